@@ -1,0 +1,32 @@
+#include "FRMMAIN.h"
+#include "Programm.h"
+#include "Programmordner.h"
+#include "QtDialogdienst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Programm::Name);
+    QApplication::setApplicationVersion(Programm::Version);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    // Qt's own buttons ("Ja", "Nein", "Abbrechen") speak German.
+    QTranslator qtDeutsch;
+    if (qtDeutsch.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtDeutsch);
+
+    DialogdienstSetzen(std::make_shared<QtDialogdienst>());
+    Programmordner::Setzen(Programmordner::Bestimmen(QApplication::arguments()));
+    QDir().mkpath(Programmordner::Pfad());
+
+    FRMMAIN hauptfenster;
+    hauptfenster.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// What lower libraries need of the main window. FRMMAIN implements it and registers itself at
+// start-up; tests register a recording double.
+class Hauptfenster
+{
+public:
+    virtual ~Hauptfenster() = default;
+
+    // Progress: 0 with the text to show, then percentages, then 100 to end the run.
+    virtual void Lauf(int prozent, const QString& text = {}) = 0;
+    // Reloads the main list for the current view.
+    virtual void Liste_laden() = 0;
+    // The main window's tag: the hand-over text between windows.
+    virtual QString Tag() const = 0;
+    virtual void TagSetzen(const QString& tag) = 0;
+    // The status line's caption.
+    virtual QString StatusText() const = 0;
+    virtual void StatusTextSetzen(const QString& text) = 0;
+};
+
+// The registered main window, or null.
+Hauptfenster* HauptfensterHolen();
+void HauptfensterSetzen(Hauptfenster* fenster);

@@ -1,0 +1,76 @@
+#include "Dialogfuehrer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+Dialogfuehrer::Dialogfuehrer(int wachhundMs) : m_wachhundMs(wachhundMs)
+{
+    fehlschlag = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    connect(&m_takt, &QTimer::timeout, this, &Dialogfuehrer::pruefen);
+    m_takt.start(10);
+}
+
+Dialogfuehrer::~Dialogfuehrer()
+{
+    if (!m_schritte.isEmpty())
+        fehlschlag(QStringLiteral("expected modal window never appeared: %1")
+                       .arg(m_schritte.head().name));
+}
+
+void Dialogfuehrer::Erwarten(const QString& objektName, Schritt schritt)
+{
+    m_schritte.enqueue({objektName, std::move(schritt)});
+}
+
+void Dialogfuehrer::pruefen()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    if (modal == m_aktuell) {
+        if (jetzt - m_seit > m_wachhundMs) {
+            fehlschlag(QStringLiteral("modal window stayed open: %1").arg(modal->objectName()));
+            schliessen(modal);
+            m_seit = jetzt;
+        }
+        return;
+    }
+    m_aktuell = modal;
+    m_seit = jetzt;
+    gesehen.append(modal->objectName());
+    if (m_schritte.isEmpty() ||
+        (!m_schritte.head().name.isEmpty() && m_schritte.head().name != modal->objectName())) {
+        fehlschlag(QStringLiteral("unexpected modal window: %1").arg(modal->objectName()));
+        schliessen(modal);
+        return;
+    }
+    auto schritt = m_schritte.dequeue().schritt;
+    QPointer<QWidget> ziel = modal;
+    QMetaObject::invokeMethod(
+        this,
+        [schritt, ziel] {
+            if (ziel)
+                schritt(ziel);
+        },
+        Qt::QueuedConnection);
+}
+
+void Dialogfuehrer::schliessen(QWidget* fenster)
+{
+    QPointer<QWidget> ziel = fenster;
+    QMetaObject::invokeMethod(
+        this,
+        [ziel] {
+            if (!ziel)
+                return;
+            if (auto* dialog = qobject_cast<QDialog*>(ziel.data()))
+                dialog->reject();
+            else
+                ziel->close();
+        },
+        Qt::QueuedConnection);
+}

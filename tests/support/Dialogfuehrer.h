@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+// Drives modal windows in tests. Each expected window gets one step, run queued on it once it
+// is the active modal window (a direct call would nest its exec() and hang). A modal window
+// that no step expects, or that stays open past the watchdog, fails the test and is closed.
+class Dialogfuehrer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Schritt = std::function<void(QWidget*)>;
+
+    explicit Dialogfuehrer(int wachhundMs = 10000);
+    ~Dialogfuehrer() override;
+
+    // The next modal window must have this object name ("" = any); the step runs on it.
+    void Erwarten(const QString& objektName, Schritt schritt);
+    // Steps not yet run.
+    int offeneSchritte() const { return static_cast<int>(m_schritte.size()); }
+    // Object names of the modal windows seen, in order.
+    QStringList gesehen;
+
+    // How a failure is reported; the default fails the running test.
+    std::function<void(const QString&)> fehlschlag;
+
+private:
+    void pruefen();
+    void schliessen(QWidget* fenster);
+
+    struct Erwartung
+    {
+        QString name;
+        Schritt schritt;
+    };
+    QQueue<Erwartung> m_schritte;
+    QTimer m_takt;
+    QPointer<QWidget> m_aktuell;
+    qint64 m_seit = 0;
+    int m_wachhundMs;
+};
+
+// Finds a child control by object name; fails the test when it is missing.
+template <typename T> T* Steuerelement(QWidget* fenster, const QString& name);
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+template <typename T> T* Steuerelement(QWidget* fenster, const QString& name)
+{
+    T* w = fenster ? fenster->findChild<T*>(name) : nullptr;
+    if (!w)
+        ADD_FAILURE() << "control not found: " << name.toStdString();
+    return w;
+}

@@ -1,0 +1,53 @@
+#include "SkriptDialogdienst.h"
+
+#include <gtest/gtest.h>
+
+int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
+{
+    Meldung m{text, stil, titel, 0};
+    if (!antworten.isEmpty()) {
+        m.antwort = antworten.dequeue();
+    } else if ((stil & 7) == vbOKOnly) {
+        m.antwort = vbOK;
+    } else {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        m.antwort = ((stil & 7) == vbYesNo) ? vbNo : vbCancel;
+    }
+    meldungen.append(m);
+    return m.antwort;
+}
+
+QString SkriptDialogdienst::InputBox(const QString& text, const QString&, const QString&)
+{
+    eingabeFragen.append(text);
+    if (eingaben.isEmpty()) {
+        ADD_FAILURE() << "unexpected input box: " << text.toStdString();
+        return {};
+    }
+    return eingaben.dequeue();
+}
+
+void SkriptDialogdienst::Antworten(std::initializer_list<int> liste)
+{
+    for (int a : liste)
+        antworten.enqueue(a);
+}
+
+void SkriptDialogdienst::Eingaben(std::initializer_list<QString> liste)
+{
+    for (const auto& e : liste)
+        eingaben.enqueue(e);
+}
+
+QStringList SkriptDialogdienst::texte() const
+{
+    QStringList t;
+    for (const auto& m : meldungen)
+        t.append(m.text);
+    return t;
+}
+
+QString SkriptDialogdienst::letzterText() const
+{
+    return meldungen.isEmpty() ? QString() : meldungen.back().text;
+}
