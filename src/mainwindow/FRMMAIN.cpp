@@ -1,6 +1,7 @@
 #include "FRMMAIN.h"
 
 #include "Programm.h"
+#include "Versionspruefung.h"
 
 #include <QHBoxLayout>
 #include <algorithm>
@@ -71,4 +72,13 @@ QString FRMMAIN::StatusText() const
 void FRMMAIN::StatusTextSetzen(const QString& text)
 {
     StatusBar->setText(text);
+}
+
+int FRMMAIN::NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao)
+{
+    const Versionsauskunft auskunft =
+        Versionspruefung::NeueVersionVorhanden(modus, updateServer, lupdao);
+    if (auskunft.Ergebnis != 2)
+        OnlineStand = auskunft.OnlineStand;
+    return auskunft.Ergebnis;
 }

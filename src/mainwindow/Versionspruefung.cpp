@@ -1,0 +1,117 @@
+#include "Versionspruefung.h"
+
+#include "Programm.h"
+#include "UrlLesen.h"
+
+#include <limits>
+
+namespace {
+
+// The longest answer that counts, before the cut at the first carriage return.
+constexpr qsizetype HoechsteAntwortlaenge = 50;
+
+// The digits at the start of the text as a number (none give 0); std::nullopt when the number
+// is too large for its field, which no version file of the server holds.
+std::optional<long> FuehrendeZahl(QStringView text, long hoechstwert)
+{
+    long zahl = 0;
+    for (const QChar zeichen : text) {
+        if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
+            break;
+        const int ziffer = zeichen.unicode() - '0';
+        if (zahl > (hoechstwert - ziffer) / 10)
+            return std::nullopt;
+        zahl = zahl * 10 + ziffer;
+    }
+    return zahl;
+}
+
+bool NurZiffern(QStringView text)
+{
+    for (const QChar zeichen : text)
+        if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
+}
+
+Versionsauskunft ProgrammstandAuswerten(const QString& antwort, const Versionsnummer& programm)
+{
+    const qsizetype punkt = antwort.indexOf(QLatin1Char('.'));
+    const qsizetype strich = antwort.indexOf(QLatin1Char('_'));
+    if (punkt < 0 || strich < punkt)
+        return {};
+    constexpr long hoechst = std::numeric_limits<int>::max();
+    const auto major = FuehrendeZahl(QStringView(antwort).left(punkt), hoechst);
+    const auto minor = FuehrendeZahl(QStringView(antwort).mid(punkt + 1, strich - punkt), hoechst);
+    const auto revision = FuehrendeZahl(QStringView(antwort).mid(strich + 1), hoechst);
+    if (!major || !minor || !revision)
+        return {};
+
+    const bool neuer =
+        *major > programm.Major || (*major == programm.Major && *minor > programm.Minor) ||
+        (*major == programm.Major && *minor == programm.Minor && *revision > programm.Revision);
+    return {neuer ? 0 : 1, QStringLiteral("%1.%2 Rev. %3").arg(*major).arg(*minor).arg(*revision)};
+}
+
+Versionsauskunft VerbandsortestandAuswerten(const QString& antwort, long lupdao)
+{
+    // A line feed stays after the cut; it is no part of the date.
+    const QString datum = antwort.trimmed();
+    if (!NurZiffern(datum))
+        return {};
+    const auto zahl = FuehrendeZahl(datum, std::numeric_limits<qint32>::max());
+    if (!zahl)
+        return {};
+    return {*zahl > lupdao ? 0 : 1, datum};
+}
+
+} // namespace
+
+namespace Versionspruefung {
+
+QString Versionsdatei(int modus)
+{
+    if (modus == ModusProgramm)
+        return Programm::Name.toLower() + QStringLiteral("32.version");
+    if (modus == ModusVerbandsorte)
+        return QStringLiteral("BrevoluxAO.version");
+    return {};
+}
+
+QString VersionsdateiAdresse(const QString& updateServer, int modus)
+{
+    QString basis = updateServer.trimmed();
+    if (basis.isEmpty())
+        basis = UpdateServerVorgabe;
+    if (!basis.endsWith(QLatin1Char('/')))
+        basis += QLatin1Char('/');
+    return basis + Versionsdatei(modus);
+}
+
+Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, long lupdao,
+                           const Versionsnummer& programm)
+{
+    if (!antwort || antwort->isEmpty() || antwort->size() > HoechsteAntwortlaenge)
+        return {};
+    // One byte is one character, as the old text transfer counted them.
+    QString text = QString::fromLatin1(*antwort);
+    const qsizetype wagenruecklauf = text.indexOf(QLatin1Char('\r'));
+    if (wagenruecklauf >= 0)
+        text.truncate(wagenruecklauf);
+
+    if (modus == ModusVerbandsorte)
+        return VerbandsortestandAuswerten(text, lupdao);
+    if (modus == ModusProgramm)
+        return ProgrammstandAuswerten(text, programm);
+    return {};
+}
+
+Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao)
+{
+    if (Versionsdatei(modus).isEmpty())
+        return {};
+    const auto antwort = UrlLesen(VersionsdateiAdresse(updateServer, modus), TimeoutMs);
+    return Auswerten(modus, antwort, lupdao, Programmversion());
+}
+
+} // namespace Versionspruefung

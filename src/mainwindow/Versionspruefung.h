@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Programmversion.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What one online check found.
+struct Versionsauskunft
+{
+    // 0: the server holds something newer; 1: not newer; 2: no usable answer.
+    int Ergebnis = 2;
+    // Mode 1 "major.minor Rev. revision", mode 2 the date yyyymmdd; empty when Ergebnis is 2
+    // (the caller then keeps its previous text).
+    QString OnlineStand;
+};
+
+namespace Versionspruefung {
+
+inline constexpr int ModusProgramm = 1;
+inline constexpr int ModusVerbandsorte = 2;
+
+// The update server is the program ini's [Brevolux] UpdateServer; empty means this default.
+inline const QString UpdateServerSektion = QStringLiteral("Brevolux");
+inline const QString UpdateServerSchluessel = QStringLiteral("UpdateServer");
+inline const QString UpdateServerVorgabe = QStringLiteral("http://update.brevolux.de/");
+
+// Time-out of one request in milliseconds (through Zeitdienst::Dauer).
+inline constexpr int TimeoutMs = 5000;
+
+// The version file of a mode in the server's root folder; "" for any other mode.
+QString Versionsdatei(int modus);
+
+// The address of that file on the update server (default server when updateServer is empty).
+QString VersionsdateiAdresse(const QString& updateServer, int modus);
+
+// Judges the server's answer (std::nullopt = none) against the program's version (mode 1) or
+// the installed release-site list's date lupdao, yyyymmdd (mode 2). An answer that does not
+// fit the version file's format gives 2.
+Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, long lupdao,
+                           const Versionsnummer& programm);
+
+// Reads the mode's version file from the update server and judges it against the running
+// program. Never throws: any failure of the transfer gives 2 within the time-out.
+Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao);
+
+} // namespace Versionspruefung
