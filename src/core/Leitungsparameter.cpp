@@ -1,51 +1,36 @@
 #include "Leitungsparameter.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace {
 
-std::optional<QSerialPort::Parity> paritaetLesen(const QString& feld)
+template <typename Wert, std::size_t N>
+std::optional<Wert> nachschlagen(const std::pair<const char*, Wert> (&tabelle)[N],
+                                 const QString& feld)
 {
-    if (feld.size() != 1)
-        return std::nullopt;
-    switch (feld.at(0).toUpper().unicode()) {
-    case 'N':
-        return QSerialPort::NoParity;
-    case 'O':
-        return QSerialPort::OddParity;
-    case 'E':
-        return QSerialPort::EvenParity;
-    case 'M':
-        return QSerialPort::MarkParity;
-    case 'S':
-        return QSerialPort::SpaceParity;
+    for (const auto& [text, wert] : tabelle) {
+        if (feld.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
+            return wert;
     }
     return std::nullopt;
 }
 
-std::optional<QSerialPort::DataBits> datenbitsLesen(const QString& feld)
-{
-    if (feld == QLatin1String("5"))
-        return QSerialPort::Data5;
-    if (feld == QLatin1String("6"))
-        return QSerialPort::Data6;
-    if (feld == QLatin1String("7"))
-        return QSerialPort::Data7;
-    if (feld == QLatin1String("8"))
-        return QSerialPort::Data8;
-    return std::nullopt;
-}
-
-std::optional<QSerialPort::StopBits> stoppbitsLesen(const QString& feld)
-{
-    if (feld == QLatin1String("1"))
-        return QSerialPort::OneStop;
-    if (feld == QLatin1String("1.5"))
-        return QSerialPort::OneAndHalfStop;
-    if (feld == QLatin1String("2"))
-        return QSerialPort::TwoStop;
-    return std::nullopt;
-}
+const std::pair<const char*, QSerialPort::Parity> paritaetTexte[] = {
+    {"N", QSerialPort::NoParity},   {"O", QSerialPort::OddParity},   {"E", QSerialPort::EvenParity},
+    {"M", QSerialPort::MarkParity}, {"S", QSerialPort::SpaceParity},
+};
+const std::pair<const char*, QSerialPort::DataBits> datenbitTexte[] = {
+    {"5", QSerialPort::Data5},
+    {"6", QSerialPort::Data6},
+    {"7", QSerialPort::Data7},
+    {"8", QSerialPort::Data8},
+};
+const std::pair<const char*, QSerialPort::StopBits> stoppbitTexte[] = {
+    {"1", QSerialPort::OneStop},
+    {"1.5", QSerialPort::OneAndHalfStop},
+    {"2", QSerialPort::TwoStop},
+};
 
 } // namespace
 
@@ -63,13 +48,13 @@ std::optional<Leitungsparameter> Leitungsparameter::Lesen(const QString& text)
     // toInt would take a sign; a baud rate is digits only
     if (!zahl || ergebnis.baud <= 0 || !felder[0].at(0).isDigit())
         return std::nullopt;
-    const auto paritaet = paritaetLesen(felder[1]);
-    const auto datenbits = datenbitsLesen(felder[2]);
-    const auto stoppbits = stoppbitsLesen(felder[3]);
-    if (!paritaet || !datenbits || !stoppbits)
+    const auto paritaet = nachschlagen(paritaetTexte, felder[1]);
+    const auto bits = nachschlagen(datenbitTexte, felder[2]);
+    const auto stopp = nachschlagen(stoppbitTexte, felder[3]);
+    if (!paritaet || !bits || !stopp)
         return std::nullopt;
     ergebnis.paritaet = *paritaet;
-    ergebnis.datenbits = *datenbits;
-    ergebnis.stoppbits = *stoppbits;
+    ergebnis.datenbits = *bits;
+    ergebnis.stoppbits = *stopp;
     return ergebnis;
 }

@@ -14,6 +14,10 @@ const QString textNichtGeoeffnet =
     QStringLiteral("Die Operation ist nur bei geöffneter Schnittstelle zulässig");
 const QString textParameter =
     QStringLiteral("Die Schnittstellenparameter konnten nicht gesetzt werden");
+const QString textBereitsGeoeffnet = QStringLiteral("Die Schnittstelle ist bereits geöffnet");
+const QString textNichtVorhanden =
+    QStringLiteral("Die Gerätekennung ist ungültig oder wird nicht unterstützt");
+const QString textEinAusgabe = textEinAusgabe;
 
 // A character device that is no terminal (/dev/null) is no serial port either.
 bool istTerminal(const QString& pfad)
@@ -68,8 +72,7 @@ void SerielleSchnittstelle::CommPortSetzen(int nummer)
         throw Fehler(Fehlernummer::UngueltigePortnummer,
                      QStringLiteral("Ungültige Schnittstellennummer"));
     if (PortOpen())
-        throw Fehler(Fehlernummer::PortBereitsGeoeffnet,
-                     QStringLiteral("Die Schnittstelle ist bereits geöffnet"));
+        throw Fehler(Fehlernummer::PortBereitsGeoeffnet, textBereitsGeoeffnet);
     m_nummer = nummer;
 }
 
@@ -109,13 +112,10 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
         return;
     }
     if (m_port.isOpen())
-        throw Fehler(Fehlernummer::PortBereitsGeoeffnet,
-                     QStringLiteral("Die Schnittstelle ist bereits geöffnet"));
+        throw Fehler(Fehlernummer::PortBereitsGeoeffnet, textBereitsGeoeffnet);
     const QString pfad = Portzuordnung::Pfad(m_nummer);
     if (!Portzuordnung::Vorhanden(pfad))
-        Oeffnungsfehler(
-            Fehlernummer::PortNichtVorhanden,
-            QStringLiteral("Die Gerätekennung ist ungültig oder wird nicht unterstützt"));
+        Oeffnungsfehler(Fehlernummer::PortNichtVorhanden, textNichtVorhanden);
 
     if (!unterstuetzt(m_parameter))
         Oeffnungsfehler(Fehlernummer::ParameterNichtGesetzt, textParameter);
@@ -134,14 +134,12 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
             fehler = QSerialPort::DeviceNotFoundError;
         switch (fehler) {
         case QSerialPort::DeviceNotFoundError:
-            Oeffnungsfehler(
-                Fehlernummer::PortNichtVorhanden,
-                QStringLiteral("Die Gerätekennung ist ungültig oder wird nicht unterstützt"));
+            Oeffnungsfehler(Fehlernummer::PortNichtVorhanden, textNichtVorhanden);
         case QSerialPort::PermissionError: // locked by another program, or no access
         case QSerialPort::OpenError:
             Oeffnungsfehler(Fehlernummer::PortBereitsGeoeffnet,
-                            QStringLiteral("Die Schnittstelle ist bereits geöffnet oder "
-                                           "der Zugriff wurde verweigert"));
+                            textBereitsGeoeffnet +
+                                QStringLiteral(" oder der Zugriff wurde verweigert"));
         case QSerialPort::UnsupportedOperationError:
             Oeffnungsfehler(Fehlernummer::ParameterNichtGesetzt, textParameter);
         default:
@@ -184,7 +182,7 @@ void SerielleSchnittstelle::Output(const QByteArray& daten)
     const auto fehler = m_port.error();
     m_port.clearError();
     if (!geschrieben || fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
-        throw Fehler(Fehlernummer::Geraetefehler, QStringLiteral("Geräte-E/A-Fehler"));
+        throw Fehler(Fehlernummer::Geraetefehler, textEinAusgabe);
 }
 
 // QSerialPort takes in bytes only while events run or inside waitForReadyRead; callers poll
@@ -198,7 +196,7 @@ void SerielleSchnittstelle::Hereinholen()
     const auto fehler = m_port.error(); // a TimeoutError only says that nothing more waits
     m_port.clearError();
     if (fehler == QSerialPort::ReadError || fehler == QSerialPort::ResourceError)
-        throw Fehler(Fehlernummer::Geraetefehler, QStringLiteral("Geräte-E/A-Fehler"));
+        throw Fehler(Fehlernummer::Geraetefehler, textEinAusgabe);
 }
 
 void SerielleSchnittstelle::EmpfangMelden()
