@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Geraetesimulator.h"
+
+// A loopback plug: every byte goes straight back.
+class Echosimulator final : public Geraetesimulator
+{
+public:
+    using Geraetesimulator::Geraetesimulator;
+    ~Echosimulator() override { Anhalten(); }
+
+protected:
+    QByteArray antworten(const QByteArray& empfangen) override { return empfangen; }
+};
