@@ -16,8 +16,8 @@ Dialogfuehrer::Dialogfuehrer(int wachhundMs) : m_wachhundMs(wachhundMs)
 Dialogfuehrer::~Dialogfuehrer()
 {
     if (!m_schritte.isEmpty())
-        fehlschlag(
-            QStringLiteral("expected modal window never appeared: %1").arg(m_schritte.head().name));
+        fehlschlag(QStringLiteral("expected modal window never appeared: %1")
+                       .arg(m_schritte.head().name));
 }
 
 void Dialogfuehrer::Erwarten(const QString& objektName, Schritt schritt)
