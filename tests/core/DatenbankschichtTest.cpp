@@ -41,6 +41,24 @@ TEST_F(Datenbankschicht, files_that_are_no_database_give_3049)
     }
 }
 
+TEST_F(Datenbankschicht, a_damaged_page_gives_3049_when_it_is_read)
+{
+    for (int seite = 0; seite < 40; ++seite)
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                             {QString(3000, QLatin1Char('a' + seite % 26))});
+    Datenbank.reset();
+    QFile datei(Datenbankdatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    datei.seek(datei.size() - 16384);
+    datei.write(QByteArray(16384, '\x55'));
+    datei.close();
+
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+    EXPECT_EQ(
+        FehlerBei([] { Datenbank->Einzelwert("SELECT sum(length(Eintrag)) FROM Preisliste"); }),
+        Fehlernummer::KeineDatenbank);
+}
+
 TEST_F(Datenbankschicht, opening_and_creating_report_missing_and_existing_files)
 {
     EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei("Fehlt.mdb")); }),

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         Regel{"zweiter_zuechter_gleicher_nummern",
               {"INSERT INTO Züchter (KV, RV, VNr, FremdVerein, ZNr) VALUES (0, 0, 1, 0, 2)"},
               3022},
+        Regel{"zweiter_zaehler_gleicher_id",
+              {"INSERT INTO Züchter (ID, VNr, ZNr) VALUES (1, 2, 9)"},
+              3022},
         Regel{"zuechter_ohne_verein", {"INSERT INTO Züchter (VNr, ZNr) VALUES (7, 1)"}, 3201},
         Regel{
             "zuechter_in_fehlenden_verein_verlegt", {"UPDATE Züchter SET VNr=7 WHERE ID=1"}, 3201},
