@@ -42,7 +42,7 @@ bool Anweisung::Ändernd() const
 {
     // SQLite counts ROLLBACK as read-only, yet it undoes changes that open readers saw.
     return !sqlite3_stmt_readonly(m_anweisung) ||
-           m_sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
+           QStringView(m_sql).trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
 }
 
 sqlite3_stmt* Anweisung::Übergeben()

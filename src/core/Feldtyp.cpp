@@ -1,6 +1,6 @@
 #include "Feldtyp.h"
 
-#include <QRegularExpression>
+#include <QHash>
 
 QString Typname(Feldtyp typ, int größe)
 {
@@ -45,35 +45,32 @@ QString Spaltendefinition(const Felddefinition& feld)
 
 Feldtyp FeldtypAusTypname(const QString& typname, int* größe)
 {
-    static const QRegularExpression muster(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*\))?)"));
-    const auto treffer = muster.match(typname);
-    const QString name = treffer.captured(1).toUpper();
-    if (größe)
-        *größe = treffer.captured(2).toInt();
-    if (name == QLatin1String("BYTE"))
-        return Feldtyp::Byte;
-    if (name == QLatin1String("INTEGER") || name == QLatin1String("SHORT"))
-        return Feldtyp::Integer;
-    if (name == QLatin1String("LONG"))
-        return Feldtyp::Long;
-    if (name == QLatin1String("COUNTER"))
-        return Feldtyp::Zähler;
-    if (name == QLatin1String("SINGLE"))
-        return Feldtyp::Single;
-    if (name == QLatin1String("DOUBLE"))
-        return Feldtyp::Double;
-    if (name == QLatin1String("TEXT")) {
-        if (größe && *größe == 0)
+    static const QHash<QString, Feldtyp> typen{
+        {QStringLiteral("BYTE"), Feldtyp::Byte},
+        {QStringLiteral("INTEGER"), Feldtyp::Integer},
+        {QStringLiteral("SHORT"), Feldtyp::Integer},
+        {QStringLiteral("LONG"), Feldtyp::Long},
+        {QStringLiteral("COUNTER"), Feldtyp::Zähler},
+        {QStringLiteral("SINGLE"), Feldtyp::Single},
+        {QStringLiteral("DOUBLE"), Feldtyp::Double},
+        {QStringLiteral("TEXT"), Feldtyp::Text},
+        {QStringLiteral("LONGTEXT"), Feldtyp::Memo},
+        {QStringLiteral("MEMO"), Feldtyp::Memo},
+        {QStringLiteral("DATETIME"), Feldtyp::DatumZeit},
+        {QStringLiteral("BIT"), Feldtyp::JaNein},
+    };
+    // "NAME" or "NAME(n)".
+    const QStringView typ = QStringView(typname).trimmed();
+    const qsizetype klammer = typ.indexOf(QLatin1Char('('));
+    const Feldtyp ergebnis =
+        typen.value(typ.left(klammer).trimmed().toString().toUpper(), Feldtyp::Unbekannt);
+    if (größe) {
+        QStringView breite = klammer < 0 ? QStringView() : typ.sliced(klammer + 1);
+        *größe = breite.left(breite.indexOf(QLatin1Char(')'))).trimmed().toInt();
+        if (ergebnis == Feldtyp::Text && *größe == 0)
             *größe = 255;
-        return Feldtyp::Text;
     }
-    if (name == QLatin1String("LONGTEXT") || name == QLatin1String("MEMO"))
-        return Feldtyp::Memo;
-    if (name == QLatin1String("DATETIME"))
-        return Feldtyp::DatumZeit;
-    if (name == QLatin1String("BIT"))
-        return Feldtyp::JaNein;
-    return Feldtyp::Unbekannt;
+    return ergebnis;
 }
 
 QString SqlLiteral(const QVariant& wert)
