@@ -1,10 +1,12 @@
 #include "FRMMAIN.h"
+#include "Fehler.h"
+#include "Installation.h"
+#include "MsgBox.h"
 #include "Programm.h"
 #include "Programmordner.h"
 #include "QtDialogdienst.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -24,7 +26,15 @@ int main(int argc, char* argv[])
 
     DialogdienstSetzen(std::make_shared<QtDialogdienst>());
     Programmordner::Setzen(Programmordner::Bestimmen(QApplication::arguments()));
-    QDir().mkpath(Programmordner::Pfad());
+    try {
+        Installation::ProgrammordnerAnlegen(Programmordner::Pfad());
+    } catch (const Fehler& fehler) {
+        MsgBox(QStringLiteral("Fehler %1 ist beim Programmstart aufgetreten!\n%2")
+                   .arg(fehler.Nummer())
+                   .arg(fehler.Beschreibung()),
+               vbExclamation);
+        return 1;
+    }
 
     FRMMAIN hauptfenster;
     hauptfenster.show();

@@ -39,11 +39,10 @@ TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ProgrammordnerWahl,
-    ::testing::Values(
-        OrdnerFall{"option", {"prog", "--ordner", "/tmp/a"}, "/tmp/b", "/tmp/a"},
-        OrdnerFall{"option_mit_gleich", {"prog", "--ordner=/tmp/c"}, {}, "/tmp/c"},
-        OrdnerFall{"umgebung", {"prog"}, "/tmp/b", "/tmp/b"},
-        OrdnerFall{"datenordner", {"prog"}, {}, {}}),
+    ::testing::Values(OrdnerFall{"option", {"prog", "--ordner", "/tmp/a"}, "/tmp/b", "/tmp/a"},
+                      OrdnerFall{"option_mit_gleich", {"prog", "--ordner=/tmp/c"}, {}, "/tmp/c"},
+                      OrdnerFall{"umgebung", {"prog"}, "/tmp/b", "/tmp/b"},
+                      OrdnerFall{"datenordner", {"prog"}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Grunddienste : public Testumgebung
@@ -95,9 +94,8 @@ TEST_F(Grunddienste, modal_driver_runs_steps_and_closes_unexpected_windows)
     Dialogfuehrer fuehrer(200);
     QStringList fehler;
     fuehrer.fehlschlag = [&](const QString& text) { fehler.append(text); };
-    fuehrer.Erwarten(QStringLiteral("erster"), [](QWidget* w) {
-        static_cast<QDialog*>(w)->accept();
-    });
+    fuehrer.Erwarten(QStringLiteral("erster"),
+                     [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
 
     QDialog erster;
     erster.setObjectName(QStringLiteral("erster"));

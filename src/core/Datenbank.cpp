@@ -1,0 +1,3 @@
+#include "Datenbank.h"
+
+std::unique_ptr<Datenbankverbindung> Datenbank;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Datenbankverbindung.h"
+
+#include <memory>
+
+// The open "Stamm.mdb" of the program folder, shared by every subsystem; null while no
+// database is open (before the start-up opens it, and while backup, restore, compacting or
+// repair have it closed).
+extern std::unique_ptr<Datenbankverbindung> Datenbank;

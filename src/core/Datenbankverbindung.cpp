@@ -1,0 +1,296 @@
+#include "Datenbankverbindung.h"
+
+#include "Anweisung.h"
+#include "Datenbankfehler.h"
+#include "Feldwerte.h"
+#include "Sqlfunktionen.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+// A valid SQLite file is at least one page long; SQLite itself takes a shorter file (an empty
+// one too) for a new, empty database.
+constexpr qint64 mindestgröße = 512;
+
+// More prepared statements than this and the cache starts afresh.
+constexpr qsizetype höchstensAnweisungen = 200;
+
+} // namespace
+
+Datenbankverbindung::Datenbankverbindung(const QString& pfad) : Datenbankverbindung(pfad, false) {}
+
+std::unique_ptr<Datenbankverbindung> Datenbankverbindung::Anlegen(const QString& pfad)
+{
+    return std::unique_ptr<Datenbankverbindung>(new Datenbankverbindung(pfad, true));
+}
+
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_pfad(pfad)
+{
+    const QFileInfo datei(pfad);
+    if (anlegen && datei.exists())
+        throw Fehler(Fehlernummer::DatenbankExistiert,
+                     QStringLiteral("Die Datenbank '%1' existiert bereits.").arg(pfad));
+    if (!anlegen && (!datei.exists() || datei.isDir()))
+        throw Fehler(Fehlernummer::DateiNichtGefunden,
+                     QStringLiteral("Die Datei '%1' wurde nicht gefunden.").arg(pfad));
+    if (!anlegen && datei.size() < mindestgröße)
+        throw Datenbankfehler(SQLITE_NOTADB, QStringLiteral("file is not a database"));
+
+    // One thread per connection: SQLite need not lock each call.
+    const int art =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art, nullptr);
+    try {
+        if (ergebnis != SQLITE_OK)
+            DatenbankfehlerWerfen(m_db, ergebnis);
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 5000);
+        Sqlfunktionen::Registrieren(m_db);
+        Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // SQLite reads the file only now: a file that is no database fails here.
+        Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        for (auto* anweisung : std::as_const(m_anweisungen))
+            sqlite3_finalize(anweisung);
+        sqlite3_close_v2(m_db);
+        throw;
+    }
+}
+
+Datenbankverbindung::~Datenbankverbindung()
+{
+    for (auto* zustand : m_offen)
+        Datensatzgruppe::Abtrennen(*zustand);
+    for (auto* anweisung : std::as_const(m_anweisungen))
+        sqlite3_finalize(anweisung);
+    sqlite3_close_v2(m_db);
+}
+
+int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& parameter)
+{
+    Anweisung anweisung(*this, sql);
+    anweisung.Binden(parameter);
+    if (anweisung.Ändernd())
+        VorÄnderung();
+    while (anweisung.Schritt()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList& parameter)
+{
+    Anweisung anweisung(*this, sql);
+    anweisung.Binden(parameter);
+    if (anweisung.Ändernd())
+        VorÄnderung();
+    if (!anweisung.Schritt())
+        return {};
+    const char* typ = sqlite3_column_decltype(anweisung.Handle(), 0);
+    const QVariant wert =
+        Feldwerte::Lesen(anweisung.Handle(), 0,
+                         typ ? FeldtypAusTypname(QString::fromUtf8(typ)) : Feldtyp::Unbekannt);
+    while (anweisung.Schritt()) {
+    }
+    return wert;
+}
+
+qint64 Datenbankverbindung::LetzteEingefügteID() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+Datensatzgruppe Datenbankverbindung::Abfrage(const QString& sql, const QVariantList& parameter,
+                                             Zugriff zugriff)
+{
+    return Datensatzgruppe::Öffnen(*this, sql, parameter, zugriff);
+}
+
+Datensatzgruppe Datenbankverbindung::Tabelle(const QString& name)
+{
+    return Datensatzgruppe::TabelleÖffnen(*this, name);
+}
+
+void Datenbankverbindung::TransaktionBeginnen()
+{
+    Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
+    ++m_tiefe;
+}
+
+void Datenbankverbindung::TransaktionBestätigen()
+{
+    if (m_tiefe == 0)
+        throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+    Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
+    --m_tiefe;
+}
+
+void Datenbankverbindung::TransaktionZurücknehmen()
+{
+    if (m_tiefe == 0)
+        throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+    Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));
+    Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
+    --m_tiefe;
+}
+
+QStringList Datenbankverbindung::Tabellen()
+{
+    QStringList namen;
+    auto liste = Abfrage(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    for (; !liste.Ende(); liste.ZumNächsten())
+        namen.append(liste.Wert(0).toString());
+    return namen;
+}
+
+QString Datenbankverbindung::Tabellenname(const QString& name)
+{
+    for (const QString& tabelle : Tabellen())
+        if (QString::compare(tabelle, name, Qt::CaseInsensitive) == 0)
+            return tabelle;
+    throw Fehler(Fehlernummer::TabelleNichtGefunden,
+                 QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
+}
+
+QList<Feldinfo> Datenbankverbindung::Felder(const QString& tabelle)
+{
+    const QString name = Tabellenname(tabelle);
+    const bool zählt =
+        Einzelwert(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"),
+                   {name})
+            .toString()
+            .contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+    QList<Feldinfo> felder;
+    auto liste = Abfrage(
+        QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(?) ORDER BY cid"),
+        {name});
+    for (; !liste.Ende(); liste.ZumNächsten()) {
+        Feldinfo feld;
+        feld.name = liste.Wert(0).toString();
+        feld.typname = liste.Wert(1).toString();
+        feld.typ = FeldtypAusTypname(feld.typname, &feld.größe);
+        feld.standard = liste.Wert(2).toString();
+        if (zählt && feld.typ == Feldtyp::Integer && liste.Wert(3).toInt() == 1) {
+            feld.typ = Feldtyp::Zähler;
+            feld.typname = QStringLiteral("COUNTER");
+        }
+        felder.append(feld);
+    }
+    return felder;
+}
+
+void Datenbankverbindung::FeldHinzufügen(const QString& tabelle, const Felddefinition& feld)
+{
+    if (feld.typ == Feldtyp::Zähler || feld.typ == Feldtyp::Unbekannt)
+        throw Fehler(
+            Fehlernummer::Datenbankfehler,
+            QStringLiteral("Das Feld '%1' kann so nicht hinzugefügt werden.").arg(feld.name));
+    const QString name = Bezeichner(Tabellenname(tabelle));
+    Transaktion transaktion(*this);
+    Ausführen(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, Spaltendefinition(feld)));
+    // SQLite gives the rows that exist the default; the old engine leaves them Null.
+    if (!feld.standard.isNull())
+        Ausführen(QStringLiteral("UPDATE %1 SET %2=NULL").arg(name, Bezeichner(feld.name)));
+    transaktion.Bestätigen();
+}
+
+void Datenbankverbindung::FeldUmbenennen(const QString& tabelle, const QString& alt,
+                                         const QString& neu)
+{
+    const QString name = Tabellenname(tabelle);
+    const auto felder = Felder(name);
+    const auto feld = std::find_if(felder.begin(), felder.end(), [&](const Feldinfo& f) {
+        return QString::compare(f.name, alt, Qt::CaseInsensitive) == 0;
+    });
+    if (feld == felder.end())
+        throw Fehler(Fehlernummer::FeldNichtGefunden,
+                     QStringLiteral("Das Feld '%1' ist nicht in der Tabelle '%2'.").arg(alt, name));
+    Ausführen(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                  .arg(Bezeichner(name), Bezeichner(feld->name), Bezeichner(neu)));
+}
+
+QString Datenbankverbindung::Indexname(const QString& tabelle, const QString& index)
+{
+    return tabelle + QLatin1Char('_') + index;
+}
+
+sqlite3_stmt* Datenbankverbindung::Vorbereiten(const QString& sql)
+{
+    if (auto* anweisung = m_anweisungen.take(sql))
+        return anweisung;
+    sqlite3_stmt* anweisung = nullptr;
+    const void* rest = nullptr;
+    const int ergebnis = sqlite3_prepare16_v3(m_db, sql.utf16(), static_cast<int>(sql.size() * 2),
+                                              SQLITE_PREPARE_PERSISTENT, &anweisung, &rest);
+    if (ergebnis != SQLITE_OK)
+        DatenbankfehlerWerfen(m_db, ergebnis);
+    // One statement per call: text after it would silently be ignored.
+    const auto* zeichen = static_cast<const char16_t*>(rest);
+    const auto* ende = reinterpret_cast<const char16_t*>(sql.utf16()) + sql.size();
+    const bool nurEine =
+        std::all_of(zeichen, ende, [](char16_t c) { return c == u';' || QChar(c).isSpace(); });
+    if (!anweisung || !nurEine) {
+        sqlite3_finalize(anweisung);
+        throw Fehler(Fehlernummer::Datenbankfehler,
+                     QStringLiteral("Genau eine SQL-Anweisung erwartet: %1").arg(sql));
+    }
+    return anweisung;
+}
+
+void Datenbankverbindung::Zurückgeben(const QString& sql, sqlite3_stmt* anweisung)
+{
+    sqlite3_reset(anweisung);
+    sqlite3_clear_bindings(anweisung);
+    if (m_anweisungen.contains(sql)) {
+        sqlite3_finalize(anweisung);
+        return;
+    }
+    if (m_anweisungen.size() >= höchstensAnweisungen) {
+        for (auto* alt : std::as_const(m_anweisungen))
+            sqlite3_finalize(alt);
+        m_anweisungen.clear();
+    }
+    m_anweisungen.insert(sql, anweisung);
+}
+
+void Datenbankverbindung::VorÄnderung()
+{
+    for (auto* zustand : m_offen)
+        Datensatzgruppe::Einfrieren(*zustand);
+}
+
+void Datenbankverbindung::Anmelden(Datensatzgruppe::Zustand* zustand)
+{
+    m_offen.push_back(zustand);
+}
+
+void Datenbankverbindung::Abmelden(Datensatzgruppe::Zustand* zustand)
+{
+    m_offen.erase(std::remove(m_offen.begin(), m_offen.end(), zustand), m_offen.end());
+}
+
+Transaktion::Transaktion(Datenbankverbindung& datenbank) : m_datenbank(datenbank)
+{
+    m_datenbank.TransaktionBeginnen();
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_offen)
+        return;
+    try {
+        m_datenbank.TransaktionZurücknehmen();
+    } catch (...) {
+        // A destructor must not throw; the connection reports the failure on its next use.
+    }
+}
+
+void Transaktion::Bestätigen()
+{
+    m_datenbank.TransaktionBestätigen();
+    m_offen = false;
+}

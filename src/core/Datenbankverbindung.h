@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Datensatzgruppe.h"
+#include "Feldtyp.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A field as the table holds it.
+struct Feldinfo
+{
+    QString name;
+    QString typname; // as declared, e.g. "TEXT(20)"; "COUNTER" for a counter
+    Feldtyp typ = Feldtyp::Unbekannt;
+    int größe = 0;    // width of a text field
+    QString standard; // the default as SQL text, "" when none
+};
+
+// One open database file (SQLite): SQL with bound parameters, recordsets, transactions and
+// the table definitions. Every failure throws Fehler (numbers in Datenbankfehler.h). Each
+// connection has foreign keys on and the collation DEUTSCH and the function
+// AktuellerJahrgang() (Sqlfunktionen.h). A second object may be open on another file. A
+// connection and its recordsets belong to one thread.
+class Datenbankverbindung
+{
+public:
+    // Opens an existing file. A missing file throws 3024, a file that is no database 3049.
+    explicit Datenbankverbindung(const QString& pfad);
+    // Creates a new, empty database file; an existing file throws 3204.
+    static std::unique_ptr<Datenbankverbindung> Anlegen(const QString& pfad);
+    ~Datenbankverbindung();
+
+    Datenbankverbindung(const Datenbankverbindung&) = delete;
+    Datenbankverbindung& operator=(const Datenbankverbindung&) = delete;
+
+    const QString& Pfad() const { return m_pfad; }
+
+    // Executes one statement; parameters bind to its "?" in order. Returns the rows changed.
+    int Ausführen(const QString& sql, const QVariantList& parameter = {});
+    // The first column of the first row, null when there is none.
+    QVariant Einzelwert(const QString& sql, const QVariantList& parameter = {});
+    // The counter (rowid) of the row last inserted on this connection.
+    qint64 LetzteEingefügteID() const;
+
+    // A recordset on SQL text; Zugriff::Ändern makes a query on a single table updatable.
+    Datensatzgruppe Abfrage(const QString& sql, const QVariantList& parameter = {},
+                            Zugriff zugriff = Zugriff::Lesen);
+    // An updatable recordset on a whole table (name case-insensitive), with seeks on its
+    // named indexes.
+    Datensatzgruppe Tabelle(const QString& name);
+
+    // Transactions nest; the outermost commit makes the changes lasting. Zurücknehmen undoes
+    // everything since the matching TransaktionBeginnen.
+    void TransaktionBeginnen();
+    void TransaktionBestätigen();
+    void TransaktionZurücknehmen();
+    int Transaktionstiefe() const { return m_tiefe; }
+
+    // Tables in order of creation, without SQLite's own.
+    QStringList Tabellen();
+    // The table's name as stored, for a name given in any case; throws 3078 when missing.
+    QString Tabellenname(const QString& name);
+    QList<Feldinfo> Felder(const QString& tabelle);
+    // Adds a field; like the old engine, rows that exist keep it Null and only rows inserted
+    // later take the default.
+    void FeldHinzufügen(const QString& tabelle, const Felddefinition& feld);
+    void FeldUmbenennen(const QString& tabelle, const QString& alt, const QString& neu);
+
+    // The SQLite name of a table's named index ("PrimaryKey" of "Tauben" is "Tauben_PrimaryKey").
+    static QString Indexname(const QString& tabelle, const QString& index);
+
+    // The SQLite handle, for maintenance that the layer does not wrap.
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    friend class Datensatzgruppe;
+    friend struct Datensatzgruppe::Zustand;
+    friend class Anweisung;
+    Datenbankverbindung(const QString& pfad, bool anlegen);
+
+    // Prepared statements are reused by SQL text; a statement in use is out of the cache.
+    sqlite3_stmt* Vorbereiten(const QString& sql);
+    void Zurückgeben(const QString& sql, sqlite3_stmt* anweisung);
+
+    // Before anything changes data, every open recordset still reading from SQLite takes its
+    // rows into memory: a recordset shows the rows as they were when it was opened.
+    void VorÄnderung();
+    void Anmelden(Datensatzgruppe::Zustand* zustand);
+    void Abmelden(Datensatzgruppe::Zustand* zustand);
+
+    sqlite3* m_db = nullptr;
+    QString m_pfad;
+    int m_tiefe = 0;
+    QHash<QString, sqlite3_stmt*> m_anweisungen;
+    std::vector<Datensatzgruppe::Zustand*> m_offen;
+};
+
+// Runs a transaction for its scope: undone when the scope is left without Bestätigen.
+class Transaktion
+{
+public:
+    explicit Transaktion(Datenbankverbindung& datenbank);
+    ~Transaktion();
+    Transaktion(const Transaktion&) = delete;
+    Transaktion& operator=(const Transaktion&) = delete;
+
+    void Bestätigen();
+
+private:
+    Datenbankverbindung& m_datenbank;
+    bool m_offen = true;
+};

@@ -1,0 +1,199 @@
+#include "Feldwerte.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace {
+
+const QDate tagNull(1899, 12, 30);
+
+// The number of `n` digits at `pos`, or -1 when a character there is no digit.
+int ziffern(QStringView text, qsizetype pos, int n)
+{
+    int wert = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text[pos + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        wert = wert * 10 + (c - u'0');
+    }
+    return wert;
+}
+
+QVariant ganzzahl(qint64 wert, Feldtyp typ)
+{
+    switch (typ) {
+    case Feldtyp::JaNein:
+        return wert != 0;
+    case Feldtyp::Single:
+    case Feldtyp::Double:
+        return static_cast<double>(wert);
+    case Feldtyp::Text:
+    case Feldtyp::Memo:
+        return QString::number(wert);
+    default:
+        if (wert >= std::numeric_limits<int>::min() && wert <= std::numeric_limits<int>::max())
+            return static_cast<int>(wert);
+        return wert;
+    }
+}
+
+QVariant kommazahl(double wert, Feldtyp typ)
+{
+    switch (typ) {
+    case Feldtyp::JaNein:
+        return wert != 0;
+    case Feldtyp::Text:
+    case Feldtyp::Memo:
+        return QString::number(wert, 'g', 15);
+    default:
+        return wert;
+    }
+}
+
+QVariant text(const QString& wert, Feldtyp typ)
+{
+    if (typ == Feldtyp::DatumZeit) {
+        const QDateTime datum = Feldwerte::DatumAusText(wert);
+        if (datum.isValid())
+            return datum;
+    }
+    return wert;
+}
+
+} // namespace
+
+namespace Feldwerte {
+
+QString DatumAlsText(const QDateTime& wert)
+{
+    const QDate d = wert.date();
+    const QTime t = wert.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                             t.hour(), t.minute(), t.second());
+}
+
+QDateTime DatumAusText(QStringView text)
+{
+    if (text.size() != 19 && text.size() != 10)
+        return {};
+    if (text[4] != u'-' || text[7] != u'-')
+        return {};
+    const int jahr = ziffern(text, 0, 4), monat = ziffern(text, 5, 2), tag = ziffern(text, 8, 2);
+    int stunde = 0, minute = 0, sekunde = 0;
+    if (text.size() == 19) {
+        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+            return {};
+        stunde = ziffern(text, 11, 2);
+        minute = ziffern(text, 14, 2);
+        sekunde = ziffern(text, 17, 2);
+    }
+    const QDate datum(jahr, monat, tag);
+    const QTime zeit(stunde, minute, sekunde);
+    if (!datum.isValid() || !zeit.isValid())
+        return {};
+    return QDateTime(datum, zeit);
+}
+
+QVariant Rohwert(const QVariant& wert)
+{
+    switch (wert.typeId()) {
+    case QMetaType::QDateTime:
+        return DatumAlsText(wert.toDateTime());
+    case QMetaType::QDate:
+        return DatumAlsText(QDateTime(wert.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return DatumAlsText(QDateTime(tagNull, wert.toTime()));
+    case QMetaType::Bool:
+        return static_cast<qint64>(wert.toBool() ? 1 : 0);
+    default:
+        return wert;
+    }
+}
+
+void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
+{
+    if (wert.isNull()) {
+        sqlite3_bind_null(anweisung, index);
+        return;
+    }
+    switch (wert.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        sqlite3_bind_int64(anweisung, index, wert.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(anweisung, index, static_cast<qint64>(wert.toULongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(anweisung, index, wert.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray daten = wert.toByteArray();
+        sqlite3_bind_blob64(anweisung, index, daten.constData(), daten.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        Binden(anweisung, index, Rohwert(wert));
+        return;
+    default: {
+        const QString text = wert.toString();
+        sqlite3_bind_text16(anweisung, index, text.utf16(), static_cast<int>(text.size() * 2),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ)
+{
+    // One locked call; the value functions after it need no lock.
+    sqlite3_value* wert = sqlite3_column_value(anweisung, spalte);
+    switch (sqlite3_value_type(wert)) {
+    case SQLITE_INTEGER:
+        return ganzzahl(sqlite3_value_int64(wert), typ);
+    case SQLITE_FLOAT:
+        return kommazahl(sqlite3_value_double(wert), typ);
+    case SQLITE_TEXT: {
+        // The byte count keeps characters after an embedded NUL.
+        const auto* daten = reinterpret_cast<const char*>(sqlite3_value_text(wert));
+        return text(QString::fromUtf8(daten, sqlite3_value_bytes(wert)), typ);
+    }
+    case SQLITE_BLOB: {
+        const auto* daten = static_cast<const char*>(sqlite3_value_blob(wert));
+        return QByteArray(daten, sqlite3_value_bytes(wert));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant Umwandeln(const QVariant& roh, Feldtyp typ)
+{
+    switch (roh.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ganzzahl(roh.toLongLong(), typ);
+    case QMetaType::Double:
+        return kommazahl(roh.toDouble(), typ);
+    case QMetaType::QString:
+        return text(roh.toString(), typ);
+    default:
+        return roh;
+    }
+}
+
+} // namespace Feldwerte

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Feldtyp.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+// Conversion between Qt values and the stored form: Date/Time as text "YYYY-MM-DD HH:MM:SS"
+// (a time of day alone on 1899-12-30, the old engine's day zero), Boolean as 0/1, Null as a
+// null QVariant.
+namespace Feldwerte {
+
+// The stored text of a date and time; seconds are the finest unit.
+QString DatumAlsText(const QDateTime& wert);
+
+// A stored date text as QDateTime (local time); invalid when the text has another form.
+QDateTime DatumAusText(QStringView text);
+
+// The value in its stored form: QDateTime, QDate and QTime become date texts, bool 0/1.
+QVariant Rohwert(const QVariant& wert);
+
+// Binds the value to parameter `index` (1-based) in its stored form.
+void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert);
+
+// The value of a column (0-based) as the field's type gives it to the program: whole numbers
+// as int (qint64 when wider), Single and Double as double, Boolean as bool, Date/Time as
+// QDateTime, texts as QString, Null as null. A value that does not fit the type is returned
+// as stored; Feldtyp::Unbekannt returns every value as stored.
+QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ = Feldtyp::Unbekannt);
+
+// A value read with Feldtyp::Unbekannt (or given by the program) as Lesen gives it for `typ`.
+QVariant Umwandeln(const QVariant& roh, Feldtyp typ);
+
+} // namespace Feldwerte

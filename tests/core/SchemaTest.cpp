@@ -1,0 +1,406 @@
+#include "Schema.h"
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankfehler.h"
+#include "Installation.h"
+#include "Zeitdienst.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Clubs 1 and 2; fanciers 1 and 2 in club 1, fancier 3 in club 2; pigeons 1, 2 of fancier 1,
+// 3 of fancier 2, 4 of fancier 3; races 1 and 2; fancier 1 in both races with pigeon 1 and in
+// race 1 also with pigeon 2; fanciers 2 and 3 in race 1 with their pigeons.
+class SchemaMitDaten : public DatenbankTestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        DatenbankTestumgebung::SetUp();
+        for (const char* sql : {
+                 "INSERT INTO Vereine (VNr, Name) VALUES (1, 'Eins')",
+                 "INSERT INTO Vereine (VNr, Name) VALUES (2, 'Zwei')",
+                 "INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, 1, 'A')",
+                 "INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, 2, 'B')",
+                 "INSERT INTO Züchter (VNr, ZNr, Name) VALUES (2, 1, 'C')",
+                 "INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) VALUES "
+                 "(1, 'D', 24, 6013, 1), (1, 'D', 24, 6013, 2), (2, 'D', 24, 6013, 3), "
+                 "(3, 'NL', 23, 0, 1)",
+                 "INSERT INTO Orte (Name, Länge, Breite) VALUES ('Ort', 5012345, 51123400)",
+                 "INSERT INTO Flüge (Nummer, OrtID) VALUES (1, 1), (2, 1)",
+                 "INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (1, 1), (2, 1), "
+                 "(1, 2), (1, 3)",
+                 "INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES "
+                 "(1, 1, 1), (1, 1, 2), (2, 1, 1), (1, 2, 3), (1, 3, 4)",
+                 "INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer) VALUES (1, 1, 1)",
+                 "INSERT INTO PlovaDaten (ZüchterID, Ring) VALUES (1, '12AB34CDFF')",
+             })
+            Datenbank->Ausführen(sql);
+    }
+
+    static QString liste(const QString& sql) { return Datenbank->Einzelwert(sql).toString(); }
+};
+
+struct Regel
+{
+    const char* name;
+    QStringList anweisungen;
+    long fehler; // of the last statement; 0 = stored
+};
+
+class Schlüsselregeln : public SchemaMitDaten, public ::testing::WithParamInterface<Regel>
+{
+};
+
+TEST_P(Schlüsselregeln, the_database_keeps_its_unique_keys_and_relations)
+{
+    const Regel& regel = GetParam();
+    for (qsizetype i = 0; i + 1 < regel.anweisungen.size(); ++i)
+        Datenbank->Ausführen(regel.anweisungen[i]);
+
+    EXPECT_EQ(FehlerBei([&] { Datenbank->Ausführen(regel.anweisungen.back()); }), regel.fehler);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schema, Schlüsselregeln,
+    ::testing::Values(
+        Regel{"zweiter_verein_gleicher_nummer", {"INSERT INTO Vereine (VNr) VALUES (1)"}, 3022},
+        Regel{"zweite_taube_gleichen_rings",
+              {"INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+               "VALUES (2, 'D', 24, 6013, 1)"},
+              3022},
+        Regel{"ring_klein_geschrieben",
+              {"INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+               "VALUES (3, 'nl', 23, 0, 1)"},
+              3022},
+        Regel{"gleicher_ring_anderer_jahrgang",
+              {"INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+               "VALUES (2, 'D', 25, 6013, 1)"},
+              0},
+        Regel{"zweiter_flug_gleicher_nummer",
+              {"INSERT INTO Flüge (Nummer, OrtID) VALUES (2, 1)"},
+              3022},
+        Regel{"zweiter_ort_gleicher_koordinaten",
+              {"INSERT INTO Orte (Name, Länge, Breite) VALUES ('Neu', 5012345, 51123400)"},
+              3022},
+        Regel{"zweiter_zuechter_gleicher_nummern",
+              {"INSERT INTO Züchter (KV, RV, VNr, FremdVerein, ZNr) VALUES (0, 0, 1, 0, 2)"},
+              3022},
+        Regel{"zweiter_zaehler_gleicher_id",
+              {"INSERT INTO Züchter (ID, VNr, ZNr) VALUES (1, 2, 9)"},
+              3022},
+        Regel{"zuechter_ohne_verein", {"INSERT INTO Züchter (VNr, ZNr) VALUES (7, 1)"}, 3201},
+        Regel{
+            "zuechter_in_fehlenden_verein_verlegt", {"UPDATE Züchter SET VNr=7 WHERE ID=1"}, 3201},
+        Regel{"fremder_zuechter_ohne_verein_100",
+              {"INSERT INTO Züchter (VNr, FremdVerein, ZNr) VALUES (100, 7, 1)"},
+              3201},
+        Regel{"fremde_zuechter_nur_im_echten_verein_verschieden",
+              {"INSERT INTO Vereine (VNr) VALUES (100)",
+               "INSERT INTO Züchter (KV, RV, VNr, FremdVerein, ZNr) VALUES (12, 34, 100, 7, 1)",
+               "INSERT INTO Züchter (KV, RV, VNr, FremdVerein, ZNr) VALUES (12, 34, 100, 8, 1)"},
+              0},
+        Regel{"taube_ohne_zuechter",
+              {"INSERT INTO Tauben (ZüchterID, Land, LfdNr) VALUES (99, 'D', 77)"},
+              3201},
+        Regel{"zweite_zuechterflugdaten",
+              {"INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (1, 1)"},
+              3022},
+        Regel{"zweite_taubenflugdaten_einer_taube",
+              {"INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES (1, 2, 1)"},
+              3022},
+        Regel{"taube_in_zweitem_flug",
+              {"INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES (2, 1, 2)"},
+              0},
+        Regel{"taubenflugdaten_ohne_zuechterflugdaten",
+              {"INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES (2, 2, 3)"},
+              3201},
+        Regel{"taubenflugdaten_ohne_taube",
+              {"INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES (1, 1, 99)"},
+              3201},
+        Regel{"zweite_uhr_gleicher_nummer",
+              {"INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer) VALUES (1, 1, 1)"},
+              3022},
+        Regel{"zweiter_plovasatz_gleichen_rings",
+              {"INSERT INTO PlovaDaten (ZüchterID, Ring) VALUES (1, '12ab34cdff')"},
+              3022}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Löschregel
+{
+    const char* name;
+    const char* anweisung;
+    const char* züchter;          // IDs left
+    const char* tauben;           // IDs left
+    const char* züchterflugdaten; // race:fancier left
+    const char* taubenflugdaten;  // race:pigeon left
+};
+
+class Löschregeln : public SchemaMitDaten, public ::testing::WithParamInterface<Löschregel>
+{
+};
+
+TEST_P(Löschregeln, deleting_a_row_takes_what_hangs_on_it)
+{
+    const Löschregel& regel = GetParam();
+
+    Datenbank->Ausführen(regel.anweisung);
+
+    EXPECT_EQ(liste("SELECT group_concat(ID) FROM (SELECT ID FROM Züchter ORDER BY ID)"),
+              regel.züchter);
+    EXPECT_EQ(liste("SELECT group_concat(ID) FROM (SELECT ID FROM Tauben ORDER BY ID)"),
+              regel.tauben);
+    EXPECT_EQ(liste("SELECT group_concat(k) FROM (SELECT Flugnummer||':'||ZüchterID AS k FROM "
+                    "Züchterflugdaten ORDER BY Flugnummer, ZüchterID)"),
+              regel.züchterflugdaten);
+    EXPECT_EQ(liste("SELECT group_concat(k) FROM (SELECT Flugnummer||':'||TaubenID AS k FROM "
+                    "Taubenflugdaten ORDER BY Flugnummer, TaubenID)"),
+              regel.taubenflugdaten);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schema, Löschregeln,
+    ::testing::Values(Löschregel{"zuechter_eines_flugs",
+                                 "DELETE FROM Züchterflugdaten WHERE Flugnummer=1 AND ZüchterID=1",
+                                 "1,2,3", "1,2,3,4", "1:2,1:3,2:1", "1:3,1:4,2:1"},
+                      Löschregel{"taube", "DELETE FROM Tauben WHERE ID=1", "1,2,3", "2,3,4",
+                                 "1:1,1:2,1:3,2:1", "1:2,1:3,1:4"},
+                      Löschregel{"zuechter", "DELETE FROM Züchter WHERE ID=1", "2,3", "3,4",
+                                 "1:2,1:3", "1:3,1:4"},
+                      Löschregel{"verein", "DELETE FROM Vereine WHERE VNr=1", "3", "4", "1:3",
+                                 "1:4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchemaMitDaten, a_renumbered_club_takes_its_fanciers_along)
+{
+    Datenbank->Ausführen("UPDATE Vereine SET VNr=5 WHERE VNr=1");
+
+    EXPECT_EQ(liste("SELECT group_concat(VNr) FROM (SELECT VNr FROM Züchter ORDER BY ID)"),
+              "5,5,2");
+}
+
+TEST_F(SchemaMitDaten, new_rows_start_with_the_defaults_the_commands_rely_on)
+{
+    Datenbank->Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (2, 2)");
+    Datenbank->Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) "
+                         "VALUES (2, 2, 3)");
+    Datenbank->Ausführen("UPDATE Züchterflugdaten SET TGesetzt=TGesetzt+1 WHERE Flugnummer=2 "
+                         "AND ZüchterID=2");
+    Datenbank->Ausführen("INSERT INTO Auswertung (ZüchterID) VALUES (2)");
+
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT TGesetzt FROM Züchterflugdaten WHERE Flugnummer=2 "
+                                    "AND ZüchterID=2"),
+              QVariant(1));
+    auto flugdaten =
+        Datenbank->Abfrage("SELECT * FROM Taubenflugdaten WHERE Flugnummer=2 AND TaubenID=3");
+    EXPECT_TRUE(flugdaten.Wert("Ankunft").isNull());
+    for (const QString& feld : flugdaten.Feldnamen().mid(4)) {
+        SCOPED_TRACE(feld.toStdString());
+        EXPECT_EQ(flugdaten.Wert(feld), QVariant(0));
+    }
+    auto auswertung = Datenbank->Abfrage("SELECT * FROM Auswertung");
+    EXPECT_EQ(auswertung.Wert("Rang"), QVariant(10000));
+    EXPECT_EQ(auswertung.Wert("UD"), QVariant(0));
+}
+
+TEST_F(SchemaMitDaten, counters_are_never_given_twice)
+{
+    Datenbank->Ausführen("DELETE FROM Züchter WHERE ID=3");
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (2, 5)");
+
+    EXPECT_EQ(Datenbank->LetzteEingefügteID(), 4);
+}
+
+class Basisschema : public DatenbankTestumgebung
+{
+};
+
+TEST_F(Basisschema, the_base_database_holds_the_base_tables_and_nothing_else)
+{
+    QStringList namen;
+    for (const Tabellendefinition& tabelle : Schema::Basistabellen())
+        namen.append(tabelle.name);
+
+    EXPECT_EQ(Datenbank->Tabellen(), namen);
+    EXPECT_EQ(namen, QStringList({"RV", "Vereine", "Züchter", "Tauben", "Orte", "Verbandsorte",
+                                  "ZüchterEntfernungen", "Flüge", "Züchterflugdaten",
+                                  "Taubenflugdaten", "Uhren", "Geldsätze", "Auswertung",
+                                  "Preisliste", "Züchterzettel", "PlovaDaten", "TaurisDaten"}));
+    for (const QString& tabelle : namen)
+        EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabelle)),
+                  QVariant(0));
+}
+
+TEST_F(Basisschema, every_table_holds_its_defined_fields_with_their_types)
+{
+    for (const Tabellendefinition& tabelle : Schema::Basistabellen()) {
+        const auto felder = Datenbank->Felder(tabelle.name);
+        ASSERT_EQ(felder.size(), tabelle.felder.size()) << tabelle.name.toStdString();
+        for (qsizetype i = 0; i < felder.size(); ++i) {
+            SCOPED_TRACE((tabelle.name + "." + felder[i].name).toStdString());
+            EXPECT_EQ(felder[i].name, tabelle.felder[i].name);
+            EXPECT_EQ(felder[i].typ, tabelle.felder[i].typ);
+            if (felder[i].typ == Feldtyp::Text) {
+                EXPECT_EQ(felder[i].größe, tabelle.felder[i].größe);
+            }
+        }
+    }
+}
+
+TEST_F(Basisschema, the_base_tables_are_older_than_the_upgrade)
+{
+    const struct
+    {
+        const char* tabelle;
+        const char* feld;
+    } vomUpgrade[] = {
+        {"Taubenflugdaten", "Aspunkte"},
+        {"Taubenflugdaten", "Punkte"},
+        {"Züchter", "ZuordPrint"},
+        {"Züchter", "Email"},
+        {"Züchter", "MGNummer"},
+        {"Flüge", "Medaille"},
+        {"Flüge", "Wetter"},
+        {"Verbandsorte", "Zertifiziert"},
+        {"Verbandsorte", "VerbandsID"},
+        {"Orte", "VID"},
+        {"Züchter", "Fernabschlag"},
+        {"Züchter", "TaurisV9"},
+        {"TaurisDaten", "Version"},
+        {"PlovaDaten", "transponder"},
+        {"Uhren", "transponder"},
+        {"Auswertung", "UhrNummer"},
+    };
+    for (const auto& feld : vomUpgrade) {
+        SCOPED_TRACE(std::string(feld.tabelle) + "." + feld.feld);
+        for (const Feldinfo& vorhanden : Datenbank->Felder(feld.tabelle))
+            EXPECT_NE(vorhanden.name.toUpper(), QString(feld.feld).toUpper());
+    }
+    for (const char* tabelle : {"LaufzeitBerechnungen", "Flugleiter", "BGSN", "TmpUhr",
+                                "tmpASAuswertung", "BGTransponder"})
+        EXPECT_EQ(FehlerBei([&] { Datenbank->Tabellenname(tabelle); }),
+                  Fehlernummer::TabelleNichtGefunden);
+
+    auto typ = [](const QString& tabelle, const QString& name) {
+        for (const Feldinfo& feld : Datenbank->Felder(tabelle))
+            if (feld.name == name)
+                return feld.typname;
+        return QString();
+    };
+    // The upgrade converts these because their types are not yet Byte, Text and Single.
+    EXPECT_EQ(typ("Züchter", "Aktiv"), "BIT");
+    EXPECT_EQ(typ("Züchter", "Seriennummer"), "LONG");
+    EXPECT_EQ(typ("Auswertung", "UD"), "LONG");
+}
+
+struct Jahrgangsfall
+{
+    int jahr;
+    const char* jungtauben;
+};
+
+class Jungtauben : public DatenbankTestumgebung, public ::testing::WithParamInterface<Jahrgangsfall>
+{
+};
+
+TEST_P(Jungtauben, a_young_bird_carries_the_last_two_digits_of_the_current_year)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 1)");
+    for (int jahrgang : {5, 23, 24, 25})
+        Datenbank->Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, LfdNr) VALUES "
+                             "(1, 'D', ?, 1)",
+                             {jahrgang});
+    Zeitdienst::JetztSetzen(QDateTime(QDate(GetParam().jahr, 6, 1), QTime(12, 0)));
+
+    EXPECT_EQ(Datenbank
+                  ->Einzelwert("SELECT group_concat(Jahrgang) FROM Tauben "
+                               "WHERE Jahrgang=AktuellerJahrgang()")
+                  .toString(),
+              GetParam().jungtauben);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schema, Jungtauben,
+                         ::testing::Values(Jahrgangsfall{2024, "24"}, Jahrgangsfall{2025, "25"},
+                                           Jahrgangsfall{2005, "5"}, Jahrgangsfall{2026, ""}));
+
+TEST_F(SchemaMitDaten, nomination_bits_are_read_and_cleared_by_whole_number_arithmetic)
+{
+    const struct
+    {
+        int vorher;
+        int bit;
+        int nachher;
+    } fälle[] = {{133, 1, 133}, {133, 2, 129}, {133, 7, 5}, {133, 0, 132}, {255, 3, 247}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(QStringLiteral("%1 bit %2").arg(fall.vorher).arg(fall.bit).toStdString());
+        Datenbank->Ausführen("UPDATE Taubenflugdaten SET Benennungen=?", {fall.vorher});
+        const int unten = 1 << fall.bit, oben = 2 << fall.bit;
+        // Bit k is (Benennungen Mod 2^(k+1)) \ 2^k; clearing keeps the bits above and below.
+        Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Benennungen=(Benennungen/"
+                                            "%1)*%1+Benennungen-(Benennungen/%2)*%2 WHERE "
+                                            "Flugnummer=1 AND ZüchterID=1")
+                                 .arg(oben)
+                                 .arg(unten));
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT Benennungen FROM Taubenflugdaten WHERE "
+                                        "Flugnummer=1 AND TaubenID=1"),
+                  QVariant(fall.nachher));
+        EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT (Benennungen % %1) / %2 FROM "
+                                                       "Taubenflugdaten WHERE Flugnummer=1 AND "
+                                                       "TaubenID=1")
+                                            .arg(oben)
+                                            .arg(unten)),
+                  QVariant(0));
+    }
+
+    Datenbank->Ausführen("UPDATE Taubenflugdaten SET Benennungen=5");
+    Datenbank->Ausführen("UPDATE Taubenflugdaten SET Benennungen=133 WHERE TaubenID=1");
+    Datenbank->Ausführen("UPDATE Taubenflugdaten SET Benennungen=128 WHERE TaubenID=3");
+    auto bits = Datenbank->Abfrage("SELECT (Benennungen % 2) / 1 AS V, (Benennungen % 4) / 2 AS W, "
+                                   "(Benennungen % 8) / 4 AS P, (Benennungen % 256) / 128 AS M "
+                                   "FROM Taubenflugdaten WHERE Flugnummer=1 AND TaubenID=1");
+    EXPECT_EQ(bits.Wert("V"), QVariant(1));
+    EXPECT_EQ(bits.Wert("W"), QVariant(0));
+    EXPECT_EQ(bits.Wert("P"), QVariant(1));
+    EXPECT_EQ(bits.Wert("M"), QVariant(1));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT SUM((Benennungen % 256) / 128) AS SumM FROM "
+                                    "Taubenflugdaten WHERE Flugnummer=1"),
+              QVariant(2));
+}
+
+class Installationen : public Testumgebung
+{
+};
+
+TEST_F(Installationen, a_new_program_folder_gets_the_base_database_only)
+{
+    const QString ordner = Datei("Neu/Programm");
+
+    EXPECT_TRUE(Installation::ProgrammordnerAnlegen(ordner));
+
+    EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Stamm.mdb"}));
+    Datenbankverbindung datenbank(ordner + "/Stamm.mdb");
+    EXPECT_EQ(datenbank.Tabellen().size(), Schema::Basistabellen().size());
+}
+
+TEST_F(Installationen, an_existing_folder_is_left_untouched)
+{
+    QDir().mkpath(Datei("Leer"));
+    QDir().mkpath(Datei("Voll"));
+    QFile alt(Datei("Voll/Stamm.mdb"));
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("alt");
+    alt.close();
+
+    EXPECT_FALSE(Installation::ProgrammordnerAnlegen(Datei("Leer")));
+    EXPECT_FALSE(Installation::ProgrammordnerAnlegen(Datei("Voll")));
+
+    EXPECT_TRUE(QDir(Datei("Leer")).isEmpty());
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), "alt");
+}
+
+} // namespace

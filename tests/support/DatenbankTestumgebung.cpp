@@ -1,0 +1,33 @@
+#include "DatenbankTestumgebung.h"
+
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Installation.h"
+
+void DatenbankTestumgebung::SetUp()
+{
+    Testumgebung::SetUp();
+    Installation::DatenbankAnlegen(Datenbankdatei());
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+}
+
+void DatenbankTestumgebung::TearDown()
+{
+    Datenbank.reset();
+    Testumgebung::TearDown();
+}
+
+QString DatenbankTestumgebung::Datenbankdatei() const
+{
+    return Datei(QStringLiteral("Stamm.mdb"));
+}
+
+long DatenbankTestumgebung::FehlerBei(const std::function<void()>& aktion)
+{
+    try {
+        aktion();
+    } catch (const Fehler& fehler) {
+        return fehler.Nummer();
+    }
+    return 0;
+}
