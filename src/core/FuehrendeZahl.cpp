@@ -115,9 +115,8 @@ double FuehrendeZahl(const QString& text)
     }
 
     double wert = 0;
-    const auto [ende, fehler] = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
-    (void)ende;
-    if (fehler == std::errc::result_out_of_range)
+    if (std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert).ec ==
+        std::errc::result_out_of_range)
         wert = negativerExponent ? 0.0 : HUGE_VAL;
     return vorzeichen == "-" ? -wert : wert;
 }

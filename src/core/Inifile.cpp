@@ -21,12 +21,15 @@ struct Zeilen
     QList<QByteArray> zeilen;
     bool endetMitUmbruch = false;
 
-    static Zeilen Lesen(const QString& pfad)
+    // Nothing when the file exists but cannot be read: writing then would wipe its other keys.
+    static std::optional<Zeilen> Lesen(const QString& pfad)
     {
         Zeilen z;
         QFile datei(pfad);
-        if (!datei.open(QIODevice::ReadOnly))
+        if (!datei.exists())
             return z;
+        if (!datei.open(QIODevice::ReadOnly))
+            return std::nullopt;
         const QByteArray inhalt = datei.readAll();
         if (inhalt.isEmpty())
             return z;
@@ -125,7 +128,7 @@ QString OhneAnfuehrung(const QString& wert)
 std::optional<QString> WertLesen(const QString& pfad, const QString& abschnitt,
                                  const QString& schluessel)
 {
-    const Zeilen z = Zeilen::Lesen(pfad);
+    const Zeilen z = Zeilen::Lesen(pfad).value_or(Zeilen());
     const auto b = AbschnittSuchen(z, abschnitt);
     if (!b)
         return std::nullopt;
@@ -145,7 +148,12 @@ QString Inifile::StringValue(const QString& abschnitt, const QString& schluessel
 
 void Inifile::StringValue(const QString& abschnitt, const QString& schluessel, const QString& wert)
 {
-    Zeilen z = Zeilen::Lesen(m_pfad);
+    auto gelesen = Zeilen::Lesen(m_pfad);
+    if (!gelesen) {
+        qWarning("Ini file %s could not be read", qPrintable(m_pfad));
+        return;
+    }
+    Zeilen& z = *gelesen;
     const auto b = AbschnittSuchen(z, abschnitt);
     if (!b) {
         z.Einfuegen(z.zeilen.size(), QLatin1Char('[') + abschnitt + QLatin1Char(']'));
@@ -184,7 +192,10 @@ void Inifile::LongValue(const QString& abschnitt, const QString& schluessel, qin
 
 void Inifile::ClearSection(const QString& abschnitt)
 {
-    Zeilen z = Zeilen::Lesen(m_pfad);
+    auto gelesen = Zeilen::Lesen(m_pfad);
+    if (!gelesen)
+        return;
+    Zeilen& z = *gelesen;
     bool geaendert = false;
     while (const auto b = AbschnittSuchen(z, abschnitt)) {
         z.zeilen.remove(b->kopf, b->ende - b->kopf);

@@ -106,16 +106,16 @@ QString TextCodieren(const QString& text, const QString& schluessel, bool codier
     if (runden < 0)
         return text;
     runden = qMax(runden, 1);
-    const QByteArray key = Codepage::AlsAnsi(schluessel);
+    const QByteArray schluesselBytes = Codepage::AlsAnsi(schluessel);
     QByteArray daten = Codepage::AlsAnsi(text);
 
     if (hexadezimal) {
         for (qint32 n = 1; n <= runden; ++n)
-            daten = HexRunde(daten, key, codieren, n, runden);
+            daten = HexRunde(daten, schluesselBytes, codieren, n, runden);
         return Codepage::AusAnsi(daten);
     }
 
-    const auto t = Tabelle(key);
+    const auto t = Tabelle(schluesselBytes);
     std::array<unsigned char, 256> umkehr{};
     for (int j = 0; j < 256; ++j)
         umkehr[t[j]] = static_cast<unsigned char>(j);
