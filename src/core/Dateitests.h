@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// True when a directory search for the path finds a normal file: an existing file that is
+// neither hidden (a name beginning with ".") nor a device, socket or pipe. The last part of
+// the path may hold the wildcards "*" and "?"; names are matched without regard to case, as on
+// the old platform. An empty path or any failure gives false.
+bool DateiExistiert(const QString& pfad);
+
+// The same search with folders included: true for an existing folder or normal file.
+bool VerzeichnisExistiert(const QString& pfad);
+
+// The number of lines of the file: a line ends at a carriage return, with or without a
+// following line feed; a last line without an end counts; an empty file has 0. Any file is
+// read, text or not; a missing or unreadable file gives 0.
+qint32 ZeilenZaehlen(const QString& pfad);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The text of a value as the old platform wrote it on a German system: "" for Null, decimal
+// comma for floating-point numbers (no grouping), the plain text otherwise.
+QString NullZuLeer(const QVariant& wert);
+
+// A whole number with at least `stellen` digits, zeros on the left ("00" format: 5 -> "05",
+// -5 -> "-05", 123 -> "123").
+QString MitNullen(qint64 wert, int stellen);
+
+// The value's text padded with blanks to `breite`: right-aligned, or left-aligned with `links`.
+// Null or an empty text count as one blank; a longer text stays whole.
+QString TextAusrichten(const QVariant& wert, int breite, bool links);
+
+// Fills the mask from its right end with the value's text (Null = "", blanks trimmed). A blank
+// in the mask gives a blank; any other mask character takes the next text character from the
+// right, and once the text is used up a "0" gives the fill character ("0" when the text is
+// all decimal digits, else a blank) and any other character a blank. The result is as long as
+// the mask; text beyond the mask's places is dropped.
+QString NummerFormatieren(const QVariant& wert, const QString& maske);
+
+// Replaces the search text (case-sensitive) until it no longer occurs, each search starting
+// again at the beginning of the changed text, so that a replacement that joins with its
+// neighbours into a new occurrence is replaced too ("aab", "ab" -> "b" gives "b"). An empty
+// search text leaves the text unchanged; a replacement that contains the search text is applied
+// in one left-to-right pass, since the restart rule would never end.
+QString Ersetzen(const QString& text, const QString& suche, const QString& ersatz);

@@ -1,0 +1,33 @@
+#include "Zeithelfer.h"
+
+#include "Fehler.h"
+#include "Zeitdienst.h"
+
+void Warten(int millisekunden, bool mitEreignissen)
+{
+    Zeitdienst::Warten(qMin(millisekunden, 32767), mitEreignissen);
+}
+
+int Kalenderwoche(const QDate& datum)
+{
+    const int woche = datum.weekNumber();
+    return datum.dayOfWeek() <= Qt::Wednesday ? woche - 1 : woche;
+}
+
+int Kalenderwoche(const QString& datum)
+{
+    // The date part: a time after it does not change the week.
+    const QString tag = datum.trimmed().section(QLatin1Char(' '), 0, 0);
+    QDate d = QDate::fromString(tag, QStringLiteral("d.M.yyyy"));
+    if (!d.isValid()) {
+        d = QDate::fromString(tag, QStringLiteral("d.M.yy"));
+        // Qt reads two-digit years as 1900 to 1999; Windows takes 00 to 29 as 2000 to 2029.
+        if (d.isValid() && d.year() < 1930)
+            d = d.addYears(100);
+    }
+    if (!d.isValid())
+        d = QDate::fromString(tag, Qt::ISODate);
+    if (!d.isValid())
+        throw Fehler(13, QStringLiteral("Typen unverträglich"));
+    return Kalenderwoche(d);
+}

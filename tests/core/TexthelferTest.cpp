@@ -1,0 +1,103 @@
+#include "Texthelfer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MaskenFall
+{
+    QVariant wert;
+    QString maske;
+    QString erwartet;
+};
+
+TEST(NummerFormatieren, fills_the_mask_from_the_right)
+{
+    const MaskenFall faelle[] = {
+        {4711, "0000000000", "0000004711"},
+        {QStringLiteral("AB12"), "0000000000", "      AB12"},
+        {QStringLiteral(" 4711 "), "0000000000 ", "0000004711 "},
+        {QStringLiteral("123456789012"), "0000000000", "3456789012"},
+        {QVariant(), "0000000000", "0000000000"},
+        {QVariant(), "0000000000 ", "0000000000 "},
+        {QStringLiteral("12"), "#0 00", " 0 12"},
+        {QStringLiteral("1234"), "00 00", "12 34"},
+        {QStringLiteral("-5"), "000", " -5"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.wert.toString().toStdString() + " / " + f.maske.toStdString());
+        EXPECT_EQ(NummerFormatieren(f.wert, f.maske), f.erwartet);
+    }
+}
+
+struct AusrichtenFall
+{
+    QVariant wert;
+    int breite;
+    bool links;
+    QString erwartet;
+};
+
+TEST(TextAusrichten, pads_to_the_width_and_keeps_longer_texts_whole)
+{
+    const AusrichtenFall faelle[] = {
+        {QVariant(), 4, false, "    "},
+        {QString(), 3, true, "   "},
+        {12345, 4, false, "12345"},
+        {42, 5, false, "   42"},
+        {QStringLiteral("Köln"), 6, true, "Köln  "},
+        {QStringLiteral("ab"), 0, false, "ab"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.wert.toString().toStdString());
+        EXPECT_EQ(TextAusrichten(f.wert, f.breite, f.links), f.erwartet);
+    }
+}
+
+TEST(NullZuLeer, gives_empty_text_for_null_and_german_decimals)
+{
+    EXPECT_EQ(NullZuLeer(QVariant()), QString());
+    EXPECT_EQ(NullZuLeer(QVariant(QMetaType::fromType<int>())), QString());
+    EXPECT_EQ(NullZuLeer(QStringLiteral("Süd")), QStringLiteral("Süd"));
+    EXPECT_EQ(NullZuLeer(-17), QStringLiteral("-17"));
+    EXPECT_EQ(NullZuLeer(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(NullZuLeer(3.0), QStringLiteral("3"));
+}
+
+TEST(MitNullen, pads_whole_numbers_with_zeros)
+{
+    EXPECT_EQ(MitNullen(5, 2), QStringLiteral("05"));
+    EXPECT_EQ(MitNullen(123, 2), QStringLiteral("123"));
+    EXPECT_EQ(MitNullen(-5, 2), QStringLiteral("-05"));
+    EXPECT_EQ(MitNullen(0, 3), QStringLiteral("000"));
+}
+
+struct ErsetzenFall
+{
+    QString text, suche, ersatz, erwartet;
+};
+
+TEST(Ersetzen, replaces_until_no_occurrence_is_left)
+{
+    const ErsetzenFall faelle[] = {
+        {"aab", "ab", "b", "b"},
+        {"12 3 ", " ", "0", "12030"},
+        {"a          b", "    ", " ", "a b"},
+        {"a        b", "    ", " ", "a  b"},
+        {"1,5", ",", ".", "1.5"},
+        {"WHERE Flugnummer=3", "Flugnummer", "Flüge.Nummer", "WHERE Flüge.Nummer=3"},
+        {"abc", "x", "y", "abc"},
+        {"ABC", "b", "x", "ABC"},
+        {"abc", "", "x", "abc"},
+        {"", "a", "b", ""},
+        // The replacement holds the search text: one pass, no endless loop.
+        {"a-a", "a", "aa", "aa-aa"},
+        {"xx", "x", "x", "xx"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE((f.text + " / " + f.suche + " / " + f.ersatz).toStdString());
+        EXPECT_EQ(Ersetzen(f.text, f.suche, f.ersatz), f.erwartet);
+    }
+}
+
+} // namespace
