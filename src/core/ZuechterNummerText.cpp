@@ -1,19 +1,16 @@
 #include "ZuechterNummerText.h"
 
 #include "Datenbank.h"
+#include "Texthelfer.h"
 
 #include <QVariant>
 
 namespace {
 
-// A number with at least `stellen` digits, the sign in front: Format(n, "000").
+// A number with at least `stellen` digits; Null formats as the empty text.
 QString ziffern(const QVariant& wert, int stellen)
 {
-    if (wert.isNull())
-        return {};
-    const qint64 zahl = wert.toLongLong();
-    const QString text = QString::number(qAbs(zahl)).rightJustified(stellen, QLatin1Char('0'));
-    return zahl < 0 ? QLatin1Char('-') + text : text;
+    return wert.isNull() ? QString() : MitNullen(wert.toLongLong(), stellen);
 }
 
 } // namespace
