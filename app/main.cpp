@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include "Programm.h"
 #include "Programmordner.h"
+#include "Programmstart.h"
 #include "QtDialogdienst.h"
 
 #include <QApplication>
@@ -29,14 +30,12 @@ int main(int argc, char* argv[])
     try {
         Installation::ProgrammordnerAnlegen(Programmordner::Pfad());
     } catch (const Fehler& fehler) {
-        MsgBox(QStringLiteral("Fehler %1 ist beim Programmstart aufgetreten!\n%2")
-                   .arg(fehler.Nummer())
-                   .arg(fehler.Beschreibung()),
-               vbExclamation);
+        Programmstart::Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
         return 1;
     }
 
     FRMMAIN hauptfenster;
-    hauptfenster.show();
+    if (!hauptfenster.Form_Load())
+        return 1; // ended at once: no event loop, no shutdown
     return QApplication::exec();
 }

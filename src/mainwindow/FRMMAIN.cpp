@@ -1,21 +1,26 @@
 #include "FRMMAIN.h"
 
+#include "Datenbank.h"
+#include "Herstellerangaben.h"
 #include "Programm.h"
+#include "Programmstart.h"
+#include "Startsperre.h"
 #include "Versionspruefung.h"
 
-#include <QHBoxLayout>
-#include <algorithm>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <algorithm>
 
 FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FRMMAIN"));
-    setWindowTitle(QStringLiteral("%1 (R) V%2 - Verwaltung und Auswertung für Reisevereinigungen")
-                       .arg(Programm::Name, Programm::Version));
+    setWindowTitle(QStringLiteral("%1® %2 – %3")
+                       .arg(Programm::Name, Programm::Version, Hersteller::Produktbeschreibung));
     resize(900, 620);
 
     Liste = new QListWidget(this);
@@ -33,7 +38,50 @@ FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusBar, 1);
     statusBar()->addPermanentWidget(Laufbalke);
 
+    MenuesAnlegen();
     HauptfensterSetzen(this);
+}
+
+void FRMMAIN::MenuesAnlegen()
+{
+    mnuStammdaten = menuBar()->addMenu(QStringLiteral("Stamm&daten"));
+    mnuStammdaten->setObjectName(QStringLiteral("mnuStammdaten"));
+    mnuJungtauben = mnuStammdaten->addAction(QStringLiteral("Nur &Jungtauben bearbeiten"));
+    mnuJungtauben->setObjectName(QStringLiteral("mnuJungtauben"));
+    mnuJungtauben->setCheckable(true);
+    mnuStammdaten->addSeparator();
+    mnuBeenden = mnuStammdaten->addAction(QStringLiteral("&Beenden"));
+    mnuBeenden->setObjectName(QStringLiteral("mnuBeenden"));
+    connect(mnuBeenden, &QAction::triggered, this, &FRMMAIN::mnuBeenden_Click);
+}
+
+bool FRMMAIN::Form_Load()
+{
+    return Programmstart::Ausfuehren(*this);
+}
+
+void FRMMAIN::Form_QueryUnload()
+{
+    Datenbank.reset();
+    // The lock is the one file held open for the run; every other file is closed by the
+    // operation that opened it.
+    Startsperre::Freigeben();
+    for (QWidget* fenster : QApplication::topLevelWidgets()) {
+        if (fenster != this && fenster->isVisible())
+            fenster->close();
+    }
+    QCoreApplication::quit(); // does nothing while no event loop runs (tests)
+}
+
+void FRMMAIN::mnuBeenden_Click()
+{
+    close();
+}
+
+void FRMMAIN::closeEvent(QCloseEvent* ereignis)
+{
+    Form_QueryUnload();
+    ereignis->accept();
 }
 
 FRMMAIN::~FRMMAIN()
@@ -60,9 +108,7 @@ void FRMMAIN::Lauf(int prozent, const QString& text)
     }
 }
 
-void FRMMAIN::Liste_laden()
-{
-}
+void FRMMAIN::Liste_laden() {}
 
 QString FRMMAIN::StatusText() const
 {

@@ -4,11 +4,14 @@
 
 #include <QMainWindow>
 
+class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 
-// The main window: owns the main list, the progress bar and the status line.
+// The main window: owns the main list, the progress bar and the status line; its load handler
+// runs the start-up and closing it ends the program.
 class FRMMAIN : public QMainWindow, public Hauptfenster
 {
     Q_OBJECT
@@ -16,6 +19,15 @@ class FRMMAIN : public QMainWindow, public Hauptfenster
 public:
     explicit FRMMAIN(QWidget* parent = nullptr);
     ~FRMMAIN() override;
+
+    // Runs the start-up (Programmstart.h). False when the program ends at once: the caller then
+    // returns without the event loop.
+    bool Form_Load();
+    // The shutdown, whatever closes the window: closes Datenbank, gives up the instance lock,
+    // closes every other window and ends the event loop. Never cancels.
+    void Form_QueryUnload();
+    // "&Beenden": closes the main window, which runs the shutdown.
+    void mnuBeenden_Click();
 
     void Lauf(int prozent, const QString& text = {}) override;
     void Liste_laden() override;
@@ -25,8 +37,15 @@ public:
     void StatusTextSetzen(const QString& text) override;
 
     QListWidget* Liste = nullptr;
+    // The main list's tag: the code of the view it shows ("F" the race schedule).
+    QString ListeTag;
     QProgressBar* Laufbalke = nullptr;
     QLabel* StatusBar = nullptr;
+
+    QMenu* mnuStammdaten = nullptr;
+    // "Nur &Jungtauben bearbeiten": ticked, the lists and commands take only young birds.
+    QAction* mnuJungtauben = nullptr;
+    QAction* mnuBeenden = nullptr;
 
     // The online check (mode 1 program version, 2 release-site list): 0 newer on the server,
     // 1 not newer, 2 no usable answer. A usable answer replaces OnlineStand. updateServer is
@@ -35,7 +54,12 @@ public:
     // What the update server reported at the last usable check.
     QString OnlineStand;
 
+protected:
+    void closeEvent(QCloseEvent* ereignis) override;
+
 private:
+    void MenuesAnlegen();
+
     QString m_tag;
     // The caption shown before a progress run began.
     QString m_statusTag;

@@ -1,6 +1,6 @@
 #include "frmAbout.h"
 
-#include "Fensterzentrierung.h"
+#include "Bedienhelfer.h"
 #include "Herstellerangaben.h"
 
 #include <QGridLayout>
@@ -64,7 +64,8 @@ QString frmAbout::Versionstext(const Versionsnummer& version)
 void frmAbout::Form_Load()
 {
     Label1->setText(Versionstext(Programmversion()));
-    AmBildschirmZentrieren(this);
+    adjustSize(); // centred at the size its layout asks for, before it is first shown
+    FormZentrieren(this);
 }
 
 void frmAbout::cmdok_Click()

@@ -1,6 +1,6 @@
 #include "frmintro.h"
 
-#include "Fensterzentrierung.h"
+#include "Bedienhelfer.h"
 #include "Herstellerangaben.h"
 #include "Programm.h"
 #include "Zeitdienst.h"
@@ -78,7 +78,8 @@ void frmintro::Form_Load(const Lesen& updAO2021Lesen)
         Timer1->stop();
         frmHinweis->show();
     }
-    AmBildschirmZentrieren(this);
+    adjustSize(); // centred at the size its layout asks for, before it is first shown
+    FormZentrieren(this);
 }
 
 void frmintro::cmdHnwsAO2021_Click()

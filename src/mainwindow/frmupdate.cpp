@@ -1,6 +1,6 @@
 #include "frmupdate.h"
 
-#include "Fensterzentrierung.h"
+#include "Bedienhelfer.h"
 #include "Herstellerangaben.h"
 #include "Versionspruefung.h"
 
@@ -57,7 +57,8 @@ frmupdate::frmupdate(QWidget* parent) : QDialog(parent)
 void frmupdate::Form_Load()
 {
     cmdSchliessen->setText(QStringLiteral("schließen"));
-    AmBildschirmZentrieren(this);
+    adjustSize(); // centred at the size its layout asks for, before it is first shown
+    FormZentrieren(this);
 }
 
 void frmupdate::StandEintragen(int modus, const QString& onlineStand)

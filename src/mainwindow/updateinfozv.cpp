@@ -1,6 +1,6 @@
 #include "updateinfozv.h"
 
-#include "Fensterzentrierung.h"
+#include "Bedienhelfer.h"
 #include "Programmordner.h"
 
 #include "Zeitdienst.h"
@@ -114,7 +114,8 @@ updateinfozv::updateinfozv(QWidget* parent) : QDialog(parent)
 
 void updateinfozv::Form_Load()
 {
-    AmBildschirmZentrieren(this);
+    adjustSize(); // centred at the size its layout asks for, before it is first shown
+    FormZentrieren(this);
     txtzvinfo->setPlainText(Infotext(Programmordner::Datei(QStringLiteral("Zarvex/info.txt"))));
     m_schritt = 1;
 }

@@ -1,0 +1,77 @@
+#include "Mindestversion.h"
+
+#include "Inifile.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+struct Version
+{
+    QString major; // digits without leading zeros
+    QString minor; // digits of the fraction without trailing zeros
+};
+
+bool NurZiffern(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar zeichen : text)
+        if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Kept as digit texts, so that no stored value can overflow a number.
+std::optional<Version> Lesen(const QString& text)
+{
+    const QStringList teile = text.split(QLatin1Char('.'));
+    if (teile.size() < 2 || !NurZiffern(teile[0]) || !NurZiffern(teile[1]))
+        return std::nullopt;
+    Version version{teile[0], teile[1]};
+    while (version.major.size() > 1 && version.major.front() == QLatin1Char('0'))
+        version.major.remove(0, 1);
+    while (version.minor.endsWith(QLatin1Char('0')))
+        version.minor.chop(1);
+    return version;
+}
+
+// Whole numbers without leading zeros: the longer is larger, else the digits decide.
+int GanzzahlVergleich(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+} // namespace
+
+namespace Mindestversion {
+
+bool Erfuellt(const QString& version, const QString& minimum)
+{
+    const auto gelesen = Lesen(version.trimmed());
+    const auto grenze = Lesen(minimum);
+    if (!gelesen || !grenze)
+        return false;
+    const int major = GanzzahlVergleich(gelesen->major, grenze->major);
+    if (major != 0)
+        return major > 0;
+    // Fractions without trailing zeros compare digit by digit ("1" > "04", "45" < "5").
+    return gelesen->minor.compare(grenze->minor) >= 0;
+}
+
+void Anwenden(Inifile& ini, const QString& schluessel, const QString& minimum)
+{
+    if (!Erfuellt(ini.StringValue(Abschnitt, schluessel), minimum))
+        ini.StringValue(Abschnitt, schluessel, minimum);
+}
+
+void AlleAnwenden(Inifile& versionenIni)
+{
+    Anwenden(versionenIni, Steuergeraet, SteuergeraetMinimum);
+    Anwenden(versionenIni, Uhr, UhrMinimum);
+}
+
+} // namespace Mindestversion

@@ -1,0 +1,275 @@
+#include "Programmstart.h"
+
+#include "Bedienhelfer.h"
+#include "Dateitests.h"
+#include "Datenbank.h"
+#include "Datenbankpflege.h"
+#include "Datenbankumbau.h"
+#include "FRMMAIN.h"
+#include "Fehler.h"
+#include "Globale.h"
+#include "Mindestversion.h"
+#include "MsgBox.h"
+#include "Portzuordnung.h"
+#include "Programmordner.h"
+#include "Startaufrufe.h"
+#include "Startsperre.h"
+#include "Versionspruefung.h"
+#include "frmintro.h"
+#include "frmupdate.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QString Brevolux = QStringLiteral("Brevolux");
+const QString Started = QStringLiteral("Started");
+
+QString Datenbankdatei()
+{
+    return Programmordner::Datei(QStringLiteral("Stamm.mdb"));
+}
+
+bool ZweiteInstanzAbweisen()
+{
+    if (Startsperre::Nehmen(Programmordner::Pfad()))
+        return true;
+    MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+    return false;
+}
+
+bool HauptfensterZeigen(FRMMAIN& hauptfenster)
+{
+    FormZentrieren(&hauptfenster);
+    hauptfenster.show();
+    hauptfenster.repaint();
+    QCoreApplication::processEvents(); // the window stays visible during the rest of the start
+    return true;
+}
+
+bool EinstellungenAnlegen()
+{
+    ProgrammIni.File(QString());
+    VersionenIni.File(QString());
+    // Serial port n lies where the program ini maps it, read at each use.
+    Portzuordnung::ZuordnungSetzen([](int nummer) {
+        return ProgrammIni.StringValue(Portzuordnung::Abschnitt, Portzuordnung::Schluessel(nummer));
+    });
+    return true;
+}
+
+// "Stamm.mdb" is missing: offers the restore; true when the restore brought the file back.
+bool FehlendeDatenbankZurueckholen()
+{
+    if (MsgBox(QStringLiteral("Datenbank nicht gefunden!\nWollen Sie die Daten einer "
+                              "Datensicherung zurückholen?"),
+               vbYesNo | vbCritical) != vbYes) {
+        MsgBox(QStringLiteral("Führen Sie evtl. die Installation neu durch."), vbCritical);
+        return false;
+    }
+    Startaufruf.MDBExport();
+    if (DateiExistiert(Datenbankdatei()))
+        return true;
+    MsgBox(
+        QStringLiteral("Datenbank nicht gefunden!\nFühren Sie die Installation evtl. neu durch."),
+        vbCritical);
+    return false;
+}
+
+// Everything before the database is opened; false when the program ends.
+bool DatenbankVorbereiten()
+{
+    if (!DateiExistiert(Datenbankdatei()) && !FehlendeDatenbankZurueckholen())
+        return false;
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    // "False" left by a start that broke off before the intro: repair before anything reads.
+    if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
+        mnuReparieren_Click();
+    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
+    VersionenIni.File(Programmordner::Datei(QStringLiteral("Versionen.ini")));
+    Mindestversion::AlleAnwenden(VersionenIni);
+    return true;
+}
+
+bool DatenbankOeffnen()
+{
+    Datenbank.reset(); // the repair leaves a connection of its own
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+    return true;
+}
+
+bool IntroZeigen(FRMMAIN& hauptfenster)
+{
+    const QString schluessel = QStringLiteral("UpdAO2021");
+    frmintro intro(
+        [&]() -> long { return ProgrammIni.LongValue(Brevolux, schluessel); },
+        [&](long wert) { ProgrammIni.LongValue(Brevolux, schluessel, static_cast<qint32>(wert)); },
+        &hauptfenster);
+    intro.exec();
+    return true;
+}
+
+bool GestartetEintragen()
+{
+    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("True"));
+    return true;
+}
+
+bool SchemaAktualisieren()
+{
+    DatenbankKonvertieren();
+    return true;
+}
+
+// The first start creates the association record; later starts ask for a missing direction.
+bool VereinigungPruefen()
+{
+    if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM RV")).toInt() == 0) {
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (KVNr,RVNr,Name) VALUES (0,0,'')"));
+        Startaufruf.frmRV();
+        Startaufruf.frmKommunikation();
+        return true;
+    }
+    const QString reise = QStringLiteral("Reise");
+    const QString richtung = QStringLiteral("Richtung");
+    if (!ProgrammIni.StringValue(reise, richtung).trimmed().isEmpty())
+        return true;
+    // "false" makes the dialog ask; left unchanged, the question comes back next time.
+    ProgrammIni.StringValue(reise, richtung, QStringLiteral("false"));
+    Startaufruf.frmRV();
+    if (ProgrammIni.StringValue(reise, richtung) == QLatin1String("false"))
+        ProgrammIni.StringValue(reise, richtung, QString());
+    return true;
+}
+
+bool Verein100Anlegen()
+{
+    if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Vereine WHERE VNr=100"))
+            .toInt() == 0)
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr) VALUES (100)"));
+    return true;
+}
+
+bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
+{
+    hauptfenster.mnuJungtauben->setChecked(
+        ProgrammIni.LongValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")) != 0);
+    return true;
+}
+
+QString UpdateServer()
+{
+    return ProgrammIni.StringValue(Versionspruefung::UpdateServerSektion,
+                                   Versionspruefung::UpdateServerSchluessel);
+}
+
+bool ProgrammstandPruefen(FRMMAIN& hauptfenster)
+{
+    if (hauptfenster.NeueVersionVorhanden(Versionspruefung::ModusProgramm, UpdateServer(), 0) != 0)
+        return true;
+    frmupdate hinweis(&hauptfenster);
+    hinweis.StandEintragen(Versionspruefung::ModusProgramm, hauptfenster.OnlineStand);
+    hinweis.exec();
+    return true;
+}
+
+bool VerbandsortestandPruefen(FRMMAIN& hauptfenster)
+{
+    const QString lupdao = QStringLiteral("LUPDAO");
+    if (hauptfenster.NeueVersionVorhanden(Versionspruefung::ModusVerbandsorte, UpdateServer(),
+                                          ProgrammIni.LongValue(Brevolux, lupdao)) != 0)
+        return true;
+    const QString stand = hauptfenster.OnlineStand;
+    // Stays open beside the main window while the list is fetched.
+    auto* hinweis = new frmupdate(&hauptfenster);
+    hinweis->setAttribute(Qt::WA_DeleteOnClose);
+    hinweis->StandEintragen(Versionspruefung::ModusVerbandsorte, stand);
+    hinweis->show();
+    // Only an imported list moves the installed date on, so a failed import is retried at the
+    // next start.
+    if (Startaufruf.mnuVorte_Click())
+        ProgrammIni.LongValue(Brevolux, lupdao, stand.toInt());
+    return true;
+}
+
+bool RennplanZeigen(FRMMAIN& hauptfenster)
+{
+    hauptfenster.ListeTag = QStringLiteral("F");
+    hauptfenster.Liste_laden();
+    return true;
+}
+
+const QString Beschaedigt =
+    QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten der letzten "
+                   "Datensicherung zurückholen?");
+
+} // namespace
+
+namespace Programmstart {
+
+bool Ausfuehren(FRMMAIN& hauptfenster)
+{
+    auto& f = hauptfenster;
+    struct Schritt
+    {
+        std::function<bool()> aktion;
+        bool mitDatenbank = false; // runs on the open database
+    };
+    const std::vector<Schritt> schritte = {
+        {ZweiteInstanzAbweisen},
+        {[&] { return HauptfensterZeigen(f); }},
+        {EinstellungenAnlegen},
+        {DatenbankVorbereiten},
+        {DatenbankOeffnen},
+        {[&] { return IntroZeigen(f); }, true},
+        {GestartetEintragen, true},
+        {SchemaAktualisieren, true},
+        {VereinigungPruefen, true},
+        {Verein100Anlegen, true},
+        {[&] { return JungtaubenoptionSetzen(f); }, true},
+        {[&] { return ProgrammstandPruefen(f); }, true},
+        {[&] { return VerbandsortestandPruefen(f); }, true},
+        {[&] { return RennplanZeigen(f); }, true},
+    };
+
+    // A damaged database (3049) anywhere offers the restore; after it the database is opened
+    // again and the failed step runs once more. Every other error ends the program.
+    bool zurueckgeholt = false;
+    for (std::size_t i = 0; i < schritte.size();) {
+        try {
+            if (zurueckgeholt && schritte[i].mitDatenbank)
+                DatenbankOeffnen();
+            zurueckgeholt = false;
+            if (!schritte[i].aktion())
+                return false;
+            ++i;
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::KeineDatenbank) {
+                Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
+                return false;
+            }
+            if (MsgBox(Beschaedigt, vbYesNo | vbCritical) != vbYes)
+                return false;
+            Datenbank.reset(); // the restore replaces the file
+            Startaufruf.MDBExport();
+            zurueckgeholt = true;
+        } catch (const std::exception& fehler) {
+            Startfehler_anzeigen(0, QString::fromUtf8(fehler.what()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void Startfehler_anzeigen(long nummer, const QString& beschreibung)
+{
+    MsgBox(QStringLiteral("Fehler %1 ist beim Programmstart aufgetreten!\n%2")
+               .arg(nummer)
+               .arg(beschreibung),
+           vbOKOnly | vbExclamation);
+}
+
+} // namespace Programmstart

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class FRMMAIN;
+
+// The start-up of the main window, in its fixed order: refuse a second instance, show the
+// window, bind the settings, find, repair and open "Stamm.mdb" (offering a restore when it is
+// missing or damaged), the intro, the schema upgrade, the association record on the first
+// start, club 100, the young-birds option, the two online checks and the race schedule.
+namespace Programmstart {
+
+// Runs the start-up on the constructed main window. False when the program ends at once
+// (second instance, no database, a refused restore, any other error after its message): no
+// shutdown step may run then, so that [Brevolux] Started keeps "False" where it was written.
+bool Ausfuehren(FRMMAIN& hauptfenster);
+
+// "Fehler <n> ist beim Programmstart aufgetreten!" + line break + description, OK with the
+// exclamation icon.
+void Startfehler_anzeigen(long nummer, const QString& beschreibung);
+
+} // namespace Programmstart

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+// The dialogs and commands of other parts of the program that the start-up calls, one hook
+// each. The defaults stand until those parts plug their windows in; tests put recorders here.
+struct Startaufrufe
+{
+    // The association dialog frmRV, modal; saving it stores [Reise] Richtung.
+    // Default: nothing.
+    std::function<void()> frmRV = [] {};
+    // The communication settings dialog frmKommunikation, modal. Default: nothing.
+    std::function<void()> frmKommunikation = [] {};
+    // The backup window MDBExport in restore mode (SicherungsArt 2), modal. Called with no
+    // database open; afterwards "Stamm.mdb" exists again (restored) or not. Default: nothing,
+    // so a missing database stays missing.
+    std::function<void()> MDBExport = [] {};
+    // mnuVorte_Click: downloads or lets the user choose the federation release-site file and
+    // imports it; true when the new list was imported. Default: false.
+    std::function<bool()> mnuVorte_Click = [] { return false; };
+};
+
+// The hooks the start-up calls.
+inline Startaufrufe Startaufruf;

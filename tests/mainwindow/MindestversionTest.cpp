@@ -1,0 +1,111 @@
+#include "Mindestversion.h"
+#include "Globale.h"
+#include "Starttestumgebung.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+struct Versionsfall
+{
+    const char* gespeichert;
+    const char* minimum;
+    bool erfuellt;
+};
+
+// The parts compare as numbers, major first: a newer major stays whatever its minor.
+const Versionsfall Versionsfaelle[] = {
+    {"5.04", "5.04", true},
+    {"5.1", "5.04", true},
+    {"5.10", "5.04", true},
+    {"5.040", "5.04", true},
+    {"5.041", "5.04", true},
+    {"5.03", "5.04", false},
+    {"5.0", "5.04", false},
+    {"6.01", "5.04", true},
+    {"10.00", "5.04", true},
+    {"4.50", "5.04", false},
+    {"05.04", "5.04", true},
+    {"5.04.1", "5.04", true},
+    {"1.5", "1.5", true},
+    {"1.50", "1.5", true},
+    {"1.61", "1.5", true},
+    {"1.45", "1.5", false},
+    {"2.0", "1.5", true},
+    {"0.9", "1.5", false},
+    {"99999999999999999999.0", "1.5", true},
+    {"1.99999999999999999999", "1.5", true},
+    // Unreadable values count as missing.
+    {"", "5.04", false},
+    {"5", "5.04", false},
+    {"5.", "5.04", false},
+    {".04", "5.04", false},
+    {"5.x", "5.04", false},
+    {"x.04", "5.04", false},
+    {"-5.04", "5.04", false},
+    {"5,04", "5.04", false},
+    {"5.0 4", "5.04", false},
+};
+
+TEST(Mindestversion, versions_compare_as_numbers_and_unreadable_ones_fail)
+{
+    for (const auto& fall : Versionsfaelle) {
+        SCOPED_TRACE(std::string(fall.gespeichert) + " vs " + fall.minimum);
+        EXPECT_EQ(Mindestversion::Erfuellt(QString::fromUtf8(fall.gespeichert),
+                                           QString::fromUtf8(fall.minimum)),
+                  fall.erfuellt);
+    }
+}
+
+using MindestversionBeimStart = Starttestumgebung;
+
+TEST_F(MindestversionBeimStart, the_start_raises_old_device_versions_and_keeps_newer_ones)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray inhalt; // of "Versionen.ini"; empty: no file
+        const char* bg;
+        const char* zv;
+    } faelle[] = {
+        {"missing file", {}, "5.04", "1.5"},
+        {"other section only", "[Sonst]\r\nBG=6.0\r\n", "5.04", "1.5"},
+        {"newer and older", "[Handgeraete]\r\nBG=6.01\r\nZV=1.45\r\n", "6.01", "1.5"},
+        {"older and newer", "[Handgeraete]\r\nBG=4.50\r\nZV=2.0\r\n", "5.04", "2.0"},
+        {"unreadable and long values", "[Handgeraete]\r\nBG=5.x\r\nZV=99999.123456\r\n", "5.04",
+         "99999.123456"},
+        {"garbage", QByteArray("\x00\xff[Handg\r\n==\r\nBG\r\n", 17), "5.04", "1.5"},
+    };
+    Inifile versionen;
+    versionen.File(Datei(QStringLiteral("Versionen.ini")));
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(versionen.File());
+        if (!fall.inhalt.isEmpty()) {
+            QFile datei(versionen.File());
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write(fall.inhalt);
+        }
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(versionen.StringValue(Mindestversion::Abschnitt, "BG"), fall.bg);
+        EXPECT_EQ(versionen.StringValue(Mindestversion::Abschnitt, "ZV"), fall.zv);
+        Neustart();
+    }
+}
+
+TEST_F(MindestversionBeimStart, a_versions_file_that_cannot_be_read_does_not_stop_the_start)
+{
+    ASSERT_TRUE(QDir(ordner.path()).mkdir(QStringLiteral("Versionen.ini")));
+    IntroErwarten();
+
+    EXPECT_TRUE(Starten());
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+}
+
+} // namespace

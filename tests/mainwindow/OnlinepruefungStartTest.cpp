@@ -1,0 +1,153 @@
+#include "HttpTestserver.h"
+#include "Programmversion.h"
+#include "Startaufrufe.h"
+#include "Starttestumgebung.h"
+#include "frmupdate.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString Brevolux = QStringLiteral("Brevolux");
+const QString LUPDAO = QStringLiteral("LUPDAO");
+const QString Programmdatei = QStringLiteral("/brevolux32.version");
+const QString Ortedatei = QStringLiteral("/BrevoluxAO.version");
+
+class OnlinepruefungBeimStart : public Starttestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Starttestumgebung::SetUp();
+        // Not the first start: only the online checks open windows.
+        Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+        ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+        ini.LongValue(Brevolux, LUPDAO, 20200101);
+    }
+
+    // The notices left open beside the main window.
+    QList<frmupdate*> offeneHinweise() const
+    {
+        QList<frmupdate*> offen;
+        for (auto* hinweis : hauptfenster->findChildren<frmupdate*>())
+            if (hinweis->isVisible())
+                offen.append(hinweis);
+        return offen;
+    }
+
+    HttpTestserver server;
+};
+
+TEST_F(OnlinepruefungBeimStart, newer_versions_show_both_notices_and_fetch_the_site_list)
+{
+    server.Antworten(Programmdatei, 200, "99.1_2\r\n");
+    server.Antworten(Ortedatei, 200, "20990315");
+    for (const bool importiert : {true, false}) {
+        SCOPED_TRACE(importiert ? "import succeeds" : "import fails");
+        IntroErwarten();
+        fuehrer.Erwarten(QStringLiteral("frmupdate"), [this](QWidget* w) {
+            EXPECT_EQ(Steuerelement<QLabel>(w, "lblAppData")->text(),
+                      QStringLiteral("Sie verwenden einen älteren Softwarestand!"));
+            EXPECT_EQ(Steuerelement<QLabel>(w, "lblversion")->text(),
+                      QStringLiteral("Online: 99.1 Rev. 2"));
+            protokoll().append(QStringLiteral("Programmhinweis"));
+            Steuerelement<QPushButton>(w, "cmdSchliessen")->click();
+        });
+        Startaufruf.mnuVorte_Click = [&] {
+            const auto offen = offeneHinweise();
+            protokoll().append(QStringLiteral("mnuVorte_Click neben %1 Hinweis: %2, Liste '%3'")
+                                   .arg(offen.size())
+                                   .arg(offen.isEmpty() ? QString() : offen[0]->lblversion->text(),
+                                        hauptfenster->ListeTag));
+            return importiert;
+        };
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(protokoll().mid(1),
+                  QStringList({"Programmhinweis",
+                               "mnuVorte_Click neben 1 Hinweis: Online: 15.03.2099, Liste ''"}));
+        ASSERT_EQ(offeneHinweise().size(), 1);
+        EXPECT_EQ(offeneHinweise()[0]->lblAppData->text(),
+                  QStringLiteral("Sie verwenden einen älteren Stand der Verbandsorte! Neue Datei "
+                                 "wird heruntergeladen"));
+        EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+        // Only an imported list counts as installed.
+        EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), importiert ? 20990315 : 20200101);
+
+        protokoll().clear();
+        ini.LongValue(Brevolux, LUPDAO, 20200101);
+        Neustart();
+    }
+}
+
+TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goes_on)
+{
+    const Versionsnummer eigene = Programmversion();
+    const QByteArray gleicheVersion = QStringLiteral("%1.%2_%3")
+                                          .arg(eigene.Major)
+                                          .arg(eigene.Minor)
+                                          .arg(eigene.Revision)
+                                          .toUtf8();
+    const struct
+    {
+        const char* name;
+        std::function<void(HttpTestserver&)> einrichten;
+    } faelle[] = {
+        {"same versions",
+         [&](HttpTestserver& s) {
+             s.Antworten(Programmdatei, 200, gleicheVersion);
+             s.Antworten(Ortedatei, 200, "20200101");
+         }},
+        {"garbled",
+         [](HttpTestserver& s) {
+             s.UnsinnAntworten(Programmdatei);
+             s.UnsinnAntworten(Ortedatei);
+         }},
+        {"slow",
+         [](HttpTestserver& s) {
+             s.LangsamAntworten(Programmdatei, 1500, 200, "99.0_0");
+             s.LangsamAntworten(Ortedatei, 1500, 200, "20990101");
+         }},
+        {"closed without answer",
+         [](HttpTestserver& s) {
+             s.OhneAntwortSchliessen(Programmdatei);
+             s.OhneAntwortSchliessen(Ortedatei);
+         }},
+        {"not found", [](HttpTestserver&) {}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        HttpTestserver eigenerServer;
+        fall.einrichten(eigenerServer);
+        ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), eigenerServer.Adresse());
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(fuehrer.gesehen.last(), QStringLiteral("frmintro"));
+        EXPECT_TRUE(offeneHinweise().isEmpty());
+        EXPECT_FALSE(protokoll().contains(QStringLiteral("mnuVorte_Click")));
+        EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), 20200101);
+        EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        Neustart();
+    }
+}
+
+TEST_F(OnlinepruefungBeimStart, an_unreachable_server_lets_the_start_go_on)
+{
+    ini.StringValue(Brevolux, QStringLiteral("UpdateServer"),
+                    QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort()));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_TRUE(offeneHinweise().isEmpty());
+    EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), 20200101);
+    EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+}
+
+} // namespace

@@ -1,0 +1,450 @@
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Globale.h"
+#include "Installation.h"
+#include "Portzuordnung.h"
+#include "Startaufrufe.h"
+#include "Starttestumgebung.h"
+#include "UmbauStellvertreter.h"
+#include "frmintro.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLockFile>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using Programmstart = Starttestumgebung;
+
+const QString Brevolux = QStringLiteral("Brevolux");
+
+TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_asks_after_the_intro)
+{
+    IntroErwarten();
+    // What each dialog finds when it opens.
+    auto zustand = [this](const QString& name) {
+        protokoll().append(QStringLiteral("%1 nach %2, Started=%3, Datenbank %4")
+                               .arg(name, fuehrer.gesehen.join(QLatin1Char(',')),
+                                    ini.StringValue(Brevolux, QStringLiteral("Started")),
+                                    Datenbank ? QStringLiteral("offen") : QStringLiteral("zu")));
+    };
+    Startaufruf.frmRV = [&] { zustand(QStringLiteral("frmRV")); };
+    Startaufruf.frmKommunikation = [&] { zustand(QStringLiteral("frmKommunikation")); };
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({QStringLiteral("DatenbankKonvertieren"),
+                                        "frmRV nach frmintro, Started=True, Datenbank offen",
+                                        "frmKommunikation nach frmintro, Started=True, Datenbank "
+                                        "offen"}));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV WHERE KVNr=0 AND RVNr=0 AND Name=''")
+                  .toInt(),
+              1);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Vereine WHERE VNr=100 AND Name IS NULL")
+                  .toInt(),
+              1);
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QStringLiteral("True"));
+    EXPECT_TRUE(hauptfenster->isVisible());
+    EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
+{
+    Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    Ausfuehren("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({QStringLiteral("DatenbankKonvertieren")}));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=100").toString(),
+              QStringLiteral("Fremde"));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Vereine").toInt(), 1);
+}
+
+TEST_F(Programmstart, the_settings_and_the_port_mapping_are_bound_to_the_program_folder)
+{
+    ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM3Pfad"),
+                    QStringLiteral("/dev/pts/7"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(ProgrammIni.File(), Datei(QStringLiteral("Brevolux.ini")));
+    EXPECT_EQ(VersionenIni.File(), Datei(QStringLiteral("Versionen.ini")));
+    EXPECT_EQ(Portzuordnung::Pfad(3), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(Portzuordnung::Pfad(4), QStringLiteral("/dev/ttyS3"));
+    // A mapping written later counts at once.
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM4Pfad"),
+                            QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(Portzuordnung::Pfad(4), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(Programmstart, the_intro_keeps_its_notice_key_in_the_program_ini)
+{
+    ini.StringValue(Brevolux, QStringLiteral("UpdAO2021"), QString());
+    fuehrer.Erwarten(QStringLiteral("frmintro"), [](QWidget* w) {
+        auto* intro = static_cast<frmintro*>(w);
+        EXPECT_FALSE(intro->frmHinweis->isHidden()); // key empty: the notice shows
+        intro->SSCheck1->setChecked(true);
+        intro->cmdHnwsAO2021->click();
+    });
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(ini.LongValue(Brevolux, QStringLiteral("UpdAO2021")), 1);
+}
+
+TEST_F(Programmstart, the_main_window_carries_its_title_and_the_two_menu_entries)
+{
+    EXPECT_TRUE(hauptfenster->windowTitle().startsWith(QStringLiteral("Brevolux")));
+    EXPECT_EQ(hauptfenster->mnuStammdaten->title(), QStringLiteral("Stamm&daten"));
+    EXPECT_EQ(hauptfenster->mnuStammdaten->actions().first(), hauptfenster->mnuJungtauben);
+    EXPECT_EQ(hauptfenster->mnuStammdaten->actions().last(), hauptfenster->mnuBeenden);
+    EXPECT_EQ(hauptfenster->mnuJungtauben->text(), QStringLiteral("Nur &Jungtauben bearbeiten"));
+    EXPECT_TRUE(hauptfenster->mnuJungtauben->isCheckable());
+    EXPECT_FALSE(hauptfenster->mnuJungtauben->isChecked());
+    EXPECT_EQ(hauptfenster->mnuBeenden->text(), QStringLiteral("&Beenden"));
+}
+
+// --- second instance ---
+
+TEST_F(Programmstart, a_second_instance_is_refused_before_it_touches_anything)
+{
+    QLockFile andere(Datei(QStringLiteral("Brevolux.lock")));
+    ASSERT_TRUE(andere.tryLock(0));
+
+    EXPECT_FALSE(Starten());
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text, QStringLiteral("Das Programm ist bereits gestartet!"));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_FALSE(hauptfenster->isVisible());
+    EXPECT_FALSE(Datenbank);
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QString());
+    EXPECT_TRUE(protokoll().isEmpty());
+}
+
+TEST_F(Programmstart, a_running_program_holds_the_folder_until_its_shutdown)
+{
+    IntroErwarten();
+    ASSERT_TRUE(Starten());
+    QLockFile zweiter(Datei(QStringLiteral("Brevolux.lock")));
+    EXPECT_FALSE(zweiter.tryLock(0));
+
+    hauptfenster->close();
+
+    EXPECT_TRUE(zweiter.tryLock(0));
+}
+
+// --- Started ---
+
+struct StartedFall
+{
+    const char* wert;
+    bool repariert;
+};
+
+class StartedProtokoll : public Starttestumgebung, public ::testing::WithParamInterface<StartedFall>
+{
+};
+
+TEST_P(StartedProtokoll, only_a_start_that_broke_off_repairs_the_closed_database_first)
+{
+    ini.StringValue(Brevolux, QStringLiteral("Started"), QString::fromUtf8(GetParam().wert));
+    UmbauStellvertreter::BeimReparieren = [this] {
+        protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
+    };
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    const QStringList erwartet =
+        GetParam().repariert ? QStringList{"mnuReparieren_Click", "zu", "DatenbankKonvertieren",
+                                           "frmRV", "frmKommunikation"}
+                             : QStringList{"DatenbankKonvertieren", "frmRV", "frmKommunikation"};
+    EXPECT_EQ(protokoll(), erwartet);
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QStringLiteral("True"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, StartedProtokoll,
+                         ::testing::Values(StartedFall{"FALSE", true}, StartedFall{"false", true},
+                                           StartedFall{"False", true}, StartedFall{"fAlSe", true},
+                                           StartedFall{"True", false}, StartedFall{"", false},
+                                           StartedFall{"0", false}));
+
+// --- missing database ---
+
+struct FehlendeDatenbankFall
+{
+    const char* name;
+    int antwort;
+    bool zurueckholenGelingt;
+    bool weiter;
+    QStringList texte;
+};
+
+class FehlendeDatenbank : public Starttestumgebung,
+                          public ::testing::WithParamInterface<FehlendeDatenbankFall>
+{
+};
+
+const QString NichtGefunden = QStringLiteral(
+    "Datenbank nicht gefunden!\nWollen Sie die Daten einer Datensicherung zurückholen?");
+
+TEST_P(FehlendeDatenbank, offers_the_restore_and_goes_on_only_with_a_restored_file)
+{
+    const FehlendeDatenbankFall& fall = GetParam();
+    ASSERT_TRUE(QFile::remove(Datenbankdatei()));
+    Startaufruf.MDBExport = [&] {
+        protokoll().append(QStringLiteral("MDBExport"));
+        if (fall.zurueckholenGelingt)
+            Installation::DatenbankAnlegen(Datenbankdatei());
+    };
+    dialoge->Antworten({fall.antwort});
+    if (fall.weiter)
+        IntroErwarten();
+
+    EXPECT_EQ(Starten(), fall.weiter);
+
+    EXPECT_EQ(dialoge->texte(), fall.texte);
+    for (const auto& meldung : dialoge->meldungen)
+        EXPECT_EQ(meldung.symbol(), vbCritical);
+    EXPECT_EQ(dialoge->meldungen[0].knoepfe(), vbYesNo);
+    EXPECT_EQ(protokoll().contains(QStringLiteral("MDBExport")), fall.antwort == vbYes);
+    if (fall.weiter) {
+        // The restored database is prepared as on a normal start.
+        EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QStringLiteral("True"));
+        EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Versionen.ini"))));
+        EXPECT_EQ(protokoll().mid(1),
+                  QStringList({"DatenbankKonvertieren", "frmRV", "frmKommunikation"}));
+    } else {
+        EXPECT_FALSE(Datenbank);
+        EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, FehlendeDatenbank,
+    ::testing::Values(
+        FehlendeDatenbankFall{
+            "declined",
+            vbNo,
+            false,
+            false,
+            {NichtGefunden, QStringLiteral("Führen Sie evtl. die Installation neu durch.")}},
+        FehlendeDatenbankFall{"restored", vbYes, true, true, {NichtGefunden}},
+        FehlendeDatenbankFall{
+            "still_missing",
+            vbYes,
+            false,
+            false,
+            {NichtGefunden, QStringLiteral("Datenbank nicht gefunden!\nFühren Sie die "
+                                           "Installation evtl. neu durch.")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- damaged database ---
+
+const QString Beschaedigt = QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen "
+                                           "Sie die Daten der letzten Datensicherung zurückholen?");
+
+struct BeschaedigtFall
+{
+    const char* name;
+    std::vector<int> antworten;
+    bool zurueckholenGelingt;
+    bool weiter;
+};
+
+class BeschaedigteDatenbank : public Starttestumgebung,
+                              public ::testing::WithParamInterface<BeschaedigtFall>
+{
+};
+
+TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_says_no)
+{
+    const BeschaedigtFall& fall = GetParam();
+    QFile datei(Datenbankdatei());
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    datei.write(QByteArray("Dies ist keine Datenbank.\r\n").repeated(100));
+    datei.close();
+    Startaufruf.MDBExport = [&] {
+        protokoll().append(Datenbank ? QStringLiteral("MDBExport offen")
+                                     : QStringLiteral("MDBExport zu"));
+        if (fall.zurueckholenGelingt) {
+            QFile::remove(Datenbankdatei());
+            Installation::DatenbankAnlegen(Datenbankdatei());
+        }
+    };
+    for (const int antwort : fall.antworten)
+        dialoge->antworten.enqueue(antwort);
+    if (fall.weiter)
+        IntroErwarten();
+
+    EXPECT_EQ(Starten(), fall.weiter);
+
+    EXPECT_EQ(dialoge->texte(), QStringList(qsizetype(fall.antworten.size()), Beschaedigt));
+    for (const auto& meldung : dialoge->meldungen)
+        EXPECT_EQ(meldung.stil, vbYesNo | vbCritical);
+    const auto restores = std::count(fall.antworten.begin(), fall.antworten.end(), vbYes);
+    EXPECT_EQ(protokoll().count(QStringLiteral("MDBExport zu")), restores);
+    // Ended at once, Started keeps "False" so that the next start repairs first.
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")),
+              fall.weiter ? QStringLiteral("True") : QStringLiteral("False"));
+    EXPECT_EQ(protokoll().contains(QStringLiteral("DatenbankKonvertieren")), fall.weiter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, BeschaedigteDatenbank,
+                         ::testing::Values(BeschaedigtFall{"restored", {vbYes}, true, true},
+                                           BeschaedigtFall{"declined", {vbNo}, false, false},
+                                           BeschaedigtFall{"restore_fails_then_declined",
+                                                           {vbYes, vbYes, vbNo},
+                                                           false,
+                                                           false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_step_runs_again)
+{
+    int konvertiert = 0;
+    UmbauStellvertreter::BeimKonvertieren = [&] {
+        protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
+        if (++konvertiert == 1)
+            throw Fehler(Fehlernummer::KeineDatenbank, QStringLiteral("file is not a database"));
+    };
+    Startaufruf.MDBExport = [this] {
+        protokoll().append(Datenbank ? QStringLiteral("MDBExport offen")
+                                     : QStringLiteral("MDBExport zu"));
+    };
+    dialoge->Antworten({vbYes});
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList{Beschaedigt});
+    EXPECT_EQ(protokoll(),
+              QStringList({"DatenbankKonvertieren", "offen", "MDBExport zu",
+                           "DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+}
+
+TEST_F(Programmstart, any_other_error_shows_its_number_and_ends_the_program)
+{
+    ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
+                    QStringLiteral("99999999999"));
+    IntroErwarten();
+
+    EXPECT_FALSE(Starten());
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
+        QStringLiteral("Fehler 6 ist beim Programmstart aufgetreten!\n")));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_NE(hauptfenster->ListeTag, QStringLiteral("F"));
+}
+
+// --- travel direction and young birds ---
+
+struct RichtungFall
+{
+    const char* name;
+    const char* gespeichert;
+    const char* dialogWaehlt; // nullptr: the dialog is left without a choice
+    bool gefragt;
+    const char* danach;
+};
+
+class Reiserichtung : public Starttestumgebung, public ::testing::WithParamInterface<RichtungFall>
+{
+};
+
+TEST_P(Reiserichtung, a_missing_direction_opens_the_association_dialog)
+{
+    const RichtungFall& fall = GetParam();
+    const QString reise = QStringLiteral("Reise");
+    const QString richtung = QStringLiteral("Richtung");
+    Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(reise, richtung, QString::fromUtf8(fall.gespeichert));
+    Startaufruf.frmRV = [&] {
+        protokoll().append(QStringLiteral("frmRV sieht ") + ini.StringValue(reise, richtung));
+        if (fall.dialogWaehlt)
+            ini.StringValue(reise, richtung, QString::fromUtf8(fall.dialogWaehlt));
+    };
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll().contains(QStringLiteral("frmRV sieht false")), fall.gefragt);
+    EXPECT_EQ(protokoll().filter(QStringLiteral("frmRV")).size(), fall.gefragt ? 1 : 0);
+    EXPECT_FALSE(protokoll().contains(QStringLiteral("frmKommunikation")));
+    EXPECT_EQ(ini.StringValue(reise, richtung), QString::fromUtf8(fall.danach));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, Reiserichtung,
+    ::testing::Values(RichtungFall{"empty_left_unchosen", "", nullptr, true, ""},
+                      RichtungFall{"blanks_left_unchosen", "   ", nullptr, true, ""},
+                      RichtungFall{"empty_chosen", "", "N", true, "N"},
+                      RichtungFall{"set", "S", nullptr, false, "S"},
+                      RichtungFall{"false_from_a_broken_start", "false", nullptr, false, "false"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Programmstart, the_young_birds_entry_follows_its_ini_key)
+{
+    const struct
+    {
+        const char* wert;
+        bool haken;
+    } faelle[] = {{"", false}, {"0", false}, {"255", true}, {"1", true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.wert);
+        ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
+                        QString::fromUtf8(fall.wert));
+        hauptfenster->mnuJungtauben->setChecked(!fall.haken);
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(hauptfenster->mnuJungtauben->isChecked(), fall.haken);
+        Neustart();
+    }
+}
+
+// --- shutdown ---
+
+TEST_F(Programmstart, closing_and_Beenden_run_the_same_shutdown)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FRMMAIN&)> schliessen;
+    } wege[] = {{"close box", [](FRMMAIN& f) { f.close(); }},
+                {"Beenden", [](FRMMAIN& f) { f.mnuBeenden->trigger(); }}};
+    for (const auto& weg : wege) {
+        SCOPED_TRACE(weg.name);
+        IntroErwarten();
+        ASSERT_TRUE(Starten());
+        QWidget anderesFenster;
+        anderesFenster.show();
+
+        weg.schliessen(*hauptfenster);
+
+        EXPECT_FALSE(hauptfenster->isVisible());
+        EXPECT_FALSE(anderesFenster.isVisible());
+        EXPECT_FALSE(Datenbank);
+        QLockFile zweiter(Datei(QStringLiteral("Brevolux.lock")));
+        EXPECT_TRUE(zweiter.tryLock(0));
+        zweiter.unlock();
+        hauptfenster = std::make_unique<FRMMAIN>();
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "Starttestumgebung.h"
+
+#include "Datenbank.h"
+#include "Globale.h"
+#include "HttpTestserver.h"
+#include "Installation.h"
+#include "Portzuordnung.h"
+#include "Startaufrufe.h"
+#include "Startsperre.h"
+#include "UmbauStellvertreter.h"
+
+void Starttestumgebung::SetUp()
+{
+    Testumgebung::SetUp();
+    Installation::DatenbankAnlegen(Datenbankdatei());
+    ini.File(Datei(QStringLiteral("Brevolux.ini")));
+    ini.LongValue(QStringLiteral("Brevolux"), QStringLiteral("UpdAO2021"), 1);
+    ini.StringValue(QStringLiteral("Brevolux"), QStringLiteral("UpdateServer"),
+                    QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort()));
+
+    UmbauStellvertreter::Zuruecksetzen();
+    Startaufruf.frmRV = [this] { protokoll().append(QStringLiteral("frmRV")); };
+    Startaufruf.frmKommunikation = [this] {
+        protokoll().append(QStringLiteral("frmKommunikation"));
+    };
+    Startaufruf.MDBExport = [this] { protokoll().append(QStringLiteral("MDBExport")); };
+    Startaufruf.mnuVorte_Click = [this] {
+        protokoll().append(QStringLiteral("mnuVorte_Click"));
+        return false;
+    };
+    hauptfenster = std::make_unique<FRMMAIN>();
+}
+
+void Starttestumgebung::TearDown()
+{
+    hauptfenster.reset();
+    Datenbank.reset();
+    Startsperre::Freigeben();
+    Startaufruf = Startaufrufe{};
+    Portzuordnung::ZuordnungSetzen({});
+    ProgrammIni.File(QString());
+    VersionenIni.File(QString());
+    UmbauStellvertreter::Zuruecksetzen();
+    Testumgebung::TearDown();
+}
+
+bool Starttestumgebung::Starten()
+{
+    return hauptfenster->Form_Load();
+}
+
+void Starttestumgebung::IntroErwarten()
+{
+    fuehrer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {});
+}
+
+void Starttestumgebung::Neustart()
+{
+    hauptfenster->close();
+    hauptfenster = std::make_unique<FRMMAIN>();
+}
+
+QString Starttestumgebung::Datenbankdatei() const
+{
+    return Datei(QStringLiteral("Stamm.mdb"));
+}
+
+QVariant Starttestumgebung::Abfragen(const QString& sql) const
+{
+    return Datenbankverbindung(Datenbankdatei()).Einzelwert(sql);
+}
+
+void Starttestumgebung::Ausfuehren(const QString& sql) const
+{
+    Datenbankverbindung(Datenbankdatei()).Ausführen(sql);
+}
+
+QStringList& Starttestumgebung::protokoll()
+{
+    return UmbauStellvertreter::Aufrufe();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Dialogfuehrer.h"
+#include "FRMMAIN.h"
+#include "Inifile.h"
+#include "Testumgebung.h"
+
+#include <QStringList>
+#include <memory>
+
+// A program folder as the installation leaves it ("Stamm.mdb" with the base tables, no database
+// open), a program ini whose intro notice was confirmed and whose update server refuses at
+// once, and recording start-up hooks: every call lands in `protokoll` in order.
+class Starttestumgebung : public Testumgebung
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs Form_Load on the main window; true when the program goes on.
+    bool Starten();
+    // The intro comes and closes itself.
+    void IntroErwarten();
+    // Closes the main window (the shutdown) and builds a new one for the next start.
+    void Neustart();
+
+    QString Datenbankdatei() const;
+    // The first value of a query on the folder's database, through a connection of its own.
+    QVariant Abfragen(const QString& sql) const;
+    // Runs SQL on the folder's database before the start.
+    void Ausfuehren(const QString& sql) const;
+
+    // The folder's "Brevolux.ini", for the test to prepare and inspect.
+    Inifile ini;
+    std::unique_ptr<FRMMAIN> hauptfenster;
+    Dialogfuehrer fuehrer;
+    QStringList& protokoll();
+};
