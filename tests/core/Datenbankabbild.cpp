@@ -27,7 +27,7 @@ QStringList ZeilenAbbild(Datenbankverbindung& datenbank)
     return abbild;
 }
 
-QString Feldwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld)
+QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld)
 {
     return datenbank
         .Einzelwert(QStringLiteral("SELECT group_concat(w, ',') FROM (SELECT quote(%1) AS w FROM "

@@ -11,4 +11,4 @@ QStringList SchemaAbbild(Datenbankverbindung& datenbank);
 QStringList ZeilenAbbild(Datenbankverbindung& datenbank);
 
 // The stored values of one field, ordered by row key, joined by ",".
-QString Feldwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld);
+QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld);

@@ -147,9 +147,9 @@ TEST_F(Altdatenbank, fields_added_to_rows_that_exist_stay_null_and_new_rows_take
 
     for (const char* feld : {"MGNummer", "Email", "ZuordPrint", "Fernabschlag", "TaurisV9"}) {
         SCOPED_TRACE(feld);
-        EXPECT_EQ(Feldwerte(*Datenbank, "Züchter", feld), "NULL,NULL,NULL");
+        EXPECT_EQ(Spaltenwerte(*Datenbank, "Züchter", feld), "NULL,NULL,NULL");
     }
-    EXPECT_EQ(Feldwerte(*Datenbank, "Auswertung", "UhrNummer"), "NULL,NULL,NULL");
+    EXPECT_EQ(Spaltenwerte(*Datenbank, "Auswertung", "UhrNummer"), "NULL,NULL,NULL");
 
     Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 9)");
     Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (2, 1)");
@@ -218,7 +218,7 @@ TEST_P(Umwandlungen, a_field_of_an_older_type_is_converted_once_and_its_values_k
         Datenbank->Ausführen(sql);
     const QString altname = QString(fall.feld) + "Alt";
     auto werte = [&](const QString& name) {
-        return feld(fall.tabelle, name) ? Feldwerte(*Datenbank, fall.tabelle, name) : "-";
+        return feld(fall.tabelle, name) ? Spaltenwerte(*Datenbank, fall.tabelle, name) : "-";
     };
 
     DatenbankKonvertieren();
@@ -431,10 +431,10 @@ TEST_F(Altdatenbank, an_existing_email_field_keeps_its_width_and_becomes_optiona
 
     EXPECT_EQ(feld("Züchter", "Email")->typname, "TEXT(50)");
     EXPECT_EQ(feld("Züchter", "Email")->standard, "''");
-    EXPECT_EQ(Feldwerte(*Datenbank, "Züchter", "Email"), "'kein','kein','kein'");
+    EXPECT_EQ(Spaltenwerte(*Datenbank, "Züchter", "Email"), "'kein','kein','kein'");
     Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 7)");
     Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr, Email) VALUES (1, 8, NULL), (1, 9, '')");
-    EXPECT_EQ(Feldwerte(*Datenbank, "Züchter", "Email"), "'kein','kein','kein','',NULL,''");
+    EXPECT_EQ(Spaltenwerte(*Datenbank, "Züchter", "Email"), "'kein','kein','kein','',NULL,''");
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
     const QStringList nachErstemLauf = abbild();
     DatenbankKonvertieren();
