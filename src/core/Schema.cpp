@@ -244,6 +244,15 @@ Tabellendefinition taurisDaten()
             {}};
 }
 
+// The field of that name in a base table, for a field elsewhere that holds the same.
+Felddefinition wie(const Tabellendefinition& tabelle, const QString& name)
+{
+    for (const Felddefinition& feld : tabelle.felder)
+        if (feld.name == name)
+            return feld;
+    return {};
+}
+
 // A text field that is not required, allows empty text and starts empty.
 Felddefinition leertext(const QString& name, int größe)
 {
@@ -287,8 +296,9 @@ Tabellendefinition tmpUhr()
 Tabellendefinition tmpASAuswertung()
 {
     return {QStringLiteral("tmpASAuswertung"),
-            {feld("FlugID", T::Byte), feld("TaubenID", T::Long), feld("ZüchterID", T::Long),
-             feld("Ankunft", T::DatumZeit), feld("Punkte", T::Single), feld("Aspunkte", T::Single)},
+            {feld("FlugID", T::Byte), wie(taubenflugdaten(), "TaubenID"),
+             wie(auswertung(), "ZüchterID"), wie(auswertung(), "Ankunft"),
+             feld("Punkte", T::Single), feld("Aspunkte", T::Single)},
             {},
             {}};
 }
@@ -369,8 +379,9 @@ void BasistabellenAnlegen(Datenbankverbindung& datenbank)
 const QList<Zusatzfelddefinition>& Zusatzfelder()
 {
     static const QList<Zusatzfelddefinition> felder{
-        {"Taubenflugdaten", zahl("Aspunkte", T::Single)},
-        {"Taubenflugdaten", zahl("Punkte", T::Single)},
+        // The evaluation writes the pigeon's points back from Auswertung.
+        {"Taubenflugdaten", wie(auswertung(), "Aspunkte")},
+        {"Taubenflugdaten", wie(auswertung(), "Punkte")},
         {"Züchter", zahl("Aktiv", T::Byte)},
         {"Züchter", zahl("ZuordPrint", T::JaNein, false)},
         {"Züchter", leertext("Email", 254)},

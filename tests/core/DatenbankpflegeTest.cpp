@@ -181,7 +181,8 @@ struct Schaden
     int meldungen;
 };
 
-class Schäden : public Datenbankpflege, public ::testing::WithParamInterface<Schaden>
+// Many pigeons, so that their rows fill many pages.
+class Beschädigung : public Datenbankpflege
 {
 protected:
     static constexpr int tauben = 3000;
@@ -219,6 +220,10 @@ protected:
         datei.write(QByteArray(name.isEmpty() ? 100 : größe, '\x55'));
         return zeilen;
     }
+};
+
+class Schäden : public Beschädigung, public ::testing::WithParamInterface<Schaden>
+{
 };
 
 TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
@@ -263,6 +268,24 @@ INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Schäden,
                                            Schaden{"indexseite", "Tauben_PrimaryKey", false, 0},
                                            Schaden{"dateikopf", "", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it_was)
+{
+    beschädigen("Tauben");
+    const QByteArray beschädigt = inhalt(Datenbankdatei());
+    ::Datenbankpflege::EingriffSetzen([](const QString& schritt, const QString&) {
+        if (schritt == "aufgebaut")
+            throw Fehler(Fehlernummer::DatentraegerVoll, "Datenträger voll");
+    });
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(dialoge->texte(), QStringList({"Fehler 61 ist aufgetreten!\nDatenträger voll"}));
+    Datenbank.reset();
+    EXPECT_EQ(inhalt(Datenbankdatei()), beschädigt);
+    EXPECT_EQ(inhalt(Datei("Copy.mdb")), beschädigt);
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
 
 TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_counter)
 {
