@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 namespace {
 
@@ -233,8 +234,6 @@ TEST_P(Umwandlungen, a_field_of_an_older_type_is_converted_once_and_its_values_k
     EXPECT_EQ(abbild(), nachErstemLauf);
 }
 
-const QString aktivNeu = "ALTER TABLE Züchter ADD COLUMN Aktiv BYTE DEFAULT 0";
-
 INSTANTIATE_TEST_SUITE_P(
     Datenbankumbau, Umwandlungen,
     ::testing::Values(
@@ -249,14 +248,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "1,0,1",
                         "-1,0,1",
                         Feldtyp::Byte},
-        Umwandlungsfall{
-            "aktiv_schon_byte",
-            {"ALTER TABLE Züchter DROP COLUMN Aktiv", aktivNeu, "UPDATE Züchter SET Aktiv=ZNr+4"},
-            "Züchter",
-            "Aktiv",
-            "5,6,7",
-            "-",
-            Feldtyp::Byte},
+        Umwandlungsfall{"aktiv_schon_byte",
+                        {"ALTER TABLE Züchter DROP COLUMN Aktiv",
+                         "ALTER TABLE Züchter ADD COLUMN Aktiv BYTE DEFAULT 0",
+                         "UPDATE Züchter SET Aktiv=ZNr+4"},
+                        "Züchter",
+                        "Aktiv",
+                        "5,6,7",
+                        "-",
+                        Feldtyp::Byte},
         Umwandlungsfall{"aktiv_fehlt",
                         {"ALTER TABLE Züchter DROP COLUMN Aktiv"},
                         "Züchter",
