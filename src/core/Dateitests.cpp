@@ -6,36 +6,44 @@
 
 namespace {
 
-// A directory search with the last part of the path as pattern. "[" is no wildcard on the old
-// platform, so it is escaped for Qt's pattern syntax.
-bool Suchen(const QString& pfad, QDir::Filters filter)
+// A directory search with the last part of the path as pattern: the path of the first entry
+// found, "" when none. "[" is no wildcard on the old platform, so it is escaped for Qt's
+// pattern syntax.
+QString Suchen(const QString& pfad, QDir::Filters filter)
 {
     if (pfad.isEmpty())
-        return false;
+        return {};
     QString p = QDir::fromNativeSeparators(pfad);
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     if (p == QLatin1String("/"))
-        return filter.testFlag(QDir::Dirs);
+        return filter.testFlag(QDir::Dirs) ? p : QString();
     const QFileInfo info(p);
     QString muster = info.fileName();
     if (muster.isEmpty() || muster == QLatin1String(".") || muster == QLatin1String(".."))
-        return false;
+        return {};
     muster.replace(QLatin1Char('['), QLatin1String("[[]"));
     const QDir ordner = info.dir();
-    return !ordner.entryList({muster}, filter | QDir::NoDotAndDotDot).isEmpty();
+    const QStringList gefunden =
+        ordner.entryList({muster}, filter | QDir::NoDotAndDotDot, QDir::Name);
+    return gefunden.isEmpty() ? QString() : ordner.filePath(gefunden.first());
 }
 
 } // namespace
 
 bool DateiExistiert(const QString& pfad)
 {
+    return !DateiFinden(pfad).isEmpty();
+}
+
+QString DateiFinden(const QString& pfad)
+{
     return Suchen(pfad, QDir::Files);
 }
 
 bool VerzeichnisExistiert(const QString& pfad)
 {
-    return Suchen(pfad, QDir::Files | QDir::Dirs);
+    return !Suchen(pfad, QDir::Files | QDir::Dirs).isEmpty();
 }
 
 qint32 ZeilenZaehlen(const QString& pfad)

@@ -8,6 +8,10 @@
 // the old platform. An empty path or any failure gives false.
 bool DateiExistiert(const QString& pfad);
 
+// The path under which that search finds the file (the name as the folder spells it, the first
+// in name order when a pattern matches several), "" when it finds none.
+QString DateiFinden(const QString& pfad);
+
 // The same search with folders included: true for an existing folder or normal file.
 bool VerzeichnisExistiert(const QString& pfad);
 

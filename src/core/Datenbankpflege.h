@@ -1,8 +1,29 @@
 #pragma once
 
-// Repairs "Stamm.mdb" and then reorganises it; copes with no database being open and leaves
-// Datenbank open again. Shows its own messages and returns normally.
+#include <QString>
+#include <functional>
+
+// "&Daten reorganisieren": empties the result tables Auswertung, Preisliste and Züchterzettel
+// of the open database, closes it, keeps the file in "Copy.mdb", compacts "Stamm.mdb" and opens
+// it again as Datenbank. A failing step is skipped without a message. "Stamm.mdb" is replaced
+// only by a compacted file that passed SQLite's integrity check, and only when this run's copy
+// exists; otherwise it stays as it was.
+void mnuReorg_Click();
+
+// "Da&tenbank reparieren": closes the database, keeps "Stamm.mdb" in "Copy.mdb", rebuilds it
+// from every readable row when SQLite's integrity check finds it damaged, then compacts and
+// reopens it like the reorganisation, without emptying the result tables. "Copy.mdb" keeps the
+// file as it was before the repair. Each failing step shows "Fehler <n> ist aufgetreten!" with
+// its description and the command goes on; so does a rebuild that could not read every row.
+// The start-up runs it before it opens the database.
 void mnuReparieren_Click();
 
-// Empties the evaluation's result tables, compacts "Stamm.mdb" and reopens it as Datenbank.
-void mnuReorg_Click();
+namespace Datenbankpflege {
+
+// For tests: called with "komprimiert" or "aufgebaut" and the path of the new file before it
+// is checked and put in place of "Stamm.mdb"; an exception thrown there fails that step.
+// Returns the one it replaces.
+using Eingriff = std::function<void(const QString& schritt, const QString& datei)>;
+Eingriff EingriffSetzen(Eingriff eingriff);
+
+} // namespace Datenbankpflege

@@ -19,6 +19,15 @@ constexpr qint64 mindestgröße = 512;
 // More prepared statements than this and the cache starts afresh.
 constexpr qsizetype höchstensAnweisungen = 200;
 
+bool ändertSchema(const QString& sql)
+{
+    const QStringView anfang = QStringView(sql).trimmed();
+    for (const char* wort : {"ALTER", "CREATE", "DROP"})
+        if (anfang.startsWith(QLatin1String(wort), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Datenbankverbindung::Datenbankverbindung(const QString& pfad) : Datenbankverbindung(pfad, false) {}
@@ -78,6 +87,8 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
         VorÄnderung();
     while (anweisung.Schritt()) {
     }
+    if (ändertSchema(sql))
+        AnweisungenVerwerfen();
     return sqlite3_changes(m_db);
 }
 
@@ -135,6 +146,7 @@ void Datenbankverbindung::TransaktionZurücknehmen()
     Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));
     Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
+    AnweisungenVerwerfen();
 }
 
 QStringList Datenbankverbindung::Tabellen()
@@ -249,12 +261,16 @@ void Datenbankverbindung::Zurückgeben(const QString& sql, sqlite3_stmt* anweisu
         sqlite3_finalize(anweisung);
         return;
     }
-    if (m_anweisungen.size() >= höchstensAnweisungen) {
-        for (auto* alt : std::as_const(m_anweisungen))
-            sqlite3_finalize(alt);
-        m_anweisungen.clear();
-    }
+    if (m_anweisungen.size() >= höchstensAnweisungen)
+        AnweisungenVerwerfen();
     m_anweisungen.insert(sql, anweisung);
+}
+
+void Datenbankverbindung::AnweisungenVerwerfen()
+{
+    for (auto* anweisung : std::as_const(m_anweisungen))
+        sqlite3_finalize(anweisung);
+    m_anweisungen.clear();
 }
 
 void Datenbankverbindung::VorÄnderung()

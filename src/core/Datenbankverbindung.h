@@ -88,6 +88,10 @@ private:
     // Prepared statements are reused by SQL text; a statement in use is out of the cache.
     sqlite3_stmt* Vorbereiten(const QString& sql);
     void Zurückgeben(const QString& sql, sqlite3_stmt* anweisung);
+    // A statement prepared before the schema changed reports the old fields until it runs
+    // again: after a change of the schema (or a rollback that may undo one) the cache starts
+    // afresh.
+    void AnweisungenVerwerfen();
 
     // Before anything changes data, every open recordset still reading from SQLite takes its
     // rows into memory: a recordset shows the rows as they were when it was opened.

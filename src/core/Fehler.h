@@ -22,9 +22,13 @@ private:
 
 namespace Fehlernummer {
 inline constexpr long Überlauf = 6;
+inline constexpr long DateiFehlt = 53;
 inline constexpr long Geraetefehler = 57;
+inline constexpr long DatentraegerVoll = 61;
 inline constexpr long Zugriffverweigert = 70;
 inline constexpr long LaufwerkNichtBereit = 71;
+inline constexpr long PfadDateizugriffsfehler = 75;
+inline constexpr long ObjektvariableNichtFestgelegt = 91;
 inline constexpr long DoppelterSchluessel = 3022;
 inline constexpr long KeineDatenbank = 3049;
 inline constexpr long KeinVerknuepfterDatensatz = 3201;

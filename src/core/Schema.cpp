@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 
 namespace {
@@ -243,6 +244,73 @@ Tabellendefinition taurisDaten()
             {}};
 }
 
+// The field of that name in a base table, for a field elsewhere that holds the same.
+Felddefinition wie(const Tabellendefinition& tabelle, const QString& name)
+{
+    for (const Felddefinition& feld : tabelle.felder)
+        if (feld.name == name)
+            return feld;
+    return {};
+}
+
+// A text field that is not required, allows empty text and starts empty.
+Felddefinition leertext(const QString& name, int größe)
+{
+    return {name, T::Text, größe, QStringLiteral("")};
+}
+
+Tabellendefinition laufzeitBerechnungen()
+{
+    // RegisterA and RegisterB get an empty default value, which means none.
+    return {QStringLiteral("LaufzeitBerechnungen"),
+            {zahl("Bogen", T::Double), text("RegisterA", 30), text("RegisterB", 30),
+             zahl("Satz", T::Long), zahl("Potenz", T::Long), zahl("UeberlaufA", T::Integer),
+             zahl("UeberlaufB", T::Integer)},
+            {},
+            {}};
+}
+
+// The upgrade's own CREATE TABLE statements give no defaults; TEXT without a size holds 255.
+Tabellendefinition flugleiter()
+{
+    return {QStringLiteral("Flugleiter"),
+            {schlüssel("ID", T::Zähler), text("Nummer", 255), text("FLName", 255)},
+            {},
+            {}};
+}
+
+Tabellendefinition bgsn()
+{
+    return {QStringLiteral("BGSN"), {feld("ZID", T::Long), text("Nummer", 10)}, {}, {}};
+}
+
+Tabellendefinition tmpUhr()
+{
+    return {QStringLiteral("TmpUhr"),
+            {feld("ZID", T::Long), text("UhrGestellt", 255), text("UhrKontrolle", 255),
+             text("UhrKontrollschlag", 255)},
+            {},
+            {}};
+}
+
+Tabellendefinition tmpASAuswertung()
+{
+    return {QStringLiteral("tmpASAuswertung"),
+            {feld("FlugID", T::Byte), wie(taubenflugdaten(), "TaubenID"),
+             wie(auswertung(), "ZüchterID"), wie(auswertung(), "Ankunft"),
+             feld("Punkte", T::Single), feld("Aspunkte", T::Single)},
+            {},
+            {}};
+}
+
+Tabellendefinition bgTransponder()
+{
+    return {QStringLiteral("BGTransponder"),
+            {feld("ZID", T::Long), text("Transponder", 255), text("Version", 255)},
+            {},
+            {}};
+}
+
 QString felderListe(const QStringList& felder)
 {
     QStringList namen;
@@ -306,6 +374,60 @@ void BasistabellenAnlegen(Datenbankverbindung& datenbank)
         for (const QString& sql : Anweisungen(tabelle))
             datenbank.Ausführen(sql);
     transaktion.Bestätigen();
+}
+
+const QList<Zusatzfelddefinition>& Zusatzfelder()
+{
+    static const QList<Zusatzfelddefinition> felder{
+        // The evaluation writes the pigeon's points back from Auswertung.
+        {"Taubenflugdaten", wie(auswertung(), "Aspunkte")},
+        {"Taubenflugdaten", wie(auswertung(), "Punkte")},
+        {"Züchter", zahl("Aktiv", T::Byte)},
+        {"Züchter", zahl("ZuordPrint", T::JaNein, false)},
+        {"Züchter", leertext("Email", 254)},
+        {"Züchter", zahl("MGNummer", T::Double)},
+        {"Flüge", zahl("Medaille", T::Byte)},
+        {"Flüge", {"Wetter", T::Text, 100, QStringLiteral("0")}},
+        {"Verbandsorte", zahl("Zertifiziert", T::JaNein, false)},
+        {"Verbandsorte", zahl("VerbandsID", T::Integer)},
+        {"Orte", zahl("VID", T::Integer)},
+        {"Züchter", leertext("Seriennummer", 10)},
+        {"Züchter", zahl("Fernabschlag", T::JaNein, false)},
+        {"Züchter", zahl("TaurisV9", T::JaNein, false)},
+        {"TaurisDaten", leertext("Version", 5)},
+        {"Auswertung", zahl("UD", T::Single)},
+        {"PlovaDaten", leertext("transponder", 10)},
+        {"TmpUhr", leertext("transponder", 10)},
+        {"Uhren", leertext("transponder", 10)},
+        {"Auswertung", zahl("UhrNummer", T::Byte, 1)},
+    };
+    return felder;
+}
+
+const QList<Tabellendefinition>& Zusatztabellen()
+{
+    static const QList<Tabellendefinition> tabellen{
+        laufzeitBerechnungen(), flugleiter(), bgsn(), tmpUhr(), tmpASAuswertung(), bgTransponder()};
+    return tabellen;
+}
+
+Felddefinition Zusatzfeld(const QString& tabelle, const QString& feld)
+{
+    for (const Zusatzfelddefinition& zusatz : Zusatzfelder())
+        if (QString::compare(zusatz.tabelle, tabelle, Qt::CaseInsensitive) == 0 &&
+            QString::compare(zusatz.feld.name, feld, Qt::CaseInsensitive) == 0)
+            return zusatz.feld;
+    throw Fehler(Fehlernummer::FeldNichtGefunden,
+                 QStringLiteral("Das Feld '%1' ist nicht in der Tabelle '%2'.").arg(feld, tabelle));
+}
+
+Tabellendefinition Zusatztabelle(const QString& name)
+{
+    for (const Tabellendefinition& tabelle : Zusatztabellen())
+        if (QString::compare(tabelle.name, name, Qt::CaseInsensitive) == 0)
+            return tabelle;
+    throw Fehler(Fehlernummer::TabelleNichtGefunden,
+                 QStringLiteral("Die Tabelle '%1' wurde nicht gefunden.").arg(name));
 }
 
 } // namespace Schema

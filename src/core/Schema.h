@@ -33,6 +33,13 @@ struct Tabellendefinition
     QList<Verweisdefinition> verweise;
 };
 
+// A field that the schema upgrade gives a table.
+struct Zusatzfelddefinition
+{
+    QString tabelle;
+    Felddefinition feld;
+};
+
 namespace Schema {
 
 // The base tables that the installation supplies: the schema as it stands before the schema
@@ -45,5 +52,18 @@ QStringList Anweisungen(const Tabellendefinition& tabelle);
 
 // Creates the base tables in one transaction.
 void BasistabellenAnlegen(Datenbankverbindung& datenbank);
+
+// The fields that the schema upgrade adds, in the order in which it adds them. Züchter.Aktiv,
+// Züchter.Seriennummer and Auswertung.UD take the place of base fields of an older type.
+const QList<Zusatzfelddefinition>& Zusatzfelder();
+
+// The tables that the schema upgrade creates, in order (TmpUhr without the field `transponder`
+// that the upgrade adds to it afterwards).
+const QList<Tabellendefinition>& Zusatztabellen();
+
+// One of them by name (case-insensitive); throws Fehler 3265 or 3078 when the upgrade adds no
+// field or table of that name.
+Felddefinition Zusatzfeld(const QString& tabelle, const QString& feld);
+Tabellendefinition Zusatztabelle(const QString& name);
 
 } // namespace Schema

@@ -3,8 +3,6 @@
 #include "Bedienhelfer.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
-#include "Datenbankpflege.h"
-#include "Datenbankumbau.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -87,7 +85,7 @@ bool DatenbankVorbereiten()
     ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
-        mnuReparieren_Click();
+        Startaufruf.mnuReparieren_Click();
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
     VersionenIni.File(Programmordner::Datei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
@@ -120,7 +118,7 @@ bool GestartetEintragen()
 
 bool SchemaAktualisieren()
 {
-    DatenbankKonvertieren();
+    Startaufruf.DatenbankKonvertieren();
     return true;
 }
 

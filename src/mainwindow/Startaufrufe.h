@@ -1,11 +1,19 @@
 #pragma once
 
+#include "Datenbankpflege.h"
+#include "Datenbankumbau.h"
+
 #include <functional>
 
 // The dialogs and commands of other parts of the program that the start-up calls, one hook
-// each. The defaults stand until those parts plug their windows in; tests put recorders here.
+// each, so that tests can record their order. The dialog defaults stand until those parts plug
+// their windows in.
 struct Startaufrufe
 {
+    // The repair before the database is opened, after a start that broke off.
+    std::function<void()> mnuReparieren_Click = ::mnuReparieren_Click;
+    // The schema upgrade of the open database.
+    std::function<void()> DatenbankKonvertieren = ::DatenbankKonvertieren;
     // The association dialog frmRV, modal; saving it stores [Reise] Richtung.
     // Default: nothing.
     std::function<void()> frmRV = [] {};

@@ -4,6 +4,7 @@
 #include "Zeitdienst.h"
 
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -188,6 +189,42 @@ TEST_F(Datenbankschicht, a_renamed_field_keeps_its_values)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT AktivAlt FROM Züchter"), QVariant(true));
     EXPECT_EQ(FehlerBei([] { Datenbank->FeldUmbenennen("Züchter", "Aktiv", "X"); }),
               Fehlernummer::FeldNichtGefunden);
+}
+
+TEST_F(Datenbankschicht, a_recordset_opened_again_after_a_change_of_fields_shows_the_new_fields)
+{
+    const QString sql = "SELECT * FROM Vereine";
+    auto felder = [&] { return Datenbank->Abfrage(sql, {}, Zugriff::Ändern).Feldnamen(); };
+    auto tabelle = [] { return Datenbank->Tabelle("Vereine").Feldnamen(); };
+    const QStringList vorher = felder();
+    tabelle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> änderung;
+        QStringList erwartet;
+    } fälle[] = {
+        {"hinzugefügt",
+         [] {
+             Datenbank->FeldHinzufügen("Vereine", {"Neu", Feldtyp::Long, 0, {}});
+         },
+         vorher + QStringList{"Neu"}},
+        {"umbenannt", [] { Datenbank->FeldUmbenennen("Vereine", "Neu", "Anders"); },
+         vorher + QStringList{"Anders"}},
+        {"zurückgenommen",
+         [] {
+             Transaktion transaktion(*Datenbank);
+             Datenbank->Ausführen("ALTER TABLE Vereine DROP COLUMN Anders");
+             EXPECT_EQ(Datenbank->Tabelle("Vereine").Feldnamen().size(), 3);
+         },
+         vorher + QStringList{"Anders"}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fall.änderung();
+        EXPECT_EQ(felder(), fall.erwartet);
+        EXPECT_EQ(tabelle(), fall.erwartet);
+    }
 }
 
 TEST_F(Datenbankschicht, names_sort_in_german_order_without_regard_to_case)

@@ -5,7 +5,6 @@
 #include "Portzuordnung.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
-#include "UmbauStellvertreter.h"
 #include "frmintro.h"
 
 #include <QAction>
@@ -161,7 +160,7 @@ class StartedProtokoll : public Starttestumgebung, public ::testing::WithParamIn
 TEST_P(StartedProtokoll, only_a_start_that_broke_off_repairs_the_closed_database_first)
 {
     ini.StringValue(Brevolux, QStringLiteral("Started"), QString::fromUtf8(GetParam().wert));
-    UmbauStellvertreter::BeimReparieren = [this] {
+    BeimReparieren = [this] {
         protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
     };
     IntroErwarten();
@@ -315,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Programmstart, BeschaedigteDatenbank,
 TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_step_runs_again)
 {
     int konvertiert = 0;
-    UmbauStellvertreter::BeimKonvertieren = [&] {
+    BeimKonvertieren = [&] {
         protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
         if (++konvertiert == 1)
             throw Fehler(Fehlernummer::KeineDatenbank, QStringLiteral("file is not a database"));

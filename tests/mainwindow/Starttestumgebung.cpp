@@ -7,7 +7,6 @@
 #include "Portzuordnung.h"
 #include "Startaufrufe.h"
 #include "Startsperre.h"
-#include "UmbauStellvertreter.h"
 
 void Starttestumgebung::SetUp()
 {
@@ -18,7 +17,18 @@ void Starttestumgebung::SetUp()
     ini.StringValue(QStringLiteral("Brevolux"), QStringLiteral("UpdateServer"),
                     QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort()));
 
-    UmbauStellvertreter::Zuruecksetzen();
+    Startaufruf.DatenbankKonvertieren = [this] {
+        protokoll().append(QStringLiteral("DatenbankKonvertieren"));
+        if (BeimKonvertieren)
+            BeimKonvertieren();
+        DatenbankKonvertieren();
+    };
+    Startaufruf.mnuReparieren_Click = [this] {
+        protokoll().append(QStringLiteral("mnuReparieren_Click"));
+        if (BeimReparieren)
+            BeimReparieren();
+        mnuReparieren_Click();
+    };
     Startaufruf.frmRV = [this] { protokoll().append(QStringLiteral("frmRV")); };
     Startaufruf.frmKommunikation = [this] {
         protokoll().append(QStringLiteral("frmKommunikation"));
@@ -40,7 +50,6 @@ void Starttestumgebung::TearDown()
     Portzuordnung::ZuordnungSetzen({});
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
-    UmbauStellvertreter::Zuruecksetzen();
     Testumgebung::TearDown();
 }
 
@@ -73,9 +82,4 @@ QVariant Starttestumgebung::Abfragen(const QString& sql) const
 void Starttestumgebung::Ausfuehren(const QString& sql) const
 {
     Datenbankverbindung(Datenbankdatei()).Ausführen(sql);
-}
-
-QStringList& Starttestumgebung::protokoll()
-{
-    return UmbauStellvertreter::Aufrufe();
 }

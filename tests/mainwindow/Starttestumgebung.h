@@ -6,11 +6,13 @@
 #include "Testumgebung.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // A program folder as the installation leaves it ("Stamm.mdb" with the base tables, no database
 // open), a program ini whose intro notice was confirmed and whose update server refuses at
-// once, and recording start-up hooks: every call lands in `protokoll` in order.
+// once, and recording start-up hooks: every call lands in `protokoll` in order; the upgrade
+// and the repair are recorded and then run for real.
 class Starttestumgebung : public Testumgebung
 {
 protected:
@@ -34,5 +36,11 @@ protected:
     Inifile ini;
     std::unique_ptr<FRMMAIN> hauptfenster;
     Dialogfuehrer fuehrer;
-    QStringList& protokoll();
+    QStringList& protokoll() { return m_protokoll; }
+    // Run inside the recorded upgrade and repair before the real ones (tests throw from them).
+    std::function<void()> BeimKonvertieren;
+    std::function<void()> BeimReparieren;
+
+private:
+    QStringList m_protokoll;
 };

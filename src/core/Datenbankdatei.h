@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Maintenance of a database file that no connection of the program has open.
+namespace Datenbankdatei {
+
+// True when the file opens as a database and SQLite's integrity check finds nothing wrong.
+bool Intakt(const QString& pfad);
+
+// Writes a compacted copy of `quelle` to the new file `ziel` (SQLite's VACUUM INTO); a file
+// left at `ziel` is removed first. Throws Fehler.
+void Komprimieren(const QString& quelle, const QString& ziel);
+
+// Builds the new file `ziel` from the damaged `quelle`: the same CREATE statements, every row
+// that can still be read (with its key), the counters' positions. Returns the tables of which
+// some rows could not be read; throws Fehler when the file or its table definitions cannot be
+// read at all. A file left at `ziel` is removed first.
+QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
+
+} // namespace Datenbankdatei

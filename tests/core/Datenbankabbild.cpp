@@ -1,0 +1,37 @@
+#include "Datenbankabbild.h"
+
+#include "Datenbankverbindung.h"
+
+QStringList SchemaAbbild(Datenbankverbindung& datenbank)
+{
+    QStringList abbild;
+    auto liste = datenbank.Abfrage(
+        "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY name");
+    for (; !liste.Ende(); liste.ZumNächsten())
+        abbild.append(liste.Wert(0).toString());
+    return abbild;
+}
+
+QStringList ZeilenAbbild(Datenbankverbindung& datenbank)
+{
+    QStringList abbild;
+    for (const QString& tabelle : datenbank.Tabellen()) {
+        QStringList werte{"rowid"};
+        for (const Feldinfo& feld : datenbank.Felder(tabelle))
+            werte.append(QStringLiteral("quote(%1)").arg(Bezeichner(feld.name)));
+        auto zeilen = datenbank.Abfrage(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                            .arg(werte.join(" || '|' || "), Bezeichner(tabelle)));
+        for (; !zeilen.Ende(); zeilen.ZumNächsten())
+            abbild.append(tabelle + ": " + zeilen.Wert(0).toString());
+    }
+    return abbild;
+}
+
+QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld)
+{
+    return datenbank
+        .Einzelwert(QStringLiteral("SELECT group_concat(w, ',') FROM (SELECT quote(%1) AS w FROM "
+                                   "%2 ORDER BY rowid)")
+                        .arg(Bezeichner(feld), Bezeichner(tabelle)))
+        .toString();
+}

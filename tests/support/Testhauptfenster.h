@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Hauptfenster.h"
+
+#include <QStringList>
+
+// A main window without a window: registers itself for its lifetime and records the status
+// texts; progress and list reloads do nothing.
+class Testhauptfenster : public Hauptfenster
+{
+public:
+    Testhauptfenster();
+    ~Testhauptfenster() override;
+    Testhauptfenster(const Testhauptfenster&) = delete;
+    Testhauptfenster& operator=(const Testhauptfenster&) = delete;
+
+    void Lauf(int, const QString& = {}) override {}
+    void Liste_laden() override {}
+    QString Tag() const override { return tag; }
+    void TagSetzen(const QString& neu) override { tag = neu; }
+    QString StatusText() const override { return statustext; }
+    void StatusTextSetzen(const QString& text) override;
+
+    QString tag;
+    QString statustext;
+    // Every status text set, in order.
+    QStringList statustexte;
+
+private:
+    Hauptfenster* m_vorher;
+};
