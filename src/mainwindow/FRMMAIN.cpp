@@ -1,11 +1,13 @@
 #include "FRMMAIN.h"
 
 #include "Datenbank.h"
+#include "Datenbankpflege.h"
 #include "Herstellerangaben.h"
 #include "Programm.h"
 #include "Programmstart.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
+#include "frmAbout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,9 +52,25 @@ void FRMMAIN::MenuesAnlegen()
     mnuJungtauben->setObjectName(QStringLiteral("mnuJungtauben"));
     mnuJungtauben->setCheckable(true);
     mnuStammdaten->addSeparator();
+    mnuReorg = mnuStammdaten->addAction(QStringLiteral("&Daten reorganisieren"));
+    mnuReorg->setObjectName(QStringLiteral("mnuReorg"));
+    connect(mnuReorg, &QAction::triggered, this, [] { mnuReorg_Click(); });
+    mnuStammdaten->addSeparator();
     mnuBeenden = mnuStammdaten->addAction(QStringLiteral("&Beenden"));
     mnuBeenden->setObjectName(QStringLiteral("mnuBeenden"));
     connect(mnuBeenden, &QAction::triggered, this, &FRMMAIN::mnuBeenden_Click);
+
+    mnuExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
+    mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
+    mnuReparieren = mnuExtras->addAction(QStringLiteral("Da&tenbank reparieren"));
+    mnuReparieren->setObjectName(QStringLiteral("mnuReparieren"));
+    connect(mnuReparieren, &QAction::triggered, this, [] { mnuReparieren_Click(); });
+
+    mnuInfo = menuBar()->addMenu(QStringLiteral("&Info"));
+    mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
+    mnuÜber = mnuInfo->addAction(QStringLiteral("über Brevolux"));
+    mnuÜber->setObjectName(QStringLiteral("mnuÜber"));
+    connect(mnuÜber, &QAction::triggered, this, &FRMMAIN::mnuÜber_Click);
 }
 
 bool FRMMAIN::Form_Load()
@@ -76,6 +94,12 @@ void FRMMAIN::Form_QueryUnload()
 void FRMMAIN::mnuBeenden_Click()
 {
     close();
+}
+
+void FRMMAIN::mnuÜber_Click()
+{
+    frmAbout fenster(this);
+    fenster.exec();
 }
 
 void FRMMAIN::closeEvent(QCloseEvent* ereignis)

@@ -28,6 +28,8 @@ public:
     void Form_QueryUnload();
     // "&Beenden": closes the main window, which runs the shutdown.
     void mnuBeenden_Click();
+    // "über Brevolux": the about window, modal.
+    void mnuÜber_Click();
 
     void Lauf(int prozent, const QString& text = {}) override;
     void Liste_laden() override;
@@ -45,7 +47,12 @@ public:
     QMenu* mnuStammdaten = nullptr;
     // "Nur &Jungtauben bearbeiten": ticked, the lists and commands take only young birds.
     QAction* mnuJungtauben = nullptr;
+    QAction* mnuReorg = nullptr;
     QAction* mnuBeenden = nullptr;
+    QMenu* mnuExtras = nullptr;
+    QAction* mnuReparieren = nullptr;
+    QMenu* mnuInfo = nullptr;
+    QAction* mnuÜber = nullptr;
 
     // The online check (mode 1 program version, 2 release-site list): 0 newer on the server,
     // 1 not newer, 2 no usable answer. A usable answer replaces OnlineStand. updateServer is

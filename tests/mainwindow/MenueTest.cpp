@@ -1,0 +1,54 @@
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Dialogfuehrer.h"
+#include "FRMMAIN.h"
+#include "Programmordner.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+
+namespace {
+
+class Hauptmenue : public DatenbankTestumgebung
+{
+protected:
+    FRMMAIN fenster;
+};
+
+TEST_F(Hauptmenue, reorganising_empties_the_result_tables_keeps_a_copy_and_reopens)
+{
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
+    fenster.StatusTextSetzen(QStringLiteral("Reiseplan"));
+
+    fenster.mnuReorg->trigger();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 0);
+    EXPECT_TRUE(QFile::exists(Programmordner::Datei(QStringLiteral("Copy.mdb"))));
+    EXPECT_EQ(fenster.StatusText(), QStringLiteral("Reiseplan"));
+}
+
+TEST_F(Hauptmenue, repairing_keeps_the_result_tables_and_reopens)
+{
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
+
+    fenster.mnuReparieren->trigger();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 1);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Hauptmenue, the_info_entry_opens_the_about_window)
+{
+    Dialogfuehrer fuehrer;
+    fuehrer.Erwarten(QStringLiteral("frmAbout"),
+                     [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+
+    fenster.mnuÜber->trigger();
+
+    EXPECT_EQ(fuehrer.offeneSchritte(), 0);
+}
+
+} // namespace
