@@ -360,6 +360,7 @@ TEST_F(Schnittstelle, a_line_that_breaks_off_fails_with_57_and_its_description)
 
     const std::pair<const char*, std::function<void()>> schritte[] = {
         {"Output", [&] { comm.Output("x"); }},
+        {"InBufferCount", [&] { comm.InBufferCount(); }},
         {"Input", [&] { comm.Input(); }},
     };
     for (const auto& [name, schritt] : schritte) {
