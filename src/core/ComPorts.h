@@ -6,7 +6,7 @@ class SerielleSchnittstelle;
 
 // Counts the ports among COM1 to COM20 by opening and closing each through the given control
 // (the program's one serial control): a port counts unless that ends in error 8006. The
-// settings dialogs then offer "COM1" up to "COM<count>". Afterwards the control is closed and
+// flight details dialog then offers "COM1" up to "COM<count>". Afterwards the control is closed and
 // set to port 20; a port it held open at the start is closed first.
 int AnzahlComPorts(SerielleSchnittstelle& comm);
 

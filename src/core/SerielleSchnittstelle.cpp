@@ -17,7 +17,7 @@ const QString textParameter =
 const QString textBereitsGeoeffnet = QStringLiteral("Die Schnittstelle ist bereits geöffnet");
 const QString textNichtVorhanden =
     QStringLiteral("Die Gerätekennung ist ungültig oder wird nicht unterstützt");
-const QString textEinAusgabe = textEinAusgabe;
+const QString textEinAusgabe = QStringLiteral("Geräte-E/A-Fehler");
 
 // A character device that is no terminal (/dev/null) is no serial port either.
 bool istTerminal(const QString& pfad)

@@ -53,7 +53,8 @@ public:
     bool PortOpen() const { return m_port.isOpen(); }
     void PortOpenSetzen(bool offen);
 
-    // Count of bytes received and not yet taken by Input. Throws 8018 on a closed port.
+    // Count of bytes received and not yet taken by Input. Throws 8018 on a closed port, 57 when
+    // reading from the device fails.
     int InBufferCount();
 
     // Count of bytes written and not yet passed to the device. Throws 8018 on a closed port.

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -340,6 +343,36 @@ TEST_F(Schnittstelle, opening_a_port_held_by_another_program_fails_with_8005)
     anderesProgramm.PortOpenSetzen(false);
     comm.PortOpenSetzen(true);
     EXPECT_TRUE(comm.PortOpen());
+}
+
+// The device end goes away while the port is open (an unplugged adapter): input and output
+// fail with 57 and say what happened.
+TEST_F(Schnittstelle, a_line_that_breaks_off_fails_with_57_and_its_description)
+{
+    Pseudoterminal& leitung = ports.Anschliessen(1);
+    SerielleSchnittstelle comm;
+    comm.PortOpenSetzen(true);
+    // Closes the pty master; /dev/null takes its descriptor, which the pty still closes later.
+    const int leer = ::open("/dev/null", O_RDWR);
+    ASSERT_GE(leer, 0);
+    ASSERT_EQ(::dup2(leer, leitung.Master()), leitung.Master());
+    ::close(leer);
+
+    const std::pair<const char*, std::function<void()>> schritte[] = {
+        {"Output", [&] { comm.Output("x"); }},
+        {"InBufferCount", [&] { comm.InBufferCount(); }},
+        {"Input", [&] { comm.Input(); }},
+    };
+    for (const auto& [name, schritt] : schritte) {
+        SCOPED_TRACE(name);
+        try {
+            schritt();
+            ADD_FAILURE() << "no error";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Nummer(), Fehlernummer::Geraetefehler);
+            EXPECT_EQ(fehler.Beschreibung(), QStringLiteral("Geräte-E/A-Fehler"));
+        }
+    }
 }
 
 TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
