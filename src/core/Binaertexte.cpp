@@ -3,24 +3,16 @@
 #include "Fehler.h"
 #include "RundenGerade.h"
 
-#include <limits>
-
 namespace {
 
 constexpr double ZweiHoch31 = 2147483648.0;
-
-void PruefenLong(double wert)
-{
-    if (!(wert >= std::numeric_limits<qint32>::min() && wert <= std::numeric_limits<qint32>::max()))
-        throw Fehler(Fehlernummer::Überlauf, QStringLiteral("Überlauf"));
-}
 
 } // namespace
 
 QString HexMitNullen(qint64 wert, int breite)
 {
-    PruefenLong(static_cast<double>(wert));
-    const QString ziffern = QString::number(static_cast<quint32>(wert), 16).toUpper();
+    const QString ziffern =
+        QString::number(static_cast<quint32>(AlsLong(static_cast<double>(wert))), 16).toUpper();
     breite = qMax(breite, 0);
     return ziffern.rightJustified(breite, QLatin1Char('0')).right(breite);
 }
@@ -31,9 +23,7 @@ QString DezToBin(double zahl, bool ohneFuehrendeNullen, int stellen, int gruppe)
         return QStringLiteral("Überlauf");
     if (stellen > 31)
         throw Fehler(Fehlernummer::Überlauf, QStringLiteral("Überlauf"));
-    const double gerundet = RundenGerade(zahl);
-    PruefenLong(gerundet);
-    const auto bits = static_cast<quint32>(static_cast<qint32>(gerundet));
+    const auto bits = static_cast<quint32>(AlsLong(zahl));
 
     QString text;
     bool eins = false;

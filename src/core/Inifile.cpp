@@ -1,13 +1,11 @@
 #include "Inifile.h"
 
 #include "Codepage.h"
-#include "Fehler.h"
 #include "FuehrendeZahl.h"
 #include "RundenGerade.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -179,10 +177,7 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schluessel, c
 
 qint32 Inifile::LongValue(const QString& abschnitt, const QString& schluessel) const
 {
-    const double wert = RundenGerade(FuehrendeZahl(StringValue(abschnitt, schluessel)));
-    if (!(wert >= std::numeric_limits<qint32>::min() && wert <= std::numeric_limits<qint32>::max()))
-        throw Fehler(Fehlernummer::Überlauf, QStringLiteral("Überlauf"));
-    return static_cast<qint32>(wert);
+    return AlsLong(FuehrendeZahl(StringValue(abschnitt, schluessel)));
 }
 
 void Inifile::LongValue(const QString& abschnitt, const QString& schluessel, qint32 wert)

@@ -10,7 +10,9 @@ QString NullZuLeer(const QVariant& wert)
     if (typ == QMetaType::Double || typ == QMetaType::Float) {
         QLocale deutsch(QLocale::German, QLocale::Germany);
         deutsch.setNumberOptions(QLocale::OmitGroupSeparator);
-        return deutsch.toString(wert.toDouble(), 'g', QLocale::FloatingPointShortest);
+        // The old platform's significant digits: 15 for a Double, 7 for a Single; the exponent
+        // form for more places before the point than that ("1E+15") and below 0,0001.
+        return deutsch.toString(wert.toDouble(), 'g', typ == QMetaType::Float ? 7 : 15);
     }
     return wert.toString();
 }

@@ -4,16 +4,18 @@
 #include <QVariant>
 
 // The text of a value as the old platform wrote it on a German system: "" for Null, decimal
-// comma for floating-point numbers (no grouping), the plain text otherwise.
+// comma for floating-point numbers (no grouping; 15 significant digits for a double, 7 for a
+// float, the exponent form beyond them, as "1E+15"), the plain text otherwise.
 QString NullZuLeer(const QVariant& wert);
 
 // A whole number with at least `stellen` digits, zeros on the left ("00" format: 5 -> "05",
 // -5 -> "-05", 123 -> "123").
 QString MitNullen(qint64 wert, int stellen);
 
-// The value's text padded with blanks to `breite`: right-aligned, or left-aligned with `links`.
-// Null or an empty text count as one blank; a longer text stays whole.
-QString TextAusrichten(const QVariant& wert, int breite, bool links);
+// The value's text padded with blanks to `breite`: left-aligned with `links` (also when it is
+// left out), right-aligned without. Null or an empty text count as one blank; a longer text
+// stays whole.
+QString TextAusrichten(const QVariant& wert, int breite, bool links = true);
 
 // Fills the mask from its right end with the value's text (Null = "", blanks trimmed). A blank
 // in the mask gives a blank; any other mask character takes the next text character from the

@@ -52,16 +52,35 @@ TEST(TextAusrichten, pads_to_the_width_and_keeps_longer_texts_whole)
         SCOPED_TRACE(f.wert.toString().toStdString());
         EXPECT_EQ(TextAusrichten(f.wert, f.breite, f.links), f.erwartet);
     }
+    // Without the flag the value is left-aligned, as the exchange writers call it.
+    EXPECT_EQ(TextAusrichten(QStringLiteral("Köln"), 6), QStringLiteral("Köln  "));
+    EXPECT_EQ(TextAusrichten(QVariant(), 3), QStringLiteral("   "));
 }
 
 TEST(NullZuLeer, gives_empty_text_for_null_and_german_decimals)
 {
-    EXPECT_EQ(NullZuLeer(QVariant()), QString());
-    EXPECT_EQ(NullZuLeer(QVariant(QMetaType::fromType<int>())), QString());
-    EXPECT_EQ(NullZuLeer(QStringLiteral("Süd")), QStringLiteral("Süd"));
-    EXPECT_EQ(NullZuLeer(-17), QStringLiteral("-17"));
-    EXPECT_EQ(NullZuLeer(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(NullZuLeer(3.0), QStringLiteral("3"));
+    const std::pair<QVariant, QString> faelle[] = {
+        {QVariant(), ""},
+        {QVariant(QMetaType::fromType<int>()), ""},
+        {QStringLiteral("Süd"), "Süd"},
+        {-17, "-17"},
+        {1234.5, "1234,5"},
+        {3.0, "3"},
+        {-0.5, "-0,5"},
+        // Doubles with 15 significant digits, the exponent form only from 1E+15.
+        {100000.0, "100000"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E+15"},
+        {0.1 + 0.2, "0,3"},
+        {1.0 / 3.0, "0,333333333333333"},
+        // Singles with 7.
+        {QVariant(1.1f), "1,1"},
+        {QVariant(1e7f), "1E+07"},
+    };
+    for (const auto& [wert, text] : faelle) {
+        SCOPED_TRACE(wert.toString().toStdString());
+        EXPECT_EQ(NullZuLeer(wert), text);
+    }
 }
 
 TEST(MitNullen, pads_whole_numbers_with_zeros)
