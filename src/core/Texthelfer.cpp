@@ -32,19 +32,19 @@ QString TextAusrichten(const QVariant& wert, int breite, bool links)
     return links ? text.leftJustified(breite) : text.rightJustified(breite);
 }
 
-static bool nurZiffern(const QString& text)
+bool NurZiffern(QStringView text)
 {
     for (QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     }
-    return true;
+    return !text.isEmpty();
 }
 
 QString NummerFormatieren(const QVariant& wert, const QString& maske)
 {
     const QString text = NullZuLeer(wert).trimmed();
-    const QChar fuellung = nurZiffern(text) ? QLatin1Char('0') : QLatin1Char(' ');
+    const QChar fuellung = text.isEmpty() || NurZiffern(text) ? QLatin1Char('0') : QLatin1Char(' ');
     QString ergebnis(maske.size(), QLatin1Char(' '));
     qsizetype t = text.size();
     for (qsizetype m = maske.size() - 1; m >= 0; --m) {

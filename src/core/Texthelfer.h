@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 // The text of a value as the old platform wrote it on a German system: "" for Null, decimal
 // comma for floating-point numbers (no grouping; 15 significant digits for a double, 7 for a
 // float, the exponent form beyond them, as "1E+15"), the plain text otherwise.
 QString NullZuLeer(const QVariant& wert);
+
+// True when the text is not empty and holds only the digits 0 to 9.
+bool NurZiffern(QStringView text);
 
 // A whole number with at least `stellen` digits, zeros on the left ("00" format: 5 -> "05",
 // -5 -> "-05", 123 -> "123").

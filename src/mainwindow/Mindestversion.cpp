@@ -1,6 +1,7 @@
 #include "Mindestversion.h"
 
 #include "Inifile.h"
+#include "Texthelfer.h"
 
 #include <QStringList>
 #include <optional>
@@ -12,16 +13,6 @@ struct Version
     QString major; // digits without leading zeros
     QString minor; // digits of the fraction without trailing zeros
 };
-
-bool NurZiffern(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar zeichen : text)
-        if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 // Kept as digit texts, so that no stored value can overflow a number.
 std::optional<Version> Lesen(const QString& text)

@@ -1,6 +1,7 @@
 #include "Versionspruefung.h"
 
 #include "Programm.h"
+#include "Texthelfer.h"
 #include "UrlLesen.h"
 
 #include <limits>
@@ -12,7 +13,7 @@ constexpr qsizetype HoechsteAntwortlaenge = 50;
 
 // The digits at the start of the text as a number (none give 0); std::nullopt when the number
 // is too large for its field, which no version file of the server holds.
-std::optional<long> FuehrendeZahl(QStringView text, long hoechstwert)
+std::optional<long> ZiffernAmAnfang(QStringView text, long hoechstwert)
 {
     long zahl = 0;
     for (const QChar zeichen : text) {
@@ -26,14 +27,6 @@ std::optional<long> FuehrendeZahl(QStringView text, long hoechstwert)
     return zahl;
 }
 
-bool NurZiffern(QStringView text)
-{
-    for (const QChar zeichen : text)
-        if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
-            return false;
-    return !text.isEmpty();
-}
-
 Versionsauskunft ProgrammstandAuswerten(const QString& antwort, const Versionsnummer& programm)
 {
     const qsizetype punkt = antwort.indexOf(QLatin1Char('.'));
@@ -41,9 +34,10 @@ Versionsauskunft ProgrammstandAuswerten(const QString& antwort, const Versionsnu
     if (punkt < 0 || strich < punkt)
         return {};
     constexpr long hoechst = std::numeric_limits<int>::max();
-    const auto major = FuehrendeZahl(QStringView(antwort).left(punkt), hoechst);
-    const auto minor = FuehrendeZahl(QStringView(antwort).mid(punkt + 1, strich - punkt), hoechst);
-    const auto revision = FuehrendeZahl(QStringView(antwort).mid(strich + 1), hoechst);
+    const auto major = ZiffernAmAnfang(QStringView(antwort).left(punkt), hoechst);
+    const auto minor =
+        ZiffernAmAnfang(QStringView(antwort).mid(punkt + 1, strich - punkt), hoechst);
+    const auto revision = ZiffernAmAnfang(QStringView(antwort).mid(strich + 1), hoechst);
     if (!major || !minor || !revision)
         return {};
 
@@ -59,7 +53,7 @@ Versionsauskunft VerbandsortestandAuswerten(const QString& antwort, long lupdao)
     const QString datum = antwort.trimmed();
     if (!NurZiffern(datum))
         return {};
-    const auto zahl = FuehrendeZahl(datum, std::numeric_limits<qint32>::max());
+    const auto zahl = ZiffernAmAnfang(datum, std::numeric_limits<qint32>::max());
     if (!zahl)
         return {};
     return {*zahl > lupdao ? 0 : 1, datum};
