@@ -11,7 +11,8 @@ void DatenbankAnlegen(const QString& datei);
 
 // A program folder that does not exist yet is created with its "Stamm.mdb"; returns true
 // then. An existing folder is left untouched, also without "Stamm.mdb" (the start-up then
-// reports the missing database). On failure nothing is left behind and Fehler is thrown.
+// reports the missing database). On failure the new folder is removed again (folders above it
+// that were created with it stay) and Fehler is thrown.
 bool ProgrammordnerAnlegen(const QString& ordner);
 
 } // namespace Installation

@@ -7,12 +7,6 @@ namespace {
 
 using T = Feldtyp;
 
-// A key or reference field: no default, the writer always gives it.
-Felddefinition schlüssel(const QString& name, Feldtyp typ)
-{
-    return {name, typ, 0, {}};
-}
-
 // A number that a new row holds as 0 until it is written.
 Felddefinition zahl(const QString& name, Feldtyp typ, QVariant standard = 0)
 {
@@ -24,6 +18,8 @@ Felddefinition text(const QString& name, int größe)
     return {name, T::Text, größe, {}};
 }
 
+// A field without default: keys and references (the writer always gives them), dates, and
+// the fields that a new row leaves Null.
 Felddefinition feld(const QString& name, Feldtyp typ)
 {
     return {name, typ, 0, {}};
@@ -55,7 +51,7 @@ Tabellendefinition rv()
 Tabellendefinition vereine()
 {
     return {QStringLiteral("Vereine"),
-            {schlüssel("VNr", T::Byte), text("Name", 30), zahl("Verband", T::Long)},
+            {feld("VNr", T::Byte), text("Name", 30), zahl("Verband", T::Long)},
             {{"PrimaryKey", {"VNr"}, true}},
             {}};
 }
@@ -65,8 +61,8 @@ Tabellendefinition züchter()
     // Aktiv and Seriennummer have their older types here (Boolean, number); the upgrade
     // converts them.
     return {QStringLiteral("Züchter"),
-            {schlüssel("ID", T::Zähler), zahl("KV", T::Integer), zahl("RV", T::Byte),
-             schlüssel("VNr", T::Byte), zahl("FremdVerein", T::Byte), zahl("ZNr", T::Integer),
+            {feld("ID", T::Zähler), zahl("KV", T::Integer), zahl("RV", T::Byte),
+             feld("VNr", T::Byte), zahl("FremdVerein", T::Byte), zahl("ZNr", T::Integer),
              text("Name", 20), zahl("Länge", T::Long), zahl("Breite", T::Long),
              zahl("Aktiv", T::JaNein), zahl("Seriennummer", T::Long)},
             // FremdVerein belongs to the key: foreign fanciers share the pseudo club 100.
@@ -77,7 +73,7 @@ Tabellendefinition züchter()
 Tabellendefinition tauben()
 {
     return {QStringLiteral("Tauben"),
-            {schlüssel("ID", T::Zähler), schlüssel("ZüchterID", T::Long), text("Land", 255),
+            {feld("ID", T::Zähler), feld("ZüchterID", T::Long), text("Land", 255),
              zahl("Jahrgang", T::Byte), zahl("Verband", T::Integer), zahl("LfdNr", T::Long),
              text("Geschlecht", 1), text("ERing", 10), text("RingInfo", 255)},
             {{"PrimaryKey", {"Land", "Jahrgang", "Verband", "LfdNr"}, true},
@@ -89,8 +85,8 @@ Tabellendefinition tauben()
 Tabellendefinition orte()
 {
     return {QStringLiteral("Orte"),
-            {schlüssel("ID", T::Zähler), text("Name", 20), text("Platz", 20),
-             zahl("Länge", T::Long), zahl("Breite", T::Long), zahl("RVEntfernung", T::Integer)},
+            {feld("ID", T::Zähler), text("Name", 20), text("Platz", 20), zahl("Länge", T::Long),
+             zahl("Breite", T::Long), zahl("RVEntfernung", T::Integer)},
             {{"Koordinaten", {"Länge", "Breite"}, true}},
             {}};
 }
@@ -98,28 +94,27 @@ Tabellendefinition orte()
 Tabellendefinition verbandsorte()
 {
     return {QStringLiteral("Verbandsorte"),
-            {schlüssel("ID", T::Zähler), text("Name", 20), text("PlatzLang", 30),
-             zahl("Länge", T::Long), zahl("Breite", T::Long)},
+            {feld("ID", T::Zähler), text("Name", 20), text("PlatzLang", 30), zahl("Länge", T::Long),
+             zahl("Breite", T::Long)},
             {{"Koordinaten", {"Länge", "Breite"}, false}},
             {}};
 }
 
 Tabellendefinition züchterEntfernungen()
 {
-    return {
-        QStringLiteral("ZüchterEntfernungen"),
-        {schlüssel("ZüchterID", T::Long), schlüssel("OrtID", T::Long), zahl("Entfernung", T::Long)},
-        {{"ZüchterOrt", {"ZüchterID", "OrtID"}, false}, {"OrtID", {"OrtID"}, false}},
-        {}};
+    return {QStringLiteral("ZüchterEntfernungen"),
+            {feld("ZüchterID", T::Long), feld("OrtID", T::Long), zahl("Entfernung", T::Long)},
+            {{"ZüchterOrt", {"ZüchterID", "OrtID"}, false}, {"OrtID", {"OrtID"}, false}},
+            {}};
 }
 
 Tabellendefinition flüge()
 {
     // KV and RV are read and written by no command; the exchange files leave them empty.
     return {QStringLiteral("Flüge"),
-            {schlüssel("Nummer", T::Byte), schlüssel("OrtID", T::Long),
-             feld("Auflaß", T::DatumZeit), zahl("Tage", T::Byte), zahl("Art", T::Integer),
-             zahl("KV", T::Integer), zahl("RV", T::Byte)},
+            {feld("Nummer", T::Byte), feld("OrtID", T::Long), feld("Auflaß", T::DatumZeit),
+             zahl("Tage", T::Byte), zahl("Art", T::Integer), zahl("KV", T::Integer),
+             zahl("RV", T::Byte)},
             {{"PrimaryKey", {"Nummer"}, true}},
             {}};
 }
@@ -128,18 +123,17 @@ Tabellendefinition züchterflugdaten()
 {
     return {
         QStringLiteral("Züchterflugdaten"),
-        {schlüssel("Flugnummer", T::Byte), schlüssel("ZüchterID", T::Long),
-         zahl("TGesetzt", T::Integer)},
+        {feld("Flugnummer", T::Byte), feld("ZüchterID", T::Long), zahl("TGesetzt", T::Integer)},
         {{"PrimaryKey", {"Flugnummer", "ZüchterID"}, true}, {"ZüchterID", {"ZüchterID"}, false}},
         {{{"ZüchterID"}, "Züchter", {"ID"}}}};
 }
 
 Tabellendefinition taubenflugdaten()
 {
-    QList<Felddefinition> felder{schlüssel("Flugnummer", T::Byte), schlüssel("ZüchterID", T::Long),
-                                 schlüssel("TaubenID", T::Long),   feld("Ankunft", T::DatumZeit),
-                                 zahl("Uhrnummer", T::Byte),       zahl("Benennungen", T::Integer),
-                                 zahl("AktionSK", T::Integer),     zahl("Sonderserie", T::Integer)};
+    QList<Felddefinition> felder{feld("Flugnummer", T::Byte),  feld("ZüchterID", T::Long),
+                                 feld("TaubenID", T::Long),    feld("Ankunft", T::DatumZeit),
+                                 zahl("Uhrnummer", T::Byte),   zahl("Benennungen", T::Integer),
+                                 zahl("AktionSK", T::Integer), zahl("Sonderserie", T::Integer)};
     for (const char* spiel : {"Klasse", "Poul", "Sieg", "Toto", "SerieA", "SerieB"})
         felder += reihe(QString::fromLatin1(spiel), 5, T::Integer);
     return {QStringLiteral("Taubenflugdaten"),
@@ -154,18 +148,17 @@ Tabellendefinition taubenflugdaten()
 Tabellendefinition uhren()
 {
     return {QStringLiteral("Uhren"),
-            {schlüssel("Flugnummer", T::Byte), schlüssel("ZüchterID", T::Long),
-             schlüssel("Uhrnummer", T::Byte), feld("Gestellt", T::DatumZeit),
-             feld("Kontrolle", T::DatumZeit), feld("Kontrollschlag", T::DatumZeit),
-             zahl("Faktor", T::Double)},
+            {feld("Flugnummer", T::Byte), feld("ZüchterID", T::Long), feld("Uhrnummer", T::Byte),
+             feld("Gestellt", T::DatumZeit), feld("Kontrolle", T::DatumZeit),
+             feld("Kontrollschlag", T::DatumZeit), zahl("Faktor", T::Double)},
             {{"PrimaryKey", {"Flugnummer", "ZüchterID", "Uhrnummer"}, true}},
             {}};
 }
 
 Tabellendefinition geldsätze()
 {
-    QList<Felddefinition> felder{schlüssel("Flugnummer", T::Byte), schlüssel("ZüchterID", T::Long),
-                                 schlüssel("SpielNr", T::Byte)};
+    QList<Felddefinition> felder{feld("Flugnummer", T::Byte), feld("ZüchterID", T::Long),
+                                 feld("SpielNr", T::Byte)};
     felder += reihe(QStringLiteral("K"), 9, T::Double);
     felder += reihe(QStringLiteral("Poul"), 4, T::Double);
     felder += reihe(QStringLiteral("Sieg"), 4, T::Double);
@@ -227,7 +220,7 @@ Tabellendefinition züchterzettel()
 Tabellendefinition plovaDaten()
 {
     return {QStringLiteral("PlovaDaten"),
-            {schlüssel("ZüchterID", T::Long), text("Ring", 10), text("Uhrzeit", 6), text("Tag", 2),
+            {feld("ZüchterID", T::Long), text("Ring", 10), text("Uhrzeit", 6), text("Tag", 2),
              text("OrtsID", 4), text("Wettdaten", 34), text("Status", 1)},
             {{"PrimaryKey", {"ZüchterID", "Ring"}, true}},
             {}};
@@ -237,7 +230,7 @@ Tabellendefinition taurisDaten()
 {
     // The clock times are texts in the terminal's form "dd.mm.yyyy hh:nn:ss".
     return {QStringLiteral("TaurisDaten"),
-            {schlüssel("ZüchterID", T::Long), zahl("UhrNr", T::Byte), text("Gestellt", 20),
+            {feld("ZüchterID", T::Long), zahl("UhrNr", T::Byte), text("Gestellt", 20),
              text("Kontrolle", 20), text("Kontrollschlag", 20), feld("Taubenflugdaten", T::Memo),
              text("FlugIDs", 255), zahl("Gesetzt", T::Integer), zahl("Konstatiert", T::Integer)},
             {{"ZüchterID", {"ZüchterID"}, false}},
@@ -274,7 +267,7 @@ Tabellendefinition laufzeitBerechnungen()
 Tabellendefinition flugleiter()
 {
     return {QStringLiteral("Flugleiter"),
-            {schlüssel("ID", T::Zähler), text("Nummer", 255), text("FLName", 255)},
+            {feld("ID", T::Zähler), text("Nummer", 255), text("FLName", 255)},
             {},
             {}};
 }

@@ -142,6 +142,82 @@ TEST_F(Altdatenbank, an_upgraded_database_holds_every_table_and_field_of_the_cur
     }
 }
 
+// Every field that a command of the program reads or writes, table by table, written out
+// independently of the schema's definitions, so that a field dropped from them shows here.
+struct Tabellenfelder
+{
+    const char* tabelle;
+    const char* felder; // comma-separated; "Name*" stands for Name1 to Name5
+};
+
+class Programmfelder : public Altdatenbank, public ::testing::WithParamInterface<Tabellenfelder>
+{
+};
+
+TEST_P(Programmfelder, the_upgraded_database_holds_every_field_the_program_uses)
+{
+    QStringList erwartet;
+    for (const QString& name : QString::fromUtf8(GetParam().felder).split(',')) {
+        if (!name.endsWith('*')) {
+            erwartet.append(name);
+            continue;
+        }
+        for (int i = 1; i <= 5; ++i)
+            erwartet.append(name.chopped(1) + QString::number(i));
+    }
+
+    DatenbankKonvertieren();
+
+    QStringList vorhanden = feldnamen(GetParam().tabelle);
+    vorhanden.sort();
+    erwartet.sort();
+    EXPECT_EQ(vorhanden, erwartet) << GetParam().tabelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankumbau, Programmfelder,
+    ::testing::Values(
+        Tabellenfelder{"RV", "KVNr,RVNr,Name,NZeitvon,NZeitbis,ProzentPreise,Uhrenkontrolle,"
+                             "Uhrendifferung,Listenteilung,PunkteproTeil,Zusatzpunkte,Abstufung,"
+                             "Zeitverrechnung,Überschrift"},
+        Tabellenfelder{"Vereine", "VNr,Name,Verband"},
+        Tabellenfelder{"Züchter", "ID,KV,RV,VNr,FremdVerein,ZNr,Name,Länge,Breite,Aktiv,MGNummer,"
+                                  "Seriennummer,ZuordPrint,Email,Fernabschlag,TaurisV9,AktivAlt,"
+                                  "SeriennummerAlt"},
+        Tabellenfelder{"Tauben",
+                       "ID,ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,ERing,RingInfo"},
+        Tabellenfelder{"Orte", "ID,Name,Platz,Länge,Breite,RVEntfernung,VID"},
+        Tabellenfelder{"Verbandsorte", "ID,Name,PlatzLang,Länge,Breite,Zertifiziert,VerbandsID"},
+        Tabellenfelder{"ZüchterEntfernungen", "ZüchterID,OrtID,Entfernung"},
+        Tabellenfelder{"Flüge", "Nummer,OrtID,Auflaß,Tage,Art,Medaille,Wetter,KV,RV"},
+        Tabellenfelder{"Züchterflugdaten", "Flugnummer,ZüchterID,TGesetzt"},
+        Tabellenfelder{"Taubenflugdaten",
+                       "Flugnummer,ZüchterID,TaubenID,Ankunft,Uhrnummer,Benennungen,AktionSK,"
+                       "Sonderserie,Klasse*,Poul*,Sieg*,Toto*,SerieA*,SerieB*,Aspunkte,Punkte"},
+        Tabellenfelder{"Uhren", "Flugnummer,ZüchterID,Uhrnummer,Gestellt,Kontrolle,Kontrollschlag,"
+                                "Faktor,transponder"},
+        Tabellenfelder{"Geldsätze", "Flugnummer,ZüchterID,SpielNr,K1,K2,K3,K4,K5,K6,K7,K8,K9,"
+                                    "Poul1,Poul2,Poul3,Poul4,Sieg1,Sieg2,Sieg3,Sieg4,Toto,SerieA,"
+                                    "SerieB"},
+        Tabellenfelder{"Auswertung",
+                       "ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,Benennungen,AktionSK,"
+                       "Ankunft,Gestellt,Faktor,KV,RV,VNr,ZNr,Name,FremdVerein,Entfernung,"
+                       "UhrNummer,UD,Flugsekunden,Geschwindigkeit,Zeitverrechnung,Rang,Punkte,"
+                       "Aspunkte,Listenteilung,UDAlt"},
+        Tabellenfelder{"Preisliste", "Eintrag"},
+        Tabellenfelder{"Züchterzettel", "Kopf1,Kopf2,Kopf3,Kopf4,Zettel"},
+        Tabellenfelder{"PlovaDaten",
+                       "ZüchterID,Ring,Uhrzeit,Tag,OrtsID,Wettdaten,Status,transponder"},
+        Tabellenfelder{"TaurisDaten", "ZüchterID,UhrNr,Gestellt,Kontrolle,Kontrollschlag,"
+                                      "Taubenflugdaten,FlugIDs,Gesetzt,Konstatiert,Version"},
+        Tabellenfelder{"LaufzeitBerechnungen",
+                       "Bogen,RegisterA,RegisterB,Satz,Potenz,UeberlaufA,UeberlaufB"},
+        Tabellenfelder{"Flugleiter", "ID,Nummer,FLName"}, Tabellenfelder{"BGSN", "ZID,Nummer"},
+        Tabellenfelder{"TmpUhr", "ZID,UhrGestellt,UhrKontrolle,UhrKontrollschlag,transponder"},
+        Tabellenfelder{"tmpASAuswertung", "FlugID,TaubenID,ZüchterID,Ankunft,Punkte,Aspunkte"},
+        Tabellenfelder{"BGTransponder", "ZID,Transponder,Version"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 TEST_F(Altdatenbank, fields_added_to_rows_that_exist_stay_null_and_new_rows_take_the_defaults)
 {
     DatenbankKonvertieren();
