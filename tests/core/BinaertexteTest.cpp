@@ -1,19 +1,10 @@
 #include "Binaertexte.h"
 #include "Fehler.h"
+#include "Testumgebung.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-long Fehlernummer_von(const std::function<void()>& aufruf)
-{
-    try {
-        aufruf();
-    } catch (const Fehler& f) {
-        return f.Nummer();
-    }
-    return 0;
-}
 
 TEST(HexMitNullen, gives_exactly_width_upper_case_digits)
 {
@@ -22,7 +13,7 @@ TEST(HexMitNullen, gives_exactly_width_upper_case_digits)
     EXPECT_EQ(HexMitNullen(255, 2), QStringLiteral("FF"));
     EXPECT_EQ(HexMitNullen(-1, 8), QStringLiteral("FFFFFFFF"));
     EXPECT_EQ(HexMitNullen(-2, 10), QStringLiteral("00FFFFFFFE"));
-    EXPECT_EQ(Fehlernummer_von([] { HexMitNullen(0x80000000LL, 8); }), 6);
+    EXPECT_EQ(FehlerBei([] { HexMitNullen(0x80000000LL, 8); }), 6);
 }
 
 struct BinFall
@@ -59,8 +50,8 @@ TEST(DezToBin, writes_bits_with_groups_from_the_right)
 
 TEST(DezToBin, more_than_31_digits_raises_an_overflow)
 {
-    EXPECT_EQ(Fehlernummer_von([] { DezToBin(1, false, 32, 4); }), 6);
-    EXPECT_EQ(Fehlernummer_von([] { DezToBin(-3e9, false, 8, 4); }), 6);
+    EXPECT_EQ(FehlerBei([] { DezToBin(1, false, 32, 4); }), 6);
+    EXPECT_EQ(FehlerBei([] { DezToBin(-3e9, false, 8, 4); }), 6);
 }
 
 TEST(BinToHex, reads_base_two_into_hex_digits)

@@ -1,6 +1,7 @@
 #include "TextCodieren.h"
 #include "Codepage.h"
 #include "Fehler.h"
+#include "Testumgebung.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -84,16 +85,8 @@ TEST(TextCodieren, negative_rounds_return_the_text_unchanged)
 
 TEST(TextCodieren, failures_reach_the_caller)
 {
-    const auto nummer = [](const std::function<void()>& aufruf) -> long {
-        try {
-            aufruf();
-        } catch (const Fehler& f) {
-            return f.Nummer();
-        }
-        return 0;
-    };
-    EXPECT_EQ(nummer([] { Decodieren(QStringLiteral("06ZZ"), 1, true); }), 13);
-    EXPECT_EQ(nummer([] {
+    EXPECT_EQ(FehlerBei([] { Decodieren(QStringLiteral("06ZZ"), 1, true); }), 13);
+    EXPECT_EQ(FehlerBei([] {
                   TextCodieren(QStringLiteral("a"), QString(200, QLatin1Char('z')), true, 1, false);
               }),
               6);

@@ -15,14 +15,3 @@ protected:
 // Polls Input as the device links do, without serving events, until `anzahl` bytes have come
 // (or a generous bound has passed, so that a broken link fails instead of hanging).
 QByteArray Sammeln(SerielleSchnittstelle& comm, int anzahl);
-
-// Runs `schritt` and gives the number of the Fehler it throws; 0 when it throws none.
-template <typename Schritt> long Fehlernummer_von(Schritt schritt)
-{
-    try {
-        schritt();
-    } catch (const Fehler& fehler) {
-        return fehler.Nummer();
-    }
-    return 0;
-}

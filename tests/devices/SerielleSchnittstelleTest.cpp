@@ -48,8 +48,7 @@ TEST_P(Settingstext, is_read_or_refused_with_error_380)
     const auto& fall = GetParam();
     const auto gelesen = Leitungsparameter::Lesen(QString::fromUtf8(fall.text));
     SerielleSchnittstelle comm;
-    const long fehler =
-        Fehlernummer_von([&] { comm.SettingsSetzen(QString::fromUtf8(fall.text)); });
+    const long fehler = FehlerBei([&] { comm.SettingsSetzen(QString::fromUtf8(fall.text)); });
 
     if (!fall.gueltig) {
         EXPECT_FALSE(gelesen.has_value());
@@ -278,28 +277,24 @@ TEST_F(Schnittstelle, refuses_what_the_old_control_refused)
 {
     ports.Anschliessen(1);
     SerielleSchnittstelle comm;
-    EXPECT_EQ(Fehlernummer_von([&] { comm.CommPortSetzen(0); }),
-              Fehlernummer::UngueltigePortnummer);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.CommPortSetzen(256); }),
-              Fehlernummer::UngueltigePortnummer);
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(0); }), Fehlernummer::UngueltigePortnummer);
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(256); }), Fehlernummer::UngueltigePortnummer);
     EXPECT_EQ(comm.CommPort(), 1);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.InputLenSetzen(-1); }),
+    EXPECT_EQ(FehlerBei([&] { comm.InputLenSetzen(-1); }),
               Fehlernummer::UngueltigerEigenschaftswert);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.RThresholdSetzen(-1); }),
+    EXPECT_EQ(FehlerBei([&] { comm.RThresholdSetzen(-1); }),
               Fehlernummer::UngueltigerEigenschaftswert);
 
     // Closed: no input, no output.
-    EXPECT_EQ(Fehlernummer_von([&] { comm.Input(); }), Fehlernummer::PortNichtGeoeffnet);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.InBufferCount(); }), Fehlernummer::PortNichtGeoeffnet);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.OutBufferCount(); }), Fehlernummer::PortNichtGeoeffnet);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.Output("x"); }), Fehlernummer::PortNichtGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.Input(); }), Fehlernummer::PortNichtGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.InBufferCount(); }), Fehlernummer::PortNichtGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.OutBufferCount(); }), Fehlernummer::PortNichtGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.Output("x"); }), Fehlernummer::PortNichtGeoeffnet);
 
     // Open: no second opening, no other port number.
     comm.PortOpenSetzen(true);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.PortOpenSetzen(true); }),
-              Fehlernummer::PortBereitsGeoeffnet);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.CommPortSetzen(2); }),
-              Fehlernummer::PortBereitsGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::PortBereitsGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(2); }), Fehlernummer::PortBereitsGeoeffnet);
     EXPECT_TRUE(comm.PortOpen());
     EXPECT_EQ(comm.CommPort(), 1);
 }
@@ -312,14 +307,13 @@ TEST_F(Schnittstelle, settings_the_line_refuses_leave_the_port_as_it_was)
 
     // Linux has no 1.5 stop bits: opening fails and the port stays closed.
     comm.SettingsSetzen(QStringLiteral("9600,N,8,1.5"));
-    EXPECT_EQ(Fehlernummer_von([&] { comm.PortOpenSetzen(true); }),
-              Fehlernummer::ParameterNichtGesetzt);
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::ParameterNichtGesetzt);
     EXPECT_FALSE(comm.PortOpen());
 
     // On the open port the refused text is not taken, and the port goes on working.
     comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
     comm.PortOpenSetzen(true);
-    EXPECT_EQ(Fehlernummer_von([&] { comm.SettingsSetzen(QStringLiteral("9600,N,8,1.5")); }),
+    EXPECT_EQ(FehlerBei([&] { comm.SettingsSetzen(QStringLiteral("9600,N,8,1.5")); }),
               Fehlernummer::ParameterNichtGesetzt);
     EXPECT_EQ(comm.Settings(), QStringLiteral("19200,O,8,1"));
     comm.SettingsSetzen(QStringLiteral("9600,E,8,2"));
@@ -336,8 +330,7 @@ TEST_F(Schnittstelle, opening_a_port_held_by_another_program_fails_with_8005)
     SerielleSchnittstelle comm;
     comm.CommPortSetzen(3);
 
-    EXPECT_EQ(Fehlernummer_von([&] { comm.PortOpenSetzen(true); }),
-              Fehlernummer::PortBereitsGeoeffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::PortBereitsGeoeffnet);
     EXPECT_FALSE(comm.PortOpen());
 
     anderesProgramm.PortOpenSetzen(false);

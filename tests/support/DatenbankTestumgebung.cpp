@@ -21,13 +21,3 @@ QString DatenbankTestumgebung::Datenbankdatei() const
 {
     return Datei(QStringLiteral("Stamm.mdb"));
 }
-
-long DatenbankTestumgebung::FehlerBei(const std::function<void()>& aktion)
-{
-    try {
-        aktion();
-    } catch (const Fehler& fehler) {
-        return fehler.Nummer();
-    }
-    return 0;
-}

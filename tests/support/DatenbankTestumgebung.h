@@ -14,7 +14,4 @@ protected:
 
     // The fixture's database file.
     QString Datenbankdatei() const;
-
-    // The number of the Fehler that the action throws, 0 when it throws none.
-    static long FehlerBei(const std::function<void()>& aktion);
 };

@@ -1,5 +1,6 @@
 #include "Testumgebung.h"
 
+#include "Fehler.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
 
@@ -23,4 +24,14 @@ void Testumgebung::TearDown()
 QString Testumgebung::Datei(const QString& name) const
 {
     return Programmordner::Datei(name);
+}
+
+long FehlerBei(const std::function<void()>& aktion)
+{
+    try {
+        aktion();
+    } catch (const Fehler& fehler) {
+        return fehler.Nummer();
+    }
+    return 0;
 }

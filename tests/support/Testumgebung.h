@@ -3,8 +3,12 @@
 #include "SkriptDialogdienst.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The number of the Fehler that the action throws, 0 when it throws none.
+long FehlerBei(const std::function<void()>& aktion);
 
 // A fresh program folder, scripted message boxes and short waits for every test.
 class Testumgebung : public ::testing::Test
