@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/common.sh
 pakete_installieren
-bauen -DBREVOLUX_TESTS=OFF -DBREVOLUX_BENCH=OFF
+bauen brevolux
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Keine Anzeige verfügbar (weder DISPLAY noch WAYLAND_DISPLAY gesetzt): das Programm braucht eine grafische Oberfläche." >&2
     exit 1

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/common.sh
 pakete_installieren
-bauen -DBREVOLUX_TESTS=ON -DBREVOLUX_BENCH=ON -DBREVOLUX_WERROR=ON
+bauen
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

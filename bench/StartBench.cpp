@@ -34,6 +34,7 @@ public:
         return vbNo;
     }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWaehlen(const Dateiwahl&) override { return {}; }
     int meldungen = 0;
 };
 

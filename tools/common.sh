@@ -20,8 +20,12 @@ pakete_installieren() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${fehlend[@]}"
 }
 
+# One configuration for both scripts, so that neither leaves build/ stale for the other.
+# Arguments name the targets to build (none: everything).
 bauen() {
     local typ="${BUILD_TYPE:-RelWithDebInfo}"
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$typ" "$@" >/dev/null
-    cmake --build build --parallel "$(nproc)"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$typ" -DBREVOLUX_WERROR=ON >/dev/null
+    local ziele=()
+    for z in "$@"; do ziele+=(--target "$z"); done
+    cmake --build build --parallel "$(nproc)" "${ziele[@]}"
 }

@@ -26,6 +26,32 @@ int MsgBox(const QString& text, int stil, const QString& titel)
     return dienst->MsgBox(text, stil, titel.isEmpty() ? Programm::Name : titel);
 }
 
+static QString& dateidialogOrdner()
+{
+    static QString ordner;
+    return ordner;
+}
+
+void DateidialogOrdnerSetzen(const QString& ordner)
+{
+    dateidialogOrdner() = ordner;
+}
+
+QString DateidialogOrdner()
+{
+    return dateidialogOrdner();
+}
+
+QString DateiWaehlen(Dateiwahl wahl)
+{
+    auto& dienst = aktuellerDienst();
+    if (!dienst)
+        return {};
+    if (wahl.ordner.isEmpty())
+        wahl.ordner = dateidialogOrdner();
+    return dienst->DateiWaehlen(wahl);
+}
+
 QString InputBox(const QString& text, const QString& titel, const QString& vorgabe)
 {
     auto& dienst = aktuellerDienst();

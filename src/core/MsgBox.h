@@ -30,7 +30,17 @@ enum MsgBoxAntwort : int {
     vbNo = 7,
 };
 
-// Shows message and input boxes; the program installs the Qt one, tests a scripted one.
+// What a file dialog asks for.
+struct Dateiwahl
+{
+    bool speichern = false; // a save dialog, else an open dialog
+    QString titel;
+    QString filter;    // Qt's form: "Textdateien (*.txt);;Alle Dateien (*)"
+    QString ordner;    // the folder it opens in
+    QString dateiname; // the name it proposes
+};
+
+// Shows message, input and file dialogs; the program installs the Qt one, tests a scripted one.
 class Dialogdienst
 {
 public:
@@ -38,6 +48,8 @@ public:
     virtual int MsgBox(const QString& text, int stil, const QString& titel) = 0;
     // Returns the typed text, or "" when the user cancelled.
     virtual QString InputBox(const QString& text, const QString& titel, const QString& vorgabe) = 0;
+    // Returns the chosen file's path, or "" when the user cancelled.
+    virtual QString DateiWaehlen(const Dateiwahl& wahl) = 0;
 };
 
 // Installs the service and returns the one it replaces (null before the first call).
@@ -48,3 +60,12 @@ int MsgBox(const QString& text, int stil = vbOKOnly, const QString& titel = {});
 
 // An input box; returns "" when cancelled.
 QString InputBox(const QString& text, const QString& titel = {}, const QString& vorgabe = {});
+
+// The folder the file dialogs open in unless a caller names another; the start-up sets the
+// program folder.
+void DateidialogOrdnerSetzen(const QString& ordner);
+QString DateidialogOrdner();
+
+// A file dialog; an empty folder in the request means the file dialogs' folder. Returns the
+// chosen path, or "" when cancelled.
+QString DateiWaehlen(Dateiwahl wahl);

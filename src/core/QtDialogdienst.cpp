@@ -1,6 +1,8 @@
 #include "QtDialogdienst.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -22,7 +24,8 @@ QList<Knopf> knoepfe(int stil)
                 {QMessageBox::Retry, vbRetry},
                 {QMessageBox::Ignore, vbIgnore}};
     case vbYesNoCancel:
-        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        return {
+            {QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
     case vbYesNo:
         return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
     case vbRetryCancel:
@@ -76,4 +79,13 @@ QString QtDialogdienst::InputBox(const QString& text, const QString& titel, cons
     const QString wert = QInputDialog::getText(QApplication::activeWindow(), titel, text,
                                                QLineEdit::Normal, vorgabe, &ok);
     return ok ? wert : QString();
+}
+
+QString QtDialogdienst::DateiWaehlen(const Dateiwahl& wahl)
+{
+    const QString start =
+        wahl.dateiname.isEmpty() ? wahl.ordner : QDir(wahl.ordner).filePath(wahl.dateiname);
+    QWidget* eltern = QApplication::activeWindow();
+    return wahl.speichern ? QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter)
+                          : QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
 }

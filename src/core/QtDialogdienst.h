@@ -8,4 +8,5 @@ class QtDialogdienst : public Dialogdienst
 public:
     int MsgBox(const QString& text, int stil, const QString& titel) override;
     QString InputBox(const QString& text, const QString& titel, const QString& vorgabe) override;
+    QString DateiWaehlen(const Dateiwahl& wahl) override;
 };

@@ -43,6 +43,7 @@ bool HauptfensterZeigen(FRMMAIN& hauptfenster)
 {
     FormZentrieren(&hauptfenster);
     hauptfenster.show();
+    DateidialogOrdnerSetzen(Programmordner::Pfad());
     hauptfenster.repaint();
     QCoreApplication::processEvents(); // the window stays visible during the rest of the start
     return true;

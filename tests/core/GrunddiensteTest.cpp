@@ -69,6 +69,23 @@ TEST_F(Grunddienste, questions_are_answered_from_the_queue)
     EXPECT_EQ(dialoge->meldungen[0].standardknopf(), vbDefaultButton2);
 }
 
+TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
+{
+    DateidialogOrdnerSetzen(QStringLiteral("/daten/rv"));
+    dialoge->dateien.enqueue(QStringLiteral("/daten/rv/S.txt"));
+    dialoge->dateien.enqueue(QString());
+
+    EXPECT_EQ(DateiWaehlen({false, QStringLiteral("Import"), {}, {}, {}}),
+              QStringLiteral("/daten/rv/S.txt"));
+    EXPECT_EQ(DateiWaehlen({true, QStringLiteral("Export"), {}, QStringLiteral("/tmp"), {}}),
+              QString());
+
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_EQ(dialoge->dateiwahlen[0].ordner, QStringLiteral("/daten/rv"));
+    EXPECT_EQ(dialoge->dateiwahlen[1].ordner, QStringLiteral("/tmp"));
+    EXPECT_TRUE(dialoge->dateiwahlen[1].speichern);
+}
+
 TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
 {
     Fehler_anzeigen(Fehler(3022, QStringLiteral("Doppelter Schlüssel")), QStringLiteral("ExportS"));

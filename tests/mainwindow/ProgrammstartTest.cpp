@@ -45,6 +45,7 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
                   .toInt(),
               1);
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(DateidialogOrdner(), ordner.path());
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Vereine WHERE VNr=100 AND Name IS NULL")
                   .toInt(),
               1);

@@ -27,6 +27,16 @@ QString SkriptDialogdienst::InputBox(const QString& text, const QString&, const 
     return eingaben.dequeue();
 }
 
+QString SkriptDialogdienst::DateiWaehlen(const Dateiwahl& wahl)
+{
+    dateiwahlen.append(wahl);
+    if (dateien.isEmpty()) {
+        ADD_FAILURE() << "unexpected file dialog: " << wahl.titel.toStdString();
+        return {};
+    }
+    return dateien.dequeue();
+}
+
 void SkriptDialogdienst::Antworten(std::initializer_list<int> liste)
 {
     for (int a : liste)

@@ -25,6 +25,8 @@ public:
 
     int MsgBox(const QString& text, int stil, const QString& titel) override;
     QString InputBox(const QString& text, const QString& titel, const QString& vorgabe) override;
+    // Answers from `dateien`; without a queued answer the test fails and the dialog is cancelled.
+    QString DateiWaehlen(const Dateiwahl& wahl) override;
 
     void Antworten(std::initializer_list<int> antworten);
     void Eingaben(std::initializer_list<QString> eingaben);
@@ -33,6 +35,8 @@ public:
     QStringList eingabeFragen;
     QQueue<int> antworten;
     QQueue<QString> eingaben;
+    QList<Dateiwahl> dateiwahlen;
+    QQueue<QString> dateien;
 
     // All texts shown, in order.
     QStringList texte() const;
