@@ -18,6 +18,7 @@ inline constexpr long KeineTransaktion = 3034;
 inline constexpr long ZuWenigParameter = 3061;
 inline constexpr long TabelleNichtGefunden = 3078;
 inline constexpr long FeldNichtAktualisierbar = 3164;
+inline constexpr long DatensatzGelöscht = 3167; // the row was deleted since it was read
 inline constexpr long DatenbankExistiert = 3204;
 inline constexpr long NichtUnterstützt = 3251;
 inline constexpr long FeldNichtGefunden = 3265;

@@ -343,7 +343,8 @@ void Datensatzgruppe::ZumNächsten()
 {
     Zustand& z = *d;
     z.starten();
-    if (z.amEnde())
+    // The row after a deleted one is already in its place, or the end when it was the last.
+    if (!z.gelöscht && z.amEnde())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
                      QStringLiteral("Kein aktueller Datensatz."));
     z.modus = Modus::Keiner;
@@ -491,14 +492,22 @@ void Datensatzgruppe::Speichern()
     const qint64 schlüssel = z.gespeichert(0).toLongLong();
     if (!werte.isEmpty()) {
         werte.append(schlüssel);
-        z.db->Ausführen(QStringLiteral("UPDATE %1 SET %2=? WHERE _rowid_=?")
-                            .arg(Bezeichner(z.tabelle),
-                                 gesetzteFelder(z.spalten, z.gesetzt).join(QStringLiteral("=?,"))),
-                        werte);
-        // The recordset is in memory now; its row shows what was stored.
+        const QStringList felder = gesetzteFelder(z.spalten, z.gesetzt);
+        Anweisung ändern(*z.db, QStringLiteral("UPDATE %1 SET %2=? WHERE _rowid_=? RETURNING %3")
+                                    .arg(Bezeichner(z.tabelle), felder.join(QStringLiteral("=?,")),
+                                         felder.join(QLatin1Char(','))));
+        ändern.Binden(werte);
+        z.db->VorÄnderung();
+        if (!ändern.Schritt())
+            throw Fehler(Fehlernummer::DatensatzGelöscht,
+                         QStringLiteral("Der Datensatz wurde inzwischen gelöscht."));
+        // The recordset is in memory now; its row shows the values as the table holds them.
+        int spalte = 0;
         for (size_t i = 0; i < z.spalten.size(); ++i)
             if (z.gesetzt[i])
-                z.zeilen[z.position][i + z.versatz] = Feldwerte::Rohwert(z.puffer[i]);
+                z.zeilen[z.position][i + z.versatz] = Feldwerte::Lesen(ändern.Handle(), spalte++);
+        while (ändern.Schritt()) {
+        }
     }
     z.zuletztGeändert = schlüssel;
     z.modus = Modus::Keiner;

@@ -93,17 +93,30 @@ QDateTime DatumAusText(QStringView text)
     const QTime zeit(stunde, minute, sekunde);
     if (!datum.isValid() || !zeit.isValid())
         return {};
-    return QDateTime(datum, zeit);
+    const QDateTime wert(datum, zeit);
+    if (wert.isValid())
+        return wert;
+    // A wall-clock time that the spring clock change skips locally: kept as stored, at the
+    // offset in force before the change.
+    return QDateTime(datum, zeit, Qt::OffsetFromUTC,
+                     QDateTime(datum.addDays(-1), zeit).offsetFromUtc());
 }
 
 QVariant Rohwert(const QVariant& wert)
 {
+    // An invalid date or time (Qt's "no value") is stored as Null.
     switch (wert.typeId()) {
     case QMetaType::QDateTime:
+        if (!wert.toDateTime().isValid())
+            return {};
         return DatumAlsText(wert.toDateTime());
     case QMetaType::QDate:
+        if (!wert.toDate().isValid())
+            return {};
         return DatumAlsText(QDateTime(wert.toDate(), QTime(0, 0)));
     case QMetaType::QTime:
+        if (!wert.toTime().isValid())
+            return {};
         return DatumAlsText(QDateTime(tagNull, wert.toTime()));
     case QMetaType::Bool:
         return static_cast<qint64>(wert.toBool() ? 1 : 0);

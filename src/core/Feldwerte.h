@@ -15,10 +15,12 @@ namespace Feldwerte {
 // The stored text of a date and time; seconds are the finest unit.
 QString DatumAlsText(const QDateTime& wert);
 
-// A stored date text as QDateTime (local time); invalid when the text has another form.
+// A stored date text as QDateTime (local time; a time that the local clock skips keeps its
+// date and time at the offset before the skip); invalid when the text has another form.
 QDateTime DatumAusText(QStringView text);
 
-// The value in its stored form: QDateTime, QDate and QTime become date texts, bool 0/1.
+// The value in its stored form: QDateTime, QDate and QTime become date texts (an invalid one
+// Null), bool 0/1.
 QVariant Rohwert(const QVariant& wert);
 
 // Binds the value to parameter `index` (1-based) in its stored form.

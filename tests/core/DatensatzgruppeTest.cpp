@@ -2,6 +2,8 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankfehler.h"
 
+#include <ctime>
+
 namespace {
 
 class Datensatzgruppen : public DatenbankTestumgebung
@@ -102,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         Rundreise{"tageszeit_am_tag_null", "RV", "NZeitvon", QTime(22, 15),
                   QDateTime(QDate(1899, 12, 30), QTime(22, 15)), "1899-12-30 22:15:00"},
         Rundreise{"datum_null", "RV", "NZeitbis", QVariant(), QVariant(), QVariant()},
+        Rundreise{"datum_ungueltig", "Flüge", "Auflaß", QDateTime(), QVariant(), QVariant()},
+        Rundreise{"nur_datum_ungueltig", "Flüge", "Auflaß", QDate(), QVariant(), QVariant()},
+        Rundreise{"tageszeit_ungueltig", "RV", "NZeitvon", QTime(), QVariant(), QVariant()},
+        Rundreise{"mitternacht", "Flüge", "Auflaß", QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
+                  QDateTime(QDate(2024, 5, 19), QTime(0, 0)), "2024-05-19 00:00:00"},
         Rundreise{"zahl_null", "RV", "Listenteilung", QVariant(), QVariant(), QVariant()},
         Rundreise{"text_null", "RV", "Name", QVariant(), QVariant(), QVariant()},
         Rundreise{"ja", "Züchter", "Aktiv", true, true, "1"},
@@ -118,6 +125,49 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromLatin1("A\0\x01\xff\x80Z", 6),
                   QString::fromLatin1("A\0\x01\xff\x80Z", 6)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program runs in German local time, where clocks skip an hour in spring.
+class DeutscheZeit
+{
+public:
+    DeutscheZeit() : m_gesetzt(qEnvironmentVariableIsSet("TZ")), m_vorher(qgetenv("TZ"))
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    ~DeutscheZeit()
+    {
+        if (!m_gesetzt)
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_vorher);
+        tzset();
+    }
+
+private:
+    bool m_gesetzt;
+    QByteArray m_vorher;
+};
+
+TEST_F(Datensatzgruppen, times_around_the_clock_changes_keep_their_date_and_time)
+{
+    DeutscheZeit zeitzone;
+    for (const char* text : {"2024-03-31 02:30:00", "2024-10-27 02:30:00", "2024-03-31 03:00:00"}) {
+        SCOPED_TRACE(text);
+        Datenbank->Ausführen("DELETE FROM Flüge");
+        Datenbank->Ausführen("INSERT INTO Flüge (Nummer, Auflaß) VALUES (1, ?)", {text});
+        auto flug = Datenbank->Abfrage("SELECT * FROM Flüge", {}, Zugriff::Ändern);
+
+        const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
+        EXPECT_EQ(flug.Wert("Auflaß").typeId(), QMetaType::QDateTime);
+        EXPECT_EQ(auflaß.toString("yyyy-MM-dd HH:mm:ss"), text);
+        flug.Bearbeiten();
+        flug.Setzen("Auflaß", auflaß);
+        flug.Speichern();
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT Auflaß FROM Flüge").toDateTime(), auflaß);
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT CAST(Auflaß AS TEXT) FROM Flüge"), QVariant(text));
+    }
+}
 
 TEST_F(Datensatzgruppen, adding_gives_the_new_key_and_leaves_unset_fields_at_their_defaults)
 {
@@ -149,6 +199,23 @@ TEST_F(Datensatzgruppen, an_edit_is_stored_and_shown_or_dropped)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Züchter WHERE ID=2"), QVariant("Neu"));
 }
 
+TEST_F(Datensatzgruppen, a_saved_edit_reads_back_as_stored_and_a_vanished_row_refuses_it)
+{
+    auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter ORDER BY ZNr", {}, Zugriff::Ändern);
+    züchter.Bearbeiten();
+    züchter.Setzen("ZNr", "7");
+    züchter.Speichern();
+    EXPECT_EQ(züchter.Wert("ZNr"), QVariant(7));
+    EXPECT_EQ(züchter.Wert("ZNr").typeId(), QMetaType::Int);
+
+    züchter.ZumNächsten();
+    Datenbank->Ausführen("DELETE FROM Züchter WHERE ZNr=2");
+    züchter.Bearbeiten();
+    züchter.Setzen("Name", "Verloren");
+    EXPECT_EQ(FehlerBei([&] { züchter.Speichern(); }), Fehlernummer::DatensatzGelöscht);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Züchter"), QVariant(1));
+}
+
 TEST_F(Datensatzgruppen, a_deleted_row_leaves_and_the_next_move_reaches_the_row_after_it)
 {
     Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, 3, 'Züchter 3')");
@@ -162,6 +229,36 @@ TEST_F(Datensatzgruppen, a_deleted_row_leaves_and_the_next_move_reaches_the_row_
     EXPECT_EQ(züchter.Wert("Name"), QVariant("Züchter 3"));
     EXPECT_EQ(züchter.Anzahl(), 2);
     EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(ZNr) FROM Züchter").toString(), "1,3");
+}
+
+TEST_F(Datensatzgruppen, rows_deleted_while_looping_leave_the_loop_going_to_the_end)
+{
+    for (int znr = 3; znr <= 5; ++znr)
+        Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, ?)", {znr});
+    const struct
+    {
+        const char* name;
+        QList<int> löschen; // ZNr of the rows the loop deletes
+        QString übrig;
+    } fälle[] = {
+        {"die_letzte", {5}, "1,2,3,4"},
+        {"jede_zweite", {1, 3, 5}, "2,4"},
+        {"alle", {1, 2, 3, 4, 5}, ""},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Transaktion transaktion(*Datenbank);
+        int besucht = 0;
+        for (auto züchter =
+                 Datenbank->Abfrage("SELECT * FROM Züchter ORDER BY ZNr", {}, Zugriff::Ändern);
+             !züchter.Ende(); züchter.ZumNächsten(), ++besucht)
+            if (fall.löschen.contains(züchter.Wert("ZNr").toInt()))
+                züchter.Löschen();
+
+        EXPECT_EQ(besucht, 5);
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(ZNr) FROM Züchter").toString(),
+                  fall.übrig);
+    }
 }
 
 TEST_F(Datensatzgruppen, moves_follow_the_rows_and_refuse_to_leave_them)
