@@ -135,6 +135,9 @@ void Datenbankverbindung::TransaktionBestätigen()
 {
     if (m_tiefe == 0)
         throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+    if (vonSelbstZurückgenommen())
+        throw Fehler(Fehlernummer::KeineTransaktion,
+                     QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
     Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
 }
@@ -143,10 +146,23 @@ void Datenbankverbindung::TransaktionZurücknehmen()
 {
     if (m_tiefe == 0)
         throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+    if (vonSelbstZurückgenommen())
+        return;
     Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));
     Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
     AnweisungenVerwerfen();
+}
+
+bool Datenbankverbindung::vonSelbstZurückgenommen()
+{
+    // After some failures (a full disk, an I/O error, OR ROLLBACK) SQLite undoes the whole
+    // transaction itself: no savepoint is left.
+    if (!sqlite3_get_autocommit(m_db))
+        return false;
+    m_tiefe = 0;
+    AnweisungenVerwerfen();
+    return true;
 }
 
 QStringList Datenbankverbindung::Tabellen()

@@ -57,7 +57,8 @@ public:
     Datensatzgruppe Tabelle(const QString& name);
 
     // Transactions nest; the outermost commit makes the changes lasting. Zurücknehmen undoes
-    // everything since the matching TransaktionBeginnen.
+    // everything since the matching TransaktionBeginnen. When SQLite has undone the whole
+    // transaction after a failure, none is open any more: Bestätigen throws 3034.
     void TransaktionBeginnen();
     void TransaktionBestätigen();
     void TransaktionZurücknehmen();
@@ -92,6 +93,8 @@ private:
     // again: after a change of the schema (or a rollback that may undo one) the cache starts
     // afresh.
     void AnweisungenVerwerfen();
+    // True when SQLite has undone the open transaction itself; the depth is then 0.
+    bool vonSelbstZurückgenommen();
 
     // Before anything changes data, every open recordset still reading from SQLite takes its
     // rows into memory: a recordset shows the rows as they were when it was opened.

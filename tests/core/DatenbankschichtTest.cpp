@@ -117,6 +117,26 @@ TEST_F(Datenbankschicht, the_guard_undoes_a_command_that_fails_halfway)
     EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
 }
 
+TEST_F(Datenbankschicht, a_transaction_that_the_engine_undid_itself_leaves_none_open)
+{
+    // SQLite undoes the whole transaction on its own after some failures (a full disk, an I/O
+    // error, OR ROLLBACK); the savepoints are gone then.
+    auto befehl = [] {
+        Transaktion aussen(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        Transaktion innen(*Datenbank);
+        Datenbank->Ausführen("INSERT OR ROLLBACK INTO Vereine (VNr) VALUES (1)");
+        innen.Bestätigen();
+        aussen.Bestätigen();
+    };
+
+    EXPECT_EQ(FehlerBei(befehl), Fehlernummer::DoppelterSchluessel);
+    EXPECT_EQ(vereine(), 0);
+    EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
+    EXPECT_EQ(FehlerBei([] { Datenbank->TransaktionBestätigen(); }),
+              Fehlernummer::KeineTransaktion);
+}
+
 TEST_F(Datenbankschicht, nested_transactions_undo_only_their_own_part)
 {
     Transaktion aussen(*Datenbank);
