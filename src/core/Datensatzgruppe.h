@@ -13,10 +13,12 @@ enum class Zugriff { Lesen, Ändern };
 
 // A recordset: the rows of a query or a table, one of them current. Fields are read and
 // written by name, without regard to case (umlauts included) and also as "Tabelle.Feld".
-// The rows are those of the moment of opening: what changes afterwards, also through this
-// recordset, does not add or drop rows, except that a deleted row leaves it. Errors throw
-// Fehler: 3021 no current row, 3020 a field written outside Hinzufügen/Bearbeiten, 3027 a
-// change on a read-only recordset, 3265 an unknown field.
+// The rows are those of the moment they are first read (a query at opening; a table, also
+// after IndexSetzen or Suchen, at the first access to a row): what changes afterwards, also
+// through this recordset, does not add or drop rows, except that a deleted row leaves it.
+// Errors throw Fehler: 3021 no current row, 3020 a field written outside
+// Hinzufügen/Bearbeiten, 3027 a change on a read-only recordset, 3167 an edit of a row that
+// was deleted meanwhile, 3265 an unknown field.
 class Datensatzgruppe : public Feldzugriff
 {
 public:
