@@ -8,3 +8,7 @@
 // database is open (before the start-up opens it, and while backup, restore, compacting or
 // repair have it closed).
 extern std::unique_ptr<Datenbankverbindung> Datenbank;
+
+// Closes the open database, if any, and opens the program folder's "Stamm.mdb" as Datenbank;
+// throws Fehler (3024 missing, 3049 no database) and leaves none open then.
+void StammdatenbankOeffnen();

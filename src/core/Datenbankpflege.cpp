@@ -16,11 +16,6 @@ namespace {
 
 Datenbankpflege::Eingriff eingriff;
 
-QString stamm()
-{
-    return Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-}
-
 QString kopie()
 {
     return Programmordner::Datei(QStringLiteral("Copy.mdb"));
@@ -74,13 +69,7 @@ bool schritt(bool melden, const std::function<void()>& aktion)
 
 void kopieren()
 {
-    DateiKopieren(stamm(), kopie());
-}
-
-void öffnen()
-{
-    Datenbank.reset();
-    Datenbank = std::make_unique<Datenbankverbindung>(stamm());
+    DateiKopieren(Programmordner::Datenbankdatei(), kopie());
 }
 
 // Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
@@ -96,7 +85,7 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
-        DateiErsetzen(neu, stamm());
+        DateiErsetzen(neu, Programmordner::Datenbankdatei());
     } catch (...) {
         QFile::remove(neu);
         throw;
@@ -105,18 +94,20 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
 
 void komprimieren()
 {
-    ersetzen("komprimiert", [](const QString& neu) { Datenbankdatei::Komprimieren(stamm(), neu); });
+    ersetzen("komprimiert", [](const QString& neu) {
+        Datenbankdatei::Komprimieren(Programmordner::Datenbankdatei(), neu);
+    });
 }
 
 // A file that passes the integrity check is left alone. A damaged one is rebuilt; rows that
 // could not be read are reported, their last state stays in "Copy.mdb".
 void reparieren()
 {
-    if (Datenbankdatei::Intakt(stamm()))
+    if (Datenbankdatei::Intakt(Programmordner::Datenbankdatei()))
         return;
     QStringList unvollständig;
     ersetzen("aufgebaut", [&](const QString& neu) {
-        unvollständig = Datenbankdatei::NeuAufbauen(stamm(), neu);
+        unvollständig = Datenbankdatei::NeuAufbauen(Programmordner::Datenbankdatei(), neu);
     });
     if (!unvollständig.isEmpty())
         throw Fehler(Fehlernummer::KeineDatenbank,
@@ -140,9 +131,9 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
         Datenbank.reset();
     }
     const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
-    if (gesichert && DateiExistiert(stamm()) && DateiExistiert(kopie()))
+    if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) && DateiExistiert(kopie()))
         schritt(false, komprimieren);
-    schritt(false, öffnen);
+    schritt(false, StammdatenbankOeffnen);
 }
 
 } // namespace
@@ -159,11 +150,12 @@ void mnuReparieren_Click()
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
         Datenbank.reset();
         gesichert = schritt(true, kopieren);
-        if (gesichert && DateiExistiert(stamm()) && DateiExistiert(kopie()))
+        if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) &&
+            DateiExistiert(kopie()))
             schritt(true, reparieren);
     }
     reorganisieren(gesichert);
-    schritt(true, öffnen);
+    schritt(true, StammdatenbankOeffnen);
 }
 
 namespace Datenbankpflege {

@@ -2,6 +2,7 @@
 
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
+#include "Programmordner.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ bool ProgrammordnerAnlegen(const QString& ordner)
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(ordner));
     try {
-        DatenbankAnlegen(QDir(ordner).filePath(QStringLiteral("Stamm.mdb")));
+        DatenbankAnlegen(QDir(ordner).filePath(Programmordner::Datenbankname));
     } catch (...) {
         QDir(ordner).removeRecursively();
         throw;

@@ -39,4 +39,9 @@ QString Datei(const QString& name)
     return ordner.endsWith(QLatin1Char('/')) ? ordner + name : ordner + QLatin1Char('/') + name;
 }
 
+QString Datenbankdatei()
+{
+    return Datei(Datenbankname);
+}
+
 } // namespace Programmordner

@@ -16,4 +16,8 @@ QString Pfad();
 // A file or subfolder of the program folder, joined with "/".
 QString Datei(const QString& name);
 
+// The database file's name and its path in the program folder.
+inline const QString Datenbankname = QStringLiteral("Stamm.mdb");
+QString Datenbankdatei();
+
 } // namespace Programmordner

@@ -26,11 +26,6 @@ namespace {
 const QString Brevolux = QStringLiteral("Brevolux");
 const QString Started = QStringLiteral("Started");
 
-QString Datenbankdatei()
-{
-    return Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-}
-
 bool ZweiteInstanzAbweisen()
 {
     if (Startsperre::Nehmen(Programmordner::Pfad()))
@@ -70,7 +65,7 @@ bool FehlendeDatenbankZurueckholen()
         return false;
     }
     Startaufruf.MDBExport();
-    if (DateiExistiert(Datenbankdatei()))
+    if (DateiExistiert(Programmordner::Datenbankdatei()))
         return true;
     MsgBox(
         QStringLiteral("Datenbank nicht gefunden!\nFühren Sie die Installation evtl. neu durch."),
@@ -81,7 +76,7 @@ bool FehlendeDatenbankZurueckholen()
 // Everything before the database is opened; false when the program ends.
 bool DatenbankVorbereiten()
 {
-    if (!DateiExistiert(Datenbankdatei()) && !FehlendeDatenbankZurueckholen())
+    if (!DateiExistiert(Programmordner::Datenbankdatei()) && !FehlendeDatenbankZurueckholen())
         return false;
     ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
@@ -95,8 +90,7 @@ bool DatenbankVorbereiten()
 
 bool DatenbankOeffnen()
 {
-    Datenbank.reset(); // the repair leaves a connection of its own
-    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+    StammdatenbankOeffnen(); // also gives up the connection the repair left open
     return true;
 }
 
