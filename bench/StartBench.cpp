@@ -24,7 +24,7 @@ constexpr int züchterJeVerein = 20;
 constexpr int taubenJeZüchter = 50;
 
 // Any message box means the start went wrong: it is counted and answered No.
-class ZaehlendeDialoge : public Dialogdienst
+class ZählendeDialoge : public Dialogdienst
 {
 public:
     int MsgBox(const QString& text, int, const QString&) override
@@ -34,7 +34,7 @@ public:
         return vbNo;
     }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString DateiWaehlen(const Dateiwahl&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
     int meldungen = 0;
 };
 
@@ -71,7 +71,7 @@ quint16 AbgewiesenerPort()
     return port;
 }
 
-std::shared_ptr<ZaehlendeDialoge> dialoge;
+std::shared_ptr<ZählendeDialoge> dialoge;
 
 void BM_Programmstart(benchmark::State& state)
 {
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     ini.StringValue(QStringLiteral("Brevolux"), QStringLiteral("UpdateServer"),
                     QStringLiteral("http://127.0.0.1:%1/").arg(AbgewiesenerPort()));
     ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
-    dialoge = std::make_shared<ZaehlendeDialoge>();
+    dialoge = std::make_shared<ZählendeDialoge>();
     DialogdienstSetzen(dialoge);
     Zeitdienst::WartefaktorSetzen(0.0);
 

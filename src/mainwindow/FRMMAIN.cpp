@@ -40,11 +40,11 @@ FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusBar, 1);
     statusBar()->addPermanentWidget(Laufbalke);
 
-    MenuesAnlegen();
+    MenüsAnlegen();
     HauptfensterSetzen(this);
 }
 
-void FRMMAIN::MenuesAnlegen()
+void FRMMAIN::MenüsAnlegen()
 {
     mnuStammdaten = menuBar()->addMenu(QStringLiteral("Stamm&daten"));
     mnuStammdaten->setObjectName(QStringLiteral("mnuStammdaten"));
@@ -75,7 +75,7 @@ void FRMMAIN::MenuesAnlegen()
 
 bool FRMMAIN::Form_Load()
 {
-    return Programmstart::Ausfuehren(*this);
+    return Programmstart::Ausführen(*this);
 }
 
 void FRMMAIN::Form_QueryUnload()
@@ -147,7 +147,7 @@ void FRMMAIN::StatusTextSetzen(const QString& text)
 int FRMMAIN::NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao)
 {
     const Versionsauskunft auskunft =
-        Versionspruefung::NeueVersionVorhanden(modus, updateServer, lupdao);
+        Versionsprüfung::NeueVersionVorhanden(modus, updateServer, lupdao);
     if (auskunft.Ergebnis != 2)
         OnlineStand = auskunft.OnlineStand;
     return auskunft.Ergebnis;

@@ -65,7 +65,7 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
-    void MenuesAnlegen();
+    void MenüsAnlegen();
 
     QString m_tag;
     // The caption shown before a progress run began.

@@ -40,7 +40,7 @@ int GanzzahlVergleich(const QString& a, const QString& b)
 
 namespace Mindestversion {
 
-bool Erfuellt(const QString& version, const QString& minimum)
+bool Erfüllt(const QString& version, const QString& minimum)
 {
     const auto gelesen = Lesen(version.trimmed());
     const auto grenze = Lesen(minimum);
@@ -53,15 +53,15 @@ bool Erfuellt(const QString& version, const QString& minimum)
     return gelesen->minor.compare(grenze->minor) >= 0;
 }
 
-void Anwenden(Inifile& ini, const QString& schluessel, const QString& minimum)
+void Anwenden(Inifile& ini, const QString& schlüssel, const QString& minimum)
 {
-    if (!Erfuellt(ini.StringValue(Abschnitt, schluessel), minimum))
-        ini.StringValue(Abschnitt, schluessel, minimum);
+    if (!Erfüllt(ini.StringValue(Abschnitt, schlüssel), minimum))
+        ini.StringValue(Abschnitt, schlüssel, minimum);
 }
 
 void AlleAnwenden(Inifile& versionenIni)
 {
-    Anwenden(versionenIni, Steuergeraet, SteuergeraetMinimum);
+    Anwenden(versionenIni, Steuergerät, SteuergerätMinimum);
     Anwenden(versionenIni, Uhr, UhrMinimum);
 }
 

@@ -10,8 +10,8 @@ class Inifile;
 namespace Mindestversion {
 
 inline const QString Abschnitt = QStringLiteral("Handgeraete");
-inline const QString Steuergeraet = QStringLiteral("BG");
-inline const QString SteuergeraetMinimum = QStringLiteral("5.04");
+inline const QString Steuergerät = QStringLiteral("BG");
+inline const QString SteuergerätMinimum = QStringLiteral("5.04");
 inline const QString Uhr = QStringLiteral("ZV");
 inline const QString UhrMinimum = QStringLiteral("1.5");
 
@@ -19,10 +19,10 @@ inline const QString UhrMinimum = QStringLiteral("1.5");
 // compared as numbers, the major part first; the part after the point is a decimal fraction
 // ("5.1" is 5.10, "1.45" is below "1.5"), and a further ".part" is ignored. A value that
 // cannot be read (empty, no point, a part that is not all digits) counts as below.
-bool Erfuellt(const QString& version, const QString& minimum);
+bool Erfüllt(const QString& version, const QString& minimum);
 
 // Writes the minimum into the key unless the stored version fulfils it.
-void Anwenden(Inifile& ini, const QString& schluessel, const QString& minimum);
+void Anwenden(Inifile& ini, const QString& schlüssel, const QString& minimum);
 
 // Both keys of "Versionen.ini", the control unit first. Never throws: an unreadable file reads
 // as empty and a file that cannot be written keeps what it holds.

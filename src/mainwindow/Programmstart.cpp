@@ -50,13 +50,13 @@ bool EinstellungenAnlegen()
     VersionenIni.File(QString());
     // Serial port n lies where the program ini maps it, read at each use.
     Portzuordnung::ZuordnungSetzen([](int nummer) {
-        return ProgrammIni.StringValue(Portzuordnung::Abschnitt, Portzuordnung::Schluessel(nummer));
+        return ProgrammIni.StringValue(Portzuordnung::Abschnitt, Portzuordnung::Schlüssel(nummer));
     });
     return true;
 }
 
 // "Stamm.mdb" is missing: offers the restore; true when the restore brought the file back.
-bool FehlendeDatenbankZurueckholen()
+bool FehlendeDatenbankZurückholen()
 {
     if (MsgBox(QStringLiteral("Datenbank nicht gefunden!\nWollen Sie die Daten einer "
                               "Datensicherung zurückholen?"),
@@ -76,7 +76,7 @@ bool FehlendeDatenbankZurueckholen()
 // Everything before the database is opened; false when the program ends.
 bool DatenbankVorbereiten()
 {
-    if (!DateiExistiert(Programmordner::Datenbankdatei()) && !FehlendeDatenbankZurueckholen())
+    if (!DateiExistiert(Programmordner::Datenbankdatei()) && !FehlendeDatenbankZurückholen())
         return false;
     ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
@@ -88,18 +88,18 @@ bool DatenbankVorbereiten()
     return true;
 }
 
-bool DatenbankOeffnen()
+bool DatenbankÖffnen()
 {
-    StammdatenbankOeffnen(); // also gives up the connection the repair left open
+    StammdatenbankÖffnen(); // also gives up the connection the repair left open
     return true;
 }
 
 bool IntroZeigen(FRMMAIN& hauptfenster)
 {
-    const QString schluessel = QStringLiteral("UpdAO2021");
+    const QString schlüssel = QStringLiteral("UpdAO2021");
     frmintro intro(
-        [&]() -> long { return ProgrammIni.LongValue(Brevolux, schluessel); },
-        [&](long wert) { ProgrammIni.LongValue(Brevolux, schluessel, static_cast<qint32>(wert)); },
+        [&]() -> long { return ProgrammIni.LongValue(Brevolux, schlüssel); },
+        [&](long wert) { ProgrammIni.LongValue(Brevolux, schlüssel, static_cast<qint32>(wert)); },
         &hauptfenster);
     intro.exec();
     return true;
@@ -118,7 +118,7 @@ bool SchemaAktualisieren()
 }
 
 // The first start creates the association record; later starts ask for a missing direction.
-bool VereinigungPruefen()
+bool VereinigungPrüfen()
 {
     if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM RV")).toInt() == 0) {
         Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (KVNr,RVNr,Name) VALUES (0,0,'')"));
@@ -155,31 +155,31 @@ bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
 
 QString UpdateServer()
 {
-    return ProgrammIni.StringValue(Versionspruefung::UpdateServerSektion,
-                                   Versionspruefung::UpdateServerSchluessel);
+    return ProgrammIni.StringValue(Versionsprüfung::UpdateServerSektion,
+                                   Versionsprüfung::UpdateServerSchlüssel);
 }
 
-bool ProgrammstandPruefen(FRMMAIN& hauptfenster)
+bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
 {
-    if (hauptfenster.NeueVersionVorhanden(Versionspruefung::ModusProgramm, UpdateServer(), 0) != 0)
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0)
         return true;
     frmupdate hinweis(&hauptfenster);
-    hinweis.StandEintragen(Versionspruefung::ModusProgramm, hauptfenster.OnlineStand);
+    hinweis.StandEintragen(Versionsprüfung::ModusProgramm, hauptfenster.OnlineStand);
     hinweis.exec();
     return true;
 }
 
-bool VerbandsortestandPruefen(FRMMAIN& hauptfenster)
+bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
-    if (hauptfenster.NeueVersionVorhanden(Versionspruefung::ModusVerbandsorte, UpdateServer(),
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, UpdateServer(),
                                           ProgrammIni.LongValue(Brevolux, lupdao)) != 0)
         return true;
     const QString stand = hauptfenster.OnlineStand;
     // Stays open beside the main window while the list is fetched.
     auto* hinweis = new frmupdate(&hauptfenster);
     hinweis->setAttribute(Qt::WA_DeleteOnClose);
-    hinweis->StandEintragen(Versionspruefung::ModusVerbandsorte, stand);
+    hinweis->StandEintragen(Versionsprüfung::ModusVerbandsorte, stand);
     hinweis->show();
     // Only an imported list moves the installed date on, so a failed import is retried at the
     // next start.
@@ -195,7 +195,7 @@ bool RennplanZeigen(FRMMAIN& hauptfenster)
     return true;
 }
 
-const QString Beschaedigt =
+const QString Beschädigt =
     QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten der letzten "
                    "Datensicherung zurückholen?");
 
@@ -203,7 +203,7 @@ const QString Beschaedigt =
 
 namespace Programmstart {
 
-bool Ausfuehren(FRMMAIN& hauptfenster)
+bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
     struct Schritt
@@ -216,26 +216,26 @@ bool Ausfuehren(FRMMAIN& hauptfenster)
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
         {DatenbankVorbereiten},
-        {DatenbankOeffnen},
+        {DatenbankÖffnen},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
         {SchemaAktualisieren, true},
-        {VereinigungPruefen, true},
+        {VereinigungPrüfen, true},
         {Verein100Anlegen, true},
         {[&] { return JungtaubenoptionSetzen(f); }, true},
-        {[&] { return ProgrammstandPruefen(f); }, true},
-        {[&] { return VerbandsortestandPruefen(f); }, true},
+        {[&] { return ProgrammstandPrüfen(f); }, true},
+        {[&] { return VerbandsortestandPrüfen(f); }, true},
         {[&] { return RennplanZeigen(f); }, true},
     };
 
     // A damaged database (3049) anywhere offers the restore; after it the database is opened
     // again and the failed step runs once more. Every other error ends the program.
-    bool zurueckgeholt = false;
+    bool zurückgeholt = false;
     for (std::size_t i = 0; i < schritte.size();) {
         try {
-            if (zurueckgeholt && schritte[i].mitDatenbank)
-                DatenbankOeffnen();
-            zurueckgeholt = false;
+            if (zurückgeholt && schritte[i].mitDatenbank)
+                DatenbankÖffnen();
+            zurückgeholt = false;
             if (!schritte[i].aktion())
                 return false;
             ++i;
@@ -244,11 +244,11 @@ bool Ausfuehren(FRMMAIN& hauptfenster)
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
             }
-            if (MsgBox(Beschaedigt, vbYesNo | vbCritical) != vbYes)
+            if (MsgBox(Beschädigt, vbYesNo | vbCritical) != vbYes)
                 return false;
             Datenbank.reset(); // the restore replaces the file
             Startaufruf.MDBExport();
-            zurueckgeholt = true;
+            zurückgeholt = true;
         } catch (const std::exception& fehler) {
             Startfehler_anzeigen(0, QString::fromUtf8(fehler.what()));
             return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Datenbankumbau.h"
 
@@ -13,7 +14,9 @@ struct Startaufrufe
     // The repair before the database is opened, after a start that broke off.
     std::function<void()> mnuReparieren_Click = ::mnuReparieren_Click;
     // The schema upgrade of the open database.
-    std::function<void()> DatenbankKonvertieren = ::DatenbankKonvertieren;
+    std::function<void()> DatenbankKonvertieren = [] {
+        ::DatenbankKonvertieren(OffeneDatenbank());
+    };
     // The association dialog frmRV, modal; saving it stores [Reise] Richtung.
     // Default: nothing.
     std::function<void()> frmRV = [] {};

@@ -9,18 +9,18 @@
 namespace {
 
 // The longest answer that counts, before the cut at the first carriage return.
-constexpr qsizetype HoechsteAntwortlaenge = 50;
+constexpr qsizetype HöchsteAntwortlänge = 50;
 
 // The digits at the start of the text as a number (none give 0); std::nullopt when the number
 // is too large for its field, which no version file of the server holds.
-std::optional<long> ZiffernAmAnfang(QStringView text, long hoechstwert)
+std::optional<long> ZiffernAmAnfang(QStringView text, long höchstwert)
 {
     long zahl = 0;
     for (const QChar zeichen : text) {
         if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
             break;
         const int ziffer = zeichen.unicode() - '0';
-        if (zahl > (hoechstwert - ziffer) / 10)
+        if (zahl > (höchstwert - ziffer) / 10)
             return std::nullopt;
         zahl = zahl * 10 + ziffer;
     }
@@ -33,11 +33,10 @@ Versionsauskunft ProgrammstandAuswerten(const QString& antwort, const Versionsnu
     const qsizetype strich = antwort.indexOf(QLatin1Char('_'));
     if (punkt < 0 || strich < punkt)
         return {};
-    constexpr long hoechst = std::numeric_limits<int>::max();
-    const auto major = ZiffernAmAnfang(QStringView(antwort).left(punkt), hoechst);
-    const auto minor =
-        ZiffernAmAnfang(QStringView(antwort).mid(punkt + 1, strich - punkt), hoechst);
-    const auto revision = ZiffernAmAnfang(QStringView(antwort).mid(strich + 1), hoechst);
+    constexpr long höchst = std::numeric_limits<int>::max();
+    const auto major = ZiffernAmAnfang(QStringView(antwort).left(punkt), höchst);
+    const auto minor = ZiffernAmAnfang(QStringView(antwort).mid(punkt + 1, strich - punkt), höchst);
+    const auto revision = ZiffernAmAnfang(QStringView(antwort).mid(strich + 1), höchst);
     if (!major || !minor || !revision)
         return {};
 
@@ -61,7 +60,7 @@ Versionsauskunft VerbandsortestandAuswerten(const QString& antwort, long lupdao)
 
 } // namespace
 
-namespace Versionspruefung {
+namespace Versionsprüfung {
 
 QString Versionsdatei(int modus)
 {
@@ -85,13 +84,13 @@ QString VersionsdateiAdresse(const QString& updateServer, int modus)
 Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, long lupdao,
                            const Versionsnummer& programm)
 {
-    if (!antwort || antwort->isEmpty() || antwort->size() > HoechsteAntwortlaenge)
+    if (!antwort || antwort->isEmpty() || antwort->size() > HöchsteAntwortlänge)
         return {};
     // One byte is one character, as the old text transfer counted them.
     QString text = QString::fromLatin1(*antwort);
-    const qsizetype wagenruecklauf = text.indexOf(QLatin1Char('\r'));
-    if (wagenruecklauf >= 0)
-        text.truncate(wagenruecklauf);
+    const qsizetype wagenrücklauf = text.indexOf(QLatin1Char('\r'));
+    if (wagenrücklauf >= 0)
+        text.truncate(wagenrücklauf);
 
     if (modus == ModusVerbandsorte)
         return VerbandsortestandAuswerten(text, lupdao);
@@ -108,4 +107,4 @@ Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, lo
     return Auswerten(modus, antwort, lupdao, Programmversion());
 }
 
-} // namespace Versionspruefung
+} // namespace Versionsprüfung

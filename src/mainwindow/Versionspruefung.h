@@ -16,14 +16,14 @@ struct Versionsauskunft
     QString OnlineStand;
 };
 
-namespace Versionspruefung {
+namespace Versionsprüfung {
 
 inline constexpr int ModusProgramm = 1;
 inline constexpr int ModusVerbandsorte = 2;
 
 // The update server is the program ini's [Brevolux] UpdateServer; empty means this default.
 inline const QString UpdateServerSektion = QStringLiteral("Brevolux");
-inline const QString UpdateServerSchluessel = QStringLiteral("UpdateServer");
+inline const QString UpdateServerSchlüssel = QStringLiteral("UpdateServer");
 inline const QString UpdateServerVorgabe = QStringLiteral("http://update.brevolux.de/");
 
 // Time-out of one request in milliseconds (through Zeitdienst::Dauer).
@@ -45,4 +45,4 @@ Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, 
 // program. Never throws: any failure of the transfer gives 2 within the time-out.
 Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao);
 
-} // namespace Versionspruefung
+} // namespace Versionsprüfung

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int SchliessenNachMs = 5000;
+constexpr int SchließenNachMs = 5000;
 
 QLabel* Startbild(QWidget* eltern)
 {
@@ -73,7 +73,7 @@ void frmintro::Form_Load(const Lesen& updAO2021Lesen)
 {
     if (updAO2021Lesen() != 0) {
         frmHinweis->hide();
-        SchliessenPlanen();
+        SchließenPlanen();
     } else {
         Timer1->stop();
         frmHinweis->show();
@@ -87,7 +87,7 @@ void frmintro::cmdHnwsAO2021_Click()
     if (SSCheck1->isChecked())
         m_updAO2021Schreiben(1);
     frmHinweis->hide();
-    SchliessenPlanen();
+    SchließenPlanen();
 }
 
 void frmintro::Timer1_Timer()
@@ -96,7 +96,7 @@ void frmintro::Timer1_Timer()
     accept();
 }
 
-void frmintro::SchliessenPlanen()
+void frmintro::SchließenPlanen()
 {
-    Timer1->start(Zeitdienst::Dauer(SchliessenNachMs));
+    Timer1->start(Zeitdienst::Dauer(SchließenNachMs));
 }

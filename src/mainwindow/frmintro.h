@@ -37,7 +37,7 @@ public:
 private:
     void Form_Load(const Lesen& updAO2021Lesen);
     // Starts the 5-second close.
-    void SchliessenPlanen();
+    void SchließenPlanen();
 
     Schreiben m_updAO2021Schreiben;
 };

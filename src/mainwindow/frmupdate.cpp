@@ -16,7 +16,7 @@ frmupdate::frmupdate(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmupdate"));
     setWindowTitle(QStringLiteral("Softwareinformation"));
-    AdresseOeffnen = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
+    AdresseÖffnen = [](const QUrl& adresse) { return QDesktopServices::openUrl(adresse); };
 
     pictcd = new QLabel(this);
     pictcd->setObjectName(QStringLiteral("pictcd"));
@@ -63,7 +63,7 @@ void frmupdate::Form_Load()
 
 void frmupdate::StandEintragen(int modus, const QString& onlineStand)
 {
-    if (modus == Versionspruefung::ModusProgramm) {
+    if (modus == Versionsprüfung::ModusProgramm) {
         lblAppData->setText(QStringLiteral("Sie verwenden einen älteren Softwarestand!"));
         lblversion->setText(QStringLiteral("Online: ") + onlineStand);
     } else {
@@ -85,7 +85,7 @@ void frmupdate::lbllink_Click()
     const QString adresse = lbllink->text().trimmed();
     if (adresse.isEmpty())
         return;
-    if (!AdresseOeffnen(QUrl(QStringLiteral("http://") + adresse)))
+    if (!AdresseÖffnen(QUrl(QStringLiteral("http://") + adresse)))
         QApplication::beep();
 }
 

@@ -24,7 +24,7 @@ public:
     void lbllink_Click();
 
     // Opens a web address in the browser; false when that failed. Tests replace it.
-    std::function<bool(const QUrl&)> AdresseOeffnen;
+    std::function<bool(const QUrl&)> AdresseÖffnen;
 
     QLabel* pictcd = nullptr;
     QLabel* lblAppData = nullptr;

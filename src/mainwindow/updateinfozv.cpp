@@ -68,10 +68,10 @@ updateinfozv::updateinfozv(QWidget* parent) : QDialog(parent)
 
     Label1 = new QLabel(QStringLiteral("Update Informationen  Zarvex"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont gross = Label1->font();
-    gross.setPointSize(gross.pointSize() + 4);
-    gross.setBold(true);
-    Label1->setFont(gross);
+    QFont groß = Label1->font();
+    groß.setPointSize(groß.pointSize() + 4);
+    groß.setBold(true);
+    Label1->setFont(groß);
 
     // The device: display at the top, keypad with the star key, ports along the bottom edge.
     Picture1 = new QFrame(this);

@@ -46,9 +46,9 @@ TEST_F(Infofenster, the_update_window_words_what_the_server_holds)
 TEST_F(Infofenster, a_click_on_the_link_opens_the_address_unless_it_is_empty)
 {
     frmupdate fenster;
-    QList<QUrl> geoeffnet;
-    fenster.AdresseOeffnen = [&](const QUrl& adresse) {
-        geoeffnet.append(adresse);
+    QList<QUrl> geöffnet;
+    fenster.AdresseÖffnen = [&](const QUrl& adresse) {
+        geöffnet.append(adresse);
         return false; // a failure only beeps
     };
     fenster.show();
@@ -58,20 +58,20 @@ TEST_F(Infofenster, a_click_on_the_link_opens_the_address_unless_it_is_empty)
     fenster.lbllink->setText(QStringLiteral("   "));
     QTest::mouseClick(fenster.lbllink, Qt::LeftButton);
 
-    EXPECT_EQ(geoeffnet, QList<QUrl>({QUrl(QStringLiteral("http://www.example.org"))}));
+    EXPECT_EQ(geöffnet, QList<QUrl>({QUrl(QStringLiteral("http://www.example.org"))}));
 }
 
 TEST_F(Infofenster, the_update_window_closes_with_its_button)
 {
     frmupdate fenster;
-    Dialogfuehrer fuehrer;
-    fuehrer.Erwarten(QStringLiteral("frmupdate"), [](QWidget* w) {
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmupdate"), [](QWidget* w) {
         Steuerelement<QPushButton>(w, QStringLiteral("cmdSchliessen"))->click();
     });
 
     fenster.exec();
 
-    EXPECT_EQ(fuehrer.offeneSchritte(), 0);
+    EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
 // --- frmintro ---
@@ -119,8 +119,8 @@ TEST_F(Infofenster, a_confirmed_notice_lets_the_intro_close_itself_at_once)
     EXPECT_TRUE(fenster.Timer1->isActive());
     EXPECT_EQ(fenster.Timer1->interval(), Zeitdienst::Dauer(5000));
 
-    Dialogfuehrer fuehrer;
-    fuehrer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {}); // nobody touches it
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {}); // nobody touches it
     EXPECT_EQ(fenster.exec(), QDialog::Accepted);
     EXPECT_TRUE(ini.geschrieben.isEmpty());
 }
@@ -134,19 +134,19 @@ TEST_F(Infofenster, the_intro_waits_for_OK_and_stores_the_tick_only)
         EXPECT_FALSE(fenster.frmHinweis->isHidden());
         EXPECT_FALSE(fenster.Timer1->isActive());
 
-        Dialogfuehrer fuehrer;
-        bool naechsterAbschnitt = false;
-        fuehrer.Erwarten(QStringLiteral("frmintro"), [&](QWidget* w) {
+        Dialogfuehrer führer;
+        bool nächsterAbschnitt = false;
+        führer.Erwarten(QStringLiteral("frmintro"), [&](QWidget* w) {
             auto* f = static_cast<frmintro*>(w);
             EXPECT_FALSE(f->Timer1->isActive()); // still waiting for the user
             f->SSCheck1->setChecked(haken);
             f->cmdHnwsAO2021->click();
-            naechsterAbschnitt = f->frmHinweis->isHidden() && f->Timer1->isActive() &&
-                                 f->Timer1->interval() == Zeitdienst::Dauer(5000);
+            nächsterAbschnitt = f->frmHinweis->isHidden() && f->Timer1->isActive() &&
+                                f->Timer1->interval() == Zeitdienst::Dauer(5000);
         });
         EXPECT_EQ(fenster.exec(), QDialog::Accepted);
 
-        EXPECT_TRUE(naechsterAbschnitt);
+        EXPECT_TRUE(nächsterAbschnitt);
         EXPECT_EQ(ini.geschrieben, haken ? QList<long>{1} : QList<long>{});
     }
 }
@@ -249,8 +249,8 @@ TEST_F(Infofenster, the_about_text_shows_version_and_the_real_platform)
     frmAbout fenster;
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("über Brevolux"));
     EXPECT_EQ(fenster.Label1->text(), frmAbout::Versionstext(Programmversion()));
-    Dialogfuehrer fuehrer;
-    fuehrer.Erwarten(QStringLiteral("frmAbout"), [](QWidget* w) {
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmAbout"), [](QWidget* w) {
         Steuerelement<QPushButton>(w, QStringLiteral("cmdok"))->click();
     });
     fenster.exec();

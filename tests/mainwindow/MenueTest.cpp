@@ -42,13 +42,13 @@ TEST_F(Hauptmenue, repairing_keeps_the_result_tables_and_reopens)
 
 TEST_F(Hauptmenue, the_info_entry_opens_the_about_window)
 {
-    Dialogfuehrer fuehrer;
-    fuehrer.Erwarten(QStringLiteral("frmAbout"),
-                     [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmAbout"),
+                    [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
 
     fenster.mnuÜber->trigger();
 
-    EXPECT_EQ(fuehrer.offeneSchritte(), 0);
+    EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
 } // namespace

@@ -11,11 +11,11 @@ struct Versionsfall
 {
     const char* gespeichert;
     const char* minimum;
-    bool erfuellt;
+    bool erfüllt;
 };
 
 // The parts compare as numbers, major first: a newer major stays whatever its minor.
-const Versionsfall Versionsfaelle[] = {
+const Versionsfall Versionsfälle[] = {
     {"5.04", "5.04", true},
     {"5.1", "5.04", true},
     {"5.10", "5.04", true},
@@ -50,11 +50,11 @@ const Versionsfall Versionsfaelle[] = {
 
 TEST(Mindestversion, versions_compare_as_numbers_and_unreadable_ones_fail)
 {
-    for (const auto& fall : Versionsfaelle) {
+    for (const auto& fall : Versionsfälle) {
         SCOPED_TRACE(std::string(fall.gespeichert) + " vs " + fall.minimum);
-        EXPECT_EQ(Mindestversion::Erfuellt(QString::fromUtf8(fall.gespeichert),
-                                           QString::fromUtf8(fall.minimum)),
-                  fall.erfuellt);
+        EXPECT_EQ(Mindestversion::Erfüllt(QString::fromUtf8(fall.gespeichert),
+                                          QString::fromUtf8(fall.minimum)),
+                  fall.erfüllt);
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(MindestversionBeimStart, the_start_raises_old_device_versions_and_keeps_n
         QByteArray inhalt; // of "Versionen.ini"; empty: no file
         const char* bg;
         const char* zv;
-    } faelle[] = {
+    } fälle[] = {
         {"missing file", {}, "5.04", "1.5"},
         {"other section only", "[Sonst]\r\nBG=6.0\r\n", "5.04", "1.5"},
         {"newer and older", "[Handgeraete]\r\nBG=6.01\r\nZV=1.45\r\n", "6.01", "1.5"},
@@ -79,7 +79,7 @@ TEST_F(MindestversionBeimStart, the_start_raises_old_device_versions_and_keeps_n
     };
     Inifile versionen;
     versionen.File(Datei(QStringLiteral("Versionen.ini")));
-    for (const auto& fall : faelle) {
+    for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         QFile::remove(versionen.File());
         if (!fall.inhalt.isEmpty()) {

@@ -21,7 +21,7 @@ protected:
     {
         Starttestumgebung::SetUp();
         // Not the first start: only the online checks open windows.
-        Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
         ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
         ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
         ini.LongValue(Brevolux, LUPDAO, 20200101);
@@ -47,7 +47,7 @@ TEST_F(OnlinepruefungBeimStart, newer_versions_show_both_notices_and_fetch_the_s
     for (const bool importiert : {true, false}) {
         SCOPED_TRACE(importiert ? "import succeeds" : "import fails");
         IntroErwarten();
-        fuehrer.Erwarten(QStringLiteral("frmupdate"), [this](QWidget* w) {
+        führer.Erwarten(QStringLiteral("frmupdate"), [this](QWidget* w) {
             EXPECT_EQ(Steuerelement<QLabel>(w, "lblAppData")->text(),
                       QStringLiteral("Sie verwenden einen älteren Softwarestand!"));
             EXPECT_EQ(Steuerelement<QLabel>(w, "lblversion")->text(),
@@ -95,7 +95,7 @@ TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
     {
         const char* name;
         std::function<void(HttpTestserver&)> einrichten;
-    } faelle[] = {
+    } fälle[] = {
         {"same versions",
          [&](HttpTestserver& s) {
              s.Antworten(Programmdatei, 200, gleicheVersion);
@@ -113,12 +113,12 @@ TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
          }},
         {"closed without answer",
          [](HttpTestserver& s) {
-             s.OhneAntwortSchliessen(Programmdatei);
-             s.OhneAntwortSchliessen(Ortedatei);
+             s.OhneAntwortSchließen(Programmdatei);
+             s.OhneAntwortSchließen(Ortedatei);
          }},
         {"not found", [](HttpTestserver&) {}},
     };
-    for (const auto& fall : faelle) {
+    for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         HttpTestserver eigenerServer;
         fall.einrichten(eigenerServer);
@@ -127,7 +127,7 @@ TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
 
         ASSERT_TRUE(Starten());
 
-        EXPECT_EQ(fuehrer.gesehen.last(), QStringLiteral("frmintro"));
+        EXPECT_EQ(führer.gesehen.last(), QStringLiteral("frmintro"));
         EXPECT_TRUE(offeneHinweise().isEmpty());
         EXPECT_FALSE(protokoll().contains(QStringLiteral("mnuVorte_Click")));
         EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), 20200101);

@@ -28,7 +28,7 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
     // What each dialog finds when it opens.
     auto zustand = [this](const QString& name) {
         protokoll().append(QStringLiteral("%1 nach %2, Started=%3, Datenbank %4")
-                               .arg(name, fuehrer.gesehen.join(QLatin1Char(',')),
+                               .arg(name, führer.gesehen.join(QLatin1Char(',')),
                                     ini.StringValue(Brevolux, QStringLiteral("Started")),
                                     Datenbank ? QStringLiteral("offen") : QStringLiteral("zu")));
     };
@@ -57,8 +57,8 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
 
 TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
 {
-    Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
-    Ausfuehren("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde')");
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde')");
     ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
     IntroErwarten();
 
@@ -92,7 +92,7 @@ TEST_F(Programmstart, the_settings_and_the_port_mapping_are_bound_to_the_program
 TEST_F(Programmstart, the_intro_keeps_its_notice_key_in_the_program_ini)
 {
     ini.StringValue(Brevolux, QStringLiteral("UpdAO2021"), QString());
-    fuehrer.Erwarten(QStringLiteral("frmintro"), [](QWidget* w) {
+    führer.Erwarten(QStringLiteral("frmintro"), [](QWidget* w) {
         auto* intro = static_cast<frmintro*>(w);
         EXPECT_FALSE(intro->frmHinweis->isHidden()); // key empty: the notice shows
         intro->SSCheck1->setChecked(true);
@@ -188,7 +188,7 @@ struct FehlendeDatenbankFall
 {
     const char* name;
     int antwort;
-    bool zurueckholenGelingt;
+    bool zurückholenGelingt;
     bool weiter;
     QStringList texte;
 };
@@ -207,7 +207,7 @@ TEST_P(FehlendeDatenbank, offers_the_restore_and_goes_on_only_with_a_restored_fi
     ASSERT_TRUE(QFile::remove(Datenbankdatei()));
     Startaufruf.MDBExport = [&] {
         protokoll().append(QStringLiteral("MDBExport"));
-        if (fall.zurueckholenGelingt)
+        if (fall.zurückholenGelingt)
             Installation::DatenbankAnlegen(Datenbankdatei());
     };
     dialoge->Antworten({fall.antwort});
@@ -219,7 +219,7 @@ TEST_P(FehlendeDatenbank, offers_the_restore_and_goes_on_only_with_a_restored_fi
     EXPECT_EQ(dialoge->texte(), fall.texte);
     for (const auto& meldung : dialoge->meldungen)
         EXPECT_EQ(meldung.symbol(), vbCritical);
-    EXPECT_EQ(dialoge->meldungen[0].knoepfe(), vbYesNo);
+    EXPECT_EQ(dialoge->meldungen[0].knöpfe(), vbYesNo);
     EXPECT_EQ(protokoll().contains(QStringLiteral("MDBExport")), fall.antwort == vbYes);
     if (fall.weiter) {
         // The restored database is prepared as on a normal start.
@@ -254,25 +254,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- damaged database ---
 
-const QString Beschaedigt = QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen "
-                                           "Sie die Daten der letzten Datensicherung zurückholen?");
+const QString Beschädigt = QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen "
+                                          "Sie die Daten der letzten Datensicherung zurückholen?");
 
-struct BeschaedigtFall
+struct BeschädigtFall
 {
     const char* name;
     std::vector<int> antworten;
-    bool zurueckholenGelingt;
+    bool zurückholenGelingt;
     bool weiter;
 };
 
 class BeschaedigteDatenbank : public Starttestumgebung,
-                              public ::testing::WithParamInterface<BeschaedigtFall>
+                              public ::testing::WithParamInterface<BeschädigtFall>
 {
 };
 
 TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_says_no)
 {
-    const BeschaedigtFall& fall = GetParam();
+    const BeschädigtFall& fall = GetParam();
     QFile datei(Datenbankdatei());
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
     datei.write(QByteArray("Dies ist keine Datenbank.\r\n").repeated(100));
@@ -280,7 +280,7 @@ TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
     Startaufruf.MDBExport = [&] {
         protokoll().append(Datenbank ? QStringLiteral("MDBExport offen")
                                      : QStringLiteral("MDBExport zu"));
-        if (fall.zurueckholenGelingt) {
+        if (fall.zurückholenGelingt) {
             QFile::remove(Datenbankdatei());
             Installation::DatenbankAnlegen(Datenbankdatei());
         }
@@ -292,7 +292,7 @@ TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
 
     EXPECT_EQ(Starten(), fall.weiter);
 
-    EXPECT_EQ(dialoge->texte(), QStringList(qsizetype(fall.antworten.size()), Beschaedigt));
+    EXPECT_EQ(dialoge->texte(), QStringList(qsizetype(fall.antworten.size()), Beschädigt));
     for (const auto& meldung : dialoge->meldungen)
         EXPECT_EQ(meldung.stil, vbYesNo | vbCritical);
     const auto restores = std::count(fall.antworten.begin(), fall.antworten.end(), vbYes);
@@ -304,12 +304,12 @@ TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmstart, BeschaedigteDatenbank,
-                         ::testing::Values(BeschaedigtFall{"restored", {vbYes}, true, true},
-                                           BeschaedigtFall{"declined", {vbNo}, false, false},
-                                           BeschaedigtFall{"restore_fails_then_declined",
-                                                           {vbYes, vbYes, vbNo},
-                                                           false,
-                                                           false}),
+                         ::testing::Values(BeschädigtFall{"restored", {vbYes}, true, true},
+                                           BeschädigtFall{"declined", {vbNo}, false, false},
+                                           BeschädigtFall{"restore_fails_then_declined",
+                                                          {vbYes, vbYes, vbNo},
+                                                          false,
+                                                          false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_step_runs_again)
@@ -329,7 +329,7 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
 
     ASSERT_TRUE(Starten());
 
-    EXPECT_EQ(dialoge->texte(), QStringList{Beschaedigt});
+    EXPECT_EQ(dialoge->texte(), QStringList{Beschädigt});
     EXPECT_EQ(protokoll(),
               QStringList({"DatenbankKonvertieren", "offen", "MDBExport zu",
                            "DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}));
@@ -357,7 +357,7 @@ struct RichtungFall
 {
     const char* name;
     const char* gespeichert;
-    const char* dialogWaehlt; // nullptr: the dialog is left without a choice
+    const char* dialogWählt; // nullptr: the dialog is left without a choice
     bool gefragt;
     const char* danach;
 };
@@ -371,12 +371,12 @@ TEST_P(Reiserichtung, a_missing_direction_opens_the_association_dialog)
     const RichtungFall& fall = GetParam();
     const QString reise = QStringLiteral("Reise");
     const QString richtung = QStringLiteral("Richtung");
-    Ausfuehren("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
     ini.StringValue(reise, richtung, QString::fromUtf8(fall.gespeichert));
     Startaufruf.frmRV = [&] {
         protokoll().append(QStringLiteral("frmRV sieht ") + ini.StringValue(reise, richtung));
-        if (fall.dialogWaehlt)
-            ini.StringValue(reise, richtung, QString::fromUtf8(fall.dialogWaehlt));
+        if (fall.dialogWählt)
+            ini.StringValue(reise, richtung, QString::fromUtf8(fall.dialogWählt));
     };
     IntroErwarten();
 
@@ -403,8 +403,8 @@ TEST_F(Programmstart, the_young_birds_entry_follows_its_ini_key)
     {
         const char* wert;
         bool haken;
-    } faelle[] = {{"", false}, {"0", false}, {"255", true}, {"1", true}};
-    for (const auto& fall : faelle) {
+    } fälle[] = {{"", false}, {"0", false}, {"255", true}, {"1", true}};
+    for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.wert);
         ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
                         QString::fromUtf8(fall.wert));
@@ -425,7 +425,7 @@ TEST_F(Programmstart, closing_and_Beenden_run_the_same_shutdown)
     const struct
     {
         const char* name;
-        std::function<void(FRMMAIN&)> schliessen;
+        std::function<void(FRMMAIN&)> schließen;
     } wege[] = {{"close box", [](FRMMAIN& f) { f.close(); }},
                 {"Beenden", [](FRMMAIN& f) { f.mnuBeenden->trigger(); }}};
     for (const auto& weg : wege) {
@@ -435,7 +435,7 @@ TEST_F(Programmstart, closing_and_Beenden_run_the_same_shutdown)
         QWidget anderesFenster;
         anderesFenster.show();
 
-        weg.schliessen(*hauptfenster);
+        weg.schließen(*hauptfenster);
 
         EXPECT_FALSE(hauptfenster->isVisible());
         EXPECT_FALSE(anderesFenster.isVisible());

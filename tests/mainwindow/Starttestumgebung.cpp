@@ -21,7 +21,7 @@ void Starttestumgebung::SetUp()
         protokoll().append(QStringLiteral("DatenbankKonvertieren"));
         if (BeimKonvertieren)
             BeimKonvertieren();
-        DatenbankKonvertieren();
+        DatenbankKonvertieren(*Datenbank);
     };
     Startaufruf.mnuReparieren_Click = [this] {
         protokoll().append(QStringLiteral("mnuReparieren_Click"));
@@ -60,7 +60,7 @@ bool Starttestumgebung::Starten()
 
 void Starttestumgebung::IntroErwarten()
 {
-    fuehrer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {});
 }
 
 void Starttestumgebung::Neustart()
@@ -79,7 +79,7 @@ QVariant Starttestumgebung::Abfragen(const QString& sql) const
     return Datenbankverbindung(Datenbankdatei()).Einzelwert(sql);
 }
 
-void Starttestumgebung::Ausfuehren(const QString& sql) const
+void Starttestumgebung::Ausführen(const QString& sql) const
 {
     Datenbankverbindung(Datenbankdatei()).Ausführen(sql);
 }

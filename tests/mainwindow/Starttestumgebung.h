@@ -30,12 +30,12 @@ protected:
     // The first value of a query on the folder's database, through a connection of its own.
     QVariant Abfragen(const QString& sql) const;
     // Runs SQL on the folder's database before the start.
-    void Ausfuehren(const QString& sql) const;
+    void Ausführen(const QString& sql) const;
 
     // The folder's "Brevolux.ini", for the test to prepare and inspect.
     Inifile ini;
     std::unique_ptr<FRMMAIN> hauptfenster;
-    Dialogfuehrer fuehrer;
+    Dialogfuehrer führer;
     QStringList& protokoll() { return m_protokoll; }
     // Run inside the recorded upgrade and repair before the real ones (tests throw from them).
     std::function<void()> BeimKonvertieren;

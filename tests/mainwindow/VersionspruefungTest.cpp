@@ -8,9 +8,9 @@
 
 namespace {
 
-using Versionspruefung::Auswerten;
-using Versionspruefung::ModusProgramm;
-using Versionspruefung::ModusVerbandsorte;
+using Versionsprüfung::Auswerten;
+using Versionsprüfung::ModusProgramm;
+using Versionsprüfung::ModusVerbandsorte;
 
 struct Antwortfall
 {
@@ -43,10 +43,10 @@ TEST_P(Versionsantwort, is_judged_as_the_version_file_says)
     EXPECT_EQ(auskunft.OnlineStand, QString::fromUtf8(fall.onlineStand));
 }
 
-const QByteArray fuenfzig = QByteArray("2.24_1\r") + QByteArray(43, 'x');
+const QByteArray fünfzig = QByteArray("2.24_1\r") + QByteArray(43, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Faelle, Versionsantwort,
+    Fälle, Versionsantwort,
     ::testing::Values(
         Antwortfall{"same version", 1, "2.24_1", {2, 24, 1}, 0, 1, "2.24 Rev. 1"},
         Antwortfall{"newer revision", 1, "2.24_1", {2, 24, 0}, 0, 0, "2.24 Rev. 1"},
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Antwortfall{"cut at CR LF", 1, "2.24_1\r\n", {2, 24, 1}, 0, 1, "2.24 Rev. 1"},
         Antwortfall{"text after the digits", 1, "2.24_1 beta", {2, 24, 0}, 0, 0, "2.24 Rev. 1"},
         Antwortfall{"no digits read as 0", 1, "x.y_z", {0, 0, 1}, 0, 1, "0.0 Rev. 0"},
-        Antwortfall{"50 characters are used", 1, fuenfzig, {2, 24, 0}, 0, 0, "2.24 Rev. 1"},
-        Antwortfall{"51 characters", 1, fuenfzig + 'x', {2, 24, 0}, 0, 2, ""},
+        Antwortfall{"50 characters are used", 1, fünfzig, {2, 24, 0}, 0, 0, "2.24 Rev. 1"},
+        Antwortfall{"51 characters", 1, fünfzig + 'x', {2, 24, 0}, 0, 2, ""},
         Antwortfall{"no answer", 1, std::nullopt, {2, 24, 0}, 0, 2, ""},
         Antwortfall{"empty answer", 1, "", {2, 24, 0}, 0, 2, ""},
         Antwortfall{"no point", 1, "224_1", {2, 24, 0}, 0, 2, ""},
@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Versionsdatei, is_named_per_mode_on_the_configured_server)
 {
-    EXPECT_EQ(Versionspruefung::VersionsdateiAdresse({}, ModusProgramm),
+    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse({}, ModusProgramm),
               QStringLiteral("http://update.brevolux.de/brevolux32.version"));
-    EXPECT_EQ(Versionspruefung::VersionsdateiAdresse(QStringLiteral(" http://h:8080/sub "),
-                                                     ModusVerbandsorte),
+    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse(QStringLiteral(" http://h:8080/sub "),
+                                                    ModusVerbandsorte),
               QStringLiteral("http://h:8080/sub/BrevoluxAO.version"));
-    EXPECT_EQ(Versionspruefung::VersionsdateiAdresse(QStringLiteral("http://h/"), ModusProgramm),
+    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse(QStringLiteral("http://h/"), ModusProgramm),
               QStringLiteral("http://h/brevolux32.version"));
 }
 
@@ -108,7 +108,7 @@ protected:
         fenster.OnlineStand = QStringLiteral("vorher");
     }
 
-    int Pruefen(int modus, long lupdao = 0)
+    int Prüfen(int modus, long lupdao = 0)
     {
         return fenster.NeueVersionVorhanden(modus, server.Adresse(), lupdao);
     }
@@ -132,16 +132,16 @@ TEST_F(Onlinepruefung, the_program_version_is_compared_with_the_servers)
         QByteArray antwort;
         int ergebnis;
     };
-    const Fall faelle[] = {
+    const Fall fälle[] = {
         {"newer", Stand(programm.Major, programm.Minor, programm.Revision + 1), 0},
         {"same", Stand(programm.Major, programm.Minor, programm.Revision), 1},
         {"older", Stand(programm.Major - 1, 99, 99), 1},
     };
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         server.Antworten(QStringLiteral("/brevolux32.version"), 200, fall.antwort);
 
-        EXPECT_EQ(Pruefen(ModusProgramm), fall.ergebnis);
+        EXPECT_EQ(Prüfen(ModusProgramm), fall.ergebnis);
         EXPECT_EQ(fenster.OnlineStand,
                   Auswerten(ModusProgramm, fall.antwort, 0, programm).OnlineStand);
     }
@@ -152,10 +152,10 @@ TEST_F(Onlinepruefung, the_release_site_date_is_compared_with_LUPDAO)
 {
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20210316\r\n");
 
-    EXPECT_EQ(Pruefen(ModusVerbandsorte, 20210315), 0);
+    EXPECT_EQ(Prüfen(ModusVerbandsorte, 20210315), 0);
     EXPECT_EQ(fenster.OnlineStand, QStringLiteral("20210316"));
-    EXPECT_EQ(Pruefen(ModusVerbandsorte, 20210316), 1);
-    EXPECT_EQ(Pruefen(ModusVerbandsorte, 20210317), 1);
+    EXPECT_EQ(Prüfen(ModusVerbandsorte, 20210316), 1);
+    EXPECT_EQ(Prüfen(ModusVerbandsorte, 20210317), 1);
     EXPECT_EQ(server.anfragen, QStringList(3, QStringLiteral("/BrevoluxAO.version")));
 }
 
@@ -167,13 +167,13 @@ TEST_F(Onlinepruefung, a_failing_server_gives_no_usable_answer_and_keeps_OnlineS
         const char* name;
         Art art;
     };
-    const Fall faelle[] = {{"not found", Status},
-                           {"garbage", Unsinn},
-                           {"slower than the time-out", Langsam},
-                           {"closed without answering", Zu},
-                           {"refused", Abgewiesen}};
+    const Fall fälle[] = {{"not found", Status},
+                          {"garbage", Unsinn},
+                          {"slower than the time-out", Langsam},
+                          {"closed without answering", Zu},
+                          {"refused", Abgewiesen}};
     const QString datei = QStringLiteral("/brevolux32.version");
-    for (const Fall& fall : faelle) {
+    for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         QString adresse = server.Adresse();
         switch (fall.art) {
@@ -188,7 +188,7 @@ TEST_F(Onlinepruefung, a_failing_server_gives_no_usable_answer_and_keeps_OnlineS
             server.LangsamAntworten(datei, 3000, 200, "99.0_0");
             break;
         case Zu:
-            server.OhneAntwortSchliessen(datei);
+            server.OhneAntwortSchließen(datei);
             break;
         case Abgewiesen:
             adresse = QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort());

@@ -3,10 +3,10 @@
 #include "Geraetesimulator.h"
 
 // A loopback plug: every byte goes straight back.
-class Echosimulator final : public Geraetesimulator
+class Echosimulator final : public Gerätesimulator
 {
 public:
-    using Geraetesimulator::Geraetesimulator;
+    using Gerätesimulator::Gerätesimulator;
     ~Echosimulator() override { Anhalten(); }
 
 protected:

@@ -7,20 +7,20 @@
 #include <stdexcept>
 #include <unistd.h>
 
-Geraetesimulator::Geraetesimulator(int master) : m_master(master)
+Gerätesimulator::Gerätesimulator(int master) : m_master(master)
 {
     if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("pipe2 failed");
 }
 
-Geraetesimulator::~Geraetesimulator()
+Gerätesimulator::~Gerätesimulator()
 {
     Anhalten();
     ::close(m_wecker[0]);
     ::close(m_wecker[1]);
 }
 
-void Geraetesimulator::Starten()
+void Gerätesimulator::Starten()
 {
     if (m_thread.joinable())
         return;
@@ -28,10 +28,10 @@ void Geraetesimulator::Starten()
     while (::read(m_wecker[0], &zeichen, 1) == 1) {
         // drain a stop request left from an earlier run
     }
-    m_thread = std::thread(&Geraetesimulator::Lauf, this);
+    m_thread = std::thread(&Gerätesimulator::Lauf, this);
 }
 
-void Geraetesimulator::Anhalten()
+void Gerätesimulator::Anhalten()
 {
     if (!m_thread.joinable())
         return;
@@ -40,25 +40,25 @@ void Geraetesimulator::Anhalten()
     m_thread.join();
 }
 
-void Geraetesimulator::Senden(const QByteArray& daten)
+void Gerätesimulator::Senden(const QByteArray& daten)
 {
     Schreiben(daten);
 }
 
-QByteArray Geraetesimulator::Empfangen() const
+QByteArray Gerätesimulator::Empfangen() const
 {
     std::lock_guard sperre(m_mutex);
     return m_empfangen;
 }
 
-bool Geraetesimulator::AufEmpfangWarten(int anzahl, int hoechstensMillisekunden) const
+bool Gerätesimulator::AufEmpfangWarten(int anzahl, int höchstensMillisekunden) const
 {
     std::unique_lock sperre(m_mutex);
-    return m_neuEmpfangen.wait_for(sperre, std::chrono::milliseconds(hoechstensMillisekunden),
+    return m_neuEmpfangen.wait_for(sperre, std::chrono::milliseconds(höchstensMillisekunden),
                                    [&] { return m_empfangen.size() >= anzahl; });
 }
 
-QByteArray Geraetesimulator::verstuemmeln(const QByteArray& antwort)
+QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 {
     QByteArray ergebnis = antwort;
     for (char& byte : ergebnis)
@@ -66,7 +66,7 @@ QByteArray Geraetesimulator::verstuemmeln(const QByteArray& antwort)
     return ergebnis;
 }
 
-void Geraetesimulator::Lauf()
+void Gerätesimulator::Lauf()
 {
     pollfd quellen[2] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}};
     char puffer[4096];
@@ -95,16 +95,16 @@ void Geraetesimulator::Lauf()
         QByteArray antwort = antworten(empfangen);
         if (antwort.isEmpty())
             continue;
-        if (verhalten == Verhalten::Verstuemmeln)
-            antwort = verstuemmeln(antwort);
-        if (!Warten(m_verzoegerung))
+        if (verhalten == Verhalten::Verstümmeln)
+            antwort = verstümmeln(antwort);
+        if (!Warten(m_verzögerung))
             return;
         Schreiben(antwort);
     }
 }
 
 // Waits without blocking Anhalten; false when the simulator is to stop.
-bool Geraetesimulator::Warten(int millisekunden) const
+bool Gerätesimulator::Warten(int millisekunden) const
 {
     if (millisekunden <= 0)
         return true;
@@ -112,7 +112,7 @@ bool Geraetesimulator::Warten(int millisekunden) const
     return ::poll(&wecker, 1, millisekunden) == 0;
 }
 
-void Geraetesimulator::Schreiben(const QByteArray& daten)
+void Gerätesimulator::Schreiben(const QByteArray& daten)
 {
     std::lock_guard sperre(m_schreibMutex);
     qsizetype geschrieben = 0;

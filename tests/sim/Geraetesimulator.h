@@ -13,27 +13,27 @@
 // Starten begins the thread; Anhalten ends it and returns promptly, even in the middle of a
 // delay or of a reply the program does not read. A subclass calls Anhalten in its own
 // destructor, so that the thread never calls antworten on a half-destroyed object.
-class Geraetesimulator
+class Gerätesimulator
 {
 public:
     enum class Verhalten {
-        Antworten,    // replies as antworten gives them
-        Schweigen,    // records but never replies
-        Verstuemmeln, // replies passed through verstuemmeln
+        Antworten,   // replies as antworten gives them
+        Schweigen,   // records but never replies
+        Verstümmeln, // replies passed through verstümmeln
     };
 
     // master: the pseudo-terminal's master descriptor, non-blocking, not owned.
-    explicit Geraetesimulator(int master);
-    virtual ~Geraetesimulator();
-    Geraetesimulator(const Geraetesimulator&) = delete;
-    Geraetesimulator& operator=(const Geraetesimulator&) = delete;
+    explicit Gerätesimulator(int master);
+    virtual ~Gerätesimulator();
+    Gerätesimulator(const Gerätesimulator&) = delete;
+    Gerätesimulator& operator=(const Gerätesimulator&) = delete;
 
     void Starten();
     void Anhalten();
 
     void VerhaltenSetzen(Verhalten verhalten) { m_verhalten = verhalten; }
     // Milliseconds the device waits before each reply.
-    void VerzoegerungSetzen(int millisekunden) { m_verzoegerung = millisekunden; }
+    void VerzögerungSetzen(int millisekunden) { m_verzögerung = millisekunden; }
 
     // Sends bytes the program did not ask for (from the test's thread).
     void Senden(const QByteArray& daten);
@@ -42,14 +42,14 @@ public:
     QByteArray Empfangen() const;
     // Waits until at least `anzahl` bytes have been received; false when that takes longer
     // than the bound (a safeguard against a hanging test, not a measurement).
-    bool AufEmpfangWarten(int anzahl, int hoechstensMillisekunden = 10000) const;
+    bool AufEmpfangWarten(int anzahl, int höchstensMillisekunden = 10000) const;
 
 protected:
     // The device's reply to bytes just received (a chunk as the line delivered it: a
     // subclass that reads frames keeps its own buffer). Runs on the simulator's thread.
     virtual QByteArray antworten(const QByteArray& empfangen) = 0;
     // A garbled reply; the default inverts every bit.
-    virtual QByteArray verstuemmeln(const QByteArray& antwort);
+    virtual QByteArray verstümmeln(const QByteArray& antwort);
 
 private:
     void Lauf();
@@ -60,7 +60,7 @@ private:
     int m_wecker[2] = {-1, -1}; // self-pipe: readable once Anhalten was called
     std::thread m_thread;
     std::atomic<Verhalten> m_verhalten{Verhalten::Antworten};
-    std::atomic<int> m_verzoegerung{0};
+    std::atomic<int> m_verzögerung{0};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_neuEmpfangen;
     QByteArray m_empfangen;

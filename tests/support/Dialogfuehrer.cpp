@@ -9,15 +9,15 @@
 Dialogfuehrer::Dialogfuehrer(int wachhundMs) : m_wachhundMs(wachhundMs)
 {
     fehlschlag = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
-    connect(&m_takt, &QTimer::timeout, this, &Dialogfuehrer::pruefen);
+    connect(&m_takt, &QTimer::timeout, this, &Dialogfuehrer::prüfen);
     m_takt.start(10);
 }
 
 Dialogfuehrer::~Dialogfuehrer()
 {
     if (!m_schritte.isEmpty())
-        fehlschlag(QStringLiteral("expected modal window never appeared: %1")
-                       .arg(m_schritte.head().name));
+        fehlschlag(
+            QStringLiteral("expected modal window never appeared: %1").arg(m_schritte.head().name));
 }
 
 void Dialogfuehrer::Erwarten(const QString& objektName, Schritt schritt)
@@ -25,7 +25,7 @@ void Dialogfuehrer::Erwarten(const QString& objektName, Schritt schritt)
     m_schritte.enqueue({objektName, std::move(schritt)});
 }
 
-void Dialogfuehrer::pruefen()
+void Dialogfuehrer::prüfen()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
@@ -34,7 +34,7 @@ void Dialogfuehrer::pruefen()
     if (modal == m_aktuell) {
         if (jetzt - m_seit > m_wachhundMs) {
             fehlschlag(QStringLiteral("modal window stayed open: %1").arg(modal->objectName()));
-            schliessen(modal);
+            schließen(modal);
             m_seit = jetzt;
         }
         return;
@@ -45,7 +45,7 @@ void Dialogfuehrer::pruefen()
     if (m_schritte.isEmpty() ||
         (!m_schritte.head().name.isEmpty() && m_schritte.head().name != modal->objectName())) {
         fehlschlag(QStringLiteral("unexpected modal window: %1").arg(modal->objectName()));
-        schliessen(modal);
+        schließen(modal);
         return;
     }
     auto schritt = m_schritte.dequeue().schritt;
@@ -59,7 +59,7 @@ void Dialogfuehrer::pruefen()
         Qt::QueuedConnection);
 }
 
-void Dialogfuehrer::schliessen(QWidget* fenster)
+void Dialogfuehrer::schließen(QWidget* fenster)
 {
     QPointer<QWidget> ziel = fenster;
     QMetaObject::invokeMethod(

@@ -33,8 +33,8 @@ public:
     std::function<void(const QString&)> fehlschlag;
 
 private:
-    void pruefen();
-    void schliessen(QWidget* fenster);
+    void prüfen();
+    void schließen(QWidget* fenster);
 
     struct Erwartung
     {

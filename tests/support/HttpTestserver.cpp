@@ -23,10 +23,10 @@ void HttpTestserver::Antworten(const QString& pfad, int status, const QByteArray
     m_pfade.insert(pfad, {Art::Antwort, status, inhalt, 0});
 }
 
-void HttpTestserver::LangsamAntworten(const QString& pfad, int verzoegerungMs, int status,
+void HttpTestserver::LangsamAntworten(const QString& pfad, int verzögerungMs, int status,
                                       const QByteArray& inhalt)
 {
-    m_pfade.insert(pfad, {Art::Langsam, status, inhalt, verzoegerungMs});
+    m_pfade.insert(pfad, {Art::Langsam, status, inhalt, verzögerungMs});
 }
 
 void HttpTestserver::UnsinnAntworten(const QString& pfad)
@@ -34,9 +34,9 @@ void HttpTestserver::UnsinnAntworten(const QString& pfad)
     m_pfade.insert(pfad, {Art::Unsinn, 0, {}, 0});
 }
 
-void HttpTestserver::OhneAntwortSchliessen(const QString& pfad)
+void HttpTestserver::OhneAntwortSchließen(const QString& pfad)
 {
-    m_pfade.insert(pfad, {Art::Schliessen, 0, {}, 0});
+    m_pfade.insert(pfad, {Art::Trennen, 0, {}, 0});
 }
 
 quint16 HttpTestserver::FreierPort()
@@ -84,7 +84,7 @@ void HttpTestserver::beantworten(QTcpSocket* verbindung, const QString& pfad)
         break;
     case Art::Langsam: {
         QPointer<QTcpSocket> ziel = verbindung;
-        QTimer::singleShot(v.verzoegerungMs, this, [ziel, v] {
+        QTimer::singleShot(v.verzögerungMs, this, [ziel, v] {
             if (ziel && ziel->state() == QAbstractSocket::ConnectedState)
                 senden(ziel, v.status, v.inhalt);
         });
@@ -96,7 +96,7 @@ void HttpTestserver::beantworten(QTcpSocket* verbindung, const QString& pfad)
         verbindung->disconnectFromHost();
         break;
     }
-    case Art::Schliessen:
+    case Art::Trennen:
         verbindung->abort();
         verbindung->deleteLater();
         break;

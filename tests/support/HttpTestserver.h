@@ -25,12 +25,12 @@ public:
     // Answers the path ("/name") with the status and body.
     void Antworten(const QString& pfad, int status, const QByteArray& inhalt);
     // Answers only after the delay in real milliseconds (not scaled by the wait factor).
-    void LangsamAntworten(const QString& pfad, int verzoegerungMs, int status,
+    void LangsamAntworten(const QString& pfad, int verzögerungMs, int status,
                           const QByteArray& inhalt);
     // Sends bytes that are no HTTP answer, then closes.
     void UnsinnAntworten(const QString& pfad);
     // Closes the connection without answering.
-    void OhneAntwortSchliessen(const QString& pfad);
+    void OhneAntwortSchließen(const QString& pfad);
 
     // Paths requested so far, in order.
     QStringList anfragen;
@@ -39,13 +39,13 @@ public:
     static quint16 FreierPort();
 
 private:
-    enum class Art { Antwort, Langsam, Unsinn, Schliessen };
+    enum class Art { Antwort, Langsam, Unsinn, Trennen };
     struct Verhalten
     {
         Art art = Art::Antwort;
         int status = 200;
         QByteArray inhalt;
-        int verzoegerungMs = 0;
+        int verzögerungMs = 0;
     };
 
     void neueVerbindung();

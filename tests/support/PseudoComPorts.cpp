@@ -22,7 +22,7 @@ PseudoComPorts::~PseudoComPorts()
     Portzuordnung::PortlisteSetzen({});
 }
 
-Pseudoterminal& PseudoComPorts::Anschliessen(int nummer)
+Pseudoterminal& PseudoComPorts::Anschließen(int nummer)
 {
     auto& port = m_ports[nummer];
     port = std::make_unique<Pseudoterminal>();

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-// Pseudo-terminals standing in as COM ports. Anschliessen(n) maps port n to a fresh
+// Pseudo-terminals standing in as COM ports. Anschließen(n) maps port n to a fresh
 // pseudo-terminal and lists it as present; every other port keeps its default path and counts
 // as absent. One object at a time; its destruction returns the mapping and the port list to
 // the platform's.
@@ -17,7 +17,7 @@ public:
     PseudoComPorts(const PseudoComPorts&) = delete;
     PseudoComPorts& operator=(const PseudoComPorts&) = delete;
 
-    Pseudoterminal& Anschliessen(int nummer);
+    Pseudoterminal& Anschließen(int nummer);
 
 private:
     std::map<int, std::unique_ptr<Pseudoterminal>> m_ports;

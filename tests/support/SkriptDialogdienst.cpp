@@ -27,7 +27,7 @@ QString SkriptDialogdienst::InputBox(const QString& text, const QString&, const 
     return eingaben.dequeue();
 }
 
-QString SkriptDialogdienst::DateiWaehlen(const Dateiwahl& wahl)
+QString SkriptDialogdienst::DateiWählen(const Dateiwahl& wahl)
 {
     dateiwahlen.append(wahl);
     if (dateien.isEmpty()) {

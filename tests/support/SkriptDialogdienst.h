@@ -18,7 +18,7 @@ public:
         QString titel;
         int antwort = 0;
 
-        int knoepfe() const { return stil & 7; }
+        int knöpfe() const { return stil & 7; }
         int symbol() const { return stil & 0x70; }
         int standardknopf() const { return stil & 0x300; }
     };
@@ -26,7 +26,7 @@ public:
     int MsgBox(const QString& text, int stil, const QString& titel) override;
     QString InputBox(const QString& text, const QString& titel, const QString& vorgabe) override;
     // Answers from `dateien`; without a queued answer the test fails and the dialog is cancelled.
-    QString DateiWaehlen(const Dateiwahl& wahl) override;
+    QString DateiWählen(const Dateiwahl& wahl) override;
 
     void Antworten(std::initializer_list<int> antworten);
     void Eingaben(std::initializer_list<QString> eingaben);

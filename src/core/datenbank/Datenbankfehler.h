@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Fehler.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// The Fehler for an SQLite result code (extended codes on): a unique-key violation becomes
+// 3022, a missing related record 3201, a file that is no database (or is damaged) 3049.
+Fehler Datenbankfehler(int ergebnis, const QString& meldung);
+
+// Throws the Fehler for the connection's last result code.
+[[noreturn]] void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis);

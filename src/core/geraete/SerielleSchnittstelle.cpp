@@ -1,0 +1,210 @@
+#include "SerielleSchnittstelle.h"
+
+#include "Fehler.h"
+#include "Portzuordnung.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A character device that is no terminal (/dev/null) is no serial port either.
+bool istTerminal(const QString& pfad)
+{
+    const int datei = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (datei < 0)
+        return true; // cannot tell; let the open's own error stand
+    const bool terminal = ::isatty(datei) != 0;
+    ::close(datei);
+    return terminal;
+}
+
+// Termios has no 1.5 stop bits, yet QSerialPort would report them as set.
+bool unterstützt(const Leitungsparameter& parameter)
+{
+    return parameter.stoppbits != QSerialPort::OneAndHalfStop;
+}
+
+// Changes the settings of the open port where they differ; true when the port took them.
+// Untouched fields are not set again: a pseudo-terminal drops parity on every change of its
+// line settings, and QSerialPort then refuses parity once more.
+bool ändern(QSerialPort& port, const Leitungsparameter& alt, const Leitungsparameter& neu)
+{
+    bool gesetzt = unterstützt(neu);
+    if (gesetzt && neu.baud != alt.baud)
+        gesetzt = port.setBaudRate(neu.baud);
+    if (gesetzt && neu.parität != alt.parität)
+        gesetzt = port.setParity(neu.parität);
+    if (gesetzt && neu.datenbits != alt.datenbits)
+        gesetzt = port.setDataBits(neu.datenbits);
+    if (gesetzt && neu.stoppbits != alt.stoppbits)
+        gesetzt = port.setStopBits(neu.stoppbits);
+    port.clearError();
+    return gesetzt;
+}
+
+} // namespace
+
+SerielleSchnittstelle::SerielleSchnittstelle(QObject* parent) : QObject(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &SerielleSchnittstelle::EmpfangMelden);
+}
+
+SerielleSchnittstelle::~SerielleSchnittstelle()
+{
+    PortOpenSetzen(false);
+}
+
+void SerielleSchnittstelle::CommPortSetzen(int nummer)
+{
+    if (nummer < 1 || nummer > 255)
+        throw Fehler(Fehlernummer::UngültigePortnummer);
+    if (PortOpen())
+        throw Fehler(Fehlernummer::PortBereitsGeöffnet);
+    m_nummer = nummer;
+}
+
+void SerielleSchnittstelle::SettingsSetzen(const QString& text)
+{
+    const auto parameter = Leitungsparameter::Lesen(text);
+    if (!parameter)
+        throw Fehler(Fehlernummer::UngültigerEigenschaftswert);
+    if (PortOpen() && !ändern(m_port, m_parameter, *parameter)) {
+        ändern(m_port, *parameter, m_parameter);
+        throw Fehler(Fehlernummer::ParameterNichtGesetzt);
+    }
+    m_parameter = *parameter;
+    m_settings = text;
+}
+
+void SerielleSchnittstelle::InputLenSetzen(int länge)
+{
+    if (länge < 0)
+        throw Fehler(Fehlernummer::UngültigerEigenschaftswert);
+    m_inputLen = länge;
+}
+
+void SerielleSchnittstelle::RThresholdSetzen(int anzahl)
+{
+    if (anzahl < 0)
+        throw Fehler(Fehlernummer::UngültigerEigenschaftswert);
+    m_rThreshold = anzahl;
+}
+
+void SerielleSchnittstelle::PortOpenSetzen(bool offen)
+{
+    if (!offen) {
+        if (m_port.isOpen())
+            m_port.close();
+        m_port.clearError();
+        return;
+    }
+    if (m_port.isOpen())
+        throw Fehler(Fehlernummer::PortBereitsGeöffnet);
+    const QString pfad = Portzuordnung::Pfad(m_nummer);
+    if (!Portzuordnung::Vorhanden(pfad))
+        Öffnungsfehler(Fehlernummer::PortNichtVorhanden);
+
+    if (!unterstützt(m_parameter))
+        Öffnungsfehler(Fehlernummer::ParameterNichtGesetzt);
+
+    // A closed QSerialPort only keeps these; opening applies them.
+    m_port.setPortName(pfad);
+    m_port.setBaudRate(m_parameter.baud);
+    m_port.setParity(m_parameter.parität);
+    m_port.setDataBits(m_parameter.datenbits);
+    m_port.setStopBits(m_parameter.stoppbits);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        auto fehler = m_port.error();
+        m_port.clearError();
+        if (!istTerminal(pfad))
+            fehler = QSerialPort::DeviceNotFoundError;
+        switch (fehler) {
+        case QSerialPort::DeviceNotFoundError:
+            Öffnungsfehler(Fehlernummer::PortNichtVorhanden);
+        case QSerialPort::PermissionError: // locked by another program, or no access
+        case QSerialPort::OpenError:
+            Öffnungsfehler(Fehlernummer::PortBereitsGeöffnet,
+                           QStringLiteral(" oder der Zugriff wurde verweigert"));
+        case QSerialPort::UnsupportedOperationError:
+            Öffnungsfehler(Fehlernummer::ParameterNichtGesetzt);
+        default:
+            Öffnungsfehler(Fehlernummer::HardwareNichtVerfügbar);
+        }
+    }
+    // Devices may draw power from DTR, which the old control raised on opening. A
+    // pseudo-terminal has no modem lines and refuses the call: that is no error.
+    m_port.setDataTerminalReady(true);
+    m_port.clearError();
+}
+
+int SerielleSchnittstelle::InBufferCount()
+{
+    Hereinholen();
+    return static_cast<int>(m_port.bytesAvailable());
+}
+
+int SerielleSchnittstelle::OutBufferCount() const
+{
+    if (!PortOpen())
+        throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    return static_cast<int>(m_port.bytesToWrite());
+}
+
+QByteArray SerielleSchnittstelle::Input()
+{
+    Hereinholen();
+    return m_inputLen == 0 ? m_port.readAll() : m_port.read(m_inputLen);
+}
+
+void SerielleSchnittstelle::Output(const QByteArray& daten)
+{
+    if (!PortOpen())
+        throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    const bool geschrieben = m_port.write(daten) == daten.size();
+    // Without this the bytes would leave only once the caller serves the event loop.
+    m_port.flush();
+    const auto fehler = m_port.error();
+    m_port.clearError();
+    if (!geschrieben || fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
+        throw Fehler(Fehlernummer::Gerätefehler);
+}
+
+// QSerialPort takes in bytes only while events run or inside waitForReadyRead; callers poll
+// InBufferCount and Input in loops that may not serve events, so take in what has arrived.
+void SerielleSchnittstelle::Hereinholen()
+{
+    if (!PortOpen())
+        throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    while (m_port.waitForReadyRead(0)) {
+    }
+    const auto fehler = m_port.error(); // a TimeoutError only says that nothing more waits
+    m_port.clearError();
+    if (fehler == QSerialPort::ReadError || fehler == QSerialPort::ResourceError)
+        throw Fehler(Fehlernummer::Gerätefehler);
+}
+
+void SerielleSchnittstelle::EmpfangMelden()
+{
+    if (m_rThreshold == 0 || m_meldungVorgemerkt)
+        return;
+    m_meldungVorgemerkt = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_meldungVorgemerkt = false;
+            if (m_rThreshold > 0 && PortOpen() && m_port.bytesAvailable() >= m_rThreshold)
+                Q_EMIT OnComm();
+        },
+        Qt::QueuedConnection);
+}
+
+void SerielleSchnittstelle::Öffnungsfehler(long nummer, const QString& zusatz) const
+{
+    throw Fehler(nummer, QStringLiteral("%1%2 (COM%3: %4)")
+                             .arg(Fehlertext(nummer), zusatz)
+                             .arg(m_nummer)
+                             .arg(Portzuordnung::Pfad(m_nummer)));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Leitungsparameter.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The serial communication control: one port, named by its number ("COM" n, see
+// Portzuordnung), opened and closed through PortOpen, polled through InBufferCount and Input.
+// Bytes pass unchanged both ways; nothing on the wire is ever turned into text here.
+class SerielleSchnittstelle : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SerielleSchnittstelle(QObject* parent = nullptr);
+    ~SerielleSchnittstelle() override;
+
+    // Port number, 1 until set. Throws 8002 outside 1 to 255 and 8005 while the port is open.
+    int CommPort() const { return m_nummer; }
+    void CommPortSetzen(int nummer);
+
+    // Settings text, "9600,N,8,1" until set (see Leitungsparameter). Throws 380 for a malformed
+    // text and 8015 when the open port refuses it; the settings stay as they were then.
+    QString Settings() const { return m_settings; }
+    void SettingsSetzen(const QString& text);
+
+    // Most bytes that one Input takes; 0 takes everything waiting. Throws 380 when negative.
+    int InputLen() const { return m_inputLen; }
+    void InputLenSetzen(int länge);
+
+    // With n > 0, OnComm is raised from the event loop once n or more bytes wait; 0 never.
+    // Throws 380 when negative.
+    int RThreshold() const { return m_rThreshold; }
+    void RThresholdSetzen(int anzahl);
+
+    // Open state. Opening throws 8005 (open already, or in use by another program), 8006 (no
+    // serial port at the path), 8015 (settings refused) or 8010 (any other failure); the port
+    // then stays closed. Closing never throws, and closing a closed port does nothing.
+    bool PortOpen() const { return m_port.isOpen(); }
+    void PortOpenSetzen(bool offen);
+
+    // Count of bytes received and not yet taken by Input. Throws 8018 on a closed port, 57 when
+    // reading from the device fails.
+    int InBufferCount();
+
+    // Count of bytes written and not yet passed to the device. Throws 8018 on a closed port.
+    int OutBufferCount() const;
+
+    // Takes up to InputLen received bytes (all with 0) out of the input buffer; empty when
+    // nothing waits. Throws 8018 on a closed port, 57 when reading from the device fails.
+    QByteArray Input();
+
+    // Sends the bytes. Throws 8018 on a closed port, 57 when the device takes no output.
+    void Output(const QByteArray& daten);
+
+Q_SIGNALS:
+    // Bytes received (RThreshold or more waiting); raised from the event loop only, so that a
+    // handler reading Input is never entered again from inside its own read.
+    void OnComm();
+
+private:
+    void Hereinholen();
+    void EmpfangMelden();
+    [[noreturn]] void Öffnungsfehler(long nummer, const QString& zusatz = {}) const;
+
+    QSerialPort m_port;
+    int m_nummer = 1;
+    QString m_settings = QStringLiteral("9600,N,8,1");
+    Leitungsparameter m_parameter;
+    int m_inputLen = 0;
+    int m_rThreshold = 0;
+    bool m_meldungVorgemerkt = false;
+};

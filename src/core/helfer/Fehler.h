@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Fehlernummern.h"
+
+#include <QString>
+#include <exception>
+
+// A run-time error with the number that error handlers test (3022 duplicate key, 3049 no
+// database, 3201 missing related record, 6 overflow, 57/70/71 device and disk errors, ...).
+class Fehler : public std::exception
+{
+public:
+    // Without a description the number's standard text (Fehlertext).
+    explicit Fehler(long nummer);
+    Fehler(long nummer, QString beschreibung);
+
+    long Nummer() const { return m_nummer; }
+    const QString& Beschreibung() const { return m_beschreibung; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    long m_nummer;
+    QString m_beschreibung;
+    QByteArray m_utf8;
+};

@@ -1,0 +1,54 @@
+#include "Fehlernummern.h"
+
+#include <QHash>
+
+QString Fehlertext(long nummer)
+{
+    namespace F = Fehlernummer;
+    static const QHash<long, QString> texte{
+        {F::UngültigerAufruf, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument")},
+        {F::Überlauf, QStringLiteral("Überlauf")},
+        {F::TypenUnverträglich, QStringLiteral("Typen unverträglich")},
+        {F::DateiFehlt, QStringLiteral("Datei nicht gefunden")},
+        {F::Gerätefehler, QStringLiteral("Geräte-E/A-Fehler")},
+        {F::DatenträgerVoll, QStringLiteral("Datenträger voll")},
+        {F::Zugriffverweigert, QStringLiteral("Zugriff verweigert")},
+        {F::LaufwerkNichtBereit, QStringLiteral("Datenträger nicht bereit")},
+        {F::PfadDateizugriffsfehler, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei")},
+        {F::ObjektvariableNichtFestgelegt,
+         QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")},
+        {F::NullUnzulässig, QStringLiteral("Unzulässige Verwendung von Null")},
+        {F::UngültigerEigenschaftswert, QStringLiteral("Ungültiger Eigenschaftswert")},
+        {F::Datenbankfehler, QStringLiteral("Datenbankfehler")},
+        {F::KeinAktuellerIndex, QStringLiteral("Kein Index gesetzt.")},
+        {F::AktualisierenOhneBearbeiten,
+         QStringLiteral("Aktualisieren ohne Hinzufügen oder Bearbeiten.")},
+        {F::KeinAktuellerDatensatz, QStringLiteral("Kein aktueller Datensatz.")},
+        {F::DoppelterSchlüssel, QStringLiteral("Doppelter Wert in einem eindeutigen Index.")},
+        {F::DateiNichtGefunden, QStringLiteral("Die Datei wurde nicht gefunden.")},
+        {F::NurLesen, QStringLiteral("Die Datensatzgruppe kann nicht geändert werden.")},
+        {F::KeineTransaktion, QStringLiteral("Keine Transaktion offen.")},
+        {F::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank oder beschädigt.")},
+        {F::ZuWenigParameter, QStringLiteral("Zu wenige Parameter.")},
+        {F::TabelleNichtGefunden, QStringLiteral("Die Tabelle wurde nicht gefunden.")},
+        {F::FeldNichtAktualisierbar, QStringLiteral("Das Feld kann nicht geändert werden.")},
+        {F::DatensatzGelöscht, QStringLiteral("Der Datensatz wurde inzwischen gelöscht.")},
+        {F::KeinVerknüpfterDatensatz,
+         QStringLiteral("Ein verknüpfter Datensatz ist erforderlich.")},
+        {F::DatenbankExistiert, QStringLiteral("Die Datenbank existiert bereits.")},
+        {F::NichtUnterstützt, QStringLiteral("Der Vorgang wird nicht unterstützt.")},
+        {F::FeldNichtGefunden, QStringLiteral("Das Feld ist nicht in der Datensatzgruppe.")},
+        {F::ObjektGeschlossen, QStringLiteral("Das Objekt ist geschlossen.")},
+        {F::KeinIndex, QStringLiteral("Kein solcher Index.")},
+        {F::UngültigePortnummer, QStringLiteral("Ungültige Schnittstellennummer")},
+        {F::PortBereitsGeöffnet, QStringLiteral("Die Schnittstelle ist bereits geöffnet")},
+        {F::PortNichtVorhanden,
+         QStringLiteral("Die Gerätekennung ist ungültig oder wird nicht unterstützt")},
+        {F::HardwareNichtVerfügbar, QStringLiteral("Die Hardware ist nicht verfügbar")},
+        {F::ParameterNichtGesetzt,
+         QStringLiteral("Die Schnittstellenparameter konnten nicht gesetzt werden")},
+        {F::PortNichtGeöffnet,
+         QStringLiteral("Die Operation ist nur bei geöffneter Schnittstelle zulässig")},
+    };
+    return texte.value(nummer, QStringLiteral("Anwendungs- oder objektdefinierter Fehler"));
+}

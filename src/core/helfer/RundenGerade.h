@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Fehler.h"
+
+#include <QString>
+#include <cmath>
+#include <limits>
+
+// Rounds to the nearest whole number, a tie going to the even neighbour (12.5 -> 12,
+// 13.5 -> 14, -2.5 -> -2). Explicit rather than std::nearbyint so that it does not depend on
+// the floating-point environment's rounding mode; std::lround rounds ties away from zero.
+inline double RundenGerade(double x)
+{
+    const double unten = std::floor(x);
+    const double rest = x - unten;
+    if (rest < 0.5)
+        return unten;
+    if (rest > 0.5)
+        return unten + 1.0;
+    return std::fmod(unten, 2.0) == 0.0 ? unten : unten + 1.0;
+}
+
+// The number as a signed 32-bit whole number, rounded as above; throws Fehler 6 (overflow)
+// for a result outside that range.
+inline qint32 AlsLong(double x)
+{
+    const double wert = RundenGerade(x);
+    if (!(wert >= std::numeric_limits<qint32>::min() && wert <= std::numeric_limits<qint32>::max()))
+        throw Fehler(Fehlernummer::Überlauf);
+    return static_cast<qint32>(wert);
+}

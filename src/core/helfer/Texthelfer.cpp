@@ -1,0 +1,74 @@
+#include "Texthelfer.h"
+
+#include <QLocale>
+
+QString NullZuLeer(const QVariant& wert)
+{
+    if (wert.isNull())
+        return {};
+    const int typ = wert.metaType().id();
+    if (typ == QMetaType::Double || typ == QMetaType::Float) {
+        QLocale deutsch(QLocale::German, QLocale::Germany);
+        deutsch.setNumberOptions(QLocale::OmitGroupSeparator);
+        // The old platform's significant digits: 15 for a Double, 7 for a Single; the exponent
+        // form for more places before the point than that ("1E+15") and below 0,0001.
+        return deutsch.toString(wert.toDouble(), 'g', typ == QMetaType::Float ? 7 : 15);
+    }
+    return wert.toString();
+}
+
+QString MitNullen(qint64 wert, int stellen)
+{
+    const quint64 betrag = wert < 0 ? 0 - static_cast<quint64>(wert) : static_cast<quint64>(wert);
+    const QString ziffern = QString::number(betrag).rightJustified(stellen, QLatin1Char('0'));
+    return wert < 0 ? QLatin1Char('-') + ziffern : ziffern;
+}
+
+QString TextAusrichten(const QVariant& wert, int breite, bool links)
+{
+    QString text = NullZuLeer(wert);
+    if (text.isEmpty())
+        text = QStringLiteral(" ");
+    return links ? text.leftJustified(breite) : text.rightJustified(breite);
+}
+
+bool NurZiffern(QStringView text)
+{
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+QString NummerFormatieren(const QVariant& wert, const QString& maske)
+{
+    const QString text = NullZuLeer(wert).trimmed();
+    const QChar füllung = text.isEmpty() || NurZiffern(text) ? QLatin1Char('0') : QLatin1Char(' ');
+    QString ergebnis(maske.size(), QLatin1Char(' '));
+    qsizetype t = text.size();
+    for (qsizetype m = maske.size() - 1; m >= 0; --m) {
+        const QChar platz = maske[m];
+        if (platz == QLatin1Char(' '))
+            continue;
+        if (t > 0)
+            ergebnis[m] = text[--t];
+        else if (platz == QLatin1Char('0'))
+            ergebnis[m] = füllung;
+    }
+    return ergebnis;
+}
+
+QString Ersetzen(const QString& text, const QString& suche, const QString& ersatz)
+{
+    if (suche.isEmpty())
+        return text;
+    QString ergebnis = text;
+    if (ersatz.contains(suche))
+        return ergebnis.replace(suche, ersatz);
+    // A new occurrence must overlap the replaced part: everything further left was searched.
+    for (qsizetype pos = ergebnis.indexOf(suche); pos >= 0;
+         pos = ergebnis.indexOf(suche, qMax<qsizetype>(0, pos - suche.size() + 1)))
+        ergebnis.replace(pos, suche.size(), ersatz);
+    return ergebnis;
+}

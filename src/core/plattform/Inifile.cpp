@@ -1,0 +1,202 @@
+#include "Inifile.h"
+
+#include "Codepage.h"
+#include "FuehrendeZahl.h"
+#include "RundenGerade.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <optional>
+
+namespace {
+
+constexpr qsizetype Lesegrenze = 254;
+
+// The file as lines of bytes; a line keeps its "\r" when it had a CRLF ending, so that lines
+// nobody touches are written back byte for byte.
+struct Zeilen
+{
+    QList<QByteArray> zeilen;
+    bool endetMitUmbruch = false;
+
+    // Nothing when the file exists but cannot be read: writing then would wipe its other keys.
+    static std::optional<Zeilen> Lesen(const QString& pfad)
+    {
+        Zeilen z;
+        QFile datei(pfad);
+        if (!datei.exists())
+            return z;
+        if (!datei.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray inhalt = datei.readAll();
+        if (inhalt.isEmpty())
+            return z;
+        z.zeilen = inhalt.split('\n');
+        z.endetMitUmbruch = inhalt.endsWith('\n');
+        if (z.endetMitUmbruch)
+            z.zeilen.removeLast();
+        return z;
+    }
+
+    void Schreiben(const QString& pfad) const
+    {
+        QByteArray inhalt = zeilen.join('\n');
+        if (endetMitUmbruch)
+            inhalt += '\n';
+        QSaveFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() ||
+            !datei.commit())
+            qWarning("Ini file %s could not be written", qPrintable(pfad));
+    }
+
+    // Inserts a new line with a CRLF ending before position pos.
+    void Einfuegen(qsizetype pos, const QString& text)
+    {
+        if (pos == zeilen.size() && !endetMitUmbruch && !zeilen.isEmpty())
+            zeilen.last() += '\r';
+        zeilen.insert(pos, Codepage::AlsAnsi(text) + '\r');
+        if (pos == zeilen.size() - 1)
+            endetMitUmbruch = true;
+    }
+};
+
+QString ZeilenText(const QByteArray& zeile)
+{
+    return Codepage::AusAnsi(zeile.endsWith('\r') ? zeile.chopped(1) : zeile);
+}
+
+// The name of a "[section]" line, or nothing for any other line.
+std::optional<QString> Abschnittsname(const QString& zeile)
+{
+    const QString t = zeile.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype ende = t.indexOf(QLatin1Char(']'));
+    return (ende < 0 ? t.mid(1) : t.mid(1, ende - 1)).trimmed();
+}
+
+bool GleicherName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Lines [anfang, ende) of a section's body; anfang is the line after its header.
+struct Bereich
+{
+    qsizetype kopf = -1;
+    qsizetype anfang = 0;
+    qsizetype ende = 0;
+};
+
+std::optional<Bereich> AbschnittSuchen(const Zeilen& z, const QString& abschnitt)
+{
+    for (qsizetype i = 0; i < z.zeilen.size(); ++i) {
+        const auto name = Abschnittsname(ZeilenText(z.zeilen[i]));
+        if (!name || !GleicherName(*name, abschnitt))
+            continue;
+        Bereich b{i, i + 1, i + 1};
+        while (b.ende < z.zeilen.size() && !Abschnittsname(ZeilenText(z.zeilen[b.ende])))
+            ++b.ende;
+        return b;
+    }
+    return std::nullopt;
+}
+
+// The line of the key within the section, or -1.
+qsizetype SchlüsselSuchen(const Zeilen& z, const Bereich& b, const QString& schlüssel)
+{
+    for (qsizetype i = b.anfang; i < b.ende; ++i) {
+        const QString text = ZeilenText(z.zeilen[i]);
+        const qsizetype gleich = text.indexOf(QLatin1Char('='));
+        if (gleich >= 0 && GleicherName(text.left(gleich).trimmed(), schlüssel))
+            return i;
+    }
+    return -1;
+}
+
+QString OhneAnführung(const QString& wert)
+{
+    if (wert.size() >= 2 &&
+        (wert.front() == QLatin1Char('"') || wert.front() == QLatin1Char('\'')) &&
+        wert.back() == wert.front())
+        return wert.mid(1, wert.size() - 2);
+    return wert;
+}
+
+std::optional<QString> WertLesen(const QString& pfad, const QString& abschnitt,
+                                 const QString& schlüssel)
+{
+    const Zeilen z = Zeilen::Lesen(pfad).value_or(Zeilen());
+    const auto b = AbschnittSuchen(z, abschnitt);
+    if (!b)
+        return std::nullopt;
+    const qsizetype i = SchlüsselSuchen(z, *b, schlüssel);
+    if (i < 0)
+        return std::nullopt;
+    const QString text = ZeilenText(z.zeilen[i]);
+    return OhneAnführung(text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed()).left(Lesegrenze);
+}
+
+} // namespace
+
+QString Inifile::StringValue(const QString& abschnitt, const QString& schlüssel) const
+{
+    return WertLesen(m_pfad, abschnitt, schlüssel).value_or(QString());
+}
+
+void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, const QString& wert)
+{
+    auto gelesen = Zeilen::Lesen(m_pfad);
+    if (!gelesen) {
+        qWarning("Ini file %s could not be read", qPrintable(m_pfad));
+        return;
+    }
+    Zeilen& z = *gelesen;
+    const auto b = AbschnittSuchen(z, abschnitt);
+    if (!b) {
+        z.Einfuegen(z.zeilen.size(), QLatin1Char('[') + abschnitt + QLatin1Char(']'));
+        z.Einfuegen(z.zeilen.size(), schlüssel + QLatin1Char('=') + wert);
+    } else if (const qsizetype i = SchlüsselSuchen(z, *b, schlüssel); i >= 0) {
+        // Replace the value only; the key keeps its spelling and the line its ending.
+        QByteArray& zeile = z.zeilen[i];
+        const bool cr = zeile.endsWith('\r');
+        const QString text = ZeilenText(zeile);
+        const QString name = text.left(text.indexOf(QLatin1Char('='))).trimmed();
+        zeile = Codepage::AlsAnsi(name + QLatin1Char('=') + wert);
+        if (cr)
+            zeile += '\r';
+    } else {
+        // After the section's last entry, so that a blank line before the next section stays.
+        qsizetype pos = b->ende;
+        while (pos > b->anfang && ZeilenText(z.zeilen[pos - 1]).trimmed().isEmpty())
+            --pos;
+        z.Einfuegen(pos, schlüssel + QLatin1Char('=') + wert);
+    }
+    z.Schreiben(m_pfad);
+}
+
+qint32 Inifile::LongValue(const QString& abschnitt, const QString& schlüssel) const
+{
+    return AlsLong(FührendeZahl(StringValue(abschnitt, schlüssel)));
+}
+
+void Inifile::LongValue(const QString& abschnitt, const QString& schlüssel, qint32 wert)
+{
+    StringValue(abschnitt, schlüssel, QString::number(wert));
+}
+
+void Inifile::ClearSection(const QString& abschnitt)
+{
+    auto gelesen = Zeilen::Lesen(m_pfad);
+    if (!gelesen)
+        return;
+    Zeilen& z = *gelesen;
+    bool geändert = false;
+    while (const auto b = AbschnittSuchen(z, abschnitt)) {
+        z.zeilen.remove(b->kopf, b->ende - b->kopf);
+        geändert = true;
+    }
+    z.endetMitUmbruch = z.endetMitUmbruch && !z.zeilen.isEmpty();
+    if (geändert)
+        z.Schreiben(m_pfad);
+}

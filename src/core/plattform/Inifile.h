@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// One ini file, read and written in the Windows profile format: CP1252 text, "[section]"
+// lines, "key=value" entries, section and key names matched without regard to case. Every
+// call reads or writes the file at once; the object keeps nothing but the path, so several
+// objects bound to the same file always see its current state.
+class Inifile
+{
+public:
+    // The path last assigned ("" before the first assignment).
+    const QString& File() const { return m_pfad; }
+    // Binds the object to a path, unchecked.
+    void File(const QString& pfad) { m_pfad = pfad; }
+
+    // The value as text: after the first "=", without surrounding blanks, without one pair of
+    // enclosing double or single quotes, at most 254 characters; "" when the key or the file is
+    // missing.
+    QString StringValue(const QString& abschnitt, const QString& schlüssel) const;
+    // Writes the text unchanged. The file, the section and the key are created when missing; an
+    // existing key keeps its place, a new one goes to the end of its section. A file that cannot
+    // be written loses the value without a message.
+    void StringValue(const QString& abschnitt, const QString& schlüssel, const QString& wert);
+
+    // The value's leading number (see FührendeZahl), rounded half to even; a missing key gives
+    // 0. Throws Fehler 6 (overflow) for a result outside the signed 32-bit range.
+    qint32 LongValue(const QString& abschnitt, const QString& schlüssel) const;
+    // Writes the plain decimal text ("-5").
+    void LongValue(const QString& abschnitt, const QString& schlüssel, qint32 wert);
+
+    // Removes the section with all its keys.
+    void ClearSection(const QString& abschnitt);
+    // Nothing to do: every write is on disk when it returns.
+    void Flush() {}
+
+private:
+    QString m_pfad;
+};

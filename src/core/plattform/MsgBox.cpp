@@ -1,0 +1,61 @@
+#include "MsgBox.h"
+
+#include "Programm.h"
+
+#include <QtGlobal>
+
+static std::shared_ptr<Dialogdienst>& aktuellerDienst()
+{
+    static std::shared_ptr<Dialogdienst> dienst;
+    return dienst;
+}
+
+std::shared_ptr<Dialogdienst> DialogdienstSetzen(std::shared_ptr<Dialogdienst> dienst)
+{
+    std::swap(aktuellerDienst(), dienst);
+    return dienst;
+}
+
+int MsgBox(const QString& text, int stil, const QString& titel)
+{
+    auto& dienst = aktuellerDienst();
+    if (!dienst) {
+        qWarning("MsgBox without a dialog service: %s", qPrintable(text));
+        return vbCancel;
+    }
+    return dienst->MsgBox(text, stil, titel.isEmpty() ? Programm::Name : titel);
+}
+
+static QString& dateidialogOrdner()
+{
+    static QString ordner;
+    return ordner;
+}
+
+void DateidialogOrdnerSetzen(const QString& ordner)
+{
+    dateidialogOrdner() = ordner;
+}
+
+QString DateidialogOrdner()
+{
+    return dateidialogOrdner();
+}
+
+QString DateiWählen(Dateiwahl wahl)
+{
+    auto& dienst = aktuellerDienst();
+    if (!dienst)
+        return {};
+    if (wahl.ordner.isEmpty())
+        wahl.ordner = dateidialogOrdner();
+    return dienst->DateiWählen(wahl);
+}
+
+QString InputBox(const QString& text, const QString& titel, const QString& vorgabe)
+{
+    auto& dienst = aktuellerDienst();
+    if (!dienst)
+        return {};
+    return dienst->InputBox(text, titel.isEmpty() ? Programm::Name : titel, vorgabe);
+}

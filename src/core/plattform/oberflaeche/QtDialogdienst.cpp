@@ -1,0 +1,91 @@
+#include "QtDialogdienst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+struct Knopf
+{
+    QMessageBox::StandardButton qt;
+    MsgBoxAntwort antwort;
+};
+
+QList<Knopf> knöpfe(int stil)
+{
+    switch (stil & 7) {
+    case vbOKCancel:
+        return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, vbAbort},
+                {QMessageBox::Retry, vbRetry},
+                {QMessageBox::Ignore, vbIgnore}};
+    case vbYesNoCancel:
+        return {
+            {QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+    case vbYesNo:
+        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+    case vbRetryCancel:
+        return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+    default:
+        return {{QMessageBox::Ok, vbOK}};
+    }
+}
+
+QMessageBox::Icon symbol(int stil)
+{
+    switch (stil & 0x70) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int QtDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
+{
+    QMessageBox box(symbol(stil), titel, text, QMessageBox::NoButton, QApplication::activeWindow());
+    const auto liste = knöpfe(stil);
+    for (const auto& k : liste)
+        box.addButton(k.qt);
+    const int standard = (stil >> 8) & 3;
+    if (standard < liste.size())
+        box.setDefaultButton(liste[standard].qt);
+    const auto gedrückt = box.exec();
+    for (const auto& k : liste)
+        if (k.qt == gedrückt)
+            return k.antwort;
+    // Closing the box counts as its cancel button, or as the only button.
+    for (const auto& k : liste)
+        if (k.antwort == vbCancel || k.antwort == vbNo)
+            return k.antwort;
+    return liste.front().antwort;
+}
+
+QString QtDialogdienst::InputBox(const QString& text, const QString& titel, const QString& vorgabe)
+{
+    bool ok = false;
+    const QString wert = QInputDialog::getText(QApplication::activeWindow(), titel, text,
+                                               QLineEdit::Normal, vorgabe, &ok);
+    return ok ? wert : QString();
+}
+
+QString QtDialogdienst::DateiWählen(const Dateiwahl& wahl)
+{
+    const QString start =
+        wahl.dateiname.isEmpty() ? wahl.ordner : QDir(wahl.ordner).filePath(wahl.dateiname);
+    QWidget* eltern = QApplication::activeWindow();
+    return wahl.speichern ? QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter)
+                          : QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
+}

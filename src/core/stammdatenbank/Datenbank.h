@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Datenbankverbindung.h"
+
+#include <memory>
+
+// The open "Stamm.mdb" of the program folder, shared by every subsystem; null while no
+// database is open (before the start-up opens it, and while backup, restore, compacting or
+// repair have it closed).
+extern std::unique_ptr<Datenbankverbindung> Datenbank;
+
+// The open Datenbank for a window handler; throws Fehler 91 while none is open.
+Datenbankverbindung& OffeneDatenbank();
+
+// Closes the open database, if any, and opens the program folder's "Stamm.mdb" as Datenbank;
+// throws Fehler (3024 missing, 3049 no database) and leaves none open then.
+void StammdatenbankÖffnen();

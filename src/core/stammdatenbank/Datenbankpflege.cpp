@@ -1,0 +1,168 @@
+#include "Datenbankpflege.h"
+
+#include "Bedienhelfer.h"
+#include "Dateioperationen.h"
+#include "Dateitests.h"
+#include "Datenbank.h"
+#include "Datenbankdatei.h"
+#include "Fehleranzeige.h"
+#include "Hauptfenster.h"
+#include "Programmordner.h"
+
+#include <QFile>
+#include <optional>
+
+namespace {
+
+Datenbankpflege::Eingriff eingriff;
+
+QString kopie()
+{
+    return Programmordner::Datei(QStringLiteral("Copy.mdb"));
+}
+
+// Where a new "Stamm.mdb" is built before it takes the old one's place.
+QString neueDatei()
+{
+    return Programmordner::Datei(QStringLiteral("Stamm.mdb.neu"));
+}
+
+// Busy cursor and a status text for a scope; the earlier text comes back at its end.
+class Arbeitsanzeige
+{
+public:
+    explicit Arbeitsanzeige(const QString& text) : m_fenster(HauptfensterHolen())
+    {
+        Mauszeiger(11);
+        if (m_fenster) {
+            m_vorher = m_fenster->StatusText();
+            m_fenster->StatusTextSetzen(text);
+        }
+    }
+    ~Arbeitsanzeige()
+    {
+        if (m_fenster)
+            m_fenster->StatusTextSetzen(m_vorher);
+        Mauszeiger(0);
+    }
+    Arbeitsanzeige(const Arbeitsanzeige&) = delete;
+    Arbeitsanzeige& operator=(const Arbeitsanzeige&) = delete;
+
+private:
+    Hauptfenster* m_fenster;
+    QString m_vorher;
+};
+
+// One step of a command: a failure is shown (`melden`) or passed over, and the command goes on
+// either way. Returns whether the step succeeded.
+bool schritt(bool melden, const std::function<void()>& aktion)
+{
+    try {
+        aktion();
+        return true;
+    } catch (const std::exception& fehler) {
+        if (melden)
+            Fehler_anzeigen(fehler);
+        return false;
+    }
+}
+
+void kopieren()
+{
+    DateiKopieren(Programmordner::Datenbankdatei(), kopie());
+}
+
+// Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
+// stays as it was on any failure.
+void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
+{
+    const QString neu = neueDatei();
+    try {
+        bauen(neu);
+        if (eingriff)
+            eingriff(QString::fromUtf8(art), neu);
+        if (!Datenbankdatei::Intakt(neu))
+            throw Fehler(Fehlernummer::KeineDatenbank,
+                         QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
+                                        "bleibt unverändert."));
+        DateiErsetzen(neu, Programmordner::Datenbankdatei());
+    } catch (...) {
+        QFile::remove(neu);
+        throw;
+    }
+}
+
+void komprimieren()
+{
+    ersetzen("komprimiert", [](const QString& neu) {
+        Datenbankdatei::Komprimieren(Programmordner::Datenbankdatei(), neu);
+    });
+}
+
+// A file that passes the integrity check is left alone. A damaged one is rebuilt; rows that
+// could not be read are reported, their last state stays in "Copy.mdb".
+void reparieren()
+{
+    if (Datenbankdatei::Intakt(Programmordner::Datenbankdatei()))
+        return;
+    QStringList unvollständig;
+    ersetzen("aufgebaut", [&](const QString& neu) {
+        unvollständig = Datenbankdatei::NeuAufbauen(Programmordner::Datenbankdatei(), neu);
+    });
+    if (!unvollständig.isEmpty())
+        throw Fehler(Fehlernummer::KeineDatenbank,
+                     QStringLiteral("Die Datenbank war beschädigt. Nicht alle Datensätze der "
+                                    "Tabellen %1 konnten gelesen werden; der Stand vor der "
+                                    "Reparatur liegt in \"Copy.mdb\".")
+                         .arg(unvollständig.join(QStringLiteral(", "))));
+}
+
+// The reorganisation. Within the repair (`kopieDerReparatur` set) it takes no copy of its own:
+// "Copy.mdb" keeps the file as it was before the repair, damaged or not.
+void reorganisieren(std::optional<bool> kopieDerReparatur)
+{
+    Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
+    if (Datenbank) {
+        for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+            schritt(false, [tabelle] {
+                Datenbank->Ausführen(
+                    QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
+            });
+        Datenbank.reset();
+    }
+    const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
+    if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) && DateiExistiert(kopie()))
+        schritt(false, komprimieren);
+    schritt(false, StammdatenbankÖffnen);
+}
+
+} // namespace
+
+void mnuReorg_Click()
+{
+    reorganisieren(std::nullopt);
+}
+
+void mnuReparieren_Click()
+{
+    bool gesichert = false;
+    {
+        Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
+        Datenbank.reset();
+        gesichert = schritt(true, kopieren);
+        if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) &&
+            DateiExistiert(kopie()))
+            schritt(true, reparieren);
+    }
+    reorganisieren(gesichert);
+    schritt(true, StammdatenbankÖffnen);
+}
+
+namespace Datenbankpflege {
+
+Eingriff EingriffSetzen(Eingriff neu)
+{
+    return std::exchange(eingriff, std::move(neu));
+}
+
+} // namespace Datenbankpflege

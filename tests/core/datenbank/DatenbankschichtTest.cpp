@@ -1,0 +1,294 @@
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankfehler.h"
+#include "Zeitdienst.h"
+
+#include <QFile>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+class Datenbankschicht : public DatenbankTestumgebung
+{
+protected:
+    void dateiSchreiben(const QString& name, const QByteArray& inhalt)
+    {
+        QFile datei(Datei(name));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+    }
+
+    int vereine() { return Datenbank->Einzelwert("SELECT count(*) FROM Vereine").toInt(); }
+};
+
+TEST_F(Datenbankschicht, files_that_are_no_database_give_3049)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray inhalt;
+    } fälle[] = {
+        {"Text.mdb", QByteArray("Dies ist eine Textdatei und keine Datenbank.\r\n").repeated(40)},
+        {"Kurz.mdb", "kein"},
+        {"Leer.mdb", ""},
+        {"Halb.mdb", QByteArray("SQLite format 3").append('\0').append(QByteArray(600, 'x'))},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dateiSchreiben(fall.name, fall.inhalt);
+        EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei(fall.name)); }),
+                  Fehlernummer::KeineDatenbank);
+    }
+}
+
+TEST_F(Datenbankschicht, a_damaged_page_gives_3049_when_it_is_read)
+{
+    for (int seite = 0; seite < 40; ++seite)
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                             {QString(3000, QLatin1Char('a' + seite % 26))});
+    Datenbank.reset();
+    QFile datei(Datenbankdatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    datei.seek(datei.size() - 16384);
+    datei.write(QByteArray(16384, '\x55'));
+    datei.close();
+
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+    EXPECT_EQ(
+        FehlerBei([] { Datenbank->Einzelwert("SELECT sum(length(Eintrag)) FROM Preisliste"); }),
+        Fehlernummer::KeineDatenbank);
+}
+
+TEST_F(Datenbankschicht, opening_and_creating_report_missing_and_existing_files)
+{
+    EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei("Fehlt.mdb")); }),
+              Fehlernummer::DateiNichtGefunden);
+    EXPECT_EQ(FehlerBei([&] { Datenbankverbindung::Anlegen(Datenbankdatei()); }),
+              Fehlernummer::DatenbankExistiert);
+}
+
+TEST_F(Datenbankschicht, statements_take_bound_parameters_and_report_their_faults)
+{
+    const QString name = "O'Brien; DROP TABLE Vereine";
+    EXPECT_EQ(Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)", {3, name}), 1);
+
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=?", {3}).toString(), name);
+    EXPECT_TRUE(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=?", {4}).isNull());
+    EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("DELETE FROM Vereine WHERE VNr=?", {}); }),
+              Fehlernummer::ZuWenigParameter);
+    EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("SELEKT * FROM Vereine"); }),
+              Fehlernummer::Datenbankfehler);
+    EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("DELETE FROM Vereine; DELETE FROM RV"); }),
+              Fehlernummer::Datenbankfehler);
+    EXPECT_EQ(vereine(), 1);
+}
+
+TEST_F(Datenbankschicht, a_rolled_back_transaction_leaves_the_database_as_it_was)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+
+    Datenbank->TransaktionBeginnen();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+    Datenbank->Ausführen("DELETE FROM Vereine WHERE VNr=1");
+    Datenbank->TransaktionZurücknehmen();
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(VNr) FROM Vereine").toString(), "1");
+
+    Datenbank->TransaktionBeginnen();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+    Datenbank->TransaktionBestätigen();
+    EXPECT_EQ(vereine(), 2);
+    EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
+    EXPECT_EQ(FehlerBei([] { Datenbank->TransaktionBestätigen(); }),
+              Fehlernummer::KeineTransaktion);
+}
+
+TEST_F(Datenbankschicht, the_guard_undoes_a_command_that_fails_halfway)
+{
+    auto befehl = [] {
+        Transaktion transaktion(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        transaktion.Bestätigen();
+    };
+
+    EXPECT_EQ(FehlerBei(befehl), Fehlernummer::DoppelterSchlüssel);
+    EXPECT_EQ(vereine(), 0);
+    EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
+}
+
+TEST_F(Datenbankschicht, a_transaction_that_the_engine_undid_itself_leaves_none_open)
+{
+    // SQLite undoes the whole transaction on its own after some failures (a full disk, an I/O
+    // error, OR ROLLBACK); the savepoints are gone then.
+    auto befehl = [] {
+        Transaktion außen(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        Transaktion innen(*Datenbank);
+        Datenbank->Ausführen("INSERT OR ROLLBACK INTO Vereine (VNr) VALUES (1)");
+        innen.Bestätigen();
+        außen.Bestätigen();
+    };
+
+    EXPECT_EQ(FehlerBei(befehl), Fehlernummer::DoppelterSchlüssel);
+    EXPECT_EQ(vereine(), 0);
+    EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
+    EXPECT_EQ(FehlerBei([] { Datenbank->TransaktionBestätigen(); }),
+              Fehlernummer::KeineTransaktion);
+}
+
+TEST_F(Datenbankschicht, nested_transactions_undo_only_their_own_part)
+{
+    Transaktion außen(*Datenbank);
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    {
+        Transaktion innen(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+    }
+    außen.Bestätigen();
+
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(VNr) FROM Vereine").toString(), "1");
+}
+
+TEST_F(Datenbankschicht, a_second_database_is_open_beside_the_first)
+{
+    auto zweite = Datenbankverbindung::Anlegen(Datei("Copy.mdb"));
+    zweite->Ausführen("CREATE TABLE Vereine (VNr BYTE, Name TEXT(30))");
+    zweite->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (7, 'Zweite')");
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (7, 'Erste')");
+
+    EXPECT_EQ(zweite->Einzelwert("SELECT Name FROM Vereine").toString(), "Zweite");
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine").toString(), "Erste");
+}
+
+TEST_F(Datenbankschicht, fields_are_listed_with_their_declared_types)
+{
+    const auto felder = Datenbank->Felder("züchter");
+
+    ASSERT_EQ(felder.size(), 11);
+    EXPECT_EQ(felder[0].name, "ID");
+    EXPECT_EQ(felder[0].typname, "COUNTER");
+    EXPECT_EQ(felder[0].typ, Feldtyp::Zähler);
+    EXPECT_EQ(felder[6].name, "Name");
+    EXPECT_EQ(felder[6].typname, "TEXT(20)");
+    EXPECT_EQ(felder[6].größe, 20);
+    EXPECT_EQ(felder[9].name, "Aktiv");
+    EXPECT_EQ(felder[9].typ, Feldtyp::JaNein);
+    EXPECT_EQ(felder[9].standard, "0");
+    EXPECT_EQ(FehlerBei([] { Datenbank->Felder("Fehlt"); }), Fehlernummer::TabelleNichtGefunden);
+}
+
+TEST_F(Datenbankschicht, an_added_field_is_null_in_existing_rows_and_defaults_in_new_ones)
+{
+    Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (1, 1)");
+
+    Datenbank->FeldHinzufügen("FLÜGE", {"Wetter", Feldtyp::Text, 100, "0"});
+    Datenbank->FeldHinzufügen("Flüge", {"Medaille", Feldtyp::Byte, 0, 0});
+    Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (2, 1)");
+
+    auto flüge = Datenbank->Abfrage("SELECT Wetter, Medaille FROM Flüge ORDER BY Nummer");
+    EXPECT_TRUE(flüge.Wert("Wetter").isNull());
+    EXPECT_TRUE(flüge.Wert("Medaille").isNull());
+    flüge.ZumNächsten();
+    EXPECT_EQ(flüge.Wert("Wetter"), QVariant("0"));
+    EXPECT_EQ(flüge.Wert("Medaille"), QVariant(0));
+    const auto felder = Datenbank->Felder("Flüge");
+    EXPECT_EQ(felder.back().typname, "BYTE");
+    EXPECT_EQ(felder[felder.size() - 2].typname, "TEXT(100)");
+}
+
+TEST_F(Datenbankschicht, a_renamed_field_keeps_its_values)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr, Aktiv) VALUES (1, 1, 1)");
+
+    Datenbank->FeldUmbenennen("Züchter", "AKTIV", "AktivAlt");
+
+    const auto felder = Datenbank->Felder("Züchter");
+    EXPECT_EQ(felder[9].name, "AktivAlt");
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT AktivAlt FROM Züchter"), QVariant(true));
+    EXPECT_EQ(FehlerBei([] { Datenbank->FeldUmbenennen("Züchter", "Aktiv", "X"); }),
+              Fehlernummer::FeldNichtGefunden);
+}
+
+TEST_F(Datenbankschicht, a_recordset_opened_again_after_a_change_of_fields_shows_the_new_fields)
+{
+    const QString sql = "SELECT * FROM Vereine";
+    auto felder = [&] { return Datenbank->Abfrage(sql, {}, Zugriff::Ändern).Feldnamen(); };
+    auto tabelle = [] { return Datenbank->Tabelle("Vereine").Feldnamen(); };
+    const QStringList vorher = felder();
+    tabelle();
+    const struct
+    {
+        const char* name;
+        std::function<void()> änderung;
+        QStringList erwartet;
+    } fälle[] = {
+        {"hinzugefügt",
+         [] {
+             Datenbank->FeldHinzufügen("Vereine", {"Neu", Feldtyp::Long, 0, {}});
+         },
+         vorher + QStringList{"Neu"}},
+        {"umbenannt", [] { Datenbank->FeldUmbenennen("Vereine", "Neu", "Anders"); },
+         vorher + QStringList{"Anders"}},
+        {"zurückgenommen",
+         [] {
+             Transaktion transaktion(*Datenbank);
+             Datenbank->Ausführen("ALTER TABLE Vereine DROP COLUMN Anders");
+             EXPECT_EQ(Datenbank->Tabelle("Vereine").Feldnamen().size(), 3);
+         },
+         vorher + QStringList{"Anders"}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fall.änderung();
+        EXPECT_EQ(felder(), fall.erwartet);
+        EXPECT_EQ(tabelle(), fall.erwartet);
+    }
+}
+
+TEST_F(Datenbankschicht, names_sort_in_german_order_without_regard_to_case)
+{
+    int länge = 0;
+    for (const char* name : {"Zander", "Straße", "ölig", "Argus", "Strasse", "adler", "Ärger",
+                             "Otto", "Müller", "Muster"}) {
+        Datenbank->Ausführen("INSERT INTO Orte (Name, Länge, Breite) VALUES (?, ?, 0)",
+                             {QString::fromUtf8(name), ++länge});
+    }
+
+    QStringList namen;
+    auto orte = Datenbank->Abfrage("SELECT Name FROM Orte ORDER BY Name COLLATE DEUTSCH");
+    for (; !orte.Ende(); orte.ZumNächsten())
+        namen.append(orte.Wert("Name").toString());
+
+    ASSERT_EQ(namen.size(), 10);
+    EXPECT_EQ(namen.mid(0, 7),
+              QStringList({"adler", "Ärger", "Argus", "Müller", "Muster", "ölig", "Otto"}));
+    EXPECT_EQ(QSet<QString>(namen.begin() + 7, namen.begin() + 9),
+              QSet<QString>({"Straße", "Strasse"}));
+    EXPECT_EQ(namen[9], "Zander");
+}
+
+TEST_F(Datenbankschicht, the_stored_file_needs_nothing_of_the_program_to_be_read)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Ärger')");
+    Datenbank.reset();
+
+    sqlite3* roh = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Datenbankdatei().toUtf8(), &roh, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* abfrage = nullptr;
+    const int ergebnis = sqlite3_prepare_v2(
+        roh,
+        "SELECT (SELECT Name FROM Vereine), (SELECT count(*) FROM sqlite_master WHERE sql "
+        "LIKE '%DEUTSCH%' OR sql LIKE '%AktuellerJahrgang%')",
+        -1, &abfrage, nullptr);
+    ASSERT_EQ(ergebnis, SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(abfrage), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(abfrage, 0)), "Ärger");
+    EXPECT_EQ(sqlite3_column_int(abfrage, 1), 0);
+    sqlite3_finalize(abfrage);
+    sqlite3_close(roh);
+}
+
+} // namespace

@@ -1,0 +1,403 @@
+#include "SerielleSchnittstelle.h"
+#include "Echosimulator.h"
+#include "Fehler.h"
+#include "Leitungsparameter.h"
+#include "Portzuordnung.h"
+#include "SeriellTestumgebung.h"
+#include "Zeitdienst.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray alleBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+// ---- settings text --------------------------------------------------------------------
+
+struct SettingsFall
+{
+    const char* name;
+    const char* text;
+    bool gültig;
+    qint32 baud = 0;
+    QSerialPort::Parity parität = QSerialPort::NoParity;
+    QSerialPort::DataBits datenbits = QSerialPort::Data8;
+    QSerialPort::StopBits stoppbits = QSerialPort::OneStop;
+};
+
+class Settingstext : public ::testing::TestWithParam<SettingsFall>
+{
+};
+
+TEST_P(Settingstext, is_read_or_refused_with_error_380)
+{
+    const auto& fall = GetParam();
+    const auto gelesen = Leitungsparameter::Lesen(QString::fromUtf8(fall.text));
+    SerielleSchnittstelle comm;
+    const long fehler = FehlerBei([&] { comm.SettingsSetzen(QString::fromUtf8(fall.text)); });
+
+    if (!fall.gültig) {
+        EXPECT_FALSE(gelesen.has_value());
+        EXPECT_EQ(fehler, Fehlernummer::UngültigerEigenschaftswert);
+        EXPECT_EQ(comm.Settings(), QStringLiteral("9600,N,8,1")); // unchanged
+        return;
+    }
+    ASSERT_TRUE(gelesen.has_value());
+    EXPECT_EQ(gelesen->baud, fall.baud);
+    EXPECT_EQ(gelesen->parität, fall.parität);
+    EXPECT_EQ(gelesen->datenbits, fall.datenbits);
+    EXPECT_EQ(gelesen->stoppbits, fall.stoppbits);
+    EXPECT_EQ(fehler, 0);
+    EXPECT_EQ(comm.Settings(), QString::fromUtf8(fall.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, Settingstext,
+    ::testing::Values(
+        SettingsFall{"plova", "9600,O,8,1", true, 9600, QSerialPort::OddParity},
+        SettingsFall{"tauris_klein", "9600,n,8,1", true, 9600},
+        SettingsFall{"leser", "19200,O,8,1", true, 19200, QSerialPort::OddParity},
+        SettingsFall{"gerade_7_2", "4800,e,7,2", true, 4800, QSerialPort::EvenParity,
+                     QSerialPort::Data7, QSerialPort::TwoStop},
+        SettingsFall{"mark_5_anderthalb", "1200,M,5,1.5", true, 1200, QSerialPort::MarkParity,
+                     QSerialPort::Data5, QSerialPort::OneAndHalfStop},
+        SettingsFall{"space_mit_blanks", " 2400 , S , 6 , 1 ", true, 2400, QSerialPort::SpaceParity,
+                     QSerialPort::Data6},
+        SettingsFall{"leer", "", false}, SettingsFall{"nur_baud", "9600", false},
+        SettingsFall{"drei_felder", "9600,O,8", false},
+        SettingsFall{"fuenf_felder", "9600,O,8,1,1", false},
+        SettingsFall{"paritaet_x", "9600,X,8,1", false},
+        SettingsFall{"paritaet_wort", "9600,ODD,8,1", false},
+        SettingsFall{"baud_text", "abc,N,8,1", false}, SettingsFall{"baud_null", "0,N,8,1", false},
+        SettingsFall{"baud_negativ", "-9600,N,8,1", false},
+        SettingsFall{"baud_plus", "+9600,N,8,1", false}, SettingsFall{"baud_leer", ",N,8,1", false},
+        SettingsFall{"datenbits_4", "9600,N,4,1", false},
+        SettingsFall{"datenbits_9", "9600,N,9,1", false},
+        SettingsFall{"stoppbits_3", "9600,N,8,3", false},
+        SettingsFall{"semikolon", "9600;N;8;1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- bytes over the line --------------------------------------------------------------
+
+class Schleife : public SeriellTestumgebung, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(Schleife, passes_every_byte_value_unchanged_both_ways)
+{
+    Echosimulator echo(ports.Anschließen(2).Master());
+    echo.Starten();
+    SerielleSchnittstelle comm;
+    comm.CommPortSetzen(2);
+    comm.SettingsSetzen(QString::fromLatin1(GetParam()));
+    comm.PortOpenSetzen(true);
+
+    // Flow-control, line-end and NUL bytes first, where a cooked line would eat them.
+    QByteArray gesendet = QByteArray::fromHex("11130d000a7f80ff") + alleBytes();
+    std::reverse(gesendet.begin() + 8, gesendet.end());
+    gesendet += alleBytes();
+    comm.Output(gesendet);
+
+    EXPECT_EQ(Sammeln(comm, static_cast<int>(gesendet.size())).toHex(), gesendet.toHex());
+    ASSERT_TRUE(echo.AufEmpfangWarten(static_cast<int>(gesendet.size())));
+    EXPECT_EQ(echo.Empfangen().toHex(), gesendet.toHex());
+    EXPECT_EQ(comm.InBufferCount(), 0);
+    EXPECT_EQ(comm.OutBufferCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geschwindigkeiten, Schleife,
+                         ::testing::Values("9600,N,8,1", "9600,O,8,1", "19200,O,8,1",
+                                           "19200,N,8,1"));
+
+class Schnittstelle : public SeriellTestumgebung
+{
+};
+
+TEST_F(Schnittstelle, closes_and_reopens_the_same_port_repeatedly)
+{
+    Echosimulator echo(ports.Anschließen(1).Master());
+    echo.Starten();
+    SerielleSchnittstelle comm;
+    comm.SettingsSetzen(QStringLiteral("9600,O,8,1"));
+
+    for (char runde = 'a'; runde <= 'e'; ++runde) {
+        SCOPED_TRACE(runde);
+        comm.PortOpenSetzen(true);
+        ASSERT_TRUE(comm.PortOpen());
+        comm.Output(QByteArray(1, runde));
+        EXPECT_EQ(Sammeln(comm, 1), QByteArray(1, runde));
+        comm.PortOpenSetzen(false);
+        EXPECT_FALSE(comm.PortOpen());
+        comm.PortOpenSetzen(false); // closing a closed port does nothing
+    }
+    EXPECT_EQ(echo.Empfangen(), QByteArray("abcde"));
+}
+
+TEST_F(Schnittstelle, input_takes_at_most_the_input_length)
+{
+    Echosimulator gerät(ports.Anschließen(1).Master());
+    SerielleSchnittstelle comm;
+    comm.InputLenSetzen(16);
+    comm.PortOpenSetzen(true);
+    const QByteArray daten = alleBytes().left(40);
+    gerät.Senden(daten);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    while (comm.InBufferCount() < 40 && uhr.elapsed() < 10000)
+        QThread::msleep(1);
+
+    const QByteArray erstes = comm.Input();
+    const QByteArray zweites = comm.Input();
+    const QByteArray drittes = comm.Input();
+    EXPECT_EQ(erstes.size(), 16);
+    EXPECT_EQ(zweites.size(), 16);
+    EXPECT_EQ(drittes.size(), 8);
+    EXPECT_EQ(erstes + zweites + drittes, daten);
+    EXPECT_TRUE(comm.Input().isEmpty());
+}
+
+// A silent device: the caller's polling loop (nothing new for longer than its limit) ends
+// with nothing received.
+TEST_F(Schnittstelle, polling_loop_ends_empty_when_the_device_stays_silent)
+{
+    Echosimulator gerät(ports.Anschließen(1).Master());
+    gerät.VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen);
+    gerät.Starten();
+    SerielleSchnittstelle comm;
+    comm.PortOpenSetzen(true);
+    comm.Output(QByteArray("\xF7", 1));
+    ASSERT_TRUE(gerät.AufEmpfangWarten(1));
+
+    QByteArray gesammelt;
+    QElapsedTimer wartebeginn;
+    wartebeginn.start();
+    bool zeitüberschreitung = false;
+    while (!zeitüberschreitung) {
+        const QByteArray neu = comm.Input();
+        gesammelt += neu;
+        if (!neu.isEmpty())
+            wartebeginn.restart();
+        else if (wartebeginn.elapsed() > Zeitdienst::Dauer(1000))
+            zeitüberschreitung = true;
+        QCoreApplication::processEvents();
+    }
+
+    EXPECT_TRUE(gesammelt.isEmpty());
+    EXPECT_EQ(comm.InBufferCount(), 0);
+    EXPECT_EQ(gerät.Empfangen(), QByteArray("\xF7", 1));
+}
+
+TEST_F(Schnittstelle, simulator_replies_late_or_garbled_as_told)
+{
+    struct Fall
+    {
+        const char* name;
+        Gerätesimulator::Verhalten verhalten;
+        int verzögerung;
+        QByteArray erwartet;
+    };
+    const Fall fälle[] = {
+        {"sofort", Gerätesimulator::Verhalten::Antworten, 0, QByteArray("\x01\x7f", 2)},
+        {"langsam", Gerätesimulator::Verhalten::Antworten, 50, QByteArray("\x01\x7f", 2)},
+        {"verstuemmelt", Gerätesimulator::Verhalten::Verstümmeln, 0, QByteArray("\xfe\x80", 2)},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Echosimulator gerät(ports.Anschließen(1).Master());
+        gerät.VerhaltenSetzen(fall.verhalten);
+        gerät.VerzögerungSetzen(fall.verzögerung);
+        gerät.Starten();
+        SerielleSchnittstelle comm;
+        comm.PortOpenSetzen(true);
+        comm.Output(QByteArray("\x01\x7f", 2));
+        EXPECT_EQ(Sammeln(comm, 2).toHex(), fall.erwartet.toHex());
+    }
+}
+
+TEST_F(Schnittstelle, stopping_a_simulator_in_a_long_delay_or_on_a_full_line_returns)
+{
+    Echosimulator langsam(ports.Anschließen(1).Master());
+    langsam.VerzögerungSetzen(3600 * 1000);
+    langsam.Starten();
+    Echosimulator flut(ports.Anschließen(2).Master());
+    flut.Starten();
+    SerielleSchnittstelle comm;
+    comm.PortOpenSetzen(true);
+    comm.Output("x");
+    ASSERT_TRUE(langsam.AufEmpfangWarten(1));
+    // A megabyte the program never reads fills the line: the sender blocks until stopped.
+    std::thread sender([&] { flut.Senden(QByteArray(1 << 20, 'y')); });
+    QThread::msleep(20);
+    flut.Anhalten();
+    sender.join();
+    langsam.Anhalten();
+    SUCCEED();
+}
+
+TEST_F(Schnittstelle, receive_event_comes_from_the_event_loop_only)
+{
+    Echosimulator gerät(ports.Anschließen(1).Master());
+    SerielleSchnittstelle comm;
+    comm.RThresholdSetzen(1);
+    comm.PortOpenSetzen(true);
+    int ereignisse = 0;
+    QObject::connect(&comm, &SerielleSchnittstelle::OnComm, [&] { ++ereignisse; });
+
+    gerät.Senden(QByteArray("\x02Z", 2));
+    QElapsedTimer uhr;
+    uhr.start();
+    while (comm.InBufferCount() < 2 && uhr.elapsed() < 10000)
+        QThread::msleep(1);
+    EXPECT_EQ(ereignisse, 0); // taken in by polling: not raised inside the poll
+    while (ereignisse == 0 && uhr.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_EQ(ereignisse, 1);
+    EXPECT_EQ(comm.Input(), QByteArray("\x02Z", 2));
+}
+
+// ---- errors ---------------------------------------------------------------------------
+
+TEST_F(Schnittstelle, refuses_what_the_old_control_refused)
+{
+    ports.Anschließen(1);
+    SerielleSchnittstelle comm;
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(0); }), Fehlernummer::UngültigePortnummer);
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(256); }), Fehlernummer::UngültigePortnummer);
+    EXPECT_EQ(comm.CommPort(), 1);
+    EXPECT_EQ(FehlerBei([&] { comm.InputLenSetzen(-1); }),
+              Fehlernummer::UngültigerEigenschaftswert);
+    EXPECT_EQ(FehlerBei([&] { comm.RThresholdSetzen(-1); }),
+              Fehlernummer::UngültigerEigenschaftswert);
+
+    // Closed: no input, no output.
+    EXPECT_EQ(FehlerBei([&] { comm.Input(); }), Fehlernummer::PortNichtGeöffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.InBufferCount(); }), Fehlernummer::PortNichtGeöffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.OutBufferCount(); }), Fehlernummer::PortNichtGeöffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.Output("x"); }), Fehlernummer::PortNichtGeöffnet);
+
+    // Open: no second opening, no other port number.
+    comm.PortOpenSetzen(true);
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::PortBereitsGeöffnet);
+    EXPECT_EQ(FehlerBei([&] { comm.CommPortSetzen(2); }), Fehlernummer::PortBereitsGeöffnet);
+    EXPECT_TRUE(comm.PortOpen());
+    EXPECT_EQ(comm.CommPort(), 1);
+}
+
+TEST_F(Schnittstelle, settings_the_line_refuses_leave_the_port_as_it_was)
+{
+    Echosimulator echo(ports.Anschließen(1).Master());
+    echo.Starten();
+    SerielleSchnittstelle comm;
+
+    // Linux has no 1.5 stop bits: opening fails and the port stays closed.
+    comm.SettingsSetzen(QStringLiteral("9600,N,8,1.5"));
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::ParameterNichtGesetzt);
+    EXPECT_FALSE(comm.PortOpen());
+
+    // On the open port the refused text is not taken, and the port goes on working.
+    comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
+    comm.PortOpenSetzen(true);
+    EXPECT_EQ(FehlerBei([&] { comm.SettingsSetzen(QStringLiteral("9600,N,8,1.5")); }),
+              Fehlernummer::ParameterNichtGesetzt);
+    EXPECT_EQ(comm.Settings(), QStringLiteral("19200,O,8,1"));
+    comm.SettingsSetzen(QStringLiteral("9600,E,8,2"));
+    comm.Output("ok");
+    EXPECT_EQ(Sammeln(comm, 2), QByteArray("ok"));
+}
+
+TEST_F(Schnittstelle, opening_a_port_held_by_another_program_fails_with_8005)
+{
+    ports.Anschließen(3);
+    SerielleSchnittstelle anderesProgramm;
+    anderesProgramm.CommPortSetzen(3);
+    anderesProgramm.PortOpenSetzen(true);
+    SerielleSchnittstelle comm;
+    comm.CommPortSetzen(3);
+
+    EXPECT_EQ(FehlerBei([&] { comm.PortOpenSetzen(true); }), Fehlernummer::PortBereitsGeöffnet);
+    EXPECT_FALSE(comm.PortOpen());
+
+    anderesProgramm.PortOpenSetzen(false);
+    comm.PortOpenSetzen(true);
+    EXPECT_TRUE(comm.PortOpen());
+}
+
+// The device end goes away while the port is open (an unplugged adapter): input and output
+// fail with 57 and say what happened.
+TEST_F(Schnittstelle, a_line_that_breaks_off_fails_with_57_and_its_description)
+{
+    Pseudoterminal& leitung = ports.Anschließen(1);
+    SerielleSchnittstelle comm;
+    comm.PortOpenSetzen(true);
+    // Closes the pty master; /dev/null takes its descriptor, which the pty still closes later.
+    const int leer = ::open("/dev/null", O_RDWR);
+    ASSERT_GE(leer, 0);
+    ASSERT_EQ(::dup2(leer, leitung.Master()), leitung.Master());
+    ::close(leer);
+
+    const std::pair<const char*, std::function<void()>> schritte[] = {
+        {"Output", [&] { comm.Output("x"); }},
+        {"InBufferCount", [&] { comm.InBufferCount(); }},
+        {"Input", [&] { comm.Input(); }},
+    };
+    for (const auto& [name, schritt] : schritte) {
+        SCOPED_TRACE(name);
+        try {
+            schritt();
+            ADD_FAILURE() << "no error";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Nummer(), Fehlernummer::Gerätefehler);
+            EXPECT_EQ(fehler.Beschreibung(), QStringLiteral("Geräte-E/A-Fehler"));
+        }
+    }
+}
+
+TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
+{
+    Pseudoterminal ungelistet;
+    const QString datei = Datei(QStringLiteral("keinport"));
+    QFile(datei).open(QIODevice::WriteOnly);
+    const std::map<int, QString> pfade = {
+        {4, QStringLiteral("/dev/gibtesnicht")},
+        {5, datei},
+        {6, QStringLiteral("/dev/null")}, // a device, but no terminal
+        {7, ungelistet.Pfad()},           // a terminal the port list does not name
+    };
+    // The fixture's PseudoComPorts returns the platform's mapping and list at its end.
+    Portzuordnung::ZuordnungSetzen([&](int n) { return pfade.count(n) ? pfade.at(n) : QString(); });
+    Portzuordnung::PortlisteSetzen([] {
+        return QStringList{QStringLiteral("/dev/gibtesnicht"), QStringLiteral("/dev/null")};
+    });
+
+    for (const auto& [nummer, pfad] : pfade) {
+        SCOPED_TRACE(pfad.toStdString());
+        SerielleSchnittstelle comm;
+        comm.CommPortSetzen(nummer);
+        try {
+            comm.PortOpenSetzen(true);
+            ADD_FAILURE() << "opened";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Nummer(), Fehlernummer::PortNichtVorhanden);
+            EXPECT_TRUE(fehler.Beschreibung().contains(QStringLiteral("COM%1").arg(nummer)));
+        }
+        EXPECT_FALSE(comm.PortOpen());
+    }
+}
+
+} // namespace

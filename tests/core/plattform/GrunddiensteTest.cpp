@@ -1,0 +1,130 @@
+#include "Fehleranzeige.h"
+#include "Programmordner.h"
+#include "Testumgebung.h"
+#include "Zeitdienst.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "Dialogfuehrer.h"
+
+namespace {
+
+struct OrdnerFall
+{
+    const char* name;
+    QStringList argumente;
+    QByteArray umgebung;
+    QString erwartet;
+};
+
+class ProgrammordnerWahl : public ::testing::TestWithParam<OrdnerFall>
+{
+};
+
+TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
+{
+    const auto& fall = GetParam();
+    if (fall.umgebung.isEmpty())
+        qunsetenv("BREVOLUX_ORDNER");
+    else
+        qputenv("BREVOLUX_ORDNER", fall.umgebung);
+    const QString ordner = Programmordner::Bestimmen(fall.argumente);
+    qunsetenv("BREVOLUX_ORDNER");
+    if (fall.erwartet.isEmpty())
+        EXPECT_FALSE(ordner.isEmpty());
+    else
+        EXPECT_EQ(ordner, fall.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, ProgrammordnerWahl,
+    ::testing::Values(OrdnerFall{"option", {"prog", "--ordner", "/tmp/a"}, "/tmp/b", "/tmp/a"},
+                      OrdnerFall{"option_mit_gleich", {"prog", "--ordner=/tmp/c"}, {}, "/tmp/c"},
+                      OrdnerFall{"umgebung", {"prog"}, "/tmp/b", "/tmp/b"},
+                      OrdnerFall{"datenordner", {"prog"}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Grunddienste : public Testumgebung
+{
+};
+
+TEST_F(Grunddienste, message_box_without_title_carries_the_program_name)
+{
+    MsgBox(QStringLiteral("Hallo"), vbExclamation);
+    MsgBox(QStringLiteral("Mit Titel"), vbOKOnly, QStringLiteral("Eigener"));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_EQ(dialoge->meldungen[0].titel, QStringLiteral("Brevolux"));
+    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+    EXPECT_EQ(dialoge->meldungen[1].titel, QStringLiteral("Eigener"));
+}
+
+TEST_F(Grunddienste, questions_are_answered_from_the_queue)
+{
+    dialoge->Antworten({vbNo, vbYes});
+
+    EXPECT_EQ(MsgBox(QStringLiteral("Löschen?"), vbYesNo | vbCritical | vbDefaultButton2), vbNo);
+    EXPECT_EQ(MsgBox(QStringLiteral("Wirklich?"), vbYesNo), vbYes);
+    EXPECT_EQ(dialoge->meldungen[0].standardknopf(), vbDefaultButton2);
+}
+
+TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
+{
+    DateidialogOrdnerSetzen(QStringLiteral("/daten/rv"));
+    dialoge->dateien.enqueue(QStringLiteral("/daten/rv/S.txt"));
+    dialoge->dateien.enqueue(QString());
+
+    EXPECT_EQ(DateiWählen({false, QStringLiteral("Import"), {}, {}, {}}),
+              QStringLiteral("/daten/rv/S.txt"));
+    EXPECT_EQ(DateiWählen({true, QStringLiteral("Export"), {}, QStringLiteral("/tmp"), {}}),
+              QString());
+
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_EQ(dialoge->dateiwahlen[0].ordner, QStringLiteral("/daten/rv"));
+    EXPECT_EQ(dialoge->dateiwahlen[1].ordner, QStringLiteral("/tmp"));
+    EXPECT_TRUE(dialoge->dateiwahlen[1].speichern);
+}
+
+TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
+{
+    Fehler_anzeigen(Fehler(3022, QStringLiteral("Doppelter Schlüssel")), QStringLiteral("ExportS"));
+    Fehler_anzeigen(Fehler(6, QStringLiteral("Überlauf")));
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral("Fehler 3022 ist in der Prozedur 'ExportS' "
+                                          "aufgetreten!\nDoppelter Schlüssel"),
+                           QStringLiteral("Fehler 6 ist aufgetreten!\nÜberlauf")}));
+}
+
+TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)
+{
+    const QDateTime fest(QDate(2026, 5, 17), QTime(7, 30, 0));
+    Zeitdienst::JetztSetzen(fest);
+
+    EXPECT_EQ(Zeitdienst::Jetzt(), fest);
+    EXPECT_EQ(Zeitdienst::Heute(), QDate(2026, 5, 17));
+}
+
+TEST_F(Grunddienste, modal_driver_runs_steps_and_closes_unexpected_windows)
+{
+    Dialogfuehrer führer(200);
+    QStringList fehler;
+    führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+    führer.Erwarten(QStringLiteral("erster"),
+                    [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+
+    QDialog erster;
+    erster.setObjectName(QStringLiteral("erster"));
+    EXPECT_EQ(erster.exec(), QDialog::Accepted);
+
+    QDialog zweiter;
+    zweiter.setObjectName(QStringLiteral("zweiter"));
+    EXPECT_EQ(zweiter.exec(), QDialog::Rejected);
+
+    EXPECT_EQ(führer.gesehen, QStringList({"erster", "zweiter"}));
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_TRUE(fehler[0].contains(QStringLiteral("zweiter")));
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "Inifile.h"
+#include "Fehler.h"
+#include "Testumgebung.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray Lesen(const QString& pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
+}
+
+void Schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(inhalt);
+}
+
+class InifileTest : public Testumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Testumgebung::SetUp();
+        pfad = Datei(QStringLiteral("Brevolux.ini"));
+        ini.File(pfad);
+    }
+
+    QString pfad;
+    Inifile ini;
+};
+
+struct LongFall
+{
+    const char* name;
+    QString text;
+    qint32 erwartet;
+};
+
+class LongValueLesen : public InifileTest, public ::testing::WithParamInterface<LongFall>
+{
+};
+
+TEST_P(LongValueLesen, takes_the_leading_number_rounded_half_to_even)
+{
+    Schreiben(pfad, "[Reise]\r\nWert=" + GetParam().text.toLatin1() + "\r\n");
+
+    EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Wert")), GetParam().erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, LongValueLesen,
+    ::testing::Values(
+        LongFall{"zwoelf_komma_fuenf", "12.5", 12}, LongFall{"dreizehn_komma_fuenf", "13.5", 14},
+        LongFall{"minus_zwei_komma_fuenf", "-2.5", -2}, LongFall{"blanks_rundherum", " 42 ", 42},
+        LongFall{"blanks_in_der_zahl", "4 2", 42}, LongFall{"buchstaben_danach", "7abc", 7},
+        LongFall{"exponent", "1e3", 1000}, LongFall{"negativer_exponent", "25E-1", 2},
+        LongFall{"hexadezimal", "&H1F", 31}, LongFall{"oktal", "&O17", 15},
+        LongFall{"dezimalkomma", "1,5", 1}, LongFall{"nur_nachkommastellen", ".6", 1},
+        LongFall{"wahr", "True", 0}, LongFall{"leer", "", 0},
+        LongFall{"in_anfuehrungszeichen", "\"15\"", 15}, LongFall{"minus_fuenf", "-5", -5},
+        LongFall{"groesster", "2147483647", 2147483647},
+        LongFall{"kleinster", "-2147483648", -2147483647 - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LongValueUeberlauf : public InifileTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LongValueUeberlauf, outside_32_bits_raises_error_6)
+{
+    Schreiben(pfad, QByteArray("[Reise]\r\nWert=") + GetParam() + "\r\n");
+
+    try {
+        ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Wert"));
+        FAIL() << "no overflow";
+    } catch (const Fehler& f) {
+        EXPECT_EQ(f.Nummer(), 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fälle, LongValueUeberlauf,
+                         ::testing::Values("2147483648", "-2147483649", "2147483647.5", "1e400",
+                                           "&H80000000", "99999999999999999999"));
+
+TEST_F(InifileTest, missing_file_section_or_key_read_as_empty_and_zero)
+{
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), QString());
+    EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), 0);
+    EXPECT_FALSE(QFile::exists(pfad));
+
+    Schreiben(pfad, "[Reise]\r\nRichtung=\r\n");
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), QString());
+    EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), 0);
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Fehlt")), QString());
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Andere"), QStringLiteral("Richtung")), QString());
+}
+
+TEST_F(InifileTest, writing_into_a_missing_file_creates_it_in_cp1252)
+{
+    ini.StringValue(QStringLiteral("Züchter"), QStringLiteral("Straße"), QStringLiteral("Müller"));
+
+    EXPECT_EQ(Lesen(pfad), QByteArray("[Z\xFC"
+                                      "chter]\r\nStra\xDF"
+                                      "e=M\xFC"
+                                      "ller\r\n"));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("ZÜCHTER"), QStringLiteral("STRASSE")), QString());
+    EXPECT_EQ(ini.StringValue(QStringLiteral("ZÜCHTER"), QStringLiteral("STRAßE")),
+              QStringLiteral("Müller"));
+}
+
+TEST_F(InifileTest, existing_key_is_replaced_in_place_and_other_bytes_stay)
+{
+    // A file as another program left it: comments, LF and CRLF lines, a byte CP1252 leaves
+    // undefined, blanks around names.
+    Schreiben(pfad, "; Einstellungen\r\n"
+                    "[Brevolux]\r\n"
+                    "Started=True\r\n"
+                    "Name=\x81\n"
+                    "\r\n"
+                    "[ Reise ]\r\n"
+                    "  richtung = Nord \r\n"
+                    "Tage=2\r\n");
+
+    ini.StringValue(QStringLiteral("REISE"), QStringLiteral("Richtung"), QStringLiteral("Süd"));
+
+    EXPECT_EQ(Lesen(pfad), QByteArray("; Einstellungen\r\n"
+                                      "[Brevolux]\r\n"
+                                      "Started=True\r\n"
+                                      "Name=\x81\n"
+                                      "\r\n"
+                                      "[ Reise ]\r\n"
+                                      "richtung=S\xFC"
+                                      "d\r\n"
+                                      "Tage=2\r\n"));
+}
+
+TEST_F(InifileTest, new_key_goes_to_the_end_of_its_section_and_new_section_to_the_end)
+{
+    Schreiben(pfad, "[Brevolux]\r\nStarted=True\r\n\r\n[Reise]\r\nTage=2");
+
+    ini.StringValue(QStringLiteral("brevolux"), QStringLiteral("LUPDAO"), QStringLiteral("1"));
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("Süd"));
+    ini.LongValue(QStringLiteral("Geldspiel1"), QStringLiteral("Poul"), -5);
+
+    EXPECT_EQ(Lesen(pfad), QByteArray("[Brevolux]\r\nStarted=True\r\nLUPDAO=1\r\n\r\n"
+                                      "[Reise]\r\nTage=2\r\nRichtung=S\xFC"
+                                      "d\r\n"
+                                      "[Geldspiel1]\r\nPoul=-5\r\n"));
+    EXPECT_EQ(ini.LongValue(QStringLiteral("Geldspiel1"), QStringLiteral("Poul")), -5);
+}
+
+TEST_F(InifileTest, values_are_trimmed_unquoted_and_cut_to_254_characters)
+{
+    const QString lang(300, QLatin1Char('x'));
+    Schreiben(pfad, "[A]\r\n"
+                    "Doppelt=\"  mit Blanks  \"\r\n"
+                    "Einfach='x'\r\n"
+                    "Halb=\"x\r\n"
+                    "Gemischt=\"x'\r\n"
+                    "Innen=a \"b\" c\r\n"
+                    "Gleich=a=b\r\n"
+                    "Lang=" +
+                        lang.toLatin1() + "\r\n");
+
+    const auto wert = [&](const char* schlüssel) {
+        return ini.StringValue(QStringLiteral("A"), QString::fromLatin1(schlüssel));
+    };
+    EXPECT_EQ(wert("Doppelt"), QStringLiteral("  mit Blanks  "));
+    EXPECT_EQ(wert("Einfach"), QStringLiteral("x"));
+    EXPECT_EQ(wert("Halb"), QStringLiteral("\"x"));
+    EXPECT_EQ(wert("Gemischt"), QStringLiteral("\"x'"));
+    EXPECT_EQ(wert("Innen"), QStringLiteral("a \"b\" c"));
+    EXPECT_EQ(wert("Gleich"), QStringLiteral("a=b"));
+    EXPECT_EQ(wert("Lang"), lang.left(254));
+}
+
+TEST_F(InifileTest, values_written_read_back_alike)
+{
+    const QStringList werte = {QStringLiteral(""), QStringLiteral("Grüße aus Köln"),
+                               QStringLiteral("a=b"), QStringLiteral("C:\\Programme\\x.exe")};
+    for (const QString& w : werte) {
+        SCOPED_TRACE(w.toStdString());
+        ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Wert"), w);
+        EXPECT_EQ(ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Wert")), w);
+    }
+    // The empty value keeps the key: one entry, not removed.
+    EXPECT_EQ(Lesen(pfad), QByteArray("[Ansicht]\r\nWert=C:\\Programme\\x.exe\r\n"));
+}
+
+TEST_F(InifileTest, a_second_object_on_the_same_file_sees_every_write)
+{
+    Inifile zweites;
+    zweites.File(pfad);
+
+    ini.LongValue(QStringLiteral("Handgeraete"), QStringLiteral("BG"), 312);
+    EXPECT_EQ(zweites.LongValue(QStringLiteral("handgeraete"), QStringLiteral("bg")), 312);
+    zweites.LongValue(QStringLiteral("Handgeraete"), QStringLiteral("BG"), 400);
+    EXPECT_EQ(ini.LongValue(QStringLiteral("Handgeraete"), QStringLiteral("BG")), 400);
+    EXPECT_EQ(ini.File(), pfad);
+    EXPECT_EQ(Inifile().File(), QString());
+}
+
+TEST_F(InifileTest, clear_section_removes_the_section_with_its_keys)
+{
+    Schreiben(pfad,
+              "[Benennungen]\r\nV=1\r\n\r\n[BenennungenGold]\r\nV=2\r\n[benennungen]\r\nW=3\r\n");
+
+    ini.ClearSection(QStringLiteral("Benennungen"));
+    ini.ClearSection(QStringLiteral("Fehlt"));
+
+    EXPECT_EQ(Lesen(pfad), QByteArray("[BenennungenGold]\r\nV=2\r\n"));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Benennungen"), QStringLiteral("W")), QString());
+}
+
+} // namespace

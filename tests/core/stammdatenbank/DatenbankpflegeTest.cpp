@@ -1,0 +1,305 @@
+#include "Datenbankpflege.h"
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankabbild.h"
+#include "Datenbankdatei.h"
+#include "Fehler.h"
+#include "Programm.h"
+#include "Testhauptfenster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+const QString komprimiert = "Stammdaten-Datenbank wird komprimiert...";
+const QString repariert = "Stammdaten-Datenbank wird repariert...";
+
+// A database with master data and filled result tables, the main window's status line
+// showing "12 Züchter".
+class Datenbankpflege : public DatenbankTestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        DatenbankTestumgebung::SetUp();
+        fenster.statustext = "12 Züchter";
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Eins')");
+        Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, 1, 'A'), "
+                             "(1, 2, 'B'), (1, 3, 'C')");
+        Datenbank->Ausführen("INSERT INTO Auswertung (ZüchterID, Rang) VALUES (1, 1), (2, 2)");
+        Datenbank->Ausführen("INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES ('Züchterliste', "
+                             "'Seite')");
+        for (int seite = 0; seite < 50; ++seite)
+            Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                                 {QString(2000, QChar('a' + seite % 26))});
+    }
+
+    void TearDown() override
+    {
+        ::Datenbankpflege::EingriffSetzen({});
+        DatenbankTestumgebung::TearDown();
+    }
+
+    static QByteArray inhalt(const QString& pfad)
+    {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }
+
+    static qint64 anzahl(Datenbankverbindung& datenbank, const QString& tabelle)
+    {
+        return datenbank.Einzelwert("SELECT count(*) FROM " + Bezeichner(tabelle)).toLongLong();
+    }
+
+    QStringList ordnerinhalt() const
+    {
+        return QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static QStringList abbild(Datenbankverbindung& datenbank)
+    {
+        return SchemaAbbild(datenbank) + ZeilenAbbild(datenbank);
+    }
+
+    Testhauptfenster fenster;
+};
+
+TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_compacts)
+{
+    mnuReorg_Click();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Pfad(), Datenbankdatei());
+    Datenbankverbindung kopie(Datei("Copy.mdb"));
+    for (Datenbankverbindung* datenbank : {Datenbank.get(), &kopie}) {
+        SCOPED_TRACE(datenbank->Pfad().toStdString());
+        for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+            EXPECT_EQ(anzahl(*datenbank, tabelle), 0) << tabelle;
+        EXPECT_EQ(anzahl(*datenbank, "Züchter"), 3);
+    }
+    // The copy still holds the pages of the deleted rows as free pages; the compacted file not.
+    EXPECT_GT(kopie.Einzelwert("PRAGMA freelist_count").toInt(), 20);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+    EXPECT_LT(QFileInfo(Datenbankdatei()).size(), QFileInfo(Datei("Copy.mdb")).size());
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(fenster.statustexte, QStringList({komprimiert, "12 Züchter"}));
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+}
+
+TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_before_it)
+{
+    const QStringList vorher = abbild(*Datenbank);
+    const QByteArray datei = inhalt(Datenbankdatei());
+
+    mnuReparieren_Click();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(abbild(*Datenbank), vorher);
+    EXPECT_EQ(inhalt(Datei("Copy.mdb")), datei);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(fenster.statustexte,
+              QStringList({repariert, "12 Züchter", komprimiert, "12 Züchter"}));
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
+
+TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_message)
+{
+    const QStringList vorher = abbild(*Datenbank);
+    Datenbank.reset();
+
+    mnuReparieren_Click();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(abbild(*Datenbank), vorher);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Datenbankpflege, without_stamm_mdb_only_the_repair_reports_and_no_database_is_open)
+{
+    Datenbank.reset();
+    ASSERT_TRUE(QFile::remove(Datenbankdatei()));
+
+    mnuReorg_Click();
+    EXPECT_FALSE(Datenbank);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+
+    mnuReparieren_Click();
+    EXPECT_FALSE(Datenbank);
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith("Fehler 53 ist aufgetreten!\n"));
+    EXPECT_TRUE(dialoge->meldungen[1].text.startsWith("Fehler 3024 ist aufgetreten!\n"));
+    for (const auto& meldung : dialoge->meldungen) {
+        EXPECT_EQ(meldung.stil, vbExclamation);
+        EXPECT_EQ(meldung.titel, Programm::Name);
+    }
+    EXPECT_EQ(fenster.statustext, "12 Züchter");
+}
+
+// A compaction whose new file fails or is damaged: "Stamm.mdb" stays as it was.
+class Komprimierungsfehler : public Datenbankpflege,
+                             public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
+{
+    const QString art = GetParam();
+    ::Datenbankpflege::EingriffSetzen([&](const QString& schritt, const QString& datei) {
+        ASSERT_EQ(schritt, "komprimiert");
+        if (art == "abbruch")
+            throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+        QFile neu(datei);
+        ASSERT_TRUE(neu.open(QIODevice::ReadWrite));
+        neu.write(QByteArray(100, '\0'));
+    });
+
+    mnuReorg_Click();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(anzahl(*Datenbank, "Züchter"), 3);
+    EXPECT_EQ(anzahl(*Datenbank, "Preisliste"), 0);
+    Datenbank.reset();
+    EXPECT_EQ(inhalt(Datenbankdatei()), inhalt(Datei("Copy.mdb")));
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Komprimierungsfehler,
+                         ::testing::Values("abbruch", "beschaedigt"));
+
+// Damage to the closed file: bytes overwritten in one page of a table, of an index, or in the
+// file's header.
+struct Schaden
+{
+    const char* name;
+    const char* seite; // a leaf page of this table or index, "" = the file's header
+    bool zeilenVerloren;
+    int meldungen;
+};
+
+// Many pigeons, so that their rows fill many pages.
+class Beschädigung : public Datenbankpflege
+{
+protected:
+    static constexpr int tauben = 3000;
+
+    void SetUp() override
+    {
+        Datenbankpflege::SetUp();
+        Datenbank->Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr, "
+                             "RingInfo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 "
+                             "FROM n WHERE i < ?) SELECT 1 + i % 3, 'D', 24, 6013, i, "
+                             "printf('Taube %05d', i) || substr(hex(zeroblob(60)), 1, 80) FROM n",
+                             {tauben});
+    }
+
+    // Overwrites the middle leaf page of the table or index (or the header); returns the
+    // number of rows that page held.
+    int beschädigen(const QString& name)
+    {
+        int seite = 1, zeilen = 0;
+        if (!name.isEmpty()) {
+            auto seiten = Datenbank->Abfrage("SELECT pageno, ncell FROM dbstat WHERE name=? AND "
+                                             "pagetype='leaf' ORDER BY pageno",
+                                             {name});
+            const int mitte = seiten.Anzahl() / 2;
+            for (int i = 0; i < mitte; ++i)
+                seiten.ZumNächsten();
+            seite = seiten.Wert(0).toInt();
+            zeilen = seiten.Wert(1).toInt();
+        }
+        const int größe = Datenbank->Einzelwert("PRAGMA page_size").toInt();
+        Datenbank.reset();
+        QFile datei(Datenbankdatei());
+        EXPECT_TRUE(datei.open(QIODevice::ReadWrite));
+        datei.seek(qint64(seite - 1) * größe);
+        datei.write(QByteArray(name.isEmpty() ? 100 : größe, '\x55'));
+        return zeilen;
+    }
+};
+
+class Schäden : public Beschädigung, public ::testing::WithParamInterface<Schaden>
+{
+};
+
+TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
+{
+    const Schaden& fall = GetParam();
+    const int verloren = beschädigen(fall.seite);
+    const QByteArray beschädigt = inhalt(Datenbankdatei());
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(inhalt(Datei("Copy.mdb")), beschädigt);
+    ASSERT_EQ(dialoge->meldungen.size(), fall.meldungen)
+        << dialoge->texte().join("\n").toStdString();
+    if (!*fall.seite) {
+        EXPECT_FALSE(Datenbank);
+        EXPECT_EQ(inhalt(Datenbankdatei()), beschädigt);
+        for (const auto& meldung : dialoge->meldungen)
+            EXPECT_TRUE(meldung.text.startsWith("Fehler 3049 ist aufgetreten!\n"));
+        return;
+    }
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_EQ(anzahl(*Datenbank, "Züchter"), 3);
+    EXPECT_EQ(anzahl(*Datenbank, "Tauben"), tauben - (fall.zeilenVerloren ? verloren : 0));
+    // Every row kept is the row as it was, the rows after the damaged page included.
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Tauben WHERE LfdNr<>ID OR "
+                                    "ZüchterID<>1+ID%3 OR RingInfo NOT LIKE printf('Taube "
+                                    "%05d%%', ID)"),
+              QVariant(0));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT max(ID) FROM Tauben"), QVariant(tauben));
+    if (fall.zeilenVerloren) {
+        EXPECT_GT(verloren, 0);
+        EXPECT_EQ(dialoge->letzterText(),
+                  "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
+                  "Datensätze der Tabellen Tauben konnten gelesen werden; der Stand vor der "
+                  "Reparatur liegt in \"Copy.mdb\".");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Schäden,
+                         ::testing::Values(Schaden{"tabellenseite", "Tauben", true, 1},
+                                           Schaden{"indexseite", "Tauben_PrimaryKey", false, 0},
+                                           Schaden{"dateikopf", "", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it_was)
+{
+    beschädigen("Tauben");
+    const QByteArray beschädigt = inhalt(Datenbankdatei());
+    ::Datenbankpflege::EingriffSetzen([](const QString& schritt, const QString&) {
+        if (schritt == "aufgebaut")
+            throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+    });
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(dialoge->texte(), QStringList({"Fehler 61 ist aufgetreten!\nDatenträger voll"}));
+    Datenbank.reset();
+    EXPECT_EQ(inhalt(Datenbankdatei()), beschädigt);
+    EXPECT_EQ(inhalt(Datei("Copy.mdb")), beschädigt);
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
+
+TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_counter)
+{
+    Datenbank->Ausführen("DELETE FROM Züchter WHERE ID=3");
+    Datenbank->Ausführen("DELETE FROM Preisliste WHERE rowid % 2 = 0");
+    const QStringList vorher = abbild(*Datenbank);
+    Datenbank.reset();
+
+    EXPECT_EQ(Datenbankdatei::NeuAufbauen(Datenbankdatei(), Datei("Neu.mdb")), QStringList());
+
+    Datenbankverbindung neu(Datei("Neu.mdb"));
+    EXPECT_EQ(abbild(neu), vorher);
+    neu.Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 9)");
+    EXPECT_EQ(neu.LetzteEingefügteID(), 4);
+}
+
+} // namespace

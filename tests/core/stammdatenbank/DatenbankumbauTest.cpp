@@ -1,0 +1,550 @@
+#include "Datenbankumbau.h"
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankabbild.h"
+#include "Datenbankfehler.h"
+#include "Schema.h"
+#include "VerbandsorteImportieren.h"
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+namespace {
+
+// A database as an older program left it: the base tables with `Aktiv` True/False,
+// `Seriennummer` and `UD` whole numbers, none of the fields and tables the upgrade adds, and
+// a few rows in each table.
+class Altdatenbank : public DatenbankTestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        DatenbankTestumgebung::SetUp();
+        m_import = VerbandsortimportSetzen([this](const QString& pfad) {
+            importe.append(pfad);
+            verbandsorteBeimImport = feldnamen("Verbandsorte");
+        });
+        for (const char* sql : {
+                 "INSERT INTO Vereine (VNr, Name) VALUES (1, 'Eins')",
+                 "INSERT INTO Züchter (VNr, ZNr, Name, Aktiv, Seriennummer) VALUES "
+                 "(1, 1, 'A', 1, 12345), (1, 2, 'B', 0, 0), (1, 3, 'C', NULL, NULL)",
+                 "INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) VALUES "
+                 "(1, 'D', 24, 6013, 1)",
+                 "INSERT INTO Orte (Name, Länge, Breite) VALUES ('Ort', 5012345, 51123400)",
+                 "INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite) VALUES "
+                 "('V', 'Platz', 1, 2)",
+                 "INSERT INTO Flüge (Nummer, OrtID) VALUES (1, 1)",
+                 "INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID, TGesetzt) VALUES (1, 1, 1)",
+                 "INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID) VALUES (1, 1, 1)",
+                 "INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer) VALUES (1, 1, 1)",
+                 "INSERT INTO Auswertung (ZüchterID, Name, UD) VALUES "
+                 "(1, 'A', 3), (2, 'B', NULL), (3, 'C', -2)",
+                 "INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')",
+                 "INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES ('Züchterliste', 'Zettel')",
+                 "INSERT INTO PlovaDaten (ZüchterID, Ring) VALUES (1, '12AB34CDFF')",
+                 "INSERT INTO TaurisDaten (ZüchterID, UhrNr) VALUES (1, 1)",
+             })
+            Datenbank->Ausführen(sql);
+    }
+
+    void TearDown() override
+    {
+        VerbandsortimportSetzen(m_import);
+        Datenbankumbau::EingriffSetzen({});
+        DatenbankTestumgebung::TearDown();
+    }
+
+    static QStringList feldnamen(const QString& tabelle)
+    {
+        QStringList namen;
+        for (const Feldinfo& feld : Datenbank->Felder(tabelle))
+            namen.append(feld.name);
+        return namen;
+    }
+
+    static std::optional<Feldinfo> feld(const QString& tabelle, const QString& name)
+    {
+        for (const Feldinfo& f : Datenbank->Felder(tabelle))
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return f;
+        return std::nullopt;
+    }
+
+    static bool tabelleVorhanden(const QString& name)
+    {
+        return Datenbank->Tabellen().contains(name, Qt::CaseInsensitive);
+    }
+
+    static QStringList abbild() { return SchemaAbbild(*Datenbank) + ZeilenAbbild(*Datenbank); }
+
+    QStringList importe;
+    QStringList verbandsorteBeimImport;
+
+private:
+    Verbandsortimport m_import;
+};
+
+// The tables and fields of the current schema: the base tables with the fields the upgrade
+// adds (a converted field in the place of its older one), then the tables it creates.
+QList<Tabellendefinition> aktuellesSchema()
+{
+    QList<Tabellendefinition> tabellen = Schema::Basistabellen() + Schema::Zusatztabellen();
+    for (const Zusatzfelddefinition& zusatz : Schema::Zusatzfelder()) {
+        for (Tabellendefinition& tabelle : tabellen) {
+            if (tabelle.name != zusatz.tabelle)
+                continue;
+            auto vorhanden =
+                std::find_if(tabelle.felder.begin(), tabelle.felder.end(),
+                             [&](const auto& f) { return f.name == zusatz.feld.name; });
+            if (vorhanden != tabelle.felder.end())
+                *vorhanden = zusatz.feld;
+            else
+                tabelle.felder.append(zusatz.feld);
+        }
+    }
+    return tabellen;
+}
+
+TEST_F(Altdatenbank, an_upgraded_database_holds_every_table_and_field_of_the_current_schema)
+{
+    DatenbankKonvertieren(*Datenbank);
+
+    const QList<Tabellendefinition> schema = aktuellesSchema();
+    QStringList namen;
+    for (const Tabellendefinition& tabelle : schema)
+        namen.append(tabelle.name);
+    EXPECT_EQ(Datenbank->Tabellen(), namen);
+    for (const Tabellendefinition& tabelle : schema) {
+        QStringList erwartet;
+        for (const Felddefinition& f : tabelle.felder) {
+            SCOPED_TRACE((tabelle.name + "." + f.name).toStdString());
+            const auto vorhanden = feld(tabelle.name, f.name);
+            ASSERT_TRUE(vorhanden);
+            EXPECT_EQ(vorhanden->name, f.name);
+            EXPECT_EQ(vorhanden->typ, f.typ);
+            if (f.typ == Feldtyp::Text) {
+                EXPECT_EQ(vorhanden->größe, f.größe);
+            }
+            EXPECT_EQ(vorhanden->standard,
+                      f.standard.isNull() ? QString() : SqlLiteral(f.standard));
+            erwartet.append(f.name);
+        }
+        // Besides them only the old fields that the conversions keep.
+        QStringList übrig = feldnamen(tabelle.name);
+        for (const QString& name : erwartet)
+            übrig.removeAll(name);
+        const QStringList alt = tabelle.name == "Züchter"
+                                    ? QStringList{"AktivAlt", "SeriennummerAlt"}
+                                : tabelle.name == "Auswertung" ? QStringList{"UDAlt"}
+                                                               : QStringList();
+        EXPECT_EQ(übrig, alt) << tabelle.name.toStdString();
+    }
+}
+
+// Every field that a command of the program reads or writes, table by table, written out
+// independently of the schema's definitions, so that a field dropped from them shows here.
+struct Tabellenfelder
+{
+    const char* tabelle;
+    const char* felder; // comma-separated; "Name*" stands for Name1 to Name5
+};
+
+class Programmfelder : public Altdatenbank, public ::testing::WithParamInterface<Tabellenfelder>
+{
+};
+
+TEST_P(Programmfelder, the_upgraded_database_holds_every_field_the_program_uses)
+{
+    QStringList erwartet;
+    for (const QString& name : QString::fromUtf8(GetParam().felder).split(',')) {
+        if (!name.endsWith('*')) {
+            erwartet.append(name);
+            continue;
+        }
+        for (int i = 1; i <= 5; ++i)
+            erwartet.append(name.chopped(1) + QString::number(i));
+    }
+
+    DatenbankKonvertieren(*Datenbank);
+
+    QStringList vorhanden = feldnamen(GetParam().tabelle);
+    vorhanden.sort();
+    erwartet.sort();
+    EXPECT_EQ(vorhanden, erwartet) << GetParam().tabelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankumbau, Programmfelder,
+    ::testing::Values(
+        Tabellenfelder{"RV", "KVNr,RVNr,Name,NZeitvon,NZeitbis,ProzentPreise,Uhrenkontrolle,"
+                             "Uhrendifferung,Listenteilung,PunkteproTeil,Zusatzpunkte,Abstufung,"
+                             "Zeitverrechnung,Überschrift"},
+        Tabellenfelder{"Vereine", "VNr,Name,Verband"},
+        Tabellenfelder{"Züchter", "ID,KV,RV,VNr,FremdVerein,ZNr,Name,Länge,Breite,Aktiv,MGNummer,"
+                                  "Seriennummer,ZuordPrint,Email,Fernabschlag,TaurisV9,AktivAlt,"
+                                  "SeriennummerAlt"},
+        Tabellenfelder{"Tauben",
+                       "ID,ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,ERing,RingInfo"},
+        Tabellenfelder{"Orte", "ID,Name,Platz,Länge,Breite,RVEntfernung,VID"},
+        Tabellenfelder{"Verbandsorte", "ID,Name,PlatzLang,Länge,Breite,Zertifiziert,VerbandsID"},
+        Tabellenfelder{"ZüchterEntfernungen", "ZüchterID,OrtID,Entfernung"},
+        Tabellenfelder{"Flüge", "Nummer,OrtID,Auflaß,Tage,Art,Medaille,Wetter,KV,RV"},
+        Tabellenfelder{"Züchterflugdaten", "Flugnummer,ZüchterID,TGesetzt"},
+        Tabellenfelder{"Taubenflugdaten",
+                       "Flugnummer,ZüchterID,TaubenID,Ankunft,Uhrnummer,Benennungen,AktionSK,"
+                       "Sonderserie,Klasse*,Poul*,Sieg*,Toto*,SerieA*,SerieB*,Aspunkte,Punkte"},
+        Tabellenfelder{"Uhren", "Flugnummer,ZüchterID,Uhrnummer,Gestellt,Kontrolle,Kontrollschlag,"
+                                "Faktor,transponder"},
+        Tabellenfelder{"Geldsätze", "Flugnummer,ZüchterID,SpielNr,K1,K2,K3,K4,K5,K6,K7,K8,K9,"
+                                    "Poul1,Poul2,Poul3,Poul4,Sieg1,Sieg2,Sieg3,Sieg4,Toto,SerieA,"
+                                    "SerieB"},
+        Tabellenfelder{"Auswertung",
+                       "ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,Benennungen,AktionSK,"
+                       "Ankunft,Gestellt,Faktor,KV,RV,VNr,ZNr,Name,FremdVerein,Entfernung,"
+                       "UhrNummer,UD,Flugsekunden,Geschwindigkeit,Zeitverrechnung,Rang,Punkte,"
+                       "Aspunkte,Listenteilung,UDAlt"},
+        Tabellenfelder{"Preisliste", "Eintrag"},
+        Tabellenfelder{"Züchterzettel", "Kopf1,Kopf2,Kopf3,Kopf4,Zettel"},
+        Tabellenfelder{"PlovaDaten",
+                       "ZüchterID,Ring,Uhrzeit,Tag,OrtsID,Wettdaten,Status,transponder"},
+        Tabellenfelder{"TaurisDaten", "ZüchterID,UhrNr,Gestellt,Kontrolle,Kontrollschlag,"
+                                      "Taubenflugdaten,FlugIDs,Gesetzt,Konstatiert,Version"},
+        Tabellenfelder{"LaufzeitBerechnungen",
+                       "Bogen,RegisterA,RegisterB,Satz,Potenz,UeberlaufA,UeberlaufB"},
+        Tabellenfelder{"Flugleiter", "ID,Nummer,FLName"}, Tabellenfelder{"BGSN", "ZID,Nummer"},
+        Tabellenfelder{"TmpUhr", "ZID,UhrGestellt,UhrKontrolle,UhrKontrollschlag,transponder"},
+        Tabellenfelder{"tmpASAuswertung", "FlugID,TaubenID,ZüchterID,Ankunft,Punkte,Aspunkte"},
+        Tabellenfelder{"BGTransponder", "ZID,Transponder,Version"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(Altdatenbank, fields_added_to_rows_that_exist_stay_null_and_new_rows_take_the_defaults)
+{
+    DatenbankKonvertieren(*Datenbank);
+
+    for (const char* feld : {"MGNummer", "Email", "ZuordPrint", "Fernabschlag", "TaurisV9"}) {
+        SCOPED_TRACE(feld);
+        EXPECT_EQ(Spaltenwerte(*Datenbank, "Züchter", feld), "NULL,NULL,NULL");
+    }
+    EXPECT_EQ(Spaltenwerte(*Datenbank, "Auswertung", "UhrNummer"), "NULL,NULL,NULL");
+
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 9)");
+    Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (2, 1)");
+    Datenbank->Ausführen("INSERT INTO Auswertung (ZüchterID) VALUES (9)");
+    Datenbank->Ausführen("INSERT INTO LaufzeitBerechnungen (Satz) VALUES (1)");
+    Datenbank->Ausführen("INSERT INTO TmpUhr (ZID) VALUES (1)");
+    const struct
+    {
+        const char* abfrage;
+        const char* feld;
+        QVariant wert;
+    } neu[] = {
+        {"SELECT * FROM Züchter WHERE ZNr=9", "Aktiv", 0},
+        {"SELECT * FROM Züchter WHERE ZNr=9", "MGNummer", 0.0},
+        {"SELECT * FROM Züchter WHERE ZNr=9", "Seriennummer", QString("")},
+        {"SELECT * FROM Züchter WHERE ZNr=9", "Email", QString("")},
+        {"SELECT * FROM Züchter WHERE ZNr=9", "ZuordPrint", false},
+        {"SELECT * FROM Züchter WHERE ZNr=9", "Fernabschlag", false},
+        {"SELECT * FROM Flüge WHERE Nummer=2", "Medaille", 0},
+        {"SELECT * FROM Flüge WHERE Nummer=2", "Wetter", QString("0")},
+        {"SELECT * FROM Auswertung WHERE ZüchterID=9", "UD", 0.0},
+        {"SELECT * FROM Auswertung WHERE ZüchterID=9", "UhrNummer", 1},
+        {"SELECT * FROM Auswertung WHERE ZüchterID=9", "Rang", 10000},
+        {"SELECT * FROM LaufzeitBerechnungen", "Bogen", 0.0},
+        {"SELECT * FROM LaufzeitBerechnungen", "RegisterA", QVariant()},
+        {"SELECT * FROM TmpUhr", "transponder", QString("")},
+    };
+    for (const auto& fall : neu) {
+        SCOPED_TRACE(fall.feld);
+        auto zeile = Datenbank->Abfrage(fall.abfrage);
+        EXPECT_EQ(zeile.Wert(fall.feld), fall.wert);
+    }
+}
+
+TEST_F(Altdatenbank, a_second_run_changes_nothing)
+{
+    DatenbankKonvertieren(*Datenbank);
+    const QStringList nachErstemLauf = abbild();
+
+    DatenbankKonvertieren(*Datenbank);
+
+    EXPECT_EQ(abbild(), nachErstemLauf);
+}
+
+// One conversion from one starting state: the SQL that sets it up, then the stored values of
+// the field and of its old field after the upgrade ("-" = the field does not exist).
+struct Umwandlungsfall
+{
+    const char* name;
+    QStringList vorbereitung;
+    const char* tabelle;
+    const char* feld;
+    const char* werte;
+    const char* altwerte;
+    Feldtyp typ;
+};
+
+class Umwandlungen : public Altdatenbank, public ::testing::WithParamInterface<Umwandlungsfall>
+{
+};
+
+TEST_P(Umwandlungen, a_field_of_an_older_type_is_converted_once_and_its_values_kept)
+{
+    const Umwandlungsfall& fall = GetParam();
+    for (const QString& sql : fall.vorbereitung)
+        Datenbank->Ausführen(sql);
+    const QString altname = QString(fall.feld) + "Alt";
+    auto werte = [&](const QString& name) {
+        return feld(fall.tabelle, name) ? Spaltenwerte(*Datenbank, fall.tabelle, name) : "-";
+    };
+
+    DatenbankKonvertieren(*Datenbank);
+
+    EXPECT_EQ(werte(fall.feld), fall.werte);
+    EXPECT_EQ(werte(altname), fall.altwerte);
+    if (const auto neu = feld(fall.tabelle, fall.feld)) {
+        EXPECT_EQ(neu->typ, fall.typ);
+    }
+    const QStringList nachErstemLauf = abbild();
+    DatenbankKonvertieren(*Datenbank);
+    EXPECT_EQ(abbild(), nachErstemLauf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankumbau, Umwandlungen,
+    ::testing::Values(
+        Umwandlungsfall{
+            "aktiv_ja_nein", {}, "Züchter", "Aktiv", "1,0,0", "1,0,NULL", Feldtyp::Byte},
+        Umwandlungsfall{"aktiv_ganzzahl",
+                        {"ALTER TABLE Züchter DROP COLUMN Aktiv",
+                         "ALTER TABLE Züchter ADD COLUMN Aktiv INTEGER",
+                         "UPDATE Züchter SET Aktiv=ZNr-2"},
+                        "Züchter",
+                        "Aktiv",
+                        "1,0,1",
+                        "-1,0,1",
+                        Feldtyp::Byte},
+        Umwandlungsfall{"aktiv_schon_byte",
+                        {"ALTER TABLE Züchter DROP COLUMN Aktiv",
+                         "ALTER TABLE Züchter ADD COLUMN Aktiv BYTE DEFAULT 0",
+                         "UPDATE Züchter SET Aktiv=ZNr+4"},
+                        "Züchter",
+                        "Aktiv",
+                        "5,6,7",
+                        "-",
+                        Feldtyp::Byte},
+        Umwandlungsfall{"aktiv_fehlt",
+                        {"ALTER TABLE Züchter DROP COLUMN Aktiv"},
+                        "Züchter",
+                        "Aktiv",
+                        "-",
+                        "-",
+                        Feldtyp::Byte},
+        Umwandlungsfall{"aktiv_halb_umgewandelt",
+                        {"ALTER TABLE Züchter RENAME COLUMN Aktiv TO AktivAlt"},
+                        "Züchter",
+                        "Aktiv",
+                        "1,0,0",
+                        "1,0,NULL",
+                        Feldtyp::Byte},
+        Umwandlungsfall{"seriennummer_zahl",
+                        {},
+                        "Züchter",
+                        "Seriennummer",
+                        "'12345',NULL,NULL",
+                        "12345,0,NULL",
+                        Feldtyp::Text},
+        Umwandlungsfall{"seriennummer_kommazahl",
+                        {"ALTER TABLE Züchter DROP COLUMN Seriennummer",
+                         "ALTER TABLE Züchter ADD COLUMN SERIENNUMMER DOUBLE",
+                         "UPDATE Züchter SET Seriennummer=7.0 WHERE ZNr=2"},
+                        "Züchter",
+                        "Seriennummer",
+                        "NULL,'7',NULL",
+                        "NULL,7.0,NULL",
+                        Feldtyp::Text},
+        Umwandlungsfall{"seriennummer_schon_text",
+                        {"ALTER TABLE Züchter DROP COLUMN Seriennummer",
+                         "ALTER TABLE Züchter ADD COLUMN Seriennummer TEXT(10)",
+                         "UPDATE Züchter SET Seriennummer='A1'"},
+                        "Züchter",
+                        "Seriennummer",
+                        "'A1','A1','A1'",
+                        "-",
+                        Feldtyp::Text},
+        Umwandlungsfall{"seriennummer_halb_umgewandelt",
+                        {"ALTER TABLE Züchter RENAME COLUMN Seriennummer TO SeriennummerAlt"},
+                        "Züchter",
+                        "Seriennummer",
+                        "'12345',NULL,NULL",
+                        "12345,0,NULL",
+                        Feldtyp::Text},
+        Umwandlungsfall{
+            "ud_ganzzahl", {}, "Auswertung", "UD", "3,NULL,-2", "3,NULL,-2", Feldtyp::Single},
+        Umwandlungsfall{"ud_kommazahl",
+                        {"ALTER TABLE Auswertung DROP COLUMN UD",
+                         "ALTER TABLE Auswertung ADD COLUMN UD DOUBLE",
+                         "UPDATE Auswertung SET UD=ZüchterID+0.5"},
+                        "Auswertung",
+                        "UD",
+                        "1.5,2.5,3.5",
+                        "1.5,2.5,3.5",
+                        Feldtyp::Single},
+        Umwandlungsfall{"ud_schon_single",
+                        {"ALTER TABLE Auswertung DROP COLUMN UD",
+                         "ALTER TABLE Auswertung ADD COLUMN UD SINGLE DEFAULT 0",
+                         "UPDATE Auswertung SET UD=0.25"},
+                        "Auswertung",
+                        "UD",
+                        "0.25,0.25,0.25",
+                        "-",
+                        Feldtyp::Single},
+        Umwandlungsfall{"ud_halb_umgewandelt",
+                        {"ALTER TABLE Auswertung RENAME COLUMN UD TO UDAlt"},
+                        "Auswertung",
+                        "UD",
+                        "3,NULL,-2",
+                        "3,NULL,-2",
+                        Feldtyp::Single}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Unterbrechung
+{
+    const char* feld;
+    const char* teil;
+    const char* tabelle;
+    Feldtyp alterTyp;
+};
+
+class Unterbrechungen : public Altdatenbank, public ::testing::WithParamInterface<Unterbrechung>
+{
+};
+
+TEST_P(Unterbrechungen, a_conversion_that_fails_halfway_is_undone_and_finished_by_the_next_run)
+{
+    const Unterbrechung& fall = GetParam();
+    const QString referenz = Datei("Referenz.mdb");
+    ASSERT_TRUE(QFile::copy(Datenbankdatei(), referenz));
+    Datenbankumbau::EingriffSetzen([&](const QString& feld, const QString& teil) {
+        if (feld == fall.feld && teil == fall.teil)
+            throw Fehler(Fehlernummer::Datenbankfehler, "disk I/O error");
+    });
+
+    EXPECT_EQ(FehlerBei([] { DatenbankKonvertieren(*Datenbank); }), Fehlernummer::Datenbankfehler);
+
+    // The field is as it was, with its values; no half-done state is left behind.
+    const auto vorher = feld(fall.tabelle, fall.feld);
+    ASSERT_TRUE(vorher);
+    EXPECT_EQ(vorher->typ, fall.alterTyp);
+    EXPECT_FALSE(feld(fall.tabelle, QString(fall.feld) + "Alt"));
+    Datenbankumbau::EingriffSetzen({});
+    DatenbankKonvertieren(*Datenbank);
+    const QStringList fortgesetzt = abbild();
+
+    Datenbank = std::make_unique<Datenbankverbindung>(referenz);
+    DatenbankKonvertieren(*Datenbank);
+    EXPECT_EQ(fortgesetzt, abbild());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankumbau, Unterbrechungen,
+    ::testing::Values(Unterbrechung{"Aktiv", "umbenannt", "Züchter", Feldtyp::JaNein},
+                      Unterbrechung{"Aktiv", "hinzugefügt", "Züchter", Feldtyp::JaNein},
+                      Unterbrechung{"Aktiv", "kopiert", "Züchter", Feldtyp::JaNein},
+                      Unterbrechung{"Seriennummer", "umbenannt", "Züchter", Feldtyp::Long},
+                      Unterbrechung{"Seriennummer", "hinzugefügt", "Züchter", Feldtyp::Long},
+                      Unterbrechung{"Seriennummer", "kopiert", "Züchter", Feldtyp::Long},
+                      Unterbrechung{"UD", "umbenannt", "Auswertung", Feldtyp::Long},
+                      Unterbrechung{"UD", "hinzugefügt", "Auswertung", Feldtyp::Long},
+                      Unterbrechung{"UD", "kopiert", "Auswertung", Feldtyp::Long}));
+
+// A base table that an older database lacks: the step that needs it fails, the steps before it
+// stay done and the rest are not tried.
+struct Tabellenfehlfall
+{
+    const char* tabelle;
+    QStringList getan;   // "table" or "table.field" that exist afterwards
+    QStringList ungetan; // ... that do not
+};
+
+class FehlendeTabellen : public Altdatenbank, public ::testing::WithParamInterface<Tabellenfehlfall>
+{
+};
+
+TEST_P(FehlendeTabellen, the_upgrade_ends_at_the_step_that_needs_the_table)
+{
+    const Tabellenfehlfall& fall = GetParam();
+    Datenbank->Ausführen(QStringLiteral("DROP TABLE %1").arg(fall.tabelle));
+
+    EXPECT_EQ(FehlerBei([] { DatenbankKonvertieren(*Datenbank); }),
+              Fehlernummer::TabelleNichtGefunden);
+
+    auto vorhanden = [&](const QString& was) {
+        const QStringList teile = was.split('.');
+        return teile.size() == 1 ? tabelleVorhanden(was) : bool(feld(teile[0], teile[1]));
+    };
+    for (const QString& was : fall.getan)
+        EXPECT_TRUE(vorhanden(was)) << was.toStdString();
+    for (const QString& was : fall.ungetan)
+        EXPECT_FALSE(vorhanden(was)) << was.toStdString();
+    EXPECT_TRUE(importe.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankumbau, FehlendeTabellen,
+    ::testing::Values(Tabellenfehlfall{"TaurisDaten",
+                                       {"Züchter.TaurisV9", "Züchter.SeriennummerAlt"},
+                                       {"LaufzeitBerechnungen"}},
+                      Tabellenfehlfall{"PlovaDaten",
+                                       {"BGTransponder", "TmpUhr", "Auswertung.UDAlt"},
+                                       {"Uhren.transponder", "TmpUhr.transponder"}}),
+    [](const auto& info) { return std::string(info.param.tabelle); });
+
+struct Verbandsdateifall
+{
+    const char* name;
+    const char* datei; // file in the program folder, "" = none
+    bool alsOrdner;
+    bool importiert;
+};
+
+class Verbandsdateien : public Altdatenbank, public ::testing::WithParamInterface<Verbandsdateifall>
+{
+};
+
+TEST_P(Verbandsdateien, the_federation_file_is_imported_at_every_run_while_it_lies_there)
+{
+    const Verbandsdateifall& fall = GetParam();
+    if (*fall.datei) {
+        if (fall.alsOrdner) {
+            ASSERT_TRUE(QDir().mkpath(Datei(fall.datei)));
+        } else {
+            QFile datei(Datei(fall.datei));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        }
+    }
+
+    DatenbankKonvertieren(*Datenbank);
+    DatenbankKonvertieren(*Datenbank);
+
+    const QStringList erwartet =
+        fall.importiert ? QStringList{Datei(fall.datei), Datei(fall.datei)} : QStringList();
+    EXPECT_EQ(importe, erwartet);
+    // The import finds the fields of the current schema.
+    if (fall.importiert) {
+        EXPECT_TRUE(verbandsorteBeimImport.contains("Zertifiziert"));
+        EXPECT_TRUE(verbandsorteBeimImport.contains("VerbandsID"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbankumbau, Verbandsdateien,
+                         ::testing::Values(Verbandsdateifall{"keine", "", false, false},
+                                           Verbandsdateifall{"gross", "VORTE.MDB", false, true},
+                                           Verbandsdateifall{"klein", "vorte.mdb", false, true},
+                                           Verbandsdateifall{"gemischt", "Vorte.Mdb", false, true},
+                                           Verbandsdateifall{"ordner", "VORTE.MDB", true, false},
+                                           Verbandsdateifall{"anderer_name", "VORTE.MDB.alt", false,
+                                                             false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

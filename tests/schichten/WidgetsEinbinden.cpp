@@ -1,0 +1,2 @@
+// Must not compile in a layer below the windows.
+#include <QtWidgets/QWidget>
