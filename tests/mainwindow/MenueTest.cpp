@@ -10,13 +10,13 @@
 
 namespace {
 
-class Hauptmenue : public DatenbankTestumgebung
+class Hauptmenü : public DatenbankTestumgebung
 {
 protected:
     FRMMAIN fenster;
 };
 
-TEST_F(Hauptmenue, reorganising_empties_the_result_tables_keeps_a_copy_and_reopens)
+TEST_F(Hauptmenü, reorganising_empties_the_result_tables_keeps_a_copy_and_reopens)
 {
     Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
     fenster.StatusTextSetzen(QStringLiteral("Reiseplan"));
@@ -29,7 +29,7 @@ TEST_F(Hauptmenue, reorganising_empties_the_result_tables_keeps_a_copy_and_reope
     EXPECT_EQ(fenster.StatusText(), QStringLiteral("Reiseplan"));
 }
 
-TEST_F(Hauptmenue, repairing_keeps_the_result_tables_and_reopens)
+TEST_F(Hauptmenü, repairing_keeps_the_result_tables_and_reopens)
 {
     Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
 
@@ -40,7 +40,7 @@ TEST_F(Hauptmenue, repairing_keeps_the_result_tables_and_reopens)
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
-TEST_F(Hauptmenue, the_info_entry_opens_the_about_window)
+TEST_F(Hauptmenü, the_info_entry_opens_the_about_window)
 {
     Dialogfuehrer führer;
     führer.Erwarten(QStringLiteral("frmAbout"),

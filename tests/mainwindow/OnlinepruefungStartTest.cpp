@@ -14,7 +14,7 @@ const QString LUPDAO = QStringLiteral("LUPDAO");
 const QString Programmdatei = QStringLiteral("/brevolux32.version");
 const QString Ortedatei = QStringLiteral("/BrevoluxAO.version");
 
-class OnlinepruefungBeimStart : public Starttestumgebung
+class OnlineprüfungBeimStart : public Starttestumgebung
 {
 protected:
     void SetUp() override
@@ -40,7 +40,7 @@ protected:
     HttpTestserver server;
 };
 
-TEST_F(OnlinepruefungBeimStart, newer_versions_show_both_notices_and_fetch_the_site_list)
+TEST_F(OnlineprüfungBeimStart, newer_versions_show_both_notices_and_fetch_the_site_list)
 {
     server.Antworten(Programmdatei, 200, "99.1_2\r\n");
     server.Antworten(Ortedatei, 200, "20990315");
@@ -83,7 +83,7 @@ TEST_F(OnlinepruefungBeimStart, newer_versions_show_both_notices_and_fetch_the_s
     }
 }
 
-TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goes_on)
+TEST_F(OnlineprüfungBeimStart, no_usable_answer_shows_nothing_and_the_start_goes_on)
 {
     const Versionsnummer eigene = Programmversion();
     const QByteArray gleicheVersion = QStringLiteral("%1.%2_%3")
@@ -137,7 +137,7 @@ TEST_F(OnlinepruefungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
     }
 }
 
-TEST_F(OnlinepruefungBeimStart, an_unreachable_server_lets_the_start_go_on)
+TEST_F(OnlineprüfungBeimStart, an_unreachable_server_lets_the_start_go_on)
 {
     ini.StringValue(Brevolux, QStringLiteral("UpdateServer"),
                     QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort()));

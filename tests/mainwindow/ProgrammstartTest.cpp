@@ -265,12 +265,12 @@ struct BeschädigtFall
     bool weiter;
 };
 
-class BeschaedigteDatenbank : public Starttestumgebung,
+class BeschädigteDatenbank : public Starttestumgebung,
                               public ::testing::WithParamInterface<BeschädigtFall>
 {
 };
 
-TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_says_no)
+TEST_P(BeschädigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_says_no)
 {
     const BeschädigtFall& fall = GetParam();
     QFile datei(Datenbankdatei());
@@ -303,7 +303,7 @@ TEST_P(BeschaedigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
     EXPECT_EQ(protokoll().contains(QStringLiteral("DatenbankKonvertieren")), fall.weiter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, BeschaedigteDatenbank,
+INSTANTIATE_TEST_SUITE_P(Programmstart, BeschädigteDatenbank,
                          ::testing::Values(BeschädigtFall{"restored", {vbYes}, true, true},
                                            BeschädigtFall{"declined", {vbNo}, false, false},
                                            BeschädigtFall{"restore_fails_then_declined",

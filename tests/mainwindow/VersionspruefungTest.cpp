@@ -97,7 +97,7 @@ TEST(Versionsdatei, is_named_per_mode_on_the_configured_server)
 }
 
 // The check through the main window against a local update server.
-class Onlinepruefung : public Testumgebung
+class Onlineprüfung : public Testumgebung
 {
 protected:
     void SetUp() override
@@ -123,7 +123,7 @@ protected:
     const Versionsnummer programm = Programmversion();
 };
 
-TEST_F(Onlinepruefung, the_program_version_is_compared_with_the_servers)
+TEST_F(Onlineprüfung, the_program_version_is_compared_with_the_servers)
 {
     ASSERT_GE(programm.Major, 1);
     struct Fall
@@ -148,7 +148,7 @@ TEST_F(Onlinepruefung, the_program_version_is_compared_with_the_servers)
     EXPECT_EQ(server.anfragen.size(), 3);
 }
 
-TEST_F(Onlinepruefung, the_release_site_date_is_compared_with_LUPDAO)
+TEST_F(Onlineprüfung, the_release_site_date_is_compared_with_LUPDAO)
 {
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20210316\r\n");
 
@@ -159,7 +159,7 @@ TEST_F(Onlinepruefung, the_release_site_date_is_compared_with_LUPDAO)
     EXPECT_EQ(server.anfragen, QStringList(3, QStringLiteral("/BrevoluxAO.version")));
 }
 
-TEST_F(Onlinepruefung, a_failing_server_gives_no_usable_answer_and_keeps_OnlineStand)
+TEST_F(Onlineprüfung, a_failing_server_gives_no_usable_answer_and_keeps_OnlineStand)
 {
     enum Art { Status, Unsinn, Langsam, Zu, Abgewiesen };
     struct Fall

@@ -12,7 +12,7 @@ struct Nummernfall
     QString text;
 };
 
-class ZuechterNummern : public DatenbankTestumgebung,
+class ZüchterNummern : public DatenbankTestumgebung,
                         public ::testing::WithParamInterface<Nummernfall>
 {
 protected:
@@ -26,13 +26,13 @@ protected:
     }
 };
 
-TEST_P(ZuechterNummern, the_printable_fancier_number)
+TEST_P(ZüchterNummern, the_printable_fancier_number)
 {
     EXPECT_EQ(ZuechterNummerText(*Datenbank, GetParam().id, GetParam().mitName), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Zuechternummer, ZuechterNummern,
+    Züchternummer, ZüchterNummern,
     ::testing::Values(Nummernfall{"eigener_verein", 1, false, "05 012"},
                       Nummernfall{"eigener_verein_mit_name", 1, true, "05 012 Meier"},
                       Nummernfall{"fremder_verein", 2, false, "012 345 07 008"},

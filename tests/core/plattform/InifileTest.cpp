@@ -66,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         LongFall{"kleinster", "-2147483648", -2147483647 - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class LongValueUeberlauf : public InifileTest, public ::testing::WithParamInterface<const char*>
+class LongValueÜberlauf : public InifileTest, public ::testing::WithParamInterface<const char*>
 {
 };
 
-TEST_P(LongValueUeberlauf, outside_32_bits_raises_error_6)
+TEST_P(LongValueÜberlauf, outside_32_bits_raises_error_6)
 {
     Schreiben(pfad, QByteArray("[Reise]\r\nWert=") + GetParam() + "\r\n");
 
@@ -82,7 +82,7 @@ TEST_P(LongValueUeberlauf, outside_32_bits_raises_error_6)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fälle, LongValueUeberlauf,
+INSTANTIATE_TEST_SUITE_P(Fälle, LongValueÜberlauf,
                          ::testing::Values("2147483648", "-2147483649", "2147483647.5", "1e400",
                                            "&H80000000", "99999999999999999999"));
 
