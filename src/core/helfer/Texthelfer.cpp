@@ -1,12 +1,52 @@
 #include "Texthelfer.h"
 
+#include <QDateTime>
 #include <QLocale>
+
+namespace {
+
+// The old engine's day zero: a date and time on it is a time of day alone.
+const QDate tagNull(1899, 12, 30);
+
+QString datumText(const QDate& datum)
+{
+    return datum.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString zeitText(const QTime& zeit)
+{
+    return zeit.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// As the old platform wrote a date: the date alone at midnight, the time alone on day zero.
+QString datumZeitText(const QDateTime& wert)
+{
+    if (wert.date() == tagNull)
+        return zeitText(wert.time());
+    if (wert.time() == QTime(0, 0))
+        return datumText(wert.date());
+    return datumText(wert.date()) + QLatin1Char(' ') + zeitText(wert.time());
+}
+
+} // namespace
 
 QString NullZuLeer(const QVariant& wert)
 {
     if (wert.isNull())
         return {};
     const int typ = wert.metaType().id();
+    switch (typ) {
+    case QMetaType::Bool:
+        return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDateTime:
+        return datumZeitText(wert.toDateTime());
+    case QMetaType::QDate:
+        return datumZeitText(QDateTime(wert.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return zeitText(wert.toTime());
+    default:
+        break;
+    }
     if (typ == QMetaType::Double || typ == QMetaType::Float) {
         QLocale deutsch(QLocale::German, QLocale::Germany);
         deutsch.setNumberOptions(QLocale::OmitGroupSeparator);

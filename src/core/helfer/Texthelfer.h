@@ -6,7 +6,9 @@
 
 // The text of a value as the old platform wrote it on a German system: "" for Null, decimal
 // comma for floating-point numbers (no grouping; 15 significant digits for a double, 7 for a
-// float, the exponent form beyond them, as "1E+15"), the plain text otherwise.
+// float, the exponent form beyond them, as "1E+15"), "True"/"False" for a Boolean, dates as
+// "14.05.2024 09:30:00" (the date alone at midnight, the time alone on 30.12.1899, the old
+// engine's day zero), the plain text otherwise.
 QString NullZuLeer(const QVariant& wert);
 
 // True when the text is not empty and holds only the digits 0 to 9.

@@ -18,6 +18,8 @@ struct Zeilen
 {
     QList<QByteArray> zeilen;
     bool endetMitUmbruch = false;
+    // New lines end like the file's first line; a new file gets CRLF.
+    bool crlf = true;
 
     // Nothing when the file exists but cannot be read: writing then would wipe its other keys.
     static std::optional<Zeilen> Lesen(const QString& pfad)
@@ -35,6 +37,8 @@ struct Zeilen
         z.endetMitUmbruch = inhalt.endsWith('\n');
         if (z.endetMitUmbruch)
             z.zeilen.removeLast();
+        if (z.zeilen.size() > 1 || z.endetMitUmbruch)
+            z.crlf = z.zeilen.first().endsWith('\r');
         return z;
     }
 
@@ -49,12 +53,13 @@ struct Zeilen
             qWarning("Ini file %s could not be written", qPrintable(pfad));
     }
 
-    // Inserts a new line with a CRLF ending before position pos.
-    void Einfuegen(qsizetype pos, const QString& text)
+    // Inserts a new line in the file's line-end style before position pos.
+    void Einfügen(qsizetype pos, const QString& text)
     {
+        const QByteArray ende = crlf ? QByteArray("\r") : QByteArray();
         if (pos == zeilen.size() && !endetMitUmbruch && !zeilen.isEmpty())
-            zeilen.last() += '\r';
-        zeilen.insert(pos, Codepage::AlsAnsi(text) + '\r');
+            zeilen.last() += ende;
+        zeilen.insert(pos, Codepage::AlsAnsi(text) + ende);
         if (pos == zeilen.size() - 1)
             endetMitUmbruch = true;
     }
@@ -144,8 +149,11 @@ QString Inifile::StringValue(const QString& abschnitt, const QString& schlüssel
     return WertLesen(m_pfad, abschnitt, schlüssel).value_or(QString());
 }
 
-void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, const QString& wert)
+void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, const QString& text)
 {
+    // A value never adds lines or sections to the file.
+    QString wert = text;
+    wert.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     auto gelesen = Zeilen::Lesen(m_pfad);
     if (!gelesen) {
         qWarning("Ini file %s could not be read", qPrintable(m_pfad));
@@ -154,8 +162,8 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
     Zeilen& z = *gelesen;
     const auto b = AbschnittSuchen(z, abschnitt);
     if (!b) {
-        z.Einfuegen(z.zeilen.size(), QLatin1Char('[') + abschnitt + QLatin1Char(']'));
-        z.Einfuegen(z.zeilen.size(), schlüssel + QLatin1Char('=') + wert);
+        z.Einfügen(z.zeilen.size(), QLatin1Char('[') + abschnitt + QLatin1Char(']'));
+        z.Einfügen(z.zeilen.size(), schlüssel + QLatin1Char('=') + wert);
     } else if (const qsizetype i = SchlüsselSuchen(z, *b, schlüssel); i >= 0) {
         // Replace the value only; the key keeps its spelling and the line its ending.
         QByteArray& zeile = z.zeilen[i];
@@ -170,7 +178,7 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
         qsizetype pos = b->ende;
         while (pos > b->anfang && ZeilenText(z.zeilen[pos - 1]).trimmed().isEmpty())
             --pos;
-        z.Einfuegen(pos, schlüssel + QLatin1Char('=') + wert);
+        z.Einfügen(pos, schlüssel + QLatin1Char('=') + wert);
     }
     z.Schreiben(m_pfad);
 }

@@ -18,9 +18,10 @@ public:
     // enclosing double or single quotes, at most 254 characters; "" when the key or the file is
     // missing.
     QString StringValue(const QString& abschnitt, const QString& schlüssel) const;
-    // Writes the text unchanged. The file, the section and the key are created when missing; an
-    // existing key keeps its place, a new one goes to the end of its section. A file that cannot
-    // be written loses the value without a message.
+    // Writes the text unchanged, except that a carriage return or line feed becomes a blank. The
+    // file, the section and the key are created when missing; an existing key keeps its place, a
+    // new one goes to the end of its section; new lines end as the file's lines do (CRLF in a new
+    // file). A file that cannot be written loses the value without a message.
     void StringValue(const QString& abschnitt, const QString& schlüssel, const QString& wert);
 
     // The value's leading number (see FührendeZahl), rounded half to even; a missing key gives

@@ -1,5 +1,6 @@
 #include "Texthelfer.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +80,25 @@ TEST(NullZuLeer, gives_empty_text_for_null_and_german_decimals)
     };
     for (const auto& [wert, text] : fälle) {
         SCOPED_TRACE(wert.toString().toStdString());
+        EXPECT_EQ(NullZuLeer(wert), text);
+    }
+}
+
+TEST(NullZuLeer, writes_dates_and_booleans_as_the_old_platform_did)
+{
+    const std::pair<QVariant, QString> fälle[] = {
+        {QDateTime(QDate(2024, 5, 14), QTime(9, 30)), "14.05.2024 09:30:00"},
+        {QDateTime(QDate(2024, 5, 14), QTime(0, 0)), "14.05.2024"},
+        {QDateTime(QDate(2024, 5, 14), QTime(0, 0, 1)), "14.05.2024 00:00:01"},
+        {QDateTime(QDate(1899, 12, 30), QTime(22, 5, 7)), "22:05:07"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "00:00:00"},
+        {QDate(2026, 1, 2), "02.01.2026"},
+        {QTime(5, 0), "05:00:00"},
+        {true, "True"},
+        {false, "False"},
+    };
+    for (const auto& [wert, text] : fälle) {
+        SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(NullZuLeer(wert), text);
     }
 }

@@ -191,6 +191,34 @@ TEST_F(InifileTest, values_written_read_back_alike)
     EXPECT_EQ(Lesen(pfad), QByteArray("[Ansicht]\r\nWert=C:\\Programme\\x.exe\r\n"));
 }
 
+TEST_F(InifileTest, a_value_never_adds_lines_or_sections)
+{
+    Schreiben(pfad, "[A]\r\nX=1\r\n[B]\r\nY=2\r\n");
+
+    ini.StringValue(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("a\r\n[B]\nY=böse\r"));
+    ini.StringValue(QStringLiteral("A"), QStringLiteral("Neu"), QStringLiteral("\n[C]"));
+
+    EXPECT_EQ(Lesen(pfad), QByteArray("[A]\r\nX=a  [B] Y=b\xF6se \r\nNeu= [C]\r\n[B]\r\nY=2\r\n"));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("B"), QStringLiteral("Y")), QStringLiteral("2"));
+}
+
+TEST_F(InifileTest, new_lines_end_as_the_files_lines_do)
+{
+    const std::pair<QByteArray, QByteArray> fälle[] = {
+        {"[A]\nX=1\n", "[A]\nX=1\nY=2\n[B]\nZ=3\n"},
+        {"[A]\nX=1", "[A]\nX=1\nY=2\n[B]\nZ=3\n"},
+        {"[A]\r\nX=1", "[A]\r\nX=1\r\nY=2\r\n[B]\r\nZ=3\r\n"},
+        {"[A]", "[A]\r\nY=2\r\n[B]\r\nZ=3\r\n"},
+    };
+    for (const auto& [vorher, nachher] : fälle) {
+        SCOPED_TRACE(vorher.toStdString());
+        Schreiben(pfad, vorher);
+        ini.LongValue(QStringLiteral("A"), QStringLiteral("Y"), 2);
+        ini.LongValue(QStringLiteral("B"), QStringLiteral("Z"), 3);
+        EXPECT_EQ(Lesen(pfad), nachher);
+    }
+}
+
 TEST_F(InifileTest, a_second_object_on_the_same_file_sees_every_write)
 {
     Inifile zweites;
