@@ -84,6 +84,35 @@ TEST_F(Datenbankschicht, statements_take_bound_parameters_and_report_their_fault
     EXPECT_EQ(vereine(), 1);
 }
 
+TEST_F(Datenbankschicht, a_null_text_binds_as_null_and_an_empty_one_as_the_empty_text)
+{
+    // In Qt 6 a QVariant holding a null QString or QByteArray does not count as null.
+    const struct
+    {
+        const char* name;
+        QVariant wert;
+        const char* gespeichert; // typeof() of the stored value
+    } fälle[] = {
+        {"null", QVariant(), "null"},
+        {"null_text", QString(), "null"},
+        {"leerer_text", QString(""), "text"},
+        {"text", QString("a"), "text"},
+        {"null_bytes", QByteArray(), "null"},
+        {"leere_bytes", QByteArray(""), "blob"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen("DELETE FROM Preisliste");
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)", {fall.wert});
+
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT typeof(Eintrag) FROM Preisliste"),
+                  QVariant(fall.gespeichert));
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste WHERE Eintrag IS ?",
+                                        {fall.wert}),
+                  QVariant(1));
+    }
+}
+
 TEST_F(Datenbankschicht, a_rolled_back_transaction_leaves_the_database_as_it_was)
 {
     Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");

@@ -199,6 +199,46 @@ TEST_F(Datensatzgruppen, an_edit_is_stored_and_shown_or_dropped)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Züchter WHERE ID=2"), QVariant("Neu"));
 }
 
+TEST_F(Datensatzgruppen, null_stays_null_through_read_edit_and_save)
+{
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 3)");
+    auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter WHERE ZNr=3", {}, Zugriff::Ändern);
+    ASSERT_TRUE(züchter.Wert("Name").isNull());
+
+    // Written back as read: Null as a null QString.
+    züchter.Bearbeiten();
+    züchter.Setzen("Name", züchter.Wert("Name").toString());
+    züchter.Setzen("Seriennummer", QString());
+    EXPECT_TRUE(züchter.Wert("Name").isNull());
+    EXPECT_TRUE(züchter.Wert("Seriennummer").isNull());
+    züchter.Speichern();
+    EXPECT_TRUE(züchter.Wert("Name").isNull());
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT typeof(Name) || typeof(Seriennummer) FROM Züchter "
+                                    "WHERE ZNr=3"),
+              QVariant("nullnull"));
+
+    // The empty text stays the empty text.
+    züchter.Bearbeiten();
+    züchter.Setzen("Name", QString(""));
+    EXPECT_EQ(züchter.Wert("Name"), QVariant(QString("")));
+    EXPECT_FALSE(züchter.Wert("Name").isNull());
+    züchter.Speichern();
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT quote(Name) FROM Züchter WHERE ZNr=3"),
+              QVariant("''"));
+
+    auto tabelle = Datenbank->Tabelle("Züchter");
+    tabelle.Hinzufügen();
+    tabelle.Setzen("VNr", 1);
+    tabelle.Setzen("ZNr", 4);
+    tabelle.Setzen("Name", QString());
+    EXPECT_TRUE(tabelle.Wert("Name").isNull());
+    tabelle.Speichern();
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Züchter WHERE ZNr=4 AND Name IS NULL"),
+              QVariant(1));
+    auto gelesen = Datenbank->Abfrage("SELECT Name FROM Züchter WHERE ZNr=4");
+    EXPECT_TRUE(gelesen.Wert("Name").isNull());
+}
+
 TEST_F(Datensatzgruppen, a_saved_edit_reads_back_as_stored_and_a_vanished_row_refuses_it)
 {
     auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter ORDER BY ZNr", {}, Zugriff::Ändern);
