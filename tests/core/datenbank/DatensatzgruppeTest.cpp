@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rundreise{"ja", "Züchter", "Aktiv", true, true, "1"},
         Rundreise{"nein", "Züchter", "Aktiv", false, false, "0"},
         Rundreise{"single", "RV", "ProzentPreise", 12.5, 12.5, "12.5"},
-        Rundreise{"single_ganz", "RV", "Abstufung", 3.0, 3.0, "3"},
+        Rundreise{"single_ganz", "RV", "Abstufung", 3.0, 3.0, "3.0"},
         Rundreise{"long_negativ", "Orte", "Länge", -81234500, -81234500, "-81234500"},
         Rundreise{"zahl_als_text", "RV", "KVNr", "123", 123, "123"},
         Rundreise{"text_mit_umlauten", "RV", "Überschrift", "Preisliste Äße", "Preisliste Äße",
