@@ -220,9 +220,9 @@ TEST_F(SchemaMitDaten, single_fields_keep_their_fractions_in_sql_arithmetic)
     EXPECT_EQ(liste("SELECT typeof(ProzentPreise) || ' ' || (ProzentPreise/2) FROM RV"),
               "real 1.5");
     EXPECT_EQ(liste("SELECT typeof(UD) || ' ' || (UD/2) FROM Auswertung"), "real 2.5");
-    for (const auto& [tabelle, feld] : {std::pair{"Taubenflugdaten", "Punkte"},
-                                        std::pair{"RV", "ProzentPreise"},
-                                        std::pair{"Auswertung", "UD"}}) {
+    for (const auto& [tabelle, feld] :
+         {std::pair{"Taubenflugdaten", "Punkte"}, std::pair{"RV", "ProzentPreise"},
+          std::pair{"Auswertung", "UD"}}) {
         SCOPED_TRACE(feld);
         for (const Feldinfo& info : Datenbank->Felder(tabelle))
             if (info.name == feld) {
