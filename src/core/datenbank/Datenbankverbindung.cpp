@@ -241,6 +241,21 @@ void Datenbankverbindung::FeldUmbenennen(const QString& tabelle, const QString& 
                   .arg(Bezeichner(name), Bezeichner(feld->name), Bezeichner(neu)));
 }
 
+bool Datenbankverbindung::Gruppierend(const QString& funktion, int argumente)
+{
+    if (m_gruppierend.isEmpty()) {
+        // Aggregates ('a') and those that also serve as window functions ('w'); -1 arguments
+        // stands for any number.
+        Anweisung liste(*this, QStringLiteral("SELECT name, narg FROM pragma_function_list "
+                                              "WHERE type IN ('a', 'w')"));
+        while (liste.Schritt())
+            m_gruppierend[Feldwerte::Lesen(liste.Handle(), 0).toString().toLower()].append(
+                sqlite3_column_int(liste.Handle(), 1));
+    }
+    const QList<int> arten = m_gruppierend.value(funktion.toLower());
+    return arten.contains(argumente) || arten.contains(-1);
+}
+
 QString Datenbankverbindung::Indexname(const QString& tabelle, const QString& index)
 {
     return tabelle + QLatin1Char('_') + index;
