@@ -42,7 +42,9 @@ public:
 
     const QString& Pfad() const { return m_pfad; }
 
-    // Executes one statement; parameters bind to its "?" in order. Returns the rows changed.
+    // Executes one statement; parameters bind to its "?" in order. Returns the rows that an
+    // INSERT, UPDATE or DELETE changed itself (not those changed by triggers or cascades), 0
+    // for any other statement.
     int Ausführen(const QString& sql, const QVariantList& parameter = {});
     // The first column of the first row, null when there is none.
     QVariant Einzelwert(const QString& sql, const QVariantList& parameter = {});
