@@ -2,6 +2,7 @@
 
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
+#include "Sqltext.h"
 
 #include <sqlite3.h>
 
@@ -42,7 +43,7 @@ bool Anweisung::Ändernd() const
 {
     // SQLite counts ROLLBACK as read-only, yet it undoes changes that open readers saw.
     return !sqlite3_stmt_readonly(m_anweisung) ||
-           QStringView(m_sql).trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive);
+           Sqltext::Hauptwort(m_sql) == QLatin1String("ROLLBACK");
 }
 
 sqlite3_stmt* Anweisung::Übergeben()

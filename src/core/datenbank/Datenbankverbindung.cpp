@@ -4,6 +4,7 @@
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
 #include "Sqlfunktionen.h"
+#include "Sqltext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +20,19 @@ constexpr qint64 mindestgröße = 512;
 // More prepared statements than this and the cache starts afresh.
 constexpr qsizetype höchstensAnweisungen = 200;
 
-bool ändertSchema(const QString& sql)
+// By the statement's leading keyword (Sqltext::Hauptwort).
+bool ändertSchema(const QString& hauptwort)
 {
-    const QStringView anfang = QStringView(sql).trimmed();
     for (const char* wort : {"ALTER", "CREATE", "DROP"})
-        if (anfang.startsWith(QLatin1String(wort), Qt::CaseInsensitive))
+        if (hauptwort == QLatin1String(wort))
+            return true;
+    return false;
+}
+
+bool ändertZeilen(const QString& hauptwort)
+{
+    for (const char* wort : {"INSERT", "REPLACE", "UPDATE", "DELETE"})
+        if (hauptwort == QLatin1String(wort))
             return true;
     return false;
 }
@@ -87,9 +96,11 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
         VorÄnderung();
     while (anweisung.Schritt()) {
     }
-    if (ändertSchema(sql))
+    const QString hauptwort = Sqltext::Hauptwort(sql);
+    if (ändertSchema(hauptwort))
         AnweisungenVerwerfen();
-    return sqlite3_changes(m_db);
+    // SQLite's count is that of the last INSERT, UPDATE or DELETE, whatever ran after it.
+    return ändertZeilen(hauptwort) ? sqlite3_changes(m_db) : 0;
 }
 
 QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList& parameter)
@@ -239,6 +250,21 @@ void Datenbankverbindung::FeldUmbenennen(const QString& tabelle, const QString& 
                      QStringLiteral("Das Feld '%1' ist nicht in der Tabelle '%2'.").arg(alt, name));
     Ausführen(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
                   .arg(Bezeichner(name), Bezeichner(feld->name), Bezeichner(neu)));
+}
+
+bool Datenbankverbindung::Gruppierend(const QString& funktion, int argumente)
+{
+    if (m_gruppierend.isEmpty()) {
+        // Aggregates ('a') and those that also serve as window functions ('w'); -1 arguments
+        // stands for any number.
+        Anweisung liste(*this, QStringLiteral("SELECT name, narg FROM pragma_function_list "
+                                              "WHERE type IN ('a', 'w')"));
+        while (liste.Schritt())
+            m_gruppierend[Feldwerte::Lesen(liste.Handle(), 0).toString().toLower()].append(
+                sqlite3_column_int(liste.Handle(), 1));
+    }
+    const QList<int> arten = m_gruppierend.value(funktion.toLower());
+    return arten.contains(argumente) || arten.contains(-1);
 }
 
 QString Datenbankverbindung::Indexname(const QString& tabelle, const QString& index)

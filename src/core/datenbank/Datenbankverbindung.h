@@ -42,14 +42,17 @@ public:
 
     const QString& Pfad() const { return m_pfad; }
 
-    // Executes one statement; parameters bind to its "?" in order. Returns the rows changed.
+    // Executes one statement; parameters bind to its "?" in order. Returns the rows that an
+    // INSERT, UPDATE or DELETE changed itself (not those changed by triggers or cascades), 0
+    // for any other statement.
     int Ausführen(const QString& sql, const QVariantList& parameter = {});
     // The first column of the first row, null when there is none.
     QVariant Einzelwert(const QString& sql, const QVariantList& parameter = {});
     // The counter (rowid) of the row last inserted on this connection.
     qint64 LetzteEingefügteID() const;
 
-    // A recordset on SQL text; Zugriff::Ändern makes a query on a single table updatable.
+    // A recordset on SQL text; Zugriff::Ändern makes it updatable when each of its rows is a
+    // row of one table (see Zugriff).
     Datensatzgruppe Abfrage(const QString& sql, const QVariantList& parameter = {},
                             Zugriff zugriff = Zugriff::Lesen);
     // An updatable recordset on a whole table (name case-insensitive), with seeks on its
@@ -95,6 +98,9 @@ private:
     void AnweisungenVerwerfen();
     // True when SQLite has undone the open transaction itself; the depth is then 0.
     bool vonSelbstZurückgenommen();
+    // Whether a call of the function with that many arguments is an aggregate, by SQLite's
+    // own list of functions (read once per connection).
+    bool Gruppierend(const QString& funktion, int argumente);
 
     // Before anything changes data, every open recordset still reading from SQLite takes its
     // rows into memory: a recordset shows the rows as they were when it was opened.
@@ -106,6 +112,7 @@ private:
     QString m_pfad;
     int m_tiefe = 0;
     QHash<QString, sqlite3_stmt*> m_anweisungen;
+    QHash<QString, QList<int>> m_gruppierend; // aggregate -> its argument counts
     std::vector<Datensatzgruppe::Zustand*> m_offen;
 };
 

@@ -4,9 +4,9 @@
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 #include "Feldwerte.h"
+#include "Sqltext.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <sqlite3.h>
 #include <vector>
 
@@ -23,19 +23,6 @@ struct Spalte
 enum class Modus { Keiner, Neu, Bearbeiten };
 
 const QString zeilenSpalte = QStringLiteral("_rowid_ AS \"_zeile_\"");
-
-// The query with the row's key as hidden first column, "" when the query cannot carry it.
-QString mitZeilenschlüssel(const QString& sql)
-{
-    static const QRegularExpression anfang(
-        QStringLiteral(R"(^\s*SELECT\s+(?!(DISTINCT|DISTINCTROW|ALL)\b))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto treffer = anfang.match(sql);
-    if (!treffer.hasMatch())
-        return {};
-    return QStringLiteral("SELECT ") + zeilenSpalte + QStringLiteral(", ") +
-           sql.mid(treffer.capturedEnd());
-}
 
 QString text(const char* utf8)
 {
@@ -244,21 +231,34 @@ Datensatzgruppe Datensatzgruppe::Öffnen(Datenbankverbindung& datenbank, const Q
     auto z = std::make_unique<Zustand>();
     z->db = &datenbank;
     datenbank.Anmelden(z.get());
-    const QString mitSchlüssel = zugriff == Zugriff::Ändern ? mitZeilenschlüssel(sql) : QString();
-    if (!mitSchlüssel.isEmpty()) {
+    // Only a query whose rows are rows of one table can change them: grouped, distinct or
+    // joined rows have no single row behind them, yet SQLite would give a row key for them.
+    const Sqltext::Einzeltabelle form =
+        zugriff == Zugriff::Ändern
+            ? Sqltext::EinzelneTabelle(sql,
+                                       [&](const QString& funktion, int argumente) {
+                                           return datenbank.Gruppierend(funktion, argumente);
+                                       })
+            : Sqltext::Einzeltabelle();
+    if (!form.tabelle.isEmpty()) {
         try {
-            z->neueAnweisung(mitSchlüssel, parameter);
+            z->neueAnweisung(sql.left(form.nachSelect) + QLatin1Char(' ') + zeilenSpalte +
+                                 QLatin1Char(',') + sql.mid(form.nachSelect),
+                             parameter);
             z->versatz = 1;
         } catch (const Fehler&) {
-            // A join, a union or a derived table carries no single row key: read-only.
+            // A table without row key (WITHOUT ROWID): read-only.
         }
     }
     if (!z->anweisung)
         z->neueAnweisung(sql, parameter);
     z->spaltenLesen();
-    // Updatable when every field is a field of the one table whose row key leads.
+    // Updatable when the row key is that of the table in FROM (a view's is Null, from no
+    // table) and every field is one of its fields.
     if (z->versatz == 1) {
         z->tabelle = text(sqlite3_column_table_name(z->anweisung, 0));
+        if (QString::compare(z->tabelle, form.tabelle, Qt::CaseInsensitive) != 0)
+            z->tabelle.clear();
         for (const Spalte& spalte : z->spalten)
             if (spalte.tabelle != z->tabelle)
                 z->tabelle.clear();

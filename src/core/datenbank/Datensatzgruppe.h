@@ -8,7 +8,10 @@
 
 class Datenbankverbindung;
 
-// How a recordset on SQL text is opened: read-only, or updatable (a query on one table).
+// How a recordset on SQL text is opened: read-only, or updatable. Updatable is only a SELECT
+// whose rows are rows of one table: one table in FROM (sub-selects in WHERE are fine), every
+// field a field of it, and no DISTINCT, GROUP BY, HAVING, aggregate or UNION; any other query
+// opens read-only (changes throw 3027).
 enum class Zugriff { Lesen, Ändern };
 
 // A recordset: the rows of a query or a table, one of them current. Fields are read and

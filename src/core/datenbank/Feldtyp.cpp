@@ -12,8 +12,10 @@ QString Typname(Feldtyp typ, int größe)
         return QStringLiteral("INTEGER");
     case Feldtyp::Long:
         return QStringLiteral("LONG");
+    // Not "SINGLE": SQLite would give that name numeric affinity and store 3.0 as 3, so that
+    // SQL divides it as a whole number.
     case Feldtyp::Single:
-        return QStringLiteral("SINGLE");
+        return QStringLiteral("FLOAT");
     case Feldtyp::Double:
         return QStringLiteral("DOUBLE");
     case Feldtyp::Text:
@@ -51,6 +53,7 @@ Feldtyp FeldtypAusTypname(const QString& typname, int* größe)
         {QStringLiteral("SHORT"), Feldtyp::Integer},
         {QStringLiteral("LONG"), Feldtyp::Long},
         {QStringLiteral("COUNTER"), Feldtyp::Zähler},
+        {QStringLiteral("FLOAT"), Feldtyp::Single},
         {QStringLiteral("SINGLE"), Feldtyp::Single},
         {QStringLiteral("DOUBLE"), Feldtyp::Double},
         {QStringLiteral("TEXT"), Feldtyp::Text},

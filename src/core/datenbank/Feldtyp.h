@@ -4,13 +4,15 @@
 #include <QVariant>
 
 // Field types of the old database engine. Columns are declared with its type names so that a
-// schema upgrade can tell an old field from a new one by the declared type.
+// schema upgrade can tell an old field from a new one by the declared type; where SQLite
+// would give such a name the wrong affinity, with another name that reads back as the same
+// type.
 enum class Feldtyp {
     Byte,      // BYTE, 0 to 255
     Integer,   // INTEGER, 16-bit
     Long,      // LONG, 32-bit
     Zähler,    // COUNTER: INTEGER PRIMARY KEY AUTOINCREMENT, never reused
-    Single,    // SINGLE
+    Single,    // FLOAT (REAL affinity); older files may declare SINGLE
     Double,    // DOUBLE
     Text,      // TEXT(n), case-insensitive
     Memo,      // LONGTEXT (MEMO): long text
@@ -29,7 +31,8 @@ struct Felddefinition
     QVariant standard;
 };
 
-// The declared type name: "BYTE", "TEXT(20)", "LONGTEXT", ...; "INTEGER" for a counter.
+// The declared type name: "BYTE", "TEXT(20)", "LONGTEXT", "FLOAT", ...; "INTEGER" for a
+// counter.
 QString Typname(Feldtyp typ, int größe = 0);
 
 // The column definition in CREATE TABLE / ADD COLUMN, e.g. `"Name" TEXT(20) COLLATE NOCASE`.

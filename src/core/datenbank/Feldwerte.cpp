@@ -21,6 +21,22 @@ int ziffern(QStringView text, qsizetype pos, int n)
     return wert;
 }
 
+// Qt 6 does not count a QVariant holding a null QString or QByteArray as null; the database
+// does, while an empty one stays the empty text or blob.
+bool istNull(const QVariant& wert)
+{
+    if (wert.isNull())
+        return true;
+    switch (wert.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(wert.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(wert.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
 QVariant ganzzahl(qint64 wert, Feldtyp typ)
 {
     switch (typ) {
@@ -104,6 +120,8 @@ QDateTime DatumAusText(QStringView text)
 
 QVariant Rohwert(const QVariant& wert)
 {
+    if (istNull(wert))
+        return {};
     // An invalid date or time (Qt's "no value") is stored as Null.
     switch (wert.typeId()) {
     case QMetaType::QDateTime:
@@ -127,7 +145,7 @@ QVariant Rohwert(const QVariant& wert)
 
 void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
 {
-    if (wert.isNull()) {
+    if (istNull(wert)) {
         sqlite3_bind_null(anweisung, index);
         return;
     }

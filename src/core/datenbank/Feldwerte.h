@@ -9,7 +9,8 @@ struct sqlite3_stmt;
 
 // Conversion between Qt values and the stored form: Date/Time as text "YYYY-MM-DD HH:MM:SS"
 // (a time of day alone on 1899-12-30, the old engine's day zero), Boolean as 0/1, Null as a
-// null QVariant.
+// null QVariant. A null QString or QByteArray given by the program is Null as well (Qt 6 does
+// not call such a QVariant null); an empty but non-null one is the empty text or blob.
 namespace Feldwerte {
 
 // The stored text of a date and time; seconds are the finest unit.
@@ -20,7 +21,7 @@ QString DatumAlsText(const QDateTime& wert);
 QDateTime DatumAusText(QStringView text);
 
 // The value in its stored form: QDateTime, QDate and QTime become date texts (an invalid one
-// Null), bool 0/1.
+// Null), bool 0/1, a null QString or QByteArray Null.
 QVariant Rohwert(const QVariant& wert);
 
 // Binds the value to parameter `index` (1-based) in its stored form.

@@ -84,6 +84,69 @@ TEST_F(Datenbankschicht, statements_take_bound_parameters_and_report_their_fault
     EXPECT_EQ(vereine(), 1);
 }
 
+TEST_F(Datenbankschicht, a_null_text_binds_as_null_and_an_empty_one_as_the_empty_text)
+{
+    // In Qt 6 a QVariant holding a null QString or QByteArray does not count as null.
+    const struct
+    {
+        const char* name;
+        QVariant wert;
+        const char* gespeichert; // typeof() of the stored value
+    } fälle[] = {
+        {"null", QVariant(), "null"},
+        {"null_text", QString(), "null"},
+        {"leerer_text", QString(""), "text"},
+        {"text", QString("a"), "text"},
+        {"null_bytes", QByteArray(), "null"},
+        {"leere_bytes", QByteArray(""), "blob"}, // a zero-length blob, not Null
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen("DELETE FROM Preisliste");
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)", {fall.wert});
+
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT typeof(Eintrag) FROM Preisliste"),
+                  QVariant(fall.gespeichert));
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste WHERE Eintrag IS ?",
+                                        {fall.wert}),
+                  QVariant(1));
+    }
+}
+
+TEST_F(Datenbankschicht, a_statement_reports_the_rows_it_changed_itself_and_no_others)
+{
+    // Run in this order: each statement follows one that changed rows.
+    const struct
+    {
+        const char* sql;
+        int zeilen;
+    } fälle[] = {
+        {"CREATE TABLE Eltern (ID INTEGER PRIMARY KEY)", 0},
+        {"CREATE TABLE Kinder (ElternID LONG REFERENCES Eltern ON DELETE CASCADE)", 0},
+        {"INSERT INTO Eltern VALUES (1), (2), (3)", 3},
+        {"CREATE TABLE Leer (A LONG)", 0},
+        {"INSERT INTO Kinder VALUES (1), (2), (2), (3)", 4},
+        {"UPDATE Kinder SET ElternID=1 WHERE ElternID>=2", 3},
+        {"SELECT * FROM Kinder", 0},
+        {"UPDATE Kinder SET ElternID=2 WHERE ElternID=9", 0},
+        {"-- two more\nINSERT INTO Kinder VALUES (2), (3)", 2},
+        {"PRAGMA user_version=7", 0},
+        {"WITH z(n) AS (VALUES (3)) UPDATE Kinder SET ElternID=3 WHERE ElternID IN z", 1},
+        {"PRAGMA foreign_key_check", 0},
+        {"DROP TABLE Leer", 0},
+        // The cascade takes two rows of Kinder along; they do not count.
+        {"DELETE FROM Eltern WHERE ID>=2", 2},
+        {"SELECT count(*) FROM Eltern", 0},
+        // With foreign keys on, dropping a parent table deletes its rows first.
+        {"DROP TABLE Eltern", 0},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.sql);
+        EXPECT_EQ(Datenbank->Ausführen(fall.sql), fall.zeilen);
+    }
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Kinder"), QVariant(0));
+}
+
 TEST_F(Datenbankschicht, a_rolled_back_transaction_leaves_the_database_as_it_was)
 {
     Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");

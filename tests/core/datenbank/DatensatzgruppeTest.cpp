@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rundreise{"ja", "Züchter", "Aktiv", true, true, "1"},
         Rundreise{"nein", "Züchter", "Aktiv", false, false, "0"},
         Rundreise{"single", "RV", "ProzentPreise", 12.5, 12.5, "12.5"},
-        Rundreise{"single_ganz", "RV", "Abstufung", 3.0, 3.0, "3"},
+        Rundreise{"single_ganz", "RV", "Abstufung", 3.0, 3.0, "3.0"},
         Rundreise{"long_negativ", "Orte", "Länge", -81234500, -81234500, "-81234500"},
         Rundreise{"zahl_als_text", "RV", "KVNr", "123", 123, "123"},
         Rundreise{"text_mit_umlauten", "RV", "Überschrift", "Preisliste Äße", "Preisliste Äße",
@@ -197,6 +197,45 @@ TEST_F(Datensatzgruppen, an_edit_is_stored_and_shown_or_dropped)
     EXPECT_EQ(züchter.Wert("Name"), QVariant("Neu"));
     EXPECT_EQ(züchter.ZuletztGeändert(), 2);
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Züchter WHERE ID=2"), QVariant("Neu"));
+}
+
+TEST_F(Datensatzgruppen, null_stays_null_through_read_edit_and_save)
+{
+    Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 3)");
+    auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter WHERE ZNr=3", {}, Zugriff::Ändern);
+    ASSERT_TRUE(züchter.Wert("Name").isNull());
+
+    // Written back as read: Null as a null QString.
+    züchter.Bearbeiten();
+    züchter.Setzen("Name", züchter.Wert("Name").toString());
+    züchter.Setzen("Seriennummer", QString());
+    EXPECT_TRUE(züchter.Wert("Name").isNull());
+    EXPECT_TRUE(züchter.Wert("Seriennummer").isNull());
+    züchter.Speichern();
+    EXPECT_TRUE(züchter.Wert("Name").isNull());
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT typeof(Name) || typeof(Seriennummer) FROM Züchter "
+                                    "WHERE ZNr=3"),
+              QVariant("nullnull"));
+
+    // The empty text stays the empty text.
+    züchter.Bearbeiten();
+    züchter.Setzen("Name", QString(""));
+    EXPECT_EQ(züchter.Wert("Name"), QVariant(QString("")));
+    EXPECT_FALSE(züchter.Wert("Name").isNull());
+    züchter.Speichern();
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT quote(Name) FROM Züchter WHERE ZNr=3"), QVariant("''"));
+
+    auto tabelle = Datenbank->Tabelle("Züchter");
+    tabelle.Hinzufügen();
+    tabelle.Setzen("VNr", 1);
+    tabelle.Setzen("ZNr", 4);
+    tabelle.Setzen("Name", QString());
+    EXPECT_TRUE(tabelle.Wert("Name").isNull());
+    tabelle.Speichern();
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Züchter WHERE ZNr=4 AND Name IS NULL"),
+              QVariant(1));
+    auto gelesen = Datenbank->Abfrage("SELECT Name FROM Züchter WHERE ZNr=4");
+    EXPECT_TRUE(gelesen.Wert("Name").isNull());
 }
 
 TEST_F(Datensatzgruppen, a_saved_edit_reads_back_as_stored_and_a_vanished_row_refuses_it)
@@ -342,6 +381,75 @@ TEST_F(Datensatzgruppen, what_cannot_change_refuses_with_the_engines_numbers)
               Fehlernummer::NichtUnterstützt);
     EXPECT_EQ(FehlerBei([&] { tabelle.Suchen({1}); }), Fehlernummer::KeinAktuellerIndex);
     EXPECT_EQ(FehlerBei([&] { tabelle.IndexSetzen("Fehlt"); }), Fehlernummer::KeinIndex);
+}
+
+TEST_F(Datensatzgruppen, only_a_query_whose_rows_are_rows_of_one_table_can_change)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Rot')");
+    Datenbank->Ausführen("CREATE VIEW Blaue AS SELECT * FROM Züchter WHERE VNr=1");
+    const struct
+    {
+        const char* sql;
+        bool änderbar; // false: Bearbeiten, Hinzufügen and Löschen throw 3027
+    } fälle[] = {
+        {"SELECT * FROM Züchter ORDER BY ID", true},
+        {"SELECT ID, Name FROM Züchter WHERE ZNr=? ORDER BY Name COLLATE DEUTSCH", true},
+        {"select * from main.züchter AS z where z.VNr=1 order by z.ZNr desc", true},
+        {"/* SELECT DISTINCT */ SELECT * FROM \"Züchter\" WHERE Name<>'x GROUP BY y' -- max(ID)",
+         true},
+        {"SELECT ALL * FROM Züchter INDEXED BY Züchter_VNr WHERE ZNr IS NOT DISTINCT FROM 1", true},
+        {"SELECT * FROM Züchter WHERE VNr IN (SELECT VNr FROM Vereine WHERE Name='Blau')", true},
+        {"SELECT * FROM Züchter WHERE ZNr=(SELECT max(ZNr) FROM Züchter GROUP BY VNr)", true},
+        {"SELECT * FROM Züchter WHERE max(ZNr, 1)=1 AND min(ZNr, 2, 3)=1", true},
+        {"SELECT ID, Name FROM Züchter ORDER BY count(*) FILTER (WHERE ZNr>1) OVER (), ID", true},
+        {"SELECT * FROM Züchter GROUP BY VNr", false},
+        {"SELECT Name, ID FROM Züchter WHERE ZNr>0 GROUP BY Name HAVING ZNr>0", false},
+        {"SELECT DISTINCT * FROM Züchter", false},
+        {"SELECT /* all */ DISTINCT ID, Name FROM Züchter", false},
+        {"SELECT *, count(*) FROM Züchter", false},
+        {"SELECT ID, coalesce(min(Name), '') AS Name FROM Züchter", false},
+        {"SELECT ID, max(Name) FROM Züchter", false},
+        {"SELECT ID, avg(ZNr) FROM Züchter", false},
+        {"SELECT ID, total(ZNr) FROM Züchter", false},
+        {"SELECT ID, group_concat(Name) FROM Züchter", false},
+        {"SELECT Züchter.* FROM Züchter JOIN Vereine ON Vereine.VNr=Züchter.VNr", false},
+        {"SELECT Züchter.* FROM Züchter, Vereine WHERE Vereine.VNr=Züchter.VNr", false},
+        {"SELECT z.* FROM Züchter z NATURAL JOIN (SELECT 1 AS Eins)", false},
+        {"SELECT z.* FROM Züchter z LEFT JOIN Vereine v ON v.VNr=z.VNr", false},
+        {"SELECT Züchter.* FROM Züchter, (SELECT 1)", false},
+        {"SELECT * FROM (SELECT * FROM Züchter)", false},
+        {"SELECT * FROM Züchter UNION SELECT * FROM Züchter", false},
+        {"SELECT * FROM Züchter WHERE ZNr=1 UNION ALL SELECT * FROM Züchter WHERE ZNr=2", false},
+        {"WITH z AS (SELECT * FROM Züchter) SELECT * FROM z", false},
+        {"SELECT * FROM Blaue", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.sql);
+        const QVariantList parameter =
+            QString(fall.sql).contains('?') ? QVariantList{1} : QVariantList{};
+        Transaktion transaktion(*Datenbank);
+        auto zeilen = Datenbank->Abfrage(fall.sql, parameter, Zugriff::Ändern);
+        ASSERT_FALSE(zeilen.Ende());
+        if (fall.änderbar) {
+            // The change reaches the row shown, and only that one.
+            const QVariant id = zeilen.Wert("ID");
+            EXPECT_EQ(FehlerBei([&] {
+                          zeilen.Bearbeiten();
+                          zeilen.Setzen("Name", "Geändert");
+                          zeilen.Speichern();
+                      }),
+                      0);
+            EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(ID) FROM Züchter "
+                                            "WHERE Name='Geändert'"),
+                      QVariant(id.toString()));
+            continue;
+        }
+        EXPECT_EQ(FehlerBei([&] { zeilen.Bearbeiten(); }), Fehlernummer::NurLesen);
+        EXPECT_EQ(FehlerBei([&] { zeilen.Hinzufügen(); }), Fehlernummer::NurLesen);
+        EXPECT_EQ(FehlerBei([&] { zeilen.Löschen(); }), Fehlernummer::NurLesen);
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(ZNr || Name) FROM Züchter"),
+                  QVariant("1Züchter 1,2Züchter 2"));
+    }
 }
 
 TEST_F(Datensatzgruppen, seek_on_primary_key_finds_a_ring_in_any_case)

@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "12345,0,NULL",
                         Feldtyp::Text},
         Umwandlungsfall{
-            "ud_ganzzahl", {}, "Auswertung", "UD", "3,NULL,-2", "3,NULL,-2", Feldtyp::Single},
+            "ud_ganzzahl", {}, "Auswertung", "UD", "3.0,NULL,-2.0", "3,NULL,-2", Feldtyp::Single},
         Umwandlungsfall{"ud_kommazahl",
                         {"ALTER TABLE Auswertung DROP COLUMN UD",
                          "ALTER TABLE Auswertung ADD COLUMN UD DOUBLE",
@@ -403,7 +403,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"ALTER TABLE Auswertung RENAME COLUMN UD TO UDAlt"},
                         "Auswertung",
                         "UD",
-                        "3,NULL,-2",
+                        "3.0,NULL,-2.0",
                         "3,NULL,-2",
                         Feldtyp::Single}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankfehler.h"
+#include "Datenbankumbau.h"
 #include "Installation.h"
 #include "Zeitdienst.h"
 
@@ -203,6 +204,32 @@ TEST_F(SchemaMitDaten, new_rows_start_with_the_defaults_the_commands_rely_on)
     auto auswertung = Datenbank->Abfrage("SELECT * FROM Auswertung");
     EXPECT_EQ(auswertung.Wert("Rang"), QVariant(10000));
     EXPECT_EQ(auswertung.Wert("UD"), QVariant(0));
+}
+
+TEST_F(SchemaMitDaten, single_fields_keep_their_fractions_in_sql_arithmetic)
+{
+    DatenbankKonvertieren(*Datenbank);
+    Datenbank->Ausführen("UPDATE Taubenflugdaten SET Punkte=?, Aspunkte=? WHERE TaubenID=4",
+                         {3.0, 7});
+    Datenbank->Ausführen("INSERT INTO RV (ProzentPreise) VALUES (?)", {3.0});
+    Datenbank->Ausführen("INSERT INTO Auswertung (ZüchterID, UD) VALUES (1, 5)");
+
+    EXPECT_EQ(liste("SELECT typeof(Punkte) || ' ' || (Punkte/2) || ' ' || typeof(Aspunkte) || "
+                    "' ' || (Aspunkte/2) FROM Taubenflugdaten WHERE TaubenID=4"),
+              "real 1.5 real 3.5");
+    EXPECT_EQ(liste("SELECT typeof(ProzentPreise) || ' ' || (ProzentPreise/2) FROM RV"),
+              "real 1.5");
+    EXPECT_EQ(liste("SELECT typeof(UD) || ' ' || (UD/2) FROM Auswertung"), "real 2.5");
+    for (const auto& [tabelle, feld] :
+         {std::pair{"Taubenflugdaten", "Punkte"}, std::pair{"RV", "ProzentPreise"},
+          std::pair{"Auswertung", "UD"}}) {
+        SCOPED_TRACE(feld);
+        for (const Feldinfo& info : Datenbank->Felder(tabelle))
+            if (info.name == feld) {
+                EXPECT_EQ(info.typname, "FLOAT");
+                EXPECT_EQ(info.typ, Feldtyp::Single);
+            }
+    }
 }
 
 TEST_F(SchemaMitDaten, counters_are_never_given_twice)
