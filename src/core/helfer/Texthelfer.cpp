@@ -32,8 +32,9 @@ QString datumZeitText(const QDateTime& wert)
 
 QString NullZuLeer(const QVariant& wert)
 {
+    // The empty text, not a null QString: written back to a field it stays the empty text.
     if (wert.isNull())
-        return {};
+        return QStringLiteral("");
     const int typ = wert.metaType().id();
     switch (typ) {
     case QMetaType::Bool:

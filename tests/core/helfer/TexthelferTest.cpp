@@ -82,6 +82,8 @@ TEST(NullZuLeer, gives_empty_text_for_null_and_german_decimals)
         SCOPED_TRACE(wert.toString().toStdString());
         EXPECT_EQ(NullZuLeer(wert), text);
     }
+    // Stored in a field, the text of Null is the empty text, not Null again.
+    EXPECT_FALSE(NullZuLeer(QVariant()).isNull());
 }
 
 TEST(NullZuLeer, writes_dates_and_booleans_as_the_old_platform_did)
