@@ -56,7 +56,7 @@ public:
 
     // The online check (mode 1 program version, 2 release-site list): 0 newer on the server,
     // 1 not newer, 2 no usable answer. A usable answer replaces OnlineStand. updateServer is
-    // [Brevolux] UpdateServer ("" = default server), lupdao is [Brevolux] LUPDAO.
+    // [Brevolux] UpdateServer ("" = none: no check, result 2), lupdao is [Brevolux] LUPDAO.
     int NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao);
     // What the update server reported at the last usable check.
     QString OnlineStand;
