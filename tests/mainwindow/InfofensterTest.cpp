@@ -151,6 +151,25 @@ TEST_F(Infofenster, the_intro_waits_for_OK_and_stores_the_tick_only)
     }
 }
 
+TEST_F(Infofenster, escape_does_not_close_the_intro_while_its_notice_waits_for_OK)
+{
+    Introeinstellung ini;
+    frmintro fenster(ini.lesen(), ini.schreiben());
+    Dialogfuehrer führer;
+    bool offenNachEscape = false;
+    führer.Erwarten(QStringLiteral("frmintro"), [&](QWidget* w) {
+        auto* f = static_cast<frmintro*>(w);
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTest::keyClick(f->cmdHnwsAO2021, Qt::Key_Escape);
+        offenNachEscape = f->isVisible() && !f->frmHinweis->isHidden();
+        f->cmdHnwsAO2021->click();
+    });
+
+    EXPECT_EQ(fenster.exec(), QDialog::Accepted); // closed by its timer after OK, not rejected
+
+    EXPECT_TRUE(offenNachEscape);
+}
+
 // --- updateinfozv ---
 
 struct Schrittbild
