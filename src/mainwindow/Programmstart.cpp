@@ -26,6 +26,20 @@ namespace {
 const QString Brevolux = QStringLiteral("Brevolux");
 const QString Started = QStringLiteral("Started");
 
+// A whole number of the program ini that the start-up reads. A value outside the 32-bit range
+// counts as 0 here, so that one bad value cannot end every start; other callers of LongValue
+// still get the overflow.
+long ZahlLesen(const QString& abschnitt, const QString& schlüssel)
+{
+    try {
+        return ProgrammIni.LongValue(abschnitt, schlüssel);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::Überlauf)
+            throw;
+        return 0;
+    }
+}
+
 bool ZweiteInstanzAbweisen()
 {
     if (Startsperre::Nehmen(Programmordner::Pfad()))
@@ -98,7 +112,7 @@ bool IntroZeigen(FRMMAIN& hauptfenster)
 {
     const QString schlüssel = QStringLiteral("UpdAO2021");
     frmintro intro(
-        [&]() -> long { return ProgrammIni.LongValue(Brevolux, schlüssel); },
+        [&]() -> long { return ZahlLesen(Brevolux, schlüssel); },
         [&](long wert) { ProgrammIni.LongValue(Brevolux, schlüssel, static_cast<qint32>(wert)); },
         &hauptfenster);
     intro.exec();
@@ -149,7 +163,7 @@ bool Verein100Anlegen()
 bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
 {
     hauptfenster.mnuJungtauben->setChecked(
-        ProgrammIni.LongValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")) != 0);
+        ZahlLesen(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")) != 0);
     return true;
 }
 
@@ -173,7 +187,7 @@ bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
     if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, UpdateServer(),
-                                          ProgrammIni.LongValue(Brevolux, lupdao)) != 0)
+                                          ZahlLesen(Brevolux, lupdao)) != 0)
         return true;
     const QString stand = hauptfenster.OnlineStand;
     // Stays open beside the main window while the list is fetched.

@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "HttpTestserver.h"
 #include "Installation.h"
 #include "Portzuordnung.h"
 #include "Startaufrufe.h"
@@ -15,6 +16,7 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -266,7 +268,7 @@ struct BeschädigtFall
 };
 
 class BeschädigteDatenbank : public Starttestumgebung,
-                              public ::testing::WithParamInterface<BeschädigtFall>
+                             public ::testing::WithParamInterface<BeschädigtFall>
 {
 };
 
@@ -338,17 +340,66 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
 
 TEST_F(Programmstart, any_other_error_shows_its_number_and_ends_the_program)
 {
-    ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
-                    QStringLiteral("99999999999"));
+    BeimKonvertieren = [] { throw Fehler(Fehlernummer::DoppelterSchlüssel); };
     IntroErwarten();
 
     EXPECT_FALSE(Starten());
 
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
-        QStringLiteral("Fehler 6 ist beim Programmstart aufgetreten!\n")));
+        QStringLiteral("Fehler 3022 ist beim Programmstart aufgetreten!\n")));
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     EXPECT_NE(hauptfenster->ListeTag, QStringLiteral("F"));
+    EXPECT_FALSE(protokoll().contains(QStringLiteral("frmRV")));
+}
+
+// One value too large for a whole number must not end every start: it counts as 0.
+TEST_F(Programmstart, a_number_out_of_range_in_the_program_ini_counts_as_0)
+{
+    HttpTestserver server;
+    server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20200101");
+    ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    const struct
+    {
+        const char* abschnitt;
+        const char* schlüssel;
+        const char* wert;
+        QStringList protokoll; // what the start did with the value as 0
+    } fälle[] = {
+        // 0: the young-birds entry stays unticked.
+        {"Ansicht", "Jungtauben", "99999999999", {"frmintro"}},
+        // 0: the intro shows its notice.
+        {"Brevolux", "UpdAO2021", "99999999999", {"frmintro mit Hinweis"}},
+        // 0: no list installed, so the server's list (the date the others hold) is fetched.
+        {"Brevolux", "LUPDAO", "-99999999999", {"frmintro", "mnuVorte_Click"}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.schlüssel);
+        ini.LongValue(Brevolux, QStringLiteral("UpdAO2021"), 1);
+        ini.LongValue(Brevolux, QStringLiteral("LUPDAO"), 20200101);
+        ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"), QString());
+        ini.StringValue(QString::fromUtf8(fall.abschnitt), QString::fromUtf8(fall.schlüssel),
+                        QString::fromUtf8(fall.wert));
+        hauptfenster->mnuJungtauben->setChecked(true);
+        protokoll().clear();
+        führer.Erwarten(QStringLiteral("frmintro"), [this](QWidget* w) {
+            auto* intro = static_cast<frmintro*>(w);
+            const bool hinweis = !intro->frmHinweis->isHidden();
+            protokoll().append(hinweis ? QStringLiteral("frmintro mit Hinweis")
+                                       : QStringLiteral("frmintro"));
+            if (hinweis)
+                intro->cmdHnwsAO2021->click();
+        });
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(protokoll().filter(QRegularExpression(QStringLiteral("frmintro|mnuVorte"))),
+                  fall.protokoll);
+        EXPECT_FALSE(hauptfenster->mnuJungtauben->isChecked());
+        EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+        EXPECT_EQ(dialoge->texte(), QStringList());
+        Neustart();
+    }
 }
 
 // --- travel direction and young birds ---
