@@ -21,11 +21,14 @@ public:
     ~FRMMAIN() override;
 
     // Runs the start-up (Programmstart.h). False when the program ends at once: the caller then
-    // returns without the event loop.
+    // returns without the event loop. Closing the window while it runs ends the start-up after
+    // its running step; the shutdown follows then, and the result is false.
     bool Form_Load();
     // The shutdown, whatever closes the window: closes Datenbank, gives up the instance lock,
     // closes every other window and ends the event loop. Never cancels.
     void Form_QueryUnload();
+    // True once the window was closed (close box or "&Beenden").
+    bool Geschlossen() const { return m_geschlossen; }
     // "&Beenden": closes the main window, which runs the shutdown.
     void mnuBeenden_Click();
     // "über Brevolux": the about window, modal.
@@ -66,8 +69,13 @@ protected:
 
 private:
     void MenüsAnlegen();
+    // Closes every other visible window, modal ones included, so that their exec() returns.
+    void AndereFensterSchließen();
 
     QString m_tag;
+    // Form_Load is running its start-up.
+    bool m_startLäuft = false;
+    bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;
 };

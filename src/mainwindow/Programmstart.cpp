@@ -70,7 +70,7 @@ bool EinstellungenAnlegen()
 }
 
 // "Stamm.mdb" is missing: offers the restore; true when the restore brought the file back.
-bool FehlendeDatenbankZurückholen()
+bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
 {
     if (MsgBox(QStringLiteral("Datenbank nicht gefunden!\nWollen Sie die Daten einer "
                               "Datensicherung zurückholen?"),
@@ -79,6 +79,8 @@ bool FehlendeDatenbankZurückholen()
         return false;
     }
     Startaufruf.MDBExport();
+    if (hauptfenster.Geschlossen())
+        return false; // the user ended the program meanwhile
     if (DateiExistiert(Programmordner::Datenbankdatei()))
         return true;
     MsgBox(
@@ -88,9 +90,10 @@ bool FehlendeDatenbankZurückholen()
 }
 
 // Everything before the database is opened; false when the program ends.
-bool DatenbankVorbereiten()
+bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
 {
-    if (!DateiExistiert(Programmordner::Datenbankdatei()) && !FehlendeDatenbankZurückholen())
+    if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
+        !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
     ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
@@ -132,12 +135,13 @@ bool SchemaAktualisieren()
 }
 
 // The first start creates the association record; later starts ask for a missing direction.
-bool VereinigungPrüfen()
+bool VereinigungPrüfen(const FRMMAIN& hauptfenster)
 {
     if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM RV")).toInt() == 0) {
         Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (KVNr,RVNr,Name) VALUES (0,0,'')"));
         Startaufruf.frmRV();
-        Startaufruf.frmKommunikation();
+        if (!hauptfenster.Geschlossen())
+            Startaufruf.frmKommunikation();
         return true;
     }
     const QString reise = QStringLiteral("Reise");
@@ -175,7 +179,9 @@ QString UpdateServer()
 
 bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
 {
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0)
+    // The check waits for the server while events run: the window may have been closed.
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0 ||
+        hauptfenster.Geschlossen())
         return true;
     frmupdate hinweis(&hauptfenster);
     hinweis.StandEintragen(Versionsprüfung::ModusProgramm, hauptfenster.OnlineStand);
@@ -187,7 +193,8 @@ bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
     if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, UpdateServer(),
-                                          ZahlLesen(Brevolux, lupdao)) != 0)
+                                          ZahlLesen(Brevolux, lupdao)) != 0 ||
+        hauptfenster.Geschlossen())
         return true;
     const QString stand = hauptfenster.OnlineStand;
     // Stays open beside the main window while the list is fetched.
@@ -229,12 +236,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {ZweiteInstanzAbweisen},
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
-        {DatenbankVorbereiten},
+        {[&] { return DatenbankVorbereiten(f); }},
         {DatenbankÖffnen},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
         {SchemaAktualisieren, true},
-        {VereinigungPrüfen, true},
+        {[&] { return VereinigungPrüfen(f); }, true},
         {Verein100Anlegen, true},
         {[&] { return JungtaubenoptionSetzen(f); }, true},
         {[&] { return ProgrammstandPrüfen(f); }, true},
@@ -243,9 +250,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
     };
 
     // A damaged database (3049) anywhere offers the restore; after it the database is opened
-    // again and the failed step runs once more. Every other error ends the program.
+    // again and the failed step runs once more. Every other error ends the program. Closing the
+    // main window ends the start-up after the step that was running, without a message.
     bool zurückgeholt = false;
     for (std::size_t i = 0; i < schritte.size();) {
+        if (f.Geschlossen())
+            return false;
         try {
             if (zurückgeholt && schritte[i].mitDatenbank)
                 DatenbankÖffnen();
@@ -254,6 +264,8 @@ bool Ausführen(FRMMAIN& hauptfenster)
                 return false;
             ++i;
         } catch (const Fehler& fehler) {
+            if (f.Geschlossen())
+                return false;
             if (fehler.Nummer() != Fehlernummer::KeineDatenbank) {
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
@@ -264,6 +276,8 @@ bool Ausführen(FRMMAIN& hauptfenster)
             Startaufruf.MDBExport();
             zurückgeholt = true;
         } catch (const std::exception& fehler) {
+            if (f.Geschlossen())
+                return false;
             Startfehler_anzeigen(0, QString::fromUtf8(fehler.what()));
             return false;
         }

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -470,6 +471,79 @@ TEST_F(Programmstart, the_young_birds_entry_follows_its_ini_key)
 }
 
 // --- shutdown ---
+
+// Closing the main window while the start-up runs ends the program after the running step.
+struct SchließenFall
+{
+    const char* name;
+    QStringList protokoll; // the hooks that ran
+};
+
+void PrintTo(const SchließenFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class SchließenBeimStart : public Starttestumgebung,
+                           public ::testing::WithParamInterface<SchließenFall>
+{
+protected:
+    void schließen(const QString& wo)
+    {
+        if (wo == QString::fromUtf8(GetParam().name))
+            hauptfenster->close();
+    }
+};
+
+TEST_P(SchließenBeimStart, ends_the_program_after_the_running_step_without_a_message)
+{
+    HttpTestserver server;
+    // Newer on the server: only the end of the start keeps the notice from showing.
+    server.Antworten(QStringLiteral("/brevolux32.version"), 200, "99.0_0");
+    server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20990101");
+    ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    führer.Erwarten(QStringLiteral("frmintro"),
+                    [this](QWidget*) { schließen(QStringLiteral("frmintro")); });
+    BeimKonvertieren = [this] {
+        schließen(QStringLiteral("DatenbankKonvertieren"));
+        protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
+    };
+    Startaufruf.frmRV = [this] {
+        protokoll().append(QStringLiteral("frmRV"));
+        schließen(QStringLiteral("frmRV"));
+    };
+    Startaufruf.frmKommunikation = [this] {
+        protokoll().append(QStringLiteral("frmKommunikation"));
+        // Lands while the program version check waits for the server.
+        if (QString::fromUtf8(GetParam().name) == QStringLiteral("Onlineprüfung"))
+            QTimer::singleShot(0, hauptfenster.get(), [this] { hauptfenster->close(); });
+    };
+
+    EXPECT_FALSE(Starten());
+
+    EXPECT_EQ(protokoll(), GetParam().protokoll);
+    EXPECT_EQ(führer.gesehen, QStringList{QStringLiteral("frmintro")}); // no notice after it
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_FALSE(hauptfenster->isVisible());
+    EXPECT_NE(hauptfenster->ListeTag, QStringLiteral("F"));
+    // The shutdown ran: database closed, folder free for the next start.
+    EXPECT_FALSE(Datenbank);
+    QLockFile nächster(Datei(QStringLiteral("Brevolux.lock")));
+    EXPECT_TRUE(nächster.tryLock(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, SchließenBeimStart,
+    ::testing::Values(SchließenFall{"frmintro", {}},
+                      SchließenFall{"DatenbankKonvertieren", {"DatenbankKonvertieren", "offen"}},
+                      SchließenFall{"frmRV", {"DatenbankKonvertieren", "offen", "frmRV"}},
+                      SchließenFall{
+                          "Onlineprüfung",
+                          {"DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}}),
+    [](const auto& info) {
+        return std::string(info.param.name) == "Onlineprüfung" ? std::string("Onlinepruefung")
+                                                               : std::string(info.param.name);
+    });
 
 TEST_F(Programmstart, closing_and_Beenden_run_the_same_shutdown)
 {
