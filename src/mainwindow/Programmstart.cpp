@@ -95,12 +95,12 @@ bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
     if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
         !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
         Startaufruf.mnuReparieren_Click();
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
-    VersionenIni.File(Programmordner::Datei(QStringLiteral("Versionen.ini")));
+    VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     return true;
 }

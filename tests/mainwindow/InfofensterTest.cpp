@@ -243,6 +243,19 @@ TEST_F(Infofenster, the_device_info_file_is_shown_whole_after_an_empty_line)
               QStringLiteral("\nFirmware 1.6\nÜbertragung starten\nEnde"));
 }
 
+TEST_F(Infofenster, the_device_info_file_is_found_whatever_the_case_of_folder_and_name)
+{
+    ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("ZARVEX")));
+    QFile datei(Datei(QStringLiteral("ZARVEX/Info.TXT")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("Firmware 1.6\r\n");
+    datei.close();
+
+    updateinfozv fenster;
+
+    EXPECT_EQ(fenster.txtzvinfo->toPlainText(), QStringLiteral("\nFirmware 1.6"));
+}
+
 TEST_F(Infofenster, the_info_text_hands_its_focus_on_to_the_close_button)
 {
     updateinfozv fenster;

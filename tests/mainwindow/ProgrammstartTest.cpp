@@ -119,6 +119,38 @@ TEST_F(Programmstart, the_main_window_carries_its_title_and_the_two_menu_entries
     EXPECT_EQ(hauptfenster->mnuBeenden->text(), QStringLiteral("&Beenden"));
 }
 
+// File names are matched without regard to case: the files as another system spelled them.
+TEST_F(Programmstart, the_program_folder_files_are_used_whatever_their_case)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"), QStringLiteral("1"));
+    ini.StringValue(Brevolux, QStringLiteral("Started"), QStringLiteral("False"));
+    ASSERT_TRUE(QFile::rename(Datenbankdatei(), Datei(QStringLiteral("STAMM.MDB"))));
+    ASSERT_TRUE(QFile::rename(ini.File(), Datei(QStringLiteral("BREVOLUX.INI"))));
+    Inifile versionen;
+    versionen.File(Datei(QStringLiteral("versionen.INI")));
+    versionen.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("BG"),
+                          QStringLiteral("4.0"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    // The repair and the opening worked on the one file there is.
+    EXPECT_EQ(protokoll().first(), QStringLiteral("mnuReparieren_Click"));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Copy.mdb"))));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM RV").toString(), QStringLiteral("RV Rhein"));
+    EXPECT_TRUE(hauptfenster->mnuJungtauben->isChecked());
+    EXPECT_EQ(ProgrammIni.File(), Datei(QStringLiteral("BREVOLUX.INI")));
+    EXPECT_EQ(VersionenIni.File(), Datei(QStringLiteral("versionen.INI")));
+    EXPECT_EQ(versionen.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("BG")),
+              QStringLiteral("5.04"));
+    // No second spelling was made beside them.
+    for (const char* name : {"Stamm.mdb", "Brevolux.ini", "Versionen.ini"})
+        EXPECT_FALSE(QFile::exists(Datei(QString::fromUtf8(name)))) << name;
+}
+
 // --- second instance ---
 
 TEST_F(Programmstart, a_second_instance_is_refused_before_it_touches_anything)

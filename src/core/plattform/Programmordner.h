@@ -16,7 +16,14 @@ QString Pfad();
 // A file or subfolder of the program folder, joined with "/".
 QString Datei(const QString& name);
 
-// The database file's name and its path in the program folder.
+// The file or folder of this name in the program folder, each part of the name ("Zarvex/
+// info.txt") matched without regard to case, the spelling given first; where none exists,
+// Datei(name). Every file the program opens there by a fixed name goes through this, so that
+// a folder written elsewhere ("STAMM.MDB") is read and written as it is.
+QString VorhandeneDatei(const QString& name);
+
+// The database file's name and its path in the program folder, as VorhandeneDatei finds it:
+// the existence test, the opening and the repair all use this one file.
 inline const QString Datenbankname = QStringLiteral("Stamm.mdb");
 QString Datenbankdatei();
 

@@ -4,7 +4,10 @@
 #include "Zeitdienst.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include "Dialogfuehrer.h"
 
@@ -48,6 +51,41 @@ INSTANTIATE_TEST_SUITE_P(
 class Grunddienste : public Testumgebung
 {
 };
+
+TEST_F(Grunddienste, program_folder_files_are_found_whatever_their_case)
+{
+    const auto anlegen = [this](const QString& name) {
+        QDir().mkpath(QFileInfo(Datei(name)).path());
+        QFile datei(Datei(name));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    };
+    anlegen(QStringLiteral("STAMM.MDB"));
+    anlegen(QStringLiteral("Versionen.ini"));
+    anlegen(QStringLiteral("VERSIONEN.INI"));
+    anlegen(QStringLiteral("zarvex/Info.TXT"));
+    anlegen(QStringLiteral("ZÜCHTER.TXT"));
+    anlegen(QStringLiteral("leer/nichts.txt"));
+    const struct
+    {
+        const char* name;
+        const char* gefunden;
+    } fälle[] = {
+        {"Stamm.mdb", "STAMM.MDB"},
+        {"Versionen.ini", "Versionen.ini"}, // the spelling given comes first
+        {"versionen.INI", "VERSIONEN.INI"}, // else the first in name order
+        {"Zarvex/info.txt", "zarvex/Info.TXT"},
+        {"Züchter.txt", "ZÜCHTER.TXT"},
+        {"Brevolux.ini", "Brevolux.ini"},         // missing: the name as given
+        {"Zarvex/fehlt.txt", "Zarvex/fehlt.txt"}, // missing file in a folder found
+        {"Leer", "leer"},                         // a folder too
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(Programmordner::VorhandeneDatei(QString::fromUtf8(fall.name)),
+                  ordner.path() + QLatin1Char('/') + QString::fromUtf8(fall.gefunden));
+    }
+    EXPECT_EQ(Programmordner::Datenbankdatei(), ordner.path() + QStringLiteral("/STAMM.MDB"));
+}
 
 TEST_F(Grunddienste, message_box_without_title_carries_the_program_name)
 {
