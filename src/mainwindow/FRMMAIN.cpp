@@ -4,6 +4,7 @@
 #include "Datenbankpflege.h"
 #include "Herstellerangaben.h"
 #include "Programm.h"
+#include "Programmschnittstelle.h"
 #include "Programmstart.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
@@ -42,6 +43,7 @@ FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
 
     MenüsAnlegen();
     HauptfensterSetzen(this);
+    CommSetzen(&Comm);
 }
 
 void FRMMAIN::MenüsAnlegen()
@@ -131,6 +133,8 @@ FRMMAIN::~FRMMAIN()
 {
     if (HauptfensterHolen() == this)
         HauptfensterSetzen(nullptr);
+    if (CommHolen() == &Comm)
+        CommSetzen(nullptr);
 }
 
 void FRMMAIN::Lauf(int prozent, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hauptfenster.h"
+#include "SerielleSchnittstelle.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,10 @@ public:
     void TagSetzen(const QString& tag) override { m_tag = tag; }
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
+
+    // The program's one serial control, registered for the lower layers (CommHolen) for the
+    // window's lifetime.
+    SerielleSchnittstelle Comm;
 
     QListWidget* Liste = nullptr;
     // The main list's tag: the code of the view it shows ("F" the race schedule).
