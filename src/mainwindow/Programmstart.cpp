@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <functional>
 #include <vector>
 
@@ -42,9 +43,20 @@ long ZahlLesen(const QString& abschnitt, const QString& schlüssel)
 
 bool ZweiteInstanzAbweisen()
 {
-    if (Startsperre::Nehmen(Programmordner::Pfad()))
+    switch (Startsperre::Nehmen(Programmordner::Pfad())) {
+    case Startsperre::Ergebnis::Genommen:
         return true;
-    MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+    case Startsperre::Ergebnis::Besetzt:
+        MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+        return false;
+    case Startsperre::Ergebnis::NichtMöglich:
+        break;
+    }
+    MsgBox(QStringLiteral("Im Programmordner \"%1\" können keine Dateien angelegt werden.\n"
+                          "Prüfen Sie, ob es den Ordner gibt und ob Sie darin schreiben dürfen. "
+                          "Das Programm wird beendet.")
+               .arg(QDir::toNativeSeparators(Programmordner::Pfad())),
+           vbOKOnly | vbCritical);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "HttpTestserver.h"
 #include "Installation.h"
 #include "Portzuordnung.h"
+#include "Programmordner.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 #include "frmintro.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +181,54 @@ TEST_F(Programmstart, a_running_program_holds_the_folder_until_its_shutdown)
     hauptfenster->close();
 
     EXPECT_TRUE(zweiter.tryLock(0));
+}
+
+// A folder where no lock file can be made is refused: no start without the protection.
+class UnbeschreibbarerOrdner : public Starttestumgebung
+{
+protected:
+    void AbweisungErwarten(const QString& programmordner)
+    {
+        Programmordner::Setzen(programmordner);
+
+        EXPECT_FALSE(Starten());
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{QStringLiteral("Im Programmordner \"%1\" können keine Dateien "
+                                             "angelegt werden.\nPrüfen Sie, ob es den Ordner gibt "
+                                             "und ob Sie darin schreiben dürfen. Das Programm wird "
+                                             "beendet.")
+                                  .arg(programmordner)});
+        ASSERT_FALSE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbCritical);
+        EXPECT_FALSE(hauptfenster->isVisible());
+        EXPECT_FALSE(Datenbank);
+        EXPECT_TRUE(protokoll().isEmpty());
+    }
+};
+
+TEST_F(UnbeschreibbarerOrdner, a_path_below_a_regular_file_is_refused)
+{
+    QFile datei(Datei(QStringLiteral("Datei")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+
+    AbweisungErwarten(Datei(QStringLiteral("Datei/Programm")));
+}
+
+TEST_F(UnbeschreibbarerOrdner, a_read_only_folder_is_refused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString programmordner = ordner.path();
+    const auto rechte = QFile::permissions(programmordner);
+    ASSERT_TRUE(
+        QFile::setPermissions(programmordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    AbweisungErwarten(programmordner);
+
+    QFile::setPermissions(programmordner, rechte);
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QString());
 }
 
 // --- Started ---
