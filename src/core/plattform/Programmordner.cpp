@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -11,15 +12,10 @@ QString ordner;
 
 namespace Programmordner {
 
-QString Bestimmen(const QStringList& argumente)
+QString Bestimmen(const QString& angegeben)
 {
-    for (qsizetype i = 0; i < argumente.size(); ++i) {
-        const QString& a = argumente[i];
-        if (a == QLatin1String("--ordner") && i + 1 < argumente.size())
-            return QDir(argumente[i + 1]).absolutePath();
-        if (a.startsWith(QLatin1String("--ordner=")))
-            return QDir(a.mid(9)).absolutePath();
-    }
+    if (!angegeben.isEmpty())
+        return QDir(angegeben).absolutePath();
     const QString umgebung = qEnvironmentVariable("BREVOLUX_ORDNER");
     if (!umgebung.isEmpty())
         return QDir(umgebung).absolutePath();

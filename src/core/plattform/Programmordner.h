@@ -1,14 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // The folder that holds "Stamm.mdb", the ini files and the working subfolders.
 namespace Programmordner {
 
-// The folder the program uses: "--ordner DIR" among the arguments, else the environment
-// variable BREVOLUX_ORDNER, else the user's data folder.
-QString Bestimmen(const QStringList& argumente);
+// The folder the program uses, as an absolute path: the folder given on the command line
+// ("--ordner DIR"; "" when none), else the environment variable BREVOLUX_ORDNER, else the
+// user's data folder (QStandardPaths::AppDataLocation).
+QString Bestimmen(const QString& angegeben);
 
 void Setzen(const QString& pfad);
 QString Pfad();

@@ -16,7 +16,7 @@ namespace {
 struct OrdnerFall
 {
     const char* name;
-    QStringList argumente;
+    QString angegeben; // with --ordner
     QByteArray umgebung;
     QString erwartet;
 };
@@ -32,7 +32,7 @@ TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
         qunsetenv("BREVOLUX_ORDNER");
     else
         qputenv("BREVOLUX_ORDNER", fall.umgebung);
-    const QString ordner = Programmordner::Bestimmen(fall.argumente);
+    const QString ordner = Programmordner::Bestimmen(fall.angegeben);
     qunsetenv("BREVOLUX_ORDNER");
     if (fall.erwartet.isEmpty())
         EXPECT_FALSE(ordner.isEmpty());
@@ -40,13 +40,15 @@ TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
         EXPECT_EQ(ordner, fall.erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fälle, ProgrammordnerWahl,
-    ::testing::Values(OrdnerFall{"option", {"prog", "--ordner", "/tmp/a"}, "/tmp/b", "/tmp/a"},
-                      OrdnerFall{"option_mit_gleich", {"prog", "--ordner=/tmp/c"}, {}, "/tmp/c"},
-                      OrdnerFall{"umgebung", {"prog"}, "/tmp/b", "/tmp/b"},
-                      OrdnerFall{"datenordner", {"prog"}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fälle, ProgrammordnerWahl,
+                         ::testing::Values(OrdnerFall{"option", "/tmp/a", "/tmp/b", "/tmp/a"},
+                                           OrdnerFall{"option_relativ",
+                                                      "rv/daten",
+                                                      {},
+                                                      QDir::currentPath() + "/rv/daten"},
+                                           OrdnerFall{"umgebung", {}, "/tmp/b", "/tmp/b"},
+                                           OrdnerFall{"datenordner", {}, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Grunddienste : public Testumgebung
 {
