@@ -1,3 +1,4 @@
+#include "Befehlszeile.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Installation.h"
@@ -11,9 +12,20 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Before the application object: "--help" and "--version" need no display.
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i)
+        argumente.append(QString::fromLocal8Bit(argv[i]));
+    const Befehlszeile befehl = BefehlszeileLesen(argumente);
+    if (befehl.ende) {
+        std::fputs(befehl.ausgabe.toLocal8Bit().constData(), *befehl.ende == 0 ? stdout : stderr);
+        return *befehl.ende;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(Programm::Name);
     QApplication::setApplicationVersion(Programm::Version);
@@ -26,7 +38,7 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtDeutsch);
 
     DialogdienstSetzen(std::make_shared<QtDialogdienst>());
-    Programmordner::Setzen(Programmordner::Bestimmen(QApplication::arguments()));
+    Programmordner::Setzen(Programmordner::Bestimmen(befehl.ordner));
     try {
         Installation::ProgrammordnerAnlegen(Programmordner::Pfad());
     } catch (const Fehler& fehler) {
@@ -36,6 +48,7 @@ int main(int argc, char* argv[])
 
     FRMMAIN hauptfenster;
     if (!hauptfenster.Form_Load())
-        return 1; // ended at once: no event loop, no shutdown
+        // Ended at once: no event loop. Closed by the user during the start-up is no failure.
+        return hauptfenster.Geschlossen() ? 0 : 1;
     return QApplication::exec();
 }

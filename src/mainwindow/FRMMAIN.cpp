@@ -4,6 +4,7 @@
 #include "Datenbankpflege.h"
 #include "Herstellerangaben.h"
 #include "Programm.h"
+#include "Programmschnittstelle.h"
 #include "Programmstart.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
@@ -42,6 +43,7 @@ FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
 
     MenüsAnlegen();
     HauptfensterSetzen(this);
+    CommSetzen(&Comm);
 }
 
 void FRMMAIN::MenüsAnlegen()
@@ -75,7 +77,14 @@ void FRMMAIN::MenüsAnlegen()
 
 bool FRMMAIN::Form_Load()
 {
-    return Programmstart::Ausführen(*this);
+    m_startLäuft = true;
+    const bool weiter = Programmstart::Ausführen(*this);
+    m_startLäuft = false;
+    if (m_geschlossen) {
+        Form_QueryUnload(); // held back while a start-up step was running
+        return false;
+    }
+    return weiter;
 }
 
 void FRMMAIN::Form_QueryUnload()
@@ -84,11 +93,16 @@ void FRMMAIN::Form_QueryUnload()
     // The lock is the one file held open for the run; every other file is closed by the
     // operation that opened it.
     Startsperre::Freigeben();
+    AndereFensterSchließen();
+    QCoreApplication::quit(); // does nothing while no event loop runs (tests)
+}
+
+void FRMMAIN::AndereFensterSchließen()
+{
     for (QWidget* fenster : QApplication::topLevelWidgets()) {
         if (fenster != this && fenster->isVisible())
             fenster->close();
     }
-    QCoreApplication::quit(); // does nothing while no event loop runs (tests)
 }
 
 void FRMMAIN::mnuBeenden_Click()
@@ -104,14 +118,23 @@ void FRMMAIN::mnuÜber_Click()
 
 void FRMMAIN::closeEvent(QCloseEvent* ereignis)
 {
-    Form_QueryUnload();
+    m_geschlossen = true;
     ereignis->accept();
+    if (m_startLäuft) {
+        // The running start-up step may still work on the database: the shutdown waits until
+        // the step has returned. Its windows close now, so that a modal one gives it back.
+        AndereFensterSchließen();
+        return;
+    }
+    Form_QueryUnload();
 }
 
 FRMMAIN::~FRMMAIN()
 {
     if (HauptfensterHolen() == this)
         HauptfensterSetzen(nullptr);
+    if (CommHolen() == &Comm)
+        CommSetzen(nullptr);
 }
 
 void FRMMAIN::Lauf(int prozent, const QString& text)

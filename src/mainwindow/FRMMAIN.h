@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hauptfenster.h"
+#include "SerielleSchnittstelle.h"
 
 #include <QMainWindow>
 
@@ -21,11 +22,14 @@ public:
     ~FRMMAIN() override;
 
     // Runs the start-up (Programmstart.h). False when the program ends at once: the caller then
-    // returns without the event loop.
+    // returns without the event loop. Closing the window while it runs ends the start-up after
+    // its running step; the shutdown follows then, and the result is false.
     bool Form_Load();
     // The shutdown, whatever closes the window: closes Datenbank, gives up the instance lock,
     // closes every other window and ends the event loop. Never cancels.
     void Form_QueryUnload();
+    // True once the window was closed (close box or "&Beenden").
+    bool Geschlossen() const { return m_geschlossen; }
     // "&Beenden": closes the main window, which runs the shutdown.
     void mnuBeenden_Click();
     // "über Brevolux": the about window, modal.
@@ -37,6 +41,10 @@ public:
     void TagSetzen(const QString& tag) override { m_tag = tag; }
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
+
+    // The program's one serial control, registered for the lower layers (CommHolen) for the
+    // window's lifetime.
+    SerielleSchnittstelle Comm;
 
     QListWidget* Liste = nullptr;
     // The main list's tag: the code of the view it shows ("F" the race schedule).
@@ -56,7 +64,7 @@ public:
 
     // The online check (mode 1 program version, 2 release-site list): 0 newer on the server,
     // 1 not newer, 2 no usable answer. A usable answer replaces OnlineStand. updateServer is
-    // [Brevolux] UpdateServer ("" = default server), lupdao is [Brevolux] LUPDAO.
+    // [Brevolux] UpdateServer ("" = none: no check, result 2), lupdao is [Brevolux] LUPDAO.
     int NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao);
     // What the update server reported at the last usable check.
     QString OnlineStand;
@@ -66,8 +74,13 @@ protected:
 
 private:
     void MenüsAnlegen();
+    // Closes every other visible window, modal ones included, so that their exec() returns.
+    void AndereFensterSchließen();
 
     QString m_tag;
+    // Form_Load is running its start-up.
+    bool m_startLäuft = false;
+    bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;
 };

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <functional>
 #include <vector>
 
@@ -26,11 +27,36 @@ namespace {
 const QString Brevolux = QStringLiteral("Brevolux");
 const QString Started = QStringLiteral("Started");
 
+// A whole number of the program ini that the start-up reads. A value outside the 32-bit range
+// counts as 0 here, so that one bad value cannot end every start; other callers of LongValue
+// still get the overflow.
+long ZahlLesen(const QString& abschnitt, const QString& schlüssel)
+{
+    try {
+        return ProgrammIni.LongValue(abschnitt, schlüssel);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::Überlauf)
+            throw;
+        return 0;
+    }
+}
+
 bool ZweiteInstanzAbweisen()
 {
-    if (Startsperre::Nehmen(Programmordner::Pfad()))
+    switch (Startsperre::Nehmen(Programmordner::Pfad())) {
+    case Startsperre::Ergebnis::Genommen:
         return true;
-    MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+    case Startsperre::Ergebnis::Besetzt:
+        MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+        return false;
+    case Startsperre::Ergebnis::NichtMöglich:
+        break;
+    }
+    MsgBox(QStringLiteral("Im Programmordner \"%1\" können keine Dateien angelegt werden.\n"
+                          "Prüfen Sie, ob es den Ordner gibt und ob Sie darin schreiben dürfen. "
+                          "Das Programm wird beendet.")
+               .arg(QDir::toNativeSeparators(Programmordner::Pfad())),
+           vbOKOnly | vbCritical);
     return false;
 }
 
@@ -56,7 +82,7 @@ bool EinstellungenAnlegen()
 }
 
 // "Stamm.mdb" is missing: offers the restore; true when the restore brought the file back.
-bool FehlendeDatenbankZurückholen()
+bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
 {
     if (MsgBox(QStringLiteral("Datenbank nicht gefunden!\nWollen Sie die Daten einer "
                               "Datensicherung zurückholen?"),
@@ -65,6 +91,8 @@ bool FehlendeDatenbankZurückholen()
         return false;
     }
     Startaufruf.MDBExport();
+    if (hauptfenster.Geschlossen())
+        return false; // the user ended the program meanwhile
     if (DateiExistiert(Programmordner::Datenbankdatei()))
         return true;
     MsgBox(
@@ -74,16 +102,17 @@ bool FehlendeDatenbankZurückholen()
 }
 
 // Everything before the database is opened; false when the program ends.
-bool DatenbankVorbereiten()
+bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
 {
-    if (!DateiExistiert(Programmordner::Datenbankdatei()) && !FehlendeDatenbankZurückholen())
+    if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
+        !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
         Startaufruf.mnuReparieren_Click();
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
-    VersionenIni.File(Programmordner::Datei(QStringLiteral("Versionen.ini")));
+    VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     return true;
 }
@@ -98,7 +127,7 @@ bool IntroZeigen(FRMMAIN& hauptfenster)
 {
     const QString schlüssel = QStringLiteral("UpdAO2021");
     frmintro intro(
-        [&]() -> long { return ProgrammIni.LongValue(Brevolux, schlüssel); },
+        [&]() -> long { return ZahlLesen(Brevolux, schlüssel); },
         [&](long wert) { ProgrammIni.LongValue(Brevolux, schlüssel, static_cast<qint32>(wert)); },
         &hauptfenster);
     intro.exec();
@@ -118,12 +147,13 @@ bool SchemaAktualisieren()
 }
 
 // The first start creates the association record; later starts ask for a missing direction.
-bool VereinigungPrüfen()
+bool VereinigungPrüfen(const FRMMAIN& hauptfenster)
 {
     if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM RV")).toInt() == 0) {
         Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (KVNr,RVNr,Name) VALUES (0,0,'')"));
         Startaufruf.frmRV();
-        Startaufruf.frmKommunikation();
+        if (!hauptfenster.Geschlossen())
+            Startaufruf.frmKommunikation();
         return true;
     }
     const QString reise = QStringLiteral("Reise");
@@ -149,7 +179,7 @@ bool Verein100Anlegen()
 bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
 {
     hauptfenster.mnuJungtauben->setChecked(
-        ProgrammIni.LongValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")) != 0);
+        ZahlLesen(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")) != 0);
     return true;
 }
 
@@ -161,7 +191,9 @@ QString UpdateServer()
 
 bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
 {
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0)
+    // The check waits for the server while events run: the window may have been closed.
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0 ||
+        hauptfenster.Geschlossen())
         return true;
     frmupdate hinweis(&hauptfenster);
     hinweis.StandEintragen(Versionsprüfung::ModusProgramm, hauptfenster.OnlineStand);
@@ -173,7 +205,8 @@ bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
     if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, UpdateServer(),
-                                          ProgrammIni.LongValue(Brevolux, lupdao)) != 0)
+                                          ZahlLesen(Brevolux, lupdao)) != 0 ||
+        hauptfenster.Geschlossen())
         return true;
     const QString stand = hauptfenster.OnlineStand;
     // Stays open beside the main window while the list is fetched.
@@ -215,12 +248,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {ZweiteInstanzAbweisen},
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
-        {DatenbankVorbereiten},
+        {[&] { return DatenbankVorbereiten(f); }},
         {DatenbankÖffnen},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
         {SchemaAktualisieren, true},
-        {VereinigungPrüfen, true},
+        {[&] { return VereinigungPrüfen(f); }, true},
         {Verein100Anlegen, true},
         {[&] { return JungtaubenoptionSetzen(f); }, true},
         {[&] { return ProgrammstandPrüfen(f); }, true},
@@ -229,9 +262,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
     };
 
     // A damaged database (3049) anywhere offers the restore; after it the database is opened
-    // again and the failed step runs once more. Every other error ends the program.
+    // again and the failed step runs once more. Every other error ends the program. Closing the
+    // main window ends the start-up after the step that was running, without a message.
     bool zurückgeholt = false;
     for (std::size_t i = 0; i < schritte.size();) {
+        if (f.Geschlossen())
+            return false;
         try {
             if (zurückgeholt && schritte[i].mitDatenbank)
                 DatenbankÖffnen();
@@ -240,6 +276,8 @@ bool Ausführen(FRMMAIN& hauptfenster)
                 return false;
             ++i;
         } catch (const Fehler& fehler) {
+            if (f.Geschlossen())
+                return false;
             if (fehler.Nummer() != Fehlernummer::KeineDatenbank) {
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
@@ -250,6 +288,8 @@ bool Ausführen(FRMMAIN& hauptfenster)
             Startaufruf.MDBExport();
             zurückgeholt = true;
         } catch (const std::exception& fehler) {
+            if (f.Geschlossen())
+                return false;
             Startfehler_anzeigen(0, QString::fromUtf8(fehler.what()));
             return false;
         }

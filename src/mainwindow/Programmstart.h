@@ -13,6 +13,8 @@ namespace Programmstart {
 // Runs the start-up on the constructed main window. False when the program ends at once
 // (second instance, no database, a refused restore, any other error after its message): no
 // shutdown step may run then, so that [Brevolux] Started keeps "False" where it was written.
+// Also false, without a message, once the main window was closed: the start-up stops after
+// the step that was running, and the window's shutdown follows.
 bool Ausführen(FRMMAIN& hauptfenster);
 
 // "Fehler <n> ist beim Programmstart aufgetreten!" + line break + description, OK with the

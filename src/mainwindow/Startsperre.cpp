@@ -10,16 +10,17 @@ std::unique_ptr<QLockFile> gehalten;
 
 namespace Startsperre {
 
-bool Nehmen(const QString& ordner)
+Ergebnis Nehmen(const QString& ordner)
 {
     auto sperre = std::make_unique<QLockFile>(QDir(ordner).filePath(Dateiname));
     // The lock is held for the whole run: only a dead owner makes it stale, never its age.
     sperre->setStaleLockTime(0);
     if (sperre->tryLock(0)) {
         gehalten = std::move(sperre);
-        return true;
+        return Ergebnis::Genommen;
     }
-    return sperre->error() != QLockFile::LockFailedError;
+    return sperre->error() == QLockFile::LockFailedError ? Ergebnis::Besetzt
+                                                         : Ergebnis::NichtMöglich;
 }
 
 void Freigeben()

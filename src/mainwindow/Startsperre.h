@@ -10,10 +10,17 @@ namespace Startsperre {
 
 inline const QString Dateiname = QStringLiteral("Brevolux.lock");
 
-// Takes the folder's lock for this process. False when another running program (or another
-// start in this process) holds it. When no lock file can be made at all (a folder without
-// write access) nothing can be told and the result is true.
-bool Nehmen(const QString& ordner);
+enum class Ergebnis {
+    Genommen,
+    // Another running program (or another start in this process) holds it.
+    Besetzt,
+    // No lock file can be made there (no write access, no such folder): the program cannot
+    // protect the folder, and every save would fail as well.
+    NichtMöglich,
+};
+
+// Takes the folder's lock for this process.
+Ergebnis Nehmen(const QString& ordner);
 
 // Gives the lock up; nothing happens when none is held.
 void Freigeben();

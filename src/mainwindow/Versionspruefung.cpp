@@ -75,7 +75,7 @@ QString VersionsdateiAdresse(const QString& updateServer, int modus)
 {
     QString basis = updateServer.trimmed();
     if (basis.isEmpty())
-        basis = UpdateServerVorgabe;
+        return {};
     if (!basis.endsWith(QLatin1Char('/')))
         basis += QLatin1Char('/');
     return basis + Versionsdatei(modus);
@@ -101,9 +101,10 @@ Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, 
 
 Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao)
 {
-    if (Versionsdatei(modus).isEmpty())
+    const QString adresse = VersionsdateiAdresse(updateServer, modus);
+    if (adresse.isEmpty() || Versionsdatei(modus).isEmpty())
         return {};
-    const auto antwort = UrlLesen(VersionsdateiAdresse(updateServer, modus), TimeoutMs);
+    const auto antwort = UrlLesen(adresse, TimeoutMs);
     return Auswerten(modus, antwort, lupdao, Programmversion());
 }
 

@@ -21,10 +21,10 @@ namespace Versionsprüfung {
 inline constexpr int ModusProgramm = 1;
 inline constexpr int ModusVerbandsorte = 2;
 
-// The update server is the program ini's [Brevolux] UpdateServer; empty means this default.
+// The update server is the program ini's [Brevolux] UpdateServer. There is no default: an
+// address nobody set could belong to anyone, so empty means no online check at all.
 inline const QString UpdateServerSektion = QStringLiteral("Brevolux");
 inline const QString UpdateServerSchlüssel = QStringLiteral("UpdateServer");
-inline const QString UpdateServerVorgabe = QStringLiteral("http://update.brevolux.de/");
 
 // Time-out of one request in milliseconds (through Zeitdienst::Dauer).
 inline constexpr int TimeoutMs = 5000;
@@ -32,7 +32,7 @@ inline constexpr int TimeoutMs = 5000;
 // The version file of a mode in the server's root folder; "" for any other mode.
 QString Versionsdatei(int modus);
 
-// The address of that file on the update server (default server when updateServer is empty).
+// The address of that file on the update server; "" when no server is set.
 QString VersionsdateiAdresse(const QString& updateServer, int modus);
 
 // Judges the server's answer (std::nullopt = none) against the program's version (mode 1) or
@@ -42,7 +42,8 @@ Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, 
                            const Versionsnummer& programm);
 
 // Reads the mode's version file from the update server and judges it against the running
-// program. Never throws: any failure of the transfer gives 2 within the time-out.
+// program. Never throws: any failure of the transfer gives 2 within the time-out, and so does
+// an empty updateServer, without any network access.
 Versionsauskunft NeueVersionVorhanden(int modus, const QString& updateServer, long lupdao);
 
 } // namespace Versionsprüfung

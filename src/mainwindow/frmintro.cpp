@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +95,16 @@ void frmintro::Timer1_Timer()
 {
     Timer1->stop();
     accept();
+}
+
+void frmintro::keyPressEvent(QKeyEvent* ereignis)
+{
+    // The key sequence QDialog rejects on.
+    if (ereignis->matches(QKeySequence::Cancel)) {
+        ereignis->accept();
+        return;
+    }
+    QDialog::keyPressEvent(ereignis);
 }
 
 void frmintro::SchließenPlanen()

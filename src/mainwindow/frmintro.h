@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -33,6 +34,10 @@ public:
     QCheckBox* SSCheck1 = nullptr;
     QPushButton* cmdHnwsAO2021 = nullptr;
     QTimer* Timer1 = nullptr;
+
+protected:
+    // Escape is no way out: the notice stays until "OK", and the window closes itself.
+    void keyPressEvent(QKeyEvent* ereignis) override;
 
 private:
     void Form_Load(const Lesen& updAO2021Lesen);

@@ -116,7 +116,8 @@ void updateinfozv::Form_Load()
 {
     adjustSize(); // centred at the size its layout asks for, before it is first shown
     FormZentrieren(this);
-    txtzvinfo->setPlainText(Infotext(Programmordner::Datei(QStringLiteral("Zarvex/info.txt"))));
+    txtzvinfo->setPlainText(
+        Infotext(Programmordner::VorhandeneDatei(QStringLiteral("Zarvex/info.txt"))));
     m_schritt = 1;
 }
 

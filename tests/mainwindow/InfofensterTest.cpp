@@ -151,6 +151,25 @@ TEST_F(Infofenster, the_intro_waits_for_OK_and_stores_the_tick_only)
     }
 }
 
+TEST_F(Infofenster, escape_does_not_close_the_intro_while_its_notice_waits_for_OK)
+{
+    Introeinstellung ini;
+    frmintro fenster(ini.lesen(), ini.schreiben());
+    Dialogfuehrer führer;
+    bool offenNachEscape = false;
+    führer.Erwarten(QStringLiteral("frmintro"), [&](QWidget* w) {
+        auto* f = static_cast<frmintro*>(w);
+        QTest::keyClick(f, Qt::Key_Escape);
+        QTest::keyClick(f->cmdHnwsAO2021, Qt::Key_Escape);
+        offenNachEscape = f->isVisible() && !f->frmHinweis->isHidden();
+        f->cmdHnwsAO2021->click();
+    });
+
+    EXPECT_EQ(fenster.exec(), QDialog::Accepted); // closed by its timer after OK, not rejected
+
+    EXPECT_TRUE(offenNachEscape);
+}
+
 // --- updateinfozv ---
 
 struct Schrittbild
@@ -222,6 +241,19 @@ TEST_F(Infofenster, the_device_info_file_is_shown_whole_after_an_empty_line)
 
     EXPECT_EQ(fenster.txtzvinfo->toPlainText(),
               QStringLiteral("\nFirmware 1.6\nÜbertragung starten\nEnde"));
+}
+
+TEST_F(Infofenster, the_device_info_file_is_found_whatever_the_case_of_folder_and_name)
+{
+    ASSERT_TRUE(QDir(ordner.path()).mkpath(QStringLiteral("ZARVEX")));
+    QFile datei(Datei(QStringLiteral("ZARVEX/Info.TXT")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("Firmware 1.6\r\n");
+    datei.close();
+
+    updateinfozv fenster;
+
+    EXPECT_EQ(fenster.txtzvinfo->toPlainText(), QStringLiteral("\nFirmware 1.6"));
 }
 
 TEST_F(Infofenster, the_info_text_hands_its_focus_on_to_the_close_button)

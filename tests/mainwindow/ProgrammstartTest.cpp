@@ -1,8 +1,10 @@
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "HttpTestserver.h"
 #include "Installation.h"
 #include "Portzuordnung.h"
+#include "Programmordner.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 #include "frmintro.h"
@@ -15,6 +17,9 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +121,38 @@ TEST_F(Programmstart, the_main_window_carries_its_title_and_the_two_menu_entries
     EXPECT_EQ(hauptfenster->mnuBeenden->text(), QStringLiteral("&Beenden"));
 }
 
+// File names are matched without regard to case: the files as another system spelled them.
+TEST_F(Programmstart, the_program_folder_files_are_used_whatever_their_case)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"), QStringLiteral("1"));
+    ini.StringValue(Brevolux, QStringLiteral("Started"), QStringLiteral("False"));
+    ASSERT_TRUE(QFile::rename(Datenbankdatei(), Datei(QStringLiteral("STAMM.MDB"))));
+    ASSERT_TRUE(QFile::rename(ini.File(), Datei(QStringLiteral("BREVOLUX.INI"))));
+    Inifile versionen;
+    versionen.File(Datei(QStringLiteral("versionen.INI")));
+    versionen.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("BG"),
+                          QStringLiteral("4.0"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    // The repair and the opening worked on the one file there is.
+    EXPECT_EQ(protokoll().first(), QStringLiteral("mnuReparieren_Click"));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Copy.mdb"))));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM RV").toString(), QStringLiteral("RV Rhein"));
+    EXPECT_TRUE(hauptfenster->mnuJungtauben->isChecked());
+    EXPECT_EQ(ProgrammIni.File(), Datei(QStringLiteral("BREVOLUX.INI")));
+    EXPECT_EQ(VersionenIni.File(), Datei(QStringLiteral("versionen.INI")));
+    EXPECT_EQ(versionen.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("BG")),
+              QStringLiteral("5.04"));
+    // No second spelling was made beside them.
+    for (const char* name : {"Stamm.mdb", "Brevolux.ini", "Versionen.ini"})
+        EXPECT_FALSE(QFile::exists(Datei(QString::fromUtf8(name)))) << name;
+}
+
 // --- second instance ---
 
 TEST_F(Programmstart, a_second_instance_is_refused_before_it_touches_anything)
@@ -144,6 +181,54 @@ TEST_F(Programmstart, a_running_program_holds_the_folder_until_its_shutdown)
     hauptfenster->close();
 
     EXPECT_TRUE(zweiter.tryLock(0));
+}
+
+// A folder where no lock file can be made is refused: no start without the protection.
+class UnbeschreibbarerOrdner : public Starttestumgebung
+{
+protected:
+    void AbweisungErwarten(const QString& programmordner)
+    {
+        Programmordner::Setzen(programmordner);
+
+        EXPECT_FALSE(Starten());
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{QStringLiteral("Im Programmordner \"%1\" können keine Dateien "
+                                             "angelegt werden.\nPrüfen Sie, ob es den Ordner gibt "
+                                             "und ob Sie darin schreiben dürfen. Das Programm wird "
+                                             "beendet.")
+                                  .arg(programmordner)});
+        ASSERT_FALSE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbCritical);
+        EXPECT_FALSE(hauptfenster->isVisible());
+        EXPECT_FALSE(Datenbank);
+        EXPECT_TRUE(protokoll().isEmpty());
+    }
+};
+
+TEST_F(UnbeschreibbarerOrdner, a_path_below_a_regular_file_is_refused)
+{
+    QFile datei(Datei(QStringLiteral("Datei")));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+
+    AbweisungErwarten(Datei(QStringLiteral("Datei/Programm")));
+}
+
+TEST_F(UnbeschreibbarerOrdner, a_read_only_folder_is_refused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString programmordner = ordner.path();
+    const auto rechte = QFile::permissions(programmordner);
+    ASSERT_TRUE(
+        QFile::setPermissions(programmordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    AbweisungErwarten(programmordner);
+
+    QFile::setPermissions(programmordner, rechte);
+    EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QString());
 }
 
 // --- Started ---
@@ -266,7 +351,7 @@ struct BeschädigtFall
 };
 
 class BeschädigteDatenbank : public Starttestumgebung,
-                              public ::testing::WithParamInterface<BeschädigtFall>
+                             public ::testing::WithParamInterface<BeschädigtFall>
 {
 };
 
@@ -338,17 +423,66 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
 
 TEST_F(Programmstart, any_other_error_shows_its_number_and_ends_the_program)
 {
-    ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
-                    QStringLiteral("99999999999"));
+    BeimKonvertieren = [] { throw Fehler(Fehlernummer::DoppelterSchlüssel); };
     IntroErwarten();
 
     EXPECT_FALSE(Starten());
 
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
-        QStringLiteral("Fehler 6 ist beim Programmstart aufgetreten!\n")));
+        QStringLiteral("Fehler 3022 ist beim Programmstart aufgetreten!\n")));
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     EXPECT_NE(hauptfenster->ListeTag, QStringLiteral("F"));
+    EXPECT_FALSE(protokoll().contains(QStringLiteral("frmRV")));
+}
+
+// One value too large for a whole number must not end every start: it counts as 0.
+TEST_F(Programmstart, a_number_out_of_range_in_the_program_ini_counts_as_0)
+{
+    HttpTestserver server;
+    server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20200101");
+    ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    const struct
+    {
+        const char* abschnitt;
+        const char* schlüssel;
+        const char* wert;
+        QStringList protokoll; // what the start did with the value as 0
+    } fälle[] = {
+        // 0: the young-birds entry stays unticked.
+        {"Ansicht", "Jungtauben", "99999999999", {"frmintro"}},
+        // 0: the intro shows its notice.
+        {"Brevolux", "UpdAO2021", "99999999999", {"frmintro mit Hinweis"}},
+        // 0: no list installed, so the server's list (the date the others hold) is fetched.
+        {"Brevolux", "LUPDAO", "-99999999999", {"frmintro", "mnuVorte_Click"}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.schlüssel);
+        ini.LongValue(Brevolux, QStringLiteral("UpdAO2021"), 1);
+        ini.LongValue(Brevolux, QStringLiteral("LUPDAO"), 20200101);
+        ini.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"), QString());
+        ini.StringValue(QString::fromUtf8(fall.abschnitt), QString::fromUtf8(fall.schlüssel),
+                        QString::fromUtf8(fall.wert));
+        hauptfenster->mnuJungtauben->setChecked(true);
+        protokoll().clear();
+        führer.Erwarten(QStringLiteral("frmintro"), [this](QWidget* w) {
+            auto* intro = static_cast<frmintro*>(w);
+            const bool hinweis = !intro->frmHinweis->isHidden();
+            protokoll().append(hinweis ? QStringLiteral("frmintro mit Hinweis")
+                                       : QStringLiteral("frmintro"));
+            if (hinweis)
+                intro->cmdHnwsAO2021->click();
+        });
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(protokoll().filter(QRegularExpression(QStringLiteral("frmintro|mnuVorte"))),
+                  fall.protokoll);
+        EXPECT_FALSE(hauptfenster->mnuJungtauben->isChecked());
+        EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+        EXPECT_EQ(dialoge->texte(), QStringList());
+        Neustart();
+    }
 }
 
 // --- travel direction and young birds ---
@@ -419,6 +553,79 @@ TEST_F(Programmstart, the_young_birds_entry_follows_its_ini_key)
 }
 
 // --- shutdown ---
+
+// Closing the main window while the start-up runs ends the program after the running step.
+struct SchließenFall
+{
+    const char* name;
+    QStringList protokoll; // the hooks that ran
+};
+
+void PrintTo(const SchließenFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class SchließenBeimStart : public Starttestumgebung,
+                           public ::testing::WithParamInterface<SchließenFall>
+{
+protected:
+    void schließen(const QString& wo)
+    {
+        if (wo == QString::fromUtf8(GetParam().name))
+            hauptfenster->close();
+    }
+};
+
+TEST_P(SchließenBeimStart, ends_the_program_after_the_running_step_without_a_message)
+{
+    HttpTestserver server;
+    // Newer on the server: only the end of the start keeps the notice from showing.
+    server.Antworten(QStringLiteral("/brevolux32.version"), 200, "99.0_0");
+    server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20990101");
+    ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    führer.Erwarten(QStringLiteral("frmintro"),
+                    [this](QWidget*) { schließen(QStringLiteral("frmintro")); });
+    BeimKonvertieren = [this] {
+        schließen(QStringLiteral("DatenbankKonvertieren"));
+        protokoll().append(Datenbank ? QStringLiteral("offen") : QStringLiteral("zu"));
+    };
+    Startaufruf.frmRV = [this] {
+        protokoll().append(QStringLiteral("frmRV"));
+        schließen(QStringLiteral("frmRV"));
+    };
+    Startaufruf.frmKommunikation = [this] {
+        protokoll().append(QStringLiteral("frmKommunikation"));
+        // Lands while the program version check waits for the server.
+        if (QString::fromUtf8(GetParam().name) == QStringLiteral("Onlineprüfung"))
+            QTimer::singleShot(0, hauptfenster.get(), [this] { hauptfenster->close(); });
+    };
+
+    EXPECT_FALSE(Starten());
+
+    EXPECT_EQ(protokoll(), GetParam().protokoll);
+    EXPECT_EQ(führer.gesehen, QStringList{QStringLiteral("frmintro")}); // no notice after it
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_FALSE(hauptfenster->isVisible());
+    EXPECT_NE(hauptfenster->ListeTag, QStringLiteral("F"));
+    // The shutdown ran: database closed, folder free for the next start.
+    EXPECT_FALSE(Datenbank);
+    QLockFile nächster(Datei(QStringLiteral("Brevolux.lock")));
+    EXPECT_TRUE(nächster.tryLock(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, SchließenBeimStart,
+    ::testing::Values(SchließenFall{"frmintro", {}},
+                      SchließenFall{"DatenbankKonvertieren", {"DatenbankKonvertieren", "offen"}},
+                      SchließenFall{"frmRV", {"DatenbankKonvertieren", "offen", "frmRV"}},
+                      SchließenFall{
+                          "Onlineprüfung",
+                          {"DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}}),
+    [](const auto& info) {
+        return std::string(info.param.name) == "Onlineprüfung" ? std::string("Onlinepruefung")
+                                                               : std::string(info.param.name);
+    });
 
 TEST_F(Programmstart, closing_and_Beenden_run_the_same_shutdown)
 {

@@ -21,7 +21,7 @@ void Starttestumgebung::SetUp()
         protokoll().append(QStringLiteral("DatenbankKonvertieren"));
         if (BeimKonvertieren)
             BeimKonvertieren();
-        DatenbankKonvertieren(*Datenbank);
+        DatenbankKonvertieren(OffeneDatenbank());
     };
     Startaufruf.mnuReparieren_Click = [this] {
         protokoll().append(QStringLiteral("mnuReparieren_Click"));

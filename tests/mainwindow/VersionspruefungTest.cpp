@@ -4,6 +4,7 @@
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
 
+#include <QNetworkProxy>
 #include <cctype>
 
 namespace {
@@ -87,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Versionsdatei, is_named_per_mode_on_the_configured_server)
 {
-    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse({}, ModusProgramm),
-              QStringLiteral("http://update.brevolux.de/brevolux32.version"));
+    // No server set, no address: there is no default server.
+    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse({}, ModusProgramm), QString());
+    EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse(QStringLiteral("  "), ModusVerbandsorte),
+              QString());
     EXPECT_EQ(Versionsprüfung::VersionsdateiAdresse(QStringLiteral(" http://h:8080/sub "),
                                                     ModusVerbandsorte),
               QStringLiteral("http://h:8080/sub/BrevoluxAO.version"));
@@ -157,6 +160,25 @@ TEST_F(Onlineprüfung, the_release_site_date_is_compared_with_LUPDAO)
     EXPECT_EQ(Prüfen(ModusVerbandsorte, 20210316), 1);
     EXPECT_EQ(Prüfen(ModusVerbandsorte, 20210317), 1);
     EXPECT_EQ(server.anfragen, QStringList(3, QStringLiteral("/BrevoluxAO.version")));
+}
+
+TEST_F(Onlineprüfung, without_a_server_there_is_no_check_and_no_network_access)
+{
+    // Every request of the program would reach the test server as its proxy.
+    const QNetworkProxy vorher = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.Port()));
+
+    for (const char* updateServer : {"", "   "})
+        for (const int modus : {ModusProgramm, ModusVerbandsorte}) {
+            SCOPED_TRACE(modus);
+            EXPECT_EQ(
+                fenster.NeueVersionVorhanden(modus, QString::fromUtf8(updateServer), 20210315), 2);
+        }
+
+    QNetworkProxy::setApplicationProxy(vorher);
+    EXPECT_EQ(fenster.OnlineStand, QStringLiteral("vorher"));
+    EXPECT_EQ(server.anfragen, QStringList());
 }
 
 TEST_F(Onlineprüfung, a_failing_server_gives_no_usable_answer_and_keeps_OnlineStand)

@@ -1,6 +1,7 @@
 #include "ComPorts.h"
 
 #include "Fehler.h"
+#include "Programmschnittstelle.h"
 #include "SerielleSchnittstelle.h"
 
 namespace {
@@ -47,6 +48,14 @@ int AnzahlComPorts(SerielleSchnittstelle& comm)
             ++anzahl;
     }
     return anzahl;
+}
+
+int AnzahlComPorts()
+{
+    SerielleSchnittstelle* comm = CommHolen();
+    if (!comm)
+        throw Fehler(Fehlernummer::ObjektvariableNichtFestgelegt);
+    return AnzahlComPorts(*comm);
 }
 
 void ComPortsPruefen(QList<bool>& flags)

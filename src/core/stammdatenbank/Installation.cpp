@@ -25,8 +25,16 @@ void DatenbankAnlegen(const QString& datei)
 
 bool ProgrammordnerAnlegen(const QString& ordner)
 {
-    if (QFileInfo::exists(ordner))
-        return false;
+    const QFileInfo info(ordner);
+    if (info.exists()) {
+        // A folder made empty for the program is a new installation too; anything in it
+        // (hidden files included) means it is someone's folder.
+        if (!info.isDir() || !QDir(ordner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot))
+            return false;
+        DatenbankAnlegen(QDir(ordner).filePath(Programmordner::Datenbankname));
+        return true;
+    }
     if (!QDir().mkpath(ordner))
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(ordner));

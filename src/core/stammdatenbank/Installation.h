@@ -9,10 +9,11 @@ namespace Installation {
 // the file exists already).
 void DatenbankAnlegen(const QString& datei);
 
-// A program folder that does not exist yet is created with its "Stamm.mdb"; returns true
-// then. An existing folder is left untouched, also without "Stamm.mdb" (the start-up then
-// reports the missing database). On failure the new folder is removed again (folders above it
-// that were created with it stay) and Fehler is thrown.
+// A program folder that does not exist yet, or an existing empty one, gets its "Stamm.mdb";
+// returns true then. A folder with anything in it is left untouched, also without "Stamm.mdb"
+// (the start-up then reports the missing database). On failure a folder created here is
+// removed again (folders above it that were created with it stay), an existing empty one stays
+// empty, and Fehler is thrown.
 bool ProgrammordnerAnlegen(const QString& ordner);
 
 } // namespace Installation

@@ -4,7 +4,10 @@
 #include "Zeitdienst.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include "Dialogfuehrer.h"
 
@@ -13,7 +16,7 @@ namespace {
 struct OrdnerFall
 {
     const char* name;
-    QStringList argumente;
+    QString angegeben; // with --ordner
     QByteArray umgebung;
     QString erwartet;
 };
@@ -29,7 +32,7 @@ TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
         qunsetenv("BREVOLUX_ORDNER");
     else
         qputenv("BREVOLUX_ORDNER", fall.umgebung);
-    const QString ordner = Programmordner::Bestimmen(fall.argumente);
+    const QString ordner = Programmordner::Bestimmen(fall.angegeben);
     qunsetenv("BREVOLUX_ORDNER");
     if (fall.erwartet.isEmpty())
         EXPECT_FALSE(ordner.isEmpty());
@@ -37,17 +40,54 @@ TEST_P(ProgrammordnerWahl, follows_option_then_environment_then_data_folder)
         EXPECT_EQ(ordner, fall.erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fälle, ProgrammordnerWahl,
-    ::testing::Values(OrdnerFall{"option", {"prog", "--ordner", "/tmp/a"}, "/tmp/b", "/tmp/a"},
-                      OrdnerFall{"option_mit_gleich", {"prog", "--ordner=/tmp/c"}, {}, "/tmp/c"},
-                      OrdnerFall{"umgebung", {"prog"}, "/tmp/b", "/tmp/b"},
-                      OrdnerFall{"datenordner", {"prog"}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fälle, ProgrammordnerWahl,
+                         ::testing::Values(OrdnerFall{"option", "/tmp/a", "/tmp/b", "/tmp/a"},
+                                           OrdnerFall{"option_relativ",
+                                                      "rv/daten",
+                                                      {},
+                                                      QDir::currentPath() + "/rv/daten"},
+                                           OrdnerFall{"umgebung", {}, "/tmp/b", "/tmp/b"},
+                                           OrdnerFall{"datenordner", {}, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Grunddienste : public Testumgebung
 {
 };
+
+TEST_F(Grunddienste, program_folder_files_are_found_whatever_their_case)
+{
+    const auto anlegen = [this](const QString& name) {
+        QDir().mkpath(QFileInfo(Datei(name)).path());
+        QFile datei(Datei(name));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    };
+    anlegen(QStringLiteral("STAMM.MDB"));
+    anlegen(QStringLiteral("Versionen.ini"));
+    anlegen(QStringLiteral("VERSIONEN.INI"));
+    anlegen(QStringLiteral("zarvex/Info.TXT"));
+    anlegen(QStringLiteral("ZÜCHTER.TXT"));
+    anlegen(QStringLiteral("leer/nichts.txt"));
+    const struct
+    {
+        const char* name;
+        const char* gefunden;
+    } fälle[] = {
+        {"Stamm.mdb", "STAMM.MDB"},
+        {"Versionen.ini", "Versionen.ini"}, // the spelling given comes first
+        {"versionen.INI", "VERSIONEN.INI"}, // else the first in name order
+        {"Zarvex/info.txt", "zarvex/Info.TXT"},
+        {"Züchter.txt", "ZÜCHTER.TXT"},
+        {"Brevolux.ini", "Brevolux.ini"},         // missing: the name as given
+        {"Zarvex/fehlt.txt", "Zarvex/fehlt.txt"}, // missing file in a folder found
+        {"Leer", "leer"},                         // a folder too
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(Programmordner::VorhandeneDatei(QString::fromUtf8(fall.name)),
+                  ordner.path() + QLatin1Char('/') + QString::fromUtf8(fall.gefunden));
+    }
+    EXPECT_EQ(Programmordner::Datenbankdatei(), ordner.path() + QStringLiteral("/STAMM.MDB"));
+}
 
 TEST_F(Grunddienste, message_box_without_title_carries_the_program_name)
 {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -413,21 +414,39 @@ TEST_F(Installationen, a_new_program_folder_gets_the_base_database_only)
     EXPECT_EQ(datenbank.Tabellen().size(), Schema::Basistabellen().size());
 }
 
-TEST_F(Installationen, an_existing_folder_is_left_untouched)
+TEST_F(Installationen, an_existing_folder_with_files_is_left_untouched)
 {
-    QDir().mkpath(Datei("Leer"));
-    QDir().mkpath(Datei("Voll"));
-    QFile alt(Datei("Voll/Stamm.mdb"));
-    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
-    alt.write("alt");
-    alt.close();
+    // Without "Stamm.mdb" the start-up then reports the missing database.
+    for (const char* datei : {"Voll/Stamm.mdb", "Andere/Brevolux.ini", "Versteckt/.ordner"}) {
+        SCOPED_TRACE(datei);
+        const QString pfad = Datei(QString::fromUtf8(datei));
+        QDir().mkpath(QFileInfo(pfad).path());
+        QFile alt(pfad);
+        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("alt");
+        alt.close();
 
-    EXPECT_FALSE(Installation::ProgrammordnerAnlegen(Datei("Leer")));
-    EXPECT_FALSE(Installation::ProgrammordnerAnlegen(Datei("Voll")));
+        EXPECT_FALSE(Installation::ProgrammordnerAnlegen(QFileInfo(pfad).path()));
 
-    EXPECT_TRUE(QDir(Datei("Leer")).isEmpty());
-    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
-    EXPECT_EQ(alt.readAll(), "alt");
+        EXPECT_EQ(QDir(QFileInfo(pfad).path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(pfad).fileName()});
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), "alt");
+    }
+}
+
+TEST_F(Installationen, an_existing_empty_folder_is_a_new_installation)
+{
+    const QString ordner = Datei("Leer");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+
+    EXPECT_TRUE(Installation::ProgrammordnerAnlegen(ordner));
+
+    EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Stamm.mdb"}));
+    Datenbankverbindung datenbank(ordner + "/Stamm.mdb");
+    EXPECT_EQ(datenbank.Tabellen().size(), Schema::Basistabellen().size());
 }
 
 } // namespace
