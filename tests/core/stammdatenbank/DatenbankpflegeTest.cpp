@@ -5,6 +5,7 @@
 #include "Datenbankdatei.h"
 #include "Fehler.h"
 #include "Programm.h"
+#include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
 #include <QDir>
@@ -35,12 +36,6 @@ protected:
         for (int seite = 0; seite < 50; ++seite)
             Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
                                  {QString(2000, QChar('a' + seite % 26))});
-    }
-
-    void TearDown() override
-    {
-        ::Datenbankpflege::EingriffSetzen({});
-        DatenbankTestumgebung::TearDown();
     }
 
     static QByteArray inhalt(const QString& pfad)
@@ -148,8 +143,8 @@ class Komprimierungsfehler : public Datenbankpflege,
 TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
 {
     const QString art = GetParam();
-    ::Datenbankpflege::EingriffSetzen([&](const QString& schritt, const QString& datei) {
-        ASSERT_EQ(schritt, "komprimiert");
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        ASSERT_EQ(stelle, "Datenbankpflege komprimiert");
         if (art == "abbruch")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
         QFile neu(datei);
@@ -273,8 +268,8 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
 {
     beschädigen("Tauben");
     const QByteArray beschädigt = inhalt(Datenbankdatei());
-    ::Datenbankpflege::EingriffSetzen([](const QString& schritt, const QString&) {
-        if (schritt == "aufgebaut")
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == "Datenbankpflege aufgebaut")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
     });
 

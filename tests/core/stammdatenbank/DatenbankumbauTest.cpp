@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         DatenbankTestumgebung::SetUp();
-        m_import = VerbandsortimportSetzen([this](const QString& pfad) {
+        VerbandsortimportSetzen([this](const QString& pfad) {
             importe.append(pfad);
             verbandsorteBeimImport = feldnamen("Verbandsorte");
         });
@@ -46,13 +46,6 @@ protected:
                  "INSERT INTO TaurisDaten (ZüchterID, UhrNr) VALUES (1, 1)",
              })
             Datenbank->Ausführen(sql);
-    }
-
-    void TearDown() override
-    {
-        VerbandsortimportSetzen(m_import);
-        Datenbankumbau::EingriffSetzen({});
-        DatenbankTestumgebung::TearDown();
     }
 
     static QStringList feldnamen(const QString& tabelle)
@@ -80,9 +73,6 @@ protected:
 
     QStringList importe;
     QStringList verbandsorteBeimImport;
-
-private:
-    Verbandsortimport m_import;
 };
 
 // The tables and fields of the current schema: the base tables with the fields the upgrade
@@ -408,55 +398,132 @@ INSTANTIATE_TEST_SUITE_P(
                         Feldtyp::Single}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Unterbrechung
+// Where a run is broken: the n-th row update of a table, counted from the start of the run,
+// fails at once (the statement fails as on a full disk), or the transaction that made it
+// fails to commit. The upgrade's steps that change rows of the table lie at the different n.
+struct Bruchfall
 {
-    const char* feld;
-    const char* teil;
+    const char* name;
     const char* tabelle;
-    Feldtyp alterTyp;
+    bool beimBestätigen;
+    long fehler;
+    // The conversions done when the run broke, each state once in order of n (see stand()).
+    QStringList stände;
 };
 
-class Unterbrechungen : public Altdatenbank, public ::testing::WithParamInterface<Unterbrechung>
+class Unterbrechungen : public Altdatenbank, public ::testing::WithParamInterface<Bruchfall>
 {
+protected:
+    // Temporary objects of the connection: they end with it and never show in the file.
+    static void brechen(const QString& tabelle, int n, bool beimBestätigen)
+    {
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchzähler (n INTEGER)");
+        Datenbank->Ausführen("INSERT INTO Bruchzähler VALUES (0)");
+        // A relation checked at the commit only: a row that breaks it fails the commit.
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchziel (id INTEGER PRIMARY KEY)");
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchverweis (id INTEGER REFERENCES "
+                             "Bruchziel (id) DEFERRABLE INITIALLY DEFERRED)");
+        const QString bruch = beimBestätigen
+                                  ? "INSERT INTO Bruchverweis SELECT 1 WHERE (SELECT n FROM "
+                                    "Bruchzähler) = %1"
+                                  : "SELECT RAISE(ABORT, 'Bruch') WHERE (SELECT n FROM "
+                                    "Bruchzähler) = %1";
+        // Without a field name: renaming a field rewrites the triggers that name it.
+        Datenbank->Ausführen(QStringLiteral("CREATE TEMP TRIGGER Bruch BEFORE UPDATE ON main.%1 "
+                                            "BEGIN UPDATE Bruchzähler SET n = n + 1; %2; END")
+                                 .arg(tabelle, bruch.arg(n)));
+    }
+
+    // The conversions done, e.g. "Aktiv,Seriennummer", "-" for none. A conversion half done
+    // (the old field renamed without the new one, or the new one of the old type) fails.
+    static QString stand()
+    {
+        const struct
+        {
+            const char* tabelle;
+            const char* feld;
+            const char* alterTyp;
+            const char* neuerTyp;
+        } umwandlungen[] = {{"Züchter", "Aktiv", "BIT", "BYTE"},
+                            {"Züchter", "Seriennummer", "LONG", "TEXT(10)"},
+                            {"Auswertung", "UD", "LONG", "SINGLE"}};
+        QStringList fertig;
+        for (const auto& u : umwandlungen) {
+            const auto neu = feld(u.tabelle, u.feld);
+            const auto alt = feld(u.tabelle, QString(u.feld) + "Alt");
+            const QString typen = (neu ? neu->typname : "-") + "/" + (alt ? alt->typname : "-");
+            if (typen == QString(u.neuerTyp) + "/" + u.alterTyp)
+                fertig.append(u.feld);
+            else if (typen != QString(u.alterTyp) + "/-")
+                ADD_FAILURE() << u.feld << " half done: " << typen.toStdString();
+        }
+        return fertig.isEmpty() ? "-" : fertig.join(',');
+    }
 };
 
-TEST_P(Unterbrechungen, a_conversion_that_fails_halfway_is_undone_and_finished_by_the_next_run)
+TEST_P(Unterbrechungen, a_run_broken_at_any_row_update_keeps_each_step_whole_and_is_finished_next)
 {
-    const Unterbrechung& fall = GetParam();
-    const QString referenz = Datei("Referenz.mdb");
-    ASSERT_TRUE(QFile::copy(Datenbankdatei(), referenz));
-    Datenbankumbau::EingriffSetzen([&](const QString& feld, const QString& teil) {
-        if (feld == fall.feld && teil == fall.teil)
-            throw Fehler(Fehlernummer::Datenbankfehler, "disk I/O error");
-    });
-
-    EXPECT_EQ(FehlerBei([] { DatenbankKonvertieren(*Datenbank); }), Fehlernummer::Datenbankfehler);
-
-    // The field is as it was, with its values; no half-done state is left behind.
-    const auto vorher = feld(fall.tabelle, fall.feld);
-    ASSERT_TRUE(vorher);
-    EXPECT_EQ(vorher->typ, fall.alterTyp);
-    EXPECT_FALSE(feld(fall.tabelle, QString(fall.feld) + "Alt"));
-    Datenbankumbau::EingriffSetzen({});
+    const Bruchfall& fall = GetParam();
+    Datenbank.reset();
+    const QString ausgang = Datei("Ausgang.mdb");
+    ASSERT_TRUE(QFile::copy(Datenbankdatei(), ausgang));
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
     DatenbankKonvertieren(*Datenbank);
-    const QStringList fortgesetzt = abbild();
+    const QStringList ununterbrochen = abbild();
 
-    Datenbank = std::make_unique<Datenbankverbindung>(referenz);
-    DatenbankKonvertieren(*Datenbank);
-    EXPECT_EQ(fortgesetzt, abbild());
+    QStringList stände;
+    bool durchgelaufen = false;
+    for (int n = 1; n <= 100 && !durchgelaufen; ++n) {
+        SCOPED_TRACE(n);
+        Datenbank.reset();
+        ASSERT_TRUE(QFile::remove(Datenbankdatei()));
+        ASSERT_TRUE(QFile::copy(ausgang, Datenbankdatei()));
+        Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+        brechen(fall.tabelle, n, fall.beimBestätigen);
+
+        const long fehler = FehlerBei([] { DatenbankKonvertieren(*Datenbank); });
+
+        // Past the last update of the table the run goes through.
+        durchgelaufen = fehler == 0;
+        if (durchgelaufen)
+            break;
+        EXPECT_EQ(fehler, fall.fehler);
+        const QString jetzt = stand();
+        if (stände.isEmpty() || stände.back() != jetzt)
+            stände.append(jetzt);
+        // The next run, on a connection without the break, ends where an uninterrupted one
+        // ends, every converted value included.
+        Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+        DatenbankKonvertieren(*Datenbank);
+        EXPECT_EQ(abbild(), ununterbrochen);
+    }
+    EXPECT_TRUE(durchgelaufen);
+    EXPECT_EQ(stände, fall.stände);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Datenbankumbau, Unterbrechungen,
-    ::testing::Values(Unterbrechung{"Aktiv", "umbenannt", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Aktiv", "hinzugefügt", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Aktiv", "kopiert", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Seriennummer", "umbenannt", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"Seriennummer", "hinzugefügt", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"Seriennummer", "kopiert", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"UD", "umbenannt", "Auswertung", Feldtyp::Long},
-                      Unterbrechung{"UD", "hinzugefügt", "Auswertung", Feldtyp::Long},
-                      Unterbrechung{"UD", "kopiert", "Auswertung", Feldtyp::Long}));
+    ::testing::Values(Bruchfall{"zuechter_sofort",
+                                "Züchter",
+                                false,
+                                Fehlernummer::Datenbankfehler,
+                                {"-", "Aktiv", "Aktiv,Seriennummer"}},
+                      Bruchfall{"zuechter_beim_bestaetigen",
+                                "Züchter",
+                                true,
+                                Fehlernummer::KeinVerknüpfterDatensatz,
+                                {"-", "Aktiv", "Aktiv,Seriennummer"}},
+                      Bruchfall{"auswertung_sofort",
+                                "Auswertung",
+                                false,
+                                Fehlernummer::Datenbankfehler,
+                                {"Aktiv,Seriennummer", "Aktiv,Seriennummer,UD"}},
+                      Bruchfall{"auswertung_beim_bestaetigen",
+                                "Auswertung",
+                                true,
+                                Fehlernummer::KeinVerknüpfterDatensatz,
+                                {"Aktiv,Seriennummer", "Aktiv,Seriennummer,UD"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A base table that an older database lacks: the step that needs it fails, the steps before it
 // stay done and the rest are not tried.
