@@ -4,7 +4,6 @@
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
 #include "Fehler.h"
-#include "Programm.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
@@ -129,7 +128,7 @@ TEST_F(Datenbankpflege, without_stamm_mdb_only_the_repair_reports_and_no_databas
     EXPECT_TRUE(dialoge->meldungen[1].text.startsWith("Fehler 3024 ist aufgetreten!\n"));
     for (const auto& meldung : dialoge->meldungen) {
         EXPECT_EQ(meldung.stil, vbExclamation);
-        EXPECT_EQ(meldung.titel, Programm::Name);
+        EXPECT_EQ(meldung.titel, "Brevolux");
     }
     EXPECT_EQ(fenster.statustext, "12 Züchter");
 }
