@@ -1,5 +1,7 @@
 #include "Testeingriffe.h"
 
+#include <utility>
+
 namespace {
 Testeingriffe::Handler handler;
 }

@@ -19,4 +19,6 @@ Handler Setzen(Handler handler);
 
 } // namespace Testeingriffe
 
+// The point `stelle`, with a detail for the handler (a path, a step); may throw the handler's
+// exception.
 void Eingriff(const QString& stelle, const QString& detail);

@@ -1,5 +1,6 @@
 #include "Fehleranzeige.h"
 #include "Programmordner.h"
+#include "Testeingriffe.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
 
@@ -96,6 +97,25 @@ TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)
 
     EXPECT_EQ(Zeitdienst::Jetzt(), fest);
     EXPECT_EQ(Zeitdienst::Heute(), QDate(2026, 5, 17));
+}
+
+TEST_F(Grunddienste, test_points_reach_the_installed_handler_only)
+{
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("ohne Handler"));
+    QStringList gesehen;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& detail) {
+        gesehen.append(stelle + ": " + detail);
+        if (detail == QStringLiteral("brechen"))
+            throw Fehler(Fehlernummer::DatenträgerVoll, QStringLiteral("Datenträger voll"));
+    });
+
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("/tmp/neu"));
+    EXPECT_EQ(FehlerBei([] { Eingriff(QStringLiteral("Stelle"), QStringLiteral("brechen")); }), 61);
+    const Testeingriffe::Handler vorher = Testeingriffe::Setzen({});
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("danach"));
+
+    EXPECT_TRUE(vorher);
+    EXPECT_EQ(gesehen, QStringList({"Stelle: /tmp/neu", "Stelle: brechen"}));
 }
 
 } // namespace
