@@ -7,5 +7,12 @@ source tools/common.sh
 pakete_installieren
 bauen
 export QT_QPA_PLATFORM=offscreen
+# Every test makes a fresh program folder and database under TMPDIR: on a RAM disk their
+# fsyncs cost nothing. A folder of this run's own, removed afterwards.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    TMPDIR="$(mktemp -d /dev/shm/brevolux-tests.XXXXXX)"
+    export TMPDIR
+    trap 'rm -rf "$TMPDIR"' EXIT
+fi
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

@@ -1,12 +1,13 @@
 // The database layer against plain sqlite3 calls: reading 100,000 rows of Taubenflugdaten by
-// field name, and inserting 100,000 rows in one transaction. Prints layer/plain ratios.
+// field name, and inserting 100,000 rows in one transaction. Prints layer/plain ratios of the
+// medians of repetitions (5 unless --benchmark_repetitions says otherwise).
 
+#include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Feldwerte.h"
 #include "Installation.h"
 
 #include <QDateTime>
-#include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -188,41 +189,26 @@ BENCHMARK(BM_Einfuegen_Schicht)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Einfuegen_Datensatzgruppe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Einfuegen_Roh)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per run of each benchmark for the ratios.
-class Verhältnisse : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            zeiten[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Ausgeben(const char* was, const char* schicht, const char* roh) const
-    {
-        if (zeiten.contains(schicht) && zeiten.contains(roh))
-            std::printf("%-32s %.2fx\n", was, zeiten[schicht] / zeiten[roh]);
-    }
-
-    QMap<QString, double> zeiten;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    Benchhilfe::QtHinweiseFiltern();
+    // Single runs of these vary by a third from one to the next: the ratios take medians.
+    Benchhilfe::Argumente argumente(argc, argv, 5);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
     QTemporaryDir ordner;
     datenbankFüllen(ordner.filePath("Stamm.mdb"));
 
-    Verhältnisse bericht;
+    Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nLayer / plain sqlite3:\n");
-    bericht.Ausgeben("read by field name", "BM_Lesen_Schicht/1", "BM_Lesen_Roh/1");
-    bericht.Ausgeben("read numbers only", "BM_Lesen_Schicht/0", "BM_Lesen_Roh/0");
-    bericht.Ausgeben("insert by statement", "BM_Einfuegen_Schicht", "BM_Einfuegen_Roh");
-    bericht.Ausgeben("insert by recordset", "BM_Einfuegen_Datensatzgruppe", "BM_Einfuegen_Roh");
+    std::printf("\nLayer / plain sqlite3 (medians):\n");
+    bericht.VerhältnisAusgeben("read by field name", "BM_Lesen_Schicht/1", "BM_Lesen_Roh/1");
+    bericht.VerhältnisAusgeben("read numbers only", "BM_Lesen_Schicht/0", "BM_Lesen_Roh/0");
+    bericht.VerhältnisAusgeben("insert by statement", "BM_Einfuegen_Schicht", "BM_Einfuegen_Roh");
+    bericht.VerhältnisAusgeben("insert by recordset", "BM_Einfuegen_Datensatzgruppe",
+                               "BM_Einfuegen_Roh");
     Datenbank.reset();
+    benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 // the shortest wait and the update server refuses at once, so the time is the program's own
 // work. Target: under one second.
 
+#include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Inifile.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Benchhilfe::QtHinweiseFiltern();
     QApplication app(argc, argv);
     QTemporaryDir ordner;
     Programmordner::Setzen(ordner.path());

@@ -5,10 +5,11 @@
 int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
 {
     Meldung m{text, stil, titel, 0};
-    if (!antworten.isEmpty()) {
-        m.antwort = antworten.dequeue();
-    } else if ((stil & 7) == vbOKOnly) {
+    // An OK box takes no queued answer: that is meant for a question.
+    if ((stil & 7) == vbOKOnly) {
         m.antwort = vbOK;
+    } else if (!antworten.isEmpty()) {
+        m.antwort = antworten.dequeue();
     } else {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         m.antwort = ((stil & 7) == vbYesNo) ? vbNo : vbCancel;

@@ -7,7 +7,7 @@
 #include <QString>
 
 // Records every message and input box and answers from queues. A box with only an OK button
-// needs no queued answer; any other box without one fails the test and gets "Abbrechen"/"Nein".
+// takes no queued answer; any other box without one fails the test and gets "Abbrechen"/"Nein".
 class SkriptDialogdienst : public Dialogdienst
 {
 public:

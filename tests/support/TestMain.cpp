@@ -1,5 +1,14 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+
+// Suites without windows run under a QCoreApplication: a process that loads no GUI library
+// starts in less than half the time, and every test is a process of its own.
+#ifdef BREVOLUX_TESTS_OHNE_FENSTER
+#include <QCoreApplication>
+using Anwendung = QCoreApplication;
+#else
+#include <QApplication>
+using Anwendung = QApplication;
+#endif
 
 // Windows run offscreen: test discovery runs these binaries where no display exists.
 int main(int argc, char** argv)
@@ -7,6 +16,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,24 +1,43 @@
 #include "Testumgebung.h"
 
 #include "Fehler.h"
+#include "Hauptfenster.h"
+#include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "Testeingriffe.h"
+#include "VerbandsorteImportieren.h"
 #include "Zeitdienst.h"
+
+Eingriffsschutz::Eingriffsschutz()
+{
+    Zurücksetzen();
+}
+
+Eingriffsschutz::~Eingriffsschutz()
+{
+    Zurücksetzen();
+}
+
+void Eingriffsschutz::Zurücksetzen()
+{
+    Testeingriffe::Setzen({});
+    Zeitdienst::JetztSetzen(std::nullopt);
+    Zeitdienst::WartefaktorSetzen(1.0);
+    DialogdienstSetzen(nullptr);
+    DateidialogOrdnerSetzen(QString());
+    HauptfensterSetzen(nullptr);
+    Portzuordnung::ZuordnungSetzen({});
+    Portzuordnung::PortlisteSetzen({});
+    VerbandsortimportSetzen({});
+}
 
 void Testumgebung::SetUp()
 {
     ASSERT_TRUE(ordner.isValid());
     Programmordner::Setzen(ordner.path());
     dialoge = std::make_shared<SkriptDialogdienst>();
-    m_vorher = DialogdienstSetzen(dialoge);
+    DialogdienstSetzen(dialoge);
     Zeitdienst::WartefaktorSetzen(0.01);
-    Zeitdienst::JetztSetzen(std::nullopt);
-}
-
-void Testumgebung::TearDown()
-{
-    DialogdienstSetzen(m_vorher);
-    Zeitdienst::WartefaktorSetzen(1.0);
-    Zeitdienst::JetztSetzen(std::nullopt);
 }
 
 QString Testumgebung::Datei(const QString& name) const

@@ -10,19 +10,38 @@
 // The number of the Fehler that the action throws, 0 when it throws none.
 long FehlerBei(const std::function<void()>& aktion);
 
-// A fresh program folder, scripted message boxes and short waits for every test.
+// Puts every hook and seam that tests set back to what a program that just started has: no
+// test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
+// service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
+// platform's port paths and port list (Portzuordnung), no federation import
+// (VerbandsortimportSetzen). It does so when it is made and when it ends, so that no test
+// leaks a hook into the next one.
+class Eingriffsschutz
+{
+public:
+    Eingriffsschutz();
+    ~Eingriffsschutz();
+    Eingriffsschutz(const Eingriffsschutz&) = delete;
+    Eingriffsschutz& operator=(const Eingriffsschutz&) = delete;
+
+    static void Zurücksetzen();
+};
+
+// A fresh program folder, scripted message boxes and short waits for every test; every hook
+// and seam back as it was afterwards (Eingriffsschutz, which ends after the fixture's own
+// members).
 class Testumgebung : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // A file in the program folder.
     QString Datei(const QString& name) const;
 
+private:
+    Eingriffsschutz m_schutz;
+
+protected:
     QTemporaryDir ordner;
     std::shared_ptr<SkriptDialogdienst> dialoge;
-
-private:
-    std::shared_ptr<Dialogdienst> m_vorher;
 };

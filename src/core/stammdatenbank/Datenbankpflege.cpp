@@ -8,13 +8,12 @@
 #include "Fehleranzeige.h"
 #include "Hauptfenster.h"
 #include "Programmordner.h"
+#include "Testeingriffe.h"
 
 #include <QFile>
 #include <optional>
 
 namespace {
-
-Datenbankpflege::Eingriff eingriff;
 
 QString kopie()
 {
@@ -79,8 +78,7 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
     const QString neu = neueDatei();
     try {
         bauen(neu);
-        if (eingriff)
-            eingriff(QString::fromUtf8(art), neu);
+        Eingriff(QStringLiteral("Datenbankpflege ") + QString::fromUtf8(art), neu);
         if (!Datenbankdatei::Intakt(neu))
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
@@ -157,12 +155,3 @@ void mnuReparieren_Click()
     reorganisieren(gesichert);
     schritt(true, StammdatenbankÖffnen);
 }
-
-namespace Datenbankpflege {
-
-Eingriff EingriffSetzen(Eingriff neu)
-{
-    return std::exchange(eingriff, std::move(neu));
-}
-
-} // namespace Datenbankpflege

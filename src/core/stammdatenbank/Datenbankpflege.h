@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
 // "&Daten reorganisieren": empties the result tables Auswertung, Preisliste and Züchterzettel
 // of the open database, closes it, keeps the file in "Copy.mdb", compacts "Stamm.mdb" and opens
 // it again as Datenbank. A failing step is skipped without a message. "Stamm.mdb" is replaced
@@ -17,13 +14,3 @@ void mnuReorg_Click();
 // its description and the command goes on; so does a rebuild that could not read every row.
 // The start-up runs it before it opens the database.
 void mnuReparieren_Click();
-
-namespace Datenbankpflege {
-
-// For tests: called with "komprimiert" or "aufgebaut" and the path of the new file before it
-// is checked and put in place of "Stamm.mdb"; an exception thrown there fails that step.
-// Returns the one it replaces.
-using Eingriff = std::function<void(const QString& schritt, const QString& datei)>;
-Eingriff EingriffSetzen(Eingriff eingriff);
-
-} // namespace Datenbankpflege

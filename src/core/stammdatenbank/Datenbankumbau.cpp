@@ -12,14 +12,6 @@
 
 namespace {
 
-Datenbankumbau::Eingriff eingriff;
-
-void eingreifen(const QString& feld, const char* teil)
-{
-    if (eingriff)
-        eingriff(feld, QString::fromUtf8(teil));
-}
-
 // The table's field of that name, compared without regard to case.
 std::optional<Feldinfo> feldSuchen(Datenbankverbindung& db, const QString& tabelle,
                                    const QString& name)
@@ -71,12 +63,9 @@ void umwandeln(Datenbankverbindung& db, const Umwandlung& u)
         return;
     // One transaction, so that a failure never leaves the table without the field.
     Transaktion transaktion(db);
-    if (alterTyp) {
+    if (alterTyp)
         db.FeldUmbenennen(tabelle, feld->name, QString::fromUtf8(u.altname));
-        eingreifen(neu.name, "umbenannt");
-    }
     db.FeldHinzufügen(tabelle, neu);
-    eingreifen(neu.name, "hinzugefügt");
     {
         auto zeilen = db.Abfrage(QString::fromUtf8(u.auswahl), {}, Zugriff::Ändern);
         for (; !zeilen.Ende(); zeilen.ZumNächsten()) {
@@ -85,7 +74,6 @@ void umwandeln(Datenbankverbindung& db, const Umwandlung& u)
             zeilen.Speichern();
         }
     }
-    eingreifen(neu.name, "kopiert");
     transaktion.Bestätigen();
 }
 
@@ -135,12 +123,3 @@ void DatenbankKonvertieren(Datenbankverbindung& db)
     if (!verbandsdatei.isEmpty())
         VerbandsorteImportieren(verbandsdatei);
 }
-
-namespace Datenbankumbau {
-
-Eingriff EingriffSetzen(Eingriff neu)
-{
-    return std::exchange(eingriff, std::move(neu));
-}
-
-} // namespace Datenbankumbau

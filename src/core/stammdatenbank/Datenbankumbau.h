@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
 class Datenbankverbindung;
 
 // Brings the database up to the current schema: adds the fields
@@ -12,13 +9,3 @@ class Datenbankverbindung;
 // transaction. A failure (for example a base table that is missing) throws Fehler and ends the
 // run there; what was done before it stays done.
 void DatenbankKonvertieren(Datenbankverbindung& db);
-
-namespace Datenbankumbau {
-
-// For tests: called inside the conversion of a field ("Aktiv", "Seriennummer", "UD") after
-// each of its parts ("umbenannt", "hinzugefügt", "kopiert"); an exception thrown there ends
-// the run like a failure of the database. Returns the one it replaces.
-using Eingriff = std::function<void(const QString& feld, const QString& teil)>;
-Eingriff EingriffSetzen(Eingriff eingriff);
-
-} // namespace Datenbankumbau

@@ -56,15 +56,9 @@ TEST(Entfernung_berechnen, gives_whole_metres_of_known_distances)
 {
     // 7°30' E 51°30' N to 10° E 48° N: about 429 km.
     EXPECT_EQ(Entfernung_berechnen(7300000, 51300000, 10000000, 48000000), 428891);
+    // A site 1°30' west lies farther than its mirror 1°30' east.
     EXPECT_EQ(Entfernung_berechnen(7300000, 51300000, -1300000, 48000000), 755674);
-}
-
-TEST(Entfernung_berechnen, a_western_site_lies_farther_than_its_eastern_mirror)
-{
-    const qint32 westen = Entfernung_berechnen(7300000, 51300000, -1300000, 48000000);
-    const qint32 osten = Entfernung_berechnen(7300000, 51300000, 1300000, 48000000);
-
-    EXPECT_GT(westen, osten);
+    EXPECT_EQ(Entfernung_berechnen(7300000, 51300000, 1300000, 48000000), 581474);
 }
 
 TEST(Entfernung_berechnen, is_zero_for_the_same_point)

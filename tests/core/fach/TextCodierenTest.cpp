@@ -28,6 +28,22 @@ TEST(TextCodieren, hex_form_xors_key_character_and_round)
     EXPECT_EQ(Decodieren(QStringLiteral("060f17"), 1, true), QStringLiteral("Abc"));
     // Rounds 0 count as one.
     EXPECT_EQ(Codieren(QStringLiteral("Abc"), 0, true), QStringLiteral("060F17"));
+    // Round 2 codes the hex text of round 1 with 2: '0'^'F'^2 = 74, '6'^'l'^2 = 58, ...
+    EXPECT_EQ(Codieren(QStringLiteral("Abc"), 2, true), QStringLiteral("745847237559"));
+    EXPECT_EQ(Decodieren(QStringLiteral("745847237559"), 2, true), QStringLiteral("Abc"));
+}
+
+TEST(TextCodieren, plain_form_substitutes_each_code_once_per_round)
+{
+    // The key's table takes A to A7, b to DE, c to 18; a second round A7 to B0, DE to 8E and
+    // 18 to F3 (ANSI codes).
+    const QString eineRunde = QStringLiteral("\u00A7\u00DE\u0018");
+    const QString zweiRunden = QStringLiteral("\u00B0\u017D\u00F3");
+
+    EXPECT_EQ(TextCodieren(QStringLiteral("Abc"), Schlüssel, true, 1, false), eineRunde);
+    EXPECT_EQ(TextCodieren(QStringLiteral("Abc"), Schlüssel, true, 2, false), zweiRunden);
+    EXPECT_EQ(TextCodieren(eineRunde, Schlüssel, false, 1, false), QStringLiteral("Abc"));
+    EXPECT_EQ(TextCodieren(zweiRunden, Schlüssel, false, 2, false), QStringLiteral("Abc"));
 }
 
 TEST(TextCodieren, hex_form_round_trips)

@@ -13,7 +13,7 @@ struct Nummernfall
 };
 
 class ZüchterNummern : public DatenbankTestumgebung,
-                        public ::testing::WithParamInterface<Nummernfall>
+                       public ::testing::WithParamInterface<Nummernfall>
 {
 protected:
     void SetUp() override

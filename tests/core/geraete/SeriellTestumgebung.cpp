@@ -1,18 +1,13 @@
 #include "SeriellTestumgebung.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include "Abwarten.h"
 
 QByteArray Sammeln(SerielleSchnittstelle& comm, int anzahl)
 {
     QByteArray daten;
-    QElapsedTimer uhr;
-    uhr.start();
-    while (daten.size() < anzahl && uhr.elapsed() < 10000) {
-        const QByteArray neu = comm.Input();
-        if (neu.isEmpty())
-            QThread::msleep(1);
-        daten += neu;
-    }
+    AbwartenBis([&] {
+        daten += comm.Input();
+        return daten.size() >= anzahl;
+    });
     return daten;
 }

@@ -1,19 +1,15 @@
 #include "SerielleSchnittstelle.h"
+#include "Abwarten.h"
 #include "Echosimulator.h"
 #include "Fehler.h"
 #include "Leitungsparameter.h"
 #include "Portzuordnung.h"
 #include "SeriellTestumgebung.h"
-#include "Zeitdienst.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -156,10 +152,7 @@ TEST_F(Schnittstelle, input_takes_at_most_the_input_length)
     const QByteArray daten = alleBytes().left(40);
     gerät.Senden(daten);
 
-    QElapsedTimer uhr;
-    uhr.start();
-    while (comm.InBufferCount() < 40 && uhr.elapsed() < 10000)
-        QThread::msleep(1);
+    ASSERT_TRUE(AbwartenBis([&] { return comm.InBufferCount() >= 40; }));
 
     const QByteArray erstes = comm.Input();
     const QByteArray zweites = comm.Input();
@@ -169,84 +162,6 @@ TEST_F(Schnittstelle, input_takes_at_most_the_input_length)
     EXPECT_EQ(drittes.size(), 8);
     EXPECT_EQ(erstes + zweites + drittes, daten);
     EXPECT_TRUE(comm.Input().isEmpty());
-}
-
-// A silent device: the caller's polling loop (nothing new for longer than its limit) ends
-// with nothing received.
-TEST_F(Schnittstelle, polling_loop_ends_empty_when_the_device_stays_silent)
-{
-    Echosimulator gerät(ports.Anschließen(1).Master());
-    gerät.VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen);
-    gerät.Starten();
-    SerielleSchnittstelle comm;
-    comm.PortOpenSetzen(true);
-    comm.Output(QByteArray("\xF7", 1));
-    ASSERT_TRUE(gerät.AufEmpfangWarten(1));
-
-    QByteArray gesammelt;
-    QElapsedTimer wartebeginn;
-    wartebeginn.start();
-    bool zeitüberschreitung = false;
-    while (!zeitüberschreitung) {
-        const QByteArray neu = comm.Input();
-        gesammelt += neu;
-        if (!neu.isEmpty())
-            wartebeginn.restart();
-        else if (wartebeginn.elapsed() > Zeitdienst::Dauer(1000))
-            zeitüberschreitung = true;
-        QCoreApplication::processEvents();
-    }
-
-    EXPECT_TRUE(gesammelt.isEmpty());
-    EXPECT_EQ(comm.InBufferCount(), 0);
-    EXPECT_EQ(gerät.Empfangen(), QByteArray("\xF7", 1));
-}
-
-TEST_F(Schnittstelle, simulator_replies_late_or_garbled_as_told)
-{
-    struct Fall
-    {
-        const char* name;
-        Gerätesimulator::Verhalten verhalten;
-        int verzögerung;
-        QByteArray erwartet;
-    };
-    const Fall fälle[] = {
-        {"sofort", Gerätesimulator::Verhalten::Antworten, 0, QByteArray("\x01\x7f", 2)},
-        {"langsam", Gerätesimulator::Verhalten::Antworten, 50, QByteArray("\x01\x7f", 2)},
-        {"verstuemmelt", Gerätesimulator::Verhalten::Verstümmeln, 0, QByteArray("\xfe\x80", 2)},
-    };
-    for (const Fall& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        Echosimulator gerät(ports.Anschließen(1).Master());
-        gerät.VerhaltenSetzen(fall.verhalten);
-        gerät.VerzögerungSetzen(fall.verzögerung);
-        gerät.Starten();
-        SerielleSchnittstelle comm;
-        comm.PortOpenSetzen(true);
-        comm.Output(QByteArray("\x01\x7f", 2));
-        EXPECT_EQ(Sammeln(comm, 2).toHex(), fall.erwartet.toHex());
-    }
-}
-
-TEST_F(Schnittstelle, stopping_a_simulator_in_a_long_delay_or_on_a_full_line_returns)
-{
-    Echosimulator langsam(ports.Anschließen(1).Master());
-    langsam.VerzögerungSetzen(3600 * 1000);
-    langsam.Starten();
-    Echosimulator flut(ports.Anschließen(2).Master());
-    flut.Starten();
-    SerielleSchnittstelle comm;
-    comm.PortOpenSetzen(true);
-    comm.Output("x");
-    ASSERT_TRUE(langsam.AufEmpfangWarten(1));
-    // A megabyte the program never reads fills the line: the sender blocks until stopped.
-    std::thread sender([&] { flut.Senden(QByteArray(1 << 20, 'y')); });
-    QThread::msleep(20);
-    flut.Anhalten();
-    sender.join();
-    langsam.Anhalten();
-    SUCCEED();
 }
 
 TEST_F(Schnittstelle, receive_event_comes_from_the_event_loop_only)
@@ -259,13 +174,9 @@ TEST_F(Schnittstelle, receive_event_comes_from_the_event_loop_only)
     QObject::connect(&comm, &SerielleSchnittstelle::OnComm, [&] { ++ereignisse; });
 
     gerät.Senden(QByteArray("\x02Z", 2));
-    QElapsedTimer uhr;
-    uhr.start();
-    while (comm.InBufferCount() < 2 && uhr.elapsed() < 10000)
-        QThread::msleep(1);
+    ASSERT_TRUE(AbwartenBis([&] { return comm.InBufferCount() >= 2; }));
     EXPECT_EQ(ereignisse, 0); // taken in by polling: not raised inside the poll
-    while (ereignisse == 0 && uhr.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    AbwartenBis([&] { return ereignisse > 0; }, true);
 
     EXPECT_EQ(ereignisse, 1);
     EXPECT_EQ(comm.Input(), QByteArray("\x02Z", 2));

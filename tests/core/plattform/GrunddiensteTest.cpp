@@ -1,15 +1,12 @@
 #include "Fehleranzeige.h"
 #include "Programmordner.h"
+#include "Testeingriffe.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
 
-#include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-
-#include "Dialogfuehrer.h"
 
 namespace {
 
@@ -89,24 +86,21 @@ TEST_F(Grunddienste, program_folder_files_are_found_whatever_their_case)
     EXPECT_EQ(Programmordner::Datenbankdatei(), ordner.path() + QStringLiteral("/STAMM.MDB"));
 }
 
-TEST_F(Grunddienste, message_box_without_title_carries_the_program_name)
+TEST_F(Grunddienste, message_box_passes_text_and_style_on_and_returns_the_answer)
 {
+    dialoge->Antworten({vbNo});
+
     MsgBox(QStringLiteral("Hallo"), vbExclamation);
-    MsgBox(QStringLiteral("Mit Titel"), vbOKOnly, QStringLiteral("Eigener"));
+    EXPECT_EQ(MsgBox(QStringLiteral("Löschen?"), vbYesNo | vbCritical | vbDefaultButton2,
+                     QStringLiteral("Eigener")),
+              vbNo);
 
     ASSERT_EQ(dialoge->meldungen.size(), 2);
-    EXPECT_EQ(dialoge->meldungen[0].titel, QStringLiteral("Brevolux"));
-    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+    EXPECT_EQ(dialoge->meldungen[0].text, QStringLiteral("Hallo"));
+    EXPECT_EQ(dialoge->meldungen[0].titel, QStringLiteral("Brevolux")); // no title: the program's
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
     EXPECT_EQ(dialoge->meldungen[1].titel, QStringLiteral("Eigener"));
-}
-
-TEST_F(Grunddienste, questions_are_answered_from_the_queue)
-{
-    dialoge->Antworten({vbNo, vbYes});
-
-    EXPECT_EQ(MsgBox(QStringLiteral("Löschen?"), vbYesNo | vbCritical | vbDefaultButton2), vbNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("Wirklich?"), vbYesNo), vbYes);
-    EXPECT_EQ(dialoge->meldungen[0].standardknopf(), vbDefaultButton2);
+    EXPECT_EQ(dialoge->meldungen[1].stil, vbYesNo | vbCritical | vbDefaultButton2);
 }
 
 TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
@@ -146,25 +140,23 @@ TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)
     EXPECT_EQ(Zeitdienst::Heute(), QDate(2026, 5, 17));
 }
 
-TEST_F(Grunddienste, modal_driver_runs_steps_and_closes_unexpected_windows)
+TEST_F(Grunddienste, test_points_reach_the_installed_handler_only)
 {
-    Dialogfuehrer führer(200);
-    QStringList fehler;
-    führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
-    führer.Erwarten(QStringLiteral("erster"),
-                    [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("ohne Handler"));
+    QStringList gesehen;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& detail) {
+        gesehen.append(stelle + ": " + detail);
+        if (detail == QStringLiteral("brechen"))
+            throw Fehler(Fehlernummer::DatenträgerVoll, QStringLiteral("Datenträger voll"));
+    });
 
-    QDialog erster;
-    erster.setObjectName(QStringLiteral("erster"));
-    EXPECT_EQ(erster.exec(), QDialog::Accepted);
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("/tmp/neu"));
+    EXPECT_EQ(FehlerBei([] { Eingriff(QStringLiteral("Stelle"), QStringLiteral("brechen")); }), 61);
+    const Testeingriffe::Handler vorher = Testeingriffe::Setzen({});
+    Eingriff(QStringLiteral("Stelle"), QStringLiteral("danach"));
 
-    QDialog zweiter;
-    zweiter.setObjectName(QStringLiteral("zweiter"));
-    EXPECT_EQ(zweiter.exec(), QDialog::Rejected);
-
-    EXPECT_EQ(führer.gesehen, QStringList({"erster", "zweiter"}));
-    ASSERT_EQ(fehler.size(), 1);
-    EXPECT_TRUE(fehler[0].contains(QStringLiteral("zweiter")));
+    EXPECT_TRUE(vorher);
+    EXPECT_EQ(gesehen, QStringList({"Stelle: /tmp/neu", "Stelle: brechen"}));
 }
 
 } // namespace

@@ -35,3 +35,15 @@ QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, con
                         .arg(Bezeichner(feld), Bezeichner(tabelle)))
         .toString();
 }
+
+QString Felderabbild(Datenbankverbindung& datenbank, const QString& tabelle)
+{
+    QStringList felder;
+    auto zeilen = datenbank.Abfrage(
+        "SELECT name || ' ' || type || iif(pk, ' key', '') || ifnull('=' || dflt_value, '') "
+        "FROM pragma_table_info(?) ORDER BY cid",
+        {tabelle});
+    for (; !zeilen.Ende(); zeilen.ZumNächsten())
+        felder.append(zeilen.Wert(0).toString());
+    return felder.join(QStringLiteral(", "));
+}

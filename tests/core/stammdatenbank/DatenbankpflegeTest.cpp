@@ -4,7 +4,7 @@
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
 #include "Fehler.h"
-#include "Programm.h"
+#include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
 #include <QDir>
@@ -35,12 +35,6 @@ protected:
         for (int seite = 0; seite < 50; ++seite)
             Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
                                  {QString(2000, QChar('a' + seite % 26))});
-    }
-
-    void TearDown() override
-    {
-        ::Datenbankpflege::EingriffSetzen({});
-        DatenbankTestumgebung::TearDown();
     }
 
     static QByteArray inhalt(const QString& pfad)
@@ -134,7 +128,7 @@ TEST_F(Datenbankpflege, without_stamm_mdb_only_the_repair_reports_and_no_databas
     EXPECT_TRUE(dialoge->meldungen[1].text.startsWith("Fehler 3024 ist aufgetreten!\n"));
     for (const auto& meldung : dialoge->meldungen) {
         EXPECT_EQ(meldung.stil, vbExclamation);
-        EXPECT_EQ(meldung.titel, Programm::Name);
+        EXPECT_EQ(meldung.titel, "Brevolux");
     }
     EXPECT_EQ(fenster.statustext, "12 Züchter");
 }
@@ -148,8 +142,8 @@ class Komprimierungsfehler : public Datenbankpflege,
 TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
 {
     const QString art = GetParam();
-    ::Datenbankpflege::EingriffSetzen([&](const QString& schritt, const QString& datei) {
-        ASSERT_EQ(schritt, "komprimiert");
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        ASSERT_EQ(stelle, "Datenbankpflege komprimiert");
         if (art == "abbruch")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
         QFile neu(datei);
@@ -273,8 +267,8 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
 {
     beschädigen("Tauben");
     const QByteArray beschädigt = inhalt(Datenbankdatei());
-    ::Datenbankpflege::EingriffSetzen([](const QString& schritt, const QString&) {
-        if (schritt == "aufgebaut")
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == "Datenbankpflege aufgebaut")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
     });
 

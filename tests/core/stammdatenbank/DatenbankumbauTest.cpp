@@ -3,7 +3,6 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankfehler.h"
-#include "Schema.h"
 #include "VerbandsorteImportieren.h"
 
 #include <QDir>
@@ -21,7 +20,7 @@ protected:
     void SetUp() override
     {
         DatenbankTestumgebung::SetUp();
-        m_import = VerbandsortimportSetzen([this](const QString& pfad) {
+        VerbandsortimportSetzen([this](const QString& pfad) {
             importe.append(pfad);
             verbandsorteBeimImport = feldnamen("Verbandsorte");
         });
@@ -46,13 +45,6 @@ protected:
                  "INSERT INTO TaurisDaten (ZüchterID, UhrNr) VALUES (1, 1)",
              })
             Datenbank->Ausführen(sql);
-    }
-
-    void TearDown() override
-    {
-        VerbandsortimportSetzen(m_import);
-        Datenbankumbau::EingriffSetzen({});
-        DatenbankTestumgebung::TearDown();
     }
 
     static QStringList feldnamen(const QString& tabelle)
@@ -80,74 +72,45 @@ protected:
 
     QStringList importe;
     QStringList verbandsorteBeimImport;
-
-private:
-    Verbandsortimport m_import;
 };
 
-// The tables and fields of the current schema: the base tables with the fields the upgrade
-// adds (a converted field in the place of its older one), then the tables it creates.
-QList<Tabellendefinition> aktuellesSchema()
-{
-    QList<Tabellendefinition> tabellen = Schema::Basistabellen() + Schema::Zusatztabellen();
-    for (const Zusatzfelddefinition& zusatz : Schema::Zusatzfelder()) {
-        for (Tabellendefinition& tabelle : tabellen) {
-            if (tabelle.name != zusatz.tabelle)
-                continue;
-            auto vorhanden =
-                std::find_if(tabelle.felder.begin(), tabelle.felder.end(),
-                             [&](const auto& f) { return f.name == zusatz.feld.name; });
-            if (vorhanden != tabelle.felder.end())
-                *vorhanden = zusatz.feld;
-            else
-                tabelle.felder.append(zusatz.feld);
-        }
-    }
-    return tabellen;
-}
-
-TEST_F(Altdatenbank, an_upgraded_database_holds_every_table_and_field_of_the_current_schema)
+TEST_F(Altdatenbank, an_upgraded_database_holds_the_base_tables_then_the_tables_it_adds)
 {
     DatenbankKonvertieren(*Datenbank);
 
-    const QList<Tabellendefinition> schema = aktuellesSchema();
-    QStringList namen;
-    for (const Tabellendefinition& tabelle : schema)
-        namen.append(tabelle.name);
-    EXPECT_EQ(Datenbank->Tabellen(), namen);
-    for (const Tabellendefinition& tabelle : schema) {
-        QStringList erwartet;
-        for (const Felddefinition& f : tabelle.felder) {
-            SCOPED_TRACE((tabelle.name + "." + f.name).toStdString());
-            const auto vorhanden = feld(tabelle.name, f.name);
-            ASSERT_TRUE(vorhanden);
-            EXPECT_EQ(vorhanden->name, f.name);
-            EXPECT_EQ(vorhanden->typ, f.typ);
-            if (f.typ == Feldtyp::Text) {
-                EXPECT_EQ(vorhanden->größe, f.größe);
-            }
-            EXPECT_EQ(vorhanden->standard,
-                      f.standard.isNull() ? QString() : SqlLiteral(f.standard));
-            erwartet.append(f.name);
-        }
-        // Besides them only the old fields that the conversions keep.
-        QStringList übrig = feldnamen(tabelle.name);
-        for (const QString& name : erwartet)
-            übrig.removeAll(name);
-        const QStringList alt = tabelle.name == "Züchter"
-                                    ? QStringList{"AktivAlt", "SeriennummerAlt"}
-                                : tabelle.name == "Auswertung" ? QStringList{"UDAlt"}
-                                                               : QStringList();
-        EXPECT_EQ(übrig, alt) << tabelle.name.toStdString();
-    }
+    EXPECT_EQ(Datenbank->Tabellen(), QStringList({"RV",
+                                                  "Vereine",
+                                                  "Züchter",
+                                                  "Tauben",
+                                                  "Orte",
+                                                  "Verbandsorte",
+                                                  "ZüchterEntfernungen",
+                                                  "Flüge",
+                                                  "Züchterflugdaten",
+                                                  "Taubenflugdaten",
+                                                  "Uhren",
+                                                  "Geldsätze",
+                                                  "Auswertung",
+                                                  "Preisliste",
+                                                  "Züchterzettel",
+                                                  "PlovaDaten",
+                                                  "TaurisDaten",
+                                                  "LaufzeitBerechnungen",
+                                                  "Flugleiter",
+                                                  "BGSN",
+                                                  "TmpUhr",
+                                                  "tmpASAuswertung",
+                                                  "BGTransponder"}));
 }
 
-// Every field that a command of the program reads or writes, table by table, written out
-// independently of the schema's definitions, so that a field dropped from them shows here.
+// Every field of the upgraded database, table by table, with its declared type and default
+// (Felderabbild), written out independently of the schema's definitions, so that a field
+// dropped from them or given another type shows here. A converted field stands at the end,
+// its old field under the old name in its place.
 struct Tabellenfelder
 {
     const char* tabelle;
-    const char* felder; // comma-separated; "Name*" stands for Name1 to Name5
+    const char* felder;
 };
 
 class Programmfelder : public Altdatenbank, public ::testing::WithParamInterface<Tabellenfelder>
@@ -156,66 +119,101 @@ class Programmfelder : public Altdatenbank, public ::testing::WithParamInterface
 
 TEST_P(Programmfelder, the_upgraded_database_holds_every_field_the_program_uses)
 {
-    QStringList erwartet;
-    for (const QString& name : QString::fromUtf8(GetParam().felder).split(',')) {
-        if (!name.endsWith('*')) {
-            erwartet.append(name);
-            continue;
-        }
-        for (int i = 1; i <= 5; ++i)
-            erwartet.append(name.chopped(1) + QString::number(i));
-    }
-
     DatenbankKonvertieren(*Datenbank);
 
-    QStringList vorhanden = feldnamen(GetParam().tabelle);
-    vorhanden.sort();
-    erwartet.sort();
-    EXPECT_EQ(vorhanden, erwartet) << GetParam().tabelle;
+    EXPECT_EQ(Felderabbild(*Datenbank, GetParam().tabelle).toStdString(), GetParam().felder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Datenbankumbau, Programmfelder,
     ::testing::Values(
-        Tabellenfelder{"RV", "KVNr,RVNr,Name,NZeitvon,NZeitbis,ProzentPreise,Uhrenkontrolle,"
-                             "Uhrendifferung,Listenteilung,PunkteproTeil,Zusatzpunkte,Abstufung,"
-                             "Zeitverrechnung,Überschrift"},
-        Tabellenfelder{"Vereine", "VNr,Name,Verband"},
-        Tabellenfelder{"Züchter", "ID,KV,RV,VNr,FremdVerein,ZNr,Name,Länge,Breite,Aktiv,MGNummer,"
-                                  "Seriennummer,ZuordPrint,Email,Fernabschlag,TaurisV9,AktivAlt,"
-                                  "SeriennummerAlt"},
+        Tabellenfelder{"RV",
+                       "KVNr INTEGER=0, RVNr BYTE=0, Name TEXT(30), NZeitvon DATETIME,"
+                       " NZeitbis DATETIME, ProzentPreise FLOAT=0, Uhrenkontrolle DOUBLE=0,"
+                       " Uhrendifferung FLOAT=0, Listenteilung FLOAT=0, PunkteproTeil FLOAT=0,"
+                       " Zusatzpunkte FLOAT=0, Abstufung FLOAT=0, Zeitverrechnung FLOAT=0,"
+                       " Überschrift TEXT(255)"},
+        Tabellenfelder{"Vereine", "VNr BYTE, Name TEXT(30), Verband LONG=0"},
+        Tabellenfelder{
+            "Züchter",
+            "ID INTEGER key, KV INTEGER=0, RV BYTE=0, VNr BYTE, FremdVerein BYTE=0,"
+            " ZNr INTEGER=0, Name TEXT(20), Länge LONG=0, Breite LONG=0, AktivAlt BIT=0,"
+            " SeriennummerAlt LONG=0, Aktiv BYTE=0, ZuordPrint BIT=0, Email TEXT(254)='',"
+            " MGNummer DOUBLE=0, Seriennummer TEXT(10)='', Fernabschlag BIT=0,"
+            " TaurisV9 BIT=0"},
         Tabellenfelder{"Tauben",
-                       "ID,ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,ERing,RingInfo"},
-        Tabellenfelder{"Orte", "ID,Name,Platz,Länge,Breite,RVEntfernung,VID"},
-        Tabellenfelder{"Verbandsorte", "ID,Name,PlatzLang,Länge,Breite,Zertifiziert,VerbandsID"},
-        Tabellenfelder{"ZüchterEntfernungen", "ZüchterID,OrtID,Entfernung"},
-        Tabellenfelder{"Flüge", "Nummer,OrtID,Auflaß,Tage,Art,Medaille,Wetter,KV,RV"},
-        Tabellenfelder{"Züchterflugdaten", "Flugnummer,ZüchterID,TGesetzt"},
-        Tabellenfelder{"Taubenflugdaten",
-                       "Flugnummer,ZüchterID,TaubenID,Ankunft,Uhrnummer,Benennungen,AktionSK,"
-                       "Sonderserie,Klasse*,Poul*,Sieg*,Toto*,SerieA*,SerieB*,Aspunkte,Punkte"},
-        Tabellenfelder{"Uhren", "Flugnummer,ZüchterID,Uhrnummer,Gestellt,Kontrolle,Kontrollschlag,"
-                                "Faktor,transponder"},
-        Tabellenfelder{"Geldsätze", "Flugnummer,ZüchterID,SpielNr,K1,K2,K3,K4,K5,K6,K7,K8,K9,"
-                                    "Poul1,Poul2,Poul3,Poul4,Sieg1,Sieg2,Sieg3,Sieg4,Toto,SerieA,"
-                                    "SerieB"},
-        Tabellenfelder{"Auswertung",
-                       "ZüchterID,Land,Jahrgang,Verband,LfdNr,Geschlecht,Benennungen,AktionSK,"
-                       "Ankunft,Gestellt,Faktor,KV,RV,VNr,ZNr,Name,FremdVerein,Entfernung,"
-                       "UhrNummer,UD,Flugsekunden,Geschwindigkeit,Zeitverrechnung,Rang,Punkte,"
-                       "Aspunkte,Listenteilung,UDAlt"},
-        Tabellenfelder{"Preisliste", "Eintrag"},
-        Tabellenfelder{"Züchterzettel", "Kopf1,Kopf2,Kopf3,Kopf4,Zettel"},
-        Tabellenfelder{"PlovaDaten",
-                       "ZüchterID,Ring,Uhrzeit,Tag,OrtsID,Wettdaten,Status,transponder"},
-        Tabellenfelder{"TaurisDaten", "ZüchterID,UhrNr,Gestellt,Kontrolle,Kontrollschlag,"
-                                      "Taubenflugdaten,FlugIDs,Gesetzt,Konstatiert,Version"},
+                       "ID INTEGER key, ZüchterID LONG, Land TEXT(255), Jahrgang BYTE=0,"
+                       " Verband INTEGER=0, LfdNr LONG=0, Geschlecht TEXT(1), ERing TEXT(10),"
+                       " RingInfo TEXT(255)"},
+        Tabellenfelder{"Orte",
+                       "ID INTEGER key, Name TEXT(20), Platz TEXT(20), Länge LONG=0, Breite LONG=0,"
+                       " RVEntfernung INTEGER=0, VID INTEGER=0"},
+        Tabellenfelder{
+            "Verbandsorte",
+            "ID INTEGER key, Name TEXT(20), PlatzLang TEXT(30), Länge LONG=0, Breite LONG=0,"
+            " Zertifiziert BIT=0, VerbandsID INTEGER=0"},
+        Tabellenfelder{"ZüchterEntfernungen", "ZüchterID LONG, OrtID LONG, Entfernung LONG=0"},
+        Tabellenfelder{"Flüge",
+                       "Nummer BYTE, OrtID LONG, Auflaß DATETIME, Tage BYTE=0, Art INTEGER=0,"
+                       " KV INTEGER=0, RV BYTE=0, Medaille BYTE=0, Wetter TEXT(100)='0'"},
+        Tabellenfelder{"Züchterflugdaten", "Flugnummer BYTE, ZüchterID LONG, TGesetzt INTEGER=0"},
+        Tabellenfelder{
+            "Taubenflugdaten",
+            "Flugnummer BYTE, ZüchterID LONG, TaubenID LONG, Ankunft DATETIME,"
+            " Uhrnummer BYTE=0, Benennungen INTEGER=0, AktionSK INTEGER=0,"
+            " Sonderserie INTEGER=0, Klasse1 INTEGER=0, Klasse2 INTEGER=0,"
+            " Klasse3 INTEGER=0, Klasse4 INTEGER=0, Klasse5 INTEGER=0, Poul1 INTEGER=0,"
+            " Poul2 INTEGER=0, Poul3 INTEGER=0, Poul4 INTEGER=0, Poul5 INTEGER=0,"
+            " Sieg1 INTEGER=0, Sieg2 INTEGER=0, Sieg3 INTEGER=0, Sieg4 INTEGER=0,"
+            " Sieg5 INTEGER=0, Toto1 INTEGER=0, Toto2 INTEGER=0, Toto3 INTEGER=0,"
+            " Toto4 INTEGER=0, Toto5 INTEGER=0, SerieA1 INTEGER=0, SerieA2 INTEGER=0,"
+            " SerieA3 INTEGER=0, SerieA4 INTEGER=0, SerieA5 INTEGER=0, SerieB1 INTEGER=0,"
+            " SerieB2 INTEGER=0, SerieB3 INTEGER=0, SerieB4 INTEGER=0, SerieB5 INTEGER=0,"
+            " Aspunkte FLOAT=0, Punkte FLOAT=0"},
+        Tabellenfelder{"Uhren",
+                       "Flugnummer BYTE, ZüchterID LONG, Uhrnummer BYTE, Gestellt DATETIME,"
+                       " Kontrolle DATETIME, Kontrollschlag DATETIME, Faktor DOUBLE=0,"
+                       " transponder TEXT(10)=''"},
+        Tabellenfelder{
+            "Geldsätze",
+            "Flugnummer BYTE, ZüchterID LONG, SpielNr BYTE, K1 DOUBLE=0, K2 DOUBLE=0,"
+            " K3 DOUBLE=0, K4 DOUBLE=0, K5 DOUBLE=0, K6 DOUBLE=0, K7 DOUBLE=0, K8 DOUBLE=0,"
+            " K9 DOUBLE=0, Poul1 DOUBLE=0, Poul2 DOUBLE=0, Poul3 DOUBLE=0, Poul4 DOUBLE=0,"
+            " Sieg1 DOUBLE=0, Sieg2 DOUBLE=0, Sieg3 DOUBLE=0, Sieg4 DOUBLE=0, Toto DOUBLE=0,"
+            " SerieA DOUBLE=0, SerieB DOUBLE=0"},
+        Tabellenfelder{
+            "Auswertung",
+            "ZüchterID LONG, Land TEXT(255), Jahrgang BYTE, Verband INTEGER, LfdNr LONG,"
+            " Geschlecht TEXT(1), Benennungen INTEGER, AktionSK INTEGER, Ankunft DATETIME,"
+            " Gestellt DATETIME, Faktor DOUBLE, KV INTEGER, RV BYTE, VNr BYTE, ZNr INTEGER,"
+            " Name TEXT(20), FremdVerein BYTE, Entfernung LONG, UDAlt LONG=0,"
+            " Flugsekunden DOUBLE=0, Geschwindigkeit DOUBLE=0, Zeitverrechnung DATETIME,"
+            " Rang INTEGER=10000, Punkte FLOAT=0, Aspunkte FLOAT=0,"
+            " Listenteilung INTEGER=0, UD FLOAT=0, UhrNummer BYTE=1"},
+        Tabellenfelder{"Preisliste", "Eintrag LONGTEXT"},
+        Tabellenfelder{"Züchterzettel",
+                       "Kopf1 TEXT(255), Kopf2 TEXT(255), Kopf3 TEXT(255), Kopf4 TEXT(255),"
+                       " Zettel LONGTEXT"},
+        Tabellenfelder{
+            "PlovaDaten",
+            "ZüchterID LONG, Ring TEXT(10), Uhrzeit TEXT(6), Tag TEXT(2), OrtsID TEXT(4),"
+            " Wettdaten TEXT(34), Status TEXT(1), transponder TEXT(10)=''"},
+        Tabellenfelder{"TaurisDaten",
+                       "ZüchterID LONG, UhrNr BYTE=0, Gestellt TEXT(20), Kontrolle TEXT(20),"
+                       " Kontrollschlag TEXT(20), Taubenflugdaten LONGTEXT, FlugIDs TEXT(255),"
+                       " Gesetzt INTEGER=0, Konstatiert INTEGER=0, Version TEXT(5)=''"},
         Tabellenfelder{"LaufzeitBerechnungen",
-                       "Bogen,RegisterA,RegisterB,Satz,Potenz,UeberlaufA,UeberlaufB"},
-        Tabellenfelder{"Flugleiter", "ID,Nummer,FLName"}, Tabellenfelder{"BGSN", "ZID,Nummer"},
-        Tabellenfelder{"TmpUhr", "ZID,UhrGestellt,UhrKontrolle,UhrKontrollschlag,transponder"},
-        Tabellenfelder{"tmpASAuswertung", "FlugID,TaubenID,ZüchterID,Ankunft,Punkte,Aspunkte"},
-        Tabellenfelder{"BGTransponder", "ZID,Transponder,Version"}),
+                       "Bogen DOUBLE=0, RegisterA TEXT(30), RegisterB TEXT(30), Satz LONG=0,"
+                       " Potenz LONG=0, UeberlaufA INTEGER=0, UeberlaufB INTEGER=0"},
+        Tabellenfelder{"Flugleiter", "ID INTEGER key, Nummer TEXT(255), FLName TEXT(255)"},
+        Tabellenfelder{"BGSN", "ZID LONG, Nummer TEXT(10)"},
+        Tabellenfelder{"TmpUhr", "ZID LONG, UhrGestellt TEXT(255), UhrKontrolle TEXT(255),"
+                                 " UhrKontrollschlag TEXT(255), transponder TEXT(10)=''"},
+        Tabellenfelder{
+            "tmpASAuswertung",
+            "FlugID BYTE, TaubenID LONG, ZüchterID LONG, Ankunft DATETIME, Punkte FLOAT,"
+            " Aspunkte FLOAT"},
+        Tabellenfelder{"BGTransponder", "ZID LONG, Transponder TEXT(255), Version TEXT(255)"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Altdatenbank, fields_added_to_rows_that_exist_stay_null_and_new_rows_take_the_defaults)
@@ -408,55 +406,135 @@ INSTANTIATE_TEST_SUITE_P(
                         Feldtyp::Single}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Unterbrechung
+// Where a run is broken: the n-th row update of a table, counted from the start of the run,
+// fails at once (the statement fails as on a full disk), or the transaction that made it
+// fails to commit. The upgrade's steps that change rows of the table lie at the different n.
+struct Bruchfall
 {
-    const char* feld;
-    const char* teil;
+    const char* name;
     const char* tabelle;
-    Feldtyp alterTyp;
+    bool beimBestätigen;
+    long fehler;
+    // Conversions done (see stand()) in states where the run must have broken: one state per
+    // conversion of the table, in which its own copy step broke. Steps that merely add a field
+    // may break in further states.
+    QStringList stände;
 };
 
-class Unterbrechungen : public Altdatenbank, public ::testing::WithParamInterface<Unterbrechung>
+class Unterbrechungen : public Altdatenbank, public ::testing::WithParamInterface<Bruchfall>
 {
+protected:
+    // Temporary objects of the connection: they end with it and never show in the file.
+    static void brechen(const QString& tabelle, int n, bool beimBestätigen)
+    {
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchzähler (n INTEGER)");
+        Datenbank->Ausführen("INSERT INTO Bruchzähler VALUES (0)");
+        // A relation checked at the commit only: a row that breaks it fails the commit.
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchziel (id INTEGER PRIMARY KEY)");
+        Datenbank->Ausführen("CREATE TEMP TABLE Bruchverweis (id INTEGER REFERENCES "
+                             "Bruchziel (id) DEFERRABLE INITIALLY DEFERRED)");
+        const QString bruch = beimBestätigen
+                                  ? "INSERT INTO Bruchverweis SELECT 1 WHERE (SELECT n FROM "
+                                    "Bruchzähler) = %1"
+                                  : "SELECT RAISE(ABORT, 'Bruch') WHERE (SELECT n FROM "
+                                    "Bruchzähler) = %1";
+        // Without a field name: renaming a field rewrites the triggers that name it.
+        Datenbank->Ausführen(QStringLiteral("CREATE TEMP TRIGGER Bruch BEFORE UPDATE ON main.%1 "
+                                            "BEGIN UPDATE Bruchzähler SET n = n + 1; %2; END")
+                                 .arg(tabelle, bruch.arg(n)));
+    }
+
+    // The conversions done, e.g. "Aktiv,Seriennummer", "-" for none. A conversion half done
+    // (the old field renamed without the new one, or the new one of the old type) fails.
+    static QString stand()
+    {
+        const struct
+        {
+            const char* tabelle;
+            const char* feld;
+            const char* alterTyp;
+            const char* neuerTyp;
+        } umwandlungen[] = {{"Züchter", "Aktiv", "BIT", "BYTE"},
+                            {"Züchter", "Seriennummer", "LONG", "TEXT(10)"},
+                            {"Auswertung", "UD", "LONG", "FLOAT"}};
+        QStringList fertig;
+        for (const auto& u : umwandlungen) {
+            const auto neu = feld(u.tabelle, u.feld);
+            const auto alt = feld(u.tabelle, QString(u.feld) + "Alt");
+            const QString typen = (neu ? neu->typname : "-") + "/" + (alt ? alt->typname : "-");
+            if (typen == QString(u.neuerTyp) + "/" + u.alterTyp)
+                fertig.append(u.feld);
+            else if (typen != QString(u.alterTyp) + "/-")
+                ADD_FAILURE() << u.feld << " half done: " << typen.toStdString();
+        }
+        return fertig.isEmpty() ? "-" : fertig.join(',');
+    }
 };
 
-TEST_P(Unterbrechungen, a_conversion_that_fails_halfway_is_undone_and_finished_by_the_next_run)
+TEST_P(Unterbrechungen, a_run_broken_at_any_row_update_keeps_each_step_whole_and_is_finished_next)
 {
-    const Unterbrechung& fall = GetParam();
-    const QString referenz = Datei("Referenz.mdb");
-    ASSERT_TRUE(QFile::copy(Datenbankdatei(), referenz));
-    Datenbankumbau::EingriffSetzen([&](const QString& feld, const QString& teil) {
-        if (feld == fall.feld && teil == fall.teil)
-            throw Fehler(Fehlernummer::Datenbankfehler, "disk I/O error");
-    });
-
-    EXPECT_EQ(FehlerBei([] { DatenbankKonvertieren(*Datenbank); }), Fehlernummer::Datenbankfehler);
-
-    // The field is as it was, with its values; no half-done state is left behind.
-    const auto vorher = feld(fall.tabelle, fall.feld);
-    ASSERT_TRUE(vorher);
-    EXPECT_EQ(vorher->typ, fall.alterTyp);
-    EXPECT_FALSE(feld(fall.tabelle, QString(fall.feld) + "Alt"));
-    Datenbankumbau::EingriffSetzen({});
+    const Bruchfall& fall = GetParam();
+    Datenbank.reset();
+    const QString ausgang = Datei("Ausgang.mdb");
+    ASSERT_TRUE(QFile::copy(Datenbankdatei(), ausgang));
+    Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
     DatenbankKonvertieren(*Datenbank);
-    const QStringList fortgesetzt = abbild();
+    const QStringList ununterbrochen = abbild();
 
-    Datenbank = std::make_unique<Datenbankverbindung>(referenz);
-    DatenbankKonvertieren(*Datenbank);
-    EXPECT_EQ(fortgesetzt, abbild());
+    QStringList stände;
+    bool durchgelaufen = false;
+    for (int n = 1; n <= 100 && !durchgelaufen; ++n) {
+        SCOPED_TRACE(n);
+        Datenbank.reset();
+        ASSERT_TRUE(QFile::remove(Datenbankdatei()));
+        ASSERT_TRUE(QFile::copy(ausgang, Datenbankdatei()));
+        Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+        brechen(fall.tabelle, n, fall.beimBestätigen);
+
+        const long fehler = FehlerBei([] { DatenbankKonvertieren(*Datenbank); });
+
+        // Past the last update of the table the run goes through.
+        durchgelaufen = fehler == 0;
+        if (durchgelaufen)
+            break;
+        EXPECT_EQ(fehler, fall.fehler);
+        const QString jetzt = stand();
+        if (stände.isEmpty() || stände.back() != jetzt)
+            stände.append(jetzt);
+        // The next run, on a connection without the break, ends where an uninterrupted one
+        // ends, every converted value included.
+        Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+        DatenbankKonvertieren(*Datenbank);
+        EXPECT_EQ(abbild(), ununterbrochen);
+    }
+    EXPECT_TRUE(durchgelaufen);
+    for (const QString& stand : fall.stände)
+        EXPECT_TRUE(stände.contains(stand))
+            << stand.toStdString() << " not in " << stände.join(" | ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Datenbankumbau, Unterbrechungen,
-    ::testing::Values(Unterbrechung{"Aktiv", "umbenannt", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Aktiv", "hinzugefügt", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Aktiv", "kopiert", "Züchter", Feldtyp::JaNein},
-                      Unterbrechung{"Seriennummer", "umbenannt", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"Seriennummer", "hinzugefügt", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"Seriennummer", "kopiert", "Züchter", Feldtyp::Long},
-                      Unterbrechung{"UD", "umbenannt", "Auswertung", Feldtyp::Long},
-                      Unterbrechung{"UD", "hinzugefügt", "Auswertung", Feldtyp::Long},
-                      Unterbrechung{"UD", "kopiert", "Auswertung", Feldtyp::Long}));
+INSTANTIATE_TEST_SUITE_P(Datenbankumbau, Unterbrechungen,
+                         ::testing::Values(Bruchfall{"zuechter_sofort",
+                                                     "Züchter",
+                                                     false,
+                                                     Fehlernummer::Datenbankfehler,
+                                                     {"-", "Aktiv"}},
+                                           Bruchfall{"zuechter_beim_bestaetigen",
+                                                     "Züchter",
+                                                     true,
+                                                     Fehlernummer::KeinVerknüpfterDatensatz,
+                                                     {"-", "Aktiv"}},
+                                           Bruchfall{"auswertung_sofort",
+                                                     "Auswertung",
+                                                     false,
+                                                     Fehlernummer::Datenbankfehler,
+                                                     {"Aktiv,Seriennummer"}},
+                                           Bruchfall{"auswertung_beim_bestaetigen",
+                                                     "Auswertung",
+                                                     true,
+                                                     Fehlernummer::KeinVerknüpfterDatensatz,
+                                                     {"Aktiv,Seriennummer"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A base table that an older database lacks: the step that needs it fails, the steps before it
 // stay done and the rest are not tried.

@@ -1,6 +1,7 @@
 #include "Schema.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankabbild.h"
 #include "Datenbankfehler.h"
 #include "Datenbankumbau.h"
 #include "Installation.h"
@@ -247,35 +248,120 @@ class Basisschema : public DatenbankTestumgebung
 
 TEST_F(Basisschema, the_base_database_holds_the_base_tables_and_nothing_else)
 {
-    QStringList namen;
-    for (const Tabellendefinition& tabelle : Schema::Basistabellen())
-        namen.append(tabelle.name);
+    const QStringList namen{"RV",
+                            "Vereine",
+                            "Züchter",
+                            "Tauben",
+                            "Orte",
+                            "Verbandsorte",
+                            "ZüchterEntfernungen",
+                            "Flüge",
+                            "Züchterflugdaten",
+                            "Taubenflugdaten",
+                            "Uhren",
+                            "Geldsätze",
+                            "Auswertung",
+                            "Preisliste",
+                            "Züchterzettel",
+                            "PlovaDaten",
+                            "TaurisDaten"};
 
     EXPECT_EQ(Datenbank->Tabellen(), namen);
-    EXPECT_EQ(namen, QStringList({"RV", "Vereine", "Züchter", "Tauben", "Orte", "Verbandsorte",
-                                  "ZüchterEntfernungen", "Flüge", "Züchterflugdaten",
-                                  "Taubenflugdaten", "Uhren", "Geldsätze", "Auswertung",
-                                  "Preisliste", "Züchterzettel", "PlovaDaten", "TaurisDaten"}));
     for (const QString& tabelle : namen)
         EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabelle)),
                   QVariant(0));
 }
 
-TEST_F(Basisschema, every_table_holds_its_defined_fields_with_their_types)
+// Every field of the base tables with its declared type and default (Felderabbild).
+struct Tabellenfelder
 {
-    for (const Tabellendefinition& tabelle : Schema::Basistabellen()) {
-        const auto felder = Datenbank->Felder(tabelle.name);
-        ASSERT_EQ(felder.size(), tabelle.felder.size()) << tabelle.name.toStdString();
-        for (qsizetype i = 0; i < felder.size(); ++i) {
-            SCOPED_TRACE((tabelle.name + "." + felder[i].name).toStdString());
-            EXPECT_EQ(felder[i].name, tabelle.felder[i].name);
-            EXPECT_EQ(felder[i].typ, tabelle.felder[i].typ);
-            if (felder[i].typ == Feldtyp::Text) {
-                EXPECT_EQ(felder[i].größe, tabelle.felder[i].größe);
-            }
-        }
-    }
+    const char* tabelle;
+    const char* felder;
+};
+
+class Basisfelder : public DatenbankTestumgebung,
+                    public ::testing::WithParamInterface<Tabellenfelder>
+{
+};
+
+TEST_P(Basisfelder, every_base_table_holds_its_fields_with_their_types_and_defaults)
+{
+    EXPECT_EQ(Felderabbild(*Datenbank, GetParam().tabelle).toStdString(), GetParam().felder);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Schema, Basisfelder,
+    ::testing::Values(
+        Tabellenfelder{"RV",
+                       "KVNr INTEGER=0, RVNr BYTE=0, Name TEXT(30), NZeitvon DATETIME,"
+                       " NZeitbis DATETIME, ProzentPreise FLOAT=0, Uhrenkontrolle DOUBLE=0,"
+                       " Uhrendifferung FLOAT=0, Listenteilung FLOAT=0, PunkteproTeil FLOAT=0,"
+                       " Zusatzpunkte FLOAT=0, Abstufung FLOAT=0, Zeitverrechnung FLOAT=0,"
+                       " Überschrift TEXT(255)"},
+        Tabellenfelder{"Vereine", "VNr BYTE, Name TEXT(30), Verband LONG=0"},
+        Tabellenfelder{"Züchter",
+                       "ID INTEGER key, KV INTEGER=0, RV BYTE=0, VNr BYTE, FremdVerein BYTE=0,"
+                       " ZNr INTEGER=0, Name TEXT(20), Länge LONG=0, Breite LONG=0, Aktiv BIT=0,"
+                       " Seriennummer LONG=0"},
+        Tabellenfelder{"Tauben",
+                       "ID INTEGER key, ZüchterID LONG, Land TEXT(255), Jahrgang BYTE=0,"
+                       " Verband INTEGER=0, LfdNr LONG=0, Geschlecht TEXT(1), ERing TEXT(10),"
+                       " RingInfo TEXT(255)"},
+        Tabellenfelder{"Orte",
+                       "ID INTEGER key, Name TEXT(20), Platz TEXT(20), Länge LONG=0, Breite LONG=0,"
+                       " RVEntfernung INTEGER=0"},
+        Tabellenfelder{
+            "Verbandsorte",
+            "ID INTEGER key, Name TEXT(20), PlatzLang TEXT(30), Länge LONG=0, Breite LONG=0"},
+        Tabellenfelder{"ZüchterEntfernungen", "ZüchterID LONG, OrtID LONG, Entfernung LONG=0"},
+        Tabellenfelder{"Flüge",
+                       "Nummer BYTE, OrtID LONG, Auflaß DATETIME, Tage BYTE=0, Art INTEGER=0,"
+                       " KV INTEGER=0, RV BYTE=0"},
+        Tabellenfelder{"Züchterflugdaten", "Flugnummer BYTE, ZüchterID LONG, TGesetzt INTEGER=0"},
+        Tabellenfelder{
+            "Taubenflugdaten",
+            "Flugnummer BYTE, ZüchterID LONG, TaubenID LONG, Ankunft DATETIME,"
+            " Uhrnummer BYTE=0, Benennungen INTEGER=0, AktionSK INTEGER=0,"
+            " Sonderserie INTEGER=0, Klasse1 INTEGER=0, Klasse2 INTEGER=0,"
+            " Klasse3 INTEGER=0, Klasse4 INTEGER=0, Klasse5 INTEGER=0, Poul1 INTEGER=0,"
+            " Poul2 INTEGER=0, Poul3 INTEGER=0, Poul4 INTEGER=0, Poul5 INTEGER=0,"
+            " Sieg1 INTEGER=0, Sieg2 INTEGER=0, Sieg3 INTEGER=0, Sieg4 INTEGER=0,"
+            " Sieg5 INTEGER=0, Toto1 INTEGER=0, Toto2 INTEGER=0, Toto3 INTEGER=0,"
+            " Toto4 INTEGER=0, Toto5 INTEGER=0, SerieA1 INTEGER=0, SerieA2 INTEGER=0,"
+            " SerieA3 INTEGER=0, SerieA4 INTEGER=0, SerieA5 INTEGER=0, SerieB1 INTEGER=0,"
+            " SerieB2 INTEGER=0, SerieB3 INTEGER=0, SerieB4 INTEGER=0, SerieB5 INTEGER=0"},
+        Tabellenfelder{"Uhren",
+                       "Flugnummer BYTE, ZüchterID LONG, Uhrnummer BYTE, Gestellt DATETIME,"
+                       " Kontrolle DATETIME, Kontrollschlag DATETIME, Faktor DOUBLE=0"},
+        Tabellenfelder{
+            "Geldsätze",
+            "Flugnummer BYTE, ZüchterID LONG, SpielNr BYTE, K1 DOUBLE=0, K2 DOUBLE=0,"
+            " K3 DOUBLE=0, K4 DOUBLE=0, K5 DOUBLE=0, K6 DOUBLE=0, K7 DOUBLE=0, K8 DOUBLE=0,"
+            " K9 DOUBLE=0, Poul1 DOUBLE=0, Poul2 DOUBLE=0, Poul3 DOUBLE=0, Poul4 DOUBLE=0,"
+            " Sieg1 DOUBLE=0, Sieg2 DOUBLE=0, Sieg3 DOUBLE=0, Sieg4 DOUBLE=0, Toto DOUBLE=0,"
+            " SerieA DOUBLE=0, SerieB DOUBLE=0"},
+        Tabellenfelder{
+            "Auswertung",
+            "ZüchterID LONG, Land TEXT(255), Jahrgang BYTE, Verband INTEGER, LfdNr LONG,"
+            " Geschlecht TEXT(1), Benennungen INTEGER, AktionSK INTEGER, Ankunft DATETIME,"
+            " Gestellt DATETIME, Faktor DOUBLE, KV INTEGER, RV BYTE, VNr BYTE, ZNr INTEGER,"
+            " Name TEXT(20), FremdVerein BYTE, Entfernung LONG, UD LONG=0,"
+            " Flugsekunden DOUBLE=0, Geschwindigkeit DOUBLE=0, Zeitverrechnung DATETIME,"
+            " Rang INTEGER=10000, Punkte FLOAT=0, Aspunkte FLOAT=0,"
+            " Listenteilung INTEGER=0"},
+        Tabellenfelder{"Preisliste", "Eintrag LONGTEXT"},
+        Tabellenfelder{"Züchterzettel",
+                       "Kopf1 TEXT(255), Kopf2 TEXT(255), Kopf3 TEXT(255), Kopf4 TEXT(255),"
+                       " Zettel LONGTEXT"},
+        Tabellenfelder{
+            "PlovaDaten",
+            "ZüchterID LONG, Ring TEXT(10), Uhrzeit TEXT(6), Tag TEXT(2), OrtsID TEXT(4),"
+            " Wettdaten TEXT(34), Status TEXT(1)"},
+        Tabellenfelder{"TaurisDaten",
+                       "ZüchterID LONG, UhrNr BYTE=0, Gestellt TEXT(20), Kontrolle TEXT(20),"
+                       " Kontrollschlag TEXT(20), Taubenflugdaten LONGTEXT, FlugIDs TEXT(255),"
+                       " Gesetzt INTEGER=0, Konstatiert INTEGER=0"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Basisschema, the_base_tables_are_older_than_the_upgrade)
 {
@@ -411,7 +497,7 @@ TEST_F(Installationen, a_new_program_folder_gets_the_base_database_only)
     EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"Stamm.mdb"}));
     Datenbankverbindung datenbank(ordner + "/Stamm.mdb");
-    EXPECT_EQ(datenbank.Tabellen().size(), Schema::Basistabellen().size());
+    EXPECT_EQ(datenbank.Tabellen().size(), 17);
 }
 
 TEST_F(Installationen, an_existing_folder_with_files_is_left_untouched)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+// Shared by the benchmarks' main functions.
+namespace Benchhilfe {
+
+// The command line with "--benchmark_repetitions=<n>" added unless the user gave a number of
+// repetitions, so that ratios come from medians instead of single runs, and with the
+// repetitions of all benchmarks interleaved in random order unless the user said otherwise,
+// so that a machine that gets busier meanwhile slows both sides of a ratio alike. Keeps the
+// strings that argv() points to.
+class Argumente
+{
+public:
+    Argumente(int argc, char** argv, int wiederholungen);
+    int& argc() { return m_argc; }
+    char** argv() { return m_zeiger.data(); }
+
+private:
+    std::vector<std::string> m_texte;
+    std::vector<char*> m_zeiger;
+    int m_argc = 0;
+};
+
+// Drops Qt's notices about the offscreen platform and the missing XDG_RUNTIME_DIR, which say
+// nothing about the measurement; every other message passes as before.
+void QtHinweiseFiltern();
+
+// The console table as usual; besides it keeps each benchmark's real time per iteration: the
+// median of its repetitions, or its single run's time without repetitions.
+class Medianbericht : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Prints "<was> <ratio>x" of two benchmarks by name ("BM_Lesen_Schicht/1"), nothing when
+    // one of them did not run.
+    void VerhältnisAusgeben(const char* was, const char* zähler, const char* nenner) const;
+
+private:
+    QMap<QString, double> m_median;
+    QMap<QString, double> m_einzeln;
+};
+
+} // namespace Benchhilfe

@@ -1,0 +1,167 @@
+#include "Dialogfuehrer.h"
+#include "SkriptDialogdienst.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The failures that the statements inside its scope report, caught instead of failing the
+// test that runs them.
+class Fehlschläge
+{
+public:
+    Fehlschläge()
+        : m_abfangen(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                     &m_ergebnisse)
+    {
+    }
+
+    // The texts given, without the "Failed" line that ADD_FAILURE puts before them.
+    QStringList Texte() const
+    {
+        QStringList texte;
+        for (int i = 0; i < m_ergebnisse.size(); ++i) {
+            QString text = QString::fromUtf8(m_ergebnisse.GetTestPartResult(i).message());
+            if (text.startsWith("Failed\n"))
+                text.remove(0, 7);
+            texte.append(text);
+        }
+        return texte;
+    }
+
+private:
+    ::testing::TestPartResultArray m_ergebnisse;
+    ::testing::ScopedFakeTestPartResultReporter m_abfangen;
+};
+
+TEST(SkriptDialogdienst, questions_are_answered_from_the_queue_and_every_box_is_recorded)
+{
+    SkriptDialogdienst dienst;
+    dienst.Antworten({vbNo, vbYes});
+
+    EXPECT_EQ(dienst.MsgBox("Löschen?", vbYesNo | vbCritical | vbDefaultButton2, "Brevolux"), vbNo);
+    EXPECT_EQ(dienst.MsgBox("Fertig.", vbOKOnly, "Titel"), vbOK); // OK only: no answer taken
+    EXPECT_EQ(dienst.MsgBox("Wirklich?", vbYesNo, "Brevolux"), vbYes);
+
+    ASSERT_EQ(dienst.meldungen.size(), 3);
+    EXPECT_EQ(dienst.meldungen[0].knöpfe(), vbYesNo);
+    EXPECT_EQ(dienst.meldungen[0].symbol(), vbCritical);
+    EXPECT_EQ(dienst.meldungen[0].standardknopf(), vbDefaultButton2);
+    EXPECT_EQ(dienst.meldungen[1].titel, "Titel");
+    EXPECT_EQ(dienst.meldungen[2].antwort, vbYes);
+    EXPECT_EQ(dienst.texte(), QStringList({"Löschen?", "Fertig.", "Wirklich?"}));
+    EXPECT_EQ(dienst.letzterText(), "Wirklich?");
+    EXPECT_TRUE(dienst.antworten.isEmpty());
+}
+
+TEST(SkriptDialogdienst, a_box_nobody_expected_fails_the_test_and_gets_no_or_cancel)
+{
+    SkriptDialogdienst dienst;
+    int jaNein = 0, okAbbrechen = 0;
+    QString eingabe = "x", datei = "x";
+    QStringList fehler;
+    {
+        Fehlschläge fehlschläge;
+        jaNein = dienst.MsgBox("Speichern?", vbYesNo, "Brevolux");
+        okAbbrechen = dienst.MsgBox("Weiter?", vbOKCancel, "Brevolux");
+        eingabe = dienst.InputBox("Name?", "Brevolux", "Vorgabe");
+        datei = dienst.DateiWählen({false, "Import", {}, {}, {}});
+        fehler = fehlschläge.Texte();
+    }
+
+    EXPECT_EQ(fehler,
+              QStringList({"unexpected question: Speichern?", "unexpected question: Weiter?",
+                           "unexpected input box: Name?", "unexpected file dialog: Import"}));
+    EXPECT_EQ(jaNein, vbNo);
+    EXPECT_EQ(okAbbrechen, vbCancel);
+    EXPECT_EQ(eingabe, "");
+    EXPECT_EQ(datei, "");
+    EXPECT_EQ(dienst.eingabeFragen, QStringList{"Name?"});
+    EXPECT_EQ(dienst.dateiwahlen.size(), 1);
+}
+
+TEST(SkriptDialogdienst, input_boxes_and_file_dialogs_answer_from_their_queues)
+{
+    SkriptDialogdienst dienst;
+    dienst.Eingaben({"Meier", ""});
+    dienst.dateien.enqueue("/daten/S.txt");
+
+    EXPECT_EQ(dienst.InputBox("Name?", "Brevolux", {}), "Meier");
+    EXPECT_EQ(dienst.InputBox("Ort?", "Brevolux", {}), "");
+    EXPECT_EQ(dienst.DateiWählen({true, "Export", "Text (*.txt)", "/daten", "S.txt"}),
+              "/daten/S.txt");
+
+    EXPECT_EQ(dienst.eingabeFragen, QStringList({"Name?", "Ort?"}));
+    ASSERT_EQ(dienst.dateiwahlen.size(), 1);
+    EXPECT_TRUE(dienst.dateiwahlen[0].speichern);
+    EXPECT_EQ(dienst.dateiwahlen[0].dateiname, "S.txt");
+}
+
+TEST(Dialogfuehrer, runs_steps_on_the_expected_windows_and_closes_unexpected_ones)
+{
+    Dialogfuehrer führer(200);
+    QStringList fehler;
+    führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+    führer.Erwarten("erster", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+
+    QDialog erster;
+    erster.setObjectName("erster");
+    EXPECT_EQ(erster.exec(), QDialog::Accepted);
+    QDialog zweiter;
+    zweiter.setObjectName("zweiter");
+    EXPECT_EQ(zweiter.exec(), QDialog::Rejected);
+
+    EXPECT_EQ(führer.gesehen, QStringList({"erster", "zweiter"}));
+    EXPECT_EQ(fehler, QStringList{"unexpected modal window: zweiter"});
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
+TEST(Dialogfuehrer, a_window_left_open_past_the_watchdog_fails_and_is_closed)
+{
+    Dialogfuehrer führer(50);
+    QStringList fehler;
+    führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+    führer.Erwarten("", [](QWidget*) {}); // any window; the step leaves it open
+
+    QDialog fenster;
+    fenster.setObjectName("offen");
+    EXPECT_EQ(fenster.exec(), QDialog::Rejected);
+
+    EXPECT_EQ(fehler, QStringList{"modal window stayed open: offen"});
+}
+
+TEST(Dialogfuehrer, a_step_whose_window_never_came_fails_at_the_end)
+{
+    QStringList fehler;
+    {
+        Dialogfuehrer führer;
+        führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+        führer.Erwarten("frmRV", [](QWidget*) {});
+    }
+
+    EXPECT_EQ(fehler, QStringList{"expected modal window never appeared: frmRV"});
+}
+
+TEST(Steuerelement, finds_a_control_by_name_or_fails_the_test)
+{
+    QDialog fenster;
+    auto* feld = new QLineEdit(&fenster);
+    feld->setObjectName("txtName");
+
+    QLineEdit* fehlt = feld;
+    QStringList fehler;
+    {
+        Fehlschläge fehlschläge;
+        fehlt = Steuerelement<QLineEdit>(&fenster, "txtOrt");
+        fehler = fehlschläge.Texte();
+    }
+
+    EXPECT_EQ(Steuerelement<QLineEdit>(&fenster, "txtName"), feld);
+    EXPECT_EQ(fehlt, nullptr);
+    EXPECT_EQ(fehler, QStringList{"control not found: txtOrt"});
+}
+
+} // namespace

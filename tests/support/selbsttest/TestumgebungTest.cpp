@@ -1,0 +1,133 @@
+#include "Testumgebung.h"
+#include "Abwarten.h"
+#include "Fehler.h"
+#include "Hauptfenster.h"
+#include "Portzuordnung.h"
+#include "Programmordner.h"
+#include "Testeingriffe.h"
+#include "Testhauptfenster.h"
+#include "VerbandsorteImportieren.h"
+#include "Zeitdienst.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fixture run by hand, so that the test sees what it leaves behind.
+class Probe : public Testumgebung
+{
+public:
+    void TestBody() override {}
+    using Testumgebung::Datei;
+    using Testumgebung::dialoge;
+    using Testumgebung::ordner;
+    using Testumgebung::SetUp;
+    using Testumgebung::TearDown;
+};
+
+// Sets every hook and seam that tests set; each call it makes is counted in `aufrufe`.
+void allesSetzen(int& aufrufe, Hauptfenster* fenster)
+{
+    Testeingriffe::Setzen([&](const QString&, const QString&) { ++aufrufe; });
+    Zeitdienst::JetztSetzen(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    Zeitdienst::WartefaktorSetzen(0.5);
+    DialogdienstSetzen(std::make_shared<SkriptDialogdienst>());
+    DateidialogOrdnerSetzen("/daten");
+    HauptfensterSetzen(fenster);
+    Portzuordnung::ZuordnungSetzen([&](int) {
+        ++aufrufe;
+        return QStringLiteral("/dev/pts/99");
+    });
+    Portzuordnung::PortlisteSetzen([&] {
+        ++aufrufe;
+        return QStringList{"/dev/pts/99"};
+    });
+    VerbandsortimportSetzen([&](const QString&) { ++aufrufe; });
+}
+
+// True when every hook and seam is as a program that just started has it.
+void erwarteUrzustand(const int& aufrufe)
+{
+    const int vorher = aufrufe;
+    Eingriff("Datenbankpflege komprimiert", "/tmp/x");
+    VerbandsorteImportieren("/tmp/VORTE.MDB");
+    EXPECT_EQ(Portzuordnung::Pfad(3), "/dev/ttyS2");
+    EXPECT_FALSE(Portzuordnung::Portliste().contains("/dev/pts/99"));
+    EXPECT_EQ(aufrufe, vorher);
+    EXPECT_NE(Zeitdienst::Heute(), QDate(2001, 2, 3));
+    EXPECT_EQ(Zeitdienst::Dauer(1000), 1000);
+    EXPECT_EQ(MsgBox("ohne Dienst", vbYesNo), vbCancel);
+    EXPECT_EQ(DateidialogOrdner(), "");
+    EXPECT_EQ(HauptfensterHolen(), nullptr);
+}
+
+TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
+{
+    Eingriffsschutz schutz;
+    Probe probe;
+    probe.SetUp();
+
+    EXPECT_EQ(Programmordner::Datei("Stamm.mdb"), probe.Datei("Stamm.mdb"));
+    EXPECT_EQ(probe.Datei("Stamm.mdb"), probe.ordner.path() + "/Stamm.mdb");
+    EXPECT_TRUE(QFileInfo(probe.ordner.path()).isDir());
+    EXPECT_EQ(MsgBox("Hallo"), vbOK);
+    EXPECT_EQ(probe.dialoge->texte(), QStringList{"Hallo"});
+    EXPECT_EQ(Zeitdienst::Dauer(1000), 10);
+    probe.TearDown();
+}
+
+TEST(Testumgebung, leaves_every_hook_and_seam_as_a_started_program_has_it)
+{
+    int aufrufe = 0;
+    Testhauptfenster fenster;
+    {
+        Probe probe;
+        probe.SetUp();
+        allesSetzen(aufrufe, &fenster);
+        probe.TearDown();
+    }
+
+    erwarteUrzustand(aufrufe);
+}
+
+TEST(Eingriffsschutz, resets_every_hook_and_seam_when_it_is_made_and_when_it_ends)
+{
+    int aufrufe = 0;
+    Testhauptfenster fenster;
+    allesSetzen(aufrufe, &fenster);
+    {
+        Eingriffsschutz schutz;
+        erwarteUrzustand(aufrufe);
+        allesSetzen(aufrufe, &fenster);
+    }
+
+    erwarteUrzustand(aufrufe);
+}
+
+TEST(FehlerBei, gives_the_number_of_the_error_thrown_or_0)
+{
+    EXPECT_EQ(FehlerBei([] { throw Fehler(3022, "doppelt"); }), 3022);
+    EXPECT_EQ(FehlerBei([] {}), 0);
+}
+
+TEST(AbwartenBis, returns_once_the_condition_holds_or_false_at_the_bound)
+{
+    int abfragen = 0;
+    EXPECT_TRUE(AbwartenBis([&] { return ++abfragen == 3; }));
+    EXPECT_EQ(abfragen, 3);
+
+    EXPECT_FALSE(AbwartenBis([] { return false; }, false, 20));
+}
+
+TEST(AbwartenBis, handles_events_only_when_asked_to)
+{
+    bool gelaufen = false;
+    QTimer::singleShot(0, [&] { gelaufen = true; });
+
+    EXPECT_FALSE(AbwartenBis([&] { return gelaufen; }, false, 20));
+    EXPECT_TRUE(AbwartenBis([&] { return gelaufen; }, true));
+}
+
+} // namespace
