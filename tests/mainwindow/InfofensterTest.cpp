@@ -1,5 +1,4 @@
 #include "Dialogfuehrer.h"
-#include "Herstellerangaben.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
 #include "frmAbout.h"
@@ -29,7 +28,7 @@ TEST_F(Infofenster, the_update_window_words_what_the_server_holds)
     frmupdate fenster;
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Softwareinformation"));
     EXPECT_EQ(fenster.cmdSchliessen->text(), QStringLiteral("schließen"));
-    EXPECT_EQ(fenster.lbllink->text(), Hersteller::Webseite);
+    EXPECT_EQ(fenster.lbllink->text(), QStringLiteral("www.brevolux.de"));
 
     fenster.StandEintragen(1, QStringLiteral("2.24 Rev. 1"));
     EXPECT_EQ(fenster.lblAppData->text(),
@@ -117,7 +116,7 @@ TEST_F(Infofenster, a_confirmed_notice_lets_the_intro_close_itself_at_once)
 
     EXPECT_TRUE(fenster.frmHinweis->isHidden());
     EXPECT_TRUE(fenster.Timer1->isActive());
-    EXPECT_EQ(fenster.Timer1->interval(), Zeitdienst::Dauer(5000));
+    EXPECT_EQ(fenster.Timer1->interval(), 50);
 
     Dialogfuehrer führer;
     führer.Erwarten(QStringLiteral("frmintro"), [](QWidget*) {}); // nobody touches it
@@ -141,8 +140,8 @@ TEST_F(Infofenster, the_intro_waits_for_OK_and_stores_the_tick_only)
             EXPECT_FALSE(f->Timer1->isActive()); // still waiting for the user
             f->SSCheck1->setChecked(haken);
             f->cmdHnwsAO2021->click();
-            nächsterAbschnitt = f->frmHinweis->isHidden() && f->Timer1->isActive() &&
-                                f->Timer1->interval() == Zeitdienst::Dauer(5000);
+            nächsterAbschnitt =
+                f->frmHinweis->isHidden() && f->Timer1->isActive() && f->Timer1->interval() == 50;
         });
         EXPECT_EQ(fenster.exec(), QDialog::Accepted);
 
@@ -203,13 +202,13 @@ TEST_F(Infofenster, the_update_instructions_cycle_through_four_steps)
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("Update Informationen Zarvex"));
     EXPECT_EQ(fenster.Label1->text(), QStringLiteral("Update Informationen  Zarvex"));
     EXPECT_EQ(Bild(fenster), (Schrittbild{QString(), false, false, false}));
-    EXPECT_EQ(fenster.Timer1->interval(), Zeitdienst::Dauer(1000));
+    EXPECT_EQ(fenster.Timer1->interval(), 10);
 
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         fenster.Timer1_Timer();
         EXPECT_EQ(Bild(fenster), erwartet[i]);
-        EXPECT_EQ(fenster.Timer1->interval(), Zeitdienst::Dauer(9500));
+        EXPECT_EQ(fenster.Timer1->interval(), 95);
     }
 }
 
@@ -274,7 +273,7 @@ TEST_F(Infofenster, the_about_text_shows_version_and_the_real_platform)
 {
     EXPECT_EQ(frmAbout::Versionstext({2, 5, 7}),
               QStringLiteral("Brevolux®, Version 2.05, 64-Bit\nAbbild: 7 \n") +
-                  Hersteller::Produktbeschreibung + QStringLiteral("\nfür Linux"));
+                  QStringLiteral("Verwaltung und Auswertung für Reisevereinigungen\nfür Linux"));
     EXPECT_TRUE(frmAbout::Versionstext({12, 10, 0})
                     .startsWith(QStringLiteral("Brevolux®, Version 12.10, 64-Bit\nAbbild: 0 \n")));
 

@@ -134,19 +134,23 @@ TEST_F(Onlineprüfung, the_program_version_is_compared_with_the_servers)
         const char* name;
         QByteArray antwort;
         int ergebnis;
+        QString stand;
     };
+    const auto text = [](int major, int minor, int revision) {
+        return QStringLiteral("%1.%2 Rev. %3").arg(major).arg(minor).arg(revision);
+    };
+    const auto [M, m, r] = programm;
     const Fall fälle[] = {
-        {"newer", Stand(programm.Major, programm.Minor, programm.Revision + 1), 0},
-        {"same", Stand(programm.Major, programm.Minor, programm.Revision), 1},
-        {"older", Stand(programm.Major - 1, 99, 99), 1},
+        {"newer", Stand(M, m, r + 1), 0, text(M, m, r + 1)},
+        {"same", Stand(M, m, r), 1, text(M, m, r)},
+        {"older", Stand(M - 1, 99, 99), 1, text(M - 1, 99, 99)},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         server.Antworten(QStringLiteral("/brevolux32.version"), 200, fall.antwort);
 
         EXPECT_EQ(Prüfen(ModusProgramm), fall.ergebnis);
-        EXPECT_EQ(fenster.OnlineStand,
-                  Auswerten(ModusProgramm, fall.antwort, 0, programm).OnlineStand);
+        EXPECT_EQ(fenster.OnlineStand, fall.stand);
     }
     EXPECT_EQ(server.anfragen.size(), 3);
 }
