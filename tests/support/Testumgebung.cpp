@@ -4,6 +4,7 @@
 #include "Hauptfenster.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "Programmschnittstelle.h"
 #include "Testeingriffe.h"
 #include "VerbandsorteImportieren.h"
 #include "Zeitdienst.h"
@@ -28,6 +29,7 @@ void Eingriffsschutz::Zurücksetzen()
     HauptfensterSetzen(nullptr);
     Portzuordnung::ZuordnungSetzen({});
     Portzuordnung::PortlisteSetzen({});
+    CommSetzen(nullptr);
     VerbandsortimportSetzen({});
 }
 

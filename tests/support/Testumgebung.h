@@ -13,7 +13,8 @@ long FehlerBei(const std::function<void()>& aktion);
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
-// platform's port paths and port list (Portzuordnung), no federation import
+// platform's port paths and port list (Portzuordnung), no registered serial control
+// (CommSetzen), no federation import
 // (VerbandsortimportSetzen). It does so when it is made and when it ends, so that no test
 // leaks a hook into the next one.
 class Eingriffsschutz

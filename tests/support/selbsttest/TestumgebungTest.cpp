@@ -4,6 +4,8 @@
 #include "Hauptfenster.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "Programmschnittstelle.h"
+#include "SerielleSchnittstelle.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 #include "VerbandsorteImportieren.h"
@@ -27,9 +29,12 @@ public:
     using Testumgebung::TearDown;
 };
 
+SerielleSchnittstelle comm;
+
 // Sets every hook and seam that tests set; each call it makes is counted in `aufrufe`.
 void allesSetzen(int& aufrufe, Hauptfenster* fenster)
 {
+    CommSetzen(&comm);
     Testeingriffe::Setzen([&](const QString&, const QString&) { ++aufrufe; });
     Zeitdienst::JetztSetzen(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     Zeitdienst::WartefaktorSetzen(0.5);
@@ -61,6 +66,7 @@ void erwarteUrzustand(const int& aufrufe)
     EXPECT_EQ(MsgBox("ohne Dienst", vbYesNo), vbCancel);
     EXPECT_EQ(DateidialogOrdner(), "");
     EXPECT_EQ(HauptfensterHolen(), nullptr);
+    EXPECT_EQ(CommHolen(), nullptr);
 }
 
 TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
