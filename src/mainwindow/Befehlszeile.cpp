@@ -45,6 +45,7 @@ Befehlszeile Abweisen(const QString& grund)
 Befehlszeile BefehlszeileLesen(const QStringList& argumente)
 {
     const QString ordnerOption = QStringLiteral("--ordner");
+    const QString ohneOrdner = QStringLiteral("Der Option --ordner fehlt der Ordner.");
     Befehlszeile befehl;
     for (qsizetype i = 1; i < argumente.size(); ++i) {
         const QString& argument = argumente[i];
@@ -56,7 +57,7 @@ Befehlszeile BefehlszeileLesen(const QStringList& argumente)
                         QStringLiteral("%1, Version %2\n").arg(Programm::Name, Programm::Version));
         if (argument == ordnerOption) {
             if (i + 1 >= argumente.size())
-                return Abweisen(QStringLiteral("Der Option --ordner fehlt der Ordner."));
+                return Abweisen(ohneOrdner);
             ordner = argumente[++i];
         } else if (argument.startsWith(ordnerOption + QLatin1Char('='))) {
             ordner = argument.mid(ordnerOption.size() + 1);
@@ -66,7 +67,7 @@ Befehlszeile BefehlszeileLesen(const QStringList& argumente)
             return Abweisen(QStringLiteral("Unerwartetes Argument \"%1\".").arg(argument));
         }
         if (ordner.isEmpty())
-            return Abweisen(QStringLiteral("Der Option --ordner fehlt der Ordner."));
+            return Abweisen(ohneOrdner);
         befehl.ordner = ordner;
     }
     return befehl;

@@ -145,7 +145,7 @@ void Datenbankverbindung::TransaktionBeginnen()
 void Datenbankverbindung::TransaktionBestätigen()
 {
     if (m_tiefe == 0)
-        throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+        throw Fehler(Fehlernummer::KeineTransaktion);
     if (vonSelbstZurückgenommen())
         throw Fehler(Fehlernummer::KeineTransaktion,
                      QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
@@ -156,7 +156,7 @@ void Datenbankverbindung::TransaktionBestätigen()
 void Datenbankverbindung::TransaktionZurücknehmen()
 {
     if (m_tiefe == 0)
-        throw Fehler(Fehlernummer::KeineTransaktion, QStringLiteral("Keine Transaktion offen."));
+        throw Fehler(Fehlernummer::KeineTransaktion);
     if (vonSelbstZurückgenommen())
         return;
     Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));

@@ -158,16 +158,14 @@ struct Datensatzgruppe::Zustand
     {
         starten();
         if (gelöscht || position < 0 || amEnde())
-            throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                         QStringLiteral("Kein aktueller Datensatz."));
+            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
     }
 
     void beschreibbarPrüfen() const
     {
         offenPrüfen();
         if (tabelle.isEmpty())
-            throw Fehler(Fehlernummer::NurLesen,
-                         QStringLiteral("Die Datensatzgruppe kann nicht geändert werden."));
+            throw Fehler(Fehlernummer::NurLesen);
     }
 
     int feldindex(const QString& name)
@@ -345,8 +343,7 @@ void Datensatzgruppe::ZumNächsten()
     z.starten();
     // The row after a deleted one is already in its place, or the end when it was the last.
     if (!z.gelöscht && z.amEnde())
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                     QStringLiteral("Kein aktueller Datensatz."));
+        throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
     z.modus = Modus::Keiner;
     if (std::exchange(z.gelöscht, false))
         return;
@@ -361,8 +358,7 @@ void Datensatzgruppe::ZumVorherigen()
     z.starten();
     Einfrieren(z);
     if (z.position < 0)
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                     QStringLiteral("Kein aktueller Datensatz."));
+        throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
     z.modus = Modus::Keiner;
     z.gelöscht = false;
     --z.position;
@@ -374,8 +370,7 @@ void Datensatzgruppe::ZumLetzten()
     z.starten();
     Einfrieren(z);
     if (z.zeilen.empty())
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                     QStringLiteral("Kein aktueller Datensatz."));
+        throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
     z.modus = Modus::Keiner;
     z.gelöscht = false;
     z.position = z.zeilenAnzahl() - 1;
@@ -499,8 +494,7 @@ void Datensatzgruppe::Speichern()
         ändern.Binden(werte);
         z.db->VorÄnderung();
         if (!ändern.Schritt())
-            throw Fehler(Fehlernummer::DatensatzGelöscht,
-                         QStringLiteral("Der Datensatz wurde inzwischen gelöscht."));
+            throw Fehler(Fehlernummer::DatensatzGelöscht);
         // The recordset is in memory now; its row shows the values as the table holds them.
         int spalte = 0;
         for (size_t i = 0; i < z.spalten.size(); ++i)
@@ -564,7 +558,7 @@ void Datensatzgruppe::Suchen(const QVariantList& werte)
     Zustand& z = *d;
     z.offenPrüfen();
     if (z.indexFelder.isEmpty())
-        throw Fehler(Fehlernummer::KeinAktuellerIndex, QStringLiteral("Kein Index gesetzt."));
+        throw Fehler(Fehlernummer::KeinAktuellerIndex);
     if (werte.isEmpty() || werte.size() > z.indexFelder.size())
         throw Fehler(Fehlernummer::ZuWenigParameter,
                      QStringLiteral("Der Index hat %1 Felder.").arg(z.indexFelder.size()));

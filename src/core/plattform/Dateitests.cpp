@@ -41,9 +41,14 @@ QString DateiFinden(const QString& pfad)
     return Suchen(pfad, QDir::Files);
 }
 
+QString EintragFinden(const QString& pfad)
+{
+    return Suchen(pfad, QDir::Files | QDir::Dirs);
+}
+
 bool VerzeichnisExistiert(const QString& pfad)
 {
-    return !Suchen(pfad, QDir::Files | QDir::Dirs).isEmpty();
+    return !EintragFinden(pfad).isEmpty();
 }
 
 qint32 ZeilenZaehlen(const QString& pfad)

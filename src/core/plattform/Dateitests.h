@@ -12,7 +12,11 @@ bool DateiExistiert(const QString& pfad);
 // in name order when a pattern matches several), "" when it finds none.
 QString DateiFinden(const QString& pfad);
 
-// The same search with folders included: true for an existing folder or normal file.
+// The same search with folders included: the path of an existing folder or normal file, ""
+// when there is none.
+QString EintragFinden(const QString& pfad);
+
+// True when EintragFinden finds the path.
 bool VerzeichnisExistiert(const QString& pfad);
 
 // The number of lines of the file: a line ends at a carriage return, with or without a

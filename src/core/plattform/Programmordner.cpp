@@ -1,10 +1,10 @@
 #include "Programmordner.h"
 
+#include "Dateitests.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStringList>
-#include <algorithm>
 
 namespace {
 QString ordner;
@@ -39,26 +39,16 @@ QString Datei(const QString& name)
 
 QString VorhandeneDatei(const QString& name)
 {
+    // Part by part: the spelling given when it exists, else the folder's own spelling.
     QDir stufe(ordner);
-    QStringList gefunden;
-    const QStringList teile = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& teil : teile) {
-        QString eintrag = teil;
-        if (!QFileInfo::exists(stufe.filePath(teil))) {
-            const QStringList einträge = stufe.entryList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-            const auto treffer =
-                std::find_if(einträge.begin(), einträge.end(), [&](const QString& e) {
-                    return e.compare(teil, Qt::CaseInsensitive) == 0;
-                });
-            if (treffer == einträge.end())
-                return Datei(name);
-            eintrag = *treffer;
-        }
-        gefunden.append(eintrag);
-        stufe.setPath(stufe.filePath(eintrag));
+    for (const QString& teil : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString genau = stufe.filePath(teil);
+        const QString gefunden = QFileInfo::exists(genau) ? genau : EintragFinden(genau);
+        if (gefunden.isEmpty())
+            return Datei(name);
+        stufe.setPath(gefunden);
     }
-    return Datei(gefunden.join(QLatin1Char('/')));
+    return stufe.path();
 }
 
 QString Datenbankdatei()
