@@ -6,6 +6,8 @@
 #include <QMainWindow>
 
 class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -46,17 +48,47 @@ public:
     // window's lifetime.
     SerielleSchnittstelle Comm;
 
+    // The main list's views: each sets the view code and reloads; where the user comes back
+    // from a view below, the reload selects the row he came from.
+    void mnuVZ_Click();
+    // Only in view "VZ", on a fancier's row.
+    void mnuTauben_Click();
+    void mnuO_Click();
+    void mnuReiseplan_Click();
+    void mnuFlugleiter_Click();
+    // In view "F" on the current race (else a notice), elsewhere the current race again.
+    void mnuFZ_Click();
+    // On the current fancier's row of view "FZ".
+    void mnuFT_Click();
+    // A choice in cmbOptional: the nomination sums of view "FZ" on (item 0) or off.
+    void cmbOptional_Click();
+
+    // The main list: one row of fixed-width text per record, its key as item data (Qt::UserRole).
     QListWidget* Liste = nullptr;
     // The main list's tag: the code of the view it shows ("F" the race schedule).
     QString ListeTag;
+    // Around the list; its caption names the view.
+    QGroupBox* Frame = nullptr;
+    // Column headings of the view and of the nomination sums.
+    QLabel* Überschrift = nullptr;
+    QLabel* OptionalÜberschrift = nullptr;
+    QComboBox* cmbOptional = nullptr;
     QProgressBar* Laufbalke = nullptr;
     QLabel* StatusBar = nullptr;
 
     QMenu* mnuStammdaten = nullptr;
+    QAction* mnuVZ = nullptr;
+    QAction* mnuTauben = nullptr;
+    QAction* mnuO = nullptr;
     // "Nur &Jungtauben bearbeiten": ticked, the lists and commands take only young birds.
     QAction* mnuJungtauben = nullptr;
     QAction* mnuReorg = nullptr;
     QAction* mnuBeenden = nullptr;
+    QMenu* mnuFlugdaten = nullptr;
+    QAction* mnuReiseplan = nullptr;
+    QAction* mnuFlugleiter = nullptr;
+    QAction* mnuFZ = nullptr;
+    QAction* mnuFT = nullptr;
     QMenu* mnuExtras = nullptr;
     QAction* mnuReparieren = nullptr;
     QMenu* mnuInfo = nullptr;
@@ -73,7 +105,12 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
+    void SteuerelementeAnlegen();
     void MenüsAnlegen();
+    // Switches the list to another view and reloads it.
+    void AnsichtZeigen(const QString& ansicht);
+    // The key of the list's current row; false when the list has no current row.
+    bool AktuellerSchlüssel(qint32& schlüssel) const;
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
 

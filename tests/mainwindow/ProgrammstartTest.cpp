@@ -109,11 +109,11 @@ TEST_F(Programmstart, the_intro_keeps_its_notice_key_in_the_program_ini)
     EXPECT_EQ(ini.LongValue(Brevolux, QStringLiteral("UpdAO2021")), 1);
 }
 
-TEST_F(Programmstart, the_main_window_carries_its_title_and_the_two_menu_entries)
+TEST_F(Programmstart, the_main_window_carries_its_title_and_its_first_and_last_data_menu_entries)
 {
     EXPECT_TRUE(hauptfenster->windowTitle().startsWith(QStringLiteral("Brevolux")));
     EXPECT_EQ(hauptfenster->mnuStammdaten->title(), QStringLiteral("Stamm&daten"));
-    EXPECT_EQ(hauptfenster->mnuStammdaten->actions().first(), hauptfenster->mnuJungtauben);
+    EXPECT_EQ(hauptfenster->mnuStammdaten->actions().first(), hauptfenster->mnuVZ);
     EXPECT_EQ(hauptfenster->mnuStammdaten->actions().last(), hauptfenster->mnuBeenden);
     EXPECT_EQ(hauptfenster->mnuJungtauben->text(), QStringLiteral("Nur &Jungtauben bearbeiten"));
     EXPECT_TRUE(hauptfenster->mnuJungtauben->isCheckable());

@@ -125,3 +125,14 @@ qint32 Entfernung_berechnen(qint32 schlagLänge, qint32 schlagBreite, qint32 ort
         return -1;
     return static_cast<qint32>(s);
 }
+
+QString KoordinatenText(qint32 wert)
+{
+    const qint64 zehntel = static_cast<qint64>(RundenGerade(wert / 10.0));
+    QString ziffern = QString::number(std::abs(zehntel)).rightJustified(7, QLatin1Char('0'));
+    const qsizetype n = ziffern.size();
+    ziffern.insert(n - 1, QLatin1Char(','));
+    ziffern.insert(n - 3, QLatin1Char('\''));
+    ziffern.insert(n - 5, QStringLiteral("°"));
+    return zehntel < 0 ? QLatin1Char('-') + ziffern : ziffern;
+}

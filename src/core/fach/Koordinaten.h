@@ -22,3 +22,8 @@ bool KoordinatePruefen(const QString& eingabe);
 // WGS84 geodesic distance to a few centimetres at race distances.
 qint32 Entfernung_berechnen(qint32 schlagLänge, qint32 schlagBreite, qint32 ortLänge,
                             qint32 ortBreite);
+
+// A stored coordinate for lists: tenths of a second, at least seven digits, as DD°MM'SS,t
+// (5°12'34.5" gives "05°12'34,5"; three-digit degrees "123°..."); a negative value leads with
+// "-". The seconds sign is the caller's.
+QString KoordinatenText(qint32 wert);

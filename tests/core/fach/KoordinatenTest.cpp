@@ -165,3 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(KoordinatenText, tenths_of_a_second_with_degree_minute_and_second_marks)
+{
+    const QList<QPair<qint32, QString>> fälle{
+        {5123450, QStringLiteral("05°12'34,5")},
+        {51012340, QStringLiteral("51°01'23,4")},
+        {123000000, QStringLiteral("123°00'00,0")},
+        {-573400, QStringLiteral("-00°57'34,0")},
+        {0, QStringLiteral("00°00'00,0")},
+        // hundredths round to tenths, a tie to the even neighbour
+        {5123455, QStringLiteral("05°12'34,6")},
+        {5123445, QStringLiteral("05°12'34,4")},
+    };
+    for (const auto& [wert, text] : fälle)
+        EXPECT_EQ(KoordinatenText(wert), text) << wert;
+}
+
+} // namespace
