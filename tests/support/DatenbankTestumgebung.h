@@ -2,8 +2,6 @@
 
 #include "Testumgebung.h"
 
-#include <functional>
-
 // A fresh program folder whose "Stamm.mdb" holds the base tables, open as the global
 // Datenbank for the test.
 class DatenbankTestumgebung : public Testumgebung
@@ -14,4 +12,15 @@ protected:
 
     // The fixture's database file.
     QString Datenbankdatei() const;
+
+    // Puts the test's database file in place before it is opened.
+    virtual void DatenbankBereitstellen();
+};
+
+// The same with the current schema, as the start-up's upgrade leaves it: what every window
+// and command after the start-up works on.
+class StammdatenTestumgebung : public DatenbankTestumgebung
+{
+protected:
+    void DatenbankBereitstellen() override;
 };

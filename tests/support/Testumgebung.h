@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtAusgabe.h"
 #include "SkriptDialogdienst.h"
 
 #include <QTemporaryDir>

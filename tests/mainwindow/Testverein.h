@@ -1,0 +1,18 @@
+#pragma once
+
+#include "DatenbankTestumgebung.h"
+#include "Testverband.h"
+
+// An association for the main list: clubs 3, 5 (no fanciers), 7 and 100 (foreign fanciers);
+// fanciers with and without pigeons; pigeons with and without an electronic ring, young birds
+// of 2026 (today is 15 June 2026); two sites; races of every type and medal class; race 1 with
+// three fanciers and nominated pigeons; two race managers.
+class Testverein : public StammdatenTestumgebung
+{
+protected:
+    void SetUp() override;
+
+    qint32 müller = 0, schmidt = 0, weber = 0, janssen = 0;
+    qint32 taubeD123 = 0, taubeNL = 0, taubeD45 = 0, taubeWeber = 0;
+    qint32 reims = 0, bordeaux = 0;
+};
