@@ -21,12 +21,12 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -118,13 +118,11 @@ void FRMMAIN::MenüsAnlegen()
 {
     mnuStammdaten = menuBar()->addMenu(QStringLiteral("Stamm&daten"));
     mnuStammdaten->setObjectName(QStringLiteral("mnuStammdaten"));
-    mnuVZ = Menüeintrag(mnuStammdaten, "mnuVZ", QStringLiteral("&Vereine / Züchter"),
-                        Qt::Key_F2);
+    mnuVZ = Menüeintrag(mnuStammdaten, "mnuVZ", QStringLiteral("&Vereine / Züchter"), Qt::Key_F2);
     connect(mnuVZ, &QAction::triggered, this, &FRMMAIN::mnuVZ_Click);
     mnuTauben = Menüeintrag(mnuStammdaten, "mnuTauben", QStringLiteral("&Tauben (+)"));
     connect(mnuTauben, &QAction::triggered, this, &FRMMAIN::mnuTauben_Click);
-    mnuO = Menüeintrag(mnuStammdaten, "mnuO", QStringLiteral("&Auflaßorte"),
-                       Qt::CTRL | Qt::Key_O);
+    mnuO = Menüeintrag(mnuStammdaten, "mnuO", QStringLiteral("&Auflaßorte"), Qt::CTRL | Qt::Key_O);
     connect(mnuO, &QAction::triggered, this, &FRMMAIN::mnuO_Click);
     mnuStammdaten->addSeparator();
     mnuJungtauben = mnuStammdaten->addAction(QStringLiteral("Nur &Jungtauben bearbeiten"));
@@ -147,11 +145,10 @@ void FRMMAIN::MenüsAnlegen()
     mnuFlugleiter = Menüeintrag(mnuFlugdaten, "mnuFlugleiter", QStringLiteral("Flugleiter"));
     connect(mnuFlugleiter, &QAction::triggered, this, &FRMMAIN::mnuFlugleiter_Click);
     mnuFlugdaten->addSeparator();
-    mnuFZ = Menüeintrag(mnuFlugdaten, "mnuFZ", QStringLiteral("Flugdaten der &Züchter"),
-                        Qt::Key_F11);
+    mnuFZ =
+        Menüeintrag(mnuFlugdaten, "mnuFZ", QStringLiteral("Flugdaten der &Züchter"), Qt::Key_F11);
     connect(mnuFZ, &QAction::triggered, this, &FRMMAIN::mnuFZ_Click);
-    mnuFT = Menüeintrag(mnuFlugdaten, "mnuFT", QStringLiteral("Flugdaten der Tauben"),
-                        Qt::Key_F12);
+    mnuFT = Menüeintrag(mnuFlugdaten, "mnuFT", QStringLiteral("Flugdaten der Tauben"), Qt::Key_F12);
     connect(mnuFT, &QAction::triggered, this, &FRMMAIN::mnuFT_Click);
 
     mnuExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
@@ -262,9 +259,8 @@ void FRMMAIN::Liste_laden()
     wahl.nurJungtauben = mnuJungtauben->isChecked();
     wahl.benanntensummen = cmbOptional->currentIndex() == 0;
     wahl.übergabe = Tag();
-    const std::optional<Listeninhalt> inhalt =
-        ListeAufbauen(OffeneDatenbank(), wahl,
-                      [this](int prozent, const QString& text) { Lauf(prozent, text); });
+    const std::optional<Listeninhalt> inhalt = ListeAufbauen(
+        OffeneDatenbank(), wahl, [this](int prozent, const QString& text) { Lauf(prozent, text); });
     if (inhalt) {
         if (!inhalt->rahmen.isEmpty()) {
             Frame->setTitle(inhalt->rahmen);
@@ -327,8 +323,7 @@ void FRMMAIN::mnuTauben_Click()
     qint32 schlüssel = 0;
     if (ListeTag != QLatin1String("VZ") || !AktuellerSchlüssel(schlüssel))
         return;
-    Frame->setTitle(QStringLiteral("Tauben von ") +
-                    Liste->currentItem()->text().mid(1).trimmed());
+    Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
     AktZüchterID = schlüssel;
     AnsichtZeigen(QStringLiteral("T"));
 }

@@ -39,16 +39,15 @@ QString züchternummer(const Feldzugriff& z)
                ziffern(z, QStringLiteral("RV"), 2) + QLatin1Char(' ') +
                ziffern(z, QStringLiteral("FremdVerein"), 2) + QLatin1Char(' ') +
                ziffern(z, QStringLiteral("ZNr"), 3);
-    return QString(8, QLatin1Char(' ')) + ziffern(z, QStringLiteral("VNr"), 2) +
-           QLatin1Char(' ') + ziffern(z, QStringLiteral("ZNr"), 3);
+    return QString(8, QLatin1Char(' ')) + ziffern(z, QStringLiteral("VNr"), 2) + QLatin1Char(' ') +
+           ziffern(z, QStringLiteral("ZNr"), 3);
 }
 
 QString koordinaten(const Feldzugriff& zeile)
 {
     const QString sekunde = QStringLiteral("\"");
     return rechts(KoordinatenText(zahl(zeile, QStringLiteral("Länge"))) + sekunde, 12) +
-           QStringLiteral("  ") + KoordinatenText(zahl(zeile, QStringLiteral("Breite"))) +
-           sekunde;
+           QStringLiteral("  ") + KoordinatenText(zahl(zeile, QStringLiteral("Breite"))) + sekunde;
 }
 
 // The federation column of a ring: blank for rings without a federation.
@@ -131,9 +130,9 @@ public:
     {
         const double p = m_anzahl > 0 ? k * 98.0 / m_anzahl + 1.0 : 1.0;
         const int gerundet = static_cast<int>(RundenGerade(p));
-        const bool melden = m_vergleich == Vergleich::Jeder ||
-                            (m_vergleich == Vergleich::Ungerundet ? p != m_balke
-                                                                  : gerundet != m_balke);
+        const bool melden =
+            m_vergleich == Vergleich::Jeder ||
+            (m_vergleich == Vergleich::Ungerundet ? p != m_balke : gerundet != m_balke);
         if (melden) {
             m_lauf(gerundet, {});
             m_balke = gerundet;
@@ -150,7 +149,7 @@ private:
 };
 
 // The rows of a query with its progress; `zeile` turns the current record into its row.
-template<typename Zeilenbau>
+template <typename Zeilenbau>
 void zeilenLesen(Datensatzgruppe& rs, Listeninhalt& inhalt, const Listenwahl& wahl,
                  const Laufmeldung& lauf, const QString& ladetext, Fortschritt::Vergleich vergleich,
                  const char* schlüsselfeld, Zeilenbau zeile)
@@ -199,8 +198,9 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
                 if (!inhalt.zeilen.isEmpty())
                     inhalt.zeilen.append(Listenzeile{});
                 const QString kopf = vnr == 100 ? fremdeZüchter
-                                                : QStringLiteral("Verein %1: %2").arg(vnr).arg(
-                                                      rs.Wert("Vereinsname").toString());
+                                                : QStringLiteral("Verein %1: %2")
+                                                      .arg(vnr)
+                                                      .arg(rs.Wert("Vereinsname").toString());
                 inhalt.zeilen.append({kopf, static_cast<qint32>(vnr)});
                 if (wahl.übergabe == QLatin1Char('V') + QString::number(vnr))
                     inhalt.auswahl = static_cast<int>(inhalt.zeilen.size()) - 1;
@@ -233,10 +233,9 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
             : db.Einzelwert(QStringLiteral("SELECT Count(ID) AS Taubenanzahl FROM Tauben"))
                       .toString() +
                   QStringLiteral(" Tauben");
-    inhalt.summenzeile = QStringLiteral(" Gesamt: %1 Vereine   %2 Züchter   ")
-                             .arg(vereine)
-                             .arg(züchteranzahl) +
-                         tauben;
+    inhalt.summenzeile =
+        QStringLiteral(" Gesamt: %1 Vereine   %2 Züchter   ").arg(vereine).arg(züchteranzahl) +
+        tauben;
     return inhalt;
 }
 
@@ -245,12 +244,13 @@ Listeninhalt tauben(Datenbankverbindung& db, const Listenwahl& wahl, const Laufm
     Listeninhalt inhalt;
     inhalt.überschrift =
         QStringLiteral(" Land  Verband   Jahr   lfd.Nr.      El.Ring          Ringinfo");
-    Datensatzgruppe rs = db.Abfrage(
-        wahl.nurJungtauben ? QStringLiteral("SELECT * FROM Tauben WHERE Jahrgang=AktuellerJahrgang() "
-                                            "AND ZüchterID=? ORDER BY Land,LfdNr")
-                           : QStringLiteral("SELECT * FROM Tauben WHERE ZüchterID=? "
-                                            "ORDER BY Land,LfdNr"),
-        {wahl.züchterID});
+    Datensatzgruppe rs =
+        db.Abfrage(wahl.nurJungtauben
+                       ? QStringLiteral("SELECT * FROM Tauben WHERE Jahrgang=AktuellerJahrgang() "
+                                        "AND ZüchterID=? ORDER BY Land,LfdNr")
+                       : QStringLiteral("SELECT * FROM Tauben WHERE ZüchterID=? "
+                                        "ORDER BY Land,LfdNr"),
+                   {wahl.züchterID});
     int beringte = 0;
     zeilenLesen(rs, inhalt, wahl, lauf, QStringLiteral("Taubenliste wird geladen...     "),
                 Fortschritt::Vergleich::Gerundet, "ID", [&](const Feldzugriff& taube) {
@@ -281,8 +281,8 @@ Listeninhalt reiseplan(Datenbankverbindung& db, const Listenwahl& wahl, const La
 {
     Listeninhalt inhalt;
     inhalt.rahmen = QStringLiteral("Reiseplan");
-    inhalt.überschrift = QStringLiteral(
-        " Nr. Auflaßort            Zert  Datum    Zeit    Reiseart       Medaille");
+    inhalt.überschrift =
+        QStringLiteral(" Nr. Auflaßort            Zert  Datum    Zeit    Reiseart       Medaille");
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT Flüge.*,Orte.Name,Orte.VID "
                                                    "FROM Flüge,Orte WHERE OrtID=ID "
                                                    "ORDER BY Nummer"));
@@ -296,15 +296,15 @@ Listeninhalt reiseplan(Datenbankverbindung& db, const Listenwahl& wahl, const La
 // the bit each sum counts.
 const int summenbits[] = {1, 2, 4, 128, 8, 16, 32, 64};
 
-Listeninhalt züchterImFlug(Datenbankverbindung& db, const Listenwahl& wahl,
-                           const Laufmeldung& lauf)
+Listeninhalt züchterImFlug(Datenbankverbindung& db, const Listenwahl& wahl, const Laufmeldung& lauf)
 {
     Listeninhalt inhalt;
     inhalt.überschrift = QStringLiteral("        Nummer     Name              Gesetzt");
     // With the sums, each fancier's row carries his sums of the race (Null without pigeons in
     // it) and the number of his distinct special actions.
     QString felder = QStringLiteral("Züchter.*, Züchterflugdaten.ZüchterID, TGesetzt");
-    QString quelle = QStringLiteral("Züchter JOIN Züchterflugdaten ON ID=Züchterflugdaten.ZüchterID");
+    QString quelle =
+        QStringLiteral("Züchter JOIN Züchterflugdaten ON ID=Züchterflugdaten.ZüchterID");
     QVariantList parameter;
     if (wahl.benanntensummen) {
         QString summen;
@@ -333,28 +333,28 @@ Listeninhalt züchterImFlug(Datenbankverbindung& db, const Listenwahl& wahl,
     qint64 gesetzt = 0;
     qint64 asGesamt = 0;
     qint64 medaillen = 0;
-    zeilenLesen(
-        rs, inhalt, wahl, lauf, QStringLiteral("Züchterflugdaten werden geladen...     "),
-        Fortschritt::Vergleich::Gerundet, "ZüchterID", [&](const Datensatzgruppe& z) {
-            QString zeile = ZüchterzeileFZ(z);
-            gesetzt += zahl(z, QStringLiteral("TGesetzt"));
-            if (!wahl.benanntensummen)
-                return zeile;
-            if (!z.Wert("SummenZüchter").isNull()) {
-                QStringList teile;
-                for (int i = 0; i < 8; ++i) {
-                    const qint64 summe = z.Wert(QStringLiteral("Sum%1").arg(i)).toLongLong();
-                    teile << (summe > 0 ? QString::number(summe) : QStringLiteral(" "));
-                }
-                zeile += QString(6, QLatin1Char(' ')) + teile.join(QLatin1Char(' '));
-                medaillen += z.Wert("Sum3").toLongLong();
-            }
-            const qint64 aktionen = z.Wert("AnzahlAS").toLongLong();
-            if (aktionen > 0)
-                zeile += rechts(aktionen, 3);
-            asGesamt += aktionen;
-            return zeile;
-        });
+    zeilenLesen(rs, inhalt, wahl, lauf, QStringLiteral("Züchterflugdaten werden geladen...     "),
+                Fortschritt::Vergleich::Gerundet, "ZüchterID", [&](const Datensatzgruppe& z) {
+                    QString zeile = ZüchterzeileFZ(z);
+                    gesetzt += zahl(z, QStringLiteral("TGesetzt"));
+                    if (!wahl.benanntensummen)
+                        return zeile;
+                    if (!z.Wert("SummenZüchter").isNull()) {
+                        QStringList teile;
+                        for (int i = 0; i < 8; ++i) {
+                            const qint64 summe =
+                                z.Wert(QStringLiteral("Sum%1").arg(i)).toLongLong();
+                            teile << (summe > 0 ? QString::number(summe) : QStringLiteral(" "));
+                        }
+                        zeile += QString(6, QLatin1Char(' ')) + teile.join(QLatin1Char(' '));
+                        medaillen += z.Wert("Sum3").toLongLong();
+                    }
+                    const qint64 aktionen = z.Wert("AnzahlAS").toLongLong();
+                    if (aktionen > 0)
+                        zeile += rechts(aktionen, 3);
+                    asGesamt += aktionen;
+                    return zeile;
+                });
     inhalt.summenzeile = QStringLiteral("Züchter gesamt: %1, Gesetzte gesamt: %2")
                              .arg(inhalt.zeilen.size())
                              .arg(gesetzt);
@@ -364,12 +364,11 @@ Listeninhalt züchterImFlug(Datenbankverbindung& db, const Listenwahl& wahl,
     return inhalt;
 }
 
-Listeninhalt taubenImFlug(Datenbankverbindung& db, const Listenwahl& wahl,
-                          const Laufmeldung& lauf)
+Listeninhalt taubenImFlug(Datenbankverbindung& db, const Listenwahl& wahl, const Laufmeldung& lauf)
 {
     Listeninhalt inhalt;
-    inhalt.überschrift = QStringLiteral(
-        " Land  Verband  Jahr  lfd.Nr.      Ankunft         V W P M A B C D AS");
+    inhalt.überschrift =
+        QStringLiteral(" Land  Verband  Jahr  lfd.Nr.      Ankunft         V W P M A B C D AS");
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Taubenflugdaten,Tauben "
                                                    "WHERE TaubenID=ID "
                                                    "AND Taubenflugdaten.ZüchterID=? "
@@ -457,7 +456,8 @@ QString FlugzeileF(const Feldzugriff& flug)
     return links(flug.Wert(QStringLiteral("Nummer")), 5) +
            links(flug.Wert(QStringLiteral("Name")), 20) + QLatin1Char(' ') +
            rechts(flug.Wert(QStringLiteral("VID")), 4) + QStringLiteral("  ") +
-           datum(auflaß, QStringLiteral("dd. mmm'yy ")) + datum(auflaß, QStringLiteral("hh:nn   ")) +
+           datum(auflaß, QStringLiteral("dd. mmm'yy ")) +
+           datum(auflaß, QStringLiteral("hh:nn   ")) +
            links(reiseart(zahl(flug, QStringLiteral("Art"))), 15) +
            links(medaille(zahl(flug, QStringLiteral("Medaille"))), 10);
 }
@@ -466,8 +466,7 @@ QString TaubenzeileFT(const Feldzugriff& taube)
 {
     const QVariant ankunft = taube.Wert(QStringLiteral("Ankunft"));
     const QString ankunftText = !ankunft.isNull() && zahl(taube, QStringLiteral("Uhrnummer")) != 0
-                                    ? DatumFormatieren(ankunft.toDateTime(),
-                                                       u" dd.mm hh:nn:ss  ")
+                                    ? DatumFormatieren(ankunft.toDateTime(), u" dd.mm hh:nn:ss  ")
                                     : QString(17, QLatin1Char(' '));
     const qint64 benennungen = zahl(taube, QStringLiteral("Benennungen"));
     QString benannt;

@@ -86,7 +86,8 @@ TEST_F(Hauptfensterliste, every_view_shows_from_its_menu_with_caption_heading_an
     EXPECT_EQ(fenster->Liste->item(6)->data(Qt::UserRole).toInt(), 99);
 }
 
-TEST_F(Hauptfensterliste, from_a_race_to_a_fanciers_pigeons_and_back_selects_where_the_user_came_from)
+TEST_F(Hauptfensterliste,
+       from_a_race_to_a_fanciers_pigeons_and_back_selects_where_the_user_came_from)
 {
     Wählen(QStringLiteral("1 "));
     fenster->mnuFZ->trigger();
@@ -167,8 +168,7 @@ TEST_F(Hauptfensterliste, the_sums_choice_adds_and_removes_the_nomination_sums)
     fenster->cmbOptional->setCurrentIndex(1);
     fenster->cmbOptional_Click();
     EXPECT_EQ(fenster->OptionalÜberschrift->text(), QString());
-    EXPECT_EQ(fenster->StatusBar->text(),
-              QStringLiteral("Züchter gesamt: 3, Gesetzte gesamt: 6"));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Züchter gesamt: 3, Gesetzte gesamt: 6"));
 }
 
 TEST_F(Hauptfensterliste, a_reload_takes_the_keyboard_focus_unless_the_pigeon_dialog_is_open)

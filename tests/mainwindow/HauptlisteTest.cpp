@@ -1,5 +1,5 @@
-#include "Datenbank.h"
 #include "Hauptliste.h"
+#include "Datenbank.h"
 #include "Testverein.h"
 #include "Testzeile.h"
 
@@ -54,9 +54,9 @@ TEST_F(Hauptliste, clubs_and_fanciers_with_headings_separators_and_totals)
     const Listeninhalt inhalt = Laden(QStringLiteral("VZ"));
 
     EXPECT_EQ(inhalt.rahmen, QStringLiteral("Stammdaten Vereine und Züchter"));
-    EXPECT_EQ(inhalt.überschrift,
-              QStringLiteral(
-                  " Nummer/Name                           Länge        Breite      Aktiv"));
+    EXPECT_EQ(
+        inhalt.überschrift,
+        QStringLiteral(" Nummer/Name                           Länge        Breite      Aktiv"));
     EXPECT_EQ(Texte(inhalt),
               QStringList({
                   "Verein 3: Adler Nord",
@@ -97,8 +97,8 @@ TEST_F(Hauptliste, a_foreign_heading_without_fanciers_at_the_end_goes_with_its_b
 
     // the blank row before the heading stays
     EXPECT_EQ(texte.mid(10),
-              QStringList({"        07 001 Weber                  06°54'32,1\"  49°35'43,2\"     1",
-                           ""}));
+              QStringList(
+                  {"        07 001 Weber                  06°54'32,1\"  49°35'43,2\"     1", ""}));
 }
 
 TEST_F(Hauptliste, the_hand_over_key_selects_the_last_matching_row)
@@ -187,9 +187,9 @@ TEST_F(Hauptliste, the_race_schedule_names_type_and_medal_class_and_skips_races_
     const Listeninhalt inhalt = Laden(QStringLiteral("F"));
 
     EXPECT_EQ(inhalt.rahmen, QStringLiteral("Reiseplan"));
-    EXPECT_EQ(inhalt.überschrift,
-              QStringLiteral(
-                  " Nr. Auflaßort            Zert  Datum    Zeit    Reiseart       Medaille"));
+    EXPECT_EQ(
+        inhalt.überschrift,
+        QStringLiteral(" Nr. Auflaßort            Zert  Datum    Zeit    Reiseart       Medaille"));
     EXPECT_EQ(Texte(inhalt),
               QStringList({
                   "1    Reims                  17  03. Mai'26 07:30   Hauptreise     Keine     ",
@@ -210,8 +210,7 @@ TEST_F(Hauptliste, the_fanciers_of_a_race_with_their_basketed_pigeons)
 
     const Listeninhalt inhalt = Laden(QStringLiteral("FZ"));
 
-    EXPECT_EQ(inhalt.überschrift,
-              QStringLiteral("        Nummer     Name              Gesetzt"));
+    EXPECT_EQ(inhalt.überschrift, QStringLiteral("        Nummer     Name              Gesetzt"));
     EXPECT_EQ(Texte(inhalt), QStringList({
                                  "        03 012    Müller, Hans             3",
                                  "        07 001    Weber                    1",
@@ -246,9 +245,9 @@ TEST_F(Hauptliste, a_fanciers_pigeons_in_a_race_by_arrival_with_nominations)
 
     const Listeninhalt inhalt = Laden(QStringLiteral("FT"));
 
-    EXPECT_EQ(inhalt.überschrift,
-              QStringLiteral(
-                  " Land  Verband  Jahr  lfd.Nr.      Ankunft         V W P M A B C D AS"));
+    EXPECT_EQ(
+        inhalt.überschrift,
+        QStringLiteral(" Land  Verband  Jahr  lfd.Nr.      Ankunft         V W P M A B C D AS"));
     EXPECT_EQ(Texte(inhalt),
               QStringList({
                   "  D     6013     26        45                        1     1     1 03",

@@ -35,12 +35,14 @@ void Testverein::SetUp()
                          {"Breite", 52000000},
                          {"Aktiv", 1}});
 
-    taubeD123 = v.Taube(müller, QStringLiteral("D"), 21, 6013, 123,
-                        {{"Geschlecht", "w"}, {"ERing", "1A2B3C4D5E"}, {"RingInfo", "0491234567890"}});
+    taubeD123 =
+        v.Taube(müller, QStringLiteral("D"), 21, 6013, 123,
+                {{"Geschlecht", "w"}, {"ERing", "1A2B3C4D5E"}, {"RingInfo", "0491234567890"}});
     taubeNL = v.Taube(müller, QStringLiteral("NL"), 5, 0, 1234567,
                       {{"Geschlecht", "m"}, {"ERing", "FFFFFFFFFF"}});
-    taubeD45 = v.Taube(müller, QStringLiteral("D"), 26, 6013, 45,
-                       {{"Geschlecht", ""}, {"ERing", "0000000000"}, {"RingInfo", "ABC1234567890"}});
+    taubeD45 =
+        v.Taube(müller, QStringLiteral("D"), 26, 6013, 45,
+                {{"Geschlecht", ""}, {"ERing", "0000000000"}, {"RingInfo", "ABC1234567890"}});
     taubeWeber = v.Taube(weber, QStringLiteral("D"), 26, 6013, 7);
 
     reims = v.Ort(QStringLiteral("Reims"), 4021230, 49151230,

@@ -26,21 +26,19 @@ void Testverband::Verein(int vnr, const QString& name)
 
 qint32 Testverband::Züchter(int vnr, int znr, const QString& name, const Felder& weitere)
 {
-    return static_cast<qint32>(Einfügen(QStringLiteral("Züchter"),
-                                        Felder{{"VNr", vnr}, {"ZNr", znr}, {"Name", name}} +
-                                            weitere));
+    return static_cast<qint32>(Einfügen(
+        QStringLiteral("Züchter"), Felder{{"VNr", vnr}, {"ZNr", znr}, {"Name", name}} + weitere));
 }
 
 qint32 Testverband::Taube(qint32 züchterID, const QString& land, int jahrgang, int verband,
                           qint32 lfdNr, const Felder& weitere)
 {
-    return static_cast<qint32>(Einfügen(QStringLiteral("Tauben"),
-                                        Felder{{"ZüchterID", züchterID},
-                                               {"Land", land},
-                                               {"Jahrgang", jahrgang},
-                                               {"Verband", verband},
-                                               {"LfdNr", lfdNr}} +
-                                            weitere));
+    return static_cast<qint32>(Einfügen(QStringLiteral("Tauben"), Felder{{"ZüchterID", züchterID},
+                                                                         {"Land", land},
+                                                                         {"Jahrgang", jahrgang},
+                                                                         {"Verband", verband},
+                                                                         {"LfdNr", lfdNr}} +
+                                                                      weitere));
 }
 
 qint32 Testverband::Ort(const QString& name, qint32 länge, qint32 breite, const Felder& weitere)
