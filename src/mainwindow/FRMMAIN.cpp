@@ -1,47 +1,30 @@
 #include "FRMMAIN.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
-#include "Globale.h"
-#include "Hauptliste.h"
 #include "Herstellerangaben.h"
-#include "MsgBox.h"
 #include "Programm.h"
 #include "Programmschnittstelle.h"
 #include "Programmstart.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
-#include "ZuechterNummerText.h"
 #include "frmAbout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// A menu entry with the object name that tests and the list's keys find it by.
-QAction* Menüeintrag(QMenu* menü, const char* name, const QString& text,
-                     const QKeySequence& kürzel = {})
-{
-    QAction* eintrag = menü->addAction(text);
-    eintrag->setObjectName(QString::fromUtf8(name));
-    eintrag->setShortcut(kürzel);
-    return eintrag;
-}
-
-} // namespace
 
 FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
 {
@@ -58,11 +41,13 @@ FRMMAIN::FRMMAIN(QWidget* parent) : QMainWindow(parent)
 
 void FRMMAIN::SteuerelementeAnlegen()
 {
-    // The rows are columns of blanks: every text of the list area in a fixed-pitch font.
+    // The rows are columns of blanks: every text of the list area in a fixed-pitch font. The
+    // layouts keep the list filling the window above the status line and the buttons.
     const QFont festbreit = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    auto* mitte = new QWidget(this);
-    auto* außen = new QVBoxLayout(mitte);
-    Frame = new QGroupBox(mitte);
+    Ramen = new QFrame(this);
+    Ramen->setObjectName(QStringLiteral("Ramen"));
+    auto* außen = new QVBoxLayout(Ramen);
+    Frame = new QGroupBox(Ramen);
     Frame->setObjectName(QStringLiteral("Frame"));
     außen->addWidget(Frame);
     auto* rahmen = new QVBoxLayout(Frame);
@@ -97,6 +82,10 @@ void FRMMAIN::SteuerelementeAnlegen()
     Liste->setFont(festbreit);
     Liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Liste->setUniformItemSizes(true);
+    Liste->installEventFilter(this);
+    Liste->viewport()->installEventFilter(this);
+    connect(Liste, &QListWidget::currentRowChanged, this, [this] { Liste_Click(); });
+    connect(Liste, &QListWidget::itemDoubleClicked, this, [this] { Liste_DblClick(); });
     rahmen->addWidget(Liste, 1);
 
     auto* fuß = new QHBoxLayout;
@@ -107,61 +96,20 @@ void FRMMAIN::SteuerelementeAnlegen()
     Laufbalke->setRange(0, 100);
     Laufbalke->setValue(0);
     Laufbalke->setTextVisible(false);
-    Laufbalke->setMaximumWidth(220);
     fuß->addWidget(StatusBar, 1);
-    fuß->addWidget(Laufbalke);
+    fuß->addWidget(Laufbalke, 1);
     rahmen->addLayout(fuß);
-    setCentralWidget(mitte);
-}
 
-void FRMMAIN::MenüsAnlegen()
-{
-    mnuStammdaten = menuBar()->addMenu(QStringLiteral("Stamm&daten"));
-    mnuStammdaten->setObjectName(QStringLiteral("mnuStammdaten"));
-    mnuVZ = Menüeintrag(mnuStammdaten, "mnuVZ", QStringLiteral("&Vereine / Züchter"), Qt::Key_F2);
-    connect(mnuVZ, &QAction::triggered, this, &FRMMAIN::mnuVZ_Click);
-    mnuTauben = Menüeintrag(mnuStammdaten, "mnuTauben", QStringLiteral("&Tauben (+)"));
-    connect(mnuTauben, &QAction::triggered, this, &FRMMAIN::mnuTauben_Click);
-    mnuO = Menüeintrag(mnuStammdaten, "mnuO", QStringLiteral("&Auflaßorte"), Qt::CTRL | Qt::Key_O);
-    connect(mnuO, &QAction::triggered, this, &FRMMAIN::mnuO_Click);
-    mnuStammdaten->addSeparator();
-    mnuJungtauben = mnuStammdaten->addAction(QStringLiteral("Nur &Jungtauben bearbeiten"));
-    mnuJungtauben->setObjectName(QStringLiteral("mnuJungtauben"));
-    mnuJungtauben->setCheckable(true);
-    mnuStammdaten->addSeparator();
-    mnuReorg = mnuStammdaten->addAction(QStringLiteral("&Daten reorganisieren"));
-    mnuReorg->setObjectName(QStringLiteral("mnuReorg"));
-    connect(mnuReorg, &QAction::triggered, this, [] { mnuReorg_Click(); });
-    mnuStammdaten->addSeparator();
-    mnuBeenden = mnuStammdaten->addAction(QStringLiteral("&Beenden"));
-    mnuBeenden->setObjectName(QStringLiteral("mnuBeenden"));
-    connect(mnuBeenden, &QAction::triggered, this, &FRMMAIN::mnuBeenden_Click);
-
-    mnuFlugdaten = menuBar()->addMenu(QStringLiteral("&Flugdaten"));
-    mnuFlugdaten->setObjectName(QStringLiteral("mnuFlugdaten"));
-    mnuReiseplan =
-        Menüeintrag(mnuFlugdaten, "mnuReiseplan", QStringLiteral("&Reiseplan"), Qt::Key_F9);
-    connect(mnuReiseplan, &QAction::triggered, this, &FRMMAIN::mnuReiseplan_Click);
-    mnuFlugleiter = Menüeintrag(mnuFlugdaten, "mnuFlugleiter", QStringLiteral("Flugleiter"));
-    connect(mnuFlugleiter, &QAction::triggered, this, &FRMMAIN::mnuFlugleiter_Click);
-    mnuFlugdaten->addSeparator();
-    mnuFZ =
-        Menüeintrag(mnuFlugdaten, "mnuFZ", QStringLiteral("Flugdaten der &Züchter"), Qt::Key_F11);
-    connect(mnuFZ, &QAction::triggered, this, &FRMMAIN::mnuFZ_Click);
-    mnuFT = Menüeintrag(mnuFlugdaten, "mnuFT", QStringLiteral("Flugdaten der Tauben"), Qt::Key_F12);
-    connect(mnuFT, &QAction::triggered, this, &FRMMAIN::mnuFT_Click);
-
-    mnuExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
-    mnuExtras->setObjectName(QStringLiteral("mnuExtras"));
-    mnuReparieren = mnuExtras->addAction(QStringLiteral("Da&tenbank reparieren"));
-    mnuReparieren->setObjectName(QStringLiteral("mnuReparieren"));
-    connect(mnuReparieren, &QAction::triggered, this, [] { mnuReparieren_Click(); });
-
-    mnuInfo = menuBar()->addMenu(QStringLiteral("&Info"));
-    mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
-    mnuÜber = mnuInfo->addAction(QStringLiteral("über Brevolux"));
-    mnuÜber->setObjectName(QStringLiteral("mnuÜber"));
-    connect(mnuÜber, &QAction::triggered, this, &FRMMAIN::mnuÜber_Click);
+    auto* knöpfe = new QHBoxLayout;
+    for (int i = 0; i < 6; ++i) {
+        Cmd[i] = new QPushButton(Frame);
+        Cmd[i]->setObjectName(QStringLiteral("Cmd%1").arg(i));
+        Cmd[i]->setFocusPolicy(Qt::NoFocus); // the keys belong to the list
+        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+        knöpfe->addWidget(Cmd[i]);
+    }
+    rahmen->addLayout(knöpfe);
+    setCentralWidget(Ramen);
 }
 
 bool FRMMAIN::Form_Load()
@@ -242,134 +190,6 @@ void FRMMAIN::Lauf(int prozent, const QString& text)
         StatusBar->setText(m_statusTag);
         StatusBar->repaint();
     }
-}
-
-void FRMMAIN::Liste_laden()
-{
-    Mauszeiger(11);
-    Liste->clear();
-    OptionalÜberschrift->hide();
-    cmbOptional->hide();
-    mnuFT->setEnabled(false);
-
-    Listenwahl wahl;
-    wahl.ansicht = ListeTag;
-    wahl.züchterID = AktZüchterID;
-    wahl.flugnummer = AktFlugnummer;
-    wahl.nurJungtauben = mnuJungtauben->isChecked();
-    wahl.benanntensummen = cmbOptional->currentIndex() == 0;
-    wahl.übergabe = Tag();
-    const std::optional<Listeninhalt> inhalt = ListeAufbauen(
-        OffeneDatenbank(), wahl, [this](int prozent, const QString& text) { Lauf(prozent, text); });
-    if (inhalt) {
-        if (!inhalt->rahmen.isEmpty()) {
-            Frame->setTitle(inhalt->rahmen);
-            Frame->repaint();
-        }
-        Überschrift->setText(inhalt->überschrift);
-        Liste->setUpdatesEnabled(false);
-        for (const Listenzeile& zeile : inhalt->zeilen) {
-            auto* eintrag = new QListWidgetItem(zeile.text);
-            eintrag->setData(Qt::UserRole, zeile.schlüssel);
-            Liste->addItem(eintrag);
-        }
-        Liste->setUpdatesEnabled(true);
-        StatusBar->setText(inhalt->summenzeile);
-        if (ListeTag == QLatin1String("FZ")) {
-            OptionalÜberschrift->show();
-            cmbOptional->show();
-            mnuFT->setEnabled(Liste->count() > 0);
-        }
-    }
-    Mauszeiger(0);
-    if (inhalt && inhalt->auswahl >= 0) {
-        Liste->setCurrentRow(inhalt->auswahl, QItemSelectionModel::ClearAndSelect);
-    }
-    if (!TaubeFormOffen)
-        Liste->setFocus();
-}
-
-void FRMMAIN::cmbOptional_Click()
-{
-    OptionalÜberschrift->setText(cmbOptional->currentIndex() == 0 ? BenanntensummenÜberschrift
-                                                                  : QString());
-    Liste_laden();
-}
-
-bool FRMMAIN::AktuellerSchlüssel(qint32& schlüssel) const
-{
-    const QListWidgetItem* eintrag = Liste->currentItem();
-    if (!eintrag)
-        return false;
-    schlüssel = eintrag->data(Qt::UserRole).toInt();
-    return true;
-}
-
-void FRMMAIN::AnsichtZeigen(const QString& ansicht)
-{
-    ListeTag = ansicht;
-    Liste_laden();
-}
-
-void FRMMAIN::mnuVZ_Click()
-{
-    if (ListeTag == QLatin1String("T"))
-        TagSetzen(QString::number(AktZüchterID));
-    AnsichtZeigen(QStringLiteral("VZ"));
-}
-
-void FRMMAIN::mnuTauben_Click()
-{
-    qint32 schlüssel = 0;
-    if (ListeTag != QLatin1String("VZ") || !AktuellerSchlüssel(schlüssel))
-        return;
-    Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
-    AktZüchterID = schlüssel;
-    AnsichtZeigen(QStringLiteral("T"));
-}
-
-void FRMMAIN::mnuO_Click()
-{
-    AnsichtZeigen(QStringLiteral("O"));
-}
-
-void FRMMAIN::mnuReiseplan_Click()
-{
-    if (ListeTag == QLatin1String("FZ") || ListeTag == QLatin1String("FT"))
-        TagSetzen(QString::number(AktFlugnummer));
-    AnsichtZeigen(QStringLiteral("F"));
-}
-
-void FRMMAIN::mnuFlugleiter_Click()
-{
-    AnsichtZeigen(QStringLiteral("FF"));
-}
-
-void FRMMAIN::mnuFZ_Click()
-{
-    if (ListeTag == QLatin1String("F")) {
-        qint32 schlüssel = 0;
-        if (!AktuellerSchlüssel(schlüssel)) {
-            MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
-            return;
-        }
-        AktFlugnummer = static_cast<quint8>(schlüssel);
-    } else {
-        TagSetzen(QString::number(AktZüchterID));
-    }
-    Frame->setTitle(QStringLiteral("Züchterflugdaten vom Flug %1").arg(AktFlugnummer));
-    AnsichtZeigen(QStringLiteral("FZ"));
-}
-
-void FRMMAIN::mnuFT_Click()
-{
-    qint32 schlüssel = 0;
-    if (!AktuellerSchlüssel(schlüssel))
-        return;
-    AktZüchterID = schlüssel;
-    Frame->setTitle(QStringLiteral("Taubenflugdaten von: ") +
-                    ZuechterNummerText(OffeneDatenbank(), AktZüchterID, true));
-    AnsichtZeigen(QStringLiteral("FT"));
 }
 
 QString FRMMAIN::StatusText() const

@@ -1,20 +1,28 @@
 #pragma once
 
 #include "Hauptfenster.h"
+#include "Listenbedienung.h"
 #include "SerielleSchnittstelle.h"
 
 #include <QMainWindow>
+#include <QSet>
+#include <array>
+#include <functional>
 
 class QAction;
 class QComboBox;
+class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
 class QProgressBar;
+class QPushButton;
 
-// The main window: owns the main list, the progress bar and the status line; its load handler
-// runs the start-up and closing it ends the program.
+// The main window: the main list in its views with the button bar under it, the menus with
+// every command of the program, the progress bar and the status line; its load handler runs
+// the start-up and closing it ends the program.
 class FRMMAIN : public QMainWindow, public Hauptfenster
 {
     Q_OBJECT
@@ -44,10 +52,6 @@ public:
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
 
-    // The program's one serial control, registered for the lower layers (CommHolen) for the
-    // window's lifetime.
-    SerielleSchnittstelle Comm;
-
     // The main list's views: each sets the view code and reloads; where the user comes back
     // from a view below, the reload selects the row he came from.
     void mnuVZ_Click();
@@ -62,11 +66,33 @@ public:
     void mnuFT_Click();
     // A choice in cmbOptional: the nomination sums of view "FZ" on (item 0) or off.
     void cmbOptional_Click();
+    // "Nur &Jungtauben bearbeiten": the check mark turned, stored in the ini; the pigeon view
+    // reloads.
+    void mnuJungtauben_Click();
+
+    // The buttons' captions and pictures for the view, and the menu entries that depend on it.
+    void Schaltflächen_setzen();
+    // Button `index` (0 to 5) of the view; the list takes the focus afterwards.
+    void Cmd_Click(int index);
+    // The list's current row changed: the entries and buttons that depend on the row.
+    void Liste_Click();
+    void Liste_DblClick();
+    // Handle the list's keys and mouse presses; true when the key is consumed.
+    bool Liste_KeyDown(QKeyEvent* taste);
+    bool Liste_KeyUp(QKeyEvent* taste);
+    void Liste_MouseDown();
+
+    // The program's one serial control, registered for the lower layers (CommHolen) for the
+    // window's lifetime.
+    SerielleSchnittstelle Comm;
+    // A ring assignment is running.
+    bool ZuordnungLaeuft = false;
 
     // The main list: one row of fixed-width text per record, its key as item data (Qt::UserRole).
     QListWidget* Liste = nullptr;
     // The main list's tag: the code of the view it shows ("F" the race schedule).
     QString ListeTag;
+    QFrame* Ramen = nullptr;
     // Around the list; its caption names the view.
     QGroupBox* Frame = nullptr;
     // Column headings of the view and of the nomination sums.
@@ -75,24 +101,90 @@ public:
     QComboBox* cmbOptional = nullptr;
     QProgressBar* Laufbalke = nullptr;
     QLabel* StatusBar = nullptr;
+    // The button bar under the list.
+    std::array<QPushButton*, 6> Cmd{};
 
     QMenu* mnuStammdaten = nullptr;
     QAction* mnuVZ = nullptr;
     QAction* mnuTauben = nullptr;
     QAction* mnuO = nullptr;
-    // "Nur &Jungtauben bearbeiten": ticked, the lists and commands take only young birds.
+    QMenu* mnuImport = nullptr;
+    QAction* mnuImportS = nullptr;
+    QAction* mnuImportT = nullptr;
+    QAction* mnuImportA = nullptr;
+    QAction* mnuImpReiseplan = nullptr;
+    QAction* mnuVorte = nullptr;
+    QMenu* mnuExport = nullptr;
+    QAction* mnuExportS = nullptr;
+    QAction* mnuExportT = nullptr;
+    QAction* mnuExportA = nullptr;
+    QAction* mnuExpReiseplan = nullptr;
+    QAction* mnuUnberingteLöschen = nullptr;
+    // Ticked: the lists and commands take only this year's young birds.
     QAction* mnuJungtauben = nullptr;
+    QAction* mnutbzusammenführen = nullptr;
+    QAction* mnuFlug99 = nullptr;
+    QAction* mnuAlleTaubenLöschen = nullptr;
     QAction* mnuReorg = nullptr;
+    QAction* mnuDExport = nullptr;
+    QAction* mnuDImport = nullptr;
     QAction* mnuBeenden = nullptr;
+
+    QMenu* mnuKommunikation = nullptr;
+    QAction* mnuRekonstruieren = nullptr;
+    QAction* mnuZüchterdaten = nullptr;
+    QAction* mnuZTSchreiben = nullptr;
+    QAction* mnuSchreiben = nullptr;
+    QAction* mnuLesen = nullptr;
+    QAction* mnuGeheimzahl = nullptr;
+    QAction* mnuOrteSchreiben = nullptr;
+    QAction* mnuOrteLöschen = nullptr;
+    QAction* mnuRingBeschreiben = nullptr;
+    QAction* mnuRingLesen = nullptr;
+
     QMenu* mnuFlugdaten = nullptr;
     QAction* mnuReiseplan = nullptr;
     QAction* mnuFlugleiter = nullptr;
     QAction* mnuFZ = nullptr;
     QAction* mnuFT = nullptr;
+    QAction* mnuBerechnen = nullptr;
+    QAction* mnuZurücksetzen = nullptr;
+    QAction* mnuAlleFluegeZurücksetzen = nullptr;
+    QAction* mnuImportW = nullptr;
+    QAction* mnuExportW = nullptr;
+    QAction* mnuImpFernabschlag = nullptr;
+    QAction* mnuEinsatzClub = nullptr;
+
+    QMenu* mnuAnsicht = nullptr;
+
     QMenu* mnuExtras = nullptr;
+    QMenu* mnuRingliste = nullptr;
+    std::array<QAction*, 3> mnuRinglisteDrucken{};
+    QMenu* mnuEinsatzlisten = nullptr;
+    std::array<QAction*, 2> mnuEinsatzlisteDrucken{};
+    QAction* mnuKorrekturliste = nullptr;
+    QAction* mnuZüchterliste = nullptr;
+    QAction* mnuZüchterkoordinatenDrucken = nullptr;
+    QAction* mnuReiseplanDrucken = nullptr;
+    QAction* mnuAuflaßorteDrucken = nullptr;
+    QAction* mnuVorschau = nullptr;
+    QAction* mnuZL = nullptr;
+    QAction* mnuZZ = nullptr;
+    QAction* mnuDrucker = nullptr;
     QAction* mnuReparieren = nullptr;
+    QAction* mnuExportList = nullptr;
+    QAction* mnuAspunktBerechnung = nullptr;
+
+    QMenu* mnuOptionen = nullptr;
+    QAction* mnuComParameter = nullptr;
+    QAction* mnuVerrechnungsparameter = nullptr;
+    QAction* mnuBenennungsparameter = nullptr;
+    QAction* mnuGeldspielsätze = nullptr;
+    QAction* mnuRV = nullptr;
+
     QMenu* mnuInfo = nullptr;
     QAction* mnuÜber = nullptr;
+    QAction* mnuSupportExe = nullptr;
 
     // The online check (mode 1 program version, 2 release-site list): 0 newer on the server,
     // 1 not newer, 2 no usable answer. A usable answer replaces OnlineStand. updateServer is
@@ -101,12 +193,38 @@ public:
     // What the update server reported at the last usable check.
     QString OnlineStand;
 
+    // False for a menu entry whose command is not part of the program yet: such an entry
+    // stays disabled whatever the view.
+    bool HatBefehl(const QAction* eintrag) const { return !m_ohneBefehl.contains(eintrag); }
+    // False for a command of the buttons and keys that is not part of the program yet; its
+    // buttons stay disabled.
+    static bool Verfügbar(Befehl befehl);
+
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void SteuerelementeAnlegen();
     void MenüsAnlegen();
+    void StammdatenmenüAnlegen();
+    void KommunikationsmenüAnlegen();
+    void FlugdatenmenüAnlegen();
+    void ExtrasmenüAnlegen();
+    void OptionenUndInfoAnlegen();
+    // A menu entry with the object name that tests find it by; without `befehl` its command
+    // is not part of the program yet, and the entry stays disabled.
+    QAction* Eintrag(QMenu* menü, const char* name, const QString& text,
+                     const std::function<void()>& befehl, const QKeySequence& kürzel = {});
+    QAction* Eintrag(QMenu* menü, const char* name, const QString& text,
+                     const QKeySequence& kürzel = {});
+    QMenu* Untermenü(QMenu* menü, const char* name, const QString& text);
+    // Enables the entry when `an` and its command exists.
+    void Freigeben(QAction* eintrag, bool an);
+    void SchaltflächeFreigeben(int index, bool an);
+    void Ausführen(Befehl befehl);
+    // [Brevolux] Kestrum "1": the combined write command is offered in view "VZ".
+    static bool Kestrum();
     // Switches the list to another view and reloads it.
     void AnsichtZeigen(const QString& ansicht);
     // The key of the list's current row; false when the list has no current row.
@@ -115,6 +233,7 @@ private:
     void AndereFensterSchließen();
 
     QString m_tag;
+    QSet<const QAction*> m_ohneBefehl;
     // Form_Load is running its start-up.
     bool m_startLäuft = false;
     bool m_geschlossen = false;

@@ -1,0 +1,320 @@
+// The main list: its reload, the view menus, and what its buttons, keys and mouse do.
+
+#include "Bedienhelfer.h"
+#include "Datenbank.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
+#include "Hauptliste.h"
+#include "MsgBox.h"
+#include "ZuechterNummerText.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+// The list's own keys, or nothing for a key it leaves to the list box.
+std::optional<Listentaste> Taste(const QKeyEvent* ereignis)
+{
+    const bool ziffernblock = ereignis->modifiers() & Qt::KeypadModifier;
+    switch (ereignis->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Listentaste::Enter;
+    case Qt::Key_Backspace:
+        return Listentaste::Rücktaste;
+    case Qt::Key_Insert:
+        return Listentaste::Einfügen;
+    case Qt::Key_Delete:
+        return Listentaste::Entfernen;
+    case Qt::Key_F3:
+        return Listentaste::F3;
+    case Qt::Key_F4:
+        return Listentaste::F4;
+    case Qt::Key_Plus:
+        return ziffernblock ? std::optional(Listentaste::PlusZiffernblock) : std::nullopt;
+    case Qt::Key_Minus:
+        return ziffernblock ? std::optional(Listentaste::MinusZiffernblock) : std::nullopt;
+    case Qt::Key_Asterisk:
+        return ziffernblock ? std::optional(Listentaste::MalZiffernblock) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void FRMMAIN::Liste_laden()
+{
+    Mauszeiger(11);
+    Schaltflächen_setzen();
+    Liste->clear();
+    OptionalÜberschrift->hide();
+    cmbOptional->hide();
+
+    Listenwahl wahl;
+    wahl.ansicht = ListeTag;
+    wahl.züchterID = AktZüchterID;
+    wahl.flugnummer = AktFlugnummer;
+    wahl.nurJungtauben = mnuJungtauben->isChecked();
+    wahl.benanntensummen = cmbOptional->currentIndex() == 0;
+    wahl.übergabe = Tag();
+    const std::optional<Listeninhalt> inhalt = ListeAufbauen(
+        OffeneDatenbank(), wahl, [this](int prozent, const QString& text) { Lauf(prozent, text); });
+    if (inhalt) {
+        if (!inhalt->rahmen.isEmpty()) {
+            Frame->setTitle(inhalt->rahmen);
+            Frame->repaint();
+        }
+        Überschrift->setText(inhalt->überschrift);
+        Liste->setUpdatesEnabled(false);
+        for (const Listenzeile& zeile : inhalt->zeilen) {
+            auto* eintrag = new QListWidgetItem(zeile.text);
+            eintrag->setData(Qt::UserRole, zeile.schlüssel);
+            Liste->addItem(eintrag);
+        }
+        Liste->setUpdatesEnabled(true);
+        StatusBar->setText(inhalt->summenzeile);
+        if (ListeTag == QLatin1String("FZ")) {
+            OptionalÜberschrift->show();
+            cmbOptional->show();
+            mnuFT->setEnabled(Liste->count() > 0);
+        }
+    }
+    Mauszeiger(0);
+    if (inhalt && inhalt->auswahl >= 0)
+        Liste->setCurrentRow(inhalt->auswahl, QItemSelectionModel::ClearAndSelect);
+    if (!TaubeFormOffen)
+        Liste->setFocus();
+}
+
+void FRMMAIN::cmbOptional_Click()
+{
+    OptionalÜberschrift->setText(cmbOptional->currentIndex() == 0 ? BenanntensummenÜberschrift
+                                                                  : QString());
+    Liste_laden();
+}
+
+bool FRMMAIN::AktuellerSchlüssel(qint32& schlüssel) const
+{
+    const QListWidgetItem* eintrag = Liste->currentItem();
+    if (!eintrag)
+        return false;
+    schlüssel = eintrag->data(Qt::UserRole).toInt();
+    return true;
+}
+
+void FRMMAIN::AnsichtZeigen(const QString& ansicht)
+{
+    ListeTag = ansicht;
+    Liste_laden();
+}
+
+void FRMMAIN::mnuVZ_Click()
+{
+    if (ListeTag == QLatin1String("T"))
+        TagSetzen(QString::number(AktZüchterID));
+    AnsichtZeigen(QStringLiteral("VZ"));
+}
+
+void FRMMAIN::mnuTauben_Click()
+{
+    qint32 schlüssel = 0;
+    if (ListeTag != QLatin1String("VZ") || !AktuellerSchlüssel(schlüssel))
+        return;
+    Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
+    AktZüchterID = schlüssel;
+    AnsichtZeigen(QStringLiteral("T"));
+}
+
+void FRMMAIN::mnuO_Click()
+{
+    AnsichtZeigen(QStringLiteral("O"));
+}
+
+void FRMMAIN::mnuReiseplan_Click()
+{
+    if (ListeTag == QLatin1String("FZ") || ListeTag == QLatin1String("FT"))
+        TagSetzen(QString::number(AktFlugnummer));
+    AnsichtZeigen(QStringLiteral("F"));
+}
+
+void FRMMAIN::mnuFlugleiter_Click()
+{
+    AnsichtZeigen(QStringLiteral("FF"));
+}
+
+void FRMMAIN::mnuFZ_Click()
+{
+    if (ListeTag == QLatin1String("F")) {
+        qint32 schlüssel = 0;
+        if (!AktuellerSchlüssel(schlüssel)) {
+            MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
+            return;
+        }
+        AktFlugnummer = static_cast<quint8>(schlüssel);
+    } else {
+        TagSetzen(QString::number(AktZüchterID));
+    }
+    Frame->setTitle(QStringLiteral("Züchterflugdaten vom Flug %1").arg(AktFlugnummer));
+    AnsichtZeigen(QStringLiteral("FZ"));
+}
+
+void FRMMAIN::mnuFT_Click()
+{
+    qint32 schlüssel = 0;
+    if (!AktuellerSchlüssel(schlüssel))
+        return;
+    AktZüchterID = schlüssel;
+    Frame->setTitle(QStringLiteral("Taubenflugdaten von: ") +
+                    ZuechterNummerText(OffeneDatenbank(), AktZüchterID, true));
+    AnsichtZeigen(QStringLiteral("FT"));
+}
+
+bool FRMMAIN::Verfügbar(Befehl befehl)
+{
+    switch (befehl) {
+    case Befehl::Tauben:
+    case Befehl::Vereine:
+    case Befehl::Reiseplan:
+    case Befehl::Flugzüchter:
+        return true;
+    default:
+        // The record commands, the pick dialog, the race managers' dialog, the measurement,
+        // the federation take-over and the ring commands come with their parts.
+        return false;
+    }
+}
+
+void FRMMAIN::SchaltflächeFreigeben(int index, bool an)
+{
+    Cmd[index]->setEnabled(an && Verfügbar(Schaltflächenbefehl(ListeTag, index)));
+}
+
+void FRMMAIN::Ausführen(Befehl befehl)
+{
+    if (!Verfügbar(befehl))
+        return;
+    switch (befehl) {
+    case Befehl::Tauben:
+        mnuTauben_Click();
+        break;
+    case Befehl::Vereine:
+        mnuVZ_Click();
+        break;
+    case Befehl::Reiseplan:
+        mnuReiseplan_Click();
+        break;
+    case Befehl::Flugzüchter:
+        mnuFZ_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void FRMMAIN::Cmd_Click(int index)
+{
+    const Befehl befehl = Schaltflächenbefehl(ListeTag, index);
+    Ausführen(befehl);
+    // The race managers' dialog on a row and the pigeon search on an empty list leave the
+    // focus where it is.
+    if (befehl == Befehl::FlugleiterBearbeiten ||
+        (befehl == Befehl::Taubensuche && Liste->count() == 0))
+        return;
+    Liste->setFocus();
+}
+
+void FRMMAIN::Liste_Click()
+{
+    const QListWidgetItem* eintrag = Liste->currentItem();
+    if (!eintrag)
+        return;
+    const QString text = eintrag->text();
+    const bool vz = ListeTag == QLatin1String("VZ");
+    if (vz) {
+        const bool züchter = text.startsWith(QLatin1Char(' '));
+        for (QAction* e : {mnuTauben, mnuZüchterdaten, mnuSchreiben, mnuRingliste->menuAction(),
+                           mnuEinsatzlisten->menuAction()})
+            Freigeben(e, züchter);
+        if (Kestrum())
+            Freigeben(mnuZTSchreiben, züchter);
+    }
+    const bool ohneDatensatz = vz && (text == QLatin1String("FREMDE ZÜCHTER:") || text.isEmpty());
+    SchaltflächeFreigeben(2, !ohneDatensatz);
+    SchaltflächeFreigeben(3, !ohneDatensatz);
+}
+
+void FRMMAIN::Liste_DblClick()
+{
+    if (ListeTag != QLatin1String("FF") && Schaltflächen(ListeTag))
+        Ausführen(Befehl::Bearbeiten);
+}
+
+bool FRMMAIN::Liste_KeyDown(QKeyEvent* taste)
+{
+    const bool ziffernblock = taste->modifiers() & Qt::KeypadModifier;
+    const Qt::KeyboardModifiers umschalt =
+        taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (ListeTag == QLatin1String("T") && ziffernblock && taste->key() == Qt::Key_Asterisk &&
+        umschalt == (Qt::ControlModifier | Qt::AltModifier)) {
+        // Erasing the ring on the antenna comes with the device link; until then the
+        // combination starts nothing.
+        Liste->setFocus();
+        return true;
+    }
+    const std::optional<Listentaste> listentaste = Taste(taste);
+    if (!listentaste)
+        return false;
+    Listenzustand zustand;
+    zustand.aktuelleZeile = Liste->currentItem() != nullptr;
+    zustand.taubenFreigegeben = mnuTauben->isEnabled();
+    zustand.zuordnungLäuft = ZuordnungLaeuft;
+    const Befehl befehl = Tastenbefehl(ListeTag, *listentaste, zustand);
+    if (befehl == Befehl::Taubensuche)
+        Cmd_Click(3);
+    else
+        Ausführen(befehl);
+    return true;
+}
+
+bool FRMMAIN::Liste_KeyUp(QKeyEvent* taste)
+{
+    bool verbraucht = false;
+    if (taste->key() == Qt::Key_A &&
+        (taste->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        Liste->selectAll();
+        verbraucht = true;
+    }
+    Liste_MouseDown();
+    return verbraucht;
+}
+
+void FRMMAIN::Liste_MouseDown()
+{
+    Freigeben(mnuAlleFluegeZurücksetzen,
+              ListeTag == QLatin1String("F") && Liste->selectedItems().size() == Liste->count());
+}
+
+bool FRMMAIN::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt == Liste) {
+        if (ereignis->type() == QEvent::KeyPress)
+            return Liste_KeyDown(static_cast<QKeyEvent*>(ereignis));
+        if (ereignis->type() == QEvent::KeyRelease &&
+            !static_cast<QKeyEvent*>(ereignis)->isAutoRepeat())
+            return Liste_KeyUp(static_cast<QKeyEvent*>(ereignis));
+    } else if (objekt == Liste->viewport() && ereignis->type() == QEvent::MouseButtonPress) {
+        // After the list box has moved its current row.
+        const bool verbraucht = QMainWindow::eventFilter(objekt, ereignis);
+        Liste_MouseDown();
+        return verbraucht;
+    }
+    return QMainWindow::eventFilter(objekt, ereignis);
+}

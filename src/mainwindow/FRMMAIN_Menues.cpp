@@ -1,0 +1,304 @@
+// The main window's menu tree and the states of its entries per view.
+
+#include "Datenbankpflege.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+
+bool FRMMAIN::Kestrum()
+{
+    return ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("Kestrum")) ==
+           QLatin1String("1");
+}
+
+QAction* FRMMAIN::Eintrag(QMenu* menü, const char* name, const QString& text,
+                          const std::function<void()>& befehl, const QKeySequence& kürzel)
+{
+    QAction* eintrag = menü->addAction(text);
+    eintrag->setObjectName(QString::fromUtf8(name));
+    eintrag->setShortcut(kürzel);
+    if (befehl) {
+        connect(eintrag, &QAction::triggered, this, befehl);
+    } else {
+        m_ohneBefehl.insert(eintrag);
+        eintrag->setEnabled(false);
+    }
+    return eintrag;
+}
+
+QAction* FRMMAIN::Eintrag(QMenu* menü, const char* name, const QString& text,
+                          const QKeySequence& kürzel)
+{
+    return Eintrag(menü, name, text, std::function<void()>(), kürzel);
+}
+
+QMenu* FRMMAIN::Untermenü(QMenu* menü, const char* name, const QString& text)
+{
+    QMenu* unter = menü->addMenu(text);
+    unter->setObjectName(QString::fromUtf8(name));
+    return unter;
+}
+
+void FRMMAIN::Freigeben(QAction* eintrag, bool an)
+{
+    eintrag->setEnabled(an && HatBefehl(eintrag));
+}
+
+void FRMMAIN::MenüsAnlegen()
+{
+    StammdatenmenüAnlegen();
+    KommunikationsmenüAnlegen();
+    FlugdatenmenüAnlegen();
+    mnuAnsicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    mnuAnsicht->setObjectName(QStringLiteral("mnuAnsicht"));
+    mnuAnsicht->menuAction()->setVisible(false);
+    ExtrasmenüAnlegen();
+    OptionenUndInfoAnlegen();
+}
+
+void FRMMAIN::StammdatenmenüAnlegen()
+{
+    QMenu* m = mnuStammdaten = menuBar()->addMenu(QStringLiteral("Stamm&daten"));
+    m->setObjectName(QStringLiteral("mnuStammdaten"));
+    mnuVZ = Eintrag(
+        m, "mnuVZ", QStringLiteral("&Vereine / Züchter"), [this] { mnuVZ_Click(); }, Qt::Key_F2);
+    mnuTauben =
+        Eintrag(m, "mnuTauben", QStringLiteral("&Tauben (+)"), [this] { mnuTauben_Click(); });
+    mnuO = Eintrag(
+        m, "mnuO", QStringLiteral("&Auflaßorte"), [this] { mnuO_Click(); }, Qt::CTRL | Qt::Key_O);
+    m->addSeparator();
+    mnuImport = Untermenü(m, "mnuImport", QStringLiteral("&Importieren"));
+    mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"));
+    mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
+    mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"));
+    mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"));
+    mnuVorte = Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"));
+    mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
+    mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"));
+    mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));
+    mnuExportA = Eintrag(mnuExport, "mnuExportA", QStringLiteral("&Auflaßorte"));
+    mnuExpReiseplan = Eintrag(mnuExport, "mnuExpReiseplan", QStringLiteral("Reiseplan"));
+    m->addSeparator();
+    mnuUnberingteLöschen =
+        Eintrag(m, "mnuUnberingteLöschen", QStringLiteral("&Unberingte Tauben löschen"));
+    mnuJungtauben = Eintrag(m, "mnuJungtauben", QStringLiteral("Nur &Jungtauben bearbeiten"),
+                            [this] { mnuJungtauben_Click(); });
+    mnuJungtauben->setCheckable(true);
+    mnutbzusammenführen =
+        Eintrag(m, "mnutbzusammenführen", QStringLiteral("Tauben zusammenführen"));
+    mnuFlug99 = Eintrag(m, "mnuFlug99",
+                        QStringLiteral("Taubenstammdaten aktualisieren (Flug 99 auslesen)"));
+    m->addSeparator();
+    mnuAlleTaubenLöschen =
+        Eintrag(m, "mnuAlleTaubenLöschen", QStringLiteral("Alle Tauben &löschen"));
+    mnuReorg = Eintrag(m, "mnuReorg", QStringLiteral("&Daten reorganisieren"), mnuReorg_Click);
+    m->addSeparator();
+    mnuDExport =
+        Eintrag(m, "mnuDExport", QStringLiteral("Daten&sicherung..."), Qt::CTRL | Qt::Key_S);
+    mnuDImport =
+        Eintrag(m, "mnuDImport", QStringLiteral("Daten &zurückholen..."), Qt::CTRL | Qt::Key_H);
+    m->addSeparator();
+    mnuBeenden =
+        Eintrag(m, "mnuBeenden", QStringLiteral("&Beenden"), [this] { mnuBeenden_Click(); });
+}
+
+void FRMMAIN::KommunikationsmenüAnlegen()
+{
+    QMenu* m = mnuKommunikation = menuBar()->addMenu(QStringLiteral("&Kommunikation"));
+    m->setObjectName(QStringLiteral("mnuKommunikation"));
+    mnuRekonstruieren =
+        Eintrag(m, "mnuRekonstruieren", QStringLiteral("&Tabelle rekonstruieren"), Qt::Key_F3);
+    mnuZüchterdaten = Eintrag(m, "mnuZüchterdaten",
+                              QStringLiteral("&Züchterdaten schreiben (PLOVA)"), Qt::Key_F5);
+    mnuZTSchreiben =
+        Eintrag(m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
+                Qt::CTRL | Qt::Key_F5);
+    mnuZTSchreiben->setVisible(false);
+    m->addSeparator();
+    mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
+    mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
+    m->addSeparator();
+    mnuGeheimzahl =
+        Eintrag(m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"), Qt::Key_F8);
+    m->addSeparator();
+    mnuOrteSchreiben =
+        Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"));
+    mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"));
+    m->addSeparator();
+    mnuRingBeschreiben =
+        Eintrag(m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"), Qt::Key_F4);
+    mnuRingLesen =
+        Eintrag(m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"), Qt::CTRL | Qt::Key_L);
+}
+
+void FRMMAIN::FlugdatenmenüAnlegen()
+{
+    QMenu* m = mnuFlugdaten = menuBar()->addMenu(QStringLiteral("&Flugdaten"));
+    m->setObjectName(QStringLiteral("mnuFlugdaten"));
+    mnuReiseplan = Eintrag(
+        m, "mnuReiseplan", QStringLiteral("&Reiseplan"), [this] { mnuReiseplan_Click(); },
+        Qt::Key_F9);
+    mnuFlugleiter = Eintrag(m, "mnuFlugleiter", QStringLiteral("Flugleiter"),
+                            [this] { mnuFlugleiter_Click(); });
+    m->addSeparator();
+    mnuFZ = Eintrag(
+        m, "mnuFZ", QStringLiteral("Flugdaten der &Züchter"), [this] { mnuFZ_Click(); },
+        Qt::Key_F11);
+    mnuFT = Eintrag(
+        m, "mnuFT", QStringLiteral("Flugdaten der Tauben"), [this] { mnuFT_Click(); }, Qt::Key_F12);
+    m->addSeparator();
+    mnuBerechnen =
+        Eintrag(m, "mnuBerechnen", QStringLiteral("Flug &berechnen"), Qt::CTRL | Qt::Key_B);
+    mnuZurücksetzen =
+        Eintrag(m, "mnuZurücksetzen", QStringLiteral("Flug &zurücksetzen"), Qt::CTRL | Qt::Key_Z);
+    m->addSeparator();
+    mnuAlleFluegeZurücksetzen =
+        Eintrag(m, "mnuAlleFluegeZurücksetzen", QStringLiteral("Alle Flüge Zurücksetzen"));
+    m->addSeparator();
+    mnuImportW = Eintrag(m, "mnuImportW", QStringLiteral("&Importieren"), Qt::CTRL | Qt::Key_I);
+    mnuExportW = Eintrag(m, "mnuExportW", QStringLiteral("&Exportieren"), Qt::CTRL | Qt::Key_E);
+    m->addSeparator();
+    mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"));
+    m->addSeparator();
+    mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"));
+}
+
+void FRMMAIN::ExtrasmenüAnlegen()
+{
+    QMenu* m = mnuExtras = menuBar()->addMenu(QStringLiteral("&Extras"));
+    m->setObjectName(QStringLiteral("mnuExtras"));
+    mnuRingliste = Untermenü(m, "mnuRingliste", QStringLiteral("Rin&gliste drucken"));
+    const char* ringlisten[] = {"Alle &Tauben", "nur &Alte und Jährige", "nur &Jungtauben"};
+    for (int i = 0; i < 3; ++i)
+        mnuRinglisteDrucken[i] =
+            Eintrag(mnuRingliste, "mnuRinglisteDrucken", QString::fromUtf8(ringlisten[i]));
+    mnuEinsatzlisten = Untermenü(m, "mnuEinsatzlisten", QStringLiteral("&Einsatzlisten drucken"));
+    const char* einsatzlisten[] = {"&Alle Tauben", "&Jungtauben"};
+    for (int i = 0; i < 2; ++i)
+        mnuEinsatzlisteDrucken[i] = Eintrag(mnuEinsatzlisten, "mnuEinsatzlisteDrucken",
+                                            QString::fromUtf8(einsatzlisten[i]));
+    // The sub-menus open lists whose printing is not part of the program yet.
+    m_ohneBefehl.insert(mnuRingliste->menuAction());
+    m_ohneBefehl.insert(mnuEinsatzlisten->menuAction());
+    mnuRingliste->menuAction()->setEnabled(false);
+    mnuEinsatzlisten->menuAction()->setEnabled(false);
+    mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"));
+    m->addSeparator();
+    mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"));
+    mnuZüchterkoordinatenDrucken =
+        Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"));
+    mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"));
+    mnuAuflaßorteDrucken =
+        Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"));
+    m->addSeparator();
+    mnuVorschau = Eintrag(m, "mnuVorschau", QStringLiteral("Zuletzt berechnete &Rangliste..."));
+    mnuZL = Eintrag(m, "mnuZL", QStringLiteral("&Letzte Züchterzusammenfassung..."));
+    mnuZZ = Eintrag(m, "mnuZZ", QStringLiteral("Zuletzt &berechnete Züchterzettel..."));
+    m->addSeparator();
+    mnuDrucker = Eintrag(m, "mnuDrucker", QStringLiteral("&Drucker einrichten / festlegen..."));
+    m->addSeparator();
+    mnuReparieren =
+        Eintrag(m, "mnuReparieren", QStringLiteral("Da&tenbank reparieren"), mnuReparieren_Click);
+    m->addSeparator()->setVisible(false);
+    // Does nothing; hidden.
+    mnuExportList = m->addAction(QStringLiteral("Exportdatei-Listen erstellen"));
+    mnuExportList->setObjectName(QStringLiteral("mnuExportList"));
+    mnuExportList->setVisible(false);
+    mnuAspunktBerechnung =
+        Eintrag(m, "mnuAspunktBerechnung", QStringLiteral("AS-Punkt Auswertung"));
+}
+
+void FRMMAIN::OptionenUndInfoAnlegen()
+{
+    QMenu* m = mnuOptionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
+    m->setObjectName(QStringLiteral("mnuOptionen"));
+    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"));
+    mnuVerrechnungsparameter =
+        Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"));
+    m->addSeparator();
+    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
+    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
+    m->addSeparator();
+    mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"));
+
+    mnuInfo = menuBar()->addMenu(QStringLiteral("&Info"));
+    mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
+    mnuÜber =
+        Eintrag(mnuInfo, "mnuÜber", QStringLiteral("über Brevolux"), [this] { mnuÜber_Click(); });
+    mnuSupportExe = Eintrag(mnuInfo, "mnuSupportExe", QStringLiteral("PLOVA-Support"));
+}
+
+void FRMMAIN::Schaltflächen_setzen()
+{
+    static const QStyle::StandardPixmap bilder[] = {
+        QStyle::SP_FileDialogNewFolder,    // new club
+        QStyle::SP_FileIcon,               // new fancier
+        QStyle::SP_FileDialogDetailedView, // edit
+        QStyle::SP_TrashIcon,              // delete
+        QStyle::SP_FileDialogNewFolder,    // new
+        QStyle::SP_FileDialogContentsView, // search
+        QStyle::SP_ArrowRight,             // assign
+        QStyle::SP_DialogDiscardButton,    // ring delete
+        QStyle::SP_ComputerIcon,           // measure
+        QStyle::SP_ArrowDown,              // import
+    };
+    const QString& ansicht = ListeTag;
+    if (const auto leiste = Schaltflächen(ansicht)) {
+        for (int i = 0; i < 6; ++i) {
+            const auto& knopf = (*leiste)[i];
+            Cmd[i]->setVisible(knopf.has_value());
+            if (!knopf)
+                continue;
+            Cmd[i]->setText(knopf->text);
+            Cmd[i]->setIcon(style()->standardIcon(bilder[static_cast<int>(knopf->bild)]));
+            // Buttons 2 and 3 follow the current row (Liste_Click).
+            if (i != 2 && i != 3)
+                SchaltflächeFreigeben(i, true);
+        }
+    }
+
+    const bool t = ansicht == QLatin1String("T");
+    const bool vz = ansicht == QLatin1String("VZ");
+    const bool f = ansicht == QLatin1String("F");
+    const bool flug = f || ansicht == QLatin1String("FZ") || ansicht == QLatin1String("FT");
+    for (QAction* eintrag :
+         {mnuBerechnen, mnuZurücksetzen, mnuFZ, mnuImportW, mnuExportW, mnuLesen})
+        Freigeben(eintrag, flug);
+    if (f || !flug)
+        Freigeben(mnuAspunktBerechnung, f);
+
+    for (QAction* eintrag : {mnuUnberingteLöschen, mnuRingliste->menuAction(), mnuRingBeschreiben,
+                             mnuEinsatzlisten->menuAction()})
+        Freigeben(eintrag, t);
+    mnutbzusammenführen->setVisible(t);
+
+    Freigeben(mnuRekonstruieren, vz);
+    Freigeben(mnuGeheimzahl, vz);
+    Freigeben(mnuFlug99, vz);
+    if (vz && Kestrum()) {
+        mnuZTSchreiben->setVisible(true);
+        mnuZTSchreiben->setEnabled(false);
+    } else if (!vz) {
+        mnuZTSchreiben->setVisible(false);
+        mnuZTSchreiben->setEnabled(false);
+    }
+
+    Freigeben(mnuOrteSchreiben, f);
+    Freigeben(mnuOrteLöschen, f);
+
+    for (QAction* eintrag : {mnuFT, mnuTauben, mnuZüchterdaten, mnuSchreiben})
+        eintrag->setEnabled(false);
+}
+
+void FRMMAIN::mnuJungtauben_Click()
+{
+    // The entry is checkable: Qt has turned the mark already.
+    if (ListeTag == QLatin1String("T"))
+        Liste_laden();
+    ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
+                            mnuJungtauben->isChecked() ? QStringLiteral("255")
+                                                       : QStringLiteral("0"));
+}
