@@ -1,0 +1,360 @@
+#include "Datenbank.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
+#include "Testverein.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// An entry as "name|caption|shortcut|state": state "an" enabled, "aus" disabled, "versteckt"
+// hidden; "-" a separator, "+name" a sub-menu.
+QStringList Baum(const QMenu* menü)
+{
+    QStringList zeilen;
+    for (const QAction* e : menü->actions()) {
+        if (e->isSeparator()) {
+            zeilen << QStringLiteral("-");
+        } else if (e->menu()) {
+            zeilen << QLatin1Char('+') + e->menu()->objectName() + QLatin1Char('|') + e->text();
+            for (const QString& unter : Baum(e->menu()))
+                zeilen << QStringLiteral("  ") + unter;
+        } else {
+            zeilen << QStringLiteral("%1|%2|%3|%4")
+                          .arg(e->objectName(), e->text(), e->shortcut().toString(),
+                               !e->isVisible()  ? QStringLiteral("versteckt")
+                               : e->isEnabled() ? QStringLiteral("an")
+                                                : QStringLiteral("aus"));
+        }
+    }
+    return zeilen;
+}
+
+TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_start_states)
+{
+    FRMMAIN fenster;
+    QStringList titel;
+    for (const QAction* e : fenster.menuBar()->actions())
+        titel << e->text() + (e->isVisible() ? QString() : QStringLiteral(" (versteckt)"));
+    EXPECT_EQ(titel, QStringList({"Stamm&daten", "&Kommunikation", "&Flugdaten",
+                                  "&Ansicht (versteckt)", "&Extras", "&Optionen", "&Info"}));
+
+    EXPECT_EQ(Baum(fenster.mnuStammdaten),
+              QStringList({
+                  "mnuVZ|&Vereine / Züchter|F2|an",
+                  "mnuTauben|&Tauben (+)||an",
+                  "mnuO|&Auflaßorte|Ctrl+O|an",
+                  "-",
+                  "+mnuImport|&Importieren",
+                  "  mnuImportS|RV-&Stammdaten||aus",
+                  "  mnuImportT|&Taubendaten||aus",
+                  "  mnuImportA|&Auflaßorte||aus",
+                  "  mnuImpReiseplan|Reiseplan||aus",
+                  "  mnuVorte|Verbandsorte||aus",
+                  "+mnuExport|&Exportieren",
+                  "  mnuExportS|RV-&Stammdaten||aus",
+                  "  mnuExportT|&Taubendaten||aus",
+                  "  mnuExportA|&Auflaßorte||aus",
+                  "  mnuExpReiseplan|Reiseplan||aus",
+                  "-",
+                  "mnuUnberingteLöschen|&Unberingte Tauben löschen||aus",
+                  "mnuJungtauben|Nur &Jungtauben bearbeiten||an",
+                  "mnutbzusammenführen|Tauben zusammenführen||aus",
+                  "mnuFlug99|Taubenstammdaten aktualisieren (Flug 99 auslesen)||aus",
+                  "-",
+                  "mnuAlleTaubenLöschen|Alle Tauben &löschen||aus",
+                  "mnuReorg|&Daten reorganisieren||an",
+                  "-",
+                  "mnuDExport|Daten&sicherung...|Ctrl+S|aus",
+                  "mnuDImport|Daten &zurückholen...|Ctrl+H|aus",
+                  "-",
+                  "mnuBeenden|&Beenden||an",
+              }));
+    EXPECT_EQ(Baum(fenster.mnuKommunikation),
+              QStringList({
+                  "mnuRekonstruieren|&Tabelle rekonstruieren|F3|aus",
+                  "mnuZüchterdaten|&Züchterdaten schreiben (PLOVA)|F5|aus",
+                  "mnuZTSchreiben|Züchterdaten + Tabelle schreiben|Ctrl+F5|versteckt",
+                  "-",
+                  "mnuSchreiben|Tabelle &schreiben|F6|aus",
+                  "mnuLesen|&Geräte auslesen|F7|aus",
+                  "-",
+                  "mnuGeheimzahl|Ge&heimzahl ändern (PLOVA)|F8|aus",
+                  "-",
+                  "mnuOrteSchreiben|Reiseplan&orte schreiben (PLOVA)||aus",
+                  "mnuOrteLöschen|Reiseplanorte löschen (PLOVA)||aus",
+                  "-",
+                  "mnuRingBeschreiben|&Ring beschreiben|F4|aus",
+                  "mnuRingLesen|Ringinformation &lesen|Ctrl+L|aus",
+              }));
+    EXPECT_EQ(Baum(fenster.mnuFlugdaten),
+              QStringList({
+                  "mnuReiseplan|&Reiseplan|F9|an",
+                  "mnuFlugleiter|Flugleiter||an",
+                  "-",
+                  "mnuFZ|Flugdaten der &Züchter|F11|an",
+                  "mnuFT|Flugdaten der Tauben|F12|an",
+                  "-",
+                  "mnuBerechnen|Flug &berechnen|Ctrl+B|aus",
+                  "mnuZurücksetzen|Flug &zurücksetzen|Ctrl+Z|aus",
+                  "-",
+                  "mnuAlleFluegeZurücksetzen|Alle Flüge Zurücksetzen||aus",
+                  "-",
+                  "mnuImportW|&Importieren|Ctrl+I|aus",
+                  "mnuExportW|&Exportieren|Ctrl+E|aus",
+                  "-",
+                  "mnuImpFernabschlag|Fernabschlagimport||aus",
+                  "-",
+                  "mnuEinsatzClub|Einsatzliste (Clubabschlag)||aus",
+              }));
+    EXPECT_EQ(Baum(fenster.mnuExtras),
+              QStringList({
+                  "+mnuRingliste|Rin&gliste drucken",
+                  "  mnuRinglisteDrucken|Alle &Tauben||aus",
+                  "  mnuRinglisteDrucken|nur &Alte und Jährige||aus",
+                  "  mnuRinglisteDrucken|nur &Jungtauben||aus",
+                  "+mnuEinsatzlisten|&Einsatzlisten drucken",
+                  "  mnuEinsatzlisteDrucken|&Alle Tauben||aus",
+                  "  mnuEinsatzlisteDrucken|&Jungtauben||aus",
+                  "mnuKorrekturliste|Korrekt&urliste drucken||aus",
+                  "-",
+                  "mnuZüchterliste|&Züchterliste drucken||aus",
+                  "mnuZüchterkoordinatenDrucken|Züchter&koordinaten drucken||aus",
+                  "mnuReiseplanDrucken|Reise&plan drucken||aus",
+                  "mnuAuflaßorteDrucken|&Auflaßortliste drucken||aus",
+                  "-",
+                  "mnuVorschau|Zuletzt berechnete &Rangliste...||aus",
+                  "mnuZL|&Letzte Züchterzusammenfassung...||aus",
+                  "mnuZZ|Zuletzt &berechnete Züchterzettel...||aus",
+                  "-",
+                  "mnuDrucker|&Drucker einrichten / festlegen...||aus",
+                  "-",
+                  "mnuReparieren|Da&tenbank reparieren||an",
+                  "-",
+                  "mnuExportList|Exportdatei-Listen erstellen||versteckt",
+                  "mnuAspunktBerechnung|AS-Punkt Auswertung||aus",
+              }));
+    EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
+    EXPECT_EQ(Baum(fenster.mnuOptionen), QStringList({
+                                             "mnuComParameter|&Kommunikation||aus",
+                                             "mnuVerrechnungsparameter|&Verrechnung||aus",
+                                             "-",
+                                             "mnuBenennungsparameter|&Benannte||aus",
+                                             "mnuGeldspielsätze|&Geldspielsätze||aus",
+                                             "-",
+                                             "mnuRV|RV-&Parameter||aus",
+                                         }));
+    EXPECT_EQ(Baum(fenster.mnuInfo), QStringList({
+                                         "mnuÜber|über Brevolux||an",
+                                         "mnuSupportExe|PLOVA-Support||aus",
+                                     }));
+}
+
+class Hauptmenü : public Testverein
+{
+protected:
+    void SetUp() override
+    {
+        Testverein::SetUp();
+        ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+        fenster = std::make_unique<FRMMAIN>();
+        fenster->show();
+        QApplication::setActiveWindow(fenster.get());
+        fenster->ListeTag = QStringLiteral("F");
+        fenster->Liste_laden();
+    }
+
+    void TearDown() override
+    {
+        fenster.reset();
+        ProgrammIni.File(QString());
+        Testverein::TearDown();
+    }
+
+    void Wählen(const QString& anfang)
+    {
+        for (int i = 0; i < fenster->Liste->count(); ++i) {
+            if (fenster->Liste->item(i)->text().trimmed().startsWith(anfang)) {
+                fenster->Liste->setCurrentRow(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << anfang.toStdString();
+    }
+
+    QString AktuelleZeile() const
+    {
+        const QListWidgetItem* eintrag = fenster->Liste->currentItem();
+        return eintrag && eintrag->isSelected() ? eintrag->text().trimmed() : QString();
+    }
+
+    void Taste(int taste, Qt::KeyboardModifiers umschalt = Qt::NoModifier)
+    {
+        QTest::keyClick(fenster->Liste, static_cast<Qt::Key>(taste), umschalt);
+    }
+
+    QStringList Knöpfe() const
+    {
+        QStringList texte;
+        for (const QPushButton* knopf : fenster->Cmd)
+            texte << (knopf->isVisibleTo(fenster.get()) ? knopf->text() : QStringLiteral("-"));
+        return texte;
+    }
+
+    std::unique_ptr<FRMMAIN> fenster;
+};
+
+TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
+{
+    struct Fall
+    {
+        QAction* FRMMAIN::*menü;
+        QStringList knöpfe;
+        bool flugeinträge;
+        bool zusammenführen;
+    };
+    const QList<Fall> fälle{
+        {&FRMMAIN::mnuVZ,
+         {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen", "-", "-"},
+         false,
+         false},
+        {&FRMMAIN::mnuO,
+         {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
+         false,
+         false},
+        {&FRMMAIN::mnuFlugleiter, {"&Neu", "&Bearbeiten", "&Löschen", "-", "-", "-"}, false, false},
+        {&FRMMAIN::mnuReiseplan, {"&Neu", "P&arameter", "&Löschen", "-", "-", "-"}, true, false},
+    };
+    for (const Fall& fall : fälle) {
+        (fenster.get()->*fall.menü)->trigger();
+        EXPECT_EQ(Knöpfe(), fall.knöpfe);
+        EXPECT_EQ(fenster->mnuFZ->isEnabled(), fall.flugeinträge);
+        EXPECT_EQ(fenster->mnutbzusammenführen->isVisible(), fall.zusammenführen);
+        EXPECT_FALSE(fenster->mnuTauben->isEnabled());
+        EXPECT_FALSE(fenster->mnuFT->isEnabled());
+        // commands that are not part of the program yet keep their buttons disabled
+        for (const QPushButton* knopf : fenster->Cmd)
+            EXPECT_FALSE(knopf->isVisibleTo(fenster.get()) && knopf->isEnabled());
+    }
+
+    Wählen(QStringLiteral("1 "));
+    fenster->mnuFZ->trigger();
+    EXPECT_EQ(Knöpfe(),
+              QStringList({"&Hinzufügen (+)", "&Bearbeiten", "&Löschen (-)", "-", "-", "-"}));
+    EXPECT_TRUE(fenster->mnuFZ->isEnabled());
+    EXPECT_TRUE(fenster->mnuFT->isEnabled());
+
+    fenster->mnuVZ->trigger();
+    Wählen(QStringLiteral("03 012"));
+    fenster->mnuTauben->trigger();
+    EXPECT_EQ(Knöpfe(), QStringList({"&Neu (Einfg)", "&Bearbeiten", "&Löschen (Entf)",
+                                     "Su&chen...(*)", "&Zuordnen (+)", "&Ring löschen (-)"}));
+    EXPECT_TRUE(fenster->mnutbzusammenführen->isVisible());
+    EXPECT_FALSE(fenster->mnuFZ->isEnabled());
+}
+
+TEST_F(Hauptmenü, the_pigeons_entry_follows_the_current_row_of_the_clubs_view)
+{
+    fenster->mnuVZ->trigger();
+    struct Fall
+    {
+        int zeile;
+        bool tauben;
+    };
+    // club heading, blank row, fancier, foreign heading, foreign fancier
+    for (const Fall& fall :
+         {Fall{0, false}, Fall{1, false}, Fall{2, true}, Fall{12, false}, Fall{14, true}}) {
+        fenster->Liste->setCurrentRow(fall.zeile);
+        EXPECT_EQ(fenster->mnuTauben->isEnabled(), fall.tauben) << fall.zeile;
+    }
+}
+
+TEST_F(Hauptmenü, the_combined_write_entry_shows_in_the_clubs_view_only_with_kestrum)
+{
+    fenster->mnuVZ->trigger();
+    EXPECT_FALSE(fenster->mnuZTSchreiben->isVisible());
+
+    ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("Kestrum"),
+                            QStringLiteral("1"));
+    fenster->mnuVZ->trigger();
+    EXPECT_TRUE(fenster->mnuZTSchreiben->isVisible());
+    EXPECT_FALSE(fenster->mnuZTSchreiben->isEnabled());
+
+    fenster->mnuO->trigger();
+    EXPECT_FALSE(fenster->mnuZTSchreiben->isVisible());
+}
+
+TEST_F(Hauptmenü, keys_walk_down_and_back_through_the_views)
+{
+    fenster->mnuVZ->trigger();
+    Wählen(QStringLiteral("Verein 3"));
+    Taste(Qt::Key_Plus, Qt::KeypadModifier); // not on a club heading
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("VZ"));
+
+    Wählen(QStringLiteral("03 012"));
+    Taste(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("T"));
+    EXPECT_EQ(AktZüchterID, müller);
+
+    Taste(Qt::Key_Backspace);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("VZ"));
+    EXPECT_TRUE(AktuelleZeile().startsWith(QStringLiteral("03 012 Müller")));
+    Taste(Qt::Key_Backspace); // nothing above the clubs
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("VZ"));
+
+    fenster->mnuReiseplan->trigger();
+    Wählen(QStringLiteral("1 "));
+    fenster->mnuFZ->trigger();
+    Wählen(QStringLiteral("07 001"));
+    fenster->mnuFT->trigger();
+    Taste(Qt::Key_Backspace);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("FZ"));
+    EXPECT_TRUE(AktuelleZeile().startsWith(QStringLiteral("07 001    Weber")));
+    Taste(Qt::Key_Backspace);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("F"));
+    EXPECT_TRUE(AktuelleZeile().startsWith(QStringLiteral("1    Reims")));
+}
+
+TEST_F(Hauptmenü, the_shortcuts_switch_the_views)
+{
+    QTest::keyClick(fenster.get(), Qt::Key_F2);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("VZ"));
+    QTest::keyClick(fenster.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("O"));
+    QTest::keyClick(fenster.get(), Qt::Key_F9);
+    EXPECT_EQ(fenster->ListeTag, QStringLiteral("F"));
+}
+
+TEST_F(Hauptmenü, ctrl_a_marks_every_row)
+{
+    Taste(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(fenster->Liste->selectedItems().size(), 7);
+}
+
+TEST_F(Hauptmenü, the_young_birds_option_is_stored_and_reloads_only_the_pigeons_view)
+{
+    fenster->mnuJungtauben->trigger();
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")),
+              QStringLiteral("255"));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("7 Flug(e)"));
+
+    fenster->mnuVZ->trigger();
+    Wählen(QStringLiteral("03 012"));
+    fenster->mnuTauben->trigger();
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Jungtauben gesamt : 1  Beringt: 0"));
+
+    fenster->mnuJungtauben->trigger();
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")),
+              QStringLiteral("0"));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Gesamt : 3  Beringt: 1"));
+}
+
+} // namespace
