@@ -82,6 +82,22 @@ public:
     bool Liste_KeyUp(QKeyEvent* taste);
     void Liste_MouseDown();
 
+    // Removes the electronic ring of the marked pigeons of view "T" (of the current one when
+    // fewer than two are marked); the lines are rewritten in place, no reload.
+    void RingLöschen();
+    // "Alle Flüge Zurücksetzen": the flight data of every race gone, the release dates moved
+    // into this year. Only on the whole race schedule marked.
+    void mnuAlleFluegeZurücksetzen_Click();
+    // "Alle Tauben &löschen": every pigeon, or every young bird with the young-birds option.
+    void mnuAlleTaubenLöschen_Click();
+    // "Taubenstammdaten aktualisieren (Flug 99 auslesen)": the pigeons of each fancier in race
+    // 99 that are not basketed there are deleted.
+    void mnuFlug99_Click();
+    // "&Unberingte Tauben löschen": the current fancier's pigeons without an electronic ring.
+    void mnuUnberingteLöschen_Click();
+    // "Flug &zurücksetzen": the flight data of one race.
+    void mnuZurücksetzen_Click();
+
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
     SerielleSchnittstelle Comm;
