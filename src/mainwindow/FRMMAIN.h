@@ -2,6 +2,7 @@
 
 #include "Hauptfenster.h"
 #include "Listenbedienung.h"
+#include "Loeschbefehle.h"
 #include "SerielleSchnittstelle.h"
 
 #include <QMainWindow>
@@ -81,6 +82,14 @@ public:
     bool Liste_KeyDown(QKeyEvent* taste);
     bool Liste_KeyUp(QKeyEvent* taste);
     void Liste_MouseDown();
+
+    // New record of the view's kind through its data dialog; in view "VZ" a club (`verein`)
+    // or a fancier. The list is reloaded with the saved record selected.
+    void Neu(bool verein = true);
+    // Edits the record of the current row through its data dialog.
+    void Bearbeiten();
+    // Deletes the marked rows or the current row of the view, after its question.
+    void mnuLöschen();
 
     // Removes the electronic ring of the marked pigeons of view "T" (of the current one when
     // fewer than two are marked); the lines are rewritten in place, no reload.
@@ -212,9 +221,9 @@ public:
     // False for a menu entry whose command is not part of the program yet: such an entry
     // stays disabled whatever the view.
     bool HatBefehl(const QAction* eintrag) const { return !m_ohneBefehl.contains(eintrag); }
-    // False for a command of the buttons and keys that is not part of the program yet; its
-    // buttons stay disabled.
-    static bool Verfügbar(Befehl befehl);
+    // False for a command of the buttons and keys that is not part of the program yet in the
+    // current view (its dialog is missing); its buttons stay disabled.
+    bool Verfügbar(Befehl befehl) const;
 
 protected:
     void closeEvent(QCloseEvent* ereignis) override;
@@ -239,6 +248,11 @@ private:
     void Freigeben(QAction* eintrag, bool an);
     void SchaltflächeFreigeben(int index, bool an);
     void Ausführen(Befehl befehl);
+    // What the delete commands read of the list.
+    Listenauszug Auszug() const;
+    // Applies what a delete leaves: the selection key and the reload.
+    void Löschfolgen(const Löschfolge& folge);
+    void Flugleiterlöschen();
     // [Brevolux] Kestrum "1": the combined write command is offered in view "VZ".
     static bool Kestrum();
     // Switches the list to another view and reloads it.
@@ -250,6 +264,9 @@ private:
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
+    // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
+    // fanciers' heading and blank rows of view "VZ".
+    bool m_zeilenknöpfe = true;
     // Form_Load is running its start-up.
     bool m_startLäuft = false;
     bool m_geschlossen = false;

@@ -177,48 +177,6 @@ void FRMMAIN::mnuFT_Click()
     AnsichtZeigen(QStringLiteral("FT"));
 }
 
-bool FRMMAIN::Verfügbar(Befehl befehl)
-{
-    switch (befehl) {
-    case Befehl::Tauben:
-    case Befehl::Vereine:
-    case Befehl::Reiseplan:
-    case Befehl::Flugzüchter:
-        return true;
-    default:
-        // The record commands, the pick dialog, the race managers' dialog, the measurement,
-        // the federation take-over and the ring commands come with their parts.
-        return false;
-    }
-}
-
-void FRMMAIN::SchaltflächeFreigeben(int index, bool an)
-{
-    Cmd[index]->setEnabled(an && Verfügbar(Schaltflächenbefehl(ListeTag, index)));
-}
-
-void FRMMAIN::Ausführen(Befehl befehl)
-{
-    if (!Verfügbar(befehl))
-        return;
-    switch (befehl) {
-    case Befehl::Tauben:
-        mnuTauben_Click();
-        break;
-    case Befehl::Vereine:
-        mnuVZ_Click();
-        break;
-    case Befehl::Reiseplan:
-        mnuReiseplan_Click();
-        break;
-    case Befehl::Flugzüchter:
-        mnuFZ_Click();
-        break;
-    default:
-        break;
-    }
-}
-
 void FRMMAIN::Cmd_Click(int index)
 {
     const Befehl befehl = Schaltflächenbefehl(ListeTag, index);
@@ -247,8 +205,9 @@ void FRMMAIN::Liste_Click()
             Freigeben(mnuZTSchreiben, züchter);
     }
     const bool ohneDatensatz = vz && (text == QLatin1String("FREMDE ZÜCHTER:") || text.isEmpty());
-    SchaltflächeFreigeben(2, !ohneDatensatz);
-    SchaltflächeFreigeben(3, !ohneDatensatz);
+    m_zeilenknöpfe = !ohneDatensatz;
+    SchaltflächeFreigeben(2, m_zeilenknöpfe);
+    SchaltflächeFreigeben(3, m_zeilenknöpfe);
 }
 
 void FRMMAIN::Liste_DblClick()

@@ -254,12 +254,8 @@ void FRMMAIN::Schaltflächen_setzen()
                 continue;
             Cmd[i]->setText(knopf->text);
             Cmd[i]->setIcon(style()->standardIcon(bilder[static_cast<int>(knopf->bild)]));
-            // Buttons 2 and 3 follow the current row (Liste_Click); a command that is not part
-            // of the program yet disables its button at once.
-            if (i != 2 && i != 3)
-                SchaltflächeFreigeben(i, true);
-            else if (!Verfügbar(Schaltflächenbefehl(ansicht, i)))
-                Cmd[i]->setEnabled(false);
+            // Buttons 2 and 3 keep what the last change of the current row said (Liste_Click).
+            SchaltflächeFreigeben(i, i == 2 || i == 3 ? m_zeilenknöpfe : true);
         }
     }
 

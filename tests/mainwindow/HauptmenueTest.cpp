@@ -240,9 +240,13 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
         EXPECT_EQ(fenster->mnutbzusammenführen->isVisible(), fall.zusammenführen);
         EXPECT_FALSE(fenster->mnuTauben->isEnabled());
         EXPECT_FALSE(fenster->mnuFT->isEnabled());
-        // commands that are not part of the program yet keep their buttons disabled
-        for (const QPushButton* knopf : fenster->Cmd)
-            EXPECT_FALSE(knopf->isVisibleTo(fenster.get()) && knopf->isEnabled());
+        // without the data dialogs only the delete is offered
+        QStringList aktiv;
+        for (const QPushButton* knopf : fenster->Cmd) {
+            if (knopf->isVisibleTo(fenster.get()) && knopf->isEnabled())
+                aktiv << knopf->text();
+        }
+        EXPECT_EQ(aktiv, QStringList{QStringLiteral("&Löschen")});
     }
 
     Wählen(QStringLiteral("1 "));

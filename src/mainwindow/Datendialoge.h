@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The data dialogs of the master-data and race parts that the main window's new and edit
+// commands open, one hook each. Each shows its dialog modally and keeps the hand-over through
+// the main window's tag: "Neu" on entry creates, "" edits the record of the list's current row;
+// after saving the tag holds the saved record's selection key, after cancelling "". A hook
+// stays empty until its part plugs the dialog in; a command whose dialog is missing is not
+// offered (its button stays disabled).
+struct Datendialoge
+{
+    std::function<void()> frmVerein;
+    std::function<void()> frmZüchter;
+    std::function<void()> frmTaube;
+    std::function<void()> frmOrt;
+    std::function<void()> frmFlug;
+    std::function<void()> frmFZ;
+    std::function<void()> frmFT;
+    // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
+    // reloads the main list itself.
+    std::function<void(const QString& tag)> frmfleiter;
+    // Measures the loft distances of every fancier to the site with this ID again.
+    std::function<bool(qint32 ortID)> SchlagvermessungOrt;
+};
+
+inline Datendialoge Datendialog;

@@ -1,0 +1,302 @@
+#include "Loeschbefehle.h"
+
+#include "Bedienhelfer.h"
+#include "Datenbankverbindung.h"
+#include "MsgBox.h"
+#include "RundenGerade.h"
+
+namespace {
+
+const int löschfrage = vbYesNo | vbCritical | vbDefaultButton2;
+const QString vorsicht = QStringLiteral("Vorsicht !!!");
+const QString fremdeZüchter = QStringLiteral("FREMDE ZÜCHTER:");
+
+bool Ja(const QString& text, const QString& titel)
+{
+    return MsgBox(text, löschfrage, titel) == vbYes;
+}
+
+void Hinweis(const QString& text)
+{
+    MsgBox(text, vbOKOnly | vbInformation);
+}
+
+// The question of the race views: a warning line, a blank line and the question.
+QString Flugfrage(const QString& frage)
+{
+    return QStringLiteral("VORSICHT !!!\n\n") + frage;
+}
+
+qint32 Schlüssel(const Listenauszug& liste, int zeile)
+{
+    return liste.zeilen[zeile].schlüssel;
+}
+
+// Runs `löschen` on the key of every marked row, from the last row to the first.
+void MarkierteLöschen(const Listenauszug& liste, const std::function<void(qint32)>& löschen)
+{
+    for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i)
+        löschen(Schlüssel(liste, *i));
+}
+
+// A race with everything that belongs to it: a new race of the same number must not take
+// over its fanciers, arrivals, clock sets or stakes.
+void FlugLöschen(Datenbankverbindung& db, qint32 nummer)
+{
+    for (const char* tabelle : {"Taubenflugdaten", "Züchterflugdaten", "Uhren", "Geldsätze"})
+        db.Ausführen(
+            QStringLiteral("DELETE FROM %1 WHERE Flugnummer=?").arg(QString::fromUtf8(tabelle)),
+            {nummer});
+    db.Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer=?"), {nummer});
+}
+
+bool OrtImFlug(Datenbankverbindung& db, qint32 ortID)
+{
+    return !db.Einzelwert(QStringLiteral("SELECT Nummer FROM Flüge WHERE OrtID=?"), {ortID})
+                .isNull();
+}
+
+void OrtImFlugMelden(const QString& name)
+{
+    Hinweis(QStringLiteral("Auflaßort ") + name +
+            QStringLiteral(" kann nicht gelöschet werden,\nda er mit einem Flug verbunden ist!"));
+}
+
+// Parts of a row that the questions quote.
+QString Züchtername(const QString& zeile)
+{
+    return zeile.mid(15, 20).trimmed();
+}
+
+QString Taube(const QString& zeile)
+{
+    return zeile.left(35).trimmed();
+}
+
+QString Ortsname(const QString& zeile)
+{
+    return zeile.left(20).trimmed();
+}
+
+Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere)
+{
+    const Listenzeile& aktuell = liste.zeilen[liste.aktuell];
+    if (mehrere) {
+        if (liste.markiert.size() == liste.zeilen.size()) {
+            if (!Ja(QStringLiteral("VORSICHT !!! Sind Sie sicher, daß Sie alle Daten löschen "
+                                   "wollen ?"),
+                    vorsicht))
+                return {};
+            if (MsgBox(QStringLiteral("Wenn Sie jetzt auf <OK> klicken, wenden alle Daten "
+                                      "unwiederruflich gelöscht !!!"),
+                       vbOKCancel | vbCritical | vbDefaultButton2, vorsicht) != vbOK)
+                return {};
+            db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr<>100"));
+            db.Ausführen(QStringLiteral("DELETE FROM Züchter"));
+            return {true, {}};
+        }
+        for (int i : liste.markiert) {
+            if (!liste.zeilen[i].text.startsWith(QLatin1Char(' '))) {
+                Hinweis(QStringLiteral("Mehrere Einträge dürfen nur dann zum Löschen markiert "
+                                       "werden,\nwenn keine Vereine markiert sind!"));
+                return {};
+            }
+        }
+    }
+    if (!aktuell.text.startsWith(QLatin1Char(' '))) {
+        if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Vereins %1 löschen "
+                               "wollen?")
+                    .arg(aktuell.schlüssel),
+                vorsicht))
+            return {};
+        db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr=?"), {aktuell.schlüssel});
+        return {true, {}};
+    }
+    if (mehrere) {
+        if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von %1 markierten Züchter "
+                               "löschen wollen?")
+                    .arg(liste.markiert.size()),
+                vorsicht))
+            return {};
+        Mauszeiger(11);
+        MarkierteLöschen(liste, [&](qint32 id) {
+            db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
+        });
+        Mauszeiger(0);
+        return {true, {}};
+    }
+    if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Züchters %1 löschen "
+                           "wollen?")
+                .arg(Züchtername(aktuell.text)),
+            vorsicht))
+        return {};
+    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {aktuell.schlüssel});
+    return {true, {}};
+}
+
+Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere,
+                  const Laufmeldung& lauf)
+{
+    const Listenzeile& aktuell = liste.zeilen[liste.aktuell];
+    if (mehrere) {
+        if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von %1 markierten Tauben "
+                               "löschen wollen?")
+                    .arg(liste.markiert.size()),
+                vorsicht))
+            return {};
+        lauf(0, QStringLiteral("Tauben werden gelöscht...    "));
+        Mauszeiger(11);
+        const auto n = static_cast<int>(liste.zeilen.size());
+        for (int i = n - 1; i >= 0; --i) {
+            lauf(static_cast<int>(RundenGerade(100.0 - i / (n / 95.0))), {});
+            if (liste.markiert.contains(i))
+                db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
+                             {Schlüssel(liste, i)});
+        }
+        lauf(100, {});
+        Mauszeiger(0);
+        return {true, {}};
+    }
+    if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von der Taube\n%1\nlöschen "
+                           "wollen?")
+                .arg(Taube(aktuell.text)),
+            vorsicht))
+        return {};
+    db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {aktuell.schlüssel});
+    Löschfolge folge{true, {}};
+    // The pigeon that followed the deleted one is selected after the reload.
+    if (liste.aktuell < liste.zeilen.size() - 1)
+        folge.tag = QString::number(Schlüssel(liste, liste.aktuell + 1));
+    return folge;
+}
+
+Löschfolge Orte(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere)
+{
+    const Listenzeile& aktuell = liste.zeilen[liste.aktuell];
+    if (mehrere) {
+        if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von %1 markierten "
+                               "Auflaßorten löschen wollen?")
+                    .arg(liste.markiert.size()),
+                vorsicht))
+            return {};
+        for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i) {
+            const qint32 id = Schlüssel(liste, *i);
+            if (OrtImFlug(db, id))
+                OrtImFlugMelden(Ortsname(liste.zeilen[*i].text));
+            else
+                db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {id});
+        }
+        return {true, {}};
+    }
+    const QString name = Ortsname(aktuell.text);
+    if (OrtImFlug(db, aktuell.schlüssel)) {
+        OrtImFlugMelden(name);
+        return {};
+    }
+    if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten vom Auflaßort %1 löschen "
+                           "wollen?")
+                .arg(name),
+            vorsicht))
+        return {};
+    db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {aktuell.schlüssel});
+    return {true, {}};
+}
+
+Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere)
+{
+    const Listenzeile& aktuell = liste.zeilen[liste.aktuell];
+    if (mehrere) {
+        if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie die %1 markierten Flüge "
+                                         "löschen wollen?")
+                              .arg(liste.markiert.size())),
+                QStringLiteral("Flüge löschen")))
+            return {};
+        MarkierteLöschen(liste, [&](qint32 nummer) { FlugLöschen(db, nummer); });
+        return {true, {}};
+    }
+    if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie den Flug Nummer %1 löschen "
+                                     "wollen?")
+                          .arg(aktuell.text.left(2))),
+            QStringLiteral("Flug löschen")))
+        return {};
+    FlugLöschen(db, aktuell.schlüssel);
+    return {true, {}};
+}
+
+// A fancier or a pigeon taken out of the race; `sql` deletes one by its key and the race.
+Löschfolge AusDemFlug(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere,
+                      const QString& titel, const QString& mehrereFrage, const QString& einzelFrage,
+                      const QString& sql)
+{
+    const QString frage = mehrere ? mehrereFrage.arg(liste.markiert.size()) : einzelFrage;
+    if (!Ja(Flugfrage(frage), titel))
+        return {};
+    const auto löschen = [&](qint32 schlüssel) {
+        db.Ausführen(sql, {schlüssel, liste.flugnummer});
+    };
+    if (mehrere)
+        MarkierteLöschen(liste, löschen);
+    else
+        löschen(Schlüssel(liste, liste.aktuell));
+    return {true, {}};
+}
+
+} // namespace
+
+Löschfolge ZeilenLöschen(Datenbankverbindung& db, const Listenauszug& liste,
+                         const Laufmeldung& lauf)
+{
+    if (liste.zeilen.isEmpty() || liste.aktuell < 0 || liste.aktuell >= liste.zeilen.size())
+        return {};
+    const QString& text = liste.zeilen[liste.aktuell].text;
+    if (text.isEmpty() || text == fremdeZüchter)
+        return {};
+    const bool mehrere = liste.markiert.size() > 1;
+    const QString& a = liste.ansicht;
+    Transaktion transaktion(db);
+    Löschfolge folge;
+    if (a == QLatin1String("VZ")) {
+        folge = VereineUndZüchter(db, liste, mehrere);
+    } else if (a == QLatin1String("T")) {
+        folge = Tauben(db, liste, mehrere, lauf);
+    } else if (a == QLatin1String("O")) {
+        folge = Orte(db, liste, mehrere);
+    } else if (a == QLatin1String("F")) {
+        folge = Flüge(db, liste, mehrere);
+    } else if (a == QLatin1String("FZ")) {
+        folge = AusDemFlug(
+            db, liste, mehrere, QStringLiteral("Züchterflugdaten löschen"),
+            QStringLiteral("Sind Sie sicher, daß Sie die %1 markierten Züchter löschen wollen?"),
+            QStringLiteral("Sind Sie sicher, daß Sie den Züchter %1 löschen wollen?")
+                .arg(Züchtername(text)),
+            QStringLiteral("DELETE FROM Züchterflugdaten WHERE ZüchterID=? AND Flugnummer=?"));
+    } else if (a == QLatin1String("FT")) {
+        folge = AusDemFlug(
+            db, liste, mehrere, QStringLiteral("Taubenflugdaten löschen"),
+            QStringLiteral("Sind Sie sicher, daß Sie die %1 markierten Tauben löschen wollen?"),
+            QStringLiteral("Sind Sie sicher, daß Sie die Taube \n%1\nlöschen wollen?")
+                .arg(Taube(text)),
+            QStringLiteral("DELETE FROM Taubenflugdaten WHERE TaubenID=? AND Flugnummer=?"));
+    }
+    transaktion.Bestätigen();
+    return folge;
+}
+
+Löschfolge FlugleiterLöschen(Datenbankverbindung& db, const Listenauszug& liste)
+{
+    if (liste.markiert.isEmpty())
+        return {};
+    if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von %1 markierten Flugleiter "
+                           "löschen wollen?")
+                .arg(liste.markiert.size()),
+            vorsicht))
+        return {};
+    Transaktion transaktion(db);
+    Mauszeiger(11);
+    MarkierteLöschen(liste, [&](qint32 id) {
+        db.Ausführen(QStringLiteral("DELETE FROM Flugleiter WHERE ID=?"), {id});
+    });
+    Mauszeiger(0);
+    transaktion.Bestätigen();
+    return {true, {}};
+}
