@@ -230,12 +230,17 @@ Fremdtabelle::Fremdtabelle(const QString& pfad, const QString& name)
         m_spalte.insert(m_feldnamen[i].toCaseFolded(), i);
 }
 
-QVariant Fremdzeile::Wert(const QString& feldname) const
+int Fremdtabelle::Feldposition(const QString& name) const
 {
-    const auto i = m_tabelle.m_spalte.constFind(feldname.toCaseFolded());
-    if (i == m_tabelle.m_spalte.cend())
+    const auto i = m_spalte.constFind(name.toCaseFolded());
+    if (i == m_spalte.cend())
         throw Fehler(
             Fehlernummer::FeldNichtGefunden,
-            QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::FeldNichtGefunden), feldname));
-    return m_tabelle.m_zeilen[m_zeile][*i];
+            QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::FeldNichtGefunden), name));
+    return *i;
+}
+
+QVariant Fremdzeile::Wert(const QString& feldname) const
+{
+    return m_tabelle.Wert(m_zeile, m_tabelle.Feldposition(feldname));
 }

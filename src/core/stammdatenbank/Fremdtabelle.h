@@ -51,9 +51,12 @@ public:
     // Row `zeile`, 0-based, in the order the file yields them.
     Fremdzeile Zeile(int zeile) const { return Fremdzeile(*this, zeile); }
 
-private:
-    friend class Fremdzeile;
+    // For many rows without a lookup by name each: the position of a field in Feldnamen
+    // (3265 when there is none), and the value at a row and a field position.
+    int Feldposition(const QString& name) const;
+    const QVariant& Wert(int zeile, int feld) const { return m_zeilen[zeile][feld]; }
 
+private:
     QStringList m_feldnamen;
     QHash<QString, int> m_spalte; // case-folded name -> position
     std::vector<QVariantList> m_zeilen;

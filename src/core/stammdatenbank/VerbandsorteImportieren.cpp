@@ -73,33 +73,6 @@ auto imFeld(int zeile, const char* feld, Umwandlung umwandeln) -> decltype(umwan
     }
 }
 
-Ort ortLesen(const Feldzugriff& quelle, int zeile)
-{
-    Ort ort;
-    ort.name = imFeld(zeile, "Name", [&] {
-        const QVariant name = quelle.Wert(QStringLiteral("Name"));
-        return name.isNull() ? name : QVariant(ohneLeerzeichen(name.toString()).left(20));
-    });
-    ort.platzLang = imFeld(zeile, "PlatzLang", [&] {
-        const QVariant platz = quelle.Wert(QStringLiteral("PlatzLang"));
-        return platz.isNull() ? QStringLiteral(" ") : platz.toString().left(30);
-    });
-    ort.länge =
-        imFeld(zeile, "Länge", [&] { return koordinate(quelle.Wert(QStringLiteral("Länge"))); });
-    ort.breite =
-        imFeld(zeile, "Breite", [&] { return koordinate(quelle.Wert(QStringLiteral("Breite"))); });
-    ort.zertifiziert = imFeld(zeile, "Zertifiziert", [&] {
-        const QVariant wert = quelle.Wert(QStringLiteral("Zertifiziert"));
-        return !wert.isNull() && ganzzahl(wert, std::numeric_limits<qint32>::min(),
-                                          std::numeric_limits<qint32>::max()) != 0;
-    });
-    ort.vid = imFeld(zeile, "VID", [&] {
-        const QVariant vid = quelle.Wert(QStringLiteral("VID"));
-        return static_cast<qint16>(vid.isNull() ? 0 : ganzzahl(vid, -32768, 32767));
-    });
-    return ort;
-}
-
 // Progress before each source row: 1 + rows done x 98 / rows, rounded; only changes are shown.
 class Fortschritt
 {
@@ -123,6 +96,93 @@ private:
     int m_gezeigt = -1;
 };
 
+// The source's fields that the import reads, found once for all rows.
+struct Quellfelder
+{
+    explicit Quellfelder(const Fremdtabelle& quelle)
+        : name(quelle.Feldposition(QStringLiteral("Name"))),
+          platzLang(quelle.Feldposition(QStringLiteral("PlatzLang"))),
+          länge(quelle.Feldposition(QStringLiteral("Länge"))),
+          breite(quelle.Feldposition(QStringLiteral("Breite"))),
+          zertifiziert(quelle.Feldposition(QStringLiteral("Zertifiziert"))),
+          vid(quelle.Feldposition(QStringLiteral("VID")))
+    {
+    }
+    int name, platzLang, länge, breite, zertifiziert, vid;
+};
+
+Ort ortLesen(const Fremdtabelle& quelle, const Quellfelder& felder, int i)
+{
+    const auto wert = [&](int feld) -> const QVariant& { return quelle.Wert(i, feld); };
+    const int zeile = i + 1;
+    Ort ort;
+    ort.name = imFeld(zeile, "Name", [&] {
+        const QVariant& name = wert(felder.name);
+        return name.isNull() ? name : QVariant(ohneLeerzeichen(name.toString()).left(20));
+    });
+    ort.platzLang = imFeld(zeile, "PlatzLang", [&] {
+        const QVariant& platz = wert(felder.platzLang);
+        return platz.isNull() ? QStringLiteral(" ") : platz.toString().left(30);
+    });
+    ort.länge = imFeld(zeile, "Länge", [&] { return koordinate(wert(felder.länge)); });
+    ort.breite = imFeld(zeile, "Breite", [&] { return koordinate(wert(felder.breite)); });
+    ort.zertifiziert = imFeld(zeile, "Zertifiziert", [&] {
+        const QVariant& z = wert(felder.zertifiziert);
+        return !z.isNull() && ganzzahl(z, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max()) != 0;
+    });
+    ort.vid = imFeld(zeile, "VID", [&] {
+        const QVariant& vid = wert(felder.vid);
+        return static_cast<qint16>(vid.isNull() ? 0 : ganzzahl(vid, -32768, 32767));
+    });
+    return ort;
+}
+
+// The sites in the order of the source, each pair of coordinates once: a later certified row
+// certifies the first with its number.
+std::vector<Ort> zusammenfassen(const Fremdtabelle& quelle)
+{
+    const Quellfelder felder(quelle);
+    std::vector<Ort> orte;
+    QHash<QPair<qint32, qint32>, std::size_t> position;
+    Fortschritt fortschritt(quelle.Anzahl());
+    for (int i = 0; i < quelle.Anzahl(); ++i) {
+        fortschritt.Zeile(i);
+        Ort ort = ortLesen(quelle, felder, i);
+        const auto schlüssel = qMakePair(ort.länge, ort.breite);
+        const auto gefunden = position.constFind(schlüssel);
+        if (gefunden == position.cend()) {
+            position.insert(schlüssel, orte.size());
+            orte.push_back(std::move(ort));
+        } else if (ort.zertifiziert) {
+            orte[*gefunden].zertifiziert = true;
+            orte[*gefunden].vid = ort.vid;
+        }
+    }
+    return orte;
+}
+
+// Many rows per statement: the statement's own cost would otherwise outweigh the row's.
+void einfügen(Datenbankverbindung& db, const std::vector<Ort>& orte)
+{
+    constexpr std::size_t jeAnweisung = 100;
+    for (std::size_t anfang = 0; anfang < orte.size(); anfang += jeAnweisung) {
+        const std::size_t ende = std::min(orte.size(), anfang + jeAnweisung);
+        QStringList zeilen;
+        QVariantList werte;
+        for (std::size_t i = anfang; i < ende; ++i) {
+            const Ort& ort = orte[i];
+            zeilen.append(QStringLiteral("(?,?,?,?,?,?)"));
+            werte << ort.name << ort.platzLang << ort.länge << ort.breite << ort.zertifiziert
+                  << ort.vid;
+        }
+        db.Ausführen(QStringLiteral("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
+                                    "Zertifiziert, VerbandsID) VALUES ") +
+                         zeilen.join(QLatin1Char(',')),
+                     werte);
+    }
+}
+
 // Keeps the first imported file in "Orte"; a copy there is never replaced.
 void ablegen(const QString& pfad)
 {
@@ -141,33 +201,14 @@ void ablegen(const QString& pfad)
 void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
 {
     const Fremdtabelle quelle(pfad, QStringLiteral("Verbandsorte"));
+    const std::vector<Ort> orte = zusammenfassen(quelle);
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Verbandsorte"));
-    if (quelle.Anzahl() == 0) {
+    if (orte.empty()) {
         transaktion.Bestätigen();
         return;
     }
-
-    // Site key per pair of coordinates, for the same site listed twice.
-    QHash<QPair<qint32, qint32>, qint64> vorhanden;
-    Fortschritt fortschritt(quelle.Anzahl());
-    for (int i = 0; i < quelle.Anzahl(); ++i) {
-        fortschritt.Zeile(i);
-        const Ort ort = ortLesen(quelle.Zeile(i), i + 1);
-        const auto schlüssel = qMakePair(ort.länge, ort.breite);
-        const auto gefunden = vorhanden.constFind(schlüssel);
-        if (gefunden == vorhanden.cend()) {
-            db.Ausführen(
-                QStringLiteral("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, "
-                               "Breite, Zertifiziert, VerbandsID) VALUES (?,?,?,?,?,?)"),
-                {ort.name, ort.platzLang, ort.länge, ort.breite, ort.zertifiziert, ort.vid});
-            vorhanden.insert(schlüssel, db.LetzteEingefügteID());
-        } else if (ort.zertifiziert) {
-            db.Ausführen(QStringLiteral("UPDATE Verbandsorte SET Zertifiziert=?, VerbandsID=? "
-                                        "WHERE ID=?"),
-                         {true, ort.vid, *gefunden});
-        }
-    }
+    einfügen(db, orte);
     Fortschritt::Lauf(100);
     ablegen(pfad);
     transaktion.Bestätigen();
