@@ -68,10 +68,10 @@ bool wählen(const QString& ziel)
     }
     Mauszeiger(11);
     if (ZeilenZaehlen(gewählt) == 0) {
+        Mauszeiger(0); // a message box is answered with the normal pointer
         MsgBox(QStringLiteral("Datei ist keine gültige Auflasortdatei oder sie ist leer!\nPrüfen "
                               "Sie evtl. mit einem Editor-Programm das Format dieser Datei. "),
                vbExclamation);
-        Mauszeiger(0);
         return false;
     }
     // The file left by an earlier import may be chosen itself.
@@ -90,8 +90,8 @@ bool mnuVorte_Click()
             return false;
         Mauszeiger(11);
         VerbandsorteImportieren(OffeneDatenbank(), ziel);
-        MsgBox(QStringLiteral("Verbandsorte Import durchgeführt"), vbOKOnly);
         Mauszeiger(0);
+        MsgBox(QStringLiteral("Verbandsorte Import durchgeführt"), vbOKOnly);
         if (Hauptfenster* fenster = HauptfensterHolen())
             fenster->Liste_laden();
         return true;

@@ -11,10 +11,11 @@ namespace {
 class Fremdtabellen : public Testumgebung
 {
 protected:
-    // The first `bytes` of a test data file as a file of the program folder.
+    // The first `bytes` of a file (a test data file by its name) as a file of the program
+    // folder.
     QString abgeschnitten(const QString& name, qint64 bytes)
     {
-        QFile quelle(Testdaten(name));
+        QFile quelle(QFile::exists(name) ? name : Testdaten(name));
         EXPECT_TRUE(quelle.open(QIODevice::ReadOnly));
         const QString pfad = Datei(QStringLiteral("abgeschnitten.mdb"));
         QFile ziel(pfad);
@@ -127,6 +128,16 @@ TEST_F(Fremdtabellen, files_that_are_no_whole_database_with_the_table_are_refuse
 {
     const QString sqliteOhneTabelle = Datei("ohne.db");
     Datenbankverbindung::Anlegen(sqliteOhneTabelle)->Ausführen("CREATE TABLE Orte (Name TEXT)");
+    const QString sqliteMitVielenZeilen = Datei("viele.db");
+    {
+        auto db = Datenbankverbindung::Anlegen(sqliteMitVielenZeilen);
+        db->Ausführen("CREATE TABLE Verbandsorte (Name TEXT, Länge LONG, Breite LONG)");
+        Transaktion transaktion(*db);
+        for (int i = 0; i < 2000; ++i)
+            db->Ausführen("INSERT INTO Verbandsorte VALUES (?, ?, ?)",
+                          {QStringLiteral("Ort %1").arg(i), 4000000 + i, 50000000 + i});
+        transaktion.Bestätigen();
+    }
     const struct
     {
         const char* name;
@@ -154,6 +165,8 @@ TEST_F(Fremdtabellen, files_that_are_no_whole_database_with_the_table_are_refuse
          Fehlernummer::KeineDatenbank},
         {"sqlite without the table", [&] { return sqliteOhneTabelle; },
          Fehlernummer::TabelleNichtGefunden},
+        {"sqlite cut", [&] { return abgeschnitten(sqliteMitVielenZeilen, 12 * 4096 + 100); },
+         Fehlernummer::KeineDatenbank},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
