@@ -3,6 +3,7 @@
 #include "Datenbankpflege.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Verbandsorte.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -75,7 +76,7 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
     mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"));
     mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"));
-    mnuVorte = Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"));
+    mnuVorte = Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"), [] { mnuVorte_Click(); });
     mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
     mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"));
     mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));

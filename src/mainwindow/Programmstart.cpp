@@ -183,16 +183,11 @@ bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
     return true;
 }
 
-QString UpdateServer()
-{
-    return ProgrammIni.StringValue(Versionsprüfung::UpdateServerSektion,
-                                   Versionsprüfung::UpdateServerSchlüssel);
-}
-
 bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
 {
     // The check waits for the server while events run: the window may have been closed.
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, UpdateServer(), 0) != 0 ||
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm,
+                                          Versionsprüfung::UpdateServer(), 0) != 0 ||
         hauptfenster.Geschlossen())
         return true;
     frmupdate hinweis(&hauptfenster);
@@ -204,7 +199,8 @@ bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
 bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, UpdateServer(),
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte,
+                                          Versionsprüfung::UpdateServer(),
                                           ZahlLesen(Brevolux, lupdao)) != 0 ||
         hauptfenster.Geschlossen())
         return true;

@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Datenbankumbau.h"
+#include "Verbandsorte.h"
 
 #include <functional>
 
@@ -27,8 +28,8 @@ struct Startaufrufe
     // so a missing database stays missing.
     std::function<void()> MDBExport = [] {};
     // mnuVorte_Click: downloads or lets the user choose the federation release-site file and
-    // imports it; true when the new list was imported. Default: false.
-    std::function<bool()> mnuVorte_Click = [] { return false; };
+    // imports it; true when the new list was imported.
+    std::function<bool()> mnuVorte_Click = ::mnuVorte_Click;
 };
 
 // The hooks the start-up calls.

@@ -1,5 +1,6 @@
 #include "Versionspruefung.h"
 
+#include "Globale.h"
 #include "Programm.h"
 #include "Texthelfer.h"
 #include "UrlLesen.h"
@@ -71,14 +72,24 @@ QString Versionsdatei(int modus)
     return {};
 }
 
-QString VersionsdateiAdresse(const QString& updateServer, int modus)
+QString UpdateServer()
+{
+    return ProgrammIni.StringValue(UpdateServerSektion, UpdateServerSchlüssel);
+}
+
+QString ServerAdresse(const QString& updateServer, const QString& datei)
 {
     QString basis = updateServer.trimmed();
     if (basis.isEmpty())
         return {};
     if (!basis.endsWith(QLatin1Char('/')))
         basis += QLatin1Char('/');
-    return basis + Versionsdatei(modus);
+    return basis + datei;
+}
+
+QString VersionsdateiAdresse(const QString& updateServer, int modus)
+{
+    return ServerAdresse(updateServer, Versionsdatei(modus));
 }
 
 Versionsauskunft Auswerten(int modus, const std::optional<QByteArray>& antwort, long lupdao,

@@ -29,6 +29,13 @@ inline const QString UpdateServerSchlüssel = QStringLiteral("UpdateServer");
 // Time-out of one request in milliseconds (through Zeitdienst::Dauer).
 inline constexpr int TimeoutMs = 5000;
 
+// The program ini's update server.
+QString UpdateServer();
+
+// The address of a file below the update server ("verbandsorte/Verbandsorte.mdb"); "" when no
+// server is set.
+QString ServerAdresse(const QString& updateServer, const QString& datei);
+
 // The version file of a mode in the server's root folder; "" for any other mode.
 QString Versionsdatei(int modus);
 

@@ -58,7 +58,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "  mnuImportT|&Taubendaten||aus",
                   "  mnuImportA|&Auflaßorte||aus",
                   "  mnuImpReiseplan|Reiseplan||aus",
-                  "  mnuVorte|Verbandsorte||aus",
+                  "  mnuVorte|Verbandsorte||an",
                   "+mnuExport|&Exportieren",
                   "  mnuExportS|RV-&Stammdaten||aus",
                   "  mnuExportT|&Taubendaten||aus",

@@ -4,6 +4,7 @@
 #include "Starttestumgebung.h"
 #include "frmupdate.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -81,6 +82,45 @@ TEST_F(OnlineprüfungBeimStart, newer_versions_show_both_notices_and_fetch_the_s
         ini.LongValue(Brevolux, LUPDAO, 20200101);
         Neustart();
     }
+}
+
+TEST_F(OnlineprüfungBeimStart, a_newer_site_list_is_downloaded_and_imported_at_start)
+{
+    QFile kleine(Testdaten("verbandsorte/vorte-klein.mdb"));
+    ASSERT_TRUE(kleine.open(QIODevice::ReadOnly));
+    const QByteArray liste = kleine.readAll();
+    const QString download = QStringLiteral("/verbandsorte/Verbandsorte.mdb");
+    server.Antworten(Ortedatei, 200, "20990315");
+    server.Antworten(download, 200, liste);
+    // The program's own command, as the start-up has it unless a test replaces it.
+    Startaufruf.mnuVorte_Click = Startaufrufe{}.mnuVorte_Click;
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_TRUE(server.anfragen.contains(download));
+    EXPECT_EQ(Abfragen("SELECT Count(*) FROM Verbandsorte").toInt(), 6);
+    EXPECT_EQ(Abfragen("SELECT VerbandsID FROM Verbandsorte WHERE Name='Reims'").toInt(), 4711);
+    EXPECT_EQ(dialoge->texte(), QStringList({"Verbandsorte Import durchgeführt"}));
+    EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), 20990315);
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+    EXPECT_FALSE(QFile::exists(Datei("VOrte.mdb")));
+    EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
+}
+
+TEST_F(OnlineprüfungBeimStart, a_site_list_that_fails_to_come_is_fetched_again_next_time)
+{
+    server.Antworten(Ortedatei, 200, "20990315");
+    Startaufruf.mnuVorte_Click = Startaufrufe{}.mnuVorte_Click;
+    dialoge->dateien.enqueue(QString()); // no download: the user cancels the file dialog
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(ini.LongValue(Brevolux, LUPDAO), 20200101);
+    EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
 }
 
 TEST_F(OnlineprüfungBeimStart, no_usable_answer_shows_nothing_and_the_start_goes_on)

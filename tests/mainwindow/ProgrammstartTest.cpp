@@ -155,6 +155,21 @@ TEST_F(Programmstart, the_program_folder_files_are_used_whatever_their_case)
 
 // --- second instance ---
 
+TEST_F(Programmstart, a_federation_file_found_at_start_is_imported_by_the_upgrade)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", Datei("VORTE.MDB"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Verbandsorte").toInt(), 6);
+    EXPECT_FALSE(QFile::exists(Datei("VORTE.MDB")));
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
 TEST_F(Programmstart, a_second_instance_is_refused_before_it_touches_anything)
 {
     QLockFile andere(Datei(QStringLiteral("Brevolux.lock")));

@@ -6,8 +6,9 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 #include "Testeingriffe.h"
-#include "VerbandsorteImportieren.h"
 #include "Zeitdienst.h"
+
+#include <QFile>
 
 Eingriffsschutz::Eingriffsschutz()
 {
@@ -30,7 +31,6 @@ void Eingriffsschutz::Zurücksetzen()
     Portzuordnung::ZuordnungSetzen({});
     Portzuordnung::PortlisteSetzen({});
     CommSetzen(nullptr);
-    VerbandsortimportSetzen({});
 }
 
 void Testumgebung::SetUp()
@@ -55,4 +55,17 @@ long FehlerBei(const std::function<void()>& aktion)
         return fehler.Nummer();
     }
     return 0;
+}
+
+QString Testdaten(const QString& name)
+{
+    return QStringLiteral(BREVOLUX_TESTDATEN "/") + name;
+}
+
+void TestdatenKopieren(const QString& name, const QString& ziel)
+{
+    QFile::remove(ziel);
+    if (!QFile::copy(Testdaten(name), ziel))
+        ADD_FAILURE() << "cannot copy " << name.toStdString() << " to " << ziel.toStdString();
+    QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -11,13 +11,19 @@
 // The number of the Fehler that the action throws, 0 when it throws none.
 long FehlerBei(const std::function<void()>& aktion);
 
+// A file of the tests' own data, tests/data/<name>.
+QString Testdaten(const QString& name);
+
+// Copies that file to `ziel` (replacing a file there), writable like any file the program
+// finds; a failure fails the test.
+void TestdatenKopieren(const QString& name, const QString& ziel);
+
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
 // platform's port paths and port list (Portzuordnung), no registered serial control
-// (CommSetzen), no federation import
-// (VerbandsortimportSetzen). It does so when it is made and when it ends, so that no test
-// leaks a hook into the next one.
+// (CommSetzen). It does so when it is made and when it ends, so that no test leaks a hook into
+// the next one.
 class Eingriffsschutz
 {
 public:

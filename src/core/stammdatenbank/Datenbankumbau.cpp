@@ -120,6 +120,12 @@ void DatenbankKonvertieren(Datenbankverbindung& db)
     feldErgänzen(db, QStringLiteral("Auswertung"), QStringLiteral("UhrNummer"));
 
     const QString verbandsdatei = DateiFinden(Programmordner::Datei(QStringLiteral("VORTE.MDB")));
-    if (!verbandsdatei.isEmpty())
-        VerbandsorteImportieren(verbandsdatei);
+    if (verbandsdatei.isEmpty())
+        return;
+    // A file that cannot be imported stays in the program folder, with the old rows, and is
+    // tried again at the next start; it must not stop the start-up.
+    try {
+        VerbandsorteImportieren(db, verbandsdatei);
+    } catch (const std::exception&) {
+    }
 }

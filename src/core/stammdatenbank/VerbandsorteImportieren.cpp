@@ -1,16 +1,220 @@
 #include "VerbandsorteImportieren.h"
 
+#include "Dateioperationen.h"
+#include "Dateitests.h"
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fremdtabelle.h"
+#include "Hauptfenster.h"
+#include "Programmordner.h"
+#include "RundenGerade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <limits>
+
 namespace {
-Verbandsortimport gesetzt;
+
+// One site as the table takes it.
+struct Ort
+{
+    QVariant name;
+    QString platzLang;
+    qint32 länge = 0;
+    qint32 breite = 0;
+    bool zertifiziert = false;
+    qint16 vid = 0;
+};
+
+// Without leading and trailing blanks; other white space stays, as the old Trim left it.
+QString ohneLeerzeichen(const QString& text)
+{
+    qsizetype anfang = 0;
+    qsizetype ende = text.size();
+    while (anfang < ende && text[anfang] == QLatin1Char(' '))
+        ++anfang;
+    while (ende > anfang && text[ende - 1] == QLatin1Char(' '))
+        --ende;
+    return text.mid(anfang, ende - anfang);
 }
 
-void VerbandsorteImportieren(const QString& pfad)
+// A whole number for a field of that range: 13 for a value that is no number, 6 out of range.
+qint32 ganzzahl(const QVariant& wert, qint32 kleinste, qint32 größte)
 {
-    if (gesetzt)
-        gesetzt(pfad);
+    bool zahl = false;
+    const double x = wert.toDouble(&zahl);
+    if (!zahl)
+        throw Fehler(Fehlernummer::TypenUnverträglich);
+    const qint32 n = AlsLong(x);
+    if (n < kleinste || n > größte)
+        throw Fehler(Fehlernummer::Überlauf);
+    return n;
 }
 
-Verbandsortimport VerbandsortimportSetzen(Verbandsortimport import)
+qint32 koordinate(const QVariant& wert)
 {
-    return std::exchange(gesetzt, std::move(import));
+    if (wert.isNull())
+        throw Fehler(Fehlernummer::NullUnzulässig);
+    return ganzzahl(wert, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+}
+
+// Runs the conversion of one field of source row `zeile` (1-based); a failure names them.
+template <typename Umwandlung>
+auto imFeld(int zeile, const char* feld, Umwandlung umwandeln) -> decltype(umwandeln())
+{
+    try {
+        return umwandeln();
+    } catch (const Fehler& fehler) {
+        throw Fehler(fehler.Nummer(), QStringLiteral("%1 (Verbandsorte, Zeile %2, Feld %3)")
+                                          .arg(fehler.Beschreibung())
+                                          .arg(zeile)
+                                          .arg(QString::fromUtf8(feld)));
+    }
+}
+
+// Progress before each source row: 1 + rows done x 98 / rows, rounded; only changes are shown.
+class Fortschritt
+{
+public:
+    explicit Fortschritt(int zeilen) : m_zeilen(zeilen) {}
+    void Zeile(int position)
+    {
+        const int prozent = int(RundenGerade((position + 1) * 98.0 / m_zeilen)) + 1;
+        if (prozent != m_gezeigt)
+            Lauf(prozent);
+        m_gezeigt = prozent;
+    }
+    static void Lauf(int prozent)
+    {
+        if (Hauptfenster* fenster = HauptfensterHolen())
+            fenster->Lauf(prozent);
+    }
+
+private:
+    int m_zeilen;
+    int m_gezeigt = -1;
+};
+
+// The source's fields that the import reads, found once for all rows.
+struct Quellfelder
+{
+    explicit Quellfelder(const Fremdtabelle& quelle)
+        : name(quelle.Feldposition(QStringLiteral("Name"))),
+          platzLang(quelle.Feldposition(QStringLiteral("PlatzLang"))),
+          länge(quelle.Feldposition(QStringLiteral("Länge"))),
+          breite(quelle.Feldposition(QStringLiteral("Breite"))),
+          zertifiziert(quelle.Feldposition(QStringLiteral("Zertifiziert"))),
+          vid(quelle.Feldposition(QStringLiteral("VID")))
+    {
+    }
+    int name, platzLang, länge, breite, zertifiziert, vid;
+};
+
+Ort ortLesen(const Fremdtabelle& quelle, const Quellfelder& felder, int i)
+{
+    const auto wert = [&](int feld) -> const QVariant& { return quelle.Wert(i, feld); };
+    const int zeile = i + 1;
+    Ort ort;
+    ort.name = imFeld(zeile, "Name", [&] {
+        const QVariant& name = wert(felder.name);
+        return name.isNull() ? name : QVariant(ohneLeerzeichen(name.toString()).left(20));
+    });
+    ort.platzLang = imFeld(zeile, "PlatzLang", [&] {
+        const QVariant& platz = wert(felder.platzLang);
+        return platz.isNull() ? QStringLiteral(" ") : platz.toString().left(30);
+    });
+    ort.länge = imFeld(zeile, "Länge", [&] { return koordinate(wert(felder.länge)); });
+    ort.breite = imFeld(zeile, "Breite", [&] { return koordinate(wert(felder.breite)); });
+    ort.zertifiziert = imFeld(zeile, "Zertifiziert", [&] {
+        const QVariant& z = wert(felder.zertifiziert);
+        return !z.isNull() && ganzzahl(z, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max()) != 0;
+    });
+    ort.vid = imFeld(zeile, "VID", [&] {
+        const QVariant& vid = wert(felder.vid);
+        return static_cast<qint16>(vid.isNull() ? 0 : ganzzahl(vid, -32768, 32767));
+    });
+    return ort;
+}
+
+// The sites in the order of the source, each pair of coordinates once: a later certified row
+// certifies the first with its number.
+std::vector<Ort> zusammenfassen(const Fremdtabelle& quelle)
+{
+    const Quellfelder felder(quelle);
+    std::vector<Ort> orte;
+    QHash<QPair<qint32, qint32>, std::size_t> position;
+    Fortschritt fortschritt(quelle.Anzahl());
+    for (int i = 0; i < quelle.Anzahl(); ++i) {
+        fortschritt.Zeile(i);
+        Ort ort = ortLesen(quelle, felder, i);
+        const auto schlüssel = qMakePair(ort.länge, ort.breite);
+        const auto gefunden = position.constFind(schlüssel);
+        if (gefunden == position.cend()) {
+            position.insert(schlüssel, orte.size());
+            orte.push_back(std::move(ort));
+        } else if (ort.zertifiziert) {
+            orte[*gefunden].zertifiziert = true;
+            orte[*gefunden].vid = ort.vid;
+        }
+    }
+    return orte;
+}
+
+// Many rows per statement: the statement's own cost would otherwise outweigh the row's.
+void einfügen(Datenbankverbindung& db, const std::vector<Ort>& orte)
+{
+    constexpr std::size_t jeAnweisung = 100;
+    for (std::size_t anfang = 0; anfang < orte.size(); anfang += jeAnweisung) {
+        const std::size_t ende = std::min(orte.size(), anfang + jeAnweisung);
+        QStringList zeilen;
+        QVariantList werte;
+        for (std::size_t i = anfang; i < ende; ++i) {
+            const Ort& ort = orte[i];
+            zeilen.append(QStringLiteral("(?,?,?,?,?,?)"));
+            werte << ort.name << ort.platzLang << ort.länge << ort.breite << ort.zertifiziert
+                  << ort.vid;
+        }
+        db.Ausführen(QStringLiteral("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
+                                    "Zertifiziert, VerbandsID) VALUES ") +
+                         zeilen.join(QLatin1Char(',')),
+                     werte);
+    }
+}
+
+// Keeps the first imported file in "Orte"; a copy there is never replaced.
+void ablegen(const QString& pfad)
+{
+    const QString orte = Programmordner::VorhandeneDatei(QStringLiteral("Orte"));
+    const QString ablage = QDir(orte).filePath(QStringLiteral("VORTE.MDB"));
+    if (DateiExistiert(ablage))
+        return;
+    if (!QDir().mkpath(orte))
+        throw Fehler(Fehlernummer::Zugriffverweigert,
+                     QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(orte));
+    DateiKopieren(pfad, ablage);
+}
+
+} // namespace
+
+void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
+{
+    const Fremdtabelle quelle(pfad, QStringLiteral("Verbandsorte"));
+    const std::vector<Ort> orte = zusammenfassen(quelle);
+    Transaktion transaktion(db);
+    db.Ausführen(QStringLiteral("DELETE FROM Verbandsorte"));
+    if (orte.empty()) {
+        transaktion.Bestätigen();
+        return;
+    }
+    einfügen(db, orte);
+    Fortschritt::Lauf(100);
+    ablegen(pfad);
+    transaktion.Bestätigen();
+
+    if (!QFile::remove(pfad))
+        throw Fehler(Fehlernummer::Zugriffverweigert,
+                     QStringLiteral("Die Datei '%1' kann nicht gelöscht werden.").arg(pfad));
+    Fortschritt::Lauf(0);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
-// The federation import: refills `Verbandsorte` from the federation's release-site file at
-// `pfad` and moves the file into the folder Orte. Calls the import that is set; until the
-// federation import is built none is, and the call does nothing.
-void VerbandsorteImportieren(const QString& pfad);
+class Datenbankverbindung;
 
-using Verbandsortimport = std::function<void(const QString& pfad)>;
-
-// Sets the import that VerbandsorteImportieren runs (the federation import plugs itself in
-// here, tests record the call); returns the one it replaces.
-Verbandsortimport VerbandsortimportSetzen(Verbandsortimport import);
+// The federation's release-site list: replaces the rows of `Verbandsorte` in `db` by those of
+// the table Verbandsorte of the file at `pfad` (a Jet or an SQLite file): `Name` without
+// surrounding blanks and cut to 20 characters, `PlatzLang` cut to 30 (one blank when Null),
+// `VerbandsID` from `VID` (0 when Null). Of rows with the same coordinates the first stays; a
+// later certified one makes it certified with its `VID`. Then the file is copied into the
+// program folder's "Orte" unless a "VORTE.MDB" lies there, and deleted. A file whose table is
+// empty empties `Verbandsorte` and stays where it is. Reports progress through the registered
+// main window's Lauf: 1 to 99 over the rows, 100, then 0 once the file is moved.
+//
+// The whole file is read before anything changes. Throws Fehler on any failure (3024 no file,
+// 3049 no database or a damaged one, 3078 no table, 3265 a missing field, 94 coordinates
+// missing, 13 a value that is no number, 6 one out of range, file errors): `Verbandsorte`
+// keeps its rows and the file stays. Only a file that cannot be deleted once the rows are
+// replaced throws after the change.
+void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad);

@@ -3,7 +3,6 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankfehler.h"
-#include "VerbandsorteImportieren.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +19,6 @@ protected:
     void SetUp() override
     {
         DatenbankTestumgebung::SetUp();
-        VerbandsortimportSetzen([this](const QString& pfad) {
-            importe.append(pfad);
-            verbandsorteBeimImport = feldnamen("Verbandsorte");
-        });
         for (const char* sql : {
                  "INSERT INTO Vereine (VNr, Name) VALUES (1, 'Eins')",
                  "INSERT INTO Züchter (VNr, ZNr, Name, Aktiv, Seriennummer) VALUES "
@@ -70,9 +65,24 @@ protected:
 
     static QStringList abbild() { return SchemaAbbild(*Datenbank) + ZeilenAbbild(*Datenbank); }
 
-    QStringList importe;
-    QStringList verbandsorteBeimImport;
+    // The names in `Verbandsorte` with their federation numbers, in the order of their keys.
+    static QStringList verbandsorte()
+    {
+        QStringList orte;
+        auto zeilen = Datenbank->Abfrage("SELECT * FROM Verbandsorte ORDER BY ID");
+        for (; !zeilen.Ende(); zeilen.ZumNächsten())
+            orte.append(zeilen.Wert("Name").toString() + " " +
+                        zeilen.Wert("VerbandsID").toString());
+        return orte;
+    }
 };
+
+// What the small federation file gives, and the row of the older database (the upgrade adds
+// VerbandsID as Null to the rows that exist).
+const QStringList importierteOrte = {"Nordheim Bahnhof Wes 0", "Reims 4711",
+                                     "Würzburg 1203",          "Brügge 2210",
+                                     "Bordeaux 3001",          "Ölmühle 990"};
+const QStringList alteOrte = {"V "};
 
 TEST_F(Altdatenbank, an_upgraded_database_holds_the_base_tables_then_the_tables_it_adds)
 {
@@ -209,10 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tabellenfelder{"BGSN", "ZID LONG, Nummer TEXT(10)"},
         Tabellenfelder{"TmpUhr", "ZID LONG, UhrGestellt TEXT(255), UhrKontrolle TEXT(255),"
                                  " UhrKontrollschlag TEXT(255), transponder TEXT(10)=''"},
-        Tabellenfelder{
-            "tmpASAuswertung",
-            "FlugID BYTE, TaubenID LONG, ZüchterID LONG, Ankunft DATETIME, Punkte FLOAT,"
-            " Aspunkte FLOAT"},
+        Tabellenfelder{"tmpASAuswertung",
+                       "FlugID BYTE, TaubenID LONG, ZüchterID LONG, Ankunft DATETIME, Punkte FLOAT,"
+                       " Aspunkte FLOAT"},
         Tabellenfelder{"BGTransponder", "ZID LONG, Transponder TEXT(255), Version TEXT(255)"}),
     [](const auto& info) { return std::to_string(info.index); });
 
@@ -565,7 +574,18 @@ TEST_P(FehlendeTabellen, the_upgrade_ends_at_the_step_that_needs_the_table)
         EXPECT_TRUE(vorhanden(was)) << was.toStdString();
     for (const QString& was : fall.ungetan)
         EXPECT_FALSE(vorhanden(was)) << was.toStdString();
-    EXPECT_TRUE(importe.isEmpty());
+}
+
+TEST_F(Altdatenbank, an_upgrade_that_fails_does_not_import_the_federation_file)
+{
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", Datei("VORTE.MDB"));
+    Datenbank->Ausführen("DROP TABLE PlovaDaten");
+
+    EXPECT_EQ(FehlerBei([] { DatenbankKonvertieren(*Datenbank); }),
+              Fehlernummer::TabelleNichtGefunden);
+
+    EXPECT_TRUE(QFile::exists(Datei("VORTE.MDB")));
+    EXPECT_EQ(verbandsorte(), alteOrte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -590,29 +610,46 @@ class Verbandsdateien : public Altdatenbank, public ::testing::WithParamInterfac
 {
 };
 
-TEST_P(Verbandsdateien, the_federation_file_is_imported_at_every_run_while_it_lies_there)
+TEST_P(Verbandsdateien, the_federation_file_in_the_program_folder_is_imported_and_moved)
 {
     const Verbandsdateifall& fall = GetParam();
     if (*fall.datei) {
-        if (fall.alsOrdner) {
+        if (fall.alsOrdner)
             ASSERT_TRUE(QDir().mkpath(Datei(fall.datei)));
-        } else {
-            QFile datei(Datei(fall.datei));
-            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        }
+        else
+            TestdatenKopieren("verbandsorte/vorte-klein.mdb", Datei(fall.datei));
     }
 
     DatenbankKonvertieren(*Datenbank);
     DatenbankKonvertieren(*Datenbank);
 
-    const QStringList erwartet =
-        fall.importiert ? QStringList{Datei(fall.datei), Datei(fall.datei)} : QStringList();
-    EXPECT_EQ(importe, erwartet);
-    // The import finds the fields of the current schema.
+    // The import found the fields that the same run added (VerbandsID).
+    EXPECT_EQ(verbandsorte(), fall.importiert ? importierteOrte : alteOrte);
+    EXPECT_EQ(QFile::exists(Datei("Orte/VORTE.MDB")), fall.importiert);
     if (fall.importiert) {
-        EXPECT_TRUE(verbandsorteBeimImport.contains("Zertifiziert"));
-        EXPECT_TRUE(verbandsorteBeimImport.contains("VerbandsID"));
+        EXPECT_FALSE(QFile::exists(Datei(fall.datei)));
     }
+}
+
+TEST_F(Altdatenbank, a_federation_file_that_cannot_be_imported_is_tried_at_every_run)
+{
+    QFile text(Datei("VORTE.MDB"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Reims;4021230;49151230\r\n");
+    text.close();
+
+    DatenbankKonvertieren(*Datenbank);
+    DatenbankKonvertieren(*Datenbank);
+
+    EXPECT_EQ(verbandsorte(), alteOrte);
+    EXPECT_TRUE(QFile::exists(Datei("VORTE.MDB")));
+    EXPECT_FALSE(QFile::exists(Datei("Orte")));
+
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", Datei("VORTE.MDB"));
+    DatenbankKonvertieren(*Datenbank);
+
+    EXPECT_EQ(verbandsorte(), importierteOrte);
+    EXPECT_FALSE(QFile::exists(Datei("VORTE.MDB")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenbankumbau, Verbandsdateien,

@@ -8,7 +8,6 @@
 #include "SerielleSchnittstelle.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
-#include "VerbandsorteImportieren.h"
 #include "Zeitdienst.h"
 
 #include <QFileInfo>
@@ -49,7 +48,6 @@ void allesSetzen(int& aufrufe, Hauptfenster* fenster)
         ++aufrufe;
         return QStringList{"/dev/pts/99"};
     });
-    VerbandsortimportSetzen([&](const QString&) { ++aufrufe; });
 }
 
 // True when every hook and seam is as a program that just started has it.
@@ -57,7 +55,6 @@ void erwarteUrzustand(const int& aufrufe)
 {
     const int vorher = aufrufe;
     Eingriff("Datenbankpflege komprimiert", "/tmp/x");
-    VerbandsorteImportieren("/tmp/VORTE.MDB");
     EXPECT_EQ(Portzuordnung::Pfad(3), "/dev/ttyS2");
     EXPECT_FALSE(Portzuordnung::Portliste().contains("/dev/pts/99"));
     EXPECT_EQ(aufrufe, vorher);

@@ -1,0 +1,273 @@
+#include "Verbandsorte.h"
+
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankumbau.h"
+#include "Globale.h"
+#include "HttpTestserver.h"
+#include "Testhauptfenster.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString Download = QStringLiteral("/verbandsorte/Verbandsorte.mdb");
+const QString Erfolg = QStringLiteral("Verbandsorte Import durchgeführt");
+
+// Records progress and list reloads.
+class Aufzeichnendes : public Testhauptfenster
+{
+public:
+    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
+    void Liste_laden() override { ++listenLadungen; }
+    QList<int> läufe;
+    int listenLadungen = 0;
+};
+
+class VerbandsorteBefehl : public DatenbankTestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        DatenbankTestumgebung::SetUp();
+        DatenbankKonvertieren(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
+                             "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
+        ProgrammIni.File(Datei("Brevolux.ini"));
+        QDir(Datei("")).mkpath("Download");
+    }
+
+    void TearDown() override
+    {
+        ProgrammIni.File(QString());
+        DatenbankTestumgebung::TearDown();
+    }
+
+    void UpdateServerSetzen(const QString& adresse)
+    {
+        ProgrammIni.StringValue("Brevolux", "UpdateServer", adresse);
+    }
+
+    // A file the user can choose, outside the program folder's own files.
+    QString wählbar(const QByteArray& inhalt)
+    {
+        const QString pfad = Datei("Download/Verbandsorte.mdb");
+        QFile datei(pfad);
+        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(inhalt);
+        return pfad;
+    }
+
+    static QByteArray testdaten(const QString& name)
+    {
+        QFile datei(Testdaten(name));
+        EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+        return datei.readAll();
+    }
+
+    // Name and federation number of every site, in the order of their keys.
+    static QStringList verbandsorte()
+    {
+        QStringList orte;
+        auto zeilen = Datenbank->Abfrage("SELECT * FROM Verbandsorte ORDER BY ID");
+        for (; !zeilen.Ende(); zeilen.ZumNächsten())
+            orte.append(zeilen.Wert("Name").toString() + " " +
+                        zeilen.Wert("VerbandsID").toString());
+        return orte;
+    }
+
+    // The files left in the program folder besides the database and the ini.
+    QStringList dateienImOrdner() const
+    {
+        QStringList dateien = QDir(Datei("")).entryList(QDir::Files, QDir::Name);
+        dateien.removeAll("Stamm.mdb");
+        dateien.removeAll("Brevolux.ini");
+        return dateien;
+    }
+
+    Aufzeichnendes hauptfenster;
+};
+
+const QStringList alteOrte = {"Alt 5"};
+const QStringList kleineOrte = {"Nordheim Bahnhof Wes 0", "Reims 4711",
+                                "Würzburg 1203",          "Brügge 2210",
+                                "Bordeaux 3001",          "Ölmühle 990"};
+
+TEST_F(VerbandsorteBefehl, a_chosen_file_is_imported_and_reported)
+{
+    const QString gewählt = wählbar(testdaten("verbandsorte/vorte-klein.mdb"));
+    dialoge->dateien.enqueue(gewählt);
+
+    EXPECT_TRUE(mnuVorte_Click());
+
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    const Dateiwahl& wahl = dialoge->dateiwahlen[0];
+    EXPECT_FALSE(wahl.speichern);
+    EXPECT_EQ(wahl.titel, "Verbandsorte importieren");
+    EXPECT_EQ(wahl.filter, "Auflaßortdaten (Verbandsorte.mdb)");
+    EXPECT_EQ(wahl.dateiname, "");
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text, Erfolg);
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly);
+    EXPECT_EQ(hauptfenster.listenLadungen, 1);
+    EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.size() - 2), QList<int>({100, 0}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The copy was imported and moved; the chosen file stays where it was.
+    EXPECT_EQ(dateienImOrdner(), QStringList());
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+    EXPECT_TRUE(QFile::exists(gewählt));
+}
+
+TEST_F(VerbandsorteBefehl, the_file_left_by_an_earlier_import_can_be_chosen_itself)
+{
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", Datei("VORTE.MDB"));
+    dialoge->dateien.enqueue(Datei("VORTE.MDB"));
+
+    EXPECT_TRUE(mnuVorte_Click());
+
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    EXPECT_EQ(dialoge->texte(), QStringList({Erfolg}));
+    EXPECT_EQ(dateienImOrdner(), QStringList());
+}
+
+TEST_F(VerbandsorteBefehl, a_download_from_the_update_server_is_imported_without_a_dialog)
+{
+    HttpTestserver server;
+    server.Antworten(Download, 200, testdaten("verbandsorte/vorte-klein.mdb"));
+    UpdateServerSetzen(server.Adresse());
+    // A file of the same name in another case is replaced, not left beside.
+    QFile alt(Datei("VORTE.MDB"));
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.close();
+
+    EXPECT_TRUE(mnuVorte_Click());
+
+    EXPECT_EQ(server.anfragen, QStringList({Download}));
+    EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    EXPECT_EQ(dialoge->texte(), QStringList({Erfolg}));
+    EXPECT_EQ(dateienImOrdner(), QStringList());
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+}
+
+TEST_F(VerbandsorteBefehl, a_download_that_is_no_database_leads_to_the_file_dialog)
+{
+    const QByteArray klein = testdaten("verbandsorte/vorte-klein.mdb");
+    const struct
+    {
+        const char* name;
+        std::function<void(HttpTestserver&)> einrichten;
+    } fälle[] = {
+        {"501 bytes", [&](HttpTestserver& s) { s.Antworten(Download, 200, klein.left(501)); }},
+        {"empty", [](HttpTestserver& s) { s.Antworten(Download, 200, {}); }},
+        {"2 kB of text",
+         [](HttpTestserver& s) { s.Antworten(Download, 200, QByteArray(2048, 'x')); }},
+        {"error page",
+         [](HttpTestserver& s) {
+             s.Antworten(Download, 404, "<html>" + QByteArray(1000, ' ') + "</html>");
+         }},
+        {"not found", [](HttpTestserver&) {}},
+        {"garbled", [](HttpTestserver& s) { s.UnsinnAntworten(Download); }},
+        {"closed without answer", [](HttpTestserver& s) { s.OhneAntwortSchließen(Download); }},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        HttpTestserver server;
+        fall.einrichten(server);
+        UpdateServerSetzen(server.Adresse());
+        dialoge->dateiwahlen.clear();
+        dialoge->dateien.enqueue(QString()); // cancelled
+        hauptfenster.läufe.clear();
+
+        EXPECT_FALSE(mnuVorte_Click());
+
+        EXPECT_EQ(dialoge->dateiwahlen.size(), 1);
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(verbandsorte(), alteOrte);
+        EXPECT_EQ(dateienImOrdner(), QStringList());
+        EXPECT_EQ(hauptfenster.läufe, QList<int>({100}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(VerbandsorteBefehl, without_an_update_server_or_with_one_that_is_down_the_user_chooses)
+{
+    for (const QString& server :
+         {QString(), QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestserver::FreierPort())}) {
+        SCOPED_TRACE(server.toStdString());
+        UpdateServerSetzen(server);
+        dialoge->dateien.enqueue(wählbar(testdaten("verbandsorte/vorte-klein.mdb")));
+
+        EXPECT_TRUE(mnuVorte_Click());
+
+        EXPECT_EQ(verbandsorte(), kleineOrte);
+        Datenbank->Ausführen("DELETE FROM Verbandsorte");
+    }
+    EXPECT_EQ(dialoge->dateiwahlen.size(), 2);
+}
+
+TEST_F(VerbandsorteBefehl, an_empty_chosen_file_is_refused_before_anything_changes)
+{
+    dialoge->dateien.enqueue(wählbar({}));
+
+    EXPECT_FALSE(mnuVorte_Click());
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text,
+              "Datei ist keine gültige Auflasortdatei oder sie ist leer!\nPrüfen Sie evtl. mit "
+              "einem Editor-Programm das Format dieser Datei. ");
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    EXPECT_EQ(verbandsorte(), alteOrte);
+    EXPECT_EQ(dateienImOrdner(), QStringList());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(VerbandsorteBefehl,
+       a_chosen_file_that_cannot_be_imported_shows_the_error_and_keeps_the_sites)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray inhalt;
+    } fälle[] = {
+        {"text", "Reims;4021230;49151230\r\nBrügge;3132900;51124500\r\n"},
+        {"cut jet file", testdaten("verbandsorte/vorte-klein.mdb").left(70000)},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        hauptfenster.läufe.clear();
+        dialoge->dateien.enqueue(wählbar(fall.inhalt));
+
+        EXPECT_FALSE(mnuVorte_Click());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_EQ(dialoge->meldungen[0].text,
+                  QStringLiteral("Fehler 3049 ist in der Prozedur 'ImportA' aufgetreten!\nDie "
+                                 "Datei ist keine Datenbank oder beschädigt. (%1)")
+                      .arg(Datei("VOrte.mdb")));
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+        EXPECT_EQ(verbandsorte(), alteOrte);
+        // The copy stays for the next start to try again.
+        EXPECT_EQ(dateienImOrdner(), QStringList({"VOrte.mdb"}));
+        EXPECT_EQ(hauptfenster.läufe, QList<int>({100}));
+        EXPECT_EQ(hauptfenster.listenLadungen, 0);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(VerbandsorteBefehl, an_empty_federation_list_empties_the_sites_and_is_reported)
+{
+    dialoge->dateien.enqueue(wählbar(testdaten("verbandsorte/vorte-leer.mdb")));
+
+    EXPECT_TRUE(mnuVorte_Click());
+
+    EXPECT_EQ(verbandsorte(), QStringList());
+    EXPECT_EQ(dialoge->texte(), QStringList({Erfolg}));
+    EXPECT_EQ(dateienImOrdner(), QStringList({"VOrte.mdb"}));
+}
+
+} // namespace
