@@ -270,10 +270,8 @@ bool FRMMAIN::eventFilter(QObject* objekt, QEvent* ereignis)
             !static_cast<QKeyEvent*>(ereignis)->isAutoRepeat())
             return Liste_KeyUp(static_cast<QKeyEvent*>(ereignis));
     } else if (objekt == Liste->viewport() && ereignis->type() == QEvent::MouseButtonPress) {
-        // After the list box has moved its current row.
-        const bool verbraucht = QMainWindow::eventFilter(objekt, ereignis);
-        Liste_MouseDown();
-        return verbraucht;
+        // Once the list box has handled the press and changed its marks.
+        QMetaObject::invokeMethod(this, &FRMMAIN::Liste_MouseDown, Qt::QueuedConnection);
     }
     return QMainWindow::eventFilter(objekt, ereignis);
 }

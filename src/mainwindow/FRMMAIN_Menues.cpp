@@ -76,7 +76,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
     mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"));
     mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"));
-    mnuVorte = Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"), [] { mnuVorte_Click(); });
+    mnuVorte =
+        Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"), [] { mnuVorte_Click(); });
     mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
     mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"));
     mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));

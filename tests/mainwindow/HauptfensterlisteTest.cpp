@@ -13,46 +13,7 @@
 
 namespace {
 
-class Hauptfensterliste : public Testverein
-{
-protected:
-    void SetUp() override
-    {
-        Testverein::SetUp();
-        fenster = std::make_unique<FRMMAIN>();
-        fenster->show();
-        QApplication::setActiveWindow(fenster.get());
-        fenster->ListeTag = QStringLiteral("F");
-        fenster->Liste_laden();
-    }
-
-    void TearDown() override
-    {
-        fenster.reset();
-        TaubeFormOffen = false;
-        Testverein::TearDown();
-    }
-
-    // Makes the row whose text begins with `anfang` (after blanks) the current one.
-    void Wählen(const QString& anfang)
-    {
-        for (int i = 0; i < fenster->Liste->count(); ++i) {
-            if (fenster->Liste->item(i)->text().trimmed().startsWith(anfang)) {
-                fenster->Liste->setCurrentRow(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << anfang.toStdString();
-    }
-
-    QString AktuelleZeile() const
-    {
-        const QListWidgetItem* eintrag = fenster->Liste->currentItem();
-        return eintrag && eintrag->isSelected() ? eintrag->text().trimmed() : QString();
-    }
-
-    std::unique_ptr<FRMMAIN> fenster;
-};
+using Hauptfensterliste = Fenstertest;
 
 TEST_F(Hauptfensterliste, every_view_shows_from_its_menu_with_caption_heading_and_totals)
 {

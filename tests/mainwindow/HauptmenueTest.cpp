@@ -158,49 +158,9 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                                      }));
 }
 
-class Hauptmenü : public Testverein
+class Hauptmenü : public Fenstertest
 {
 protected:
-    void SetUp() override
-    {
-        Testverein::SetUp();
-        ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
-        fenster = std::make_unique<FRMMAIN>();
-        fenster->show();
-        QApplication::setActiveWindow(fenster.get());
-        fenster->ListeTag = QStringLiteral("F");
-        fenster->Liste_laden();
-    }
-
-    void TearDown() override
-    {
-        fenster.reset();
-        ProgrammIni.File(QString());
-        Testverein::TearDown();
-    }
-
-    void Wählen(const QString& anfang)
-    {
-        for (int i = 0; i < fenster->Liste->count(); ++i) {
-            if (fenster->Liste->item(i)->text().trimmed().startsWith(anfang)) {
-                fenster->Liste->setCurrentRow(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << anfang.toStdString();
-    }
-
-    QString AktuelleZeile() const
-    {
-        const QListWidgetItem* eintrag = fenster->Liste->currentItem();
-        return eintrag && eintrag->isSelected() ? eintrag->text().trimmed() : QString();
-    }
-
-    void Taste(int taste, Qt::KeyboardModifiers umschalt = Qt::NoModifier)
-    {
-        QTest::keyClick(fenster->Liste, static_cast<Qt::Key>(taste), umschalt);
-    }
-
     QStringList Knöpfe() const
     {
         QStringList texte;
@@ -208,8 +168,6 @@ protected:
             texte << (knopf->isVisibleTo(fenster.get()) ? knopf->text() : QStringLiteral("-"));
         return texte;
     }
-
-    std::unique_ptr<FRMMAIN> fenster;
 };
 
 TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)

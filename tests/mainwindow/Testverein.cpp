@@ -1,7 +1,14 @@
 #include "Testverein.h"
 
 #include "Datenbank.h"
+#include "Datendialoge.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
 #include "Zeitdienst.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -73,4 +80,61 @@ void Testverein::SetUp()
 
     v.Einfügen(QStringLiteral("Flugleiter"), {{"Nummer", "2"}, {"FLName", "Krause"}});
     v.Einfügen(QStringLiteral("Flugleiter"), {{"Nummer", "10"}, {"FLName", "Lehmann"}});
+}
+
+void Fenstertest::SetUp()
+{
+    Testverein::SetUp();
+    ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+    fenster = std::make_unique<FRMMAIN>();
+    fenster->show();
+    QApplication::setActiveWindow(fenster.get());
+    fenster->ListeTag = QStringLiteral("F");
+    fenster->Liste_laden();
+}
+
+void Fenstertest::TearDown()
+{
+    fenster.reset();
+    Datendialog = {};
+    TaubeFormOffen = false;
+    ProgrammIni.File(QString());
+    Testverein::TearDown();
+}
+
+namespace {
+
+int Zeile(const QListWidget* liste, const QString& anfang)
+{
+    for (int i = 0; i < liste->count(); ++i) {
+        if (liste->item(i)->text().trimmed().startsWith(anfang))
+            return i;
+    }
+    ADD_FAILURE() << "no row " << anfang.toStdString();
+    return -1;
+}
+
+} // namespace
+
+void Fenstertest::Wählen(const QString& anfang)
+{
+    fenster->Liste->setCurrentRow(Zeile(fenster->Liste, anfang));
+}
+
+void Fenstertest::Markieren(const QStringList& anfänge)
+{
+    fenster->Liste->clearSelection();
+    for (const QString& anfang : anfänge)
+        fenster->Liste->setCurrentRow(Zeile(fenster->Liste, anfang), QItemSelectionModel::Select);
+}
+
+QString Fenstertest::AktuelleZeile() const
+{
+    const QListWidgetItem* eintrag = fenster->Liste->currentItem();
+    return eintrag && eintrag->isSelected() ? eintrag->text().trimmed() : QString();
+}
+
+void Fenstertest::Taste(int taste, Qt::KeyboardModifiers umschalt)
+{
+    QTest::keyClick(fenster->Liste, static_cast<Qt::Key>(taste), umschalt);
 }

@@ -16,3 +16,24 @@ protected:
     qint32 taubeD123 = 0, taubeNL = 0, taubeD45 = 0, taubeWeber = 0;
     qint32 reims = 0, bordeaux = 0;
 };
+
+class FRMMAIN;
+
+// The association in the real main window, offscreen, showing the race schedule; the program
+// ini in the test's folder.
+class Fenstertest : public Testverein
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the row whose text begins with `anfang` (after blanks) the current one.
+    void Wählen(const QString& anfang);
+    // Marks the rows whose texts begin with these (after blanks), the last one current.
+    void Markieren(const QStringList& anfänge);
+    // The current row's text without its outer blanks, when it is also marked; "" otherwise.
+    QString AktuelleZeile() const;
+    void Taste(int taste, Qt::KeyboardModifiers umschalt = Qt::NoModifier);
+
+    std::unique_ptr<FRMMAIN> fenster;
+};
