@@ -184,6 +184,7 @@ bool FRMMAIN::Verfügbar(Befehl befehl)
     case Befehl::Vereine:
     case Befehl::Reiseplan:
     case Befehl::Flugzüchter:
+    case Befehl::RingLöschen:
         return true;
     default:
         // The record commands, the pick dialog, the race managers' dialog, the measurement,
@@ -213,6 +214,9 @@ void FRMMAIN::Ausführen(Befehl befehl)
         break;
     case Befehl::Flugzüchter:
         mnuFZ_Click();
+        break;
+    case Befehl::RingLöschen:
+        RingLöschen();
         break;
     default:
         break;
