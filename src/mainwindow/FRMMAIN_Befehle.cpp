@@ -69,6 +69,7 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
     case Befehl::Vereine:
     case Befehl::Reiseplan:
     case Befehl::Flugzüchter:
+    case Befehl::RingLöschen:
         return true;
     default:
         // The pick dialog, adding to a race, the measurement, the federation take-over and
@@ -121,6 +122,9 @@ void FRMMAIN::Ausführen(Befehl befehl)
             break;
         case Befehl::Flugzüchter:
             mnuFZ_Click();
+            break;
+        case Befehl::RingLöschen:
+            RingLöschen();
             break;
         default:
             break;

@@ -85,17 +85,20 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuExpReiseplan = Eintrag(mnuExport, "mnuExpReiseplan", QStringLiteral("Reiseplan"));
     m->addSeparator();
     mnuUnberingteLöschen =
-        Eintrag(m, "mnuUnberingteLöschen", QStringLiteral("&Unberingte Tauben löschen"));
+        Eintrag(m, "mnuUnberingteLöschen", QStringLiteral("&Unberingte Tauben löschen"),
+                [this] { mnuUnberingteLöschen_Click(); });
     mnuJungtauben = Eintrag(m, "mnuJungtauben", QStringLiteral("Nur &Jungtauben bearbeiten"),
                             [this] { mnuJungtauben_Click(); });
     mnuJungtauben->setCheckable(true);
     mnutbzusammenführen =
         Eintrag(m, "mnutbzusammenführen", QStringLiteral("Tauben zusammenführen"));
-    mnuFlug99 = Eintrag(m, "mnuFlug99",
-                        QStringLiteral("Taubenstammdaten aktualisieren (Flug 99 auslesen)"));
+    mnuFlug99 =
+        Eintrag(m, "mnuFlug99", QStringLiteral("Taubenstammdaten aktualisieren (Flug 99 auslesen)"),
+                [this] { mnuFlug99_Click(); });
     m->addSeparator();
     mnuAlleTaubenLöschen =
-        Eintrag(m, "mnuAlleTaubenLöschen", QStringLiteral("Alle Tauben &löschen"));
+        Eintrag(m, "mnuAlleTaubenLöschen", QStringLiteral("Alle Tauben &löschen"),
+                [this] { mnuAlleTaubenLöschen_Click(); });
     mnuReorg = Eintrag(m, "mnuReorg", QStringLiteral("&Daten reorganisieren"), mnuReorg_Click);
     m->addSeparator();
     mnuDExport =
@@ -154,11 +157,15 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     m->addSeparator();
     mnuBerechnen =
         Eintrag(m, "mnuBerechnen", QStringLiteral("Flug &berechnen"), Qt::CTRL | Qt::Key_B);
-    mnuZurücksetzen =
-        Eintrag(m, "mnuZurücksetzen", QStringLiteral("Flug &zurücksetzen"), Qt::CTRL | Qt::Key_Z);
+    mnuZurücksetzen = Eintrag(
+        m, "mnuZurücksetzen", QStringLiteral("Flug &zurücksetzen"),
+        [this] { mnuZurücksetzen_Click(); }, Qt::CTRL | Qt::Key_Z);
     m->addSeparator();
     mnuAlleFluegeZurücksetzen =
-        Eintrag(m, "mnuAlleFluegeZurücksetzen", QStringLiteral("Alle Flüge Zurücksetzen"));
+        Eintrag(m, "mnuAlleFluegeZurücksetzen", QStringLiteral("Alle Flüge Zurücksetzen"),
+                [this] { mnuAlleFluegeZurücksetzen_Click(); });
+    // Only a key release or mouse press in the whole marked race schedule enables it.
+    mnuAlleFluegeZurücksetzen->setEnabled(false);
     m->addSeparator();
     mnuImportW = Eintrag(m, "mnuImportW", QStringLiteral("&Importieren"), Qt::CTRL | Qt::Key_I);
     mnuExportW = Eintrag(m, "mnuExportW", QStringLiteral("&Exportieren"), Qt::CTRL | Qt::Key_E);

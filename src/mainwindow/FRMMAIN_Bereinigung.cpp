@@ -1,0 +1,151 @@
+// The commands that remove data in bulk after their questions: the season reset, the delete
+// of all pigeons and the three clean-ups.
+
+#include "Bedienhelfer.h"
+#include "Bereinigung.h"
+#include "Datenbank.h"
+#include "FRMMAIN.h"
+#include "Fehleranzeige.h"
+#include "Globale.h"
+#include "MsgBox.h"
+#include "Zeitdienst.h"
+
+#include <QAction>
+#include <QListWidget>
+
+namespace {
+
+// A delete question: stop icon, No preselected; true on Yes.
+bool Löschfrage(const QString& text, const QString& titel = {})
+{
+    return MsgBox(text, vbYesNo | vbCritical | vbDefaultButton2, titel) == vbYes;
+}
+
+// The final warning after it: OK/Cancel, Cancel preselected; true on OK.
+bool LetzteWarnung(const QString& text)
+{
+    return MsgBox(text, vbOKCancel | vbCritical | vbDefaultButton2) == vbOK;
+}
+
+} // namespace
+
+void FRMMAIN::mnuAlleFluegeZurücksetzen_Click()
+{
+    const qsizetype markiert = Liste->selectedItems().size();
+    if (ListeTag != QLatin1String("F") || markiert != Liste->count())
+        return;
+    if (!Löschfrage(QStringLiteral("ALLE FLÜGE ZURÜCKSETZEN?\nEs werden alle Züchter- und "
+                                   "Taubenflugdaten bereinigt/gelöscht!")))
+        return;
+    if (!Löschfrage(
+            QStringLiteral("Wollen Sie jetzt alle Flugdaten von %1 Flügen löschen?").arg(markiert)))
+        return;
+    try {
+        Mauszeiger(11);
+        Bereinigung::AlleFlügeZurücksetzen(OffeneDatenbank(), Zeitdienst::Heute().year());
+        Mauszeiger(0);
+        Liste_laden();
+    } catch (const std::exception& fehler) {
+        Mauszeiger(0);
+        Fehler_anzeigen(fehler, QStringLiteral("mnuAlleFluegeZurücksetzen_Click"));
+    }
+}
+
+void FRMMAIN::mnuAlleTaubenLöschen_Click()
+{
+    const bool jung = mnuJungtauben->isChecked();
+    if (!Löschfrage(jung ? QStringLiteral("VORSICHT!!!\nWollen Sie wirklich den gesamten "
+                                          "Jungtaubenbestand und die dazugehörigen Daten löschen?")
+                         : QStringLiteral("VORSICHT!!!\nWollen Sie wirklich alle Taubendaten "
+                                          "(auch Flugdaten) aller Züchter löschen?")))
+        return;
+    if (!LetzteWarnung(jung ? QStringLiteral("Wenn Sie jetzt auf die Schaltfläche <OK> klicken, "
+                                             "werden alle Taubendaten von Jungtauben gelöscht.")
+                            : QStringLiteral("Wenn Sie jetzt auf die Schaltfläche <OK> klicken, "
+                                             "werden alle Taubendaten gelöscht.")))
+        return;
+    // Every failure is passed over without a message, as the command always did; the delete
+    // itself is one transaction, so a failure leaves every pigeon in place.
+    Mauszeiger(11);
+    try {
+        Bereinigung::AlleTaubenLöschen(OffeneDatenbank(), jung);
+    } catch (const std::exception&) {
+    }
+    Mauszeiger(0);
+    try {
+        Liste_laden();
+    } catch (const std::exception&) {
+        Mauszeiger(0);
+    }
+}
+
+void FRMMAIN::mnuFlug99_Click()
+{
+    try {
+        Datenbankverbindung& db = OffeneDatenbank();
+        if (!Bereinigung::Flug99Vorhanden(db)) {
+            MsgBox(QStringLiteral("Der Taubenstamm konnte nicht aktualisiert werden,\nda in den "
+                                  "Flugdaten kein 'Flug 99' vorhanden ist!\nDieser wird "
+                                  "allerdings benötigt um den Taubenstamm zu aktualisieren!"),
+                   vbOKOnly | vbInformation, QStringLiteral("Keine neuen Tauben"));
+            return;
+        }
+        if (MsgBox(QStringLiteral("ACHTUNG !!!\nWenn sie diesen Vorgang fortsetzen, dann wird der "
+                                  "Taubenstamm\nvon jedem in 'Flug 99' enthaltenen Züchter, mit "
+                                  "den Tauben abgeglichen,\nund die die nicht enthaltenen Tauben "
+                                  "gelöscht.\n\nWollen Sie den Vorgang vortsetzen, und die nicht "
+                                  "enthaltenen Tauben löschen?"),
+                   vbYesNo | vbQuestion | vbDefaultButton2,
+                   QStringLiteral("Taubenstamm aktualisieren?")) != vbYes)
+            return;
+        Bereinigung::Flug99Abgleichen(db);
+        MsgBox(QStringLiteral("Der Taubenstamm wurde angepasst!"), vbOKOnly | vbInformation);
+    } catch (const std::exception& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("mnuFlug99_Click"));
+    }
+}
+
+void FRMMAIN::mnuUnberingteLöschen_Click()
+{
+    if (Liste->count() == 0)
+        return;
+    if (!Löschfrage(QStringLiteral(
+            "Sind Sie sicher, daß Sie alle Daten von unberingten Tauben löschen wollen?")))
+        return;
+    try {
+        Bereinigung::UnberingteLöschen(OffeneDatenbank(), AktZüchterID, mnuJungtauben->isChecked());
+        Liste_laden();
+    } catch (const std::exception& fehler) {
+        Mauszeiger(0);
+        Fehler_anzeigen(fehler, QStringLiteral("mnuUnberingteLöschen_Click"));
+    }
+}
+
+void FRMMAIN::mnuZurücksetzen_Click()
+{
+    const bool reiseplan = ListeTag == QLatin1String("F");
+    if (reiseplan) {
+        qint32 schlüssel = 0;
+        if (!AktuellerSchlüssel(schlüssel)) {
+            MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
+            return;
+        }
+        AktFlugnummer = static_cast<quint8>(schlüssel);
+    }
+    if (!Löschfrage(QStringLiteral("Sie beabsichtigen alle Züchter- und Taubenflugdaten vom Flug "
+                                   "%1 zu löschen!\nWollen Sie es tatsächlich tun?")
+                        .arg(AktFlugnummer),
+                    QStringLiteral("Flüg zurücksetzen")))
+        return;
+    try {
+        Mauszeiger(11);
+        Bereinigung::FlugZurücksetzen(OffeneDatenbank(), AktFlugnummer);
+        Mauszeiger(0);
+        if (reiseplan)
+            TagSetzen(QString::number(AktFlugnummer));
+        Liste_laden();
+    } catch (const std::exception& fehler) {
+        Mauszeiger(0);
+        Fehler_anzeigen(fehler, QStringLiteral("mnuZurücksetzen_Click"));
+    }
+}
