@@ -147,9 +147,12 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
         lauf(0, QStringLiteral("Tauben werden gelöscht...    "));
         Mauszeiger(11);
         const auto n = static_cast<int>(liste.zeilen.size());
+        QList<bool> markiert(n, false);
+        for (int i : liste.markiert)
+            markiert[i] = true;
         for (int i = n - 1; i >= 0; --i) {
             lauf(static_cast<int>(RundenGerade(100.0 - i / (n / 95.0))), {});
-            if (liste.markiert.contains(i))
+            if (markiert[i])
                 db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
                              {Schlüssel(liste, i)});
         }

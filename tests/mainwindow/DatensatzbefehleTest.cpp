@@ -418,3 +418,25 @@ TEST_F(Datensatzbefehle, the_race_managers_delete_works_on_marked_rows_only)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Datensatzbefehle, delete_key_numpad_minus_and_button_run_the_same_delete)
+{
+    AktFlugnummer = 1;
+    fenster->ListeTag = QStringLiteral("FZ");
+    fenster->Liste_laden();
+    Markieren({QStringLiteral("07 001")});
+    dialoge->Antworten({vbNo, vbNo, vbNo});
+
+    Taste(Qt::Key_Delete);
+    Taste(Qt::Key_Minus, Qt::KeypadModifier);
+    fenster->Cmd[2]->click();
+
+    const QString frage = QStringLiteral("VORSICHT !!!\n\nSind Sie sicher, daß Sie den Züchter "
+                                         "Weber löschen wollen?");
+    EXPECT_EQ(dialoge->texte(), QStringList({frage, frage, frage}));
+    EXPECT_EQ(fenster->Liste->count(), 3);
+}
+
+} // namespace

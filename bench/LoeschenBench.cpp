@@ -1,0 +1,98 @@
+// Deleting 5,000 marked pigeons of a fancier, each with its flight data in a race, as one
+// command from the main list (the question answered Yes), offscreen. Prints the time.
+
+#include "Benchhilfe.h"
+#include "Datenbank.h"
+#include "Datenbankumbau.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
+#include "Installation.h"
+#include "MsgBox.h"
+#include "Programmordner.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int tauben = 5000;
+
+class JaDialoge : public Dialogdienst
+{
+public:
+    int MsgBox(const QString&, int, const QString&) override { return vbYes; }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+void TaubenAnlegen(Datenbankverbindung& db)
+{
+    Transaktion transaktion(db);
+    db.Ausführen("DELETE FROM Tauben");
+    db.Ausführen("DELETE FROM Züchterflugdaten");
+    db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID, TGesetzt) VALUES (1, 1, ?)",
+                 {tauben});
+    for (int t = 1; t <= tauben; ++t) {
+        db.Ausführen("INSERT INTO Tauben (ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, "
+                     "ERing) VALUES (?, 1, 'D', 24, 6013, ?, '1A2B3C4D5E')",
+                     {t, t});
+        db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, Ankunft, "
+                     "Uhrnummer) VALUES (1, 1, ?, '2026-05-03 11:45:07', 1)",
+                     {t});
+    }
+    transaktion.Bestätigen();
+}
+
+FRMMAIN* fenster = nullptr;
+
+void BM_TaubenLöschen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TaubenAnlegen(*Datenbank);
+        fenster->Liste_laden();
+        fenster->Liste->setCurrentRow(0);
+        fenster->Liste->selectAll();
+        state.ResumeTiming();
+        fenster->mnuLöschen();
+        state.PauseTiming();
+        if (fenster->Liste->count() != 0)
+            state.SkipWithError("the pigeons were not deleted");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TaubenLöschen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Benchhilfe::QtHinweiseFiltern();
+    QApplication app(argc, argv);
+    QTemporaryDir ordner;
+    Programmordner::Setzen(ordner.path());
+    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
+    Installation::DatenbankAnlegen(datei);
+    Datenbank = std::make_unique<Datenbankverbindung>(datei);
+    DatenbankKonvertieren(*Datenbank);
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
+    Datenbank->Ausführen("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')");
+    Datenbank->Ausführen("INSERT INTO Orte (ID, Name, Länge, Breite) VALUES (1, 'Ort', 1, 1)");
+    Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (1, 1)");
+    DialogdienstSetzen(std::make_shared<JaDialoge>());
+    AktZüchterID = 1;
+    FRMMAIN hauptfenster;
+    hauptfenster.ListeTag = QStringLiteral("T");
+    fenster = &hauptfenster;
+
+    Benchhilfe::Argumente argumente(argc, argv, 5);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Datenbank.reset();
+    return 0;
+}
