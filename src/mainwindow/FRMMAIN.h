@@ -50,6 +50,7 @@ public:
     void Liste_laden() override;
     QString Tag() const override { return m_tag; }
     void TagSetzen(const QString& tag) override { m_tag = tag; }
+    std::optional<qint32> AktuellerSchlüssel() const override;
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
 
@@ -255,10 +256,11 @@ private:
     void Flugleiterlöschen();
     // [Brevolux] Kestrum "1": the combined write command is offered in view "VZ".
     static bool Kestrum();
+    // In the race schedule: the current row's race becomes AktFlugnummer; without a current
+    // row the notice "Wählen Sie erst einen Flug aus." and false.
+    bool FlugWählen();
     // Switches the list to another view and reloads it.
     void AnsichtZeigen(const QString& ansicht);
-    // The key of the list's current row; false when the list has no current row.
-    bool AktuellerSchlüssel(qint32& schlüssel) const;
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
 

@@ -124,14 +124,8 @@ void FRMMAIN::mnuUnberingteLöschen_Click()
 void FRMMAIN::mnuZurücksetzen_Click()
 {
     const bool reiseplan = ListeTag == QLatin1String("F");
-    if (reiseplan) {
-        qint32 schlüssel = 0;
-        if (!AktuellerSchlüssel(schlüssel)) {
-            MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
-            return;
-        }
-        AktFlugnummer = static_cast<quint8>(schlüssel);
-    }
+    if (reiseplan && !FlugWählen())
+        return;
     if (!Löschfrage(QStringLiteral("Sie beabsichtigen alle Züchter- und Taubenflugdaten vom Flug "
                                    "%1 zu löschen!\nWollen Sie es tatsächlich tun?")
                         .arg(AktFlugnummer),

@@ -101,12 +101,22 @@ void FRMMAIN::cmbOptional_Click()
     Liste_laden();
 }
 
-bool FRMMAIN::AktuellerSchlüssel(qint32& schlüssel) const
+std::optional<qint32> FRMMAIN::AktuellerSchlüssel() const
 {
     const QListWidgetItem* eintrag = Liste->currentItem();
     if (!eintrag)
+        return std::nullopt;
+    return eintrag->data(Qt::UserRole).toInt();
+}
+
+bool FRMMAIN::FlugWählen()
+{
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (!schlüssel) {
+        MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
         return false;
-    schlüssel = eintrag->data(Qt::UserRole).toInt();
+    }
+    AktFlugnummer = static_cast<quint8>(*schlüssel);
     return true;
 }
 
@@ -125,11 +135,11 @@ void FRMMAIN::mnuVZ_Click()
 
 void FRMMAIN::mnuTauben_Click()
 {
-    qint32 schlüssel = 0;
-    if (ListeTag != QLatin1String("VZ") || !AktuellerSchlüssel(schlüssel))
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (ListeTag != QLatin1String("VZ") || !schlüssel)
         return;
     Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
-    AktZüchterID = schlüssel;
+    AktZüchterID = *schlüssel;
     AnsichtZeigen(QStringLiteral("T"));
 }
 
@@ -153,12 +163,8 @@ void FRMMAIN::mnuFlugleiter_Click()
 void FRMMAIN::mnuFZ_Click()
 {
     if (ListeTag == QLatin1String("F")) {
-        qint32 schlüssel = 0;
-        if (!AktuellerSchlüssel(schlüssel)) {
-            MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
+        if (!FlugWählen())
             return;
-        }
-        AktFlugnummer = static_cast<quint8>(schlüssel);
     } else {
         TagSetzen(QString::number(AktZüchterID));
     }
@@ -168,10 +174,10 @@ void FRMMAIN::mnuFZ_Click()
 
 void FRMMAIN::mnuFT_Click()
 {
-    qint32 schlüssel = 0;
-    if (!AktuellerSchlüssel(schlüssel))
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (!schlüssel)
         return;
-    AktZüchterID = schlüssel;
+    AktZüchterID = *schlüssel;
     Frame->setTitle(QStringLiteral("Taubenflugdaten von: ") +
                     ZuechterNummerText(OffeneDatenbank(), AktZüchterID, true));
     AnsichtZeigen(QStringLiteral("FT"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // What lower libraries need of the main window. FRMMAIN implements it and registers itself at
 // start-up; tests register a recording double.
@@ -16,6 +17,8 @@ public:
     // The main window's tag: the hand-over text between windows.
     virtual QString Tag() const = 0;
     virtual void TagSetzen(const QString& tag) = 0;
+    // The key (item data) of the main list's current row; nothing when it has none.
+    virtual std::optional<qint32> AktuellerSchlüssel() const = 0;
     // The status line's caption.
     virtual QString StatusText() const = 0;
     virtual void StatusTextSetzen(const QString& text) = 0;
