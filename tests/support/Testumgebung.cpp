@@ -7,6 +7,7 @@
 #include "Programmschnittstelle.h"
 #include "Testeingriffe.h"
 #include "VerbandsorteImportieren.h"
+#include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
 Eingriffsschutz::Eingriffsschutz()
@@ -31,6 +32,7 @@ void Eingriffsschutz::Zurücksetzen()
     Portzuordnung::PortlisteSetzen({});
     CommSetzen(nullptr);
     VerbandsortimportSetzen({});
+    WechsellaufwerkSetzen(nullptr);
 }
 
 void Testumgebung::SetUp()

@@ -92,9 +92,7 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
 
 void komprimieren()
 {
-    ersetzen("komprimiert", [](const QString& neu) {
-        Datenbankdatei::Komprimieren(Programmordner::Datenbankdatei(), neu);
-    });
+    StammdatenbankKomprimieren(Programmordner::Datenbankdatei());
 }
 
 // A file that passes the integrity check is left alone. A damaged one is rebuilt; rows that
@@ -121,11 +119,7 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
 {
     Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
     if (Datenbank) {
-        for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
-            schritt(false, [tabelle] {
-                Datenbank->Ausführen(
-                    QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
-            });
+        ErgebnistabellenLeeren(*Datenbank);
         Datenbank.reset();
     }
     const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
@@ -135,6 +129,20 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
 }
 
 } // namespace
+
+void ErgebnistabellenLeeren(Datenbankverbindung& db)
+{
+    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+        schritt(false, [&db, tabelle] {
+            db.Ausführen(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
+        });
+}
+
+void StammdatenbankKomprimieren(const QString& quelle)
+{
+    ersetzen("komprimiert",
+             [&quelle](const QString& neu) { Datenbankdatei::Komprimieren(quelle, neu); });
+}
 
 void mnuReorg_Click()
 {
