@@ -73,13 +73,14 @@ void kopieren()
 
 // Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
 // stays as it was on any failure.
-void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
+void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
+              Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
 {
     const QString neu = neueDatei();
     try {
         bauen(neu);
         Eingriff(QStringLiteral("Datenbankpflege ") + QString::fromUtf8(art), neu);
-        if (!Datenbankdatei::Intakt(neu))
+        if (!Datenbankdatei::Intakt(neu, prüfung))
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
@@ -138,10 +139,11 @@ void ErgebnistabellenLeeren(Datenbankverbindung& db)
         });
 }
 
-void StammdatenbankKomprimieren(const QString& quelle)
+void StammdatenbankKomprimieren(const QString& quelle, Datenbankdatei::Prüfung prüfung)
 {
-    ersetzen("komprimiert",
-             [&quelle](const QString& neu) { Datenbankdatei::Komprimieren(quelle, neu); });
+    ersetzen(
+        "komprimiert", [&quelle](const QString& neu) { Datenbankdatei::Komprimieren(quelle, neu); },
+        prüfung);
 }
 
 void mnuReorg_Click()

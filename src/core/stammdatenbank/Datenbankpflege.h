@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Datenbankdatei.h"
+
 #include <QString>
 
 class Datenbankverbindung;
@@ -24,6 +26,7 @@ void mnuReparieren_Click();
 void ErgebnistabellenLeeren(Datenbankverbindung& db);
 
 // Compacts the closed database file `quelle` (the program folder's "Stamm.mdb" or a copy of
-// it) into a new file, checks it with SQLite's integrity check and puts it in the place of
+// it) into a new file, checks it (Datenbankdatei::Intakt) and puts it in the place of
 // "Stamm.mdb". On any failure "Stamm.mdb" stays as it was and Fehler is thrown.
-void StammdatenbankKomprimieren(const QString& quelle);
+void StammdatenbankKomprimieren(
+    const QString& quelle, Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich);

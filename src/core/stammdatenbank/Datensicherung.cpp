@@ -554,7 +554,7 @@ bool Rückhollauf::Ausführen()
         if (!zusammenfügen(neu))
             return false;
         neu.Schließen();
-        if (!Datenbankdatei::Intakt(m_neu)) {
+        if (!Datenbankdatei::Intakt(m_neu, Datenbankdatei::Prüfung::Öffnen)) {
             Beep();
             MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
                                   "Vorgang wird abgebrochen."),
@@ -769,7 +769,9 @@ void DatenbankKomprimieren()
         QFile::remove(kopie);
         DateiKopieren(stamm, kopie);
         if (DateiExistiert(stamm) && DateiExistiert(kopie))
-            StammdatenbankKomprimieren(kopie);
+            // SQLite wrote the file itself and reports its own failures; a full check would
+            // take longer than the compaction.
+            StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
     } catch (const Fehler&) {
     }
 }

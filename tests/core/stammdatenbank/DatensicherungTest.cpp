@@ -65,6 +65,12 @@ void zeitSetzen(const QString& pfad, const QDateTime& zeit)
     ASSERT_TRUE(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
 }
 
+void kürzen(const QString& datei, qint64 länge)
+{
+    QFile f(datei);
+    ASSERT_TRUE(f.resize(länge));
+}
+
 qint64 anzahl(const QString& datei, const QString& tabelle)
 {
     return Datenbankverbindung(datei).Einzelwert("SELECT count(*) FROM " + tabelle).toLongLong();
@@ -324,12 +330,6 @@ TEST_P(Mangelhafte, volumes_stop_the_restore_with_their_message_and_replace_noth
     EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb")));
 }
 
-void kürzen(const QString& datei, qint64 länge)
-{
-    QFile f(datei);
-    ASSERT_TRUE(f.resize(länge));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Datensicherung, Mangelhafte,
     ::testing::Values(
@@ -350,6 +350,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "Die Datei '%1/D003v003.vtd' ist 1440001 Bytes lang und damit keine "
                    "vollständige Datensicherungsdatei. Vorgang wird abgebrochen."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lengths that fit each place, but the last volume is one of a longer file: the joined file is
+// longer than its own header says (SQLite itself reads such a file without a complaint).
+TEST_F(Datensicherungstest, a_set_with_a_last_volume_of_another_backup_is_refused)
+{
+    ballast(1, 1'600'000);
+    const QByteArray datenbank = inhalt(stamm());
+    ASSERT_LT(datenbank.size(), 2 * voll - 4096);
+    volumenAnlegen(sicher(), datenbank);
+    kürzen(imOrdner("D002v002.vtd"), datenbank.size() - voll + 4096);
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
+    const QByteArray vorher = inhalt(stamm());
+
+    EXPECT_FALSE(zurückholen(true));
+
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
+                                            "Datenbank. Vorgang wird abgebrochen."});
+    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
+}
 
 TEST_F(Datensicherungstest, of_several_sets_the_one_with_the_newest_first_volume_is_taken)
 {
