@@ -9,193 +9,23 @@
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
-#include "Testeingriffe.h"
+#include "Sicherungsdateien.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace Datensicherung {
 
 namespace {
 
-[[noreturn]] void systemfehler(const QString& datei)
-{
-    DateifehlerWerfen(std::error_code(errno, std::generic_category()), datei);
-}
-
-QString verbinden(const QString& ordner, const QString& name)
-{
-    return ordner.endsWith(QLatin1Char('/')) ? ordner + name : ordner + QLatin1Char('/') + name;
-}
-
 QString dreistellig(int zahl)
 {
     return QStringLiteral("%1").arg(zahl, 3, 10, QLatin1Char('0'));
-}
-
-// A file read in pieces of a given length.
-class Lesedatei
-{
-public:
-    explicit Lesedatei(QString pfad) : m_pfad(std::move(pfad))
-    {
-        m_datei = ::open(QFile::encodeName(m_pfad).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_datei < 0)
-            systemfehler(m_pfad);
-    }
-    ~Lesedatei() { ::close(m_datei); }
-    Lesedatei(const Lesedatei&) = delete;
-    Lesedatei& operator=(const Lesedatei&) = delete;
-
-    // The next `länge` bytes; a file that ends before them is a read error (57).
-    QByteArray Lesen(qint64 länge)
-    {
-        QByteArray stück(länge, Qt::Uninitialized);
-        qint64 gelesen = 0;
-        while (gelesen < länge) {
-            const ssize_t n = ::read(m_datei, stück.data() + gelesen, länge - gelesen);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                systemfehler(m_pfad);
-            if (n == 0)
-                throw Fehler(Fehlernummer::Gerätefehler,
-                             QStringLiteral("Die Datei '%1' endet zu früh.").arg(m_pfad));
-            gelesen += n;
-        }
-        return stück;
-    }
-
-private:
-    QString m_pfad;
-    int m_datei = -1;
-};
-
-// A file written from its start; Schließen puts it on the disk before it closes it.
-class Schreibdatei
-{
-public:
-    explicit Schreibdatei(QString pfad) : m_pfad(std::move(pfad))
-    {
-        m_datei = ::open(QFile::encodeName(m_pfad).constData(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (m_datei < 0)
-            systemfehler(m_pfad);
-    }
-    ~Schreibdatei()
-    {
-        if (m_datei >= 0)
-            ::close(m_datei);
-    }
-    Schreibdatei(const Schreibdatei&) = delete;
-    Schreibdatei& operator=(const Schreibdatei&) = delete;
-
-    const QString& Pfad() const { return m_pfad; }
-
-    void Schreiben(const QByteArray& bytes)
-    {
-        qint64 geschrieben = 0;
-        while (geschrieben < bytes.size()) {
-            const ssize_t n =
-                ::write(m_datei, bytes.constData() + geschrieben, bytes.size() - geschrieben);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                systemfehler(m_pfad);
-            geschrieben += n;
-        }
-    }
-
-    void Schließen()
-    {
-        if (m_datei < 0)
-            return;
-        // Removable media are taken out right after: every byte must be on the medium.
-        int fehler = ::fsync(m_datei) == 0 ? 0 : errno;
-        if (::close(m_datei) != 0 && fehler == 0)
-            fehler = errno;
-        m_datei = -1;
-        if (fehler != 0)
-            DateifehlerWerfen(std::error_code(fehler, std::generic_category()), m_pfad);
-    }
-
-private:
-    QString m_pfad;
-    int m_datei = -1;
-};
-
-// A volume being written. It lies under a passing name until Einsetzen gives it its own, so
-// that a run that breaks off leaves no file under a volume's name and has replaced none.
-class Volumendatei
-{
-public:
-    explicit Volumendatei(const QString& ziel) : m_ziel(ziel)
-    {
-        Eingriff(QStringLiteral("Datensicherung Volumen"), ziel);
-        m_datei = std::make_unique<Schreibdatei>(ziel + QStringLiteral(".neu"));
-        m_vorläufig = m_datei->Pfad();
-    }
-    ~Volumendatei()
-    {
-        m_datei.reset();
-        if (!m_eingesetzt)
-            QFile::remove(m_vorläufig);
-    }
-    Volumendatei(const Volumendatei&) = delete;
-    Volumendatei& operator=(const Volumendatei&) = delete;
-
-    void Schreiben(const QByteArray& bytes) { m_datei->Schreiben(bytes); }
-    void Schließen()
-    {
-        if (m_datei)
-            m_datei->Schließen();
-    }
-    void Einsetzen()
-    {
-        Schließen();
-        DateiUmbenennen(m_vorläufig, m_ziel);
-        m_eingesetzt = true;
-    }
-    // Removes what this volume left, under either name.
-    void Entfernen()
-    {
-        m_datei.reset();
-        QFile::remove(m_eingesetzt ? m_ziel : m_vorläufig);
-        m_eingesetzt = false;
-    }
-
-private:
-    QString m_ziel;
-    QString m_vorläufig;
-    std::unique_ptr<Schreibdatei> m_datei;
-    bool m_eingesetzt = false;
-};
-
-QString disketteEinlegen(int nummer)
-{
-    return QStringLiteral("Bitte legen Sie die Diskette Nr. '%1' in Laufwerk 'A:' ein.")
-        .arg(nummer);
-}
-
-void fehlerMelden(long nummer)
-{
-    MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.").arg(nummer),
-           vbOKOnly | vbExclamation);
-}
-
-qint64 dateilänge(const QString& pfad)
-{
-    const QFileInfo info(pfad);
-    return info.isFile() ? info.size() : 0;
 }
 
 const QString ArtWählen = QStringLiteral("Sie müssen die Art der Datensicherung wählen.");
@@ -228,7 +58,7 @@ private:
     Sicherungsausgang ohneTeilBeenden();
     QString probedatei() const
     {
-        return verbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
+        return Verbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
     }
 
     Sicherungswahl& m_wahl;
@@ -248,12 +78,12 @@ private:
 Sicherungsausgang Sicherungslauf::Ausführen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    m_zahl = DiskettenAnzahl(dateilänge(stamm));
+    m_zahl = DiskettenAnzahl(Dateilänge(stamm));
     if (m_zahl.anzahl == 0)
         return ohneTeilBeenden();
     if (!irgendeinTeil())
         return abweisen(ArtWählen);
-    if (::FreierSpeicher(Programmordner::Pfad()) <= dateilänge(stamm))
+    if (::FreierSpeicher(Programmordner::Pfad()) <= Dateilänge(stamm))
         return abweisen(
             QStringLiteral("Es steht nicht genügend Festplattenspeicher zur Verfügung."));
 
@@ -261,7 +91,7 @@ Sicherungsausgang Sicherungslauf::Ausführen()
     DatenbankKomprimieren();
     // Everything from here on counts by the file that is saved: the compacted database.
     const QString gesichert = Programmordner::Datenbankdatei();
-    m_länge = dateilänge(gesichert);
+    m_länge = Dateilänge(gesichert);
     if (m_wahl.aufDisketten && ::FreierSpeicher(Programmordner::Pfad()) < m_länge + 500) {
         Beep();
         MsgBox(QStringLiteral("Der Festplatttenspeicher reicht nicht aus, ") +
@@ -286,7 +116,7 @@ Sicherungsausgang Sicherungslauf::Ausführen()
         }
     } catch (const Fehler& fehler) {
         // The saved file itself could not be read.
-        fehlerMelden(fehler.Nummer());
+        FehlerMelden(fehler.Nummer());
         diskettenteilAufgeben(false);
         ordnerteilAufgeben();
         m_fehler = true;
@@ -348,12 +178,12 @@ void Sicherungslauf::diskettenteil(bool erstes, const QByteArray& stück, int sc
         if (m_v > 1)
             m_anzeige.Fortschritt(100);
         Beep();
-        MsgBox(disketteEinlegen(m_v), vbOKOnly | vbInformation);
+        MsgBox(DisketteEinlegen(m_v), vbOKOnly | vbInformation);
         m_fortschritt = 0;
         m_anzeige.Fortschritt(0);
         if (!diskettePrüfen())
             return;
-        const QString ziel = verbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = Verbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Diskette, [&] { m_diskette = std::make_unique<Volumendatei>(ziel); }))
             return;
         m_anzeige.Status(
@@ -423,7 +253,7 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
     if (erstes) {
         if (!m_ordner.empty() && !versuchen(Teil::Ordner, [&] { m_ordner.back()->Schließen(); }))
             return;
-        const QString ziel = verbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = Verbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Ordner,
                        [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel)); }))
             return;
@@ -468,7 +298,7 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
         if (nummer == Fehlernummer::LaufwerkNichtBereit && teil == Teil::Diskette) {
             QFile::remove(probedatei());
             Beep();
-            if (MsgBox(disketteEinlegen(m_v), vbOKCancel | vbExclamation) == vbOK)
+            if (MsgBox(DisketteEinlegen(m_v), vbOKCancel | vbExclamation) == vbOK)
                 continue;
             Beep();
             if (abbrechenFragen()) {
@@ -477,7 +307,7 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
             }
             continue;
         }
-        fehlerMelden(nummer);
+        FehlerMelden(nummer);
         diskettenteilAufgeben(false);
         ordnerteilAufgeben();
         m_fehler = true;
@@ -519,217 +349,6 @@ Sicherungsausgang Sicherungslauf::ohneTeilBeenden()
     }
     Mauszeiger(0);
     return Sicherungsausgang::Beendet;
-}
-
-// One restore run; see DatenZurueckholen.
-class Rückhollauf
-{
-public:
-    Rückhollauf(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk, Sicherungsanzeige& anzeige)
-        : m_wahl(wahl), m_laufwerk(laufwerk), m_anzeige(anzeige)
-    {
-    }
-
-    bool Ausführen();
-
-private:
-    bool zusammenfügen(Schreibdatei& neu);
-    bool disketteAnfordern(int v, bool wiederholt);
-    QString ort() const;
-    bool ersetzen();
-    void lesefehlerMelden(long nummer);
-
-    const Rückholwahl& m_wahl;
-    Wechsellaufwerk& m_laufwerk;
-    Sicherungsanzeige& m_anzeige;
-    std::optional<Sicherungssatz> m_satz;
-    const QString m_neu = Programmordner::Datei(QStringLiteral("NeuStamm.mdb"));
-};
-
-bool Rückhollauf::Ausführen()
-{
-    Mauszeiger(11);
-    try {
-        Schreibdatei neu(m_neu);
-        if (!zusammenfügen(neu))
-            return false;
-        neu.Schließen();
-        if (!Datenbankdatei::Intakt(m_neu, Datenbankdatei::Prüfung::Öffnen)) {
-            Beep();
-            MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
-                                  "Vorgang wird abgebrochen."),
-                   vbOKOnly | vbExclamation);
-            QFile::remove(m_neu);
-            return false;
-        }
-        return ersetzen();
-    } catch (const Fehler& fehler) {
-        lesefehlerMelden(fehler.Nummer());
-        QFile::remove(m_neu);
-        return false;
-    }
-}
-
-// Where the volumes are looked for now: the folder, or the medium in the drive ("" when the
-// drive has none).
-QString Rückhollauf::ort() const
-{
-    if (m_wahl.ausOrdner)
-        return m_wahl.ordner;
-    try {
-        m_laufwerk.Prüfen(false);
-        return m_laufwerk.Pfad();
-    } catch (const Fehler&) {
-        return {};
-    }
-}
-
-// Appends volume after volume to "NeuStamm.mdb"; false when the run stopped.
-bool Rückhollauf::zusammenfügen(Schreibdatei& neu)
-{
-    bool wiederholt = false;
-    for (int v = 1; !m_satz || v <= m_satz->anzahl;) {
-        if (!m_wahl.ausOrdner && !disketteAnfordern(v, wiederholt))
-            return false;
-        wiederholt = false;
-        const QString hier = ort();
-        QString volumen;
-        if (!m_satz) {
-            m_satz = hier.isEmpty() ? std::nullopt : SicherungsDatum(hier);
-            if (!m_satz && m_wahl.ausOrdner) {
-                Beep();
-                MsgBox(QStringLiteral("Keine Datensicherungsdateien gefunden!\nVorgang wird "
-                                      "abgebrochen."),
-                       vbOKOnly | vbExclamation);
-                return false;
-            }
-            if (!m_satz) { // no disk, or the wrong one
-                wiederholt = true;
-                continue;
-            }
-            if (::FreierSpeicher(Programmordner::Pfad()) < 2 * m_satz->anzahl * Volumengröße) {
-                MsgBox(QStringLiteral("Es ist nicht genügend freier Speicher auf der Festplatte "
-                                      "vorhanden."),
-                       vbOKOnly | vbExclamation);
-                return false;
-            }
-            volumen = m_satz->erstesVolumen;
-        } else {
-            const QString name = Volumenname(v, m_satz->anzahl);
-            volumen = hier.isEmpty() ? QString() : DateiFinden(verbinden(hier, name));
-            if (volumen.isEmpty() && m_wahl.ausOrdner) {
-                Beep();
-                MsgBox(QStringLiteral("Die Datei '%1' ist nicht vorhanden. Vorgang wird "
-                                      "abgebrochen.")
-                           .arg(QDir::toNativeSeparators(verbinden(hier, name))),
-                       vbOKOnly | vbExclamation);
-                return false;
-            }
-            if (volumen.isEmpty()) {
-                wiederholt = true;
-                continue;
-            }
-        }
-        // A short or overlong volume would give a file that is not the one saved.
-        const qint64 länge = dateilänge(volumen);
-        const bool passend =
-            v < m_satz->anzahl ? länge == Volumengröße : länge >= 1 && länge <= Volumengröße;
-        if (!passend) {
-            Beep();
-            MsgBox(QStringLiteral("Die Datei '%1' ist %2 Bytes lang und damit keine vollständige "
-                                  "Datensicherungsdatei. Vorgang wird abgebrochen.")
-                       .arg(QDir::toNativeSeparators(volumen))
-                       .arg(länge),
-                   vbOKOnly | vbExclamation);
-            return false;
-        }
-        Lesedatei quelle(volumen);
-        const QList<qint64> stücke = m_wahl.ausOrdner ? QList<qint64>{länge} : Stücke(länge);
-        int fortschritt = 0;
-        for (qsizetype i = 0; i < stücke.size(); ++i) {
-            if (!m_wahl.ausOrdner && i == 0)
-                m_anzeige.Status(
-                    QStringLiteral("Diskette %1 von %2 wird gelesen").arg(v).arg(m_satz->anzahl));
-            neu.Schreiben(quelle.Lesen(stücke[i]));
-            if (!m_wahl.ausOrdner) {
-                fortschritt += 100 / static_cast<int>(stücke.size());
-                m_anzeige.Fortschritt(fortschritt);
-            }
-        }
-        ++v;
-    }
-    return true;
-}
-
-// Asks for the disk of volume v; false when the user cancelled the run. A prompt that comes
-// again because the drive held no fitting volume has Cancel as its default button, so that
-// Enter held down ends the run instead of asking for ever.
-bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
-{
-    for (;;) {
-        if (v > 1)
-            m_anzeige.Fortschritt(100);
-        Beep();
-        const int antwort = MsgBox(disketteEinlegen(v), vbOKCancel | vbInformation |
-                                                            (wiederholt ? vbDefaultButton2 : 0));
-        m_anzeige.Fortschritt(0);
-        if (antwort == vbOK)
-            return true;
-        if (!m_satz)
-            return false;
-        if (MsgBox(QStringLiteral("Wollen Sie wirklich abbrechen?"),
-                   vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
-            return false;
-        wiederholt = false;
-    }
-}
-
-// The questions and the exchange: "Stamm.mdb" becomes "AltStamm.mdb" and "NeuStamm.mdb" takes
-// its place; when that fails half-way the previous database goes back.
-bool Rückhollauf::ersetzen()
-{
-    const QString stamm = Programmordner::Datenbankdatei();
-    const bool vorhanden = QFileInfo(stamm).isFile();
-    if (vorhanden) {
-        if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
-                                  "Sie die aktuellen Daten durch diese Daten ersetzen?")
-                       .arg(m_satz->datum),
-                   vbYesNo | vbQuestion) != vbYes)
-            return false;
-        if (MsgBox(QStringLiteral("Wollen Sie die aktuellen Daten wirklich durch diese Daten "
-                                  "ersetzen?"),
-                   vbYesNo | vbExclamation) != vbYes)
-            return false;
-        DateiUmbenennen(stamm, Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")));
-    }
-    try {
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
-        DateiErsetzen(m_neu, stamm);
-    } catch (...) {
-        if (vorhanden) {
-            try {
-                DateiUmbenennen(Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")),
-                                stamm);
-            } catch (const Fehler&) {
-            }
-        }
-        throw;
-    }
-    MsgBox(QStringLiteral("Die Datensicherung vom '%1' wurde erfolgreich zurückgeholt.")
-               .arg(m_satz->datum),
-           vbOKOnly | vbInformation);
-    return true;
-}
-
-void Rückhollauf::lesefehlerMelden(long nummer)
-{
-    Beep();
-    if (nummer == Fehlernummer::Gerätefehler)
-        MsgBox(QStringLiteral("Es ist ein Fehler beim einlesen der Daten aufgetreten.\n "
-                              "Überprüfen Sie die Laufwerksverbindung oder den Datenträger."),
-               vbOKOnly | vbCritical);
-    else
-        fehlerMelden(nummer);
 }
 
 } // namespace
@@ -780,36 +399,6 @@ Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,
                                Sicherungsanzeige& anzeige)
 {
     return Sicherungslauf(wahl, laufwerk, anzeige).Ausführen();
-}
-
-std::optional<Sicherungssatz> SicherungsDatum(const QString& ordner)
-{
-    const QDir verzeichnis(ordner);
-    std::optional<Sicherungssatz> neuester;
-    QDateTime neuesteZeit;
-    const QFileInfoList kandidaten = verzeichnis.entryInfoList(
-        {QStringLiteral("D001v*.vtd")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& info : kandidaten) {
-        bool zahl = false;
-        const int anzahl = info.fileName().chopped(4).right(3).toInt(&zahl);
-        if (!zahl || anzahl < 1 || info.fileName().size() != 12)
-            continue;
-        const QDateTime zeit = info.lastModified();
-        if (neuester && zeit <= neuesteZeit)
-            continue;
-        neuesteZeit = zeit;
-        neuester = Sicherungssatz{info.filePath(), anzahl,
-                                  zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm"))};
-    }
-    return neuester;
-}
-
-bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
-                       Sicherungsanzeige& anzeige)
-{
-    const bool ersetzt = Rückhollauf(wahl, laufwerk, anzeige).Ausführen();
-    Mauszeiger(0);
-    return ersetzt;
 }
 
 } // namespace Datensicherung
