@@ -3,6 +3,7 @@
 #include "Datenbankpflege.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "MDBExport.h"
 #include "Verbandsorte.h"
 
 #include <QMenuBar>
@@ -101,10 +102,12 @@ void FRMMAIN::StammdatenmenüAnlegen()
                 [this] { mnuAlleTaubenLöschen_Click(); });
     mnuReorg = Eintrag(m, "mnuReorg", QStringLiteral("&Daten reorganisieren"), mnuReorg_Click);
     m->addSeparator();
-    mnuDExport =
-        Eintrag(m, "mnuDExport", QStringLiteral("Daten&sicherung..."), Qt::CTRL | Qt::Key_S);
-    mnuDImport =
-        Eintrag(m, "mnuDImport", QStringLiteral("Daten &zurückholen..."), Qt::CTRL | Qt::Key_H);
+    mnuDExport = Eintrag(
+        m, "mnuDExport", QStringLiteral("Daten&sicherung..."), [this] { mnuDExport_Click(*this); },
+        Qt::CTRL | Qt::Key_S);
+    mnuDImport = Eintrag(
+        m, "mnuDImport", QStringLiteral("Daten &zurückholen..."),
+        [this] { mnuDImport_Click(*this); }, Qt::CTRL | Qt::Key_H);
     m->addSeparator();
     mnuBeenden =
         Eintrag(m, "mnuBeenden", QStringLiteral("&Beenden"), [this] { mnuBeenden_Click(); });

@@ -224,10 +224,6 @@ bool RennplanZeigen(FRMMAIN& hauptfenster)
     return true;
 }
 
-const QString Beschädigt =
-    QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten der letzten "
-                   "Datensicherung zurückholen?");
-
 } // namespace
 
 namespace Programmstart {
@@ -257,9 +253,11 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {[&] { return RennplanZeigen(f); }, true},
     };
 
-    // A damaged database (3049) anywhere offers the restore; after it the database is opened
-    // again and the failed step runs once more. Every other error ends the program. Closing the
-    // main window ends the start-up after the step that was running, without a message.
+    // A damaged database (3049) anywhere offers the restore; after a restore the database is
+    // opened again and the failed step runs once more. A restore that replaced nothing (no
+    // backup, cancelled) ends the program, so that Enter held down cannot go round for ever.
+    // Every other error ends the program. Closing the main window ends the start-up after the
+    // step that was running, without a message.
     bool zurückgeholt = false;
     for (std::size_t i = 0; i < schritte.size();) {
         if (f.Geschlossen())
@@ -278,10 +276,14 @@ bool Ausführen(FRMMAIN& hauptfenster)
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
             }
-            if (MsgBox(Beschädigt, vbYesNo | vbCritical) != vbYes)
+            if (!ZurückholenAnbieten())
                 return false;
             Datenbank.reset(); // the restore replaces the file
-            Startaufruf.MDBExport();
+            if (!Startaufruf.MDBExport()) {
+                if (!f.Geschlossen())
+                    Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
+                return false;
+            }
             zurückgeholt = true;
         } catch (const std::exception& fehler) {
             if (f.Geschlossen())
@@ -299,6 +301,13 @@ void Startfehler_anzeigen(long nummer, const QString& beschreibung)
                .arg(nummer)
                .arg(beschreibung),
            vbOKOnly | vbExclamation);
+}
+
+bool ZurückholenAnbieten()
+{
+    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die "
+                                 "Daten der letzten Datensicherung zurückholen?"),
+                  vbYesNo | vbCritical) == vbYes;
 }
 
 } // namespace Programmstart

@@ -21,4 +21,8 @@ bool Ausführen(FRMMAIN& hauptfenster);
 // exclamation icon.
 void Startfehler_anzeigen(long nummer, const QString& beschreibung);
 
+// "Die Datenbank ist wahrscheinlich beschädigt." + line break + "Wollen Sie die Daten der
+// letzten Datensicherung zurückholen?", Yes/No with the stop icon; true for Yes.
+bool ZurückholenAnbieten();
+
 } // namespace Programmstart

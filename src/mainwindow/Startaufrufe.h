@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Datenbankumbau.h"
+#include "MDBExport.h"
 #include "Verbandsorte.h"
 
 #include <functional>
@@ -24,9 +25,9 @@ struct Startaufrufe
     // The communication settings dialog frmKommunikation, modal. Default: nothing.
     std::function<void()> frmKommunikation = [] {};
     // The backup window MDBExport in restore mode (SicherungsArt 2), modal. Called with no
-    // database open; afterwards "Stamm.mdb" exists again (restored) or not. Default: nothing,
-    // so a missing database stays missing.
-    std::function<void()> MDBExport = [] {};
+    // database open; afterwards "Stamm.mdb" exists again (restored) or not. True when the
+    // restore put a file in the place of "Stamm.mdb".
+    std::function<bool()> MDBExport = [] { return MDBExportZeigen(2); };
     // mnuVorte_Click: downloads or lets the user choose the federation release-site file and
     // imports it; true when the new list was imported.
     std::function<bool()> mnuVorte_Click = ::mnuVorte_Click;

@@ -73,8 +73,8 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuAlleTaubenLöschen|Alle Tauben &löschen||an",
                   "mnuReorg|&Daten reorganisieren||an",
                   "-",
-                  "mnuDExport|Daten&sicherung...|Ctrl+S|aus",
-                  "mnuDImport|Daten &zurückholen...|Ctrl+H|aus",
+                  "mnuDExport|Daten&sicherung...|Ctrl+S|an",
+                  "mnuDImport|Daten &zurückholen...|Ctrl+H|an",
                   "-",
                   "mnuBeenden|&Beenden||an",
               }));

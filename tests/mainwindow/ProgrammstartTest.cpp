@@ -309,6 +309,7 @@ TEST_P(FehlendeDatenbank, offers_the_restore_and_goes_on_only_with_a_restored_fi
         protokoll().append(QStringLiteral("MDBExport"));
         if (fall.zurückholenGelingt)
             Installation::DatenbankAnlegen(Datenbankdatei());
+        return fall.zurückholenGelingt;
     };
     dialoge->Antworten({fall.antwort});
     if (fall.weiter)
@@ -357,12 +358,23 @@ INSTANTIATE_TEST_SUITE_P(
 const QString Beschädigt = QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen "
                                           "Sie die Daten der letzten Datensicherung zurückholen?");
 
+// What the restore window leaves.
+enum class Zurückgeholt {
+    Nichts,     // no backup found, or cancelled
+    Beschädigt, // a file that is no database either
+    Intakt,
+};
+
+const QString Startfehler3049 = QStringLiteral("Fehler 3049 ist beim Programmstart aufgetreten!");
+
 struct BeschädigtFall
 {
     const char* name;
     std::vector<int> antworten;
-    bool zurückholenGelingt;
+    Zurückgeholt ergebnis;
     bool weiter;
+    int fragen;         // how often the restore is offered
+    bool fehlermeldung; // the start-up's error message ends the program
 };
 
 class BeschädigteDatenbank : public Starttestumgebung,
@@ -370,20 +382,26 @@ class BeschädigteDatenbank : public Starttestumgebung,
 {
 };
 
-TEST_P(BeschädigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_says_no)
+void keineDatenbankSchreiben(const QString& pfad)
 {
-    const BeschädigtFall& fall = GetParam();
-    QFile datei(Datenbankdatei());
+    QFile datei(pfad);
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
     datei.write(QByteArray("Dies ist keine Datenbank.\r\n").repeated(100));
-    datei.close();
+}
+
+TEST_P(BeschädigteDatenbank, asks_for_the_restore_while_one_replaced_the_file)
+{
+    const BeschädigtFall& fall = GetParam();
+    keineDatenbankSchreiben(Datenbankdatei());
     Startaufruf.MDBExport = [&] {
         protokoll().append(Datenbank ? QStringLiteral("MDBExport offen")
                                      : QStringLiteral("MDBExport zu"));
-        if (fall.zurückholenGelingt) {
-            QFile::remove(Datenbankdatei());
+        QFile::remove(Datenbankdatei());
+        if (fall.ergebnis == Zurückgeholt::Intakt)
             Installation::DatenbankAnlegen(Datenbankdatei());
-        }
+        else
+            keineDatenbankSchreiben(Datenbankdatei());
+        return fall.ergebnis != Zurückgeholt::Nichts;
     };
     for (const int antwort : fall.antworten)
         dialoge->antworten.enqueue(antwort);
@@ -392,9 +410,14 @@ TEST_P(BeschädigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
 
     EXPECT_EQ(Starten(), fall.weiter);
 
-    EXPECT_EQ(dialoge->texte(), QStringList(qsizetype(fall.antworten.size()), Beschädigt));
-    for (const auto& meldung : dialoge->meldungen)
-        EXPECT_EQ(meldung.stil, vbYesNo | vbCritical);
+    ASSERT_EQ(dialoge->meldungen.size(), fall.fragen + (fall.fehlermeldung ? 1 : 0));
+    for (int i = 0; i < fall.fragen; ++i) {
+        EXPECT_EQ(dialoge->meldungen[i].text, Beschädigt);
+        EXPECT_EQ(dialoge->meldungen[i].stil, vbYesNo | vbCritical);
+    }
+    if (fall.fehlermeldung) {
+        EXPECT_TRUE(dialoge->letzterText().startsWith(Startfehler3049 + "\n"));
+    }
     const auto restores = std::count(fall.antworten.begin(), fall.antworten.end(), vbYes);
     EXPECT_EQ(protokoll().count(QStringLiteral("MDBExport zu")), restores);
     // Ended at once, Started keeps "False" so that the next start repairs first.
@@ -403,14 +426,19 @@ TEST_P(BeschädigteDatenbank, asks_for_the_restore_until_it_opens_or_the_user_sa
     EXPECT_EQ(protokoll().contains(QStringLiteral("DatenbankKonvertieren")), fall.weiter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, BeschädigteDatenbank,
-                         ::testing::Values(BeschädigtFall{"restored", {vbYes}, true, true},
-                                           BeschädigtFall{"declined", {vbNo}, false, false},
-                                           BeschädigtFall{"restore_fails_then_declined",
-                                                          {vbYes, vbYes, vbNo},
-                                                          false,
-                                                          false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, BeschädigteDatenbank,
+    ::testing::Values(BeschädigtFall{"restored", {vbYes}, Zurückgeholt::Intakt, true, 1, false},
+                      BeschädigtFall{"declined", {vbNo}, Zurückgeholt::Nichts, false, 1, false},
+                      BeschädigtFall{
+                          "nothing_restored_ends", {vbYes}, Zurückgeholt::Nichts, false, 1, true},
+                      BeschädigtFall{"restored_damaged_then_declined",
+                                     {vbYes, vbYes, vbNo},
+                                     Zurückgeholt::Beschädigt,
+                                     false,
+                                     3,
+                                     false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_step_runs_again)
 {
@@ -423,6 +451,7 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
     Startaufruf.MDBExport = [this] {
         protokoll().append(Datenbank ? QStringLiteral("MDBExport offen")
                                      : QStringLiteral("MDBExport zu"));
+        return true;
     };
     dialoge->Antworten({vbYes});
     IntroErwarten();

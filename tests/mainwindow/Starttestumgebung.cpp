@@ -33,7 +33,10 @@ void Starttestumgebung::SetUp()
     Startaufruf.frmKommunikation = [this] {
         protokoll().append(QStringLiteral("frmKommunikation"));
     };
-    Startaufruf.MDBExport = [this] { protokoll().append(QStringLiteral("MDBExport")); };
+    Startaufruf.MDBExport = [this] {
+        protokoll().append(QStringLiteral("MDBExport"));
+        return false;
+    };
     Startaufruf.mnuVorte_Click = [this] {
         protokoll().append(QStringLiteral("mnuVorte_Click"));
         return false;

@@ -6,6 +6,7 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 #include "Testeingriffe.h"
+#include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ void Eingriffsschutz::Zurücksetzen()
     Portzuordnung::ZuordnungSetzen({});
     Portzuordnung::PortlisteSetzen({});
     CommSetzen(nullptr);
+    WechsellaufwerkSetzen(nullptr);
 }
 
 void Testumgebung::SetUp()

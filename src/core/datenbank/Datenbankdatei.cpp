@@ -4,6 +4,7 @@
 #include "Datenbankverbindung.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -142,12 +143,18 @@ void zählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
 
 namespace Datenbankdatei {
 
-bool Intakt(const QString& pfad)
+bool Intakt(const QString& pfad, Prüfung prüfung)
 {
     try {
         Datenbankverbindung datenbank(pfad);
-        return datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
-               QLatin1String("ok");
+        if (prüfung == Prüfung::Gründlich)
+            return datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
+                   QLatin1String("ok");
+        datenbank.Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        const qint64 länge =
+            datenbank.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
+            datenbank.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return länge == QFileInfo(pfad).size();
     } catch (const Fehler&) {
         return false;
     }

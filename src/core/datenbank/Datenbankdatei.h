@@ -6,8 +6,14 @@
 // Maintenance of a database file that no connection of the program has open.
 namespace Datenbankdatei {
 
-// True when the file opens as a database and SQLite's integrity check finds nothing wrong.
-bool Intakt(const QString& pfad);
+// How Intakt looks. Öffnen: the file opens as a database, its table definitions read, and the
+// length its header gives is the file's length (no file cut short or joined from parts of
+// different files); milliseconds on any size. Gründlich: SQLite's integrity check of every
+// page, record and index; most of a second on a 50 MB file.
+enum class Prüfung { Öffnen, Gründlich };
+
+// True when the file passes the check.
+bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 
 // Writes a compacted copy of `quelle` to the new file `ziel` (SQLite's VACUUM INTO); a file
 // left at `ziel` is removed first. Throws Fehler.

@@ -3,6 +3,7 @@
 #include "Fehler.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -14,7 +15,9 @@ std::filesystem::path pfad(const QString& datei)
     return std::filesystem::path(QFile::encodeName(datei).toStdString());
 }
 
-[[noreturn]] void werfen(const std::error_code& code, const QString& datei)
+} // namespace
+
+void DateifehlerWerfen(const std::error_code& code, const QString& datei)
 {
     const auto fall = code.default_error_condition();
     if (fall == std::errc::no_such_file_or_directory)
@@ -27,12 +30,18 @@ std::filesystem::path pfad(const QString& datei)
         fall == std::errc::read_only_file_system)
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Zugriff verweigert: %1").arg(datei));
+    if (fall == std::errc::io_error)
+        throw Fehler(Fehlernummer::Gerätefehler,
+                     QStringLiteral("Geräte-E/A-Fehler: %1").arg(datei));
+    // A medium pulled out of its drive.
+    if (fall == std::errc::no_such_device || fall == std::errc::no_such_device_or_address ||
+        code.value() == ENOMEDIUM)
+        throw Fehler(Fehlernummer::LaufwerkNichtBereit,
+                     QStringLiteral("Datenträger nicht bereit: %1").arg(datei));
     throw Fehler(Fehlernummer::PfadDateizugriffsfehler,
                  QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (%2)")
                      .arg(datei, QString::fromStdString(code.message())));
 }
-
-} // namespace
 
 void DateiKopieren(const QString& quelle, const QString& ziel)
 {
@@ -40,21 +49,49 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
     std::filesystem::copy_file(pfad(quelle), pfad(ziel),
                                std::filesystem::copy_options::overwrite_existing, code);
     if (code)
-        werfen(code, QFile::exists(quelle) ? ziel : quelle);
+        DateifehlerWerfen(code, QFile::exists(quelle) ? ziel : quelle);
 }
 
 void DateiErsetzen(const QString& neu, const QString& ziel)
 {
-    QFile datei(neu);
-    if (!datei.open(QIODevice::ReadWrite))
-        werfen(std::make_error_code(QFile::exists(neu) ? std::errc::io_error
-                                                       : std::errc::no_such_file_or_directory),
-               neu);
-    if (::fsync(datei.handle()) != 0)
-        werfen(std::error_code(errno, std::generic_category()), neu);
-    datei.close();
+    const int datei = ::open(QFile::encodeName(neu).constData(), O_RDWR | O_CLOEXEC);
+    if (datei < 0)
+        DateifehlerWerfen(std::error_code(errno, std::generic_category()), neu);
+    const bool geschrieben = ::fsync(datei) == 0;
+    const int fehler = errno;
+    ::close(datei);
+    if (!geschrieben)
+        DateifehlerWerfen(std::error_code(fehler, std::generic_category()), neu);
     std::error_code code;
     std::filesystem::rename(pfad(neu), pfad(ziel), code);
     if (code)
-        werfen(code, ziel);
+        DateifehlerWerfen(code, ziel);
+}
+
+void DateiUmbenennen(const QString& alt, const QString& neu)
+{
+    std::error_code code;
+    std::filesystem::rename(pfad(alt), pfad(neu), code);
+    if (code)
+        DateifehlerWerfen(code, QFile::exists(alt) ? neu : alt);
+}
+
+void OrdnerAnlegen(const QString& ordner)
+{
+    std::error_code code;
+    std::filesystem::create_directories(pfad(ordner), code);
+    if (code)
+        DateifehlerWerfen(code, ordner);
+}
+
+qint64 FreierSpeicher(const QString& datei)
+{
+    std::filesystem::path stelle = pfad(datei);
+    std::error_code code;
+    while (!std::filesystem::exists(stelle, code) && stelle.has_relative_path())
+        stelle = stelle.parent_path();
+    const auto platz = std::filesystem::space(stelle, code);
+    if (code)
+        DateifehlerWerfen(code, datei);
+    return static_cast<qint64>(platz.available);
 }

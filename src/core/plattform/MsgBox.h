@@ -35,9 +35,10 @@ struct Dateiwahl
 {
     bool speichern = false; // a save dialog, else an open dialog
     QString titel;
-    QString filter;    // Qt's form: "Textdateien (*.txt);;Alle Dateien (*)"
-    QString ordner;    // the folder it opens in
-    QString dateiname; // the name it proposes
+    QString filter;           // Qt's form: "Textdateien (*.txt);;Alle Dateien (*)"
+    QString ordner;           // the folder it opens in
+    QString dateiname;        // the name it proposes
+    bool verzeichnis = false; // chooses a folder instead of a file (the filter does not count)
 };
 
 // Shows message, input and file dialogs; the program installs the Qt one, tests a scripted one.

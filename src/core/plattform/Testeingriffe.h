@@ -9,7 +9,10 @@
 // nothing. A handler that throws fails the step like a failing disk.
 //
 // Points: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the path of the
-// new database file before it is checked and takes the place of "Stamm.mdb".
+// new database file before it is checked and takes the place of "Stamm.mdb"; "Datensicherung
+// Volumen", with the path of a backup volume before it is created; "Datensicherung ersetzt",
+// with the path of "Stamm.mdb" after the restore put it aside as "AltStamm.mdb" and before the
+// restored file takes its place.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;

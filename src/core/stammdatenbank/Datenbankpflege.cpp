@@ -73,13 +73,14 @@ void kopieren()
 
 // Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
 // stays as it was on any failure.
-void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
+void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
+              Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
 {
     const QString neu = neueDatei();
     try {
         bauen(neu);
         Eingriff(QStringLiteral("Datenbankpflege ") + QString::fromUtf8(art), neu);
-        if (!Datenbankdatei::Intakt(neu))
+        if (!Datenbankdatei::Intakt(neu, prüfung))
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
@@ -92,9 +93,7 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen)
 
 void komprimieren()
 {
-    ersetzen("komprimiert", [](const QString& neu) {
-        Datenbankdatei::Komprimieren(Programmordner::Datenbankdatei(), neu);
-    });
+    StammdatenbankKomprimieren(Programmordner::Datenbankdatei());
 }
 
 // A file that passes the integrity check is left alone. A damaged one is rebuilt; rows that
@@ -121,11 +120,7 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
 {
     Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
     if (Datenbank) {
-        for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
-            schritt(false, [tabelle] {
-                Datenbank->Ausführen(
-                    QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
-            });
+        ErgebnistabellenLeeren(*Datenbank);
         Datenbank.reset();
     }
     const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
@@ -135,6 +130,21 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
 }
 
 } // namespace
+
+void ErgebnistabellenLeeren(Datenbankverbindung& db)
+{
+    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+        schritt(false, [&db, tabelle] {
+            db.Ausführen(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
+        });
+}
+
+void StammdatenbankKomprimieren(const QString& quelle, Datenbankdatei::Prüfung prüfung)
+{
+    ersetzen(
+        "komprimiert", [&quelle](const QString& neu) { Datenbankdatei::Komprimieren(quelle, neu); },
+        prüfung);
+}
 
 void mnuReorg_Click()
 {

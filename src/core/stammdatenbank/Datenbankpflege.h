@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Datenbankdatei.h"
+
+#include <QString>
+
+class Datenbankverbindung;
+
 // "&Daten reorganisieren": empties the result tables Auswertung, Preisliste and Züchterzettel
 // of the open database, closes it, keeps the file in "Copy.mdb", compacts "Stamm.mdb" and opens
 // it again as Datenbank. A failing step is skipped without a message. "Stamm.mdb" is replaced
@@ -14,3 +20,13 @@ void mnuReorg_Click();
 // its description and the command goes on; so does a rebuild that could not read every row.
 // The start-up runs it before it opens the database.
 void mnuReparieren_Click();
+
+// Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order; a table
+// that cannot be emptied is passed over.
+void ErgebnistabellenLeeren(Datenbankverbindung& db);
+
+// Compacts the closed database file `quelle` (the program folder's "Stamm.mdb" or a copy of
+// it) into a new file, checks it (Datenbankdatei::Intakt) and puts it in the place of
+// "Stamm.mdb". On any failure "Stamm.mdb" stays as it was and Fehler is thrown.
+void StammdatenbankKomprimieren(
+    const QString& quelle, Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich);

@@ -1,5 +1,6 @@
 #include "Bedienhelfer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +36,12 @@ void Mauszeiger(int code)
         else
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
+}
+
+void Beep()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 void TextMarkieren(QWidget* textfeld)

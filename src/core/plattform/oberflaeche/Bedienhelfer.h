@@ -11,5 +11,8 @@ bool FormZentrieren(QWidget* fenster);
 // Calls do not nest: 0 always restores the default. Without a GUI application it does nothing.
 void Mauszeiger(int code);
 
+// The system beep; without a GUI application it does nothing.
+void Beep();
+
 // Selects the whole text of a text box (line edit, text edit); other widgets are ignored.
 void TextMarkieren(QWidget* textfeld);

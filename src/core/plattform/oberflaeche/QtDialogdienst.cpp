@@ -86,6 +86,8 @@ QString QtDialogdienst::DateiWählen(const Dateiwahl& wahl)
     const QString start =
         wahl.dateiname.isEmpty() ? wahl.ordner : QDir(wahl.ordner).filePath(wahl.dateiname);
     QWidget* eltern = QApplication::activeWindow();
+    if (wahl.verzeichnis)
+        return QFileDialog::getExistingDirectory(eltern, wahl.titel, wahl.ordner);
     return wahl.speichern ? QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter)
                           : QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
 }

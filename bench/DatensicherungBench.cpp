@@ -1,0 +1,170 @@
+// Backup of a 50 MB "Stamm.mdb" into volumes in a folder and its restore from them, against a
+// plain copy of the same file. The backup includes its preparation (emptying the result tables,
+// copying and compacting the database); the restore joins, checks and swaps the file in. Prints
+// the ratios of the medians of repetitions (5 unless --benchmark_repetitions says otherwise).
+
+#include "Benchhilfe.h"
+#include "Dateioperationen.h"
+#include "Datenbankverbindung.h"
+#include "Datensicherung.h"
+#include "Installation.h"
+#include "MsgBox.h"
+#include "Programmordner.h"
+#include "Wechsellaufwerk.h"
+#include "Zeitdienst.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr qint64 Ziellänge = 50'000'000;
+
+QString ursprung; // the database as it was built, put back before each run
+QString datei(const QString& name)
+{
+    return Programmordner::Datei(name);
+}
+
+// Answers every question with Yes, every other box with OK.
+class Zustimmung : public Dialogdienst
+{
+public:
+    int MsgBox(const QString&, int stil, const QString&) override
+    {
+        return (stil & 7) == vbYesNo || (stil & 7) == vbYesNoCancel ? vbYes : vbOK;
+    }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+struct Stille : Datensicherung::Sicherungsanzeige
+{
+    void Fortschritt(int) override {}
+    void Status(const QString&) override {}
+    void Volumenzahl(int) override {}
+};
+
+// A season of an association: 400 fanciers with 40 pigeons each, their flight data race after
+// race until the file holds 50 MB, and the results of the last race.
+void datenbankBauen(const QString& pfad)
+{
+    Installation::DatenbankAnlegen(pfad);
+    Datenbankverbindung db(pfad);
+    Transaktion transaktion(db);
+    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
+    constexpr int züchter = 400;
+    constexpr int tauben = 40;
+    for (int z = 1; z <= züchter; ++z) {
+        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, ?, ?)",
+                     {z, QStringLiteral("Züchter %1").arg(z)});
+        for (int t = 1; t <= tauben; ++t)
+            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+                         "VALUES (?, 'DV', 24, 6013, ?)",
+                         {z, z * 1000 + t});
+    }
+    const QDateTime auflass(QDate(2024, 5, 4), QTime(7, 0));
+    for (int flug = 1; flug <= 255; ++flug) {
+        for (int z = 1; z <= züchter; ++z) {
+            db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (?, ?)",
+                         {flug, z});
+            for (int t = 1; t <= tauben; ++t)
+                db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
+                             "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
+                             {flug, z, (z - 1) * tauben + t, auflass.addSecs(z * 60 + t), t % 8});
+        }
+        const qint64 länge = db.Einzelwert("PRAGMA page_count").toLongLong() *
+                             db.Einzelwert("PRAGMA page_size").toLongLong();
+        if (länge >= Ziellänge)
+            break;
+    }
+    for (int z = 1; z <= züchter; ++z)
+        db.Ausführen("INSERT INTO Auswertung (ZüchterID, Rang, Name) VALUES (?, ?, ?)",
+                     {z, z, QStringLiteral("Züchter %1").arg(z)});
+    transaktion.Bestätigen();
+}
+
+// Puts the database back as built and removes the volumes of earlier runs.
+void zurücksetzen()
+{
+    DateiKopieren(ursprung, datei("Stamm.mdb"));
+    QDir(datei("Sicher")).removeRecursively();
+    for (const char* name : {"Copy2.mdb", "AltStamm.mdb", "NeuStamm.mdb"})
+        QFile::remove(datei(QString::fromLatin1(name)));
+}
+
+void BM_Dateikopie(benchmark::State& state)
+{
+    zurücksetzen();
+    for (auto _ : state) {
+        DateiKopieren(datei("Stamm.mdb"), datei("Kopie.mdb"));
+        state.PauseTiming();
+        QFile::remove(datei("Kopie.mdb"));
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(ursprung).size());
+}
+
+void BM_Sichern_und_Zurueckholen(benchmark::State& state)
+{
+    Stille anzeige;
+    for (auto _ : state) {
+        state.PauseTiming();
+        zurücksetzen();
+        state.ResumeTiming();
+        Datensicherung::Sicherungswahl wahl{false, true, datei("Sicher")};
+        Datensicherung::DatenSichern(wahl, WechsellaufwerkHolen(), anzeige);
+        if (!Datensicherung::DatenZurueckholen({true, datei("Sicher")}, WechsellaufwerkHolen(),
+                                               anzeige))
+            state.SkipWithError("the restore replaced nothing");
+    }
+}
+
+void BM_Vorbereitung(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zurücksetzen();
+        state.ResumeTiming();
+        Datensicherung::DatenbankKomprimieren();
+    }
+}
+
+BENCHMARK(BM_Dateikopie)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sichern_und_Zurueckholen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vorbereitung)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Benchhilfe::QtHinweiseFiltern();
+    QCoreApplication anwendung(argc, argv); // the one-second wait of the backup runs events
+    Benchhilfe::Argumente argumente(argc, argv, 5);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    QTemporaryDir ordner;
+    Programmordner::Setzen(ordner.path());
+    DialogdienstSetzen(std::make_shared<Zustimmung>());
+    // The pause before the success message is no work of the backup.
+    Zeitdienst::WartefaktorSetzen(0.001);
+    ursprung = ordner.filePath("Ursprung.mdb");
+    datenbankBauen(ursprung);
+    std::printf("Database: %lld bytes in %s\n", static_cast<long long>(QFileInfo(ursprung).size()),
+                qPrintable(ordner.path()));
+
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf(
+        "\nAgainst a plain copy of the file (medians; target for the first: at most 3x):\n");
+    bericht.VerhältnisAusgeben("backup and restore", "BM_Sichern_und_Zurueckholen",
+                               "BM_Dateikopie");
+    bericht.VerhältnisAusgeben("of it the preparation", "BM_Vorbereitung", "BM_Dateikopie");
+    benchmark::Shutdown();
+    return 0;
+}

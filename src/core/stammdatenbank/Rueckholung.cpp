@@ -1,0 +1,266 @@
+#include "Datensicherung.h"
+
+#include "Bedienhelfer.h"
+#include "Dateioperationen.h"
+#include "Dateitests.h"
+#include "Datenbankdatei.h"
+#include "Fehler.h"
+#include "MsgBox.h"
+#include "Programmordner.h"
+#include "Sicherungsdateien.h"
+#include "Testeingriffe.h"
+#include "Wechsellaufwerk.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Datensicherung {
+
+namespace {
+
+// One restore run; see DatenZurueckholen.
+class Rückhollauf
+{
+public:
+    Rückhollauf(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk, Sicherungsanzeige& anzeige)
+        : m_wahl(wahl), m_laufwerk(laufwerk), m_anzeige(anzeige)
+    {
+    }
+
+    bool Ausführen();
+
+private:
+    bool zusammenfügen(Schreibdatei& neu);
+    bool disketteAnfordern(int v, bool wiederholt);
+    QString ort() const;
+    bool ersetzen();
+    void lesefehlerMelden(long nummer);
+
+    const Rückholwahl& m_wahl;
+    Wechsellaufwerk& m_laufwerk;
+    Sicherungsanzeige& m_anzeige;
+    std::optional<Sicherungssatz> m_satz;
+    const QString m_neu = Programmordner::Datei(QStringLiteral("NeuStamm.mdb"));
+};
+
+bool Rückhollauf::Ausführen()
+{
+    Mauszeiger(11);
+    try {
+        Schreibdatei neu(m_neu);
+        if (!zusammenfügen(neu))
+            return false;
+        neu.Schließen();
+        if (!Datenbankdatei::Intakt(m_neu, Datenbankdatei::Prüfung::Öffnen)) {
+            Beep();
+            MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
+                                  "Vorgang wird abgebrochen."),
+                   vbOKOnly | vbExclamation);
+            QFile::remove(m_neu);
+            return false;
+        }
+        return ersetzen();
+    } catch (const Fehler& fehler) {
+        lesefehlerMelden(fehler.Nummer());
+        QFile::remove(m_neu);
+        return false;
+    }
+}
+
+// Where the volumes are looked for now: the folder, or the medium in the drive ("" when the
+// drive has none).
+QString Rückhollauf::ort() const
+{
+    if (m_wahl.ausOrdner)
+        return m_wahl.ordner;
+    try {
+        m_laufwerk.Prüfen(false);
+        return m_laufwerk.Pfad();
+    } catch (const Fehler&) {
+        return {};
+    }
+}
+
+// Appends volume after volume to "NeuStamm.mdb"; false when the run stopped.
+bool Rückhollauf::zusammenfügen(Schreibdatei& neu)
+{
+    bool wiederholt = false;
+    for (int v = 1; !m_satz || v <= m_satz->anzahl;) {
+        if (!m_wahl.ausOrdner && !disketteAnfordern(v, wiederholt))
+            return false;
+        wiederholt = false;
+        const QString hier = ort();
+        QString volumen;
+        if (!m_satz) {
+            m_satz = hier.isEmpty() ? std::nullopt : SicherungsDatum(hier);
+            if (!m_satz && m_wahl.ausOrdner) {
+                Beep();
+                MsgBox(QStringLiteral("Keine Datensicherungsdateien gefunden!\nVorgang wird "
+                                      "abgebrochen."),
+                       vbOKOnly | vbExclamation);
+                return false;
+            }
+            if (!m_satz) { // no disk, or the wrong one
+                wiederholt = true;
+                continue;
+            }
+            if (::FreierSpeicher(Programmordner::Pfad()) < 2 * m_satz->anzahl * Volumengröße) {
+                MsgBox(QStringLiteral("Es ist nicht genügend freier Speicher auf der Festplatte "
+                                      "vorhanden."),
+                       vbOKOnly | vbExclamation);
+                return false;
+            }
+            volumen = m_satz->erstesVolumen;
+        } else {
+            const QString name = Volumenname(v, m_satz->anzahl);
+            volumen = hier.isEmpty() ? QString() : DateiFinden(Verbinden(hier, name));
+            if (volumen.isEmpty() && m_wahl.ausOrdner) {
+                Beep();
+                MsgBox(QStringLiteral("Die Datei '%1' ist nicht vorhanden. Vorgang wird "
+                                      "abgebrochen.")
+                           .arg(QDir::toNativeSeparators(Verbinden(hier, name))),
+                       vbOKOnly | vbExclamation);
+                return false;
+            }
+            if (volumen.isEmpty()) {
+                wiederholt = true;
+                continue;
+            }
+        }
+        // A short or overlong volume would give a file that is not the one saved.
+        const qint64 länge = Dateilänge(volumen);
+        const bool passend =
+            v < m_satz->anzahl ? länge == Volumengröße : länge >= 1 && länge <= Volumengröße;
+        if (!passend) {
+            Beep();
+            MsgBox(QStringLiteral("Die Datei '%1' ist %2 Bytes lang und damit keine vollständige "
+                                  "Datensicherungsdatei. Vorgang wird abgebrochen.")
+                       .arg(QDir::toNativeSeparators(volumen))
+                       .arg(länge),
+                   vbOKOnly | vbExclamation);
+            return false;
+        }
+        Lesedatei quelle(volumen);
+        const QList<qint64> stücke = m_wahl.ausOrdner ? QList<qint64>{länge} : Stücke(länge);
+        int fortschritt = 0;
+        for (qsizetype i = 0; i < stücke.size(); ++i) {
+            if (!m_wahl.ausOrdner && i == 0)
+                m_anzeige.Status(
+                    QStringLiteral("Diskette %1 von %2 wird gelesen").arg(v).arg(m_satz->anzahl));
+            neu.Schreiben(quelle.Lesen(stücke[i]));
+            if (!m_wahl.ausOrdner) {
+                fortschritt += 100 / static_cast<int>(stücke.size());
+                m_anzeige.Fortschritt(fortschritt);
+            }
+        }
+        ++v;
+    }
+    return true;
+}
+
+// Asks for the disk of volume v; false when the user cancelled the run. A prompt that comes
+// again because the drive held no fitting volume has Cancel as its default button, so that
+// Enter held down ends the run instead of asking for ever.
+bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
+{
+    for (;;) {
+        if (v > 1)
+            m_anzeige.Fortschritt(100);
+        Beep();
+        const int antwort = MsgBox(DisketteEinlegen(v), vbOKCancel | vbInformation |
+                                                            (wiederholt ? vbDefaultButton2 : 0));
+        m_anzeige.Fortschritt(0);
+        if (antwort == vbOK)
+            return true;
+        if (!m_satz)
+            return false;
+        if (MsgBox(QStringLiteral("Wollen Sie wirklich abbrechen?"),
+                   vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
+            return false;
+        wiederholt = false;
+    }
+}
+
+// The questions and the exchange: "Stamm.mdb" becomes "AltStamm.mdb" and "NeuStamm.mdb" takes
+// its place; when that fails half-way the previous database goes back.
+bool Rückhollauf::ersetzen()
+{
+    const QString stamm = Programmordner::Datenbankdatei();
+    const bool vorhanden = QFileInfo(stamm).isFile();
+    if (vorhanden) {
+        if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
+                                  "Sie die aktuellen Daten durch diese Daten ersetzen?")
+                       .arg(m_satz->datum),
+                   vbYesNo | vbQuestion) != vbYes)
+            return false;
+        if (MsgBox(QStringLiteral("Wollen Sie die aktuellen Daten wirklich durch diese Daten "
+                                  "ersetzen?"),
+                   vbYesNo | vbExclamation) != vbYes)
+            return false;
+        DateiUmbenennen(stamm, Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")));
+    }
+    try {
+        Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
+        DateiErsetzen(m_neu, stamm);
+    } catch (...) {
+        if (vorhanden) {
+            try {
+                DateiUmbenennen(Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")),
+                                stamm);
+            } catch (const Fehler&) {
+            }
+        }
+        throw;
+    }
+    MsgBox(QStringLiteral("Die Datensicherung vom '%1' wurde erfolgreich zurückgeholt.")
+               .arg(m_satz->datum),
+           vbOKOnly | vbInformation);
+    return true;
+}
+
+void Rückhollauf::lesefehlerMelden(long nummer)
+{
+    Beep();
+    if (nummer == Fehlernummer::Gerätefehler)
+        MsgBox(QStringLiteral("Es ist ein Fehler beim einlesen der Daten aufgetreten.\n "
+                              "Überprüfen Sie die Laufwerksverbindung oder den Datenträger."),
+               vbOKOnly | vbCritical);
+    else
+        FehlerMelden(nummer);
+}
+
+} // namespace
+
+std::optional<Sicherungssatz> SicherungsDatum(const QString& ordner)
+{
+    const QDir verzeichnis(ordner);
+    std::optional<Sicherungssatz> neuester;
+    QDateTime neuesteZeit;
+    const QFileInfoList kandidaten = verzeichnis.entryInfoList(
+        {QStringLiteral("D001v*.vtd")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& info : kandidaten) {
+        bool zahl = false;
+        const int anzahl = info.fileName().chopped(4).right(3).toInt(&zahl);
+        if (!zahl || anzahl < 1 || info.fileName().size() != 12)
+            continue;
+        const QDateTime zeit = info.lastModified();
+        if (neuester && zeit <= neuesteZeit)
+            continue;
+        neuesteZeit = zeit;
+        neuester = Sicherungssatz{info.filePath(), anzahl,
+                                  zeit.toString(QStringLiteral("dd.MM.yyyy hh:mm"))};
+    }
+    return neuester;
+}
+
+bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
+                       Sicherungsanzeige& anzeige)
+{
+    const bool ersetzt = Rückhollauf(wahl, laufwerk, anzeige).Ausführen();
+    Mauszeiger(0);
+    return ersetzt;
+}
+
+} // namespace Datensicherung

@@ -1,0 +1,772 @@
+#include "Datensicherung.h"
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Installation.h"
+#include "Testeingriffe.h"
+#include "Testlaufwerk.h"
+#include "Testumgebung.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <vector>
+
+namespace {
+
+using namespace Datensicherung;
+
+constexpr qint64 voll = 1'440'000;
+
+// What the window would show.
+struct Anzeige : Sicherungsanzeige
+{
+    void Fortschritt(int prozent) override { fortschritte.append(prozent); }
+    void Status(const QString& text) override { status.append(text); }
+    void Volumenzahl(int anzahl) override { volumen.append(anzahl); }
+    QList<int> fortschritte;
+    QStringList status;
+    QList<int> volumen;
+};
+
+QByteArray inhalt(const QString& pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(datei.write(bytes), bytes.size());
+}
+
+QByteArray zufallsbytes(qint64 länge, quint32 saat)
+{
+    QRandomGenerator zufall(saat);
+    QByteArray bytes(länge, Qt::Uninitialized);
+    for (auto& b : bytes)
+        b = static_cast<char>(zufall.generate() & 0xff);
+    return bytes;
+}
+
+void zeitSetzen(const QString& pfad, const QDateTime& zeit)
+{
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
+}
+
+void kürzen(const QString& datei, qint64 länge)
+{
+    QFile f(datei);
+    ASSERT_TRUE(f.resize(länge));
+}
+
+qint64 anzahl(const QString& datei, const QString& tabelle)
+{
+    return Datenbankverbindung(datei).Einzelwert("SELECT count(*) FROM " + tabelle).toLongLong();
+}
+
+// A program folder with a database of master data and filled result tables, the database
+// closed; a removable drive with no medium in it; the backup folder "Sicher".
+class Datensicherungstest : public Testumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Testumgebung::SetUp();
+        Installation::DatenbankAnlegen(stamm());
+        Datenbankverbindung db(stamm());
+        db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Eins')");
+        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, 1, 'A'), (1, 2, 'B')");
+        db.Ausführen("INSERT INTO Auswertung (ZüchterID, Rang) VALUES (1, 1), (2, 2)");
+        db.Ausführen("INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES ('Kopf', 'Seite')");
+        for (int seite = 0; seite < 20; ++seite)
+            db.Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)", {QString(2000, 'p')});
+        laufwerk.Einsetzen(dialoge);
+    }
+
+    QString stamm() const { return Datei("Stamm.mdb"); }
+    QString sicher() const { return Datei("Sicher"); }
+    QString imOrdner(const QString& name) const { return sicher() + "/" + name; }
+
+    // Rows of random bytes that no compaction shrinks, so that the database gives more volumes.
+    void ballast(int zeilen, qint64 bytes)
+    {
+        Datenbankverbindung db(stamm());
+        db.Ausführen("CREATE TABLE Ballast (Daten BLOB)");
+        for (int i = 0; i < zeilen; ++i)
+            db.Ausführen("INSERT INTO Ballast (Daten) VALUES (?)",
+                         {zufallsbytes(bytes, static_cast<quint32>(i + 1))});
+    }
+
+    Sicherungsausgang sichern(bool aufDisketten, bool inOrdner)
+    {
+        wahl = {aufDisketten, inOrdner, sicher()};
+        return DatenSichern(wahl, laufwerk, anzeige);
+    }
+
+    bool zurückholen(bool ausOrdner)
+    {
+        return DatenZurueckholen({ausOrdner, sicher()}, laufwerk, anzeige);
+    }
+
+    // The bytes as volumes of a set, written by the test itself; names "D<v>v<N>.vtd".
+    void volumenAnlegen(const QString& ordner, const QByteArray& bytes)
+    {
+        QDir().mkpath(ordner);
+        const int n = static_cast<int>((bytes.size() + voll - 1) / voll);
+        for (int v = 1; v <= n; ++v)
+            schreiben(ordner + QString::asprintf("/D%03dv%03d.vtd", v, n),
+                      bytes.mid((v - 1) * voll, voll));
+    }
+
+    QStringList ordnerinhalt(const QString& ordner) const
+    {
+        return QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    Testlaufwerk laufwerk;
+    Anzeige anzeige;
+    Sicherungswahl wahl;
+};
+
+// --- volume arithmetic ---
+
+TEST(Volumen, the_count_rounds_up_and_keeps_the_length_of_a_short_last_volume)
+{
+    const struct
+    {
+        qint64 länge;
+        int anzahl;
+        qint64 rest;
+    } fälle[] = {{0, 0, 0},
+                 {1, 1, 1},
+                 {1'439'999, 1, 1'439'999},
+                 {1'440'000, 1, 0},
+                 {1'440'001, 2, 1},
+                 {2'879'999, 2, 1'439'999},
+                 {2'880'000, 2, 0},
+                 {4'000'000, 3, 1'120'000}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.länge);
+        const Volumenzahl zahl = DiskettenAnzahl(fall.länge);
+        EXPECT_EQ(zahl.anzahl, fall.anzahl);
+        EXPECT_EQ(zahl.rest, fall.rest);
+    }
+}
+
+TEST(Volumen, names_carry_number_and_count_with_three_digits)
+{
+    EXPECT_EQ(Volumenname(1, 3), "D001v003.vtd");
+    EXPECT_EQ(Volumenname(3, 3), "D003v003.vtd");
+    EXPECT_EQ(Volumenname(12, 120), "D012v120.vtd");
+}
+
+TEST(Volumen, a_volume_moves_in_100_10_or_1_chunks_that_add_up_to_its_length)
+{
+    const auto gleich = [](int n, qint64 länge) { return QList<qint64>(n, länge); };
+    EXPECT_EQ(Stücke(1'440'000), gleich(100, 14'400));
+    EXPECT_EQ(Stücke(100), gleich(100, 1));
+    EXPECT_EQ(Stücke(250), gleich(99, 2) + QList<qint64>{52});
+    EXPECT_EQ(Stücke(99), gleich(9, 9) + QList<qint64>{18});
+    EXPECT_EQ(Stücke(10), gleich(10, 1));
+    EXPECT_EQ(Stücke(9), QList<qint64>{9});
+    EXPECT_EQ(Stücke(1), QList<qint64>{1});
+}
+
+// --- backup and restore in a folder ---
+
+TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte_identical)
+{
+    ballast(3, 1'000'000);
+    const qint64 vorher = QFileInfo(stamm()).size();
+    QDir().mkpath(sicher());
+    schreiben(imOrdner("notiz.txt"), "bleibt");
+
+    ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbInformation);
+    // Saved is the prepared file: result tables empty, compacted.
+    const QByteArray gesichert = inhalt(stamm());
+    const qint64 länge = gesichert.size();
+    ASSERT_GT(länge, 2 * voll);
+    ASSERT_LT(länge, 3 * voll);
+    EXPECT_LT(länge, vorher);
+    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+        EXPECT_EQ(anzahl(stamm(), tabelle), 0) << tabelle;
+    EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
+    EXPECT_EQ(anzeige.volumen, QList<int>{3});
+    EXPECT_EQ(ordnerinhalt(sicher()),
+              QStringList({"D001v003.vtd", "D002v003.vtd", "D003v003.vtd", "notiz.txt"}));
+    EXPECT_EQ(QFileInfo(imOrdner("D001v003.vtd")).size(), voll);
+    EXPECT_EQ(QFileInfo(imOrdner("D002v003.vtd")).size(), voll);
+    EXPECT_EQ(QFileInfo(imOrdner("D003v003.vtd")).size(), länge - 2 * voll);
+    EXPECT_EQ(inhalt(imOrdner("D001v003.vtd")) + inhalt(imOrdner("D002v003.vtd")) +
+                  inhalt(imOrdner("D003v003.vtd")),
+              gesichert);
+
+    // The database changes after the backup; the restore brings the saved state back.
+    Datenbankverbindung(stamm()).Ausführen("INSERT INTO Vereine (VNr) VALUES (7)");
+    const QByteArray geändert = inhalt(stamm());
+    zeitSetzen(imOrdner("D001v003.vtd"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
+    dialoge->meldungen.clear();
+    dialoge->Antworten({vbYes, vbYes});
+
+    EXPECT_TRUE(zurückholen(true));
+
+    EXPECT_EQ(inhalt(stamm()), gesichert);
+    EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), geändert);
+    EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({"Datensicherung vom '05.03.2024 14:07' wurde erfolgreich "
+                           "zurückgeholt.\nWollen Sie die aktuellen Daten durch diese Daten "
+                           "ersetzen?",
+                           "Wollen Sie die aktuellen Daten wirklich durch diese Daten ersetzen?",
+                           "Die Datensicherung vom '05.03.2024 14:07' wurde erfolgreich "
+                           "zurückgeholt."}));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbQuestion);
+    EXPECT_EQ(dialoge->meldungen[1].stil, vbYesNo | vbExclamation);
+    EXPECT_EQ(dialoge->meldungen[2].stil, vbInformation);
+}
+
+// A file that is no database is not compacted and is saved as it is; the restore then refuses
+// what it joined.
+TEST_F(Datensicherungstest, an_exact_multiple_of_the_volume_size_gives_only_full_volumes)
+{
+    const QByteArray bytes = zufallsbytes(2 * voll, 42);
+    schreiben(stamm(), bytes);
+
+    ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(inhalt(stamm()), bytes);
+    EXPECT_EQ(ordnerinhalt(sicher()), QStringList({"D001v002.vtd", "D002v002.vtd"}));
+    EXPECT_EQ(inhalt(imOrdner("D001v002.vtd")), bytes.left(voll));
+    EXPECT_EQ(inhalt(imOrdner("D002v002.vtd")), bytes.mid(voll));
+
+    dialoge->meldungen.clear();
+    EXPECT_FALSE(zurückholen(true));
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
+                                            "Datenbank. Vorgang wird abgebrochen."});
+    EXPECT_EQ(inhalt(stamm()), bytes);
+    EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"Copy2.mdb", "Stamm.mdb"}));
+}
+
+TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in_place)
+{
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == "Datenbankpflege komprimiert")
+            throw Fehler(Fehlernummer::DatenträgerVoll);
+    });
+    const qint64 vorher = QFileInfo(stamm()).size();
+
+    ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    // Not compacted: the pages of the emptied results are still in the file.
+    EXPECT_EQ(QFileInfo(stamm()).size(), vorher);
+    EXPECT_EQ(anzahl(stamm(), "Preisliste"), 0);
+    EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
+    EXPECT_EQ(inhalt(imOrdner("D001v001.vtd")), inhalt(stamm()));
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
+}
+
+TEST_F(Datensicherungstest, the_restore_into_a_missing_database_asks_nothing)
+{
+    const QByteArray gesichert = inhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
+    zeitSetzen(imOrdner("D001v001.vtd"), QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
+    QFile::remove(stamm());
+    schreiben(Datei("AltStamm.mdb"), "frühere Daten");
+
+    EXPECT_TRUE(zurückholen(true));
+
+    EXPECT_EQ(inhalt(stamm()), gesichert);
+    EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), "frühere Daten");
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die Datensicherung vom '31.12.2023 23:59' wurde "
+                                            "erfolgreich zurückgeholt."});
+}
+
+struct Mangelfall
+{
+    const char* name;
+    std::function<void(const QString& ordner)> verderben;
+    QString meldung; // %1: the backup folder
+};
+
+void PrintTo(const Mangelfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Mangelhafte : public Datensicherungstest, public ::testing::WithParamInterface<Mangelfall>
+{
+};
+
+TEST_P(Mangelhafte, volumes_stop_the_restore_with_their_message_and_replace_nothing)
+{
+    const Mangelfall& fall = GetParam();
+    // Three volumes; their content is never looked at, the set is refused before.
+    volumenAnlegen(sicher(), zufallsbytes(2 * voll + 500, 7));
+    fall.verderben(sicher());
+    const QByteArray vorher = inhalt(stamm());
+
+    EXPECT_FALSE(zurückholen(true));
+
+    EXPECT_EQ(dialoge->texte(), QStringList{fall.meldung.arg(sicher())});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datensicherung, Mangelhafte,
+    ::testing::Values(
+        Mangelfall{"none", [](const QString& o) { QDir(o).removeRecursively(); },
+                   "Keine Datensicherungsdateien gefunden!\nVorgang wird abgebrochen."},
+        Mangelfall{"second_missing", [](const QString& o) { QFile::remove(o + "/D002v003.vtd"); },
+                   "Die Datei '%1/D002v003.vtd' ist nicht vorhanden. Vorgang wird abgebrochen."},
+        Mangelfall{"second_short", [](const QString& o) { kürzen(o + "/D002v003.vtd", voll - 1); },
+                   "Die Datei '%1/D002v003.vtd' ist 1439999 Bytes lang und damit keine "
+                   "vollständige Datensicherungsdatei. Vorgang wird abgebrochen."},
+        Mangelfall{"first_long", [](const QString& o) { kürzen(o + "/D001v003.vtd", voll + 1); },
+                   "Die Datei '%1/D001v003.vtd' ist 1440001 Bytes lang und damit keine "
+                   "vollständige Datensicherungsdatei. Vorgang wird abgebrochen."},
+        Mangelfall{"last_empty", [](const QString& o) { kürzen(o + "/D003v003.vtd", 0); },
+                   "Die Datei '%1/D003v003.vtd' ist 0 Bytes lang und damit keine "
+                   "vollständige Datensicherungsdatei. Vorgang wird abgebrochen."},
+        Mangelfall{"last_too_long", [](const QString& o) { kürzen(o + "/D003v003.vtd", voll + 1); },
+                   "Die Datei '%1/D003v003.vtd' ist 1440001 Bytes lang und damit keine "
+                   "vollständige Datensicherungsdatei. Vorgang wird abgebrochen."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lengths that fit each place, but the last volume is one of a longer file: the joined file is
+// longer than its own header says (SQLite itself reads such a file without a complaint).
+TEST_F(Datensicherungstest, a_set_with_a_last_volume_of_another_backup_is_refused)
+{
+    ballast(1, 1'600'000);
+    const QByteArray datenbank = inhalt(stamm());
+    ASSERT_LT(datenbank.size(), 2 * voll - 4096);
+    volumenAnlegen(sicher(), datenbank);
+    kürzen(imOrdner("D002v002.vtd"), datenbank.size() - voll + 4096);
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
+    const QByteArray vorher = inhalt(stamm());
+
+    EXPECT_FALSE(zurückholen(true));
+
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
+                                            "Datenbank. Vorgang wird abgebrochen."});
+    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
+}
+
+TEST_F(Datensicherungstest, of_several_sets_the_one_with_the_newest_first_volume_is_taken)
+{
+    const QByteArray datenbank = inhalt(stamm());
+    const QByteArray keine = zufallsbytes(voll + 10, 3);
+    const QDateTime alt(QDate(2023, 1, 1), QTime(8, 0));
+    const QDateTime neu(QDate(2024, 6, 1), QTime(8, 0));
+    for (const bool datenbankNeuer : {true, false}) {
+        SCOPED_TRACE(datenbankNeuer);
+        QDir(sicher()).removeRecursively();
+        volumenAnlegen(sicher(), datenbank); // D001v001
+        volumenAnlegen(sicher(), keine);     // D001v002, D002v002
+        zeitSetzen(imOrdner("D001v001.vtd"), datenbankNeuer ? neu : alt);
+        zeitSetzen(imOrdner("D001v002.vtd"), datenbankNeuer ? alt : neu);
+        QFile::remove(stamm());
+        dialoge->meldungen.clear();
+
+        EXPECT_EQ(zurückholen(true), datenbankNeuer);
+
+        EXPECT_EQ(dialoge->letzterText(),
+                  datenbankNeuer ? "Die Datensicherung vom '01.06.2024 08:00' wurde erfolgreich "
+                                   "zurückgeholt."
+                                 : "Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
+                                   "Vorgang wird abgebrochen.");
+        EXPECT_EQ(QFile::exists(stamm()), datenbankNeuer);
+    }
+}
+
+TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
+{
+    volumenAnlegen(sicher(), inhalt(stamm()));
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
+    const QByteArray aktuell = inhalt(stamm());
+    schreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    for (const auto& antworten : {std::vector<int>{vbNo}, std::vector<int>{vbYes, vbNo}}) {
+        for (const int antwort : antworten)
+            dialoge->antworten.enqueue(antwort);
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(zurückholen(true));
+
+        EXPECT_EQ(dialoge->meldungen.size(), antworten.size());
+        EXPECT_EQ(inhalt(stamm()), aktuell);
+        EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), "frühere Daten");
+    }
+}
+
+TEST_F(Datensicherungstest, an_exchange_that_fails_half_way_puts_the_database_back)
+{
+    volumenAnlegen(sicher(), inhalt(stamm()));
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
+    const QByteArray aktuell = inhalt(stamm());
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == "Datensicherung ersetzt")
+            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    });
+    dialoge->Antworten({vbYes, vbYes});
+
+    EXPECT_FALSE(zurückholen(true));
+
+    EXPECT_EQ(inhalt(stamm()), aktuell);
+    EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
+    EXPECT_EQ(dialoge->letzterText(), "Es ist ein Fehler(Error #75) aufgetreten.");
+}
+
+// --- the folder part dropped after it began ---
+
+struct Abbruchfall
+{
+    const char* name;
+    long fehler; // raised when volume 2 is created
+    std::vector<int> antworten;
+    bool vollständig; // the new set reached the folder
+    QStringList texte;
+    QStringList dateien;
+};
+
+void PrintTo(const Abbruchfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Ordnerabbruch : public Datensicherungstest, public ::testing::WithParamInterface<Abbruchfall>
+{
+};
+
+TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
+{
+    const Abbruchfall& fall = GetParam();
+    ballast(3, 1'000'000);
+    // An earlier backup with the same names, and other files.
+    QDir().mkpath(sicher());
+    schreiben(imOrdner("D001v003.vtd"), "alt 1");
+    schreiben(imOrdner("D002v003.vtd"), "alt 2");
+    schreiben(imOrdner("D001v001.vtd"), "ältere Sicherung");
+    schreiben(imOrdner("notiz.txt"), "bleibt");
+    bool einmal = true;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& detail) {
+        if (stelle == "Datensicherung Volumen" && detail.endsWith("D002v003.vtd") && einmal) {
+            einmal = false;
+            throw Fehler(fall.fehler);
+        }
+    });
+    for (const int antwort : fall.antworten)
+        dialoge->antworten.enqueue(antwort);
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(dialoge->texte(), fall.texte);
+    EXPECT_EQ(ordnerinhalt(sicher()), fall.dateien);
+    EXPECT_EQ(inhalt(imOrdner("D001v001.vtd")), "ältere Sicherung");
+    EXPECT_EQ(inhalt(imOrdner("notiz.txt")), "bleibt");
+    if (fall.vollständig) {
+        EXPECT_EQ(inhalt(imOrdner("D001v003.vtd")) + inhalt(imOrdner("D002v003.vtd")) +
+                      inhalt(imOrdner("D003v003.vtd")),
+                  inhalt(stamm()));
+    } else {
+        EXPECT_EQ(inhalt(imOrdner("D002v003.vtd")), "alt 2");
+    }
+}
+
+const QString Schreibgeschützt =
+    "Der Datenträger ist Schreibgeschützt. Wollen Sie es erneut versuchen?";
+const QString Abgebrochen = "Die Datensicherung wurde abgebrochen.";
+
+const QStringList Vorher = {"D001v001.vtd", "D001v003.vtd", "D002v003.vtd", "notiz.txt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Datensicherung, Ordnerabbruch,
+    ::testing::Values(
+        Abbruchfall{
+            "write_protected_no", 70, {vbNo}, false, {Schreibgeschützt, Abgebrochen}, Vorher},
+        Abbruchfall{
+            "write_protected_yes",
+            70,
+            {vbYes},
+            true,
+            {Schreibgeschützt, "Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."},
+            {"D001v001.vtd", "D001v003.vtd", "D002v003.vtd", "D003v003.vtd", "notiz.txt"}},
+        Abbruchfall{"disk_full",
+                    61,
+                    {},
+                    false,
+                    {"Es ist ein Fehler(Error #61) aufgetreten.", Abgebrochen},
+                    Vorher}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- removable media ---
+
+QString einlegen(int nummer)
+{
+    return QStringLiteral("Bitte legen Sie die Diskette Nr. '%1' in Laufwerk 'A:' ein.")
+        .arg(nummer);
+}
+
+const QString NichtLeer = "Die Diskette in Laufwerk 'A:' ist nicht leer.\nBitte legen Sie eine "
+                          "leere Diskette in das Laufwerk ein.";
+const QString WirklichAbbrechen =
+    "Wollen Sie die Datensicherung wirklich abbrechen?\n <Ja> = Datensicherung abbrechen     \n "
+    "<Nein> = Datensicherung nicht abbrechen     ";
+const QString AufDiskette = "Die Datensicherung auf Diskette wurde erfolgreich durchgeführt.";
+
+TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_them)
+{
+    ballast(3, 1'000'000);
+    for (int disk = 0; disk < 3; ++disk) {
+        laufwerk.MediumAnlegen();
+        laufwerk.BeiMeldung(einlegen(disk + 1), disk);
+    }
+
+    ASSERT_EQ(sichern(true, false), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(dialoge->texte(), QStringList({einlegen(1), einlegen(2), einlegen(3), AufDiskette}));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbInformation);
+    EXPECT_EQ(anzeige.status,
+              QStringList({"Diskette 1 von 3 wird beschrieben", "Diskette 2 von 3 wird beschrieben",
+                           "Diskette 3 von 3 wird beschrieben"}));
+    const QByteArray gesichert = inhalt(stamm());
+    EXPECT_EQ(laufwerk.Dateien(0), QStringList{"D001v003.vtd"});
+    EXPECT_EQ(laufwerk.Dateien(1), QStringList{"D002v003.vtd"});
+    EXPECT_EQ(laufwerk.Dateien(2), QStringList{"D003v003.vtd"});
+    EXPECT_EQ(inhalt(laufwerk.Medienordner(0) + "/D001v003.vtd") +
+                  inhalt(laufwerk.Medienordner(1) + "/D002v003.vtd") +
+                  inhalt(laufwerk.Medienordner(2) + "/D003v003.vtd"),
+              gesichert);
+    // Every disk runs from 0 up to 100 (the run itself starts at 0 too).
+    QList<int> höchste;
+    for (const int prozent : anzeige.fortschritte) {
+        if (prozent == 0)
+            höchste.append(0);
+        else
+            höchste.back() = qMax(höchste.back(), prozent);
+    }
+    EXPECT_EQ(höchste, QList<int>({0, 100, 100, 100}));
+
+    // Back from the disks; disk 3 is put in first when disk 2 is asked for.
+    QFile::remove(stamm());
+    laufwerk.Einlegen(Testlaufwerk::Leer);
+    laufwerk.BeiMeldung(einlegen(1), 0);
+    laufwerk.BeiMeldung(einlegen(2), 2);
+    laufwerk.BeiMeldung(einlegen(2), 1);
+    laufwerk.BeiMeldung(einlegen(3), 2);
+    dialoge->meldungen.clear();
+    anzeige.status.clear();
+    dialoge->Antworten({vbOK, vbOK, vbOK, vbOK});
+
+    EXPECT_TRUE(zurückholen(false));
+
+    EXPECT_EQ(inhalt(stamm()), gesichert);
+    ASSERT_EQ(dialoge->meldungen.size(), 5);
+    EXPECT_EQ(dialoge->texte().mid(0, 4),
+              QStringList({einlegen(1), einlegen(2), einlegen(2), einlegen(3)}));
+    EXPECT_EQ(dialoge->meldungen[1].stil, vbOKCancel | vbInformation);
+    // Asked again because the wrong disk was in: Enter would cancel.
+    EXPECT_EQ(dialoge->meldungen[2].stil, vbOKCancel | vbInformation | vbDefaultButton2);
+    EXPECT_EQ(anzeige.status,
+              QStringList({"Diskette 1 von 3 wird gelesen", "Diskette 2 von 3 wird gelesen",
+                           "Diskette 3 von 3 wird gelesen"}));
+}
+
+struct Diskettenfall
+{
+    const char* name;
+    std::vector<std::pair<bool, qint64>> medien; // write-protected, capacity
+    std::vector<std::pair<QString, int>> wechsel;
+    std::vector<int> antworten;
+    bool inOrdner;
+    QStringList texte;
+    int mitVolumen; // the medium that holds the volume, -1 none
+};
+
+void PrintTo(const Diskettenfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Diskettenteil : public Datensicherungstest,
+                      public ::testing::WithParamInterface<Diskettenfall>
+{
+};
+
+TEST_P(Diskettenteil, prompts_retries_and_cancels_as_the_user_answers)
+{
+    const Diskettenfall& fall = GetParam();
+    for (const auto& [geschützt, kapazität] : fall.medien)
+        laufwerk.MediumAnlegen(geschützt, kapazität);
+    for (const auto& [text, nummer] : fall.wechsel)
+        laufwerk.BeiMeldung(text, nummer);
+    for (const int antwort : fall.antworten)
+        dialoge->antworten.enqueue(antwort);
+
+    EXPECT_EQ(sichern(true, fall.inOrdner), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(dialoge->texte(), fall.texte);
+    EXPECT_EQ(laufwerk.offeneWechsel(), 0);
+    for (int medium = 0; medium < static_cast<int>(fall.medien.size()); ++medium) {
+        EXPECT_EQ(laufwerk.Dateien(medium),
+                  medium == fall.mitVolumen ? QStringList{"D001v001.vtd"} : QStringList())
+            << medium;
+    }
+    if (fall.mitVolumen >= 0) {
+        EXPECT_EQ(inhalt(laufwerk.Medienordner(fall.mitVolumen) + "/D001v001.vtd"),
+                  inhalt(stamm()));
+    }
+    EXPECT_EQ(ordnerinhalt(sicher()), fall.inOrdner ? QStringList{"D001v001.vtd"} : QStringList());
+    // Prepared in every case.
+    EXPECT_EQ(anzahl(stamm(), "Preisliste"), 0);
+}
+
+const qint64 leer = Testlaufwerk::Diskette;
+// Too little room for any volume.
+const qint64 voll_belegt = 1'000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Datensicherung, Diskettenteil,
+    ::testing::Values(
+        Diskettenfall{"no_disk_then_one",
+                      {{false, leer}},
+                      {{einlegen(1), Testlaufwerk::Leer}, {einlegen(1), 0}},
+                      {vbOK},
+                      false,
+                      {einlegen(1), einlegen(1), AufDiskette},
+                      0},
+        Diskettenfall{"no_disk_cancelled",
+                      {{false, leer}},
+                      {{einlegen(1), Testlaufwerk::Leer}},
+                      {vbCancel, vbYes},
+                      false,
+                      {einlegen(1), einlegen(1), WirklichAbbrechen},
+                      -1},
+        Diskettenfall{"no_disk_not_cancelled_then_one",
+                      {{false, leer}},
+                      {{einlegen(1), Testlaufwerk::Leer}, {WirklichAbbrechen, 0}},
+                      {vbCancel, vbNo},
+                      false,
+                      {einlegen(1), einlegen(1), WirklichAbbrechen, AufDiskette},
+                      0},
+        Diskettenfall{"write_protected_then_another",
+                      {{true, leer}, {false, leer}},
+                      {{einlegen(1), 0}, {Schreibgeschützt, 1}},
+                      {vbYes},
+                      false,
+                      {einlegen(1), Schreibgeschützt, AufDiskette},
+                      1},
+        Diskettenfall{"write_protected_given_up",
+                      {{true, leer}},
+                      {{einlegen(1), 0}},
+                      {vbNo},
+                      false,
+                      {einlegen(1), Schreibgeschützt, Abgebrochen},
+                      -1},
+        Diskettenfall{"not_empty_then_blank",
+                      {{false, voll_belegt}, {false, leer}},
+                      {{einlegen(1), 0}, {NichtLeer, 1}},
+                      {vbOK},
+                      false,
+                      {einlegen(1), NichtLeer, AufDiskette},
+                      1},
+        Diskettenfall{"not_empty_cancelled",
+                      {{false, voll_belegt}},
+                      {{einlegen(1), 0}},
+                      {vbCancel, vbYes},
+                      false,
+                      {einlegen(1), NichtLeer, WirklichAbbrechen},
+                      -1},
+        Diskettenfall{"not_empty_not_cancelled_then_blank",
+                      {{false, voll_belegt}, {false, leer}},
+                      {{einlegen(1), 0}, {WirklichAbbrechen, 1}},
+                      {vbCancel, vbNo},
+                      false,
+                      {einlegen(1), NichtLeer, WirklichAbbrechen, AufDiskette},
+                      1},
+        Diskettenfall{"cancelled_disks_leave_the_folder_part",
+                      {{false, voll_belegt}},
+                      {{einlegen(1), 0}},
+                      {vbCancel, vbYes},
+                      true,
+                      {einlegen(1), NichtLeer, WirklichAbbrechen,
+                       "Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."},
+                      -1},
+        Diskettenfall{"both_parts",
+                      {{false, leer}},
+                      {{einlegen(1), 0}},
+                      {},
+                      true,
+                      {einlegen(1), "Die Datensicherung wurde erfolgreich durchgeführt."},
+                      0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Datensicherungstest, the_prompts_carry_their_buttons_and_icons)
+{
+    laufwerk.MediumAnlegen(false, voll_belegt);
+    laufwerk.BeiMeldung(einlegen(1), Testlaufwerk::Leer);
+    laufwerk.BeiMeldung(einlegen(1), 0);
+    dialoge->Antworten({vbOK, vbCancel, vbYes});
+
+    sichern(true, false);
+
+    ASSERT_EQ(dialoge->texte(),
+              QStringList({einlegen(1), einlegen(1), NichtLeer, WirklichAbbrechen}));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbInformation);
+    EXPECT_EQ(dialoge->meldungen[1].stil, vbOKCancel | vbExclamation);
+    EXPECT_EQ(dialoge->meldungen[2].stil, vbOKCancel | vbExclamation | vbDefaultButton2);
+    EXPECT_EQ(dialoge->meldungen[3].stil, vbYesNo | vbExclamation | vbDefaultButton2);
+}
+
+TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
+{
+    const QByteArray vorher = inhalt(stamm());
+    EXPECT_EQ(sichern(false, false), Sicherungsausgang::Abgewiesen);
+    EXPECT_EQ(dialoge->texte(), QStringList{"Sie müssen die Art der Datensicherung wählen."});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_FALSE(QFile::exists(Datei("Copy2.mdb")));
+
+    // An empty file gives no volume.
+    schreiben(stamm(), {});
+    dialoge->meldungen.clear();
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+    EXPECT_EQ(dialoge->texte(), QStringList{Abgebrochen});
+    EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+}
+
+TEST_F(Datensicherungstest, the_restore_from_disks_cancels_at_once_or_after_a_question)
+{
+    volumenAnlegen(laufwerk.Medienordner(laufwerk.MediumAnlegen()), zufallsbytes(voll + 5, 9));
+    const QByteArray vorher = inhalt(stamm());
+    const QString Wirklich = "Wollen Sie wirklich abbrechen?";
+
+    // Disk 1: no question.
+    dialoge->Antworten({vbCancel});
+    EXPECT_FALSE(zurückholen(false));
+    EXPECT_EQ(dialoge->texte(), QStringList{einlegen(1)});
+
+    // Disk 2: asked; No brings the prompt back.
+    laufwerk.BeiMeldung(einlegen(1), 0);
+    dialoge->meldungen.clear();
+    dialoge->Antworten({vbOK, vbCancel, vbNo, vbCancel, vbYes});
+    EXPECT_FALSE(zurückholen(false));
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({einlegen(1), einlegen(2), Wirklich, einlegen(2), Wirklich}));
+    EXPECT_EQ(dialoge->meldungen[2].stil, vbYesNo | vbExclamation | vbDefaultButton2);
+    EXPECT_EQ(inhalt(stamm()), vorher);
+}
+
+} // namespace
