@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frmVerein.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,7 +13,7 @@
 // offered (its button stays disabled).
 struct Datendialoge
 {
-    std::function<void()> frmVerein;
+    std::function<void()> frmVerein = VereinBearbeiten;
     std::function<void()> frmZüchter;
     std::function<void()> frmTaube;
     std::function<void()> frmOrt;

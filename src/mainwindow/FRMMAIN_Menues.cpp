@@ -4,6 +4,7 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "MDBExport.h"
+#include "Startaufrufe.h"
 #include "Verbandsorte.h"
 
 #include <QMenuBar>
@@ -234,7 +235,7 @@ void FRMMAIN::OptionenUndInfoAnlegen()
     mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
     mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
     m->addSeparator();
-    mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"));
+    mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"), [] { Startaufruf.frmRV(); });
 
     mnuInfo = menuBar()->addMenu(QStringLiteral("&Info"));
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));

@@ -5,6 +5,7 @@
 #include "Datenbankumbau.h"
 #include "MDBExport.h"
 #include "Verbandsorte.h"
+#include "frmRV.h"
 
 #include <functional>
 
@@ -20,8 +21,7 @@ struct Startaufrufe
         ::DatenbankKonvertieren(OffeneDatenbank());
     };
     // The association dialog frmRV, modal; saving it stores [Reise] Richtung.
-    // Default: nothing.
-    std::function<void()> frmRV = [] {};
+    std::function<void()> frmRV = RVBearbeiten;
     // The communication settings dialog frmKommunikation, modal. Default: nothing.
     std::function<void()> frmKommunikation = [] {};
     // The backup window MDBExport in restore mode (SicherungsArt 2), modal. Called with no

@@ -150,7 +150,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                                              "mnuBenennungsparameter|&Benannte||aus",
                                              "mnuGeldspielsätze|&Geldspielsätze||aus",
                                              "-",
-                                             "mnuRV|RV-&Parameter||aus",
+                                             "mnuRV|RV-&Parameter||an",
                                          }));
     EXPECT_EQ(Baum(fenster.mnuInfo), QStringList({
                                          "mnuÜber|über Brevolux||an",
@@ -176,20 +176,32 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     {
         QAction* FRMMAIN::*menü;
         QStringList knöpfe;
+        // the buttons whose command is there: the club dialog and the deletes so far
+        QStringList aktiv;
         bool flugeinträge;
         bool zusammenführen;
     };
     const QList<Fall> fälle{
         {&FRMMAIN::mnuVZ,
          {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen", "-", "-"},
+         {"Neuer &Verein", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuO,
          {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
+         {"&Löschen"},
          false,
          false},
-        {&FRMMAIN::mnuFlugleiter, {"&Neu", "&Bearbeiten", "&Löschen", "-", "-", "-"}, false, false},
-        {&FRMMAIN::mnuReiseplan, {"&Neu", "P&arameter", "&Löschen", "-", "-", "-"}, true, false},
+        {&FRMMAIN::mnuFlugleiter,
+         {"&Neu", "&Bearbeiten", "&Löschen", "-", "-", "-"},
+         {"&Löschen"},
+         false,
+         false},
+        {&FRMMAIN::mnuReiseplan,
+         {"&Neu", "P&arameter", "&Löschen", "-", "-", "-"},
+         {"&Löschen"},
+         true,
+         false},
     };
     for (const Fall& fall : fälle) {
         (fenster.get()->*fall.menü)->trigger();
@@ -198,13 +210,12 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
         EXPECT_EQ(fenster->mnutbzusammenführen->isVisible(), fall.zusammenführen);
         EXPECT_FALSE(fenster->mnuTauben->isEnabled());
         EXPECT_FALSE(fenster->mnuFT->isEnabled());
-        // without the data dialogs only the delete is offered
         QStringList aktiv;
         for (const QPushButton* knopf : fenster->Cmd) {
             if (knopf->isVisibleTo(fenster.get()) && knopf->isEnabled())
                 aktiv << knopf->text();
         }
-        EXPECT_EQ(aktiv, QStringList{QStringLiteral("&Löschen")});
+        EXPECT_EQ(aktiv, fall.aktiv);
     }
 
     Wählen(QStringLiteral("1 "));

@@ -1,0 +1,118 @@
+#include "Datenmaske.h"
+
+#include "Bedienhelfer.h"
+#include "Fehler.h"
+#include "Fehleranzeige.h"
+#include "Fehlernummern.h"
+#include "Hauptfenster.h"
+#include "MsgBox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+}
+
+QString Datenmaske::Übergabe()
+{
+    const Hauptfenster* fenster = HauptfensterHolen();
+    return fenster ? fenster->Tag() : QString();
+}
+
+void Datenmaske::ÜbergabeSetzen(const QString& text)
+{
+    if (Hauptfenster* fenster = HauptfensterHolen())
+        fenster->TagSetzen(text);
+}
+
+bool Datenmaske::NeuerDatensatz()
+{
+    return Übergabe() == QLatin1String("Neu");
+}
+
+std::optional<qint32> Datenmaske::Listenschlüssel()
+{
+    const Hauptfenster* fenster = HauptfensterHolen();
+    return fenster ? fenster->AktuellerSchlüssel() : std::nullopt;
+}
+
+void Datenmaske::reject()
+{
+    ÜbergabeSetzen(QString());
+    QDialog::reject();
+}
+
+void Datenmaske::NurZiffern(QLineEdit* feld, int länge)
+{
+    feld->setMaxLength(länge);
+    feld->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+}
+
+void Datenmaske::NichtGefunden(const QString& art, qint64 schlüssel)
+{
+    MsgBox(QStringLiteral("%1 %2 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste.")
+               .arg(art)
+               .arg(schlüssel),
+           vbOKOnly | vbExclamation);
+}
+
+void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt)
+{
+    if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel || fehler.Nummer() == 35602)
+        MsgBox(doppelt, vbOKOnly | vbExclamation);
+    else
+        Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
+}
+
+bool Datenmaske::Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel)
+{
+    MsgBox(text, vbOKOnly | vbExclamation, titel);
+    if (feld)
+        feld->setFocus();
+    return false;
+}
+
+bool Datenmaske::EchterFokuswechsel(const QFocusEvent* ereignis)
+{
+    return ereignis->reason() != Qt::ActiveWindowFocusReason &&
+           ereignis->reason() != Qt::PopupFocusReason;
+}
+
+void Datenmaske::showEvent(QShowEvent* ereignis)
+{
+    // The dialog sees every key before its controls; no button reacts to Enter.
+    for (QWidget* kind : findChildren<QWidget*>()) {
+        kind->installEventFilter(this);
+        if (auto* knopf = qobject_cast<QPushButton*>(kind)) {
+            knopf->setAutoDefault(false);
+            knopf->setDefault(false);
+        }
+    }
+    QDialog::showEvent(ereignis);
+    FormZentrieren(this);
+}
+
+bool Datenmaske::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress) {
+        const auto* taste = static_cast<QKeyEvent*>(ereignis);
+        if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    } else if (ereignis->type() == QEvent::FocusIn) {
+        auto* feld = qobject_cast<QLineEdit*>(objekt);
+        if (feld && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
+            // After the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, feld, [feld] { TextMarkieren(feld); });
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}

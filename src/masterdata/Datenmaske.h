@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <optional>
+
+class Fehler;
+class QFocusEvent;
+class QLineEdit;
+
+// The base of the data dialogs. What every one of them shares:
+// - it is modal and centred on the screen;
+// - the hand-over through the main window's tag: "Neu" on entry creates, "" edits the record
+//   of the main list's current row; a save leaves the saved record's selection key there, a
+//   cancel (the button "Abbrechen", Esc, the close box) empties it;
+// - Enter moves to the next field as Tab does and never presses a button; no button is the
+//   default button;
+// - entering a text box selects its whole text;
+// - digit-only boxes; the save's database refusals shown as the dialog's messages.
+// A derived dialog builds its controls in its constructor, connects its "Abbrechen" button to
+// reject() and calls accept() after a successful save.
+class Datenmaske : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Datenmaske(QWidget* parent = nullptr);
+
+    // The dialog's cancel: the main window's tag emptied, the dialog closed. Esc and the close
+    // box come here too.
+    void reject() override;
+
+    // The hand-over text of the main window's tag.
+    static QString Übergabe();
+    static void ÜbergabeSetzen(const QString& text);
+    // The tag asks for a new record.
+    static bool NeuerDatensatz();
+    // The key of the main list's current row: the record to edit.
+    static std::optional<qint32> Listenschlüssel();
+
+    // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
+    static void NurZiffern(QLineEdit* feld, int länge);
+    // "<art> <schlüssel> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste."
+    static void NichtGefunden(const QString& art, qint64 schlüssel);
+    // A failed save: the duplicate-key refusal (3022, 35602) as `doppelt`, any other failure
+    // as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and its description.
+    static void SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt);
+    // A failed check: its message (exclamation icon, `titel` or the program's), the focus into
+    // `feld`; false, so that a check can end with `return Prüfungsfehler(...)`.
+    static bool Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel = {});
+    // A focus change that the user made: not a message box or popup taking the focus away or
+    // giving it back. Boxes that rewrite themselves on leaving act only on such a change, so
+    // that their own error message cannot empty a half-typed value.
+    static bool EchterFokuswechsel(const QFocusEvent* ereignis);
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+};

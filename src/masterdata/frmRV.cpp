@@ -1,0 +1,243 @@
+#include "frmRV.h"
+
+#include "Datenbank.h"
+#include "Fehleranzeige.h"
+#include "Globale.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString reise = QStringLiteral("Reise");
+const QString richtung = QStringLiteral("Richtung");
+const QString verrechner = QStringLiteral("Verrechner");
+const QString korbgeld = QStringLiteral("Korbgeld");
+const char* const verrechnerSchlüssel[] = {"Name", "Straße", "PLZ", "Ort", "Telefon"};
+const QString eingabefehler = QStringLiteral("Eingabefehler");
+
+QLineEdit* Feld(QWidget* eltern, const char* name, int länge = 0)
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(QString::fromUtf8(name));
+    if (länge > 0)
+        feld->setMaxLength(länge);
+    return feld;
+}
+
+// A fee box: one digit, a decimal comma and two digits; "_" marks an empty place.
+QLineEdit* Geldfeld(QWidget* eltern, const char* name)
+{
+    QLineEdit* feld = Feld(eltern, name);
+    feld->setInputMask(QStringLiteral("9,99;_"));
+    return feld;
+}
+
+// The stored fee: the box's text when complete, "0,00" otherwise.
+QString Geldbetrag(const QLineEdit* feld)
+{
+    return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
+}
+
+// The step of loading that fails is skipped; the dialog always opens.
+template <typename Schritt> void Versuchen(Schritt schritt)
+{
+    try {
+        schritt();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
+{
+    setObjectName(QStringLiteral("frmRV"));
+    setWindowTitle(QStringLiteral("Parameter der Reisevereinigung"));
+
+    lblinfo = new QLabel(this);
+    lblinfo->setObjectName(QStringLiteral("lblinfo"));
+
+    auto* allgemein = new QGroupBox(QStringLiteral("Allgemein"), this);
+    KVNummer = Feld(allgemein, "KVNummer");
+    NurZiffern(KVNummer, 3);
+    KVNummer->setAlignment(Qt::AlignRight);
+    RVNummer = Feld(allgemein, "RVNummer");
+    NurZiffern(RVNummer, 2);
+    RVNummer->setAlignment(Qt::AlignRight);
+    RVName = Feld(allgemein, "RVName", 30);
+    cmbRichtung = new QComboBox(allgemein);
+    cmbRichtung->setObjectName(QStringLiteral("cmbRichtung"));
+    lblrichtung = new QLabel(QStringLiteral("Reiserichtung:"), allgemein);
+    lblrichtung->setObjectName(QStringLiteral("lblrichtung"));
+    auto* nummern = new QHBoxLayout;
+    nummern->addWidget(KVNummer);
+    nummern->addWidget(new QLabel(QStringLiteral("RV-Nummer:"), allgemein));
+    nummern->addWidget(RVNummer);
+    auto* allgemeinFelder = new QFormLayout(allgemein);
+    allgemeinFelder->addRow(QStringLiteral("RegV-Nr.:"), nummern);
+    allgemeinFelder->addRow(QStringLiteral("RV-Name:"), RVName);
+    allgemeinFelder->addRow(lblrichtung, cmbRichtung);
+
+    auto* büro = new QGroupBox(QStringLiteral("Verrechner"), this);
+    Verrechner = Feld(büro, "Verrechner", 30);
+    Straße = Feld(büro, "Straße", 50);
+    PLZ = Feld(büro, "PLZ");
+    Ort = Feld(büro, "Ort", 20);
+    Telefon = Feld(büro, "Telefon", 20);
+    chkquaxo = new QCheckBox(QStringLiteral("Quaxo Verrechnung"), büro);
+    chkquaxo->setObjectName(QStringLiteral("chkquaxo"));
+    chkquaxo->hide();
+    auto* ortZeile = new QHBoxLayout;
+    ortZeile->addWidget(PLZ);
+    ortZeile->addWidget(new QLabel(QStringLiteral("Ort:"), büro));
+    ortZeile->addWidget(Ort);
+    auto* büroFelder = new QFormLayout(büro);
+    büroFelder->addRow(QStringLiteral("Name:"), Verrechner);
+    büroFelder->addRow(QStringLiteral("Straße, Nr.:"), Straße);
+    büroFelder->addRow(QStringLiteral("Postleitzahl:"), ortZeile);
+    büroFelder->addRow(QStringLiteral("Telefon:"), Telefon);
+
+    auto* gebühren = new QGroupBox(QStringLiteral("Korb- und Listengeld"), this);
+    gebühren->setObjectName(QStringLiteral("frmKorbListenGeld"));
+    txtKorbgeld = Geldfeld(gebühren, "txtKorbgeld");
+    txtListengeld = Geldfeld(gebühren, "txtListengeld");
+    auto* gebührenFelder = new QFormLayout(gebühren);
+    gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
+    gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    connect(cmdOK, &QPushButton::clicked, this, &frmRV::cmdOK_Click);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmRV::reject);
+    auto* knöpfe = new QHBoxLayout;
+    knöpfe->addStretch();
+    knöpfe->addWidget(cmdOK);
+    knöpfe->addWidget(cmdAbbrechen);
+
+    auto* außen = new QVBoxLayout(this);
+    außen->addWidget(lblinfo);
+    außen->addWidget(allgemein);
+    außen->addWidget(büro);
+    außen->addWidget(gebühren);
+    außen->addLayout(knöpfe);
+
+    // The fee boxes come after the buttons.
+    const QList<QWidget*> reihenfolge{
+        KVNummer, RVNummer, RVName, cmbRichtung,  Verrechner,  Straße,       PLZ,
+        Ort,      Telefon,  cmdOK,  cmdAbbrechen, txtKorbgeld, txtListengeld};
+    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
+        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    Form_Load();
+}
+
+void frmRV::Form_Load()
+{
+    cmbRichtung->addItems({QStringLiteral("N - Norden"), QStringLiteral("NO - Nord Ost"),
+                           QStringLiteral("O - Ost"), QStringLiteral("SO - Süd Ost"),
+                           QStringLiteral("S - Süden"), QStringLiteral("SW - Süd West"),
+                           QStringLiteral("W - West"), QStringLiteral("NW - Nord West")});
+    cmbRichtung->setCurrentIndex(0);
+    const QString gespeichert = ProgrammIni.StringValue(reise, richtung).trimmed();
+    if (gespeichert == QLatin1String("false")) {
+        lblinfo->setText(QStringLiteral("Bitte wählen Sie die Reiserichtung aus!"));
+        lblinfo->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+        lblrichtung->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+    } else if (!gespeichert.isEmpty()) {
+        // The first entry whose short code matches; the last one stays when none does.
+        for (int i = 0; i < cmbRichtung->count(); ++i) {
+            cmbRichtung->setCurrentIndex(i);
+            if (cmbRichtung->itemText(i).left(2).trimmed() == gespeichert)
+                break;
+        }
+    }
+    Versuchen([this] {
+        Datensatzgruppe rs = OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM RV"));
+        if (rs.Ende())
+            return;
+        RVName->setText(rs.Wert("Name").toString());
+        RVNummer->setText(rs.Wert("RVNr").toString());
+        KVNummer->setText(rs.Wert("KVNr").toString());
+    });
+    m_kvGeladen = KVNummer->text();
+    m_rvGeladen = RVNummer->text();
+    QLineEdit* büro[] = {Verrechner, Straße, PLZ, Ort, Telefon};
+    for (int i = 0; i < 5; ++i)
+        büro[i]->setText(
+            ProgrammIni.StringValue(verrechner, QString::fromUtf8(verrechnerSchlüssel[i])));
+    txtKorbgeld->setText(ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb")));
+    txtListengeld->setText(ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste")));
+}
+
+void frmRV::cmdOK_Click()
+{
+    ProgrammIni.StringValue(reise, richtung, cmbRichtung->currentText().left(2).trimmed());
+    if (RVName->text().trimmed().isEmpty()) {
+        Prüfungsfehler(RVName, QStringLiteral("RV-Name erforderlich !!!"), eingabefehler);
+        return;
+    }
+    if (RVNummer->text().toInt() == 0) {
+        RVNummer->setText(QStringLiteral("0"));
+        Prüfungsfehler(RVNummer, QStringLiteral("RV-Nummer darf nicht Null sein !!!"),
+                       eingabefehler);
+        return;
+    }
+    if (KVNummer->text().toInt() == 0) {
+        KVNummer->setText(QStringLiteral("0"));
+        Prüfungsfehler(KVNummer, QStringLiteral("RegV-Nummer darf nicht Null sein !!!"),
+                       eingabefehler);
+        return;
+    }
+    try {
+        Datenbankverbindung& db = OffeneDatenbank();
+        // The fanciers' numbers and the record change together or not at all.
+        Transaktion transaktion(db);
+        Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM RV"), {}, Zugriff::Ändern);
+        if (rs.Ende())
+            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+        rs.Bearbeiten();
+        rs.Setzen("Name", RVName->text());
+        if (RVNummer->text() != m_rvGeladen || KVNummer->text() != m_kvGeladen) {
+            const int rvNr = RVNummer->text().toInt();
+            const int kvNr = KVNummer->text().toInt();
+            rs.Setzen("RVNr", rvNr);
+            rs.Setzen("KVNr", kvNr);
+            db.Ausführen(QStringLiteral("UPDATE Züchter SET KV=?,RV=? WHERE VNr<>100"),
+                         {kvNr, rvNr});
+        }
+        rs.Speichern();
+        transaktion.Bestätigen();
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
+        return;
+    }
+    QLineEdit* büro[] = {Verrechner, Straße, PLZ, Ort, Telefon};
+    for (int i = 0; i < 5; ++i)
+        ProgrammIni.StringValue(verrechner, QString::fromUtf8(verrechnerSchlüssel[i]),
+                                büro[i]->text());
+    ProgrammIni.StringValue(verrechner, QStringLiteral("QuaxoOnline"),
+                            chkquaxo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb"), Geldbetrag(txtKorbgeld));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste"), Geldbetrag(txtListengeld));
+    accept();
+}
+
+void frmRV::reject()
+{
+    QDialog::reject();
+}
+
+void RVBearbeiten()
+{
+    frmRV dialog;
+    dialog.exec();
+}

@@ -1,0 +1,107 @@
+#include "frmVerein.h"
+
+#include "Datenbank.h"
+#include "Fehleranzeige.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmVerein::frmVerein(QWidget* parent) : Datenmaske(parent)
+{
+    setObjectName(QStringLiteral("frmVerein"));
+    auto* rahmen = new QGroupBox(QStringLiteral("Allgemeine Vereinsdaten"), this);
+    auto* felder = new QFormLayout(rahmen);
+    Nummer = new QLineEdit(rahmen);
+    Nummer->setObjectName(QStringLiteral("Nummer"));
+    NurZiffern(Nummer, 2);
+    Vereinsname = new QLineEdit(rahmen);
+    Vereinsname->setObjectName(QStringLiteral("Vereinsname"));
+    Vereinsname->setMaxLength(30);
+    Verbandsnummer = new QLineEdit(rahmen);
+    Verbandsnummer->setObjectName(QStringLiteral("Verbandsnummer"));
+    NurZiffern(Verbandsnummer, 5);
+    felder->addRow(QStringLiteral("Vereinsnummer:"), Nummer);
+    felder->addRow(QStringLiteral("Vereinsname:"), Vereinsname);
+    felder->addRow(QStringLiteral("Verbandsnummer:"), Verbandsnummer);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    connect(cmdOK, &QPushButton::clicked, this, &frmVerein::cmdOK_Click);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmVerein::reject);
+    auto* knöpfe = new QVBoxLayout;
+    knöpfe->addWidget(cmdOK);
+    knöpfe->addWidget(cmdAbbrechen);
+    knöpfe->addStretch();
+    auto* außen = new QHBoxLayout(this);
+    außen->addWidget(rahmen);
+    außen->addLayout(knöpfe);
+
+    Form_Load();
+}
+
+void frmVerein::Form_Load()
+{
+    if (NeuerDatensatz()) {
+        setWindowTitle(QStringLiteral("Neuen Verein anlegen"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Vereinsdaten ändern"));
+    const qint32 n = Listenschlüssel().value_or(0);
+    try {
+        Datensatzgruppe rs =
+            OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {n});
+        if (rs.Ende()) {
+            NichtGefunden(QStringLiteral("Verein"), n);
+            ÜbergabeSetzen(QString());
+            return;
+        }
+        Nummer->setText(rs.Wert("VNr").toString());
+        Vereinsname->setText(rs.Wert("Name").toString());
+        Verbandsnummer->setText(rs.Wert("Verband").toString());
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler);
+    }
+}
+
+void frmVerein::cmdOK_Click()
+{
+    const int nummer = Nummer->text().toInt();
+    if (nummer == 0) {
+        Prüfungsfehler(Nummer, QStringLiteral("Vereinsnummer darf nicht Null sein !"));
+        return;
+    }
+    try {
+        Datenbankverbindung& db = OffeneDatenbank();
+        // The name as typed, also an empty one ('' rather than Null).
+        const QVariantList werte{
+            nummer, Vereinsname->text().isNull() ? QStringLiteral("") : Vereinsname->text(),
+            Verbandsnummer->text().toInt()};
+        if (NeuerDatensatz()) {
+            db.Ausführen(
+                QStringLiteral("INSERT INTO Vereine (VNr, Name, Verband) VALUES (?, ?, ?)"), werte);
+        } else {
+            const int geändert = db.Ausführen(
+                QStringLiteral("UPDATE Vereine SET VNr=?, Name=?, Verband=? WHERE VNr=?"),
+                werte + QVariantList{Listenschlüssel().value_or(0)});
+            if (geändert == 0)
+                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+        }
+        ÜbergabeSetzen(QLatin1Char('V') + QString::number(nummer));
+        accept();
+    } catch (const Fehler& fehler) {
+        SpeicherfehlerMelden(fehler, QStringLiteral("Der Verein existiert bereits !!!\n"
+                                                    "Vereinsnummer muß eindeutig sein."));
+    }
+}
+
+void VereinBearbeiten()
+{
+    frmVerein dialog;
+    dialog.exec();
+}
