@@ -1,11 +1,13 @@
 #include "Datenbank.h"
 #include "Datendialoge.h"
+#include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Testverein.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -437,6 +439,28 @@ TEST_F(Datensatzbefehle, delete_key_numpad_minus_and_button_run_the_same_delete)
                                          "Weber löschen wollen?");
     EXPECT_EQ(dialoge->texte(), QStringList({frage, frage, frage}));
     EXPECT_EQ(fenster->Liste->count(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Datensatzbefehle, a_club_typed_as_08_is_created_from_the_clubs_view_and_selected)
+{
+    fenster->mnuVZ->trigger();
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmVerein"), [](QWidget* dialog) {
+        Steuerelement<QLineEdit>(dialog, QStringLiteral("Nummer"))->setText(QStringLiteral("08"));
+        Steuerelement<QLineEdit>(dialog, QStringLiteral("Vereinsname"))
+            ->setText(QStringLiteral("Zukunft II"));
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
+    });
+
+    fenster->Cmd[0]->click();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(fenster->Tag(), QStringLiteral("V8"));
+    EXPECT_EQ(AktuelleZeile(), QStringLiteral("Verein 8: Zukunft II"));
 }
 
 } // namespace

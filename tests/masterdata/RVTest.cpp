@@ -1,0 +1,199 @@
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Globale.h"
+#include "Testhauptfenster.h"
+#include "Testverband.h"
+#include "frmRV.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class Verbandsdialog : public StammdatenTestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        StammdatenTestumgebung::SetUp();
+        ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+        Datenbank->Ausführen(
+            QStringLiteral("INSERT INTO RV (KVNr, RVNr, Name) VALUES (123, 5, 'RV Rhein')"));
+        Testverband v(*Datenbank);
+        v.Verein(3, QStringLiteral("Adler"));
+        v.Verein(100, QStringLiteral("Fremde"));
+        v.Züchter(3, 1, QStringLiteral("Müller"), {{"KV", 123}, {"RV", 5}});
+        v.Züchter(100, 2, QStringLiteral("Janssen"), {{"KV", 7}, {"RV", 8}, {"FremdVerein", 1}});
+    }
+
+    void TearDown() override
+    {
+        ProgrammIni.File(QString());
+        StammdatenTestumgebung::TearDown();
+    }
+
+    static QString Ini(const char* abschnitt, const char* schlüssel)
+    {
+        return ProgrammIni.StringValue(QString::fromUtf8(abschnitt), QString::fromUtf8(schlüssel));
+    }
+
+    QString Zeilen(const char* sql)
+    {
+        return Datenbank->Einzelwert(QString::fromUtf8(sql)).toString();
+    }
+
+    QString Nummern()
+    {
+        return Zeilen("SELECT group_concat(KV || '/' || RV, ' ') FROM "
+                      "(SELECT * FROM Züchter ORDER BY ID)");
+    }
+
+    Testhauptfenster hauptfenster;
+};
+
+TEST_F(Verbandsdialog, the_stored_direction_is_chosen_and_the_start_ups_marker_asks_for_one)
+{
+    struct Fall
+    {
+        const char* gespeichert;
+        const char* gewählt;
+        bool frage;
+    };
+    for (const Fall& fall :
+         {Fall{"SO", "SO - Süd Ost", false}, Fall{"", "N - Norden", false},
+          Fall{"false", "N - Norden", true}, Fall{"X", "NW - Nord West", false}}) {
+        ProgrammIni.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"),
+                                QString::fromUtf8(fall.gespeichert));
+        frmRV dialog;
+        EXPECT_EQ(dialog.cmbRichtung->currentText(), QString::fromUtf8(fall.gewählt));
+        EXPECT_EQ(dialog.lblinfo->text(), fall.frage ? QStringLiteral("Bitte wählen Sie die "
+                                                                      "Reiserichtung aus!")
+                                                     : QString());
+        EXPECT_EQ(dialog.lblrichtung->styleSheet().contains(QStringLiteral("255, 0, 0")),
+                  fall.frage);
+    }
+}
+
+TEST_F(Verbandsdialog, loads_the_record_and_the_settings)
+{
+    ProgrammIni.StringValue(QStringLiteral("Verrechner"), QStringLiteral("Ort"),
+                            QStringLiteral("Köln"));
+    ProgrammIni.StringValue(QStringLiteral("Korbgeld"), QStringLiteral("Korb"),
+                            QStringLiteral("2,50"));
+    frmRV dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Parameter der Reisevereinigung"));
+    EXPECT_EQ(dialog.KVNummer->text(), QStringLiteral("123"));
+    EXPECT_EQ(dialog.RVNummer->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog.RVName->text(), QStringLiteral("RV Rhein"));
+    EXPECT_EQ(dialog.Ort->text(), QStringLiteral("Köln"));
+    EXPECT_EQ(dialog.txtKorbgeld->text(), QStringLiteral("2,50"));
+}
+
+TEST_F(Verbandsdialog, the_checks_in_order_after_the_direction_is_written)
+{
+    struct Fall
+    {
+        QString name, rv, kv, meldung;
+        QLineEdit* frmRV::*feld;
+        QString angezeigt;
+    };
+    const QList<Fall> fälle{
+        {QStringLiteral("  "), QStringLiteral("5"), QStringLiteral("123"),
+         QStringLiteral("RV-Name erforderlich !!!"), &frmRV::RVName, QStringLiteral("  ")},
+        {QStringLiteral("RV"), QString(), QStringLiteral("123"),
+         QStringLiteral("RV-Nummer darf nicht Null sein !!!"), &frmRV::RVNummer,
+         QStringLiteral("0")},
+        {QStringLiteral("RV"), QStringLiteral("5"), QStringLiteral("00"),
+         QStringLiteral("RegV-Nummer darf nicht Null sein !!!"), &frmRV::KVNummer,
+         QStringLiteral("0")},
+    };
+    for (const Fall& fall : fälle) {
+        dialoge->meldungen.clear();
+        frmRV dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.cmbRichtung->setCurrentIndex(3);
+        dialog.RVName->setText(fall.name);
+        dialog.RVNummer->setText(fall.rv);
+        dialog.KVNummer->setText(fall.kv);
+        dialog.cmdOK->click();
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_EQ(dialoge->meldungen[0].text, fall.meldung);
+        EXPECT_EQ(dialoge->meldungen[0].titel, QStringLiteral("Eingabefehler"));
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+        EXPECT_TRUE((dialog.*fall.feld)->hasFocus());
+        EXPECT_EQ((dialog.*fall.feld)->text(), fall.angezeigt);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("SO"));
+    EXPECT_EQ(Ini("Verrechner", "QuaxoOnline"), QString());
+    EXPECT_EQ(Zeilen("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
+}
+
+TEST_F(Verbandsdialog, new_numbers_go_to_every_own_fancier_and_the_settings_are_written)
+{
+    frmRV dialog;
+    dialog.RVNummer->setText(QStringLiteral("6"));
+    dialog.RVName->setText(QStringLiteral("RV Mosel"));
+    dialog.Telefon->setText(QStringLiteral("0221 123"));
+    dialog.txtKorbgeld->setText(QStringLiteral("250"));
+    dialog.txtListengeld->setText(QStringLiteral("1")); // incomplete
+    dialog.cmdOK->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Zeilen("SELECT KVNr || '/' || RVNr || ' ' || Name FROM RV"),
+              QStringLiteral("123/6 RV Mosel"));
+    EXPECT_EQ(Nummern(), QStringLiteral("123/6 7/8")); // the foreign fancier keeps his
+    EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("N"));
+    EXPECT_EQ(Ini("Verrechner", "Telefon"), QStringLiteral("0221 123"));
+    EXPECT_EQ(Ini("Verrechner", "QuaxoOnline"), QStringLiteral("0"));
+    EXPECT_EQ(Ini("Korbgeld", "Korb"), QStringLiteral("2,50"));
+    EXPECT_EQ(Ini("Korbgeld", "Liste"), QStringLiteral("0,00"));
+}
+
+TEST_F(Verbandsdialog, unchanged_numbers_touch_no_fancier_but_a_typed_05_counts_as_a_change)
+{
+    Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET KV=1 WHERE VNr=3"));
+    {
+        frmRV dialog;
+        dialog.cmdOK->click();
+    }
+    EXPECT_EQ(Nummern(), QStringLiteral("1/5 7/8"));
+
+    frmRV dialog;
+    dialog.RVNummer->setText(QStringLiteral("05"));
+    dialog.cmdOK->click();
+    EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
+}
+
+TEST_F(Verbandsdialog, a_failed_save_leaves_the_fanciers_numbers_and_the_record_as_they_were)
+{
+    Datenbank->Ausführen(QStringLiteral("CREATE TEMP TRIGGER sperre BEFORE UPDATE ON RV BEGIN "
+                                        "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    frmRV dialog;
+    dialog.show();
+    dialog.KVNummer->setText(QStringLiteral("124"));
+    dialog.cmdOK->click();
+
+    EXPECT_EQ(dialoge->letzterText(),
+              QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
+                             "gesperrt"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
+    EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("N")); // written before the checks
+    EXPECT_EQ(Ini("Korbgeld", "Korb"), QString());
+}
+
+TEST_F(Verbandsdialog, cancel_writes_nothing)
+{
+    frmRV dialog;
+    dialog.RVName->setText(QStringLiteral("Anders"));
+    dialog.cmdAbbrechen->click();
+    EXPECT_EQ(Zeilen("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
+    EXPECT_EQ(Ini("Reise", "Richtung"), QString());
+}
+
+} // namespace
