@@ -1,4 +1,5 @@
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Datendialoge.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
@@ -383,9 +384,7 @@ TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets)
 
 TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
 {
-    Datenbank->Ausführen(QStringLiteral("CREATE TEMP TRIGGER sperre BEFORE DELETE ON Tauben "
-                                        "WHEN OLD.LfdNr=123 BEGIN SELECT RAISE(ABORT, 'gesperrt'); "
-                                        "END"));
+    Störung(*Datenbank, QStringLiteral("DELETE ON Tauben WHEN OLD.LfdNr=123"));
     AktZüchterID = müller;
     fenster->ListeTag = QStringLiteral("T");
     fenster->Liste_laden();
@@ -396,9 +395,8 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
     fenster->mnuLöschen();
 
     EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Tauben")), 4);
-    EXPECT_EQ(
-        dialoge->letzterText(),
-        QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\ngesperrt"));
+    EXPECT_EQ(dialoge->letzterText(),
+              QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\nStörung"));
     EXPECT_EQ(fenster->Liste->count(), 3);
 }
 

@@ -18,19 +18,6 @@
 
 namespace {
 
-QByteArray inhalt(const QString& pfad)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-}
-
-void schreiben(const QString& pfad, const QByteArray& bytes)
-{
-    QFile datei(pfad);
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(datei.write(bytes), bytes.size());
-}
-
 const QString Beschädigt = "Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten "
                            "der letzten Datensicherung zurückholen?";
 const QString InDenOrdner = "Die Datensicherung in den Ordner wurde erfolgreich durchgeführt.";
@@ -65,7 +52,7 @@ TEST_F(Sicherungsfenster, the_backup_mode_shows_its_choices_and_the_disks_needed
                                       {2'880'001, "- 3 Disketten werden benötigt"}}) {
         if (länge > 0) {
             Datenbank.reset();
-            schreiben(Datenbankdatei(), QByteArray(länge, 'x'));
+            DateiSchreiben(Datenbankdatei(), QByteArray(länge, 'x'));
         }
         zeigen(1, [&, text = text](QWidget* w) {
             EXPECT_EQ(w->windowTitle(), "Datensicherung");
@@ -146,7 +133,7 @@ TEST_F(Sicherungsfenster, a_refused_backup_keeps_the_window_open_and_a_run_close
     EXPECT_TRUE(dialoge->dateiwahlen[0].verzeichnis);
     EXPECT_EQ(dialoge->dateiwahlen[0].ordner, sicher());
     EXPECT_EQ(dialoge->letzterText(), InDenOrdner);
-    EXPECT_EQ(inhalt(Datei("Woanders/D001v001.vtd")), inhalt(Datenbankdatei()));
+    EXPECT_EQ(Dateiinhalt(Datei("Woanders/D001v001.vtd")), Dateiinhalt(Datenbankdatei()));
     // The preparation's copy goes when the window closes.
     EXPECT_FALSE(QFile::exists(Datei("Copy2.mdb")));
 }
@@ -243,7 +230,7 @@ TEST_P(BeschädigtNachMenü, offers_the_restore_at_most_twice_then_ends_the_prog
     // The window changes nothing; the database was damaged meanwhile.
     for (int i = 0; i <= fall.fenster; ++i)
         führer.Erwarten("MDBExport", [&](QWidget* w) {
-            schreiben(Datenbankdatei(), QByteArray(4096, 'x'));
+            DateiSchreiben(Datenbankdatei(), QByteArray(4096, 'x'));
             element<QPushButton>(w, "cmdabbrechen")->click();
         });
 

@@ -1,24 +1,8 @@
 #pragma once
 
-#include "Datenbankverbindung.h"
+#include "Datenbankhilfen.h"
 
 #include <QStringList>
-
-// The rows of a query, each row's fields joined with "|".
-inline QStringList Zeilen(Datenbankverbindung& db, const QString& sql,
-                          const QVariantList& parameter = {})
-{
-    QStringList zeilen;
-    Datensatzgruppe rs = db.Abfrage(sql, parameter);
-    const int felder = static_cast<int>(rs.Feldnamen().size());
-    for (; !rs.Ende(); rs.ZumNächsten()) {
-        QStringList werte;
-        for (int i = 0; i < felder; ++i)
-            werte << (rs.Wert(i).isNull() ? QStringLiteral("Null") : rs.Wert(i).toString());
-        zeilen << werte.join(u'|');
-    }
-    return zeilen;
-}
 
 // Every row of the tables that the delete and reset commands touch, as stored ("Null" for a
 // missing value): two states compare equal exactly when no row changed.
@@ -33,13 +17,4 @@ inline QStringList Tabellenstand(Datenbankverbindung& db)
             zeilen << name + QStringLiteral(": ") + zeile;
     }
     return zeilen;
-}
-
-// Makes SQLite fail the statement that reaches the row: `wann` is a trigger's event and
-// table with its condition, e.g. "DELETE ON Tauben WHEN OLD.ID=2".
-inline void Störung(Datenbankverbindung& db, const QString& wann)
-{
-    db.Ausführen(QStringLiteral("CREATE TEMP TRIGGER Störung BEFORE %1 BEGIN "
-                                "SELECT RAISE(ABORT, 'Störung'); END")
-                     .arg(wann));
 }

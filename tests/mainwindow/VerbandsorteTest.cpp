@@ -2,7 +2,7 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
-#include "Datenbankumbau.h"
+#include "Datenbankhilfen.h"
 #include "Globale.h"
 #include "HttpTestserver.h"
 #include "Testhauptfenster.h"
@@ -26,13 +26,12 @@ public:
     int listenLadungen = 0;
 };
 
-class VerbandsorteBefehl : public DatenbankTestumgebung
+class VerbandsorteBefehl : public StammdatenTestumgebung
 {
 protected:
     void SetUp() override
     {
-        DatenbankTestumgebung::SetUp();
-        DatenbankKonvertieren(*Datenbank);
+        StammdatenTestumgebung::SetUp();
         Datenbank->Ausführen("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
                              "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
         ProgrammIni.File(Datei("Brevolux.ini"));
@@ -67,15 +66,11 @@ protected:
         return datei.readAll();
     }
 
-    // Name and federation number of every site, in the order of their keys.
+    // The names in `Verbandsorte` with their federation numbers, in the order of their keys.
     static QStringList verbandsorte()
     {
-        QStringList orte;
-        auto zeilen = Datenbank->Abfrage("SELECT * FROM Verbandsorte ORDER BY ID");
-        for (; !zeilen.Ende(); zeilen.ZumNächsten())
-            orte.append(zeilen.Wert("Name").toString() + " " +
-                        zeilen.Wert("VerbandsID").toString());
-        return orte;
+        return Zeilen(*Datenbank, QStringLiteral("SELECT Name || ' ' || ifnull(VerbandsID, '') "
+                                                 "FROM Verbandsorte ORDER BY ID"));
     }
 
     // The files left in the program folder besides the database and the ini.

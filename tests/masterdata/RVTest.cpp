@@ -1,5 +1,6 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Globale.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
@@ -171,8 +172,7 @@ TEST_F(Verbandsdialog, unchanged_numbers_touch_no_fancier_but_a_typed_05_counts_
 
 TEST_F(Verbandsdialog, a_failed_save_leaves_the_fanciers_numbers_and_the_record_as_they_were)
 {
-    Datenbank->Ausführen(QStringLiteral("CREATE TEMP TRIGGER sperre BEFORE UPDATE ON RV BEGIN "
-                                        "SELECT RAISE(ABORT, 'gesperrt'); END"));
+    Störung(*Datenbank, QStringLiteral("UPDATE ON RV"));
     frmRV dialog;
     dialog.show();
     dialog.KVNummer->setText(QStringLiteral("124"));
@@ -180,7 +180,7 @@ TEST_F(Verbandsdialog, a_failed_save_leaves_the_fanciers_numbers_and_the_record_
 
     EXPECT_EQ(dialoge->letzterText(),
               QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
-                             "gesperrt"));
+                             "Störung"));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
     EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("N")); // written before the checks

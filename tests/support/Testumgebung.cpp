@@ -71,3 +71,16 @@ void TestdatenKopieren(const QString& name, const QString& ziel)
         ADD_FAILURE() << "cannot copy " << name.toStdString() << " to " << ziel.toStdString();
     QFile(ziel).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
+
+QByteArray Dateiinhalt(const QString& pfad)
+{
+    QFile datei(pfad);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+}
+
+void DateiSchreiben(const QString& pfad, const QByteArray& bytes)
+{
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
+    ASSERT_EQ(datei.write(bytes), bytes.size());
+}

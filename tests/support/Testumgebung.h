@@ -18,6 +18,11 @@ QString Testdaten(const QString& name);
 // finds; a failure fails the test.
 void TestdatenKopieren(const QString& name, const QString& ziel);
 
+// A file's bytes, empty when it cannot be read.
+QByteArray Dateiinhalt(const QString& pfad);
+// Writes the bytes as the whole file; a failure fails the test.
+void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
+
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the

@@ -37,12 +37,6 @@ protected:
                                  {QString(2000, QChar('a' + seite % 26))});
     }
 
-    static QByteArray inhalt(const QString& pfad)
-    {
-        QFile datei(pfad);
-        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-    }
-
     static qint64 anzahl(Datenbankverbindung& datenbank, const QString& tabelle)
     {
         return datenbank.Einzelwert("SELECT count(*) FROM " + Bezeichner(tabelle)).toLongLong();
@@ -87,13 +81,13 @@ TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_
 TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_before_it)
 {
     const QStringList vorher = abbild(*Datenbank);
-    const QByteArray datei = inhalt(Datenbankdatei());
+    const QByteArray datei = Dateiinhalt(Datenbankdatei());
 
     mnuReparieren_Click();
 
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(abbild(*Datenbank), vorher);
-    EXPECT_EQ(inhalt(Datei("Copy.mdb")), datei);
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), datei);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(fenster.statustexte,
               QStringList({repariert, "12 Züchter", komprimiert, "12 Züchter"}));
@@ -157,7 +151,7 @@ TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
     EXPECT_EQ(anzahl(*Datenbank, "Züchter"), 3);
     EXPECT_EQ(anzahl(*Datenbank, "Preisliste"), 0);
     Datenbank.reset();
-    EXPECT_EQ(inhalt(Datenbankdatei()), inhalt(Datei("Copy.mdb")));
+    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), Dateiinhalt(Datei("Copy.mdb")));
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
@@ -224,16 +218,16 @@ TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
 {
     const Schaden& fall = GetParam();
     const int verloren = beschädigen(fall.seite);
-    const QByteArray beschädigt = inhalt(Datenbankdatei());
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
 
     mnuReparieren_Click();
 
-    EXPECT_EQ(inhalt(Datei("Copy.mdb")), beschädigt);
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
     ASSERT_EQ(dialoge->meldungen.size(), fall.meldungen)
         << dialoge->texte().join("\n").toStdString();
     if (!*fall.seite) {
         EXPECT_FALSE(Datenbank);
-        EXPECT_EQ(inhalt(Datenbankdatei()), beschädigt);
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), beschädigt);
         for (const auto& meldung : dialoge->meldungen)
             EXPECT_TRUE(meldung.text.startsWith("Fehler 3049 ist aufgetreten!\n"));
         return;
@@ -266,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Schäden,
 TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it_was)
 {
     beschädigen("Tauben");
-    const QByteArray beschädigt = inhalt(Datenbankdatei());
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
     Testeingriffe::Setzen([](const QString& stelle, const QString&) {
         if (stelle == "Datenbankpflege aufgebaut")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
@@ -276,8 +270,8 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
 
     EXPECT_EQ(dialoge->texte(), QStringList({"Fehler 61 ist aufgetreten!\nDatenträger voll"}));
     Datenbank.reset();
-    EXPECT_EQ(inhalt(Datenbankdatei()), beschädigt);
-    EXPECT_EQ(inhalt(Datei("Copy.mdb")), beschädigt);
+    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), beschädigt);
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 

@@ -3,6 +3,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankfehler.h"
+#include "Datenbankhilfen.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,12 +69,8 @@ protected:
     // The names in `Verbandsorte` with their federation numbers, in the order of their keys.
     static QStringList verbandsorte()
     {
-        QStringList orte;
-        auto zeilen = Datenbank->Abfrage("SELECT * FROM Verbandsorte ORDER BY ID");
-        for (; !zeilen.Ende(); zeilen.ZumNächsten())
-            orte.append(zeilen.Wert("Name").toString() + " " +
-                        zeilen.Wert("VerbandsID").toString());
-        return orte;
+        return Zeilen(*Datenbank, QStringLiteral("SELECT Name || ' ' || ifnull(VerbandsID, '') "
+                                                 "FROM Verbandsorte ORDER BY ID"));
     }
 };
 

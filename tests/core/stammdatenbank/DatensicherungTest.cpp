@@ -30,19 +30,6 @@ struct Anzeige : Sicherungsanzeige
     QList<int> volumen;
 };
 
-QByteArray inhalt(const QString& pfad)
-{
-    QFile datei(pfad);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-}
-
-void schreiben(const QString& pfad, const QByteArray& bytes)
-{
-    QFile datei(pfad);
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(datei.write(bytes), bytes.size());
-}
-
 QByteArray zufallsbytes(qint64 länge, quint32 saat)
 {
     QRandomGenerator zufall(saat);
@@ -120,8 +107,8 @@ protected:
         QDir().mkpath(ordner);
         const int n = static_cast<int>((bytes.size() + voll - 1) / voll);
         for (int v = 1; v <= n; ++v)
-            schreiben(ordner + QString::asprintf("/D%03dv%03d.vtd", v, n),
-                      bytes.mid((v - 1) * voll, voll));
+            DateiSchreiben(ordner + QString::asprintf("/D%03dv%03d.vtd", v, n),
+                           bytes.mid((v - 1) * voll, voll));
     }
 
     QStringList ordnerinhalt(const QString& ordner) const
@@ -185,7 +172,7 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     ballast(3, 1'000'000);
     const qint64 vorher = QFileInfo(stamm()).size();
     QDir().mkpath(sicher());
-    schreiben(imOrdner("notiz.txt"), "bleibt");
+    DateiSchreiben(imOrdner("notiz.txt"), "bleibt");
 
     ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
 
@@ -193,7 +180,7 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbInformation);
     // Saved is the prepared file: result tables empty, compacted.
-    const QByteArray gesichert = inhalt(stamm());
+    const QByteArray gesichert = Dateiinhalt(stamm());
     const qint64 länge = gesichert.size();
     ASSERT_GT(länge, 2 * voll);
     ASSERT_LT(länge, 3 * voll);
@@ -207,21 +194,21 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     EXPECT_EQ(QFileInfo(imOrdner("D001v003.vtd")).size(), voll);
     EXPECT_EQ(QFileInfo(imOrdner("D002v003.vtd")).size(), voll);
     EXPECT_EQ(QFileInfo(imOrdner("D003v003.vtd")).size(), länge - 2 * voll);
-    EXPECT_EQ(inhalt(imOrdner("D001v003.vtd")) + inhalt(imOrdner("D002v003.vtd")) +
-                  inhalt(imOrdner("D003v003.vtd")),
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v003.vtd")) + Dateiinhalt(imOrdner("D002v003.vtd")) +
+                  Dateiinhalt(imOrdner("D003v003.vtd")),
               gesichert);
 
     // The database changes after the backup; the restore brings the saved state back.
     Datenbankverbindung(stamm()).Ausführen("INSERT INTO Vereine (VNr) VALUES (7)");
-    const QByteArray geändert = inhalt(stamm());
+    const QByteArray geändert = Dateiinhalt(stamm());
     zeitSetzen(imOrdner("D001v003.vtd"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
     dialoge->meldungen.clear();
     dialoge->Antworten({vbYes, vbYes});
 
     EXPECT_TRUE(zurückholen(true));
 
-    EXPECT_EQ(inhalt(stamm()), gesichert);
-    EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), geändert);
+    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), geändert);
     EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
     EXPECT_EQ(dialoge->texte(),
               QStringList({"Datensicherung vom '05.03.2024 14:07' wurde erfolgreich "
@@ -240,20 +227,20 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
 TEST_F(Datensicherungstest, an_exact_multiple_of_the_volume_size_gives_only_full_volumes)
 {
     const QByteArray bytes = zufallsbytes(2 * voll, 42);
-    schreiben(stamm(), bytes);
+    DateiSchreiben(stamm(), bytes);
 
     ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
 
-    EXPECT_EQ(inhalt(stamm()), bytes);
+    EXPECT_EQ(Dateiinhalt(stamm()), bytes);
     EXPECT_EQ(ordnerinhalt(sicher()), QStringList({"D001v002.vtd", "D002v002.vtd"}));
-    EXPECT_EQ(inhalt(imOrdner("D001v002.vtd")), bytes.left(voll));
-    EXPECT_EQ(inhalt(imOrdner("D002v002.vtd")), bytes.mid(voll));
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v002.vtd")), bytes.left(voll));
+    EXPECT_EQ(Dateiinhalt(imOrdner("D002v002.vtd")), bytes.mid(voll));
 
     dialoge->meldungen.clear();
     EXPECT_FALSE(zurückholen(true));
     EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
                                             "Datenbank. Vorgang wird abgebrochen."});
-    EXPECT_EQ(inhalt(stamm()), bytes);
+    EXPECT_EQ(Dateiinhalt(stamm()), bytes);
     EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"Copy2.mdb", "Stamm.mdb"}));
 }
 
@@ -271,23 +258,23 @@ TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in
     EXPECT_EQ(QFileInfo(stamm()).size(), vorher);
     EXPECT_EQ(anzahl(stamm(), "Preisliste"), 0);
     EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
-    EXPECT_EQ(inhalt(imOrdner("D001v001.vtd")), inhalt(stamm()));
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), Dateiinhalt(stamm()));
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
 }
 
 TEST_F(Datensicherungstest, the_restore_into_a_missing_database_asks_nothing)
 {
-    const QByteArray gesichert = inhalt(stamm());
+    const QByteArray gesichert = Dateiinhalt(stamm());
     volumenAnlegen(sicher(), gesichert);
     zeitSetzen(imOrdner("D001v001.vtd"), QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
     QFile::remove(stamm());
-    schreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
 
     EXPECT_TRUE(zurückholen(true));
 
-    EXPECT_EQ(inhalt(stamm()), gesichert);
-    EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), "frühere Daten");
+    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
     EXPECT_EQ(dialoge->texte(), QStringList{"Die Datensicherung vom '31.12.2023 23:59' wurde "
                                             "erfolgreich zurückgeholt."});
 }
@@ -314,13 +301,13 @@ TEST_P(Mangelhafte, volumes_stop_the_restore_with_their_message_and_replace_noth
     // Three volumes; their content is never looked at, the set is refused before.
     volumenAnlegen(sicher(), zufallsbytes(2 * voll + 500, 7));
     fall.verderben(sicher());
-    const QByteArray vorher = inhalt(stamm());
+    const QByteArray vorher = Dateiinhalt(stamm());
 
     EXPECT_FALSE(zurückholen(true));
 
     EXPECT_EQ(dialoge->texte(), QStringList{fall.meldung.arg(sicher())});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
-    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
     EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb")));
 }
 
@@ -350,24 +337,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Datensicherungstest, a_set_with_a_last_volume_of_another_backup_is_refused)
 {
     ballast(1, 1'600'000);
-    const QByteArray datenbank = inhalt(stamm());
+    const QByteArray datenbank = Dateiinhalt(stamm());
     ASSERT_LT(datenbank.size(), 2 * voll - 4096);
     volumenAnlegen(sicher(), datenbank);
     kürzen(imOrdner("D002v002.vtd"), datenbank.size() - voll + 4096);
     Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
-    const QByteArray vorher = inhalt(stamm());
+    const QByteArray vorher = Dateiinhalt(stamm());
 
     EXPECT_FALSE(zurückholen(true));
 
     EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
                                             "Datenbank. Vorgang wird abgebrochen."});
-    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
     EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
 }
 
 TEST_F(Datensicherungstest, of_several_sets_the_one_with_the_newest_first_volume_is_taken)
 {
-    const QByteArray datenbank = inhalt(stamm());
+    const QByteArray datenbank = Dateiinhalt(stamm());
     const QByteArray keine = zufallsbytes(voll + 10, 3);
     const QDateTime alt(QDate(2023, 1, 1), QTime(8, 0));
     const QDateTime neu(QDate(2024, 6, 1), QTime(8, 0));
@@ -394,10 +381,10 @@ TEST_F(Datensicherungstest, of_several_sets_the_one_with_the_newest_first_volume
 
 TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
 {
-    volumenAnlegen(sicher(), inhalt(stamm()));
+    volumenAnlegen(sicher(), Dateiinhalt(stamm()));
     Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
-    const QByteArray aktuell = inhalt(stamm());
-    schreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    const QByteArray aktuell = Dateiinhalt(stamm());
+    DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
     for (const auto& antworten : {std::vector<int>{vbNo}, std::vector<int>{vbYes, vbNo}}) {
         for (const int antwort : antworten)
             dialoge->antworten.enqueue(antwort);
@@ -406,16 +393,16 @@ TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
         EXPECT_FALSE(zurückholen(true));
 
         EXPECT_EQ(dialoge->meldungen.size(), antworten.size());
-        EXPECT_EQ(inhalt(stamm()), aktuell);
-        EXPECT_EQ(inhalt(Datei("AltStamm.mdb")), "frühere Daten");
+        EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
     }
 }
 
 TEST_F(Datensicherungstest, an_exchange_that_fails_half_way_puts_the_database_back)
 {
-    volumenAnlegen(sicher(), inhalt(stamm()));
+    volumenAnlegen(sicher(), Dateiinhalt(stamm()));
     Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
-    const QByteArray aktuell = inhalt(stamm());
+    const QByteArray aktuell = Dateiinhalt(stamm());
     Testeingriffe::Setzen([](const QString& stelle, const QString&) {
         if (stelle == "Datensicherung ersetzt")
             throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
@@ -424,7 +411,7 @@ TEST_F(Datensicherungstest, an_exchange_that_fails_half_way_puts_the_database_ba
 
     EXPECT_FALSE(zurückholen(true));
 
-    EXPECT_EQ(inhalt(stamm()), aktuell);
+    EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
     EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
     EXPECT_EQ(dialoge->letzterText(), "Es ist ein Fehler(Error #75) aufgetreten.");
 }
@@ -456,10 +443,10 @@ TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
     ballast(3, 1'000'000);
     // An earlier backup with the same names, and other files.
     QDir().mkpath(sicher());
-    schreiben(imOrdner("D001v003.vtd"), "alt 1");
-    schreiben(imOrdner("D002v003.vtd"), "alt 2");
-    schreiben(imOrdner("D001v001.vtd"), "ältere Sicherung");
-    schreiben(imOrdner("notiz.txt"), "bleibt");
+    DateiSchreiben(imOrdner("D001v003.vtd"), "alt 1");
+    DateiSchreiben(imOrdner("D002v003.vtd"), "alt 2");
+    DateiSchreiben(imOrdner("D001v001.vtd"), "ältere Sicherung");
+    DateiSchreiben(imOrdner("notiz.txt"), "bleibt");
     bool einmal = true;
     Testeingriffe::Setzen([&](const QString& stelle, const QString& detail) {
         if (stelle == "Datensicherung Volumen" && detail.endsWith("D002v003.vtd") && einmal) {
@@ -474,14 +461,14 @@ TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
 
     EXPECT_EQ(dialoge->texte(), fall.texte);
     EXPECT_EQ(ordnerinhalt(sicher()), fall.dateien);
-    EXPECT_EQ(inhalt(imOrdner("D001v001.vtd")), "ältere Sicherung");
-    EXPECT_EQ(inhalt(imOrdner("notiz.txt")), "bleibt");
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), "ältere Sicherung");
+    EXPECT_EQ(Dateiinhalt(imOrdner("notiz.txt")), "bleibt");
     if (fall.vollständig) {
-        EXPECT_EQ(inhalt(imOrdner("D001v003.vtd")) + inhalt(imOrdner("D002v003.vtd")) +
-                      inhalt(imOrdner("D003v003.vtd")),
-                  inhalt(stamm()));
+        EXPECT_EQ(Dateiinhalt(imOrdner("D001v003.vtd")) + Dateiinhalt(imOrdner("D002v003.vtd")) +
+                      Dateiinhalt(imOrdner("D003v003.vtd")),
+                  Dateiinhalt(stamm()));
     } else {
-        EXPECT_EQ(inhalt(imOrdner("D002v003.vtd")), "alt 2");
+        EXPECT_EQ(Dateiinhalt(imOrdner("D002v003.vtd")), "alt 2");
     }
 }
 
@@ -541,13 +528,13 @@ TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_t
     EXPECT_EQ(anzeige.status,
               QStringList({"Diskette 1 von 3 wird beschrieben", "Diskette 2 von 3 wird beschrieben",
                            "Diskette 3 von 3 wird beschrieben"}));
-    const QByteArray gesichert = inhalt(stamm());
+    const QByteArray gesichert = Dateiinhalt(stamm());
     EXPECT_EQ(laufwerk.Dateien(0), QStringList{"D001v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(1), QStringList{"D002v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(2), QStringList{"D003v003.vtd"});
-    EXPECT_EQ(inhalt(laufwerk.Medienordner(0) + "/D001v003.vtd") +
-                  inhalt(laufwerk.Medienordner(1) + "/D002v003.vtd") +
-                  inhalt(laufwerk.Medienordner(2) + "/D003v003.vtd"),
+    EXPECT_EQ(Dateiinhalt(laufwerk.Medienordner(0) + "/D001v003.vtd") +
+                  Dateiinhalt(laufwerk.Medienordner(1) + "/D002v003.vtd") +
+                  Dateiinhalt(laufwerk.Medienordner(2) + "/D003v003.vtd"),
               gesichert);
     // Every disk runs from 0 up to 100 (the run itself starts at 0 too).
     QList<int> höchste;
@@ -572,7 +559,7 @@ TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_t
 
     EXPECT_TRUE(zurückholen(false));
 
-    EXPECT_EQ(inhalt(stamm()), gesichert);
+    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
     ASSERT_EQ(dialoge->meldungen.size(), 5);
     EXPECT_EQ(dialoge->texte().mid(0, 4),
               QStringList({einlegen(1), einlegen(2), einlegen(2), einlegen(3)}));
@@ -625,8 +612,8 @@ TEST_P(Diskettenteil, prompts_retries_and_cancels_as_the_user_answers)
             << medium;
     }
     if (fall.mitVolumen >= 0) {
-        EXPECT_EQ(inhalt(laufwerk.Medienordner(fall.mitVolumen) + "/D001v001.vtd"),
-                  inhalt(stamm()));
+        EXPECT_EQ(Dateiinhalt(laufwerk.Medienordner(fall.mitVolumen) + "/D001v001.vtd"),
+                  Dateiinhalt(stamm()));
     }
     EXPECT_EQ(ordnerinhalt(sicher()), fall.inOrdner ? QStringList{"D001v001.vtd"} : QStringList());
     // Prepared in every case.
@@ -732,15 +719,15 @@ TEST_F(Datensicherungstest, the_prompts_carry_their_buttons_and_icons)
 
 TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
 {
-    const QByteArray vorher = inhalt(stamm());
+    const QByteArray vorher = Dateiinhalt(stamm());
     EXPECT_EQ(sichern(false, false), Sicherungsausgang::Abgewiesen);
     EXPECT_EQ(dialoge->texte(), QStringList{"Sie müssen die Art der Datensicherung wählen."});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
-    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
     EXPECT_FALSE(QFile::exists(Datei("Copy2.mdb")));
 
     // An empty file gives no volume.
-    schreiben(stamm(), {});
+    DateiSchreiben(stamm(), {});
     dialoge->meldungen.clear();
     EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
     EXPECT_EQ(dialoge->texte(), QStringList{Abgebrochen});
@@ -750,7 +737,7 @@ TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
 TEST_F(Datensicherungstest, the_restore_from_disks_cancels_at_once_or_after_a_question)
 {
     volumenAnlegen(laufwerk.Medienordner(laufwerk.MediumAnlegen()), zufallsbytes(voll + 5, 9));
-    const QByteArray vorher = inhalt(stamm());
+    const QByteArray vorher = Dateiinhalt(stamm());
     const QString Wirklich = "Wollen Sie wirklich abbrechen?";
 
     // Disk 1: no question.
@@ -766,7 +753,7 @@ TEST_F(Datensicherungstest, the_restore_from_disks_cancels_at_once_or_after_a_qu
     EXPECT_EQ(dialoge->texte(),
               QStringList({einlegen(1), einlegen(2), Wirklich, einlegen(2), Wirklich}));
     EXPECT_EQ(dialoge->meldungen[2].stil, vbYesNo | vbExclamation | vbDefaultButton2);
-    EXPECT_EQ(inhalt(stamm()), vorher);
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
-#include "Datenbankumbau.h"
 #include "Fehler.h"
 #include "Testhauptfenster.h"
 
@@ -19,13 +18,12 @@ public:
     QList<int> läufe;
 };
 
-class Verbandsortimport : public DatenbankTestumgebung
+class Verbandsortimport : public StammdatenTestumgebung
 {
 protected:
     void SetUp() override
     {
-        DatenbankTestumgebung::SetUp();
-        DatenbankKonvertieren(*Datenbank);
+        StammdatenTestumgebung::SetUp();
         Datenbank->Ausführen("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
                              "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
     }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Datenbankverbindung.h"
+
+#include <QStringList>
+
+// The rows of a query, each row's fields joined with "|" ("Null" for a missing value).
+inline QStringList Zeilen(Datenbankverbindung& db, const QString& sql,
+                          const QVariantList& parameter = {})
+{
+    QStringList zeilen;
+    Datensatzgruppe rs = db.Abfrage(sql, parameter);
+    const int felder = static_cast<int>(rs.Feldnamen().size());
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        QStringList werte;
+        for (int i = 0; i < felder; ++i)
+            werte << (rs.Wert(i).isNull() ? QStringLiteral("Null") : rs.Wert(i).toString());
+        zeilen << werte.join(u'|');
+    }
+    return zeilen;
+}
+
+// Makes SQLite fail the statement that reaches the row: `wann` is a trigger's event and
+// table with its condition, e.g. "DELETE ON Tauben WHEN OLD.ID=2". The failure's description
+// is "Störung".
+inline void Störung(Datenbankverbindung& db, const QString& wann)
+{
+    db.Ausführen(QStringLiteral("CREATE TEMP TRIGGER Störung BEFORE %1 BEGIN "
+                                "SELECT RAISE(ABORT, 'Störung'); END")
+                     .arg(wann));
+}
