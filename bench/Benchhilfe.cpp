@@ -1,5 +1,10 @@
 #include "Benchhilfe.h"
 
+#include "Datenbank.h"
+#include "Datenbankumbau.h"
+#include "Installation.h"
+#include "Programmordner.h"
+
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +48,27 @@ void filtern(QtMsgType typ, const QMessageLogContext& kontext, const QString& te
 void QtHinweiseFiltern()
 {
     vorher = qInstallMessageHandler(filtern);
+}
+
+void FensterVorbereiten()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QtHinweiseFiltern();
+}
+
+Benchdatenbank::Benchdatenbank()
+{
+    Programmordner::Setzen(m_ordner.path());
+    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
+    Installation::DatenbankAnlegen(datei);
+    Datenbank = std::make_unique<Datenbankverbindung>(datei);
+    DatenbankKonvertieren(*Datenbank);
+}
+
+Benchdatenbank::~Benchdatenbank()
+{
+    Datenbank.reset();
 }
 
 void Medianbericht::ReportRuns(const std::vector<Run>& runs)

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -24,6 +25,24 @@ private:
     std::vector<std::string> m_texte;
     std::vector<char*> m_zeiger;
     int m_argc = 0;
+};
+
+// Windows offscreen unless a platform is chosen, and Qt's notices filtered (QtHinweiseFiltern):
+// call before the application object.
+void FensterVorbereiten();
+
+// A fresh program folder for the run whose "Stamm.mdb" has the current schema, open as the
+// global Datenbank until the object ends.
+class Benchdatenbank
+{
+public:
+    Benchdatenbank();
+    ~Benchdatenbank();
+    Benchdatenbank(const Benchdatenbank&) = delete;
+    Benchdatenbank& operator=(const Benchdatenbank&) = delete;
+
+private:
+    QTemporaryDir m_ordner;
 };
 
 // Drops Qt's notices about the offscreen platform and the missing XDG_RUNTIME_DIR, which say

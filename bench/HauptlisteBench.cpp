@@ -4,16 +4,12 @@
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
-#include "Datenbankumbau.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
-#include "Installation.h"
-#include "Programmordner.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -103,16 +99,9 @@ BENCHMARK(BM_Ansicht)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Benchhilfe::QtHinweiseFiltern();
+    Benchhilfe::FensterVorbereiten();
     QApplication app(argc, argv);
-    QTemporaryDir ordner;
-    Programmordner::Setzen(ordner.path());
-    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-    Installation::DatenbankAnlegen(datei);
-    Datenbank = std::make_unique<Datenbankverbindung>(datei);
-    DatenbankKonvertieren(*Datenbank);
+    Benchhilfe::Benchdatenbank datenbank;
     VereinigungAnlegen(*Datenbank);
     FRMMAIN hauptfenster;
     hauptfenster.show();
@@ -122,6 +111,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Datenbank.reset();
     return 0;
 }

@@ -3,16 +3,12 @@
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
-#include "Datenbankumbau.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
-#include "Installation.h"
 #include "MsgBox.h"
-#include "Programmordner.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,16 +65,9 @@ BENCHMARK(BM_TaubenLöschen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Benchhilfe::QtHinweiseFiltern();
+    Benchhilfe::FensterVorbereiten();
     QApplication app(argc, argv);
-    QTemporaryDir ordner;
-    Programmordner::Setzen(ordner.path());
-    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-    Installation::DatenbankAnlegen(datei);
-    Datenbank = std::make_unique<Datenbankverbindung>(datei);
-    DatenbankKonvertieren(*Datenbank);
+    Benchhilfe::Benchdatenbank datenbank;
     Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
     Datenbank->Ausführen("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')");
     Datenbank->Ausführen("INSERT INTO Orte (ID, Name, Länge, Breite) VALUES (1, 'Ort', 1, 1)");
@@ -93,6 +82,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Datenbank.reset();
     return 0;
 }

@@ -94,9 +94,7 @@ BENCHMARK(BM_Programmstart)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Benchhilfe::QtHinweiseFiltern();
+    Benchhilfe::FensterVorbereiten();
     QApplication app(argc, argv);
     QTemporaryDir ordner;
     Programmordner::Setzen(ordner.path());
