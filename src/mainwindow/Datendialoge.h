@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Datenbank.h"
+#include "Schlagvermessung.h"
 #include "frmVerein.h"
 
 #include <QString>
@@ -24,7 +26,9 @@ struct Datendialoge
     // reloads the main list itself.
     std::function<void(const QString& tag)> frmfleiter;
     // Measures the loft distances of every fancier to the site with this ID again.
-    std::function<bool(qint32 ortID)> SchlagvermessungOrt;
+    std::function<bool(qint32 ortID)> SchlagvermessungOrt = [](qint32 ortID) {
+        return ::SchlagvermessungOrt(OffeneDatenbank(), ortID);
+    };
 };
 
 inline Datendialoge Datendialog;

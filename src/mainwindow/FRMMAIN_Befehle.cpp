@@ -8,6 +8,7 @@
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "MsgBox.h"
+#include "Schlagvermessung.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -70,9 +71,10 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
     case Befehl::Reiseplan:
     case Befehl::Flugzüchter:
     case Befehl::RingLöschen:
+    case Befehl::Schlagvermessung:
         return true;
     default:
-        // The pick dialog, adding to a race, the measurement, the federation take-over and
+        // The pick dialog, adding to a race, the federation take-over and
         // the ring commands come with their parts.
         return false;
     }
@@ -125,6 +127,10 @@ void FRMMAIN::Ausführen(Befehl befehl)
             break;
         case Befehl::RingLöschen:
             RingLöschen();
+            break;
+        case Befehl::Schlagvermessung:
+            ::Schlagvermessung(OffeneDatenbank());
+            Liste_laden();
             break;
         default:
             break;

@@ -69,6 +69,9 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         sqlite3_busy_timeout(m_db, 5000);
         Sqlfunktionen::Registrieren(m_db);
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A season's database fits in memory: bulk commands (the loft measurement writes a
+        // row per fancier and site) would otherwise read its pages again and again.
+        Ausführen(QStringLiteral("PRAGMA cache_size=-65536"));
         // SQLite reads the file only now: a file that is no database fails here.
         Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {

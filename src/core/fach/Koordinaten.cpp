@@ -64,6 +64,14 @@ bool KoordinatenPruefen(qint32 länge, qint32 breite, const QString& kontext)
     return gültig;
 }
 
+bool KoordinatenGueltig(qint32 länge, qint32 breite)
+{
+    const qint64 l = std::abs(static_cast<qint64>(länge));
+    const qint64 b = std::abs(static_cast<qint64>(breite));
+    return Minuten(l) < 60 && Minuten(b) < 60 && Sekunden(l) < 60 && Sekunden(b) < 60 && l != 0 &&
+           b != 0;
+}
+
 bool KoordinatePruefen(const QString& eingabe)
 {
     if (FührendeZahl(eingabe.mid(2, 2)) >= 60) {

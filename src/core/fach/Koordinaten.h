@@ -12,6 +12,9 @@
 // Minutes and seconds are read counting from the right, so three-digit degrees work too.
 bool KoordinatenPruefen(qint32 länge, qint32 breite, const QString& kontext);
 
+// The checks of KoordinatenPruefen without a message: true when all pass.
+bool KoordinatenGueltig(qint32 länge, qint32 breite);
+
 // Checks one coordinate as typed (digits DDMMSS and more): minutes, then seconds, then the
 // whole entry being 0; the first failing check shows its message and gives false. A part that
 // does not read as a number counts as 0.
