@@ -189,7 +189,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
          false},
         {&FRMMAIN::mnuO,
          {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
-         {"&Löschen"},
+         {"&Löschen", "&Vermessung"},
          false,
          false},
         {&FRMMAIN::mnuFlugleiter,
