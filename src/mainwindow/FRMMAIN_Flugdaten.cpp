@@ -36,8 +36,7 @@ void FRMMAIN::ZüchterHinzufügen()
     }
     frmSuchen suchen(this);
     Mauszeiger(11);
-    for (const Suchzeile& zeile : zeilen)
-        suchen.ZeileHinzufügen(zeile.text, zeile.id);
+    suchen.ZeilenHinzufügen(zeilen);
     Mauszeiger(0);
     TagSetzen(QString());
     suchen.Tag = QStringLiteral("Z");

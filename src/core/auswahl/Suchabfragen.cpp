@@ -3,16 +3,38 @@
 #include "Datenbankverbindung.h"
 #include "Texthelfer.h"
 
+#include <array>
+
 namespace Suchabfragen {
 
 namespace {
 
+const char* const taubenfelder[] = {"Land", "Verband", "Jahrgang", "LfdNr", "Geschlecht", "ERing"};
+
+// The line from the fields in the order of taubenfelder.
+QString Zeile(const std::array<QVariant, 6>& f)
+{
+    const bool ohneVerband = f[1].toLongLong() == 0;
+    return TextAusrichten(f[0], 3) +
+           (ohneVerband ? QStringLiteral("   ") : TextAusrichten(f[1], 5, false)) +
+           TextAusrichten(MitNullen(f[2].toLongLong(), 2), ohneVerband ? 7 : 5, false) +
+           TextAusrichten(f[3], 10, false) + TextAusrichten(f[4], 4, false) +
+           QStringLiteral("   ") + NullZuLeer(f[5]);
+}
+
+// What a pigeon's line needs, by position: the ID, then the fields of taubenfelder.
+const QString abfrage =
+    QStringLiteral("SELECT ID,Land,Verband,Jahrgang,LfdNr,Geschlecht,ERing FROM Tauben WHERE ");
+
 QList<Suchzeile> Lesen(Datensatzgruppe rs)
 {
     QList<Suchzeile> zeilen;
-    zeilen.reserve(rs.Anzahl());
-    for (; !rs.Ende(); rs.ZumNächsten())
-        zeilen.append({Taubenzeile(rs), static_cast<qint32>(rs.Wert("ID").toLongLong())});
+    std::array<QVariant, 6> felder;
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        for (size_t i = 0; i < felder.size(); ++i)
+            felder[i] = rs.Wert(static_cast<int>(i) + 1);
+        zeilen.append({Zeile(felder), static_cast<qint32>(rs.Wert(0).toLongLong())});
+    }
     return zeilen;
 }
 
@@ -20,15 +42,10 @@ QList<Suchzeile> Lesen(Datensatzgruppe rs)
 
 QString Taubenzeile(const Feldzugriff& taube)
 {
-    const bool ohneVerband = taube.Wert(QStringLiteral("Verband")).toLongLong() == 0;
-    const QString jahrgang = MitNullen(taube.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2);
-    return TextAusrichten(taube.Wert(QStringLiteral("Land")), 3) +
-           (ohneVerband ? QStringLiteral("   ")
-                        : TextAusrichten(taube.Wert(QStringLiteral("Verband")), 5, false)) +
-           TextAusrichten(jahrgang, ohneVerband ? 7 : 5, false) +
-           TextAusrichten(taube.Wert(QStringLiteral("LfdNr")), 10, false) +
-           TextAusrichten(taube.Wert(QStringLiteral("Geschlecht")), 4, false) +
-           QStringLiteral("   ") + NullZuLeer(taube.Wert(QStringLiteral("ERing")));
+    std::array<QVariant, 6> felder;
+    for (size_t i = 0; i < felder.size(); ++i)
+        felder[i] = taube.Wert(QString::fromLatin1(taubenfelder[i]));
+    return Zeile(felder);
 }
 
 std::optional<qint64> Suchzahl(const QString& text)
@@ -43,7 +60,7 @@ std::optional<qint64> Suchzahl(const QString& text)
 QList<Suchzeile> Tauben(Datenbankverbindung& db, qint32 züchterID, const QString& listeTag,
                         std::optional<qint64> lfdNr)
 {
-    QString sql = QStringLiteral("SELECT * FROM Tauben WHERE ZüchterID=?");
+    QString sql = abfrage + QStringLiteral("ZüchterID=?");
     QVariantList parameter{züchterID};
     if (lfdNr) {
         sql += QStringLiteral(" AND LfdNr=?");
@@ -60,7 +77,7 @@ QList<Suchzeile> TaubenMitEndziffern(Datenbankverbindung& db, qint32 züchterID,
                                      bool nurJungtauben)
 {
     const QString sql =
-        QStringLiteral("SELECT * FROM Tauben WHERE ") +
+        abfrage +
         (nurJungtauben ? QStringLiteral("Jahrgang=AktuellerJahrgang() AND ") : QString()) +
         QStringLiteral("ZüchterID=? AND CAST(substr(CAST(LfdNr AS TEXT),-4) AS INTEGER)=? "
                        "ORDER BY Land,LfdNr");

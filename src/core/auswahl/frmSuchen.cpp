@@ -100,10 +100,22 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
         steuerelement->installEventFilter(this);
 }
 
+void frmSuchen::ZeilenHinzufügen(const QList<Suchzeile>& zeilen)
+{
+    // One insertion for all: item by item the list lays itself out again each time.
+    QStringList texte;
+    texte.reserve(zeilen.size());
+    for (const Suchzeile& zeile : zeilen)
+        texte.append(zeile.text);
+    const int erste = Liste->count();
+    Liste->addItems(texte);
+    for (int i = 0; i < zeilen.size(); ++i)
+        Liste->item(erste + i)->setData(Qt::UserRole, zeilen[i].id);
+}
+
 void frmSuchen::ZeileHinzufügen(const QString& text, qint32 id)
 {
-    auto* zeile = new QListWidgetItem(text, Liste);
-    zeile->setData(Qt::UserRole, id);
+    ZeilenHinzufügen({{text, id}});
 }
 
 bool frmSuchen::Taubenmodus() const
@@ -189,11 +201,8 @@ void frmSuchen::TaubenSuchen(const QString& text)
                      ? Suchabfragen::Tauben(db, AktZüchterID, ListeTag, *zahl)
                      : Suchabfragen::TaubenMitEndziffern(db, AktZüchterID, *zahl, NurJungtauben);
     }
-    Liste->setUpdatesEnabled(false);
     Liste->clear();
-    for (const Suchzeile& zeile : zeilen)
-        ZeileHinzufügen(zeile.text, zeile.id);
-    Liste->setUpdatesEnabled(true);
+    ZeilenHinzufügen(zeilen);
 }
 
 void frmSuchen::cmdOK_Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Suchabfragen.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -11,7 +13,7 @@ class QPushButton;
 // The program's one pick dialog: a fancier, a pigeon or a release site out of a list.
 //
 // A caller makes one on the stack for each pick, sets `Tag` to the mode, for "Z", "O" and
-// "OVID" adds the lines (ZeileHinzufügen), may resize the dialog and move its controls (it
+// "OVID" adds the lines (ZeilenHinzufügen), may resize the dialog and move its controls (it
 // lays out nothing again), empties the slot it will read and calls exec(). Afterwards:
 //   "Z"    AktZüchterID = the line's ID (-1 cancelled), FRMMAIN.Tag = the fancier text;
 //   "T"    SuchErgebnisID = the pigeon's ID (-1 cancelled), FRMMAIN.Tag = the whole line;
@@ -40,7 +42,9 @@ public:
     // Mode "OVID": the release-site dialog's own tag, written on OK.
     std::function<void(const QString& id)> OrtTagSetzen;
 
-    // A line of the caller's list (modes "Z", "O", "OVID") with its record's ID.
+    // Lines of the caller's list (modes "Z", "O", "OVID") with their records' IDs, at the end;
+    // thousands at once are added in one go.
+    void ZeilenHinzufügen(const QList<Suchzeile>& zeilen);
     void ZeileHinzufügen(const QString& text, qint32 id);
 
     QLabel* Label = nullptr;
