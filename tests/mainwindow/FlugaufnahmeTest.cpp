@@ -256,13 +256,19 @@ TEST_F(Aufnahme, a_picked_young_bird_joins_a_young_bird_race)
     Testverband(*Datenbank).ZüchterImFlug(3, müller, 5);
     Datendialog.frmFT = Flugdatendialog(QString()); // cancelled: the row stays
     Anzeigen(QStringLiteral("FT"), 3, müller);
-    Auswahl([](frmSuchen& d) {
+    int alteTaube = -1;
+    Auswahl([&](frmSuchen& d) {
+        QTest::keyClicks(d.SuchText, "123"); // of 2021: not found in this race
+        alteTaube = d.Liste->count();
+        d.cmdOK->click(); // nothing to pick
+        d.SuchText->clear();
         QTest::keyClicks(d.SuchText, "45");
         d.cmdOK->click();
     });
 
     QTest::keyClick(fenster->Liste, Qt::Key_Plus, Qt::KeypadModifier);
 
+    EXPECT_EQ(alteTaube, 0);
     EXPECT_EQ(gefunden,
               QStringList{QStringLiteral("Neu|D   6013   26        45       0000000000")});
     EXPECT_EQ(Anzahl("SELECT Count(*) FROM Taubenflugdaten WHERE Flugnummer=3 AND ZüchterID=? "
