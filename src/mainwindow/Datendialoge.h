@@ -20,6 +20,8 @@ struct Datendialoge
     std::function<void()> frmTaube;
     std::function<void()> frmOrt;
     std::function<void()> frmFlug;
+    // Adding a fancier or a pigeon to a race does not wait for these two: without one the
+    // record is added and its dialog skipped.
     std::function<void()> frmFZ;
     std::function<void()> frmFT;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and

@@ -89,6 +89,14 @@ public:
     void Neu(bool verein = true);
     // Edits the record of the current row through its data dialog.
     void Bearbeiten();
+    // View "FZ": a fancier picked from the master data joins the current race, then his
+    // flight-data dialog; the list is reloaded with him selected.
+    void ZüchterHinzufügen();
+    // View "FT": a picked pigeon of the current fancier joins the current race, within the
+    // pigeons he set and the race type's age rule, then its flight-data dialog.
+    void TaubeHinzufügen();
+    // View "T": the picked pigeon's row becomes the current one and is marked.
+    void Taubensuche();
     // Deletes the marked rows or the current row of the view, after its question.
     void mnuLöschen();
 

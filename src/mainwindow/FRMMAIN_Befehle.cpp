@@ -46,7 +46,7 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
             return Da(d.frmOrt);
         if (a == QLatin1String("F"))
             return Da(d.frmFlug);
-        return false; // adding a fancier to a race comes with the pick dialog
+        return a == QLatin1String("FZ"); // adds a fancier to the race
     case Befehl::NeuZüchter:
         return Da(d.frmZüchter);
     case Befehl::Bearbeiten:
@@ -72,10 +72,12 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
     case Befehl::Flugzüchter:
     case Befehl::RingLöschen:
     case Befehl::Schlagvermessung:
+    case Befehl::Taubensuche:
+    case Befehl::ZüchterHinzufügen:
+    case Befehl::TaubeHinzufügen: // without their flight-data dialogs they only add
         return true;
     default:
-        // The pick dialog, adding to a race, the federation take-over and
-        // the ring commands come with their parts.
+        // The federation take-over and the ring assignment come with their parts.
         return false;
     }
 }
@@ -132,6 +134,15 @@ void FRMMAIN::Ausführen(Befehl befehl)
             ::Schlagvermessung(OffeneDatenbank());
             Liste_laden();
             break;
+        case Befehl::Taubensuche:
+            Taubensuche();
+            break;
+        case Befehl::ZüchterHinzufügen:
+            ZüchterHinzufügen();
+            break;
+        case Befehl::TaubeHinzufügen:
+            TaubeHinzufügen();
+            break;
         default:
             break;
         }
@@ -164,6 +175,8 @@ void FRMMAIN::Neu(bool verein)
             return;
         }
         Zeigen(d.frmFlug);
+    } else if (a == QLatin1String("FZ")) {
+        ZüchterHinzufügen();
     }
     if (a != QLatin1String("FT") && !Tag().isEmpty())
         Liste_laden();

@@ -1,0 +1,150 @@
+// The pick dialog on 15,000 pigeons of one fancier, offscreen: opened and shown, then
+// positioned or queried by the typed text. Prints the time of each; the dialog should open
+// without a visible pause (well under 100 ms).
+
+#include "Benchhilfe.h"
+#include "Datenbank.h"
+#include "Datenbankumbau.h"
+#include "Globale.h"
+#include "Installation.h"
+#include "Programmordner.h"
+#include "Suchabfragen.h"
+#include "frmSuchen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int tauben = 15000;
+
+void TaubenAnlegen(Datenbankverbindung& db)
+{
+    Transaktion transaktion(db);
+    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
+    db.Ausführen("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')");
+    for (int t = 1; t <= tauben; ++t)
+        db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing) "
+                     "VALUES (1, 'D', ?, 6013, ?, '1A2B3C4D5E')",
+                     {20 + t % 7, 100000 + t});
+    transaktion.Bestätigen();
+}
+
+// The caller's lines of the modes that position: every pigeon of the fancier.
+QList<Suchzeile> alleZeilen;
+
+void Öffnen(frmSuchen& dialog)
+{
+    dialog.show();
+    QCoreApplication::processEvents();
+}
+
+// Closes the dialog (timing paused); false after reporting a wrong result.
+bool Prüfen(benchmark::State& state, frmSuchen& dialog, bool richtig, const char* fehler)
+{
+    dialog.reject();
+    QCoreApplication::processEvents();
+    if (!richtig || dialog.isVisible()) {
+        state.SkipWithError(fehler);
+        return false;
+    }
+    return true;
+}
+
+// Mode "T": "alle" lists every pigeon of the fancier.
+void BM_AlleTauben(benchmark::State& state)
+{
+    AktZüchterID = 1; // cancelling mode "Z" leaves -1
+    for (auto _ : state) {
+        frmSuchen dialog;
+        dialog.Tag = QStringLiteral("T");
+        Öffnen(dialog);
+        dialog.cmdAlle->click();
+        state.PauseTiming();
+        if (!Prüfen(state, dialog, dialog.Liste->count() == tauben, "not every pigeon listed"))
+            break;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AlleTauben)->Unit(benchmark::kMillisecond);
+
+// Mode "T": a typed running number queries the fancier's pigeons.
+void BM_LaufendeNummer(benchmark::State& state)
+{
+    AktZüchterID = 1; // cancelling mode "Z" leaves -1
+    for (auto _ : state) {
+        frmSuchen dialog;
+        dialog.Tag = QStringLiteral("T");
+        Öffnen(dialog);
+        dialog.SuchText->setText(QStringLiteral("114999"));
+        state.PauseTiming();
+        if (!Prüfen(state, dialog, dialog.Liste->count() == 1, "the pigeon was not found"))
+            break;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LaufendeNummer)->Unit(benchmark::kMillisecond);
+
+// Mode "ST": the last four digits, which no index serves.
+void BM_Endziffern(benchmark::State& state)
+{
+    AktZüchterID = 1; // cancelling mode "Z" leaves -1
+    for (auto _ : state) {
+        frmSuchen dialog;
+        dialog.Tag = QStringLiteral("ST");
+        Öffnen(dialog);
+        dialog.SuchText->setText(QStringLiteral("4999")); // 104999 and 114999
+        state.PauseTiming();
+        if (!Prüfen(state, dialog, dialog.Liste->count() == 2, "the pigeons were not found"))
+            break;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Endziffern)->Unit(benchmark::kMillisecond);
+
+// A caller's 15,000 lines, the typed text matching only the last one.
+void BM_Positionieren(benchmark::State& state)
+{
+    for (auto _ : state) {
+        frmSuchen dialog;
+        dialog.Tag = QStringLiteral("Z");
+        dialog.ZeilenHinzufügen(alleZeilen);
+        Öffnen(dialog);
+        dialog.SuchText->setText(QStringLiteral("115000"));
+        state.PauseTiming();
+        if (!Prüfen(state, dialog, dialog.Liste->currentRow() == tauben - 1,
+                    "not positioned on the last line"))
+            break;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Positionieren)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Benchhilfe::QtHinweiseFiltern();
+    QApplication app(argc, argv);
+    QTemporaryDir ordner;
+    Programmordner::Setzen(ordner.path());
+    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
+    Installation::DatenbankAnlegen(datei);
+    Datenbank = std::make_unique<Datenbankverbindung>(datei);
+    DatenbankKonvertieren(*Datenbank);
+    TaubenAnlegen(*Datenbank);
+    alleZeilen = Suchabfragen::Tauben(*Datenbank, 1, QString());
+
+    Benchhilfe::Argumente argumente(argc, argv, 5);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Datenbank.reset();
+    return 0;
+}
