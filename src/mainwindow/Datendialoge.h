@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frmFlug.h"
 #include "frmVerein.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ struct Datendialoge
     std::function<void()> frmZüchter;
     std::function<void()> frmTaube;
     std::function<void()> frmOrt;
-    std::function<void()> frmFlug;
+    std::function<void()> frmFlug = FlugBearbeiten;
     std::function<void()> frmFZ;
     std::function<void()> frmFT;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
