@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
+#include "frmFlug.h"
 #include "frmVerein.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct Datendialoge
     std::function<void()> frmZüchter;
     std::function<void()> frmTaube;
     std::function<void()> frmOrt;
-    std::function<void()> frmFlug;
+    std::function<void()> frmFlug = FlugBearbeiten;
     // Adding a fancier or a pigeon to a race does not wait for these two: without one the
     // record is added and its dialog skipped.
     std::function<void()> frmFZ;

@@ -176,7 +176,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     {
         QAction* FRMMAIN::*menü;
         QStringList knöpfe;
-        // the buttons whose command is there: the club dialog and the deletes so far
+        // the buttons whose command is there: the club and race dialogs and the deletes so far
         QStringList aktiv;
         bool flugeinträge;
         bool zusammenführen;
@@ -199,7 +199,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
          false},
         {&FRMMAIN::mnuReiseplan,
          {"&Neu", "P&arameter", "&Löschen", "-", "-", "-"},
-         {"&Löschen"},
+         {"&Neu", "P&arameter", "&Löschen"},
          true,
          false},
     };

@@ -1,0 +1,72 @@
+#include "Reiseplan.h"
+
+#include "Datenbankverbindung.h"
+
+namespace Reiseplan {
+
+namespace {
+
+// The condition on `Tauben.Jahrgang` that picks the pigeons a race type does not admit;
+// empty for a main race.
+QString AltersfremdBedingung(int art)
+{
+    switch (art) {
+    case Herbstreise:
+        return QStringLiteral("Jahrgang=AktuellerJahrgang()");
+    case Jungtierreise:
+        return QStringLiteral("Jahrgang<>AktuellerJahrgang()");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool Altersfremde(Datenbankverbindung& db, int flugnummer, int art)
+{
+    const QString bedingung = AltersfremdBedingung(art);
+    if (bedingung.isEmpty())
+        return false;
+    return !db.Einzelwert(QStringLiteral("SELECT Tauben.ID FROM Taubenflugdaten JOIN Tauben "
+                                         "ON Tauben.ID=Taubenflugdaten.TaubenID "
+                                         "WHERE Flugnummer=? AND %1 LIMIT 1")
+                              .arg(bedingung),
+                          {flugnummer})
+                .isNull();
+}
+
+void Speichern(Datenbankverbindung& db, const Flug& flug, std::optional<int> bisher,
+               bool altersfremdeEntfernen)
+{
+    // A refused row must not cost the pigeons' flight data deleted for it.
+    Transaktion transaktion(db);
+    if (altersfremdeEntfernen && bisher && flug.art) {
+        const QString bedingung = AltersfremdBedingung(*flug.art);
+        if (!bedingung.isEmpty()) {
+            db.Ausführen(QStringLiteral("DELETE FROM Taubenflugdaten WHERE Flugnummer=? AND "
+                                        "TaubenID IN (SELECT ID FROM Tauben WHERE %1)")
+                             .arg(bedingung),
+                         {*bisher});
+        }
+    }
+    Datensatzgruppe rs = bisher ? db.Abfrage(QStringLiteral("SELECT * FROM Flüge WHERE Nummer=?"),
+                                             {*bisher}, Zugriff::Ändern)
+                                : db.Tabelle(QStringLiteral("Flüge"));
+    if (!bisher || rs.Ende())
+        rs.Hinzufügen();
+    else
+        rs.Bearbeiten();
+    rs.Setzen("Nummer", flug.nummer);
+    rs.Setzen("OrtID", flug.ortID);
+    rs.Setzen("Auflaß", flug.auflaß);
+    rs.Setzen("Tage", flug.tage);
+    if (flug.art)
+        rs.Setzen("Art", *flug.art);
+    if (flug.medaille)
+        rs.Setzen("Medaille", *flug.medaille);
+    rs.Speichern();
+    rs.Schließen();
+    transaktion.Bestätigen();
+}
+
+} // namespace Reiseplan
