@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frmTaube.h"
 #include "frmVerein.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ struct Datendialoge
 {
     std::function<void()> frmVerein = VereinBearbeiten;
     std::function<void()> frmZüchter;
-    std::function<void()> frmTaube;
+    std::function<void()> frmTaube = TaubeBearbeiten;
     std::function<void()> frmOrt;
     std::function<void()> frmFlug;
     std::function<void()> frmFZ;
