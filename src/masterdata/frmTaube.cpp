@@ -94,7 +94,7 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
                               Weibchen, cmdOK,   cmdAnlegen, cmdAbbrechen, ERing};
     for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
         setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
-    // "+" before the boxes' digit filter sees it.
+    // "+" runs create-and-next before the box itself sees the key.
     for (QLineEdit* feld : {Verband, Nummer, Bis})
         feld->installEventFilter(this);
     connect(Land, &QComboBox::currentIndexChanged, this, &frmTaube::Land_Click);
