@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
 #include "frmFlug.h"
+#include "frmTaube.h"
 #include "frmVerein.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct Datendialoge
 {
     std::function<void()> frmVerein = VereinBearbeiten;
     std::function<void()> frmZüchter;
-    std::function<void()> frmTaube;
+    std::function<void()> frmTaube = TaubeBearbeiten;
     std::function<void()> frmOrt;
     std::function<void()> frmFlug = FlugBearbeiten;
     // Adding a fancier or a pigeon to a race does not wait for these two: without one the

@@ -109,6 +109,16 @@ std::optional<qint32> FRMMAIN::AktuellerSchlüssel() const
     return eintrag->data(Qt::UserRole).toInt();
 }
 
+QList<qint32> FRMMAIN::MarkierteSchlüssel() const
+{
+    QList<qint32> schlüssel;
+    for (int i = 0; i < Liste->count(); ++i) {
+        if (Liste->item(i)->isSelected())
+            schlüssel.append(Liste->item(i)->data(Qt::UserRole).toInt());
+    }
+    return schlüssel;
+}
+
 bool FRMMAIN::FlugWählen()
 {
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();

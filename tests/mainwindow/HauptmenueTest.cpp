@@ -168,6 +168,17 @@ protected:
             texte << (knopf->isVisibleTo(fenster.get()) ? knopf->text() : QStringLiteral("-"));
         return texte;
     }
+
+    // The captions of the visible buttons that are enabled.
+    QStringList Aktive() const
+    {
+        QStringList texte;
+        for (const QPushButton* knopf : fenster->Cmd) {
+            if (knopf->isVisibleTo(fenster.get()) && knopf->isEnabled())
+                texte << knopf->text();
+        }
+        return texte;
+    }
 };
 
 TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
@@ -210,12 +221,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
         EXPECT_EQ(fenster->mnutbzusammenführen->isVisible(), fall.zusammenführen);
         EXPECT_FALSE(fenster->mnuTauben->isEnabled());
         EXPECT_FALSE(fenster->mnuFT->isEnabled());
-        QStringList aktiv;
-        for (const QPushButton* knopf : fenster->Cmd) {
-            if (knopf->isVisibleTo(fenster.get()) && knopf->isEnabled())
-                aktiv << knopf->text();
-        }
-        EXPECT_EQ(aktiv, fall.aktiv);
+        EXPECT_EQ(Aktive(), fall.aktiv);
     }
 
     Wählen(QStringLiteral("1 "));
@@ -230,6 +236,9 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     fenster->mnuTauben->trigger();
     EXPECT_EQ(Knöpfe(), QStringList({"&Neu (Einfg)", "&Bearbeiten", "&Löschen (Entf)",
                                      "Su&chen...(*)", "&Zuordnen (+)", "&Ring löschen (-)"}));
+    // all but the ring assignment, which comes with the device link
+    EXPECT_EQ(Aktive(), QStringList({"&Neu (Einfg)", "&Bearbeiten", "&Löschen (Entf)",
+                                     "Su&chen...(*)", "&Ring löschen (-)"}));
     EXPECT_TRUE(fenster->mnutbzusammenführen->isVisible());
     EXPECT_FALSE(fenster->mnuFZ->isEnabled());
 }

@@ -19,12 +19,15 @@ public:
     QString Tag() const override { return tag; }
     void TagSetzen(const QString& neu) override { tag = neu; }
     std::optional<qint32> AktuellerSchlüssel() const override { return schlüssel; }
+    QList<qint32> MarkierteSchlüssel() const override { return markiert; }
     QString StatusText() const override { return statustext; }
     void StatusTextSetzen(const QString& text) override;
 
     QString tag;
     // The key of the main list's current row that the dialogs read.
     std::optional<qint32> schlüssel;
+    // The keys of the marked rows.
+    QList<qint32> markiert;
     QString statustext;
     // Every status text set, in order.
     QStringList statustexte;

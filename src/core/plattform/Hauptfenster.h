@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,8 @@ public:
     virtual void TagSetzen(const QString& tag) = 0;
     // The key (item data) of the main list's current row; nothing when it has none.
     virtual std::optional<qint32> AktuellerSchlüssel() const = 0;
+    // The keys (item data) of the main list's marked rows, top to bottom.
+    virtual QList<qint32> MarkierteSchlüssel() const = 0;
     // The status line's caption.
     virtual QString StatusText() const = 0;
     virtual void StatusTextSetzen(const QString& text) = 0;

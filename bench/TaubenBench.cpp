@@ -1,0 +1,102 @@
+// A range of 1,000 new pigeons stored by the pigeon dialog's save (OK), in one transaction on
+// a database file, as the dialog hands it over after its checks. Prints the time per pigeon.
+
+#include "Benchhilfe.h"
+#include "Datenbankumbau.h"
+#include "Datenbankverbindung.h"
+#include "Installation.h"
+#include "MsgBox.h"
+#include "TaubenSpeichern.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int tauben = 1000;
+
+// Answers the question before more than 100 pigeons with Yes.
+class JaDialoge : public Dialogdienst
+{
+public:
+    int MsgBox(const QString&, int, const QString&) override { return vbYes; }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+std::unique_ptr<Datenbankverbindung> datenbank;
+
+void BM_Bereich(benchmark::State& state)
+{
+    Taubenauftrag auftrag;
+    auftrag.züchterID = 1;
+    auftrag.eingabe.land = 0;
+    auftrag.eingabe.verband = QStringLiteral("6013");
+    auftrag.eingabe.jahrgang = QStringLiteral("26");
+    auftrag.eingabe.nummer = QStringLiteral("1");
+    auftrag.eingabe.bis = QString::number(tauben);
+    if (TaubePrüfen(auftrag.eingabe) || !BereichVorbereiten(auftrag.eingabe)) {
+        state.SkipWithError("the range was refused");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
+        state.ResumeTiming();
+        Anlegeprotokoll protokoll;
+        const Speicherergebnis ergebnis = TaubenSpeichern(*datenbank, auftrag, protokoll);
+        state.PauseTiming();
+        if (ergebnis.ende != Speicherende::Fertig ||
+            datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toInt() != tauben)
+            state.SkipWithError("the range was not stored");
+        state.ResumeTiming();
+    }
+    state.counters["pro_Taube"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * tauben,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Bereich)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the median time per pigeon after the table.
+class Bericht : public Benchhilfe::Medianbericht
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (!run.error_occurred &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                m_proTaube = run.GetAdjustedRealTime() / tauben; // in the run's unit (ms)
+        }
+        Medianbericht::ReportRuns(runs);
+    }
+    double m_proTaube = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Benchhilfe::QtHinweiseFiltern();
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("Stamm.mdb"));
+    Installation::DatenbankAnlegen(datei);
+    datenbank = std::make_unique<Datenbankverbindung>(datei);
+    DatenbankKonvertieren(*datenbank);
+    datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')"));
+    datenbank->Ausführen(
+        QStringLiteral("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')"));
+    DialogdienstSetzen(std::make_shared<JaDialoge>());
+
+    Benchhilfe::Argumente argumente(argc, argv, 5);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    Bericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf("\nA range of %d pigeons in one transaction: %.1f µs per pigeon\n", tauben,
+                bericht.m_proTaube * 1000.0);
+    benchmark::Shutdown();
+    datenbank.reset();
+    return 0;
+}

@@ -1,0 +1,255 @@
+#include "TaubenSpeichern.h"
+
+#include "Bedienhelfer.h"
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fehleranzeige.h"
+#include "Laenderliste.h"
+#include "MsgBox.h"
+#include "ZuechterNummerText.h"
+
+#include <QVariant>
+
+namespace {
+
+// The ring fields of the row being stored: what finds the holder of a ring.
+struct Ring
+{
+    QVariant land;
+    QVariant verband;
+    QVariant jahrgang;
+    QVariant lfdNr;
+};
+
+qint64 Zahl(const QString& feld)
+{
+    return feld.toLongLong();
+}
+
+bool DOderA(const QVariant& land)
+{
+    const QString code = land.toString().remove(QLatin1Char(' '));
+    return code.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0 ||
+           code.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+}
+
+// A failed store: true when the ring was another fancier's and the user let it move here (his
+// pigeon is deleted, the row may be stored again); false when the run ends, after its message.
+bool RingkonfliktLösen(Datenbankverbindung& db, const Fehler& fehler, const Ring& ring,
+                       qint32 züchterID)
+{
+    if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel || fehler.Nummer() == 35602) {
+        const Datensatzgruppe halter = db.Abfrage(
+            QStringLiteral("SELECT ID,ZüchterID FROM Tauben WHERE Land=? AND Verband=? AND "
+                           "Jahrgang=? AND LfdNr=?"),
+            {ring.land, ring.verband, ring.jahrgang, ring.lfdNr});
+        // Without a holder the refusal did not come from the ring: reported as any failure.
+        if (!halter.Ende()) {
+            const qint32 halterID = halter.Wert("ZüchterID").toInt();
+            if (halterID == züchterID) {
+                MsgBox(QStringLiteral("Taube ist bereits bei diesem Züchter vorhanden!"),
+                       vbOKOnly | vbInformation);
+                return false;
+            }
+            const QString bisher = ZuechterNummerText(db, halterID, true);
+            const QString frage = QStringLiteral("Die Taube ist bereits beim Züchter ") + bisher +
+                                  QStringLiteral(" vorhanden !!!\n\nSoll die Taube bei ") + bisher +
+                                  QStringLiteral(" gelöscht\nund bei ") +
+                                  ZuechterNummerText(db, züchterID, true) +
+                                  QStringLiteral(" eingetragen werden?");
+            if (MsgBox(frage, vbYesNo | vbExclamation) != vbYes)
+                return false;
+            db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {halter.Wert("ID")});
+            return true;
+        }
+    }
+    Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
+    return false;
+}
+
+// Runs `schreiben` until it stores the row or the conflict handling ends the run.
+bool Speichern(Datenbankverbindung& db, const Ring& ring, qint32 züchterID,
+               const std::function<void()>& schreiben)
+{
+    for (;;) {
+        try {
+            schreiben();
+            return true;
+        } catch (const Fehler& fehler) {
+            // Each Yes deletes the one holder of the ring, so the loop ends.
+            if (!RingkonfliktLösen(db, fehler, ring, züchterID))
+                return false;
+        }
+    }
+}
+
+const QString ohneERing = QStringLiteral("FFFFFFFFFF");
+
+} // namespace
+
+std::optional<Taubenprüfung> TaubePrüfen(Taubeneingabe& eingabe)
+{
+    const bool dOderA = DeutschOderÖsterreich(eingabe.land);
+    if (eingabe.land < 0)
+        return Taubenprüfung{Taubenfeld::Land,
+                             QStringLiteral("Länderkennzeichen ist erforderlich !")};
+    if (dOderA && Zahl(eingabe.verband) == 0)
+        return Taubenprüfung{Taubenfeld::Verband,
+                             QStringLiteral("Für eine deutsche oder östereichische Taube muß die "
+                                            "Verbandsnummer eingegeben werden !")};
+    if (!dOderA)
+        eingabe.verband.clear();
+    if (eingabe.jahrgang.isEmpty())
+        return Taubenprüfung{Taubenfeld::Jahrgang,
+                             QStringLiteral("Der Jahrgang der Taube muß eingegeben werden !")};
+    const QString nichtNull = QStringLiteral("Laufende Nummer darf nicht Null sein !");
+    if (Zahl(eingabe.nummer) == 0)
+        return Taubenprüfung{Taubenfeld::Nummer, nichtNull};
+    // Characters are counted: leading zeros count too.
+    if (dOderA && eingabe.nummer.size() > 4)
+        return Taubenprüfung{Taubenfeld::Nummer,
+                             QStringLiteral("Laufende Nummer einer deutschen oder "
+                                            "östereichischen Taube darf maximal 4 Stellen sein!")};
+    if (dOderA && eingabe.bis.size() > 4)
+        return Taubenprüfung{Taubenfeld::Bis,
+                             QStringLiteral("Laufende Nummer darf maximal 4 Stellen lang sein!")};
+    if (!eingabe.bis.isEmpty() && Zahl(eingabe.bis) == 0)
+        return Taubenprüfung{Taubenfeld::Bis, nichtNull};
+    return std::nullopt;
+}
+
+bool BereichVorbereiten(Taubeneingabe& eingabe)
+{
+    if (Zahl(eingabe.bis) != 0 && Zahl(eingabe.bis) < Zahl(eingabe.nummer))
+        std::swap(eingabe.nummer, eingabe.bis);
+    if (Zahl(eingabe.bis) - Zahl(eingabe.nummer) + 1 > 100 &&
+        MsgBox(QStringLiteral("Wollen Sie wirklich mehr als 100 Tauben hizufügen?\n"
+                              "Dieser Vorgang kann mehrere Minuten in Anspruch nehmen und\n"
+                              "kann (darf) nicht abgebrochen werden !!!"),
+               vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+        return false;
+    if (eingabe.bis.isEmpty())
+        eingabe.bis = eingabe.nummer;
+    return true;
+}
+
+bool OhneSpeichernSchließen(const Anlegeprotokoll& protokoll, const Taubeneingabe& eingabe,
+                            const Taubenvorgaben& vorgaben)
+{
+    return protokoll.angelegt &&
+           (eingabe.nummer.isEmpty() || eingabe.nummer == protokoll.ersteNummer) &&
+           eingabe.bis.isEmpty() && eingabe.land == vorgaben.land &&
+           eingabe.jahrgang == vorgaben.jahrgang && eingabe.verband == vorgaben.verband;
+}
+
+Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& auftrag,
+                                 Anlegeprotokoll& protokoll)
+{
+    const Taubeneingabe& e = auftrag.eingabe;
+    const bool anlegen = auftrag.befehl == Taubenbefehl::AnlegenUndNächste && !auftrag.taubenID;
+    const qint64 von = Zahl(e.nummer);
+    const qint64 bis = Zahl(e.bis);
+    const QVariantList felder{Länderkennzeichen(e.land),
+                              static_cast<int>(Zahl(e.verband)),
+                              static_cast<int>(Zahl(e.jahrgang)),
+                              QVariant(),
+                              e.weibchen.value_or(false) ? QStringLiteral("w") : QStringLiteral(""),
+                              e.eRing.isEmpty() ? ohneERing : e.eRing};
+    Speicherergebnis ergebnis;
+    Mauszeiger(11);
+    Transaktion transaktion(db);
+    qint64 n = von;
+    for (; n <= bis; ++n) {
+        QVariantList werte = felder;
+        werte[3] = static_cast<qint32>(n);
+        if (anlegen)
+            protokoll.angelegt = true;
+        qint32 id = auftrag.taubenID.value_or(0);
+        const auto schreiben = [&] {
+            if (!auftrag.taubenID) {
+                db.Ausführen(QStringLiteral("INSERT INTO Tauben (Land, Verband, Jahrgang, LfdNr, "
+                                            "Geschlecht, ERing, ZüchterID) VALUES (?, ?, ?, ?, ?, "
+                                            "?, ?)"),
+                             werte + QVariantList{auftrag.züchterID});
+                id = static_cast<qint32>(db.LetzteEingefügteID());
+            } else if (db.Ausführen(QStringLiteral("UPDATE Tauben SET Land=?, Verband=?, "
+                                                   "Jahrgang=?, LfdNr=?, Geschlecht=?, ERing=? "
+                                                   "WHERE ID=?"),
+                                    werte + QVariantList{id}) == 0) {
+                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+            }
+        };
+        if (!Speichern(db, {werte[0], werte[1], werte[2], werte[3]}, auftrag.züchterID, schreiben))
+            break;
+        ergebnis.letzteID = id;
+        if (anlegen) {
+            protokoll.letzteID = QString::number(id);
+            if (auftrag.gespeichert)
+                auftrag.gespeichert();
+        }
+    }
+    transaktion.Bestätigen();
+    if (n <= bis) {
+        ergebnis.ende = Speicherende::Fehlgeschlagen;
+        if (n > von) {
+            ergebnis.ende = Speicherende::Teilweise;
+            MsgBox(QString::number(n - von) + QStringLiteral(" Tauben wurden angelegt."),
+                   vbOKOnly | vbInformation);
+        }
+    } else if (anlegen) {
+        protokoll.ersteNummer = e.nummer;
+    }
+    Mauszeiger(0);
+    return ergebnis;
+}
+
+Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& ids,
+                                 const Taubeneingabe& eingabe, qint32 züchterID)
+{
+    Speicherergebnis ergebnis;
+    Mauszeiger(11);
+    Transaktion transaktion(db);
+    for (const qint32 id : ids) {
+        const Datensatzgruppe taube = db.Abfrage(
+            QStringLiteral("SELECT Land, Verband, Jahrgang, LfdNr, Geschlecht FROM Tauben "
+                           "WHERE ID=?"),
+            {id});
+        if (taube.Ende())
+            continue;
+        QVariant land = taube.Wert("Land");
+        QVariant verband = taube.Wert("Verband");
+        QVariant jahrgang = taube.Wert("Jahrgang");
+        QVariant geschlecht = taube.Wert("Geschlecht");
+        const QVariant lfdNr = taube.Wert("LfdNr");
+        if (eingabe.land >= 0) {
+            if (DeutschOderÖsterreich(eingabe.land) && lfdNr.toLongLong() > 9999) {
+                if (MsgBox(QStringLiteral("Laufende Nummer ist zu lang!"),
+                           vbOKCancel | vbExclamation) != vbOK) {
+                    ergebnis.ende = Speicherende::Abgebrochen;
+                    break;
+                }
+            } else {
+                land = Länderkennzeichen(eingabe.land);
+            }
+        }
+        if (!eingabe.verband.isEmpty() && DOderA(land))
+            verband = static_cast<int>(Zahl(eingabe.verband));
+        if (!eingabe.jahrgang.isEmpty())
+            jahrgang = static_cast<int>(Zahl(eingabe.jahrgang));
+        if (eingabe.weibchen)
+            geschlecht = *eingabe.weibchen ? QStringLiteral("w") : QStringLiteral("");
+        ergebnis.letzteID = id;
+        const bool gespeichert = Speichern(db, {land, verband, jahrgang, lfdNr}, züchterID, [&] {
+            db.Ausführen(QStringLiteral("UPDATE Tauben SET Land=?, Verband=?, Jahrgang=?, "
+                                        "Geschlecht=? WHERE ID=?"),
+                         {land, verband, jahrgang, geschlecht, id});
+        });
+        if (!gespeichert) {
+            ergebnis.ende = Speicherende::Fehlgeschlagen;
+            break;
+        }
+    }
+    transaktion.Bestätigen();
+    Mauszeiger(0);
+    return ergebnis;
+}
