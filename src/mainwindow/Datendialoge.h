@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frmOrt.h"
 #include "frmVerein.h"
+#include "frmZuechter.h"
 
 #include <QString>
 #include <functional>
@@ -14,9 +16,9 @@
 struct Datendialoge
 {
     std::function<void()> frmVerein = VereinBearbeiten;
-    std::function<void()> frmZüchter;
+    std::function<void()> frmZüchter = ZüchterBearbeiten;
     std::function<void()> frmTaube;
-    std::function<void()> frmOrt;
+    std::function<void()> frmOrt = OrtBearbeiten;
     std::function<void()> frmFlug;
     std::function<void()> frmFZ;
     std::function<void()> frmFT;

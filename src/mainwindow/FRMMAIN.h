@@ -51,6 +51,7 @@ public:
     QString Tag() const override { return m_tag; }
     void TagSetzen(const QString& tag) override { m_tag = tag; }
     std::optional<qint32> AktuellerSchlüssel() const override;
+    QString AktuelleZeile() const override;
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
 

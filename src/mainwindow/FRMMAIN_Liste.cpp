@@ -109,6 +109,12 @@ std::optional<qint32> FRMMAIN::AktuellerSchlüssel() const
     return eintrag->data(Qt::UserRole).toInt();
 }
 
+QString FRMMAIN::AktuelleZeile() const
+{
+    const QListWidgetItem* eintrag = Liste->currentItem();
+    return eintrag ? eintrag->text() : QString();
+}
+
 bool FRMMAIN::FlugWählen()
 {
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();

@@ -119,6 +119,7 @@ TEST_F(Datensatzbefehle, edit_opens_the_dialog_of_the_rows_kind)
 
 TEST_F(Datensatzbefehle, a_command_is_offered_once_its_dialog_is_there)
 {
+    Datendialog.frmOrt = {};
     fenster->mnuO->trigger();
     Wählen(QStringLiteral("Reims"));
     EXPECT_FALSE(fenster->Cmd[0]->isEnabled());

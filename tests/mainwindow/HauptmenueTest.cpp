@@ -176,7 +176,8 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     {
         QAction* FRMMAIN::*menü;
         QStringList knöpfe;
-        // the buttons whose command is there: the club dialog and the deletes so far
+        // the buttons whose command is there: the club, fancier and release-site dialogs and
+        // the deletes so far
         QStringList aktiv;
         bool flugeinträge;
         bool zusammenführen;
@@ -184,12 +185,12 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     const QList<Fall> fälle{
         {&FRMMAIN::mnuVZ,
          {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen", "-", "-"},
-         {"Neuer &Verein", "&Bearbeiten", "&Löschen"},
+         {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuO,
          {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
-         {"&Löschen"},
+         {"&Neu", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuFlugleiter,

@@ -19,12 +19,15 @@ public:
     QString Tag() const override { return tag; }
     void TagSetzen(const QString& neu) override { tag = neu; }
     std::optional<qint32> AktuellerSchlüssel() const override { return schlüssel; }
+    QString AktuelleZeile() const override { return zeile; }
     QString StatusText() const override { return statustext; }
     void StatusTextSetzen(const QString& text) override;
 
     QString tag;
     // The key of the main list's current row that the dialogs read.
     std::optional<qint32> schlüssel;
+    // The text of that row.
+    QString zeile;
     QString statustext;
     // Every status text set, in order.
     QStringList statustexte;

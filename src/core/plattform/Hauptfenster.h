@@ -19,6 +19,8 @@ public:
     virtual void TagSetzen(const QString& tag) = 0;
     // The key (item data) of the main list's current row; nothing when it has none.
     virtual std::optional<qint32> AktuellerSchlüssel() const = 0;
+    // The text of the main list's current row; "" when it has none.
+    virtual QString AktuelleZeile() const = 0;
     // The status line's caption.
     virtual QString StatusText() const = 0;
     virtual void StatusTextSetzen(const QString& text) = 0;
