@@ -3,8 +3,10 @@
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
 #include "frmFlug.h"
+#include "frmOrt.h"
 #include "frmTaube.h"
 #include "frmVerein.h"
+#include "frmZuechter.h"
 
 #include <QString>
 #include <functional>
@@ -18,9 +20,9 @@
 struct Datendialoge
 {
     std::function<void()> frmVerein = VereinBearbeiten;
-    std::function<void()> frmZüchter;
+    std::function<void()> frmZüchter = ZüchterBearbeiten;
     std::function<void()> frmTaube = TaubeBearbeiten;
-    std::function<void()> frmOrt;
+    std::function<void()> frmOrt = OrtBearbeiten;
     std::function<void()> frmFlug = FlugBearbeiten;
     // Adding a fancier or a pigeon to a race does not wait for these two: without one the
     // record is added and its dialog skipped.

@@ -52,6 +52,7 @@ public:
     void TagSetzen(const QString& tag) override { m_tag = tag; }
     std::optional<qint32> AktuellerSchlüssel() const override;
     QList<qint32> MarkierteSchlüssel() const override;
+    QString AktuelleZeile() const override;
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
 

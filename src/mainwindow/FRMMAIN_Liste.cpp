@@ -119,6 +119,12 @@ QList<qint32> FRMMAIN::MarkierteSchlüssel() const
     return schlüssel;
 }
 
+QString FRMMAIN::AktuelleZeile() const
+{
+    const QListWidgetItem* eintrag = Liste->currentItem();
+    return eintrag ? eintrag->text() : QString();
+}
+
 bool FRMMAIN::FlugWählen()
 {
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();

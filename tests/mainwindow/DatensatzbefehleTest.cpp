@@ -122,6 +122,7 @@ TEST_F(Datensatzbefehle, edit_opens_the_dialog_of_the_rows_kind)
 
 TEST_F(Datensatzbefehle, a_command_is_offered_once_its_dialog_is_there)
 {
+    Datendialog.frmOrt = {};
     fenster->mnuO->trigger();
     Wählen(QStringLiteral("Reims"));
     EXPECT_FALSE(fenster->Cmd[0]->isEnabled());
@@ -134,6 +135,45 @@ TEST_F(Datensatzbefehle, a_command_is_offered_once_its_dialog_is_there)
     Wählen(QStringLiteral("Reims"));
     fenster->Cmd[1]->click();
     EXPECT_EQ(aufrufe, QStringList{QStringLiteral("frmOrt:")});
+}
+
+TEST_F(Datensatzbefehle, the_site_and_fancier_dialogs_open_from_their_views)
+{
+    QList<qint32> vermessen;
+    Datendialog.SchlagvermessungOrt = [&](qint32 id) {
+        vermessen << id;
+        return true;
+    };
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmOrt"), [](QWidget* dialog) {
+        Steuerelement<QLineEdit>(dialog, QStringLiteral("Ortsname"))->setText("Reims-Nord");
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdOK"))->click();
+    });
+    fenster->mnuO->trigger();
+    Wählen(QStringLiteral("Reims"));
+    Taste(Qt::Key_Return);
+    EXPECT_EQ(vermessen, QList<qint32>{reims});
+    EXPECT_TRUE(AktuelleZeile().startsWith(QStringLiteral("Reims-Nord")));
+
+    // A site deleted meanwhile: its row is quoted and the dialog does not open.
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {reims});
+    Taste(Qt::Key_Return);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Auflaßort Reims-Nord") + QString(10, QLatin1Char(' ')) +
+                          QStringLiteral(" nicht gefunden !\n"
+                                         "Aktualisieren Sie evtl. Ansicht der Liste.")});
+    EXPECT_EQ(vermessen, QList<qint32>{reims});
+
+    QString name;
+    führer.Erwarten(QStringLiteral("frmZüchter"), [&name](QWidget* dialog) {
+        name = Steuerelement<QLineEdit>(dialog, QStringLiteral("ZName"))->text();
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdAbbrechen"))->click();
+    });
+    fenster->mnuVZ->trigger();
+    Wählen(QStringLiteral("07 001"));
+    Taste(Qt::Key_Return);
+    EXPECT_EQ(name, QStringLiteral("Weber"));
+    EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
 // Delete.

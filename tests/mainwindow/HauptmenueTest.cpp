@@ -187,7 +187,8 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     {
         QAction* FRMMAIN::*menü;
         QStringList knöpfe;
-        // the buttons whose command is there: the club and race dialogs and the deletes so far
+        // the buttons whose command is there: the club, fancier, release-site and race
+        // dialogs, the measurement and the deletes so far
         QStringList aktiv;
         bool flugeinträge;
         bool zusammenführen;
@@ -195,12 +196,12 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     const QList<Fall> fälle{
         {&FRMMAIN::mnuVZ,
          {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen", "-", "-"},
-         {"Neuer &Verein", "&Bearbeiten", "&Löschen"},
+         {"Neuer &Verein", "Neuer &Züchter", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuO,
          {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
-         {"&Löschen", "&Vermessung"},
+         {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung"},
          false,
          false},
         {&FRMMAIN::mnuFlugleiter,

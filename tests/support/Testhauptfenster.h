@@ -20,6 +20,7 @@ public:
     void TagSetzen(const QString& neu) override { tag = neu; }
     std::optional<qint32> AktuellerSchlüssel() const override { return schlüssel; }
     QList<qint32> MarkierteSchlüssel() const override { return markiert; }
+    QString AktuelleZeile() const override { return zeile; }
     QString StatusText() const override { return statustext; }
     void StatusTextSetzen(const QString& text) override;
 
@@ -28,6 +29,8 @@ public:
     std::optional<qint32> schlüssel;
     // The keys of the marked rows.
     QList<qint32> markiert;
+    // The text of that row.
+    QString zeile;
     QString statustext;
     // Every status text set, in order.
     QStringList statustexte;

@@ -22,6 +22,8 @@ public:
     virtual std::optional<qint32> AktuellerSchlüssel() const = 0;
     // The keys (item data) of the main list's marked rows, top to bottom.
     virtual QList<qint32> MarkierteSchlüssel() const = 0;
+    // The text of the main list's current row; "" when it has none.
+    virtual QString AktuelleZeile() const = 0;
     // The status line's caption.
     virtual QString StatusText() const = 0;
     virtual void StatusTextSetzen(const QString& text) = 0;

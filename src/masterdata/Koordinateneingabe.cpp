@@ -1,0 +1,26 @@
+#include "Koordinateneingabe.h"
+
+#include "Texthelfer.h"
+
+#include <cstdlib>
+
+QString Koordinatenziffern(qint32 gespeichert)
+{
+    const qint64 betrag = std::abs(static_cast<qint64>(gespeichert));
+    return MitNullen((betrag + 5) / 10, 7);
+}
+
+qint32 Koordinatenwert(const QString& ziffern)
+{
+    return static_cast<qint32>(ziffern.toLongLong() * 10);
+}
+
+QString ZiffernBeimBetreten(const QString& ziffern)
+{
+    return MitNullen(ziffern.toLongLong(), 7);
+}
+
+QString ZiffernBeimVerlassen(const QString& ziffern)
+{
+    return ziffern.leftJustified(7, QLatin1Char('0'));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// Small pieces that several master-data dialogs share.
+
+// The text of the main list's current row, "" when there is none: the not-found messages of
+// the dialogs quote it.
+QString Hauptlistenzeile();
+
+// A text box's text for the database, with blanks around it removed when `getrimmt`: never
+// Null, so that an empty box stores ''.
+QString Eingabetext(const QLineEdit* feld, bool getrimmt = false);

@@ -1,0 +1,200 @@
+#include "frmOrt.h"
+
+#include "Datenbank.h"
+#include "Fehleranzeige.h"
+#include "Fehlernummern.h"
+#include "Koordinatenfeld.h"
+#include "MsgBox.h"
+#include "Stammdatenhelfer.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString doppelt =
+    QStringLiteral("Ein Auflaßort mit den gleichen Koordinaten ist bereits vorhanden!\n");
+
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    feld->setMaxLength(länge);
+    return feld;
+}
+
+} // namespace
+
+frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
+{
+    setObjectName(QStringLiteral("frmOrt"));
+    Ortsname = Textfeld(this, QStringLiteral("Ortsname"), 20);
+    Platz = Textfeld(this, QStringLiteral("Platz"), 20);
+    txtVID = Textfeld(this, QStringLiteral("txtVID"), 20);
+    txtVID->setEnabled(false);
+    auto* felder = new QFormLayout;
+    felder->addRow(QStringLiteral("&Name:"), Ortsname);
+    felder->addRow(QStringLiteral("&Platz:"), Platz);
+    felder->addRow(QStringLiteral("ID:"), txtVID);
+
+    auto* koordinaten = new QGroupBox(QStringLiteral("Koordinaten"), this);
+    Vorzeichen = Textfeld(koordinaten, QStringLiteral("Vorzeichen"), 1);
+    Vorzeichen->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?")), Vorzeichen));
+    QFont fest(QStringLiteral("Courier New"));
+    fest.setStyleHint(QFont::TypeWriter);
+    Vorzeichen->setFont(fest);
+    Vorzeichen->setFixedWidth(Vorzeichen->fontMetrics().horizontalAdvance(QLatin1Char('-')) * 3);
+    Länge = new Koordinatenfeld(koordinaten);
+    Länge->setObjectName(QStringLiteral("Länge"));
+    Breite = new Koordinatenfeld(koordinaten);
+    Breite->setObjectName(QStringLiteral("Breite"));
+    auto* längenzeile = new QHBoxLayout;
+    längenzeile->addWidget(Vorzeichen);
+    längenzeile->addWidget(Länge);
+    auto* koordinatenfelder = new QFormLayout(koordinaten);
+    koordinatenfelder->addRow(QStringLiteral("&Länge:"), längenzeile);
+    koordinatenfelder->addRow(QStringLiteral("&Breite:"), Breite);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    connect(cmdOK, &QPushButton::clicked, this, &frmOrt::cmdOK_Click);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, &frmOrt::reject);
+    auto* knöpfe = new QVBoxLayout;
+    knöpfe->addWidget(cmdOK);
+    knöpfe->addWidget(cmdAbbrechen);
+    knöpfe->addStretch();
+
+    auto* links = new QVBoxLayout;
+    links->addLayout(felder);
+    links->addWidget(koordinaten);
+    auto* außen = new QHBoxLayout(this);
+    außen->addLayout(links);
+    außen->addLayout(knöpfe);
+
+    setTabOrder(Ortsname, Platz);
+    setTabOrder(Platz, Vorzeichen);
+    setTabOrder(Vorzeichen, Länge);
+    setTabOrder(Länge, Breite);
+    setTabOrder(Breite, cmdOK);
+    setTabOrder(cmdOK, cmdAbbrechen);
+
+    Form_Load();
+}
+
+int frmOrt::exec()
+{
+    // The site was reported missing while loading: the dialog closes itself, the tag as it is.
+    if (m_nichtGefunden)
+        return QDialog::Rejected;
+    return Datenmaske::exec();
+}
+
+void frmOrt::Form_Load()
+{
+    if (NeuerDatensatz()) {
+        setWindowTitle(QStringLiteral("Neuen Auflaßort anlegen"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Parameter des Auflaßortes ändern"));
+    // A field that cannot be shown stays empty; no failure of the opening is reported.
+    try {
+        Datensatzgruppe rs = OffeneDatenbank().Abfrage(
+            QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
+        if (rs.Ende()) {
+            MsgBox(QStringLiteral("Auflaßort ") + Hauptlistenzeile().left(20) +
+                       QStringLiteral(" nicht gefunden !\n"
+                                      "Aktualisieren Sie evtl. Ansicht der Liste."),
+                   vbOKOnly | vbExclamation);
+            m_nichtGefunden = true;
+            return;
+        }
+        Ortsname->setText(rs.Wert("Name").toString());
+        Platz->setText(rs.Wert("Platz").toString());
+        txtVID->setText(rs.Wert("VID").toString());
+        const QVariant länge = rs.Wert("Länge");
+        if (!länge.isNull()) {
+            Länge->Laden(länge.toInt());
+            if (länge.toInt() < 0)
+                Vorzeichen->setText(QStringLiteral("-"));
+        }
+        const QVariant breite = rs.Wert("Breite");
+        if (!breite.isNull())
+            Breite->Laden(breite.toInt());
+    } catch (const Fehler&) {
+    }
+}
+
+qint32 frmOrt::GespeicherteLänge() const
+{
+    const qint32 wert = Länge->Koordinate();
+    return Vorzeichen->text() == QLatin1String("-") ? -wert : wert;
+}
+
+void frmOrt::cmdOK_Click()
+{
+    Länge->Verlassen();
+    Breite->Verlassen();
+    if (Ortsname->text().trimmed().isEmpty()) {
+        Prüfungsfehler(Ortsname, QStringLiteral("Name des Ortes darf nicht leer sein !"));
+        return;
+    }
+    if (!KoordinatenfelderPrüfen(Länge, Breite))
+        return;
+    try {
+        Datenbankverbindung& db = OffeneDatenbank();
+        const QVariantList werte{Eingabetext(Ortsname, true), Eingabetext(Platz, true),
+                                 txtVID->text().trimmed().toInt(), GespeicherteLänge(),
+                                 Breite->Koordinate()};
+        qint64 id = 0;
+        if (NeuerDatensatz()) {
+            db.Ausführen(QStringLiteral("INSERT INTO Orte (Name, Platz, VID, Länge, Breite) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         werte);
+            id = db.LetzteEingefügteID();
+        } else {
+            id = Listenschlüssel().value_or(0);
+            const int geändert = db.Ausführen(
+                QStringLiteral(
+                    "UPDATE Orte SET Name=?, Platz=?, VID=?, Länge=?, Breite=? WHERE ID=?"),
+                werte + QVariantList{id});
+            if (geändert == 0)
+                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+        }
+        ÜbergabeSetzen(QString::number(id));
+        accept();
+    } catch (const Fehler& fehler) {
+        const QString vid = txtVID->text().trimmed();
+        if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel && !vid.isEmpty() &&
+            vid != QLatin1String("0"))
+            DoppelteKoordinaten();
+        else
+            SpeicherfehlerMelden(fehler, doppelt);
+    }
+}
+
+void frmOrt::DoppelteKoordinaten()
+{
+    MsgBox(doppelt + QStringLiteral("Verbandsortenummer wird aktualisiert!"),
+           vbOKOnly | vbExclamation);
+    try {
+        OffeneDatenbank().Ausführen(
+            QStringLiteral("UPDATE Orte SET VID=? WHERE Länge=? AND Breite=?"),
+            {txtVID->text().trimmed().toInt(), GespeicherteLänge(), Breite->Koordinate()});
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
+    }
+}
+
+void OrtBearbeiten()
+{
+    frmOrt dialog;
+    dialog.exec();
+}
