@@ -85,6 +85,14 @@ bool Datenmaske::EchterFokuswechsel(const QFocusEvent* ereignis)
            ereignis->reason() != Qt::PopupFocusReason;
 }
 
+void Datenmaske::Versuchen(const std::function<void()>& schritt)
+{
+    try {
+        schritt();
+    } catch (const std::exception&) {
+    }
+}
+
 void Datenmaske::showEvent(QShowEvent* ereignis)
 {
     // The dialog sees every key before its controls; no button reacts to Enter.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class Fehler;
@@ -53,6 +54,9 @@ public:
     static bool EchterFokuswechsel(const QFocusEvent* ereignis);
 
 protected:
+    // A loading step that may fail without stopping the loading: a failure skips it.
+    static void Versuchen(const std::function<void()>& schritt);
+
     void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 };

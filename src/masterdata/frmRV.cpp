@@ -46,15 +46,6 @@ QString Geldbetrag(const QLineEdit* feld)
     return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
 }
 
-// The step of loading that fails is skipped; the dialog always opens.
-template <typename Schritt> void Versuchen(Schritt schritt)
-{
-    try {
-        schritt();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 frmRV::frmRV(QWidget* parent) : Datenmaske(parent)

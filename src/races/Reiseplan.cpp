@@ -52,7 +52,8 @@ void Speichern(Datenbankverbindung& db, const Flug& flug, std::optional<int> bis
     Datensatzgruppe rs = bisher ? db.Abfrage(QStringLiteral("SELECT * FROM Flüge WHERE Nummer=?"),
                                              {*bisher}, Zugriff::Ändern)
                                 : db.Tabelle(QStringLiteral("Flüge"));
-    if (!bisher || rs.Ende())
+    const bool vorhanden = bisher && !rs.Ende();
+    if (!vorhanden)
         rs.Hinzufügen();
     else
         rs.Bearbeiten();
@@ -66,6 +67,14 @@ void Speichern(Datenbankverbindung& db, const Flug& flug, std::optional<int> bis
         rs.Setzen("Medaille", *flug.medaille);
     rs.Speichern();
     rs.Schließen();
+    // A renumbered race keeps its fanciers, pigeons, clock sets and stakes: left on the old
+    // number they would belong to no race, and a new race of that number would inherit them.
+    if (vorhanden && *bisher != flug.nummer) {
+        for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Geldsätze"})
+            db.Ausführen(QStringLiteral("UPDATE %1 SET Flugnummer=? WHERE Flugnummer=?")
+                             .arg(QString::fromUtf8(tabelle)),
+                         {flug.nummer, *bisher});
+    }
     transaktion.Bestätigen();
 }
 

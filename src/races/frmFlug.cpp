@@ -19,15 +19,6 @@ namespace {
 
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 
-// A step of loading that fails is skipped; the dialog always opens.
-template <typename Schritt> void Versuchen(Schritt schritt)
-{
-    try {
-        schritt();
-    } catch (const std::exception&) {
-    }
-}
-
 // The entries of the race-type and medal lists; a position is the stored value.
 const QStringList flugarten{QStringLiteral("Hauptreise"), QStringLiteral("Herbstreise"),
                             QStringLiteral("Jungtierreise")};

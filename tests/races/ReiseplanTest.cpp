@@ -89,8 +89,9 @@ TEST_F(ReiseplanTest, an_edit_changes_the_row_of_the_stored_number_or_adds_one)
     EXPECT_EQ(Flugwert(9, "Tage").toInt(), 2);
     EXPECT_EQ(Flugwert(9, "Art").toInt(), Hauptreise); // no type given: the stored one stays
     EXPECT_EQ(Flugwert(9, "Medaille").toInt(), 4);
-    // the race's pigeons stay on their number: the dialog writes only the race row
-    EXPECT_EQ(TaubenImFlug(1), QList<qint32>({jung, alt}));
+    // the race's fanciers and pigeons move with it
+    EXPECT_EQ(TaubenImFlug(1), QList<qint32>());
+    EXPECT_EQ(TaubenImFlug(9), QList<qint32>({jung, alt}));
 
     // the edited race has vanished meanwhile: a new row
     Reiseplan::Speichern(*Datenbank, Flug(7, Herbstreise), 5);

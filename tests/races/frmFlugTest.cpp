@@ -251,7 +251,9 @@ TEST_F(frmFlugTest, a_changed_number_moves_the_row_unless_another_race_has_it)
     EXPECT_TRUE(Flugwert(3, "Nummer").isNull());
     EXPECT_EQ(Flugwert(9, "Tage").toInt(), 5);
     EXPECT_EQ(Anzahl(QStringLiteral("Flüge")), 3);
-    EXPECT_EQ(TaubenImFlug(3), QList<qint32>{jung}); // no other table changes
+    // the race's flight data go with its number
+    EXPECT_EQ(TaubenImFlug(3), QList<qint32>());
+    EXPECT_EQ(TaubenImFlug(9), QList<qint32>{jung});
 }
 
 TEST_F(frmFlugTest, a_race_whose_site_was_deleted_asks_for_a_site)
@@ -380,7 +382,7 @@ TEST_F(frmFlugTest, a_taken_number_gives_the_deleted_flight_data_back)
     d->Nummer->setText(QStringLiteral("4"));
     d->cmdOK_Click();
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("4"));
-    EXPECT_EQ(TaubenImFlug(2), QList<qint32>{jung}); // the flight data keep their number
+    EXPECT_EQ(TaubenImFlug(4), QList<qint32>{jung}); // the flight data move with the race
     EXPECT_EQ(Flugwert(4, "Art").toInt(), 2);
 }
 
