@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
+#include "frmFT.h"
 #include "frmFlug.h"
 #include "frmOrt.h"
 #include "frmTaube.h"
@@ -27,7 +28,7 @@ struct Datendialoge
     // Adding a fancier or a pigeon to a race does not wait for these two: without one the
     // record is added and its dialog skipped.
     std::function<void()> frmFZ;
-    std::function<void()> frmFT;
+    std::function<void()> frmFT = TaubenflugdatenBearbeiten;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
     // reloads the main list itself.
     std::function<void(const QString& tag)> frmfleiter;

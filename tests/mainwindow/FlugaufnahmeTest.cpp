@@ -303,6 +303,7 @@ TEST_F(Aufnahme, a_pigeon_in_the_race_under_another_fancier_is_refused)
 TEST_F(Aufnahme, a_fancier_without_pigeons_is_offered_a_new_one_first)
 {
     Testverband(*Datenbank).ZüchterImFlug(1, schmidt, 5);
+    Datendialog.frmFT = Flugdatendialog(QString());
     QStringList taubendialog;
     QString neueTaube; // what the pigeon dialog leaves: "" cancelled, else the saved ID
     Datendialog.frmTaube = [&] {
@@ -341,6 +342,7 @@ TEST_F(Aufnahme, the_picks_new_button_opens_the_pigeon_dialog_of_the_fancier)
 {
     Datenbank->Ausführen(
         QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=10 WHERE ZüchterID=?"), {müller});
+    Datendialog.frmFT = Flugdatendialog(QString());
     qint32 neueTaube = 0;
     Datendialog.frmTaube = [&] {
         neueTaube = Testverband(*Datenbank).Taube(müller, QStringLiteral("D"), 26, 6013, 500);
