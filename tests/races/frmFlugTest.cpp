@@ -1,6 +1,7 @@
 #include "frmFlug.h"
 #include "Datenbank.h"
 #include "Datumzeitfeld.h"
+#include "DeutscheZeit.h"
 #include "Dialogfuehrer.h"
 #include "Reiseplantestumgebung.h"
 #include "Testverband.h"
@@ -447,9 +448,7 @@ TEST_F(frmFlugTest, esc_cancels_and_empties_the_tag)
 TEST_F(frmFlugTest, a_release_time_that_the_spring_clock_change_skips_is_stored_as_typed)
 {
     // 30 March 2025 in Germany has no 02:30; the race office's wall clock does.
-    const QByteArray vorher = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    DeutscheZeit zeitzone;
     auto d = Neu();
     Ausfüllen(*d, QStringLiteral("7"), QStringLiteral("Reims"));
     d->Datum->setText(QStringLiteral("3003"));
@@ -458,10 +457,5 @@ TEST_F(frmFlugTest, a_release_time_that_the_spring_clock_change_skips_is_stored_
     const QString gespeichert =
         Datenbank->Einzelwert(QStringLiteral("SELECT Auflaß || '' FROM Flüge WHERE Nummer=7"))
             .toString();
-    if (vorher.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", vorher);
-    tzset();
     EXPECT_EQ(gespeichert, QStringLiteral("2025-03-30 02:30:00"));
 }

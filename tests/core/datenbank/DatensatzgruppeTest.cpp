@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankfehler.h"
+#include "DeutscheZeit.h"
 
 #include <ctime>
 
@@ -125,29 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromLatin1("A\0\x01\xff\x80Z", 6),
                   QString::fromLatin1("A\0\x01\xff\x80Z", 6)}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The program runs in German local time, where clocks skip an hour in spring.
-class DeutscheZeit
-{
-public:
-    DeutscheZeit() : m_gesetzt(qEnvironmentVariableIsSet("TZ")), m_vorher(qgetenv("TZ"))
-    {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    ~DeutscheZeit()
-    {
-        if (!m_gesetzt)
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_vorher);
-        tzset();
-    }
-
-private:
-    bool m_gesetzt;
-    QByteArray m_vorher;
-};
 
 TEST_F(Datensatzgruppen, times_around_the_clock_changes_keep_their_date_and_time)
 {
