@@ -73,6 +73,9 @@ public:
     // "Nur &Jungtauben bearbeiten": the check mark turned, stored in the ini; the pigeon view
     // reloads.
     void mnuJungtauben_Click();
+    // "Tauben zusammenführen" (view "T"): the marked pigeons to another fancier (frmTAZU);
+    // nothing without a marked row.
+    void mnutbzusammenführen_Click();
 
     // The buttons' captions and pictures for the view, and the menu entries that depend on it.
     void Schaltflächen_setzen();

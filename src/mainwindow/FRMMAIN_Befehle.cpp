@@ -9,6 +9,7 @@
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Schlagvermessung.h"
+#include "Verbandsortuebernahme.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -75,9 +76,10 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
     case Befehl::Taubensuche:
     case Befehl::ZüchterHinzufügen:
     case Befehl::TaubeHinzufügen: // without their flight-data dialogs they only add
+    case Befehl::VerbandsorteÜbernehmen:
         return true;
     default:
-        // The federation take-over and the ring assignment come with their parts.
+        // The ring assignment comes with its part.
         return false;
     }
 }
@@ -133,6 +135,10 @@ void FRMMAIN::Ausführen(Befehl befehl)
         case Befehl::Schlagvermessung:
             ::Schlagvermessung(OffeneDatenbank());
             Liste_laden();
+            break;
+        case Befehl::VerbandsorteÜbernehmen:
+            // It measures a stored site and reloads the list itself.
+            ::VerbandsorteÜbernehmen(Datendialog.SchlagvermessungOrt);
             break;
         case Befehl::Taubensuche:
             Taubensuche();

@@ -6,6 +6,7 @@
 #include "MDBExport.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
+#include "frmTAZU.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -92,8 +93,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuJungtauben = Eintrag(m, "mnuJungtauben", QStringLiteral("Nur &Jungtauben bearbeiten"),
                             [this] { mnuJungtauben_Click(); });
     mnuJungtauben->setCheckable(true);
-    mnutbzusammenführen =
-        Eintrag(m, "mnutbzusammenführen", QStringLiteral("Tauben zusammenführen"));
+    mnutbzusammenführen = Eintrag(m, "mnutbzusammenführen", QStringLiteral("Tauben zusammenführen"),
+                                  [this] { mnutbzusammenführen_Click(); });
     mnuFlug99 =
         Eintrag(m, "mnuFlug99", QStringLiteral("Taubenstammdaten aktualisieren (Flug 99 auslesen)"),
                 [this] { mnuFlug99_Click(); });
@@ -313,4 +314,12 @@ void FRMMAIN::mnuJungtauben_Click()
     ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
                             mnuJungtauben->isChecked() ? QStringLiteral("255")
                                                        : QStringLiteral("0"));
+}
+
+void FRMMAIN::mnutbzusammenführen_Click()
+{
+    if (MarkierteSchlüssel().isEmpty())
+        return;
+    frmTAZU dialog(this);
+    dialog.exec();
 }

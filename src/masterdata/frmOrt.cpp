@@ -1,11 +1,15 @@
 #include "frmOrt.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
+#include "Verbandsortauswahl.h"
+#include "Verbandsortliste.h"
+#include "frmSuchen.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,10 +41,15 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     Platz = Textfeld(this, QStringLiteral("Platz"), 20);
     txtVID = Textfeld(this, QStringLiteral("txtVID"), 20);
     txtVID->setEnabled(false);
+    cmdVerbandsOrte = new QPushButton(QStringLiteral("Verbandsorte"), this);
+    cmdVerbandsOrte->setObjectName(QStringLiteral("cmdVerbandsOrte"));
+    auto* vidzeile = new QHBoxLayout;
+    vidzeile->addWidget(txtVID);
+    vidzeile->addWidget(cmdVerbandsOrte);
     auto* felder = new QFormLayout;
     felder->addRow(QStringLiteral("&Name:"), Ortsname);
     felder->addRow(QStringLiteral("&Platz:"), Platz);
-    felder->addRow(QStringLiteral("ID:"), txtVID);
+    felder->addRow(QStringLiteral("ID:"), vidzeile);
 
     auto* koordinaten = new QGroupBox(QStringLiteral("Koordinaten"), this);
     Vorzeichen = Textfeld(koordinaten, QStringLiteral("Vorzeichen"), 1);
@@ -67,6 +76,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmOrt::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmOrt::reject);
+    connect(cmdVerbandsOrte, &QPushButton::clicked, this, &frmOrt::cmdVerbandsOrte_Click);
     auto* knöpfe = new QVBoxLayout;
     knöpfe->addWidget(cmdOK);
     knöpfe->addWidget(cmdAbbrechen);
@@ -85,6 +95,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     setTabOrder(Länge, Breite);
     setTabOrder(Breite, cmdOK);
     setTabOrder(cmdOK, cmdAbbrechen);
+    setTabOrder(cmdAbbrechen, cmdVerbandsOrte);
 
     Form_Load();
 }
@@ -191,6 +202,53 @@ void frmOrt::DoppelteKoordinaten()
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
     }
+}
+
+void frmOrt::cmdVerbandsOrte_Click()
+{
+    try {
+        Datenbankverbindung& db = OffeneDatenbank();
+        Verbandsortliste liste;
+        {
+            Datensatzgruppe orte = VerbandsorteAbfragen(db, true);
+            if (orte.Ende()) {
+                Mauszeiger(0);
+                MsgBox(QStringLiteral("Es sind keine Orte zum Importieren verfügbar."),
+                       vbOKOnly | vbInformation);
+                return;
+            }
+            liste = Verbandsortzeilen(orte);
+        }
+        frmSuchen suchen(this);
+        suchen.ZeilenHinzufügen(liste.zeilen);
+        const QString gemerkt = Tag;
+        Mauszeiger(0);
+        suchen.Tag = QStringLiteral("OVID");
+        suchen.OrtTagSetzen = [this](const QString& id) { Tag = id; };
+        VerbandsortauswahlAnordnen(suchen);
+        Tag.clear();
+        suchen.exec();
+        const QString gewählt = Tag;
+        // The tag is the dialog's own again, whatever the reading below does.
+        Tag = gemerkt;
+        if (gewählt.isEmpty())
+            return;
+        if (const std::optional<Verbandsort> ort = VerbandsortLesen(db, gewählt.toInt()))
+            VerbandsortEintragen(*ort);
+    } catch (const Fehler& fehler) {
+        Mauszeiger(0);
+        Fehler_anzeigen(fehler, QStringLiteral("cmdVerbandsOrte_Click"));
+    }
+}
+
+void frmOrt::VerbandsortEintragen(const Verbandsort& ort)
+{
+    Ortsname->setText(ort.name);
+    Platz->setText(ort.platz);
+    txtVID->setText(ort.verbandsID);
+    Länge->Laden(ort.länge);
+    Vorzeichen->setText(ort.länge < 0 ? QStringLiteral("-") : QString());
+    Breite->Laden(ort.breite);
 }
 
 void OrtBearbeiten()

@@ -67,7 +67,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "-",
                   "mnuUnberingteLöschen|&Unberingte Tauben löschen||an",
                   "mnuJungtauben|Nur &Jungtauben bearbeiten||an",
-                  "mnutbzusammenführen|Tauben zusammenführen||aus",
+                  "mnutbzusammenführen|Tauben zusammenführen||an",
                   "mnuFlug99|Taubenstammdaten aktualisieren (Flug 99 auslesen)||an",
                   "-",
                   "mnuAlleTaubenLöschen|Alle Tauben &löschen||an",
@@ -188,7 +188,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
         QAction* FRMMAIN::*menü;
         QStringList knöpfe;
         // the buttons whose command is there: the club, fancier, release-site and race
-        // dialogs, the measurement and the deletes so far
+        // dialogs, the measurement, the federation take-over and the deletes so far
         QStringList aktiv;
         bool flugeinträge;
         bool zusammenführen;
@@ -201,7 +201,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
          false},
         {&FRMMAIN::mnuO,
          {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte...", "-"},
-         {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung"},
+         {"&Neu", "&Bearbeiten", "&Löschen", "&Vermessung", "Verbands&orte..."},
          false,
          false},
         {&FRMMAIN::mnuFlugleiter,

@@ -1,0 +1,103 @@
+#include "Verbandsortuebernahme.h"
+
+#include "Bedienhelfer.h"
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Hauptfenster.h"
+#include "MsgBox.h"
+#include "Schlagvermessung.h"
+#include "Verbandsortauswahl.h"
+#include "Verbandsortliste.h"
+#include "frmOrt.h"
+#include "frmSuchen.h"
+
+#include <QLabel>
+
+namespace {
+
+// The list, or nothing when it is empty or cannot be read. The status line says what is
+// being loaded while the lines are built.
+std::optional<Verbandsortliste> Auflaßortliste(Hauptfenster* fenster)
+{
+    try {
+        Datensatzgruppe orte = VerbandsorteAbfragen(OffeneDatenbank(), false);
+        if (orte.Ende())
+            return std::nullopt;
+        const QString status = fenster ? fenster->StatusText() : QString();
+        if (fenster)
+            fenster->StatusTextSetzen(QStringLiteral("Auflaßorte laden..."));
+        std::optional<Verbandsortliste> liste;
+        try {
+            liste = Verbandsortzeilen(orte);
+        } catch (const Fehler&) {
+        }
+        if (fenster)
+            fenster->StatusTextSetzen(status);
+        return liste;
+    } catch (const Fehler&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Verbandsort> Gewählt(const QString& id)
+{
+    try {
+        return VerbandsortLesen(OffeneDatenbank(), id.toInt());
+    } catch (const Fehler&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void VerbandsorteÜbernehmen(const std::function<bool(qint32 ortID)>& vermessen)
+{
+    Hauptfenster* fenster = HauptfensterHolen();
+    Mauszeiger(11);
+    const std::optional<Verbandsortliste> liste = Auflaßortliste(fenster);
+    if (!liste || liste->zeilen.isEmpty()) {
+        Mauszeiger(0);
+        MsgBox(QStringLiteral("Es sind keine Orte zum Importieren verfügbar."),
+               vbOKOnly | vbInformation);
+        return;
+    }
+    std::optional<Verbandsort> ort;
+    {
+        frmSuchen suchen;
+        suchen.ZeilenHinzufügen(liste->zeilen);
+        suchen.lblzerti->setText(QLatin1Char('*') + QString::number(liste->zertifizierte) +
+                                 QStringLiteral(" Zertifizierte Auflassorte Deutschland"));
+        Mauszeiger(0);
+        suchen.Tag = QStringLiteral("O");
+        VerbandsortauswahlAnordnen(suchen);
+        Datenmaske::ÜbergabeSetzen(QString());
+        suchen.exec();
+        const QString gewählt = Datenmaske::Übergabe();
+        if (gewählt.isEmpty())
+            return;
+        ort = Gewählt(gewählt);
+    }
+
+    // The dialog opens as for a new site and finds the boxes filled.
+    Datenmaske::ÜbergabeSetzen(QStringLiteral("Neu"));
+    {
+        frmOrt dialog;
+        if (ort)
+            dialog.VerbandsortEintragen(*ort);
+        dialog.exec();
+    }
+    const QString gespeichert = Datenmaske::Übergabe();
+    if (gespeichert.isEmpty())
+        return;
+    if (vermessen)
+        vermessen(gespeichert.toInt());
+    if (fenster)
+        fenster->Liste_laden();
+    Datenmaske::ÜbergabeSetzen(QString());
+}
+
+void VerbandsorteÜbernehmen()
+{
+    VerbandsorteÜbernehmen(
+        [](qint32 ortID) { return SchlagvermessungOrt(OffeneDatenbank(), ortID); });
+}

@@ -1,0 +1,90 @@
+#include "frmTAZU.h"
+
+#include "Bedienhelfer.h"
+#include "Datenbank.h"
+#include "Fehleranzeige.h"
+#include "Globale.h"
+#include "Hauptfenster.h"
+#include "Taubenzusammenfuehrung.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QList<qint32> MarkierteTauben()
+{
+    const Hauptfenster* fenster = HauptfensterHolen();
+    return fenster ? fenster->MarkierteSchlüssel() : QList<qint32>();
+}
+
+} // namespace
+
+frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTAZU"));
+    setWindowTitle(QStringLiteral("Tauben Zusammenführen"));
+    setModal(true);
+    lbltaubenanzahl = new QLabel(this);
+    lbltaubenanzahl->setObjectName(QStringLiteral("lbltaubenanzahl"));
+    lstz = new QListWidget(this);
+    lstz->setObjectName(QStringLiteral("lstz"));
+    lstz->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdzsf = new QPushButton(QStringLiteral("Zusammenführen"), this);
+    cmdzsf->setObjectName(QStringLiteral("cmdzsf"));
+    Command1 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(cmdzsf, &QPushButton::clicked, this, &frmTAZU::cmdzsf_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmTAZU::reject);
+
+    auto* knöpfe = new QHBoxLayout;
+    knöpfe->addStretch();
+    knöpfe->addWidget(cmdzsf);
+    knöpfe->addWidget(Command1);
+    auto* außen = new QVBoxLayout(this);
+    außen->addWidget(lbltaubenanzahl);
+    außen->addWidget(lstz);
+    außen->addLayout(knöpfe);
+    resize(420, 360);
+
+    Form_Load();
+}
+
+void frmTAZU::Form_Load()
+{
+    lbltaubenanzahl->setText(Taubenanzahltext(static_cast<int>(MarkierteTauben().size())));
+    try {
+        for (const Suchzeile& zeile : Empfängerzeilen(OffeneDatenbank())) {
+            auto* eintrag = new QListWidgetItem(zeile.text, lstz);
+            eintrag->setData(Qt::UserRole, zeile.id);
+        }
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("Form_Load"));
+    }
+}
+
+void frmTAZU::showEvent(QShowEvent* ereignis)
+{
+    QDialog::showEvent(ereignis);
+    FormZentrieren(this);
+}
+
+void frmTAZU::cmdzsf_Click()
+{
+    const QList<QListWidgetItem*> gewählt = lstz->selectedItems();
+    if (gewählt.isEmpty())
+        return;
+    try {
+        TaubenZusammenführen(OffeneDatenbank(), MarkierteTauben(),
+                             gewählt.first()->data(Qt::UserRole).toInt(), AktZüchterID);
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("cmdzsf_Click"));
+        return;
+    }
+    accept();
+    if (Hauptfenster* fenster = HauptfensterHolen())
+        fenster->Liste_laden();
+}
