@@ -33,8 +33,8 @@ struct Preisvergabe
 
 // Each row of the ranking pass, in ranking order, after its rank, ace points and points are
 // stored: `position` counts from 1, `zeile` holds every field of the Auswertung row as stored
-// now (Rang 10000 for a pigeon without a prize). Returning false stops the pass there: the rows
-// after it are not ranked, what is stored so far stays.
+// now (Rang 10000 for a pigeon without a prize) and its rowid as `Zeile`. Returning false
+// stops the pass there: the rows after it are not ranked, what is stored so far stays.
 using Preislistenzeile = std::function<bool(int position, const Feldzugriff& zeile)>;
 
 // The third phase of the evaluation. Sets Aspunkte and Punkte of every Taubenflugdaten row of
