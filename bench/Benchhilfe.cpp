@@ -96,4 +96,11 @@ void Medianbericht::VerhältnisAusgeben(const char* was, const char* zähler,
         std::printf("%-32s %.2fx\n", was, zeiten[zähler] / zeiten[nenner]);
 }
 
+void Medianbericht::ZeitAusgeben(const char* name) const
+{
+    const auto& zeiten = m_median.contains(name) ? m_median : m_einzeln;
+    if (zeiten.contains(name))
+        std::printf("%-32s %.1f\n", name, zeiten[name]);
+}
+
 } // namespace Benchhilfe

@@ -60,6 +60,10 @@ public:
     // one of them did not run.
     void VerhältnisAusgeben(const char* was, const char* zähler, const char* nenner) const;
 
+    // Prints "<name> <time>" of one benchmark (its median, else its single run) in its unit,
+    // nothing when it did not run.
+    void ZeitAusgeben(const char* name) const;
+
 private:
     QMap<QString, double> m_median;
     QMap<QString, double> m_einzeln;

@@ -8,6 +8,7 @@ QString Fehlertext(long nummer)
     static const QHash<long, QString> texte{
         {F::UngültigerAufruf, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument")},
         {F::Überlauf, QStringLiteral("Überlauf")},
+        {F::DivisionDurchNull, QStringLiteral("Division durch Null")},
         {F::TypenUnverträglich, QStringLiteral("Typen unverträglich")},
         {F::DateiFehlt, QStringLiteral("Datei nicht gefunden")},
         {F::Gerätefehler, QStringLiteral("Geräte-E/A-Fehler")},

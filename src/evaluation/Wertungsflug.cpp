@@ -1,0 +1,75 @@
+#include "Wertungsflug.h"
+
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "RundenGerade.h"
+#include "Wanduhr.h"
+
+#include <limits>
+
+namespace {
+
+double Zahl(const Datensatzgruppe& rs, const char* feld)
+{
+    return rs.Wert(feld).toDouble();
+}
+
+std::optional<double> Wahlzahl(const Datensatzgruppe& rs, const char* feld)
+{
+    const QVariant wert = rs.Wert(feld);
+    if (wert.isNull())
+        return std::nullopt;
+    return wert.toDouble();
+}
+
+qint64 Tageszeit(const QVariant& wert)
+{
+    if (wert.typeId() == QMetaType::QTime)
+        return wert.toTime().msecsSinceStartOfDay() / 1000;
+    const QDateTime zeit = wert.toDateTime();
+    return zeit.isValid() ? Wanduhr::Tageszeit(zeit) : 0;
+}
+
+} // namespace
+
+qint64 Nachtlänge(const QVariant& von, const QVariant& bis)
+{
+    return qAbs(86400 + Tageszeit(bis) - Tageszeit(von));
+}
+
+Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer)
+{
+    Wertungsflug flug;
+    flug.nummer = flugnummer;
+
+    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT * FROM RV LIMIT 1"));
+    Auswertungsparameter& p = flug.rv;
+    p.nachtSekunden = Nachtlänge(rv.Wert("NZeitvon"), rv.Wert("NZeitbis"));
+    p.uhrendifferung = Wahlzahl(rv, "Uhrendifferung");
+    p.zeitverrechnung = Wahlzahl(rv, "Zeitverrechnung");
+    p.prozentPreise = Zahl(rv, "ProzentPreise");
+    p.listenteilung = Zahl(rv, "Listenteilung");
+    p.punkteproTeil = Zahl(rv, "PunkteproTeil");
+    p.abstufung = Zahl(rv, "Abstufung");
+    p.zusatzpunkte = Zahl(rv, "Zusatzpunkte");
+
+    Datensatzgruppe ort = db.Abfrage(
+        QStringLiteral("SELECT Flüge.Auflaß, Flüge.OrtID, Orte.Name, Orte.RVEntfernung FROM Flüge "
+                       "JOIN Orte ON Flüge.OrtID=Orte.ID WHERE Flüge.Nummer=?"),
+        {flugnummer});
+    const QVariant auflaß = ort.Wert("Auflaß");
+    const QVariant entfernung = ort.Wert("RVEntfernung");
+    if (auflaß.isNull() || entfernung.isNull())
+        throw Fehler(Fehlernummer::NullUnzulässig);
+    flug.auflaß = auflaß.toDateTime();
+    if (!flug.auflaß.isValid())
+        throw Fehler(Fehlernummer::TypenUnverträglich);
+    flug.ortID = ort.Wert("OrtID").toInt();
+    flug.ortName = ort.Wert("Name").toString();
+    const double kilometer = RundenGerade(entfernung.toDouble());
+    if (kilometer < std::numeric_limits<qint16>::min() ||
+        kilometer > std::numeric_limits<qint16>::max())
+        throw Fehler(Fehlernummer::Überlauf);
+    flug.rvEntfernung = static_cast<int>(kilometer);
+    return flug;
+}

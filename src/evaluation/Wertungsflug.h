@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Datenbankverbindung;
+
+// The association's evaluation parameters (table RV). An empty field counts as 0, except the
+// two whose comparisons an empty value makes false (see there).
+struct Auswertungsparameter
+{
+    qint64 nachtSekunden = 86400; // N: length of the neutral night in seconds (Nachtlänge)
+    // Drift limit of a clock in seconds per day; empty: every clock set gets its rate.
+    std::optional<double> uhrendifferung;
+    // Minimum speed in metres per minute; empty: no time allowance.
+    std::optional<double> zeitverrechnung;
+    double prozentPreise = 0; // prize quota in per cent of the pigeons set
+    double listenteilung = 0; // parts of the prize winners for points; 0 or less: no points
+    double punkteproTeil = 0; // points of the first part
+    double abstufung = 0;     // points less for each further part
+    double zusatzpunkte = 0;  // extra points per 100 km of the mean distance
+};
+
+// What the evaluation's phases need of the race, its release site and the association, read
+// once at the start of a run.
+struct Wertungsflug
+{
+    int nummer = 0;
+    qint32 ortID = 0;
+    QString ortName;
+    QDateTime auflaß;     // release, the stored wall-clock value
+    int rvEntfernung = 0; // the site's mean distance in whole kilometres (halves to even)
+    Auswertungsparameter rv;
+};
+
+// Reads the race, its site and the association record. A race or site that does not exist,
+// or a missing association record, throws 3021; an empty release or mean distance 94; a mean
+// distance beyond a 16-bit number 6.
+Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer);
+
+// The neutral night's length in seconds: from the time of day `von` on one day to the time of
+// day `bis` on the next (the dates of both values play no part; empty counts as midnight), so
+// 22:00 to 06:00 gives 28,800, 00:30 to 05:00 102,600 and two equal or empty times 86,400.
+qint64 Nachtlänge(const QVariant& von, const QVariant& bis);

@@ -1,0 +1,149 @@
+#include "Auswertungsumgebung.h"
+#include "Berechnung.h"
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Wertungsflug.h"
+
+namespace {
+
+class Wertungslauf : public Auswertungsumgebung
+{
+};
+
+TEST_F(Wertungslauf, reads_race_site_and_parameters)
+{
+    Parameter({{"NZeitvon", QTime(21, 30)},
+               {"NZeitbis", QTime(5, 0)},
+               {"ProzentPreise", 33},
+               {"Listenteilung", 4},
+               {"PunkteproTeil", 40},
+               {"Abstufung", 10},
+               {"Zusatzpunkte", 1}});
+
+    const Wertungsflug flug = Flug();
+
+    EXPECT_EQ(flug.nummer, 1);
+    EXPECT_EQ(flug.ortID, reims);
+    EXPECT_EQ(flug.ortName, QStringLiteral("Reims"));
+    EXPECT_EQ(flug.auflaß, Zeit(6, 15, 7, 0));
+    EXPECT_EQ(flug.rvEntfernung, 300);
+    EXPECT_EQ(flug.rv.nachtSekunden, 27000);
+    EXPECT_EQ(flug.rv.uhrendifferung, 3.0);
+    EXPECT_EQ(flug.rv.zeitverrechnung, 500.0);
+    EXPECT_EQ(flug.rv.prozentPreise, 33.0);
+    EXPECT_EQ(flug.rv.listenteilung, 4.0);
+    EXPECT_EQ(flug.rv.punkteproTeil, 40.0);
+    EXPECT_EQ(flug.rv.abstufung, 10.0);
+    EXPECT_EQ(flug.rv.zusatzpunkte, 1.0);
+}
+
+TEST_F(Wertungslauf, empty_limits_stay_empty_and_the_mean_distance_rounds_halves_to_even)
+{
+    Parameter({{"Uhrendifferung", QVariant()}, {"Zeitverrechnung", QVariant()}});
+    const struct
+    {
+        double gespeichert;
+        int kilometer;
+    } fälle[] = {{299.5, 300}, {300.5, 300}, {301.5, 302}};
+    for (const auto& fall : fälle) {
+        Datenbank->Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=?"), {fall.gespeichert});
+        const Wertungsflug flug = Flug();
+        EXPECT_EQ(flug.rvEntfernung, fall.kilometer) << fall.gespeichert;
+        EXPECT_FALSE(flug.rv.uhrendifferung.has_value());
+        EXPECT_FALSE(flug.rv.zeitverrechnung.has_value());
+    }
+}
+
+TEST_F(Wertungslauf, a_race_that_does_not_exist_has_no_current_record)
+{
+    EXPECT_EQ(FehlerBei([this] { Flug(7); }), 3021);
+}
+
+TEST_F(Wertungslauf, a_rerun_after_a_later_arrival_leaves_no_stale_points)
+{
+    // 4 set, 25 %: one prize; one list part of 10 points plus 300 / 100 x 1.
+    Parameter(
+        {{"ProzentPreise", 25}, {"Listenteilung", 1}, {"PunkteproTeil", 10}, {"Zusatzpunkte", 1}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+    const qint32 b = Züchter(1, 2, QStringLiteral("Bauer"), 300000, 2);
+    RichtigeUhr(a);
+    RichtigeUhr(b);
+    Taube(a, 101, Zeit(6, 15, 12, 0));
+    const qint32 späte = Taube(b, 201, QDateTime(), 0);
+    const auto punkte = [this] {
+        return Abfrage(QStringLiteral("SELECT LfdNr, Aspunkte, Punkte FROM Taubenflugdaten JOIN "
+                                      "Tauben ON Tauben.ID=TaubenID ORDER BY LfdNr"));
+    };
+
+    ASSERT_TRUE(FlugBerechnen(*Datenbank, Flug()));
+    EXPECT_EQ(punkte(), QStringList({"101|100|13", "201|0|0"}));
+
+    // The next device brings a faster pigeon: 101 drops out of the prizes.
+    Datenbank->Ausführen(
+        QStringLiteral("UPDATE Taubenflugdaten SET Ankunft=?, Uhrnummer=1 WHERE TaubenID=?"),
+        {Zeit(6, 15, 11, 50), späte});
+    ASSERT_TRUE(FlugBerechnen(*Datenbank, Flug()));
+
+    EXPECT_EQ(punkte(), QStringList({"101|0|0", "201|100|13"}));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Wertungslauf, a_failure_shows_the_runs_message_and_keeps_the_phases_before_it)
+{
+    // The clock correction succeeds (flat +10); the table fails on a pigeon without arrival.
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+    Uhr(a, 1, Zeit(6, 14, 20, 0), Zeit(6, 16, 20, 0), Zeit(6, 16, 20, 0, 10));
+    Taube(a, 101, QDateTime());
+    Testverband(*Datenbank).Einfügen(QStringLiteral("Auswertung"), {{"LfdNr", 999}});
+
+    EXPECT_FALSE(FlugBerechnen(*Datenbank, Flug()));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text,
+              QStringLiteral("Fehler 94 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                             "Unzulässige Verwendung von Null\nDie Ankunftszeit fehlt.\n"
+                             "Züchter: 01 001 Adler\nTaube: 06013 24  101"));
+    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Faktor FROM Uhren")), QStringList({"10"}));
+    EXPECT_EQ(Abfrage(QStringLiteral("SELECT LfdNr FROM Auswertung")), QStringList({"999"}));
+    EXPECT_EQ(hauptfenster.aufrufe.last(), QStringLiteral("100"));
+}
+
+TEST_F(Wertungslauf, a_failure_in_the_list_undoes_the_ranking)
+{
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+    RichtigeUhr(a);
+    const qint32 t = Taube(a, 101, Zeit(6, 15, 12, 0));
+    Taube(a, 102, Zeit(6, 15, 12, 1));
+    Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Aspunkte=50 WHERE TaubenID=?"),
+                         {t});
+
+    EXPECT_FALSE(FlugBerechnen(*Datenbank, Flug(), [](int position, const Feldzugriff&) {
+        if (position == 2)
+            throw Fehler(Fehlernummer::DatenträgerVoll);
+        return true;
+    }));
+
+    EXPECT_EQ(dialoge->letzterText(),
+              QStringLiteral("Fehler 61 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                             "Datenträger voll"));
+    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Rang FROM Auswertung ORDER BY LfdNr")),
+              QStringList({"10000", "10000"}));
+    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Aspunkte FROM Taubenflugdaten ORDER BY TaubenID")),
+              QStringList({"50", "0"}));
+}
+
+TEST_F(Wertungslauf, no_clocked_pigeon_ends_after_the_message)
+{
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+    Taube(a, 101, QDateTime(), 0);
+
+    EXPECT_FALSE(FlugBerechnen(*Datenbank, Flug()));
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral("Im Flug sind keine konstatierte Tauben vorhanden!")}));
+    EXPECT_EQ(hauptfenster.aufrufe.last(), QStringLiteral("100"));
+}
+
+} // namespace
