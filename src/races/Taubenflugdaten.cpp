@@ -1,5 +1,7 @@
 #include "Taubenflugdaten.h"
 
+#include "Wanduhr.h"
+
 #include "Datenbankverbindung.h"
 #include "Datumzeiteingabe.h"
 #include "Fehler.h"
@@ -71,7 +73,7 @@ std::variant<Fehlschlag, Zeile> Prüfen(const Eingabe& eingabe, const Rahmen& ra
             throw Fehler(Fehlernummer::TypenUnverträglich);
         if (!rahmen.auflaß.isValid())
             throw Fehler(Fehlernummer::NullUnzulässig);
-        const QDateTime auflaß = Wanduhr(rahmen.auflaß);
+        const QDateTime auflaß = Wanduhr::Wert(rahmen.auflaß);
         zeile.ankunft = Ankunft(auflaß, tag, *zeit);
         if (auflaß.secsTo(*zeile.ankunft) <= 0)
             return Fehlt(Feld::Zeit, "Ankunftzeit kann nicht vor Auflaßzeit liegen!");
@@ -96,11 +98,6 @@ std::optional<int> Konstatiertag(const QDate& auflaß, const QDate& ankunft)
     if (tage < 0)
         return std::nullopt;
     return static_cast<int>(tage + 1);
-}
-
-QDateTime Wanduhr(const QDateTime& wert)
-{
-    return QDateTime(wert.date(), wert.time(), Qt::UTC);
 }
 
 QString Feldtext(const QVariant& wert)

@@ -90,10 +90,6 @@ std::variant<Fehlschlag, Zeile> Prüfen(const Eingabe& eingabe, const Rahmen& ra
 // 1; nothing when the arrival lies on a day before the release day.
 std::optional<int> Konstatiertag(const QDate& auflaß, const QDate& ankunft);
 
-// A stored date and time as the same wall-clock value in UTC, so that no local-time
-// conversion can move it.
-QDateTime Wanduhr(const QDateTime& wert);
-
 // A number field as its box shows it: "" for Null and 0.
 QString Feldtext(const QVariant& wert);
 

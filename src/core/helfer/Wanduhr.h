@@ -25,6 +25,13 @@ inline qint64 Tageszeit(const QDateTime& wert)
     return wert.time().msecsSinceStartOfDay() / 1000;
 }
 
+// The same date and time as shown, tagged UTC so that nothing converts it: the form for
+// comparing, subtracting and storing a stored value.
+inline QDateTime Wert(const QDateTime& wert)
+{
+    return QDateTime(wert.date(), wert.time(), Qt::UTC);
+}
+
 // The wall-clock value of Sekunden, tagged UTC so that nothing converts it on its way into the
 // database (which stores date and time as shown).
 inline QDateTime Zeitpunkt(qint64 sekunden)
