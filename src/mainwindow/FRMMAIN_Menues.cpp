@@ -1,6 +1,8 @@
 // The main window's menu tree and the states of its entries per view.
 
 #include "Datenbankpflege.h"
+#include "Druckerdienst.h"
+#include "Ergebnisbefehle.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "MDBExport.h"
@@ -208,11 +210,15 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuAuflaßorteDrucken =
         Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"));
     m->addSeparator();
-    mnuVorschau = Eintrag(m, "mnuVorschau", QStringLiteral("Zuletzt berechnete &Rangliste..."));
-    mnuZL = Eintrag(m, "mnuZL", QStringLiteral("&Letzte Züchterzusammenfassung..."));
-    mnuZZ = Eintrag(m, "mnuZZ", QStringLiteral("Zuletzt &berechnete Züchterzettel..."));
+    mnuVorschau = Eintrag(m, "mnuVorschau", QStringLiteral("Zuletzt berechnete &Rangliste..."),
+                          [] { mnuVorschau_Click(); });
+    mnuZL = Eintrag(m, "mnuZL", QStringLiteral("&Letzte Züchterzusammenfassung..."),
+                    [] { mnuZL_Click(); });
+    mnuZZ = Eintrag(m, "mnuZZ", QStringLiteral("Zuletzt &berechnete Züchterzettel..."),
+                    [] { mnuZZ_Click(); });
     m->addSeparator();
-    mnuDrucker = Eintrag(m, "mnuDrucker", QStringLiteral("&Drucker einrichten / festlegen..."));
+    mnuDrucker = Eintrag(m, "mnuDrucker", QStringLiteral("&Drucker einrichten / festlegen..."),
+                         [] { mnuDrucker_Click(); });
     m->addSeparator();
     mnuReparieren =
         Eintrag(m, "mnuReparieren", QStringLiteral("Da&tenbank reparieren"), mnuReparieren_Click);

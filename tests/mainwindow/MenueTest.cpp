@@ -51,4 +51,26 @@ TEST_F(Hauptmenü, the_info_entry_opens_the_about_window)
     EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
+TEST_F(Hauptmenü, the_result_viewer_entries_say_so_when_nothing_was_computed)
+{
+    struct Fall
+    {
+        QAction* FRMMAIN::*eintrag;
+        const char* meldung;
+    };
+    const Fall fälle[] = {
+        {&FRMMAIN::mnuVorschau, "Es wurde noch keine Rangliste berechnet!"},
+        {&FRMMAIN::mnuZL, "Es wurden noch keine Züchterzusammenfassung erstellt!"},
+        {&FRMMAIN::mnuZZ, "Es wurden noch keine Züchterzettel erstellt!"},
+    };
+    Dialogfuehrer führer; // no window may open
+    for (const Fall& fall : fälle)
+        (fenster.*fall.eintrag)->trigger();
+
+    QStringList erwartet;
+    for (const Fall& fall : fälle)
+        erwartet << QString::fromUtf8(fall.meldung);
+    EXPECT_EQ(dialoge->texte(), erwartet);
+}
+
 } // namespace

@@ -20,6 +20,7 @@ QString Fehlertext(long nummer)
          QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")},
         {F::NullUnzulässig, QStringLiteral("Unzulässige Verwendung von Null")},
         {F::UngültigerEigenschaftswert, QStringLiteral("Ungültiger Eigenschaftswert")},
+        {F::Druckerfehler, QStringLiteral("Druckerfehler")},
         {F::Datenbankfehler, QStringLiteral("Datenbankfehler")},
         {F::KeinAktuellerIndex, QStringLiteral("Kein Index gesetzt.")},
         {F::AktualisierenOhneBearbeiten,

@@ -19,6 +19,7 @@ inline constexpr long PfadDateizugriffsfehler = 75;
 inline constexpr long ObjektvariableNichtFestgelegt = 91;
 inline constexpr long NullUnzulässig = 94;
 inline constexpr long UngültigerEigenschaftswert = 380; // malformed settings, negative length
+inline constexpr long Druckerfehler = 482;              // the printer refused a job or a page
 
 // Database engine
 inline constexpr long Datenbankfehler = 3000; // any other failure of the engine

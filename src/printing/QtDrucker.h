@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Drucker.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+
+// The printer over QPrinter and QPainter: the system's default printer, or a PDF file when a
+// path is given. Lines are drawn with the font's line spacing.
+class QtDrucker : public Drucker
+{
+public:
+    // An empty path prints on the system printer.
+    explicit QtDrucker(const QString& pdfDatei = {});
+    ~QtDrucker() override;
+
+    // The system's printers (QPrinterInfo), plus one for a PDF file.
+    int AnzahlDrucker() const override;
+    QSizeF Druckbereich_mm() const override;
+    // QPageSize::windowsId() of the paper.
+    int Papiercode() const override;
+
+    // A font of the system; "Courier New" also when a fixed-pitch font stands in for it
+    // (Liberation Mono on Linux), so that only a system without any fixed-pitch font lacks it.
+    bool SchriftVorhanden(const QString& name) const override;
+    void SchriftSetzen(const QString& name, double punkte, bool fett) override;
+    QString Schriftname() const override;
+
+    void KopienSetzen(int kopien) override;
+    int Kopien() const override;
+
+    void Beginnen() override;
+    void Drucken(const QString& text) override;
+    void NeueSeite() override;
+    void DokumentBeenden() override;
+
+    // The PDF file printed on, "" for the system printer.
+    const QString& PdfDatei() const { return m_pdfDatei; }
+    // The Qt printer, for the print dialog and for the paper.
+    QPrinter& Gerät() { return m_printer; }
+
+private:
+    // The font as the painter needs it on this printer.
+    QFont Druckschrift() const;
+
+    QString m_pdfDatei;
+    QPrinter m_printer;
+    QPainter m_painter;
+    QFont m_schrift;
+    QString m_schriftname;
+    // Top of the next line, in device pixels from the top of the printable area.
+    double m_y = 0;
+};

@@ -1,0 +1,41 @@
+#include "Vorschaublatt.h"
+
+#include "Drucker.h"
+
+#include <QPainter>
+
+Vorschaublatt::Vorschaublatt(QWidget* parent) : QWidget(parent)
+{
+    QFont schrift(Festbreitschrift);
+    schrift.setStyleHint(QFont::TypeWriter);
+    schrift.setFixedPitch(true);
+    schrift.setPointSizeF(9);
+    schrift.setKerning(false);
+    setFont(schrift);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+}
+
+void Vorschaublatt::TextSetzen(const QString& text)
+{
+    m_text = text;
+    update();
+}
+
+void Vorschaublatt::paintEvent(QPaintEvent*)
+{
+    QPainter maler(this);
+    maler.setPen(palette().color(QPalette::Text));
+    const QFontMetricsF maße(font(), this);
+    const double einzug = logicalDpiX() * 2 / 25.4; // about 2 mm
+    double y = maße.ascent();
+    QString zeilen = m_text;
+    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (const QString& zeile : zeilen.split(QLatin1Char('\n'))) {
+        if (y - maße.ascent() > height())
+            break;
+        maler.drawText(QPointF(einzug, y), zeile);
+        y += maße.lineSpacing();
+    }
+}

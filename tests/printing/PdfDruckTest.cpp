@@ -1,0 +1,174 @@
+#include "Vorschauumgebung.h"
+
+#include "Dialogfuehrer.h"
+#include "QtDruckdialog.h"
+#include "QtDrucker.h"
+#include "frmVorschau.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <limits>
+
+namespace {
+
+// The text of a PDF file as pdftotext reads it, pages separated by form feeds. Read on a grid
+// of the pages' character width (0.6 em of "Courier New" at 8.9 points), so that every
+// character comes back in its column.
+QString PdfText(const QString& pfad)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-fixed"), QStringLiteral("5.34"), pfad, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << pdftotext.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The lines of one page without the paper's left margin (the blanks that all lines share),
+// without trailing blanks and without the empty lines at its ends.
+QStringList Zeilen(const QString& seite)
+{
+    QStringList zeilen;
+    qsizetype rand = std::numeric_limits<qsizetype>::max();
+    for (const QString& zeile : seite.split(QLatin1Char('\n'))) {
+        QString ohneRest = zeile;
+        while (ohneRest.endsWith(QLatin1Char(' ')))
+            ohneRest.chop(1);
+        if (!ohneRest.isEmpty())
+            rand = qMin(rand, ohneRest.size() - ohneRest.trimmed().size());
+        zeilen << ohneRest;
+    }
+    while (!zeilen.isEmpty() && zeilen.first().isEmpty())
+        zeilen.removeFirst();
+    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    for (QString& zeile : zeilen)
+        zeile.remove(0, rand);
+    return zeilen;
+}
+
+class PdfDruck : public Vorschauumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Vorschauumgebung::SetUp();
+        pdf = Datei(QStringLiteral("ausdruck.pdf"));
+        qtDrucker = std::make_shared<QtDrucker>(pdf);
+        DruckerSetzen(qtDrucker);
+    }
+
+    QString pdf;
+    std::shared_ptr<QtDrucker> qtDrucker;
+};
+
+TEST_F(PdfDruck, a_prize_list_page_printed_to_pdf_reads_back_column_for_column)
+{
+    const QStringList liste{
+        QStringLiteral("RANG NAME                 VNR ZNR  ENTFERNUNG  PREIS"),
+        QStringLiteral("   1 Müller, Hans          03 012   312,456 km    1"),
+        QStringLiteral("  12 Weber                 07 001    98,100 km   12"),
+        QStringLiteral(" 123 Janssen               34 008     7,000 km  123"),
+    };
+    RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {liste.join(QStringLiteral("\r\n"))});
+    hauptfenster.tag = QStringLiteral("RL");
+    frmVorschau vorschau;
+    Druckwahl alle;
+    druckdialog.antworten.enqueue(alle);
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QStringList seiten = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(seiten.size(), 1);
+    EXPECT_EQ(Zeilen(seiten[0]), QStringList({
+                                     "    -1-",
+                                     "",
+                                     "Flug 3 Reims 2026",
+                                     "-----------------",
+                                     liste[0],
+                                     liste[1],
+                                     liste[2],
+                                     liste[3],
+                                 }));
+}
+
+TEST_F(PdfDruck, lines_go_on_to_a_new_sheet_when_one_is_full_and_after_a_page_break)
+{
+    for (int i = 1; i <= 150; ++i)
+        qtDrucker->Drucken(QStringLiteral("Zeile %1").arg(i));
+    qtDrucker->NeueSeite();
+    qtDrucker->Drucken(QStringLiteral("nach dem Umbruch"));
+    qtDrucker->DokumentBeenden();
+
+    const QStringList seiten = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(seiten.size(), 3);
+    EXPECT_EQ(Zeilen(seiten[0]).first(), QStringLiteral("Zeile 1"));
+    const QStringList zweite = Zeilen(seiten[1]);
+    EXPECT_EQ(zweite.last(), QStringLiteral("Zeile 150"));
+    EXPECT_EQ(QStringLiteral("Zeile %1").arg(Zeilen(seiten[0]).size() + 1), zweite.first());
+    EXPECT_EQ(Zeilen(seiten[2]), QStringList({"nach dem Umbruch"}));
+}
+
+TEST_F(PdfDruck, the_pdf_printer_counts_as_installed_and_reports_paper_codes_and_fonts)
+{
+    EXPECT_GE(qtDrucker->AnzahlDrucker(), 1);
+    struct Fall
+    {
+        QPageSize::PageSizeId papier;
+        int code;
+    };
+    for (const Fall& fall :
+         {Fall{QPageSize::A4, 9}, Fall{QPageSize::FanFoldGerman, 40}, Fall{QPageSize::Letter, 1}}) {
+        qtDrucker->Gerät().setPageSize(QPageSize(fall.papier));
+        EXPECT_EQ(qtDrucker->Papiercode(), fall.code);
+    }
+    qtDrucker->Gerät().setPageSize(QPageSize(QPageSize::A4));
+    const QSizeF bereich = qtDrucker->Druckbereich_mm();
+    EXPECT_GT(bereich.width(), 150);
+    EXPECT_LE(bereich.width(), 210);
+    EXPECT_GT(bereich.height(), 250);
+    EXPECT_LE(bereich.height(), 297);
+
+    // fonts-liberation's fixed-pitch twin stands in for "Courier New".
+    EXPECT_TRUE(qtDrucker->SchriftVorhanden(QStringLiteral("Courier New")));
+    EXPECT_FALSE(qtDrucker->SchriftVorhanden(QStringLiteral("Keine solche Schrift")));
+    qtDrucker->SchriftSetzen(QStringLiteral("Courier New"), 8.9, false);
+    EXPECT_EQ(qtDrucker->Schriftname(), QStringLiteral("Courier New"));
+
+    // Ending a job that never started writes nothing.
+    qtDrucker->DokumentBeenden();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PdfDruck, the_qt_print_dialogs_on_the_pdf_printer_keep_its_file_and_report_cancel)
+{
+    QtDruckdialog dialog;
+    Druckwahl wahl;
+    wahl.letzteSeite = 4;
+    Dialogfuehrer führer;
+    const auto annehmen = [](QWidget* fenster) { static_cast<QDialog*>(fenster)->accept(); };
+    const auto abbrechen = [](QWidget* fenster) { static_cast<QDialog*>(fenster)->reject(); };
+    führer.Erwarten({}, annehmen);
+    führer.Erwarten({}, abbrechen);
+    führer.Erwarten({}, [](QWidget* fenster) {
+        EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Drucker einrichten"));
+        static_cast<QDialog*>(fenster)->accept();
+    });
+
+    EXPECT_TRUE(dialog.Drucken(*qtDrucker, wahl));
+    EXPECT_FALSE(wahl.seitenbereich);
+    EXPECT_EQ(wahl.kopien, 1);
+    EXPECT_FALSE(dialog.Drucken(*qtDrucker, wahl));
+    EXPECT_TRUE(dialog.Einrichten(*qtDrucker));
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(qtDrucker->Gerät().outputFileName(), pdf);
+    EXPECT_EQ(qtDrucker->Gerät().outputFormat(), QPrinter::PdfFormat);
+}
+
+} // namespace
