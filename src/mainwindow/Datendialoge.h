@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
+#include "frmFZ.h"
 #include "frmFlug.h"
 #include "frmOrt.h"
 #include "frmTaube.h"
@@ -26,7 +27,7 @@ struct Datendialoge
     std::function<void()> frmFlug = FlugBearbeiten;
     // Adding a fancier or a pigeon to a race does not wait for these two: without one the
     // record is added and its dialog skipped.
-    std::function<void()> frmFZ;
+    std::function<void()> frmFZ = ZüchterflugdatenBearbeiten;
     std::function<void()> frmFT;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
     // reloads the main list itself.
