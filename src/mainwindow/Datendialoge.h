@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Schlagvermessung.h"
 #include "frmFT.h"
+#include "frmFZ.h"
 #include "frmFlug.h"
 #include "frmOrt.h"
 #include "frmTaube.h"
@@ -25,9 +26,9 @@ struct Datendialoge
     std::function<void()> frmTaube = TaubeBearbeiten;
     std::function<void()> frmOrt = OrtBearbeiten;
     std::function<void()> frmFlug = FlugBearbeiten;
-    // Adding a fancier or a pigeon to a race does not wait for these two: without one the
-    // record is added and its dialog skipped.
-    std::function<void()> frmFZ;
+    // Adding a fancier or a pigeon to a race opens these with "Neu"; without one the record is
+    // still added and its dialog skipped.
+    std::function<void()> frmFZ = ZüchterflugdatenBearbeiten;
     std::function<void()> frmFT = TaubenflugdatenBearbeiten;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
     // reloads the main list itself.

@@ -174,6 +174,7 @@ TEST_F(Aufnahme, a_fancier_already_in_the_race_or_a_cancelled_pick_changes_nothi
 
 TEST_F(Aufnahme, without_its_flight_data_dialog_a_fancier_is_still_added)
 {
+    Datendialog.frmFZ = {};
     Anzeigen(QStringLiteral("FZ"), 1);
     EXPECT_TRUE(fenster->Cmd[0]->isEnabled());
     Auswahl([](frmSuchen& d) {

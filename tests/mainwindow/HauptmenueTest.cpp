@@ -229,6 +229,8 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     fenster->mnuFZ->trigger();
     EXPECT_EQ(Knöpfe(),
               QStringList({"&Hinzufügen (+)", "&Bearbeiten", "&Löschen (-)", "-", "-", "-"}));
+    // editing a fancier's flight data in the race
+    EXPECT_EQ(Aktive(), QStringList({"&Hinzufügen (+)", "&Bearbeiten", "&Löschen (-)"}));
     EXPECT_TRUE(fenster->mnuFZ->isEnabled());
     EXPECT_TRUE(fenster->mnuFT->isEnabled());
 
