@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QVBoxLayout>
 
 Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
 {
@@ -83,6 +84,22 @@ bool Datenmaske::EchterFokuswechsel(const QFocusEvent* ereignis)
 {
     return ereignis->reason() != Qt::ActiveWindowFocusReason &&
            ereignis->reason() != Qt::PopupFocusReason;
+}
+
+QPushButton* Datenmaske::Knopf(const QString& text, const char* name)
+{
+    auto* knopf = new QPushButton(text, this);
+    knopf->setObjectName(QString::fromUtf8(name));
+    return knopf;
+}
+
+QVBoxLayout* Datenmaske::Knopfspalte(std::initializer_list<QWidget*> knöpfe)
+{
+    auto* spalte = new QVBoxLayout;
+    for (QWidget* knopf : knöpfe)
+        spalte->addWidget(knopf);
+    spalte->addStretch();
+    return spalte;
 }
 
 void Datenmaske::Versuchen(const std::function<void()>& schritt)

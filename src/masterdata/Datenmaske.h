@@ -7,6 +7,8 @@
 class Fehler;
 class QFocusEvent;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 
 // The base of the data dialogs. What every one of them shares:
 // - it is modal and centred on the screen;
@@ -54,6 +56,11 @@ public:
     static bool EchterFokuswechsel(const QFocusEvent* ereignis);
 
 protected:
+    // A button with its caption and its object name (the control's name).
+    QPushButton* Knopf(const QString& text, const char* name);
+    // The column of buttons beside the fields, top-aligned.
+    static QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
+
     // A loading step that may fail without stopping the loading: a failure skips it.
     static void Versuchen(const std::function<void()>& schritt);
 

@@ -41,8 +41,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     Platz = Textfeld(this, QStringLiteral("Platz"), 20);
     txtVID = Textfeld(this, QStringLiteral("txtVID"), 20);
     txtVID->setEnabled(false);
-    cmdVerbandsOrte = new QPushButton(QStringLiteral("Verbandsorte"), this);
-    cmdVerbandsOrte->setObjectName(QStringLiteral("cmdVerbandsOrte"));
+    cmdVerbandsOrte = Knopf(QStringLiteral("Verbandsorte"), "cmdVerbandsOrte");
     auto* vidzeile = new QHBoxLayout;
     vidzeile->addWidget(txtVID);
     vidzeile->addWidget(cmdVerbandsOrte);
@@ -70,17 +69,12 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     koordinatenfelder->addRow(QStringLiteral("&Länge:"), längenzeile);
     koordinatenfelder->addRow(QStringLiteral("&Breite:"), Breite);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     connect(cmdOK, &QPushButton::clicked, this, &frmOrt::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmOrt::reject);
     connect(cmdVerbandsOrte, &QPushButton::clicked, this, &frmOrt::cmdVerbandsOrte_Click);
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
+    QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});
 
     auto* links = new QVBoxLayout;
     links->addLayout(felder);

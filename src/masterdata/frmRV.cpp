@@ -104,10 +104,8 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
     gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     connect(cmdOK, &QPushButton::clicked, this, &frmRV::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmRV::reject);
     auto* knöpfe = new QHBoxLayout;

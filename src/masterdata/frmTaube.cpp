@@ -30,13 +30,6 @@ QLineEdit* Zifferfeld(QWidget* eltern, const char* name, int länge)
     return feld;
 }
 
-QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text)
-{
-    auto* knopf = new QPushButton(text, eltern);
-    knopf->setObjectName(QString::fromUtf8(name));
-    return knopf;
-}
-
 } // namespace
 
 frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
@@ -74,9 +67,9 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     felder->addWidget(new QLabel(QStringLiteral("El. Ringnummer:"), rahmen), 5, 0);
     felder->addWidget(ERing, 5, 1, 1, 3);
 
-    cmdOK = Knopf(this, "cmdOK", QStringLiteral("&OK"));
-    cmdAnlegen = Knopf(this, "cmdAnlegen", QStringLiteral("Anlegen und Nächste (+)"));
-    cmdAbbrechen = Knopf(this, "cmdAbbrechen", QStringLiteral("Abbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAnlegen = Knopf(QStringLiteral("Anlegen und Nächste (+)"), "cmdAnlegen");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     connect(cmdOK, &QPushButton::clicked, this, &frmTaube::cmdOK_Click);
     connect(cmdAnlegen, &QPushButton::clicked, this, &frmTaube::cmdAnlegen_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmTaube::cmdAbbrechen_Click);

@@ -28,16 +28,11 @@ frmVerein::frmVerein(QWidget* parent) : Datenmaske(parent)
     felder->addRow(QStringLiteral("Vereinsname:"), Vereinsname);
     felder->addRow(QStringLiteral("Verbandsnummer:"), Verbandsnummer);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     connect(cmdOK, &QPushButton::clicked, this, &frmVerein::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmVerein::reject);
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
+    QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});
     auto* außen = new QHBoxLayout(this);
     außen->addWidget(rahmen);
     außen->addLayout(knöpfe);

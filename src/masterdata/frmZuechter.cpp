@@ -133,10 +133,8 @@ void frmZüchter::Steuerelemente_anlegen()
 
     Fremd = new QCheckBox(QStringLiteral("Fremdzüchter"), this);
     Fremd->setObjectName(QStringLiteral("Fremd"));
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
 
     connect(cmdOK, &QPushButton::clicked, this, &frmZüchter::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmZüchter::reject);
@@ -148,10 +146,7 @@ void frmZüchter::Steuerelemente_anlegen()
     rechts->addWidget(Fremd);
     rechts->addWidget(verband);
     rechts->addStretch();
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
+    QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});
     auto* oben = new QHBoxLayout;
     oben->addWidget(allgemein);
     oben->addLayout(rechts);

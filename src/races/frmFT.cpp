@@ -141,10 +141,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
         }
     }
 
-    cmdOK = new QPushButton(QStringLiteral("&OK (+)"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK (+)"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     for (QPushButton* knopf : {cmdOK, cmdAbbrechen})
         knopf->setFixedSize(Breite(1275), Breite(375));
     connect(cmdOK, &QPushButton::clicked, this, &frmFT::cmdOK_Click);
@@ -155,10 +153,7 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
     rahmen->addWidget(allgemein);
     rahmen->addWidget(benennungen);
     rahmen->addWidget(geldspiele);
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
+    QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});
     auto* außen = new QHBoxLayout(this);
     außen->setSizeConstraint(QLayout::SetFixedSize);
     außen->addLayout(rahmen);

@@ -133,10 +133,8 @@ frmFZ::frmFZ(QWidget* parent) : Datenmaske(parent)
     QGroupBox* uhren = UhrenAufbauen();
     QGroupBox* geld = GeldspieleAufbauen();
 
-    cmdok = new QPushButton(QStringLiteral("&OK (+)"), this);
-    cmdok->setObjectName(QStringLiteral("cmdok"));
-    cmdabbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdabbrechen->setObjectName(QStringLiteral("cmdabbrechen"));
+    cmdok = Knopf(QStringLiteral("&OK (+)"), "cmdok");
+    cmdabbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdabbrechen");
     connect(cmdok, &QPushButton::clicked, this, &frmFZ::cmdok_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, &frmFZ::cmdabbrechen_Click);
     auto* knöpfe = new QHBoxLayout;

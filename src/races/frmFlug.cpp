@@ -74,16 +74,11 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
     felder->addRow(QStringLiteral("Reiseart:"), Art);
     felder->addRow(QStringLiteral("Medaillien Flug:"), medaillie);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdAbbrechen->setObjectName(QStringLiteral("cmdAbbrechen"));
+    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
+    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
     connect(cmdOK, &QPushButton::clicked, this, &frmFlug::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmFlug::reject);
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
+    QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});
     auto* außen = new QHBoxLayout(this);
     außen->setSizeConstraint(QLayout::SetFixedSize);
     außen->addWidget(rahmen);
