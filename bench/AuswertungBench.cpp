@@ -1,11 +1,15 @@
 // The three calculation phases of a race evaluation on a race of 250 fanciers and 6,000
 // clocked pigeons: the clock correction, the evaluation table with its speeds, and the ranking
-// with prizes, ace points and points. Target: under 0.5 s for the three together.
+// with prizes, ace points and points. Target: under 0.5 s for the three together. And the
+// whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
+#include "Berechnung.h"
 #include "Datenbank.h"
+#include "Preisliste.h"
 #include "Preisvergabe.h"
+#include "Programmordner.h"
 #include "Uhrenbereinigung.h"
 #include "Wertungsflug.h"
 
@@ -111,6 +115,36 @@ void BM_AlleDrei(benchmark::State& state)
 }
 BENCHMARK(BM_AlleDrei)->Unit(benchmark::kMillisecond);
 
+// The ranking pass writing the prize list.
+void BM_Preisliste(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Preislistenschreiber liste(*Datenbank, Flug(), Programmordner::Datei("Preislst.txt"));
+        PreiseVergeben(*Datenbank, Flug(), [&liste](int position, const Feldzugriff& zeile) {
+            return liste.Zeile(position, zeile);
+        });
+        liste.Abschließen();
+    }
+}
+BENCHMARK(BM_Preisliste)->Unit(benchmark::kMillisecond);
+
+// The run without windows: the calculation and the prize list.
+void BM_Lauf(benchmark::State& state)
+{
+    bool fertig = false;
+    for (auto _ : state) {
+        const Wertungsflug flug = WertungsflugLesen(*Datenbank, 1);
+        Preislistenschreiber liste(*Datenbank, flug, Programmordner::Datei("Preislst.txt"));
+        fertig = FlugBerechnen(*Datenbank, flug, [&liste](int position, const Feldzugriff& zeile) {
+            return liste.Zeile(position, zeile);
+        });
+        if (fertig)
+            liste.Abschließen();
+    }
+    state.SetLabel(fertig ? "finished" : "stopped");
+}
+BENCHMARK(BM_Lauf)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,9 +160,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nTime per phase (median, ms; target for the three together: under 500 ms):\n");
-    for (const char* name :
-         {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe", "BM_AlleDrei"})
+    std::printf("\nTime per phase (median, ms; target for the three together: under 500 ms, "
+                "for the whole run: under 1,000 ms):\n");
+    for (const char* name : {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe",
+                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf"})
         bericht.ZeitAusgeben(name);
     benchmark::Shutdown();
     return 0;

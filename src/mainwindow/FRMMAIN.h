@@ -120,6 +120,11 @@ public:
     void mnuUnberingteLöschen_Click();
     // "Flug &zurücksetzen": the flight data of one race.
     void mnuZurücksetzen_Click();
+    // "Flug &berechnen": evaluates the race chosen in the race schedule (in another view, and
+    // from the real-time reading window, AktFlugnummer) and shows the prize list, then the
+    // fancier summary and, when wanted, the fancier sheets. From the real-time reading window
+    // it asks nothing and ends after the prize list.
+    void mnuBerechnen_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
@@ -264,6 +269,9 @@ private:
     void Ausführen(Befehl befehl);
     // What the delete commands read of the list.
     Listenauszug Auszug() const;
+    // The race to evaluate: in the race schedule the current row's race into AktFlugnummer,
+    // without one a notice and false; elsewhere, and from the real-time window, AktFlugnummer.
+    bool BerechnungsflugWählen();
     // Applies what a delete leaves: the selection key and the reload.
     void Löschfolgen(const Löschfolge& folge);
     void Flugleiterlöschen();

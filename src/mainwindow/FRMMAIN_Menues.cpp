@@ -162,8 +162,9 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     mnuFT = Eintrag(
         m, "mnuFT", QStringLiteral("Flugdaten der Tauben"), [this] { mnuFT_Click(); }, Qt::Key_F12);
     m->addSeparator();
-    mnuBerechnen =
-        Eintrag(m, "mnuBerechnen", QStringLiteral("Flug &berechnen"), Qt::CTRL | Qt::Key_B);
+    mnuBerechnen = Eintrag(
+        m, "mnuBerechnen", QStringLiteral("Flug &berechnen"), [this] { mnuBerechnen_Click(); },
+        Qt::CTRL | Qt::Key_B);
     mnuZurücksetzen = Eintrag(
         m, "mnuZurücksetzen", QStringLiteral("Flug &zurücksetzen"),
         [this] { mnuZurücksetzen_Click(); }, Qt::CTRL | Qt::Key_Z);

@@ -103,7 +103,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuFZ|Flugdaten der &Züchter|F11|an",
                   "mnuFT|Flugdaten der Tauben|F12|an",
                   "-",
-                  "mnuBerechnen|Flug &berechnen|Ctrl+B|aus",
+                  "mnuBerechnen|Flug &berechnen|Ctrl+B|an",
                   "mnuZurücksetzen|Flug &zurücksetzen|Ctrl+Z|an",
                   "-",
                   "mnuAlleFluegeZurücksetzen|Alle Flüge Zurücksetzen||aus",

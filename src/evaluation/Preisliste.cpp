@@ -1,0 +1,201 @@
+#include "Preisliste.h"
+
+#include "Bedienhelfer.h"
+#include "Benennungen.h"
+#include "Codepage.h"
+#include "Datenbankverbindung.h"
+#include "Datumsformat.h"
+#include "Fehler.h"
+#include "Hauptfenster.h"
+#include "MsgBox.h"
+#include "Ringnummern.h"
+#include "Wanduhr.h"
+#include "Wertungsflug.h"
+
+namespace {
+
+const QString Zeilenende = QStringLiteral("\r\n");
+constexpr int SeitenTauben = 60;
+constexpr int Blocktauben = 10;
+constexpr qint64 LetzterTag = 255;
+
+// The sex Null read as the empty text of a cock.
+class OhneNullGeschlecht : public Feldzugriff
+{
+public:
+    explicit OhneNullGeschlecht(const Feldzugriff& zeile) : m_zeile(zeile) {}
+    QVariant Wert(const QString& feld) const override
+    {
+        const QVariant wert = m_zeile.Wert(feld);
+        if (wert.isNull() && feld.compare(QLatin1String("Geschlecht"), Qt::CaseInsensitive) == 0)
+            return QString();
+        return wert;
+    }
+
+private:
+    const Feldzugriff& m_zeile;
+};
+
+// A number with a fixed count of decimals and the decimal comma, whatever the locale.
+QString Dezimal(double wert, int stellen)
+{
+    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// A number as its shortest text, with the decimal comma.
+QString Zahltext(const QVariant& wert)
+{
+    return QString::number(wert.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString Rechts(const QString& text, int breite)
+{
+    return text.rightJustified(breite);
+}
+
+QString Nullen(const QVariant& wert, int stellen)
+{
+    return QString::number(wert.toLongLong()).rightJustified(stellen, QLatin1Char('0'));
+}
+
+// Ace points and points: "0.00" right-aligned in 6 and a blank; 0 gives seven blanks.
+QString Punktspalte(const QVariant& wert)
+{
+    const double punkte = wert.toDouble();
+    if (punkte == 0)
+        return QString(7, QLatin1Char(' '));
+    return Rechts(Dezimal(punkte, 2), 6) + QLatin1Char(' ');
+}
+
+} // namespace
+
+QString PreislistenÜberschrift(bool breit, bool mitPunkten)
+{
+    return (breit ? QStringLiteral("Rang Verbandsring   Züchtername     RegV/RV V/Z Vermes. ")
+                  : QStringLiteral("Rang Verbandsring   Züchtername      V/Z  Vermes. ")) +
+           QStringLiteral("Uhrzeit Uhr Diff  m/min   Aspkt.") +
+           (mitPunkten ? QStringLiteral(" Punkte Benennungen AS")
+                       : QStringLiteral(" Benennungen AS"));
+}
+
+QString PreislistenTaubenzeile(const Feldzugriff& roh, bool breit, bool mitPunkten)
+{
+    const OhneNullGeschlecht zeile(roh);
+    QString text;
+    const qint64 rang = zeile.Wert(QStringLiteral("Rang")).toLongLong();
+    text += rang == 10000 ? QString(5, QLatin1Char(' ')) : Rechts(QString::number(rang), 4) + ' ';
+    text += RingnummerText(zeile);
+    text += QLatin1Char(' ') +
+            zeile.Wert(QStringLiteral("Name")).toString().left(15).leftJustified(15) +
+            QLatin1Char(' ');
+    QVariant verein = zeile.Wert(QStringLiteral("VNr"));
+    if (breit) {
+        text += Nullen(zeile.Wert(QStringLiteral("KV")), 3) +
+                Nullen(zeile.Wert(QStringLiteral("RV")), 2) + QLatin1Char(' ');
+        if (verein.toInt() == 100)
+            verein = zeile.Wert(QStringLiteral("FremdVerein"));
+    }
+    text += Nullen(verein, 2) + Nullen(zeile.Wert(QStringLiteral("ZNr")), 3);
+    text += Rechts(zeile.Wert(QStringLiteral("Entfernung")).toString(), 7) + QLatin1Char(' ');
+    text += DatumFormatieren(zeile.Wert(QStringLiteral("Ankunft")).toDateTime(), u"hh:nn:ss ");
+    text += QLatin1Char(' ') + Rechts(zeile.Wert(QStringLiteral("UhrNummer")).toString(), 1) +
+            QLatin1Char(' ');
+    text += Rechts(Zahltext(zeile.Wert(QStringLiteral("UD"))), 4) + QLatin1Char(' ');
+    const double geschwindigkeit = zeile.Wert(QStringLiteral("Geschwindigkeit")).toDouble();
+    if (geschwindigkeit == 0)
+        text += DatumFormatieren(zeile.Wert(QStringLiteral("Zeitverrechnung")).toDateTime(),
+                                 u"hh:nn:ss ");
+    else
+        text += Rechts(Dezimal(geschwindigkeit, 3), 8) + QLatin1Char(' ');
+    text += Punktspalte(zeile.Wert(QStringLiteral("Aspunkte")));
+    if (mitPunkten)
+        text += Punktspalte(zeile.Wert(QStringLiteral("Punkte")));
+    text += QLatin1Char(' ') + strBenennungen(zeile, QString());
+    return text;
+}
+
+QString Konstatiertagzeile(int tag)
+{
+    return QString(46, QLatin1Char(' ')) + QString::number(tag) +
+           QStringLiteral(".  Konstatiertag");
+}
+
+Preislistenschreiber::Preislistenschreiber(Datenbankverbindung& db, const Wertungsflug& flug,
+                                           const QString& datei)
+    : m_db(db), m_flug(flug), m_datei(datei)
+{
+}
+
+void Preislistenschreiber::Beginnen()
+{
+    m_db.Ausführen(QStringLiteral("DELETE FROM Preisliste"));
+    m_breit =
+        !m_db.Abfrage(QStringLiteral("SELECT 1 FROM Auswertung WHERE VNr=? LIMIT 1"), {100}).Ende();
+    m_mitPunkten = m_flug.rv.listenteilung > 0;
+    m_überschrift = PreislistenÜberschrift(m_breit, m_mitPunkten);
+    m_unterstrichen = m_überschrift + Zeilenende + QString(m_überschrift.size(), QLatin1Char('-'));
+    if (!m_datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    Schreiben(m_unterstrichen);
+}
+
+void Preislistenschreiber::Schreiben(const QString& text)
+{
+    if (m_datei.write(Codepage::AlsAnsi(text + Zeilenende)) < 0)
+        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+}
+
+void Preislistenschreiber::SeiteSpeichern()
+{
+    m_db.Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES (?)"), {m_seite});
+    m_seite.clear();
+}
+
+bool Preislistenschreiber::Zeile(int n, const Feldzugriff& zeile)
+{
+    if (n == 1)
+        Beginnen();
+    const qint64 tag = Wanduhr::Tag(zeile.Wert(QStringLiteral("Ankunft")).toDateTime()) -
+                       Wanduhr::Tag(m_flug.auflaß);
+    if (tag != m_letzterTag) {
+        if (tag > LetzterTag) {
+            m_datei.close();
+            MsgBox(QStringLiteral("Die Ankunft der Taube ") +
+                       zeile.Wert(QStringLiteral("Land")).toString().trimmed() +
+                       zeile.Wert(QStringLiteral("Verband")).toString() +
+                       Nullen(zeile.Wert(QStringLiteral("Jahrgang")), 2) +
+                       zeile.Wert(QStringLiteral("LfdNr")).toString() + QStringLiteral(" liegt ") +
+                       QString::number(tag) + QStringLiteral(" Tage nach dem Auflaß!"),
+                   vbOKOnly | vbCritical);
+            return false;
+        }
+        m_letzterTag = tag;
+        const QString tageszeile = Konstatiertagzeile(static_cast<int>(tag + 1));
+        Schreiben(tageszeile);
+        m_seite += tageszeile + Zeilenende;
+    }
+    const QString text = PreislistenTaubenzeile(zeile, m_breit, m_mitPunkten);
+    Schreiben(text);
+    if (n % SeitenTauben == 0)
+        Schreiben(QLatin1Char('\f') + m_unterstrichen);
+    m_seite += text + Zeilenende;
+    if (n % Blocktauben == 0) {
+        Schreiben(QString());
+        m_seite += Zeilenende;
+    }
+    if (n % SeitenTauben == 0)
+        SeiteSpeichern();
+    return true;
+}
+
+void Preislistenschreiber::Abschließen()
+{
+    if (m_überschrift.isEmpty())
+        Beginnen();
+    SeiteSpeichern();
+    m_datei.close();
+    if (Hauptfenster* fenster = HauptfensterHolen())
+        fenster->Lauf(100);
+    Mauszeiger(0);
+    m_db.Ausführen(QStringLiteral("UPDATE RV SET Überschrift=?"), {m_überschrift});
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Feldzugriff.h"
+
+#include <QFile>
+#include <QString>
+
+class Datenbankverbindung;
+struct Wertungsflug;
+
+// The heading line of the prize list: the wide layout adds the regional and association
+// numbers, the points column stands only when the association divides the list into parts.
+QString PreislistenÜberschrift(bool breit, bool mitPunkten);
+
+// One pigeon's line of the prize list from its Auswertung row (columns without separators;
+// everything after the ring number moves with the ring text's length). A Null sex is listed as
+// a cock, so that the ring number never drops out of the list.
+QString PreislistenTaubenzeile(const Feldzugriff& zeile, bool breit, bool mitPunkten);
+
+// The line before the first listed pigeon of arrival day `tag` (1 the day of release).
+QString Konstatiertagzeile(int tag);
+
+// Writes the prize list during the ranking pass: hand every row of the pass to Zeile (in
+// ranking order, `position` from 1), then call Abschließen. The first row empties the table
+// Preisliste, chooses the layout (wide when Auswertung holds a row of club 100) and starts the
+// text file `datei` (CP1252, CR LF) with the heading and its underline. Pages of 60 pigeons go
+// into Preisliste, a page break with the heading again into the file. An arrival more than
+// 255 calendar days after the release shows its message and stops the pass (Zeile returns
+// false): the pages so far stay, the heading is not stored.
+class Preislistenschreiber
+{
+public:
+    Preislistenschreiber(Datenbankverbindung& db, const Wertungsflug& flug, const QString& datei);
+
+    bool Zeile(int position, const Feldzugriff& zeile);
+    // The last page (also an empty one), the file closed and the heading into RV.Überschrift.
+    void Abschließen();
+
+private:
+    void Beginnen();
+    void Schreiben(const QString& text);
+    void SeiteSpeichern();
+
+    Datenbankverbindung& m_db;
+    const Wertungsflug& m_flug;
+    QFile m_datei;
+    bool m_breit = false;
+    bool m_mitPunkten = false;
+    QString m_überschrift;
+    QString m_unterstrichen; // heading, CR LF, underline
+    QString m_seite;
+    qint64 m_letzterTag = 0;
+};

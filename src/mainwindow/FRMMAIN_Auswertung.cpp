@@ -1,0 +1,117 @@
+// The evaluation run of one race, from the race choice to the previews of its results.
+
+#include "Auswertungsschritte.h"
+#include "Bedienhelfer.h"
+#include "Berechnung.h"
+#include "Datenbank.h"
+#include "Datendialoge.h"
+#include "FRMMAIN.h"
+#include "Fehleranzeige.h"
+#include "Globale.h"
+#include "MsgBox.h"
+#include "Preisliste.h"
+#include "Programmordner.h"
+#include "Ringnummern.h"
+#include "Wanduhr.h"
+#include "Wertungsflug.h"
+#include "ZuechterNummerText.h"
+#include "frmVorschau.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+namespace {
+
+// After a preview: the main window redrawn and the waiting events processed.
+void Auffrischen(QWidget* fenster)
+{
+    fenster->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+bool FRMMAIN::BerechnungsflugWählen()
+{
+    if (EZLesenAktiv || ListeTag != QLatin1String("F"))
+        return true;
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (Liste->count() == 0 || !schlüssel) {
+        MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"),
+               vbOKOnly | vbExclamation);
+        return false;
+    }
+    AktFlugnummer = static_cast<quint8>(*schlüssel);
+    return true;
+}
+
+void FRMMAIN::mnuBerechnen_Click()
+{
+    try {
+        if (!BerechnungsflugWählen())
+            return;
+        Datenbankverbindung& db = OffeneDatenbank();
+        const int nummer = AktFlugnummer;
+        if (db.Abfrage(QStringLiteral("SELECT Züchterflugdaten.ZüchterID FROM Züchterflugdaten, "
+                                      "Taubenflugdaten WHERE Züchterflugdaten.FlugNummer=? AND "
+                                      "Taubenflugdaten.FlugNummer=? LIMIT 1"),
+                       {nummer, nummer})
+                .Ende()) {
+            if (!EZLesenAktiv)
+                MsgBox(QStringLiteral("Züchter- oder Taubenflugdaten sind leer!"),
+                       vbOKOnly | vbExclamation);
+            return;
+        }
+        const Wertungsflug flug = WertungsflugLesen(db, nummer);
+        {
+            // An arrival exactly at the release counts as before it.
+            const Datensatzgruppe vorher = db.Abfrage(
+                QStringLiteral("SELECT Tauben.*, Taubenflugdaten.Ankunft FROM Taubenflugdaten, "
+                               "Tauben WHERE Taubenflugdaten.FlugNummer=? AND Ankunft<=? AND "
+                               "TaubenID=Tauben.ID LIMIT 1"),
+                {nummer, Wanduhr::Wert(flug.auflaß)});
+            if (!vorher.Ende()) {
+                MsgBox(QStringLiteral("Ankunft der Taube liegt vor dem Auflaß!\nZüchter: ") +
+                           ZuechterNummerText(
+                               db, vorher.Wert(QStringLiteral("ZüchterID")).toLongLong(), true) +
+                           QStringLiteral("\nTaube: ") + RingnummerText(vorher),
+                       vbOKOnly | vbExclamation);
+                return;
+            }
+        }
+        if (!Datendialog.SchlagvermessungOrt || !Datendialog.SchlagvermessungOrt(flug.ortID))
+            return;
+        Mauszeiger(11);
+        Preislistenschreiber preisliste(
+            db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
+        if (!FlugBerechnen(db, flug, [&preisliste](int position, const Feldzugriff& zeile) {
+                return preisliste.Zeile(position, zeile);
+            }))
+            return;
+        preisliste.Abschließen();
+
+        TagSetzen(QStringLiteral("RL"));
+        Mauszeiger(11);
+        // The real-time window shows its own ranking and keeps the busy cursor.
+        if (EZLesenAktiv)
+            return;
+        VorschauZeigen(Vorschauart::RL);
+        Auffrischen(this);
+
+        if (Auswertungsschritt.Züchterliste) {
+            Auswertungsschritt.Züchterliste(db, flug);
+            VorschauZeigen(Vorschauart::ZL);
+            Auffrischen(this);
+        }
+        if (Auswertungsschritt.Züchterzettel &&
+            MsgBox(QStringLiteral("Sollen die Züchterzettel erstellt werden?"),
+                   vbYesNo | vbQuestion | vbDefaultButton2) == vbYes) {
+            Auswertungsschritt.Züchterzettel(db, flug);
+            VorschauZeigen(Vorschauart::ZZ);
+        }
+    } catch (const std::exception& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("mnuBerechnen"));
+        Lauf(100);
+        Mauszeiger(0);
+    }
+}

@@ -1,0 +1,174 @@
+#include "Preisliste.h"
+#include "Auswertungsumgebung.h"
+#include "Berechnung.h"
+#include "Datenbank.h"
+#include "Testumgebung.h"
+#include "Wertungsflug.h"
+
+#include <QFile>
+
+namespace {
+
+class Preislistentest : public Auswertungsumgebung
+{
+protected:
+    // Runs the calculation with the prize list; true when the list was finished.
+    bool Berechnen()
+    {
+        const Wertungsflug flug = Flug();
+        Preislistenschreiber schreiber(*Datenbank, flug, Datei(QStringLiteral("Preislst.txt")));
+        if (!FlugBerechnen(*Datenbank, flug, [&](int position, const Feldzugriff& zeile) {
+                return schreiber.Zeile(position, zeile);
+            }))
+            return false;
+        schreiber.Abschließen();
+        return true;
+    }
+    QStringList Seiten()
+    {
+        return Abfrage(QStringLiteral("SELECT Eintrag FROM Preisliste ORDER BY rowid"));
+    }
+    QString Überschrift() { return Abfrage(QStringLiteral("SELECT Überschrift FROM RV")).value(0); }
+
+    // Two clubs; 4 pigeons set, 50 %: two prizes. A hen, a pigeon with its sex Null, and one
+    // below the minimum speed on the second day.
+    void KleinerFlug()
+    {
+        Parameter({{"ProzentPreise", 50}});
+        const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+        const qint32 b = Züchter(2, 7, QStringLiteral("Bauer-Schmidtmeyer"), 301500, 2);
+        RichtigeUhr(a);
+        RichtigeUhr(b);
+        Taube(a, 101, Zeit(6, 15, 12, 0));
+        const qint32 henne = Taube(b, 201, Zeit(6, 15, 12, 10));
+        const qint32 ohne = Taube(a, 102, Zeit(6, 16, 7, 0));
+        Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht='w' WHERE ID=?"),
+                             {henne});
+        Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=NULL WHERE ID=?"),
+                             {ohne});
+    }
+};
+
+const QString schmal =
+    QStringLiteral("Rang Verbandsring   Züchtername      V/Z  Vermes. Uhrzeit Uhr Diff  m/min   "
+                   "Aspkt. Benennungen AS");
+
+TEST_F(Preislistentest, narrow_list_of_a_worked_race)
+{
+    KleinerFlug();
+
+    ASSERT_TRUE(Berechnen());
+
+    const QString blanks11(11, QLatin1Char(' '));
+    EXPECT_EQ(
+        Seiten(),
+        QStringList({QStringLiteral("   1 06013 24  101 Adler           01001 300000 12:00:00 "
+                                    " 1    0 1000,000 100,00 ") +
+                     blanks11 + QStringLiteral("\r\n") +
+                     QStringLiteral("   2 06013 24  201w Bauer-Schmidtme 02007 301500 "
+                                    "12:10:00  1    0  972,581  50,00 ") +
+                     blanks11 + QStringLiteral("\r\n") + QString(46, QLatin1Char(' ')) +
+                     QStringLiteral("2.  Konstatiertag\r\n") +
+                     QStringLiteral("     06013 24  102 Adler           01001 300000 "
+                                    "07:00:00  1    0 07:00:00        ") +
+                     blanks11 + QStringLiteral("\r\n")}));
+    EXPECT_EQ(Überschrift(), schmal);
+    EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("Preislst.txt"))),
+              Dateiinhalt(Testdaten(QStringLiteral("preisliste/Preislst-schmal.txt"))));
+}
+
+TEST_F(Preislistentest, wide_list_with_a_club_100_fancier_and_points)
+{
+    KleinerFlug();
+    Parameter({{"Listenteilung", 1}, {"PunkteproTeil", 10}});
+    const qint32 f = Züchter(100, 3, QStringLiteral("Fremder"), 299000, 1,
+                             {{"KV", 7}, {"RV", 4}, {"FremdVerein", 5}});
+    RichtigeUhr(f);
+    Taube(f, 301, Zeit(6, 15, 11, 59, 30));
+
+    ASSERT_TRUE(Berechnen());
+
+    const QString blanks11(11, QLatin1Char(' '));
+    EXPECT_EQ(Seiten(),
+              QStringList({QStringLiteral("   1 06013 24  101 Adler           00000 01001 300000 "
+                                          "12:00:00  1    0 1000,000 100,00  10,00 ") +
+                           blanks11 + QStringLiteral("\r\n") +
+                           QStringLiteral("   2 06013 24  301 Fremder         00704 05003 299000 "
+                                          "11:59:30  1    0  998,331  66,67  10,00 ") +
+                           blanks11 + QStringLiteral("\r\n") +
+                           QStringLiteral("   3 06013 24  201w Bauer-Schmidtme 00000 02007 301500 "
+                                          "12:10:00  1    0  972,581  33,33  10,00 ") +
+                           blanks11 + QStringLiteral("\r\n") + QString(46, QLatin1Char(' ')) +
+                           QStringLiteral("2.  Konstatiertag\r\n") +
+                           QStringLiteral("     06013 24  102 Adler           00000 01001 300000 "
+                                          "07:00:00  1    0 07:00:00               ") +
+                           blanks11 + QStringLiteral("\r\n")}));
+    EXPECT_EQ(Überschrift(),
+              QStringLiteral("Rang Verbandsring   Züchtername     RegV/RV V/Z Vermes. Uhrzeit Uhr "
+                             "Diff  m/min   Aspkt. Punkte Benennungen AS"));
+}
+
+class Seitenumbruch : public Preislistentest, public ::testing::WithParamInterface<int>
+{
+};
+
+// All listed (100 %); one pigeon a second on the release day.
+TEST_P(Seitenumbruch, sixty_pigeons_a_page_and_a_page_break_in_the_file)
+{
+    const int anzahl = GetParam();
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, anzahl);
+    RichtigeUhr(a);
+    for (int i = 0; i < anzahl; ++i)
+        Taube(a, 1000 + i, Zeit(6, 15, 12, i / 60, i % 60));
+
+    ASSERT_TRUE(Berechnen()) << qPrintable(dialoge->texte().join('|'));
+
+    const QStringList seiten = Seiten();
+    ASSERT_EQ(seiten.size(), 2);
+    // 60 lines and an empty line after every tenth.
+    EXPECT_EQ(seiten[0].count(QStringLiteral("\r\n")), 66);
+    EXPECT_TRUE(seiten[0].endsWith(QString(11, QLatin1Char(' ')) + QStringLiteral("\r\n\r\n")))
+        << qPrintable(seiten[0].right(40));
+    EXPECT_EQ(seiten[1].count(QStringLiteral("\r\n")), anzahl - 60);
+    if (anzahl == 61) {
+        EXPECT_TRUE(seiten[1].startsWith(QStringLiteral("  61 06013 24 1060 Adler")))
+            << qPrintable(seiten[1]);
+    }
+
+    const QByteArray datei = Dateiinhalt(Datei(QStringLiteral("Preislst.txt")));
+    const QByteArray kopf = QByteArray("Rang Verbandsring   Z\xFC"
+                                       "chtername      V/Z  Vermes. "
+                                       "Uhrzeit Uhr Diff  m/min   Aspkt. Benennungen AS\r\n") +
+                            QByteArray(97, '-') + "\r\n";
+    EXPECT_TRUE(datei.startsWith(kopf));
+    const qsizetype umbruch = datei.indexOf('\f');
+    ASSERT_GT(umbruch, 0);
+    // The sixtieth line, the break with the heading again, then the tenth pigeon's empty line.
+    EXPECT_TRUE(datei.left(umbruch).endsWith("           \r\n"));
+    EXPECT_TRUE(datei.left(umbruch).contains("  60 06013 24 1059 Adler"));
+    EXPECT_EQ(datei.mid(umbruch + 1, kopf.size() + 2), kopf + "\r\n");
+    EXPECT_EQ(datei.count('\f'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Preisliste, Seitenumbruch, ::testing::Values(60, 61));
+
+TEST_F(Preislistentest, an_arrival_more_than_255_days_after_the_release_stops_the_list)
+{
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 3);
+    // Without a clock correction, on a clock set long before.
+    Uhr(a, 1, Zeit(6, 14, 18, 0), Zeit(6, 14, 18, 0), Zeit(6, 14, 18, 0));
+    Taube(a, 101, Zeit(6, 15, 12, 0));
+    Taube(a, 102, QDateTime(QDate(2025, 2, 26), QTime(12, 0)));
+    Datenbank->Ausführen(QStringLiteral("UPDATE RV SET Überschrift='alt'"));
+
+    EXPECT_FALSE(Berechnen());
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral(
+                  "Die Ankunft der Taube D601324102 liegt 256 Tage nach dem Auflaß!")}));
+    EXPECT_EQ(Überschrift(), QStringLiteral("alt"));
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The evaluation run from the main window's menu, offscreen, with the loft measurement stubbed.
+
+#include "Auswertungsschritte.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Datendialoge.h"
+#include "Dialogfuehrer.h"
+#include "FRMMAIN.h"
+#include "Globale.h"
+#include "Seitennavigator.h"
+#include "Testverein.h"
+#include "frmVorschau.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class Berechnungslauf : public Fenstertest
+{
+protected:
+    void SetUp() override
+    {
+        Fenstertest::SetUp();
+        Testverband v(*Datenbank);
+        v.Einfügen(QStringLiteral("RV"), {{"KVNr", 12},
+                                          {"RVNr", 3},
+                                          {"NZeitvon", QTime(22, 0)},
+                                          {"NZeitbis", QTime(6, 0)},
+                                          {"ProzentPreise", 20},
+                                          {"Listenteilung", 0},
+                                          {"Überschrift", QStringLiteral("alt")}});
+        // Müller's clock 1 in race 1, right; his loft 250 km from Reims.
+        v.Einfügen(QStringLiteral("Uhren"),
+                   {{"Flugnummer", 1},
+                    {"ZüchterID", müller},
+                    {"Uhrnummer", 1},
+                    {"Gestellt", QDateTime(QDate(2026, 5, 2), QTime(18, 0))},
+                    {"Kontrolle", QDateTime(QDate(2026, 5, 3), QTime(18, 0))},
+                    {"Kontrollschlag", QDateTime(QDate(2026, 5, 3), QTime(18, 0))}});
+        v.Einfügen(QStringLiteral("ZüchterEntfernungen"),
+                   {{"ZüchterID", müller}, {"OrtID", reims}, {"Entfernung", 250000}});
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('vorher')"));
+        gemessen.clear();
+        Datendialog.SchlagvermessungOrt = [this](qint32 ortID) {
+            gemessen << ortID;
+            return messungGelingt;
+        };
+    }
+    void TearDown() override
+    {
+        EZLesenAktiv = false;
+        Datendialog = Datendialoge();
+        Fenstertest::TearDown();
+    }
+
+    QStringList Preisliste()
+    {
+        return Zeilen(*Datenbank, QStringLiteral("SELECT Eintrag FROM Preisliste ORDER BY rowid"));
+    }
+    QString Überschrift()
+    {
+        return Zeilen(*Datenbank, QStringLiteral("SELECT Überschrift FROM RV")).value(0);
+    }
+    QString Meldung() const
+    {
+        return dialoge->meldungen.size() == 1
+                   ? QString::number(dialoge->meldungen[0].stil) + QLatin1Char('|') +
+                         dialoge->meldungen[0].text
+                   : QString::number(dialoge->meldungen.size()) + QStringLiteral(" Meldungen");
+    }
+
+    QList<qint32> gemessen;
+    bool messungGelingt = true;
+};
+
+const QString Ausrufezeichen = QString::number(vbOKOnly | vbExclamation) + QLatin1Char('|');
+
+TEST_F(Berechnungslauf, the_prize_list_of_the_chosen_race_in_the_preview)
+{
+    Wählen(QStringLiteral("1 "));
+    QString gezeigt;
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmVorschau"), [&](QWidget* fenster) {
+        auto* vorschau = static_cast<frmVorschau*>(fenster);
+        gezeigt = vorschau->windowTitle() + QLatin1Char('|') + vorschau->Data->Text();
+        vorschau->cmdSchließen->click();
+    });
+
+    fenster->mnuBerechnen->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(gezeigt, QStringLiteral("Rangliste| Seite 1 von 1"));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << qPrintable(Meldung());
+    EXPECT_EQ(AktFlugnummer, 1);
+    EXPECT_EQ(gemessen, QList<qint32>({reims}));
+    EXPECT_EQ(fenster->Tag(), QStringLiteral("RL"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // 07:30 to 11:45:07 over 250 km: 979.944 m/min.
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral(
+                                "   1 06013 21  123w Müller, Hans    03012 250000 11:45:07 "
+                                " 1    0  979,944 100,00  V P M      05\r\n")}));
+    EXPECT_EQ(Überschrift(),
+              QStringLiteral("Rang Verbandsring   Züchtername      V/Z  Vermes. Uhrzeit Uhr Diff  "
+                             "m/min   Aspkt. Benennungen AS"));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Preislst.txt"))));
+}
+
+TEST_F(Berechnungslauf, from_the_real_time_window_no_window_opens_and_the_cursor_stays_busy)
+{
+    EZLesenAktiv = true;
+    AktFlugnummer = 1;
+    fenster->ListeTag = QStringLiteral("F");
+    Dialogfuehrer führer; // no window may open
+
+    fenster->mnuBerechnen_Click();
+
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(fenster->Tag(), QStringLiteral("RL"));
+    EXPECT_EQ(Preisliste().size(), 1);
+    EXPECT_NE(Preisliste().value(0), QStringLiteral("vorher"));
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+// Every end before the prize list leaves the pages of the previous run.
+TEST_F(Berechnungslauf, ends_before_the_prize_list_with_their_messages)
+{
+    Dialogfuehrer führer; // no window may open
+    {
+        SCOPED_TRACE("no race chosen");
+        fenster->Liste->setCurrentRow(-1);
+        fenster->mnuBerechnen_Click();
+        EXPECT_EQ(Meldung(), Ausrufezeichen + "Wählen Sie erst einen Flug aus dem Reiseplan aus");
+        EXPECT_TRUE(gemessen.isEmpty());
+    }
+    {
+        SCOPED_TRACE("no flight data");
+        dialoge->meldungen.clear();
+        Wählen(QStringLiteral("2 "));
+        fenster->mnuBerechnen_Click();
+        EXPECT_EQ(Meldung(), Ausrufezeichen + "Züchter- oder Taubenflugdaten sind leer!");
+        EXPECT_EQ(AktFlugnummer, 2);
+        EXPECT_TRUE(gemessen.isEmpty());
+    }
+    {
+        SCOPED_TRACE("loft measurement failed");
+        dialoge->meldungen.clear();
+        messungGelingt = false;
+        Wählen(QStringLiteral("1 "));
+        fenster->mnuBerechnen_Click();
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(gemessen, QList<qint32>({reims}));
+        messungGelingt = true;
+    }
+    {
+        SCOPED_TRACE("no clocked pigeon");
+        dialoge->meldungen.clear();
+        Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Uhrnummer=0"));
+        fenster->mnuBerechnen_Click();
+        EXPECT_EQ(Meldung(), Ausrufezeichen + "Im Flug sind keine konstatierte Tauben vorhanden!");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    {
+        SCOPED_TRACE("an arrival at the release time");
+        dialoge->meldungen.clear();
+        gemessen.clear();
+        Datenbank->Ausführen(
+            QStringLiteral("UPDATE Taubenflugdaten SET Ankunft=? WHERE TaubenID=?"),
+            {QDateTime(QDate(2026, 5, 3), QTime(7, 30)), taubeNL});
+        fenster->mnuBerechnen_Click();
+        EXPECT_EQ(Meldung(), Ausrufezeichen +
+                                 "Ankunft der Taube liegt vor dem Auflaß!\nZüchter: 03 012 Müller, "
+                                 "Hans\nTaube: NL05  1234567m");
+        EXPECT_TRUE(gemessen.isEmpty());
+    }
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+    EXPECT_EQ(Überschrift(), QStringLiteral("alt"));
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+}
+
+TEST_F(Berechnungslauf, a_race_without_its_site_ends_in_the_error_message)
+{
+    Dialogfuehrer führer;
+    Datenbank->Ausführen(
+        QStringLiteral("INSERT INTO Züchterflugdaten (FlugNummer, ZüchterID) VALUES (8, ?)"),
+        {müller});
+    Datenbank->Ausführen(
+        QStringLiteral(
+            "INSERT INTO Taubenflugdaten (FlugNummer, ZüchterID, TaubenID) VALUES (8, ?, ?)"),
+        {müller, taubeD123});
+    // Outside the race schedule the run takes the current race.
+    fenster->ListeTag = QStringLiteral("VZ");
+    AktFlugnummer = 8;
+
+    fenster->mnuBerechnen_Click();
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
+        QStringLiteral("Fehler 3021 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n")))
+        << qPrintable(dialoge->meldungen[0].text);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+}
+
+} // namespace
