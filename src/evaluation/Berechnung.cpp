@@ -11,8 +11,7 @@ namespace {
 
 bool Beenden()
 {
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->Lauf(100);
+    LaufMelden(100);
     Mauszeiger(0);
     return false;
 }

@@ -5,19 +5,9 @@
 
 #include <algorithm>
 
-namespace {
-
-void Lauf(int prozent, const QString& text = {})
-{
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->Lauf(prozent, text);
-}
-
-} // namespace
-
 Fortschritt::Fortschritt(const QString& text)
 {
-    Lauf(0, text);
+    LaufMelden(0, text);
 }
 
 Fortschritt::~Fortschritt()
@@ -33,7 +23,7 @@ void Fortschritt::Schritt(double n, double anzahl)
     if (prozent == m_gezeigt)
         return;
     m_gezeigt = prozent;
-    Lauf(prozent);
+    LaufMelden(prozent);
 }
 
 void Fortschritt::Ende()
@@ -41,5 +31,5 @@ void Fortschritt::Ende()
     if (!m_offen)
         return;
     m_offen = false;
-    Lauf(100);
+    LaufMelden(100);
 }

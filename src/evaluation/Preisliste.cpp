@@ -194,8 +194,7 @@ void Preislistenschreiber::Abschließen()
         Beginnen();
     SeiteSpeichern();
     m_datei.close();
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->Lauf(100);
+    LaufMelden(100);
     Mauszeiger(0);
     m_db.Ausführen(QStringLiteral("UPDATE RV SET Überschrift=?"), {m_überschrift});
 }

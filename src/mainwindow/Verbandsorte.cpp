@@ -47,12 +47,6 @@ bool herunterladen(const QString& ziel)
     return true;
 }
 
-void lauf(int prozent)
-{
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->Lauf(prozent);
-}
-
 // Lets the user choose the federation file and copies it to `ziel`; false when the dialog was
 // cancelled or the file is empty (the message then shown).
 bool wählen(const QString& ziel)
@@ -63,7 +57,7 @@ bool wählen(const QString& ziel)
     const QString gewählt = DateiWählen(wahl);
     if (gewählt.isEmpty()) {
         Mauszeiger(0);
-        lauf(100);
+        LaufMelden(100);
         return false;
     }
     Mauszeiger(11);
@@ -98,7 +92,7 @@ bool mnuVorte_Click()
     } catch (const std::exception& fehler) {
         Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("ImportA"));
-        lauf(100);
+        LaufMelden(100);
         return false;
     }
 }

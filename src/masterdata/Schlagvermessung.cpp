@@ -50,12 +50,6 @@ std::vector<Punkt> Lesen(Datenbankverbindung& db, const QString& sql, const QVar
     return punkte;
 }
 
-void Lauf(int prozent, const QString& text = {})
-{
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->Lauf(prozent, text);
-}
-
 QString Fehlertext(const QString& züchter, const QString& ort)
 {
     return QStringLiteral("Fehler bei der Entfernungsberechnung zwischen dem Züchter %1 und dem "
@@ -124,14 +118,14 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
         return false;
     }
     Mauszeiger(11);
-    Lauf(0, QStringLiteral("Schlagvermessung wird durchgeführt..."));
+    LaufMelden(0, QStringLiteral("Schlagvermessung wird durchgeführt..."));
     Paarspeicher speicher(db);
     // What a stop keeps: the deleted rows and the pairs stored before it.
     const auto abbrechen = [&] {
         speicher.Schreiben();
         Mauszeiger(0);
         transaktion.Bestätigen();
-        Lauf(100);
+        LaufMelden(100);
         return false;
     };
     const double faktor = alle ? 95.0 : 98.0;
@@ -141,7 +135,7 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
         for (const Punkt& o : orte) {
             const int prozent = static_cast<int>(RundenGerade(++position * faktor / paare)) + 1;
             if (alle || prozent != balke) {
-                Lauf(prozent);
+                LaufMelden(prozent);
                 balke = prozent;
             }
             if (!o.gültig || !z.gültig) {
@@ -184,7 +178,7 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
         db.Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=? WHERE ID=?"), {mittel, o.id});
     }
     transaktion.Bestätigen();
-    Lauf(100);
+    LaufMelden(100);
     Mauszeiger(0);
     return true;
 }
@@ -198,7 +192,7 @@ bool Abgesichert(Datenbankverbindung& db, std::optional<qint32> ortID)
                    .arg(fehler.Nummer())
                    .arg(fehler.Beschreibung()),
                vbOKOnly | vbExclamation);
-        Lauf(100);
+        LaufMelden(100);
         Mauszeiger(0);
         return false;
     }

@@ -13,3 +13,9 @@ void HauptfensterSetzen(Hauptfenster* fenster)
 {
     registriert = fenster;
 }
+
+void LaufMelden(int prozent, const QString& text)
+{
+    if (registriert)
+        registriert->Lauf(prozent, text);
+}

@@ -32,3 +32,6 @@ public:
 // The registered main window, or null.
 Hauptfenster* HauptfensterHolen();
 void HauptfensterSetzen(Hauptfenster* fenster);
+
+// Progress through the registered main window's Lauf; nothing without one (tests, tools).
+void LaufMelden(int prozent, const QString& text = {});

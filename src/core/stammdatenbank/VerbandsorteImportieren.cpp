@@ -82,13 +82,8 @@ public:
     {
         const int prozent = int(RundenGerade((position + 1) * 98.0 / m_zeilen)) + 1;
         if (prozent != m_gezeigt)
-            Lauf(prozent);
+            LaufMelden(prozent);
         m_gezeigt = prozent;
-    }
-    static void Lauf(int prozent)
-    {
-        if (Hauptfenster* fenster = HauptfensterHolen())
-            fenster->Lauf(prozent);
     }
 
 private:
@@ -209,12 +204,12 @@ void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
         return;
     }
     einfügen(db, orte);
-    Fortschritt::Lauf(100);
+    LaufMelden(100);
     ablegen(pfad);
     transaktion.Bestätigen();
 
     if (!QFile::remove(pfad))
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Die Datei '%1' kann nicht gelöscht werden.").arg(pfad));
-    Fortschritt::Lauf(0);
+    LaufMelden(0);
 }
