@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
+#include "Stammdatenhelfer.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -73,10 +74,8 @@ void frmVerein::cmdOK_Click()
     }
     try {
         Datenbankverbindung& db = OffeneDatenbank();
-        // The name as typed, also an empty one ('' rather than Null).
-        const QVariantList werte{
-            nummer, Vereinsname->text().isNull() ? QStringLiteral("") : Vereinsname->text(),
-            Verbandsnummer->text().toInt()};
+        // The name as typed, also an empty one.
+        const QVariantList werte{nummer, Eingabetext(Vereinsname), Verbandsnummer->text().toInt()};
         if (NeuerDatensatz()) {
             db.Ausführen(
                 QStringLiteral("INSERT INTO Vereine (VNr, Name, Verband) VALUES (?, ?, ?)"), werte);
