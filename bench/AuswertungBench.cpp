@@ -136,8 +136,8 @@ void BM_Lauf(benchmark::State& state)
         const Wertungsflug flug = WertungsflugLesen(*Datenbank, 1);
         Preislistenschreiber liste(*Datenbank, flug, Programmordner::Datei("Preislst.txt"));
         fertig = FlugBerechnen(*Datenbank, flug, [&liste](int position, const Feldzugriff& zeile) {
-            return liste.Zeile(position, zeile);
-        });
+                     return liste.Zeile(position, zeile);
+                 }).has_value();
         if (fertig)
             liste.Abschließen();
     }

@@ -9,24 +9,26 @@
 
 namespace {
 
-bool Beenden()
+std::nullopt_t Beenden()
 {
     LaufMelden(100);
     Mauszeiger(0);
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
 
-bool FlugBerechnen(Datenbankverbindung& db, const Wertungsflug& flug, const Preislistenzeile& zeile)
+std::optional<Preisvergabe> FlugBerechnen(Datenbankverbindung& db, const Wertungsflug& flug,
+                                          const Preislistenzeile& zeile)
 {
     try {
         UhrenBereinigen(db, flug);
         if (!AuswertungstabelleBerechnen(db, flug))
             return Beenden();
-        if (PreiseVergeben(db, flug, zeile).angehalten)
+        const Preisvergabe vergabe = PreiseVergeben(db, flug, zeile);
+        if (vergabe.angehalten)
             return Beenden();
-        return true;
+        return vergabe;
     } catch (const std::exception& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("mnuBerechnen"));
         return Beenden();

@@ -84,9 +84,11 @@ void FRMMAIN::mnuBerechnen_Click()
         Mauszeiger(11);
         Preislistenschreiber preisliste(
             db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        if (!FlugBerechnen(db, flug, [&preisliste](int position, const Feldzugriff& zeile) {
+        const std::optional<Preisvergabe> vergabe =
+            FlugBerechnen(db, flug, [&preisliste](int position, const Feldzugriff& zeile) {
                 return preisliste.Zeile(position, zeile);
-            }))
+            });
+        if (!vergabe)
             return;
         preisliste.Abschließen();
 
