@@ -2,69 +2,25 @@
 
 #include "Bedienhelfer.h"
 #include "Benennungen.h"
-#include "Codepage.h"
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
-#include "Fehler.h"
+#include "Ergebnisspalten.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
+#include "Texthelfer.h"
 #include "Wanduhr.h"
 #include "Wertungsflug.h"
 
 namespace {
 
-const QString Zeilenende = QStringLiteral("\r\n");
 constexpr int SeitenTauben = 60;
 constexpr int Blocktauben = 10;
 constexpr qint64 LetzterTag = 255;
 
-// The sex Null read as the empty text of a cock.
-class OhneNullGeschlecht : public Feldzugriff
-{
-public:
-    explicit OhneNullGeschlecht(const Feldzugriff& zeile) : m_zeile(zeile) {}
-    QVariant Wert(const QString& feld) const override
-    {
-        const QVariant wert = m_zeile.Wert(feld);
-        if (wert.isNull() && feld.compare(QLatin1String("Geschlecht"), Qt::CaseInsensitive) == 0)
-            return QString();
-        return wert;
-    }
-
-private:
-    const Feldzugriff& m_zeile;
-};
-
-// A number with a fixed count of decimals and the decimal comma, whatever the locale.
-QString Dezimal(double wert, int stellen)
-{
-    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// A number as its shortest text, with the decimal comma.
-QString Zahltext(const QVariant& wert)
-{
-    return QString::number(wert.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString Rechts(const QString& text, int breite)
 {
     return text.rightJustified(breite);
-}
-
-QString Nullen(const QVariant& wert, int stellen)
-{
-    return QString::number(wert.toLongLong()).rightJustified(stellen, QLatin1Char('0'));
-}
-
-// Ace points and points: "0.00" right-aligned in 6 and a blank; 0 gives seven blanks.
-QString Punktspalte(const QVariant& wert)
-{
-    const double punkte = wert.toDouble();
-    if (punkte == 0)
-        return QString(7, QLatin1Char(' '));
-    return Rechts(Dezimal(punkte, 2), 6) + QLatin1Char(' ');
 }
 
 } // namespace
@@ -90,12 +46,13 @@ QString PreislistenTaubenzeile(const Feldzugriff& roh, bool breit, bool mitPunkt
             QLatin1Char(' ');
     QVariant verein = zeile.Wert(QStringLiteral("VNr"));
     if (breit) {
-        text += Nullen(zeile.Wert(QStringLiteral("KV")), 3) +
-                Nullen(zeile.Wert(QStringLiteral("RV")), 2) + QLatin1Char(' ');
+        text += MitNullen(zeile.Wert(QStringLiteral("KV")).toLongLong(), 3) +
+                MitNullen(zeile.Wert(QStringLiteral("RV")).toLongLong(), 2) + QLatin1Char(' ');
         if (verein.toInt() == 100)
             verein = zeile.Wert(QStringLiteral("FremdVerein"));
     }
-    text += Nullen(verein, 2) + Nullen(zeile.Wert(QStringLiteral("ZNr")), 3);
+    text += MitNullen(verein.toLongLong(), 2) +
+            MitNullen(zeile.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
     text += Rechts(zeile.Wert(QStringLiteral("Entfernung")).toString(), 7) + QLatin1Char(' ');
     text += DatumFormatieren(zeile.Wert(QStringLiteral("Ankunft")).toDateTime(), u"hh:nn:ss ");
     text += QLatin1Char(' ') + Rechts(zeile.Wert(QStringLiteral("UhrNummer")).toString(), 1) +
@@ -134,15 +91,13 @@ void Preislistenschreiber::Beginnen()
     m_mitPunkten = m_flug.rv.listenteilung > 0;
     m_überschrift = PreislistenÜberschrift(m_breit, m_mitPunkten);
     m_unterstrichen = m_überschrift + Zeilenende + QString(m_überschrift.size(), QLatin1Char('-'));
-    if (!m_datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    m_datei.Öffnen();
     Schreiben(m_unterstrichen);
 }
 
 void Preislistenschreiber::Schreiben(const QString& text)
 {
-    if (m_datei.write(Codepage::AlsAnsi(text + Zeilenende)) < 0)
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    m_datei.Schreiben(text + Zeilenende);
 }
 
 void Preislistenschreiber::SeiteSpeichern()
@@ -159,11 +114,11 @@ bool Preislistenschreiber::Zeile(int n, const Feldzugriff& zeile)
                        Wanduhr::Tag(m_flug.auflaß);
     if (tag != m_letzterTag) {
         if (tag > LetzterTag) {
-            m_datei.close();
+            m_datei.Schließen();
             MsgBox(QStringLiteral("Die Ankunft der Taube ") +
                        zeile.Wert(QStringLiteral("Land")).toString().trimmed() +
                        zeile.Wert(QStringLiteral("Verband")).toString() +
-                       Nullen(zeile.Wert(QStringLiteral("Jahrgang")), 2) +
+                       MitNullen(zeile.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2) +
                        zeile.Wert(QStringLiteral("LfdNr")).toString() + QStringLiteral(" liegt ") +
                        QString::number(tag) + QStringLiteral(" Tage nach dem Auflaß!"),
                    vbOKOnly | vbCritical);
@@ -193,7 +148,7 @@ void Preislistenschreiber::Abschließen()
     if (m_überschrift.isEmpty())
         Beginnen();
     SeiteSpeichern();
-    m_datei.close();
+    m_datei.Schließen();
     LaufMelden(100);
     Mauszeiger(0);
     m_db.Ausführen(QStringLiteral("UPDATE RV SET Überschrift=?"), {m_überschrift});

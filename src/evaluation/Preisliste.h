@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Feldzugriff.h"
+#include "Ergebnisspalten.h"
 
-#include <QFile>
 #include <QString>
 
 class Datenbankverbindung;
@@ -43,7 +42,7 @@ private:
 
     Datenbankverbindung& m_db;
     const Wertungsflug& m_flug;
-    QFile m_datei;
+    Ergebnisdatei m_datei;
     bool m_breit = false;
     bool m_mitPunkten = false;
     QString m_überschrift;

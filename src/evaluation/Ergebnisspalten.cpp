@@ -1,0 +1,59 @@
+#include "Ergebnisspalten.h"
+
+#include "Codepage.h"
+#include "Fehler.h"
+
+#include <cmath>
+
+QString Dezimal(double wert, int stellen)
+{
+    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString Zahltext(const QVariant& wert)
+{
+    return QString::number(wert.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString Punktspalte(const QVariant& wert)
+{
+    const double punkte = wert.toDouble();
+    if (punkte == 0)
+        return QString(7, QLatin1Char(' '));
+    return Dezimal(punkte, 2).rightJustified(6) + QLatin1Char(' ');
+}
+
+QString Prozenttext(qint64 teil, qint64 ganzes)
+{
+    if (teil == 0 || ganzes == 0)
+        return QStringLiteral("0,00%");
+    const double hundertstel = std::round(static_cast<double>(teil) * 10000.0 / ganzes);
+    return Dezimal(hundertstel / 100.0, 2) + QLatin1Char('%');
+}
+
+QVariant OhneNullGeschlecht::Wert(const QString& feld) const
+{
+    const QVariant wert = m_zeile.Wert(feld);
+    if (wert.isNull() && feld.compare(QLatin1String("Geschlecht"), Qt::CaseInsensitive) == 0)
+        return QString();
+    return wert;
+}
+
+Ergebnisdatei::Ergebnisdatei(const QString& pfad) : m_datei(pfad) {}
+
+void Ergebnisdatei::Öffnen()
+{
+    if (!m_datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+}
+
+void Ergebnisdatei::Schreiben(const QString& text)
+{
+    if (m_datei.write(Codepage::AlsAnsi(text)) < 0)
+        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+}
+
+void Ergebnisdatei::Schließen()
+{
+    m_datei.close();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Feldzugriff.h"
+
+#include <QFile>
+#include <QString>
+#include <QVariant>
+
+// The pieces that the result texts of an evaluation (prize list, fancier summary, fancier
+// sheets) share: German number forms fixed, whatever the locale, and the text files.
+
+inline const QString Zeilenende = QStringLiteral("\r\n");
+
+// A number with a fixed count of decimals and the decimal comma.
+QString Dezimal(double wert, int stellen);
+
+// A number as its shortest text, with the decimal comma.
+QString Zahltext(const QVariant& wert);
+
+// Ace points and points: "0.00" right-aligned in 6 and a blank; 0 gives seven blanks.
+QString Punktspalte(const QVariant& wert);
+
+// The quota `teil` of `ganzes` as a percentage with two decimals (halves away from zero) and
+// "%": 1 of 3 "33,33%", 1 of 32 "3,13%". Without a part or a whole "0,00%", never a division
+// by zero.
+QString Prozenttext(qint64 teil, qint64 ganzes);
+
+// A row whose sex Null reads as the empty text of a cock, so that the ring number never drops
+// out of a result line.
+class OhneNullGeschlecht : public Feldzugriff
+{
+public:
+    explicit OhneNullGeschlecht(const Feldzugriff& zeile) : m_zeile(zeile) {}
+    QVariant Wert(const QString& feld) const override;
+
+private:
+    const Feldzugriff& m_zeile;
+};
+
+// A result text file, replaced when opened, written in the ANSI code page; a file that cannot
+// be created or written throws 75.
+class Ergebnisdatei
+{
+public:
+    explicit Ergebnisdatei(const QString& pfad);
+    void Öffnen();
+    void Schreiben(const QString& text);
+    void Schließen();
+
+private:
+    QFile m_datei;
+};
