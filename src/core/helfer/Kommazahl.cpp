@@ -1,0 +1,24 @@
+#include "Kommazahl.h"
+
+#include "Fehler.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+float KommazahlLesen(const QString& text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^([+-]?(?:\\d+,?\\d*|,\\d+))(?:[eE]([+-]?\\d+))?$"));
+    const QRegularExpressionMatch teile = form.match(text.trimmed());
+    if (!teile.hasMatch())
+        throw Fehler(Fehlernummer::TypenUnverträglich);
+    QString zahl = teile.captured(1).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (teile.hasCaptured(2))
+        zahl += QLatin1Char('e') + teile.captured(2);
+    // Beyond the double range toDouble gives an infinity; below it 0, which a single holds too.
+    const double wert = zahl.toDouble();
+    if (!std::isfinite(wert) || std::fabs(wert) > std::numeric_limits<float>::max())
+        throw Fehler(Fehlernummer::Überlauf);
+    return static_cast<float>(wert);
+}
