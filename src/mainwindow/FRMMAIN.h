@@ -125,6 +125,8 @@ public:
     // fancier summary and, when wanted, the fancier sheets. From the real-time reading window
     // it asks nothing and ends after the prize list.
     void mnuBerechnen_Click();
+    // "&Verrechnung": the evaluation parameters dialog, modal.
+    void mnuVerrechnungsparameter_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.

@@ -9,6 +9,7 @@
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "frmTAZU.h"
+#include "frmVerrechnungsparameter.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -238,7 +239,8 @@ void FRMMAIN::OptionenUndInfoAnlegen()
     m->setObjectName(QStringLiteral("mnuOptionen"));
     mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"));
     mnuVerrechnungsparameter =
-        Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"));
+        Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
+                [this] { mnuVerrechnungsparameter_Click(); });
     m->addSeparator();
     mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
     mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
@@ -329,4 +331,9 @@ void FRMMAIN::mnutbzusammenführen_Click()
         return;
     frmTAZU dialog(this);
     dialog.exec();
+}
+
+void FRMMAIN::mnuVerrechnungsparameter_Click()
+{
+    VerrechnungsparameterBearbeiten();
 }

@@ -145,7 +145,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
     EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
     EXPECT_EQ(Baum(fenster.mnuOptionen), QStringList({
                                              "mnuComParameter|&Kommunikation||aus",
-                                             "mnuVerrechnungsparameter|&Verrechnung||aus",
+                                             "mnuVerrechnungsparameter|&Verrechnung||an",
                                              "-",
                                              "mnuBenennungsparameter|&Benannte||aus",
                                              "mnuGeldspielsätze|&Geldspielsätze||aus",

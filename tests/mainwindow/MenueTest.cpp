@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -49,6 +51,25 @@ TEST_F(Hauptmenü, the_info_entry_opens_the_about_window)
     fenster.mnuÜber->trigger();
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
+TEST_F(Hauptmenü, the_evaluation_entry_opens_the_parameters_dialog_which_stores_on_ok)
+{
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (Zeitverrechnung, Uhrendifferung, "
+                                        "NZeitvon, NZeitbis) VALUES (750, 5, ?, ?)"),
+                         {QTime(22, 0), QTime(6, 0)});
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmVerrechnungsparameter"), [](QWidget* dialog) {
+        Steuerelement<QLineEdit>(dialog, QStringLiteral("Verrechnung"))
+            ->setText(QStringLiteral("600"));
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdok"))->click();
+    });
+
+    fenster.mnuVerrechnungsparameter->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Zeitverrechnung FROM RV")).toInt(), 600);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
 TEST_F(Hauptmenü, the_result_viewer_entries_say_so_when_nothing_was_computed)
