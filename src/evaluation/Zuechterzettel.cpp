@@ -119,13 +119,15 @@ QString Zettelschreiber::Taubenzeilen(qint64 züchterID, int& preise)
         if (konstatiert.Wert("Rang").toLongLong() != OhnePreis)
             ++preise;
     }
-    // The pigeons he owns, whoever set them.
+    // The pigeons he owns, whoever set them. CROSS JOIN keeps SQLite from walking all the
+    // race's flight data for each fancier: his few pigeons first, then their flight data.
     Datensatzgruppe ohne = m_db.Abfrage(
-        QStringLiteral("SELECT Tauben.Land, Tauben.Jahrgang, Tauben.Verband, Tauben.LfdNr, "
-                       "Tauben.Geschlecht, Taubenflugdaten.Benennungen, Taubenflugdaten.AktionSK "
-                       "FROM Taubenflugdaten JOIN Tauben ON Taubenflugdaten.TaubenID=Tauben.ID "
-                       "WHERE Taubenflugdaten.Flugnummer=? AND Tauben.ZüchterID=? AND "
-                       "Taubenflugdaten.Uhrnummer=0 ORDER BY Tauben.LfdNr"),
+        QStringLiteral(
+            "SELECT Tauben.Land, Tauben.Jahrgang, Tauben.Verband, Tauben.LfdNr, "
+            "Tauben.Geschlecht, Taubenflugdaten.Benennungen, Taubenflugdaten.AktionSK "
+            "FROM Tauben CROSS JOIN Taubenflugdaten ON Taubenflugdaten.TaubenID=Tauben.ID "
+            "WHERE Taubenflugdaten.Flugnummer=? AND Tauben.ZüchterID=? AND "
+            "Taubenflugdaten.Uhrnummer=0 ORDER BY Tauben.LfdNr"),
         {m_flug.nummer, züchterID});
     for (; !ohne.Ende(); ohne.ZumNächsten())
         text += NichtKonstatierteZeile(ohne, m_mitPunkten);
