@@ -2,16 +2,19 @@
 // clocked pigeons: the clock correction, the evaluation table with its speeds, and the ranking
 // with prizes, ace points and points. Target: under 0.5 s for the three together. And the
 // whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
+// And the fancier sheets of that race after one calculation: 250 page rows and 250 files.
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
 #include "Berechnung.h"
 #include "Datenbank.h"
+#include "Globale.h"
 #include "Preisliste.h"
 #include "Preisvergabe.h"
 #include "Programmordner.h"
 #include "Uhrenbereinigung.h"
 #include "Wertungsflug.h"
+#include "Zuechterzettel.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -145,6 +148,23 @@ void BM_Lauf(benchmark::State& state)
 }
 BENCHMARK(BM_Lauf)->Unit(benchmark::kMillisecond);
 
+// The fancier sheets after one calculation, with both fees.
+void BM_Zuechterzettel(benchmark::State& state)
+{
+    ProgrammIni.File(Programmordner::Datei("Brevolux.ini"));
+    ProgrammIni.StringValue("Korbgeld", "Korb", "0,50");
+    ProgrammIni.StringValue("Korbgeld", "Liste", "2,50");
+    const bool gerechnet = FlugBerechnen(*Datenbank, Flug()).has_value();
+    for (auto _ : state)
+        ZüchterzettelSchreiben(*Datenbank, Flug(), Programmordner::Datei("Zettel"));
+    state.SetLabel(
+        gerechnet
+            ? Datenbank->Einzelwert("SELECT Count(*) FROM Züchterzettel").toString().toStdString() +
+                  " sheets"
+            : "not calculated");
+}
+BENCHMARK(BM_Zuechterzettel)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,7 +183,7 @@ int main(int argc, char** argv)
     std::printf("\nTime per phase (median, ms; target for the three together: under 500 ms, "
                 "for the whole run: under 1,000 ms):\n");
     for (const char* name : {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe",
-                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf"})
+                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf", "BM_Zuechterzettel"})
         bericht.ZeitAusgeben(name);
     benchmark::Shutdown();
     return 0;

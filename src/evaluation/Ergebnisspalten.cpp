@@ -1,6 +1,7 @@
 #include "Ergebnisspalten.h"
 
 #include "Codepage.h"
+#include "Datumsformat.h"
 #include "Fehler.h"
 
 #include <cmath>
@@ -56,4 +57,19 @@ void Ergebnisdatei::Schreiben(const QString& text)
 void Ergebnisdatei::Schließen()
 {
     m_datei.close();
+}
+
+QString Wertungsspalten(const Feldzugriff& zeile, bool mitPunkten)
+{
+    QString text = Zahltext(zeile.Wert(QStringLiteral("UD"))).rightJustified(4) + QLatin1Char(' ');
+    const double geschwindigkeit = zeile.Wert(QStringLiteral("Geschwindigkeit")).toDouble();
+    if (geschwindigkeit == 0)
+        text += DatumFormatieren(zeile.Wert(QStringLiteral("Zeitverrechnung")).toDateTime(),
+                                 u"hh:nn:ss ");
+    else
+        text += Dezimal(geschwindigkeit, 3).rightJustified(8) + QLatin1Char(' ');
+    text += Punktspalte(zeile.Wert(QStringLiteral("Aspunkte")));
+    if (mitPunkten)
+        text += Punktspalte(zeile.Wert(QStringLiteral("Punkte")));
+    return text;
 }

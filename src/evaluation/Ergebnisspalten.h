@@ -50,3 +50,10 @@ public:
 private:
     QFile m_datei;
 };
+
+// The columns "Diff", "m/min", "Aspkt." and, with points, "Punkte" of a pigeon's result line
+// from its Auswertung row, each ending in a blank: the clock difference (Zahltext) right-aligned
+// in 4; the speed with three decimals right-aligned in 8, or for a pigeon below the minimum
+// speed (speed 0) the time of day of its moved arrival; then Punktspalte of the ace points and
+// of the points.
+QString Wertungsspalten(const Feldzugriff& zeile, bool mitPunkten);

@@ -57,16 +57,7 @@ QString PreislistenTaubenzeile(const Feldzugriff& roh, bool breit, bool mitPunkt
     text += DatumFormatieren(zeile.Wert(QStringLiteral("Ankunft")).toDateTime(), u"hh:nn:ss ");
     text += QLatin1Char(' ') + Rechts(zeile.Wert(QStringLiteral("UhrNummer")).toString(), 1) +
             QLatin1Char(' ');
-    text += Rechts(Zahltext(zeile.Wert(QStringLiteral("UD"))), 4) + QLatin1Char(' ');
-    const double geschwindigkeit = zeile.Wert(QStringLiteral("Geschwindigkeit")).toDouble();
-    if (geschwindigkeit == 0)
-        text += DatumFormatieren(zeile.Wert(QStringLiteral("Zeitverrechnung")).toDateTime(),
-                                 u"hh:nn:ss ");
-    else
-        text += Rechts(Dezimal(geschwindigkeit, 3), 8) + QLatin1Char(' ');
-    text += Punktspalte(zeile.Wert(QStringLiteral("Aspunkte")));
-    if (mitPunkten)
-        text += Punktspalte(zeile.Wert(QStringLiteral("Punkte")));
+    text += Wertungsspalten(zeile, mitPunkten);
     text += QLatin1Char(' ') + strBenennungen(zeile, QString());
     return text;
 }

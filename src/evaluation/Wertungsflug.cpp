@@ -52,6 +52,7 @@ Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer)
     p.punkteproTeil = Zahl(rv, "PunkteproTeil");
     p.abstufung = Zahl(rv, "Abstufung");
     p.zusatzpunkte = Zahl(rv, "Zusatzpunkte");
+    flug.rvName = rv.Wert("Name").toString();
 
     Datensatzgruppe ort = db.Abfrage(
         QStringLiteral("SELECT Flüge.Auflaß, Flüge.OrtID, Orte.Name, Orte.RVEntfernung FROM Flüge "

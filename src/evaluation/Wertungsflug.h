@@ -33,6 +33,7 @@ struct Wertungsflug
     QDateTime auflaß;     // release, the stored wall-clock value
     int rvEntfernung = 0; // the site's mean distance in whole kilometres (halves to even)
     Auswertungsparameter rv;
+    QString rvName; // the association's name (RV.Name)
 };
 
 // Reads the race, its site and the association record. A race or site that does not exist,

@@ -15,24 +15,29 @@ QString ziffern(const QVariant& wert, int stellen)
 
 } // namespace
 
+QString ZuechterNummerText(const Feldzugriff& züchter, bool mitName)
+{
+    QString text;
+    if (züchter.Wert(QStringLiteral("VNr")).toInt() != 100)
+        text = ziffern(züchter.Wert(QStringLiteral("VNr")), 2) + QLatin1Char(' ') +
+               ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
+    else
+        text = ziffern(züchter.Wert(QStringLiteral("KV")), 3) + QLatin1Char(' ') +
+               ziffern(züchter.Wert(QStringLiteral("RV")), 2) + QLatin1Char(' ') +
+               ziffern(züchter.Wert(QStringLiteral("FremdVerein")), 2) + QLatin1Char(' ') +
+               ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
+    if (mitName)
+        text += QLatin1Char(' ') + züchter.Wert(QStringLiteral("Name")).toString();
+    return text;
+}
+
 QString ZuechterNummerText(Datenbankverbindung& datenbank, qint64 id, bool mitName)
 {
     try {
         auto züchter = datenbank.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {id});
         if (züchter.Ende())
             return {};
-        QString text;
-        if (züchter.Wert(QStringLiteral("VNr")).toInt() != 100)
-            text = ziffern(züchter.Wert(QStringLiteral("VNr")), 2) + QLatin1Char(' ') +
-                   ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
-        else
-            text = ziffern(züchter.Wert(QStringLiteral("KV")), 3) + QLatin1Char(' ') +
-                   ziffern(züchter.Wert(QStringLiteral("RV")), 2) + QLatin1Char(' ') +
-                   ziffern(züchter.Wert(QStringLiteral("FremdVerein")), 2) + QLatin1Char(' ') +
-                   ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
-        if (mitName)
-            text += QLatin1Char(' ') + züchter.Wert(QStringLiteral("Name")).toString();
-        return text;
+        return ZuechterNummerText(züchter, mitName);
     } catch (const std::exception&) {
         return {};
     }

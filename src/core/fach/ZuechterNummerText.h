@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Feldzugriff.h"
+
 #include <QString>
 
 class Datenbankverbindung;
@@ -9,3 +11,7 @@ class Datenbankverbindung;
 // (regional association, association, real club, fancier); with the flag a blank and the
 // name follow. An unknown ID, or any failure, gives the empty text.
 QString ZuechterNummerText(Datenbankverbindung& datenbank, qint64 id, bool mitName);
+
+// The same of a fancier row already read (fields `VNr`, `ZNr`, `KV`, `RV`, `FremdVerein`,
+// `Name`); a Null number gives its empty text.
+QString ZuechterNummerText(const Feldzugriff& züchter, bool mitName);
