@@ -2,6 +2,7 @@
 // clocked pigeons: the clock correction, the evaluation table with its speeds, and the ranking
 // with prizes, ace points and points. Target: under 0.5 s for the three together. And the
 // whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
+// Then the fancier summary of the ranked race (its pages and "ZListe.txt").
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
@@ -12,6 +13,7 @@
 #include "Programmordner.h"
 #include "Uhrenbereinigung.h"
 #include "Wertungsflug.h"
+#include "Zuechterliste.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -145,6 +147,19 @@ void BM_Lauf(benchmark::State& state)
 }
 BENCHMARK(BM_Lauf)->Unit(benchmark::kMillisecond);
 
+// The fancier summary after one calculation: 250 fanciers on five pages.
+void BM_Zuechterliste(benchmark::State& state)
+{
+    const std::optional<Preisvergabe> vergabe = FlugBerechnen(*Datenbank, Flug());
+    if (!vergabe) {
+        state.SkipWithError("the calculation did not finish");
+        return;
+    }
+    for (auto _ : state)
+        ZüchterlisteSchreiben(*Datenbank, Flug(), *vergabe, Programmordner::Datei("ZListe.txt"));
+}
+BENCHMARK(BM_Zuechterliste)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,9 +176,9 @@ int main(int argc, char** argv)
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
     std::printf("\nTime per phase (median, ms; target for the three together: under 500 ms, "
-                "for the whole run: under 1,000 ms):\n");
+                "for the whole run: under 1,000 ms; the fancier summary after them):\n");
     for (const char* name : {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe",
-                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf"})
+                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf", "BM_Zuechterliste"})
         bericht.ZeitAusgeben(name);
     benchmark::Shutdown();
     return 0;
