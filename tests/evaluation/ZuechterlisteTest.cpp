@@ -219,46 +219,53 @@ TEST_F(Züchterlistentest, derby_pigeons_are_of_this_and_last_year_when_the_summ
     }
 }
 
-// A failure after the old pages were deleted undoes that: the old pages stay.
-TEST_F(Züchterlistentest, a_failure_leaves_the_old_summary_pages)
+enum class Störfall { Datei, Seite, Überlauf };
+
+class Fehlschlag : public Züchterlistentest, public ::testing::WithParamInterface<Störfall>
 {
-    const struct
-    {
-        const char* fall;
-        long fehler;
-    } fälle[] = {{"file", 75}, {"page", 3000}, {"overflow", 6}};
-    Züchter(1, 1, QStringLiteral("Adler"), 300000, 1);
+};
+
+// The file cannot be written, the second page cannot be stored, or 32,768 medal nominations,
+// one more than the old 16-bit total could hold: the run throws and the old pages stay.
+TEST_P(Fehlschlag, a_failure_leaves_the_old_summary_pages)
+{
+    qint32 letzter = 0;
+    for (int i = 1; i <= 51; ++i)
+        letzter = Züchter(1, i, QStringLiteral("Züchter %1").arg(i), 100000 + i, 1);
     AlteSeiten();
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.fall);
-        const QString art = QString::fromLatin1(fall.fall);
-        if (art == QStringLiteral("file")) {
-            ASSERT_TRUE(QDir(ordner.path()).mkdir(QStringLiteral("ZListe.txt")));
-        } else if (art == QStringLiteral("page")) {
-            ASSERT_TRUE(QDir(ordner.path()).rmdir(QStringLiteral("ZListe.txt")));
-            Störung(*Datenbank, QStringLiteral("INSERT ON Züchterzettel"));
-        } else {
-            Datenbank->Ausführen(QStringLiteral("DROP TRIGGER Störung"));
-            // 32,768 medal nominations: one more than the old 16-bit total could hold.
-            const qint32 b = Züchter(1, 2, QStringLiteral("Bauer"), 300000, 1);
-            Datenbank->Ausführen(
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
-                               "WHERE i<32768) INSERT INTO Tauben (ZüchterID, Land, Jahrgang, "
-                               "Verband, LfdNr) SELECT ?, 'D', 24, 6013, i FROM n"),
-                {b});
-            Datenbank->Ausführen(
-                QStringLiteral("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
-                               "Benennungen) SELECT 1, ?, ID, 128 FROM Tauben"),
-                {b});
-        }
-
-        EXPECT_EQ(FehlerBei([this] { Schreiben(Preisvergabe{}); }), fall.fehler);
-
-        EXPECT_EQ(
-            Abfrage(QStringLiteral("SELECT Kopf1, Zettel FROM Züchterzettel ORDER BY rowid")),
-            QStringList({QStringLiteral("Züchterliste|alt"), QStringLiteral("012 03 01 001|alt"),
-                         QStringLiteral("ASListe|alt"), QStringLiteral("Züchterliste|alt")}));
+    long fehler = 0;
+    switch (GetParam()) {
+    case Störfall::Datei:
+        ASSERT_TRUE(QDir(ordner.path()).mkdir(QStringLiteral("ZListe.txt")));
+        fehler = 75;
+        break;
+    case Störfall::Seite:
+        Störung(*Datenbank, QStringLiteral("INSERT ON Züchterzettel WHEN NEW.Zettel LIKE "
+                                           "'%Gesamt Züchter%'"));
+        fehler = 3000;
+        break;
+    case Störfall::Überlauf:
+        Datenbank->Ausführen(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE "
+                           "i<32768) INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
+                           "LfdNr) SELECT ?, 'D', 24, 6013, i FROM n"),
+            {letzter});
+        Datenbank->Ausführen(
+            QStringLiteral("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
+                           "Benennungen) SELECT 1, ?, ID, 128 FROM Tauben"),
+            {letzter});
+        fehler = 6;
+        break;
     }
+
+    EXPECT_EQ(FehlerBei([this] { Schreiben(Preisvergabe{}); }), fehler);
+
+    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Kopf1, Zettel FROM Züchterzettel ORDER BY rowid")),
+              QStringList({QStringLiteral("Züchterliste|alt"), QStringLiteral("012 03 01 001|alt"),
+                           QStringLiteral("ASListe|alt"), QStringLiteral("Züchterliste|alt")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Züchterliste, Fehlschlag,
+                         ::testing::Values(Störfall::Datei, Störfall::Seite, Störfall::Überlauf));
 
 } // namespace
