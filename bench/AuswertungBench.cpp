@@ -2,7 +2,8 @@
 // clocked pigeons: the clock correction, the evaluation table with its speeds, and the ranking
 // with prizes, ace points and points. Target: under 0.5 s for the three together. And the
 // whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
-// And the fancier sheets of that race after one calculation: 250 page rows and 250 files.
+// Then the fancier summary of the ranked race (its pages and "ZListe.txt"), and its fancier
+// sheets: 250 page rows and 250 files.
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
@@ -14,6 +15,7 @@
 #include "Programmordner.h"
 #include "Uhrenbereinigung.h"
 #include "Wertungsflug.h"
+#include "Zuechterliste.h"
 #include "Zuechterzettel.h"
 
 #include <QCoreApplication>
@@ -165,6 +167,19 @@ void BM_Zuechterzettel(benchmark::State& state)
 }
 BENCHMARK(BM_Zuechterzettel)->Unit(benchmark::kMillisecond);
 
+// The fancier summary after one calculation: 250 fanciers on five pages.
+void BM_Zuechterliste(benchmark::State& state)
+{
+    const std::optional<Preisvergabe> vergabe = FlugBerechnen(*Datenbank, Flug());
+    if (!vergabe) {
+        state.SkipWithError("the calculation did not finish");
+        return;
+    }
+    for (auto _ : state)
+        ZüchterlisteSchreiben(*Datenbank, Flug(), *vergabe, Programmordner::Datei("ZListe.txt"));
+}
+BENCHMARK(BM_Zuechterliste)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -181,9 +196,10 @@ int main(int argc, char** argv)
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
     std::printf("\nTime per phase (median, ms; target for the three together: under 500 ms, "
-                "for the whole run: under 1,000 ms):\n");
-    for (const char* name : {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe",
-                             "BM_AlleDrei", "BM_Preisliste", "BM_Lauf", "BM_Zuechterzettel"})
+                "for the whole run: under 1,000 ms; the summary and the sheets after them):\n");
+    for (const char* name :
+         {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe", "BM_AlleDrei",
+          "BM_Preisliste", "BM_Lauf", "BM_Zuechterliste", "BM_Zuechterzettel"})
         bericht.ZeitAusgeben(name);
     benchmark::Shutdown();
     return 0;

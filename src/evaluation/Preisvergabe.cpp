@@ -10,18 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
 namespace {
-
-int Kurzzahl(double wert)
-{
-    if (!(wert >= std::numeric_limits<qint16>::min() && wert <= std::numeric_limits<qint16>::max()))
-        throw Fehler(Fehlernummer::Überlauf);
-    return static_cast<int>(wert);
-}
 
 // A row in ranking order with the two values it is ranked by.
 struct Platz
@@ -124,7 +116,7 @@ int Preisanzahl(int gesetzt, double prozentPreise, int tauben)
     double preise = std::floor(quote);
     if (quote != preise)
         preise += 1;
-    return std::clamp(Kurzzahl(std::min(preise, static_cast<double>(tauben))), 0, tauben);
+    return std::clamp<int>(AlsInteger(std::min(preise, static_cast<double>(tauben))), 0, tauben);
 }
 
 double Aspunkte(int rang, int preise)
@@ -134,7 +126,7 @@ double Aspunkte(int rang, int preise)
 
 int Teilgröße(int preise, double listenteilung)
 {
-    return Kurzzahl(RundenGerade(preise / listenteilung));
+    return AlsInteger(preise / listenteilung);
 }
 
 Preisvergabe PreiseVergeben(Datenbankverbindung& db, const Wertungsflug& flug,
@@ -144,11 +136,11 @@ Preisvergabe PreiseVergeben(Datenbankverbindung& db, const Wertungsflug& flug,
     Transaktion transaktion(db);
     Fortschritt fortschritt(QStringLiteral("AsPunkte und Punkte werden berechnet...   "));
     Preisvergabe v;
-    v.gesetzt =
-        Kurzzahl(db.Einzelwert(QStringLiteral(
-                                   "SELECT SUM(TGesetzt) FROM Züchterflugdaten WHERE Flugnummer=?"),
-                               {flug.nummer})
-                     .toDouble());
+    v.gesetzt = AlsInteger(
+        db.Einzelwert(
+              QStringLiteral("SELECT SUM(TGesetzt) FROM Züchterflugdaten WHERE Flugnummer=?"),
+              {flug.nummer})
+            .toDouble());
     v.tauben = db.Einzelwert(QStringLiteral("SELECT COUNT(*) FROM Auswertung")).toInt();
     v.preise = Preisanzahl(v.gesetzt, rv.prozentPreise, v.tauben);
     const bool punkte = rv.listenteilung > 0;

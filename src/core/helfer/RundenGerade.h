@@ -29,3 +29,13 @@ inline qint32 AlsLong(double x)
         throw Fehler(Fehlernummer::Überlauf);
     return static_cast<qint32>(wert);
 }
+
+// The number as a signed 16-bit whole number (the old platform's Integer), rounded as above;
+// throws Fehler 6 (overflow) for a result outside that range.
+inline qint16 AlsInteger(double x)
+{
+    const double wert = RundenGerade(x);
+    if (!(wert >= std::numeric_limits<qint16>::min() && wert <= std::numeric_limits<qint16>::max()))
+        throw Fehler(Fehlernummer::Überlauf);
+    return static_cast<qint16>(wert);
+}
