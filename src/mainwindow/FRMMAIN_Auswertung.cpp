@@ -1,6 +1,5 @@
 // The evaluation run of one race, from the race choice to the previews of its results.
 
-#include "Auswertungsschritte.h"
 #include "Bedienhelfer.h"
 #include "Berechnung.h"
 #include "Datenbank.h"
@@ -15,6 +14,8 @@
 #include "Wanduhr.h"
 #include "Wertungsflug.h"
 #include "ZuechterNummerText.h"
+#include "Zuechterliste.h"
+#include "Zuechterzettel.h"
 #include "frmVorschau.h"
 
 #include <QCoreApplication>
@@ -100,15 +101,15 @@ void FRMMAIN::mnuBerechnen_Click()
         VorschauZeigen(Vorschauart::RL);
         Auffrischen(this);
 
-        if (Auswertungsschritt.Züchterliste) {
-            Auswertungsschritt.Züchterliste(db, flug);
-            VorschauZeigen(Vorschauart::ZL);
-            Auffrischen(this);
-        }
-        if (Auswertungsschritt.Züchterzettel &&
-            MsgBox(QStringLiteral("Sollen die Züchterzettel erstellt werden?"),
+        ZüchterlisteSchreiben(db, flug, *vergabe,
+                              Programmordner::VorhandeneDatei(QStringLiteral("ZListe.txt")));
+        VorschauZeigen(Vorschauart::ZL);
+        Auffrischen(this);
+
+        if (MsgBox(QStringLiteral("Sollen die Züchterzettel erstellt werden?"),
                    vbYesNo | vbQuestion | vbDefaultButton2) == vbYes) {
-            Auswertungsschritt.Züchterzettel(db, flug);
+            ZüchterzettelSchreiben(db, flug,
+                                   Programmordner::VorhandeneDatei(QStringLiteral("Zettel")));
             VorschauZeigen(Vorschauart::ZZ);
         }
     } catch (const std::exception& fehler) {

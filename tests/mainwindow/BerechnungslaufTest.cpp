@@ -1,6 +1,5 @@
 // The evaluation run from the main window's menu, offscreen, with the loft measurement stubbed.
 
-#include "Auswertungsschritte.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Datendialoge.h"
@@ -12,6 +11,7 @@
 #include "frmVorschau.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -79,25 +79,32 @@ protected:
 
 const QString Ausrufezeichen = QString::number(vbOKOnly | vbExclamation) + QLatin1Char('|');
 
-TEST_F(Berechnungslauf, the_prize_list_of_the_chosen_race_in_the_preview)
+TEST_F(Berechnungslauf, the_prize_list_summary_and_sheets_of_the_chosen_race_in_the_preview)
 {
     Wählen(QStringLiteral("1 "));
-    QString gezeigt;
+    QStringList gezeigt;
     Dialogfuehrer führer;
-    führer.Erwarten(QStringLiteral("frmVorschau"), [&](QWidget* fenster) {
+    const auto zeigen = [&](QWidget* fenster) {
         auto* vorschau = static_cast<frmVorschau*>(fenster);
-        gezeigt = vorschau->windowTitle() + QLatin1Char('|') + vorschau->Data->Text();
+        gezeigt << vorschau->windowTitle() + QLatin1Char('|') + vorschau->Data->Text();
         vorschau->cmdSchließen->click();
-    });
+    };
+    führer.Erwarten(QStringLiteral("frmVorschau"), zeigen);
+    führer.Erwarten(QStringLiteral("frmVorschau"), zeigen);
+    führer.Erwarten(QStringLiteral("frmVorschau"), zeigen);
+    dialoge->Antworten({vbYes});
 
     fenster->mnuBerechnen->trigger();
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
-    EXPECT_EQ(gezeigt, QStringLiteral("Rangliste| Seite 1 von 1"));
-    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << qPrintable(Meldung());
+    EXPECT_EQ(gezeigt, QStringList({QStringLiteral("Rangliste| Seite 1 von 1"),
+                                    QStringLiteral("Züchterzusammenfassung| Seite 1 von 1"),
+                                    QStringLiteral("Züchterzettel| Zettel 1 von 1")}));
+    EXPECT_EQ(Meldung(), QString::number(vbYesNo | vbQuestion | vbDefaultButton2) +
+                             QStringLiteral("|Sollen die Züchterzettel erstellt werden?"));
     EXPECT_EQ(AktFlugnummer, 1);
     EXPECT_EQ(gemessen, QList<qint32>({reims}));
-    EXPECT_EQ(fenster->Tag(), QStringLiteral("RL"));
+    EXPECT_EQ(fenster->Tag(), QStringLiteral("ZZ"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // 07:30 to 11:45:07 over 250 km: 979.944 m/min.
     EXPECT_EQ(Preisliste(), QStringList({QStringLiteral(
@@ -107,6 +114,41 @@ TEST_F(Berechnungslauf, the_prize_list_of_the_chosen_race_in_the_preview)
               QStringLiteral("Rang Verbandsring   Züchtername      V/Z  Vermes. Uhrzeit Uhr Diff  "
                              "m/min   Aspkt. Benennungen AS"));
     EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Preislst.txt"))));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("ZListe.txt"))));
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT Kopf2 FROM Züchterzettel WHERE Kopf1<>'Züchterliste'")),
+              QStringList({QStringLiteral("Züchter: 03 012 Müller, Hans")}));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Zettel/0000003.012"))));
+}
+
+// No at the question keeps the sheets of the previous run, in the table and in the folder.
+TEST_F(Berechnungslauf, no_at_the_question_keeps_the_older_sheets)
+{
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES "
+                                        "('RV: alt', 'alt'), ('Züchterliste', 'alt')"));
+    QDir().mkpath(Datei(QStringLiteral("Zettel")));
+    DateiSchreiben(Datei(QStringLiteral("Zettel/0000003.012")), "alt");
+    Wählen(QStringLiteral("1 "));
+    QStringList gezeigt;
+    Dialogfuehrer führer;
+    const auto zeigen = [&](QWidget* fenster) {
+        gezeigt << fenster->windowTitle();
+        static_cast<frmVorschau*>(fenster)->cmdSchließen->click();
+    };
+    führer.Erwarten(QStringLiteral("frmVorschau"), zeigen);
+    führer.Erwarten(QStringLiteral("frmVorschau"), zeigen);
+    dialoge->Antworten({vbNo});
+
+    fenster->mnuBerechnen->trigger();
+
+    EXPECT_EQ(gezeigt,
+              QStringList({QStringLiteral("Rangliste"), QStringLiteral("Züchterzusammenfassung")}));
+    EXPECT_EQ(führer.gesehen.size(), 2);
+    EXPECT_EQ(fenster->Tag(), QStringLiteral("ZL"));
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Kopf1 || '/' || substr(Zettel, 1, 3) "
+                                                "FROM Züchterzettel ORDER BY rowid")),
+              QStringList({QStringLiteral("RV: alt/alt"), QStringLiteral("Züchterliste/ZÜC")}));
+    EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("Zettel/0000003.012"))), QByteArray("alt"));
 }
 
 TEST_F(Berechnungslauf, from_the_real_time_window_no_window_opens_and_the_cursor_stays_busy)
