@@ -8,13 +8,13 @@
 #include "Fehler.h"
 #include "Fortschritt.h"
 #include "Globale.h"
+#include "Kommazahl.h"
 #include "Ringnummern.h"
 #include "Texthelfer.h"
 #include "Wertungsflug.h"
 #include "ZuechterNummerText.h"
 
 #include <QDir>
-#include <QLocale>
 #include <optional>
 
 namespace {
@@ -35,11 +35,7 @@ std::optional<double> Gebühr(const QString& schlüssel)
     const QString text = ProgrammIni.StringValue(QStringLiteral("Korbgeld"), schlüssel);
     if (text.isEmpty())
         return std::nullopt;
-    bool zahl = false;
-    const double wert = QLocale(QLocale::German, QLocale::Germany).toDouble(text, &zahl);
-    if (!zahl)
-        throw Fehler(Fehlernummer::TypenUnverträglich);
-    return wert;
+    return KommazahlLesenDoppelt(text);
 }
 
 // A clocked pigeon's line from its Auswertung row.

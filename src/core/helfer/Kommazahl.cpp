@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-float KommazahlLesen(const QString& text)
+double KommazahlLesenDoppelt(const QString& text)
 {
     static const QRegularExpression form(
         QStringLiteral("^([+-]?(?:\\d+,?\\d*|,\\d+))(?:[eE]([+-]?\\d+))?$"));
@@ -16,9 +16,17 @@ float KommazahlLesen(const QString& text)
     QString zahl = teile.captured(1).replace(QLatin1Char(','), QLatin1Char('.'));
     if (teile.hasCaptured(2))
         zahl += QLatin1Char('e') + teile.captured(2);
-    // Beyond the double range toDouble gives an infinity; below it 0, which a single holds too.
+    // Beyond the double range toDouble gives an infinity; below it 0.
     const double wert = zahl.toDouble();
-    if (!std::isfinite(wert) || std::fabs(wert) > std::numeric_limits<float>::max())
+    if (!std::isfinite(wert))
+        throw Fehler(Fehlernummer::Überlauf);
+    return wert;
+}
+
+float KommazahlLesen(const QString& text)
+{
+    const double wert = KommazahlLesenDoppelt(text);
+    if (std::fabs(wert) > std::numeric_limits<float>::max())
         throw Fehler(Fehlernummer::Überlauf);
     return static_cast<float>(wert);
 }

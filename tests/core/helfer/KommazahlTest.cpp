@@ -41,4 +41,13 @@ TEST(KommazahlLesen, refuses_what_is_no_number_and_what_a_single_cannot_hold)
     }
 }
 
+TEST(KommazahlLesenDoppelt, keeps_double_precision_and_range)
+{
+    EXPECT_EQ(KommazahlLesenDoppelt(QStringLiteral("0,1")), 0.1);
+    EXPECT_EQ(KommazahlLesenDoppelt(QStringLiteral("16777217")), 16777217.0);
+    EXPECT_EQ(KommazahlLesenDoppelt(QStringLiteral("1E39")), 1e39);
+    EXPECT_EQ(FehlerBei([] { KommazahlLesenDoppelt(QStringLiteral("1E400")); }), 6);
+    EXPECT_EQ(FehlerBei([] { KommazahlLesenDoppelt(QStringLiteral("1.5")); }), 13);
+}
+
 } // namespace
