@@ -73,34 +73,36 @@ Benchdatenbank::~Benchdatenbank()
 
 void Medianbericht::ReportRuns(const std::vector<Run>& runs)
 {
+    // A benchmark's repetitions come before its median, which then takes their place.
     for (const Run& run : runs) {
-        if (run.error_occurred)
+        if (run.error_occurred ||
+            (run.run_type != Run::RT_Iteration && run.aggregate_name != "median"))
             continue;
         QString name = QString::fromStdString(run.run_name.function_name);
         if (!run.run_name.args.empty())
             name += QLatin1Char('/') + QString::fromStdString(run.run_name.args);
-        if (run.run_type == Run::RT_Iteration)
-            m_einzeln[name] = run.GetAdjustedRealTime();
-        else if (run.aggregate_name == "median")
-            m_median[name] = run.GetAdjustedRealTime();
+        m_zeiten[name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
+}
+
+std::optional<double> Medianbericht::Zeit(const char* name) const
+{
+    const auto stelle = m_zeiten.constFind(QString::fromUtf8(name));
+    return stelle == m_zeiten.cend() ? std::nullopt : std::optional<double>(*stelle);
 }
 
 void Medianbericht::VerhältnisAusgeben(const char* was, const char* zähler,
                                        const char* nenner) const
 {
-    const auto& zeiten =
-        m_median.contains(zähler) && m_median.contains(nenner) ? m_median : m_einzeln;
-    if (zeiten.contains(zähler) && zeiten.contains(nenner))
-        std::printf("%-32s %.2fx\n", was, zeiten[zähler] / zeiten[nenner]);
+    if (const auto oben = Zeit(zähler), unten = Zeit(nenner); oben && unten)
+        std::printf("%-32s %.2fx\n", was, *oben / *unten);
 }
 
 void Medianbericht::ZeitAusgeben(const char* name) const
 {
-    const auto& zeiten = m_median.contains(name) ? m_median : m_einzeln;
-    if (zeiten.contains(name))
-        std::printf("%-32s %.1f\n", name, zeiten[name]);
+    if (const auto zeit = Zeit(name))
+        std::printf("%-32s %.1f\n", name, *zeit);
 }
 
 } // namespace Benchhilfe

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <vector>
 
 // Shared by the benchmarks' main functions.
@@ -56,6 +57,9 @@ class Medianbericht : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
+    // The time of one benchmark by name, nothing when it did not run.
+    std::optional<double> Zeit(const char* name) const;
+
     // Prints "<was> <ratio>x" of two benchmarks by name ("BM_Lesen_Schicht/1"), nothing when
     // one of them did not run.
     void VerhältnisAusgeben(const char* was, const char* zähler, const char* nenner) const;
@@ -65,8 +69,7 @@ public:
     void ZeitAusgeben(const char* name) const;
 
 private:
-    QMap<QString, double> m_median;
-    QMap<QString, double> m_einzeln;
+    QMap<QString, double> m_zeiten;
 };
 
 } // namespace Benchhilfe

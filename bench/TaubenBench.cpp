@@ -59,22 +59,6 @@ void BM_Bereich(benchmark::State& state)
 }
 BENCHMARK(BM_Bereich)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the median time per pigeon after the table.
-class Bericht : public Benchhilfe::Medianbericht
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred &&
-                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                m_proTaube = run.GetAdjustedRealTime() / tauben; // in the run's unit (ms)
-        }
-        Medianbericht::ReportRuns(runs);
-    }
-    double m_proTaube = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,10 +76,12 @@ int main(int argc, char** argv)
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
-    Bericht bericht;
+    Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
+    // The median in the run's unit (ms).
+    const double proTaube = bericht.Zeit("BM_Bereich").value_or(0) / tauben;
     std::printf("\nA range of %d pigeons in one transaction: %.1f µs per pigeon\n", tauben,
-                bericht.m_proTaube * 1000.0);
+                proTaube * 1000.0);
     benchmark::Shutdown();
     datenbank.reset();
     return 0;
