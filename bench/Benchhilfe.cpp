@@ -71,6 +71,11 @@ Benchdatenbank::~Benchdatenbank()
     Datenbank.reset();
 }
 
+int Zustimmung::MsgBox(const QString&, int stil, const QString&)
+{
+    return (stil & 7) == vbYesNo || (stil & 7) == vbYesNoCancel ? vbYes : vbOK;
+}
+
 void Medianbericht::ReportRuns(const std::vector<Run>& runs)
 {
     // A benchmark's repetitions come before its median, which then takes their place.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MsgBox.h"
+
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -44,6 +46,15 @@ public:
 
 private:
     QTemporaryDir m_ordner;
+};
+
+// Answers every question with Yes, every other box with OK.
+class Zustimmung : public Dialogdienst
+{
+public:
+    int MsgBox(const QString&, int stil, const QString&) override;
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
 };
 
 // Drops Qt's notices about the offscreen platform and the missing XDG_RUNTIME_DIR, which say

@@ -32,18 +32,6 @@ QString datei(const QString& name)
     return Programmordner::Datei(name);
 }
 
-// Answers every question with Yes, every other box with OK.
-class Zustimmung : public Dialogdienst
-{
-public:
-    int MsgBox(const QString&, int stil, const QString&) override
-    {
-        return (stil & 7) == vbYesNo || (stil & 7) == vbYesNoCancel ? vbYes : vbOK;
-    }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString DateiWählen(const Dateiwahl&) override { return {}; }
-};
-
 struct Stille : Datensicherung::Sicherungsanzeige
 {
     void Fortschritt(int) override {}
@@ -150,7 +138,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     QTemporaryDir ordner;
     Programmordner::Setzen(ordner.path());
-    DialogdienstSetzen(std::make_shared<Zustimmung>());
+    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
     // The pause before the success message is no work of the backup.
     Zeitdienst::WartefaktorSetzen(0.001);
     ursprung = ordner.filePath("Ursprung.mdb");

@@ -15,14 +15,6 @@ namespace {
 
 constexpr int tauben = 5000;
 
-class JaDialoge : public Dialogdienst
-{
-public:
-    int MsgBox(const QString&, int, const QString&) override { return vbYes; }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString DateiWählen(const Dateiwahl&) override { return {}; }
-};
-
 void TaubenAnlegen(Datenbankverbindung& db)
 {
     Transaktion transaktion(db);
@@ -72,7 +64,7 @@ int main(int argc, char** argv)
     Datenbank->Ausführen("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')");
     Datenbank->Ausführen("INSERT INTO Orte (ID, Name, Länge, Breite) VALUES (1, 'Ort', 1, 1)");
     Datenbank->Ausführen("INSERT INTO Flüge (Nummer, OrtID) VALUES (1, 1)");
-    DialogdienstSetzen(std::make_shared<JaDialoge>());
+    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
     AktZüchterID = 1;
     FRMMAIN hauptfenster;
     hauptfenster.ListeTag = QStringLiteral("T");

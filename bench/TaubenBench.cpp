@@ -17,15 +17,6 @@ namespace {
 
 constexpr int tauben = 1000;
 
-// Answers the question before more than 100 pigeons with Yes.
-class JaDialoge : public Dialogdienst
-{
-public:
-    int MsgBox(const QString&, int, const QString&) override { return vbYes; }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString DateiWählen(const Dateiwahl&) override { return {}; }
-};
-
 std::unique_ptr<Datenbankverbindung> datenbank;
 
 void BM_Bereich(benchmark::State& state)
@@ -72,7 +63,7 @@ int main(int argc, char** argv)
     datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')"));
     datenbank->Ausführen(
         QStringLiteral("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')"));
-    DialogdienstSetzen(std::make_shared<JaDialoge>());
+    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
