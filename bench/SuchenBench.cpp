@@ -4,10 +4,7 @@
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
-#include "Datenbankumbau.h"
 #include "Globale.h"
-#include "Installation.h"
-#include "Programmordner.h"
 #include "Suchabfragen.h"
 #include "frmSuchen.h"
 
@@ -15,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -128,16 +124,9 @@ BENCHMARK(BM_Positionieren)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Benchhilfe::QtHinweiseFiltern();
+    Benchhilfe::FensterVorbereiten();
     QApplication app(argc, argv);
-    QTemporaryDir ordner;
-    Programmordner::Setzen(ordner.path());
-    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-    Installation::DatenbankAnlegen(datei);
-    Datenbank = std::make_unique<Datenbankverbindung>(datei);
-    DatenbankKonvertieren(*Datenbank);
+    Benchhilfe::Benchdatenbank datenbank;
     TaubenAnlegen(*Datenbank);
     alleZeilen = Suchabfragen::Tauben(*Datenbank, 1, QString());
 
@@ -145,6 +134,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Datenbank.reset();
     return 0;
 }

@@ -2,22 +2,16 @@
 // a database file, as the dialog hands it over after its checks. Prints the time per pigeon.
 
 #include "Benchhilfe.h"
-#include "Datenbankumbau.h"
-#include "Datenbankverbindung.h"
-#include "Installation.h"
+#include "Datenbank.h"
 #include "MsgBox.h"
 #include "TaubenSpeichern.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int tauben = 1000;
-
-std::unique_ptr<Datenbankverbindung> datenbank;
 
 void BM_Bereich(benchmark::State& state)
 {
@@ -34,13 +28,13 @@ void BM_Bereich(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
         state.ResumeTiming();
         Anlegeprotokoll protokoll;
-        const Speicherergebnis ergebnis = TaubenSpeichern(*datenbank, auftrag, protokoll);
+        const Speicherergebnis ergebnis = TaubenSpeichern(*Datenbank, auftrag, protokoll);
         state.PauseTiming();
         if (ergebnis.ende != Speicherende::Fertig ||
-            datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toInt() != tauben)
+            Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toInt() != tauben)
             state.SkipWithError("the range was not stored");
         state.ResumeTiming();
     }
@@ -55,13 +49,9 @@ BENCHMARK(BM_Bereich)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     Benchhilfe::QtHinweiseFiltern();
-    QTemporaryDir ordner;
-    const QString datei = ordner.filePath(QStringLiteral("Stamm.mdb"));
-    Installation::DatenbankAnlegen(datei);
-    datenbank = std::make_unique<Datenbankverbindung>(datei);
-    DatenbankKonvertieren(*datenbank);
-    datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')"));
-    datenbank->Ausführen(
+    Benchhilfe::Benchdatenbank datenbank;
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')"));
+    Datenbank->Ausführen(
         QStringLiteral("INSERT INTO Züchter (ID, VNr, ZNr, Name) VALUES (1, 1, 1, 'Züchter')"));
     DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
 
@@ -74,6 +64,5 @@ int main(int argc, char** argv)
     std::printf("\nA range of %d pigeons in one transaction: %.1f µs per pigeon\n", tauben,
                 proTaube * 1000.0);
     benchmark::Shutdown();
-    datenbank.reset();
     return 0;
 }

@@ -5,15 +5,12 @@
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
-#include "Datenbankumbau.h"
 #include "Fremdtabelle.h"
-#include "Installation.h"
 #include "Programmordner.h"
 #include "VerbandsorteImportieren.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -92,12 +89,8 @@ int main(int argc, char** argv)
     Benchhilfe::QtHinweiseFiltern();
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
-    QTemporaryDir ordner;
-    Programmordner::Setzen(ordner.path());
-    Installation::DatenbankAnlegen(Programmordner::Datei(QStringLiteral("Stamm.mdb")));
-    Datenbank = std::make_unique<Datenbankverbindung>(Programmordner::Datei("Stamm.mdb"));
-    DatenbankKonvertieren(*Datenbank);
-    QDir(ordner.path()).mkpath(QStringLiteral("Orte"));
+    Benchhilfe::Benchdatenbank datenbank;
+    QDir().mkpath(Programmordner::Datei(QStringLiteral("Orte")));
     kopieren(Programmordner::Datei(QStringLiteral("Orte/VORTE.MDB")));
 
     Benchhilfe::Medianbericht bericht;
@@ -105,7 +98,6 @@ int main(int argc, char** argv)
     std::printf("\nImport / libmdb alone (medians):\n");
     bericht.VerhältnisAusgeben("import of 2,000 sites", "BM_Import", "BM_Libmdb");
     bericht.VerhältnisAusgeben("reading them by field name", "BM_Lesen", "BM_Libmdb");
-    Datenbank.reset();
     benchmark::Shutdown();
     return 0;
 }
