@@ -33,90 +33,70 @@ void TaubenAnlegen(Datenbankverbindung& db)
 // The caller's lines of the modes that position: every pigeon of the fancier.
 QList<Suchzeile> alleZeilen;
 
-void Öffnen(frmSuchen& dialog)
+// Per iteration: a new dialog in mode `tag` (with the caller's lines in mode "Z"), shown, then
+// the user's `eingabe`; then, timing paused, the result checked and the dialog closed.
+template <typename Eingabe, typename Richtig>
+void Messen(benchmark::State& state, const char* tag, Eingabe eingabe, Richtig richtig,
+            const char* fehler)
 {
-    dialog.show();
-    QCoreApplication::processEvents();
-}
-
-// Closes the dialog (timing paused); false after reporting a wrong result.
-bool Prüfen(benchmark::State& state, frmSuchen& dialog, bool richtig, const char* fehler)
-{
-    dialog.reject();
-    QCoreApplication::processEvents();
-    if (!richtig || dialog.isVisible()) {
-        state.SkipWithError(fehler);
-        return false;
+    AktZüchterID = 1; // cancelling mode "Z" leaves -1
+    for (auto _ : state) {
+        frmSuchen dialog;
+        dialog.Tag = QString::fromLatin1(tag);
+        if (dialog.Tag == QLatin1String("Z"))
+            dialog.ZeilenHinzufügen(alleZeilen);
+        dialog.show();
+        QCoreApplication::processEvents();
+        eingabe(dialog);
+        state.PauseTiming();
+        const bool stimmt = richtig(dialog);
+        dialog.reject();
+        QCoreApplication::processEvents();
+        if (!stimmt || dialog.isVisible()) {
+            state.SkipWithError(fehler);
+            break;
+        }
+        state.ResumeTiming();
     }
-    return true;
 }
 
 // Mode "T": "alle" lists every pigeon of the fancier.
 void BM_AlleTauben(benchmark::State& state)
 {
-    AktZüchterID = 1; // cancelling mode "Z" leaves -1
-    for (auto _ : state) {
-        frmSuchen dialog;
-        dialog.Tag = QStringLiteral("T");
-        Öffnen(dialog);
-        dialog.cmdAlle->click();
-        state.PauseTiming();
-        if (!Prüfen(state, dialog, dialog.Liste->count() == tauben, "not every pigeon listed"))
-            break;
-        state.ResumeTiming();
-    }
+    Messen(
+        state, "T", [](frmSuchen& dialog) { dialog.cmdAlle->click(); },
+        [](const frmSuchen& dialog) { return dialog.Liste->count() == tauben; },
+        "not every pigeon listed");
 }
 BENCHMARK(BM_AlleTauben)->Unit(benchmark::kMillisecond);
 
 // Mode "T": a typed running number queries the fancier's pigeons.
 void BM_LaufendeNummer(benchmark::State& state)
 {
-    AktZüchterID = 1; // cancelling mode "Z" leaves -1
-    for (auto _ : state) {
-        frmSuchen dialog;
-        dialog.Tag = QStringLiteral("T");
-        Öffnen(dialog);
-        dialog.SuchText->setText(QStringLiteral("114999"));
-        state.PauseTiming();
-        if (!Prüfen(state, dialog, dialog.Liste->count() == 1, "the pigeon was not found"))
-            break;
-        state.ResumeTiming();
-    }
+    Messen(
+        state, "T", [](frmSuchen& dialog) { dialog.SuchText->setText(QStringLiteral("114999")); },
+        [](const frmSuchen& dialog) { return dialog.Liste->count() == 1; },
+        "the pigeon was not found");
 }
 BENCHMARK(BM_LaufendeNummer)->Unit(benchmark::kMillisecond);
 
-// Mode "ST": the last four digits, which no index serves.
+// Mode "ST": the last four digits (104999 and 114999), which no index serves.
 void BM_Endziffern(benchmark::State& state)
 {
-    AktZüchterID = 1; // cancelling mode "Z" leaves -1
-    for (auto _ : state) {
-        frmSuchen dialog;
-        dialog.Tag = QStringLiteral("ST");
-        Öffnen(dialog);
-        dialog.SuchText->setText(QStringLiteral("4999")); // 104999 and 114999
-        state.PauseTiming();
-        if (!Prüfen(state, dialog, dialog.Liste->count() == 2, "the pigeons were not found"))
-            break;
-        state.ResumeTiming();
-    }
+    Messen(
+        state, "ST", [](frmSuchen& dialog) { dialog.SuchText->setText(QStringLiteral("4999")); },
+        [](const frmSuchen& dialog) { return dialog.Liste->count() == 2; },
+        "the pigeons were not found");
 }
 BENCHMARK(BM_Endziffern)->Unit(benchmark::kMillisecond);
 
 // A caller's 15,000 lines, the typed text matching only the last one.
 void BM_Positionieren(benchmark::State& state)
 {
-    for (auto _ : state) {
-        frmSuchen dialog;
-        dialog.Tag = QStringLiteral("Z");
-        dialog.ZeilenHinzufügen(alleZeilen);
-        Öffnen(dialog);
-        dialog.SuchText->setText(QStringLiteral("115000"));
-        state.PauseTiming();
-        if (!Prüfen(state, dialog, dialog.Liste->currentRow() == tauben - 1,
-                    "not positioned on the last line"))
-            break;
-        state.ResumeTiming();
-    }
+    Messen(
+        state, "Z", [](frmSuchen& dialog) { dialog.SuchText->setText(QStringLiteral("115000")); },
+        [](const frmSuchen& dialog) { return dialog.Liste->currentRow() == tauben - 1; },
+        "not positioned on the last line");
 }
 BENCHMARK(BM_Positionieren)->Unit(benchmark::kMillisecond);
 
