@@ -13,6 +13,21 @@
 
 namespace {
 
+// Reads from `fd` until `anzahl` bytes have come or nothing came for `stilleMs`.
+QByteArray lesen(int fd, int anzahl, int stilleMs = 10000)
+{
+    QByteArray daten;
+    pollfd quelle{fd, POLLIN, 0};
+    while (daten.size() < anzahl && ::poll(&quelle, 1, stilleMs) > 0) {
+        char puffer[4096];
+        const auto n = ::read(fd, puffer, sizeof puffer);
+        if (n <= 0)
+            break;
+        daten.append(puffer, n);
+    }
+    return daten;
+}
+
 // The program's end of a pseudo-terminal, opened as a plain file: these tests check the
 // stand-ins, not the program's serial link.
 class Gegenstelle
@@ -32,20 +47,7 @@ public:
         ASSERT_EQ(::write(m_fd, daten.constData(), size_t(daten.size())), daten.size());
     }
 
-    // Reads until `anzahl` bytes have come or nothing came for `stilleMs`.
-    QByteArray Lesen(int anzahl, int stilleMs = 10000)
-    {
-        QByteArray daten;
-        pollfd quelle{m_fd, POLLIN, 0};
-        while (daten.size() < anzahl && ::poll(&quelle, 1, stilleMs) > 0) {
-            char puffer[4096];
-            const auto n = ::read(m_fd, puffer, sizeof puffer);
-            if (n <= 0)
-                break;
-            daten.append(puffer, n);
-        }
-        return daten;
-    }
+    QByteArray Lesen(int anzahl, int stilleMs = 10000) { return lesen(m_fd, anzahl, stilleMs); }
 
 private:
     int m_fd;
@@ -67,15 +69,7 @@ TEST(Pseudoterminal, passes_every_byte_value_unchanged_both_ways)
     const QByteArray bytes = QByteArray::fromHex("0d0a11130003047f") + alleBytes();
 
     programm.Schreiben(bytes);
-    QByteArray amGerät;
-    pollfd quelle{leitung.Master(), POLLIN, 0};
-    while (amGerät.size() < bytes.size() && ::poll(&quelle, 1, 10000) > 0) {
-        char puffer[4096];
-        const auto n = ::read(leitung.Master(), puffer, sizeof puffer);
-        if (n <= 0)
-            break;
-        amGerät.append(puffer, n);
-    }
+    const QByteArray amGerät = lesen(leitung.Master(), int(bytes.size()));
     ASSERT_EQ(::write(leitung.Master(), bytes.constData(), size_t(bytes.size())), bytes.size());
 
     EXPECT_EQ(amGerät.toHex(), bytes.toHex());
