@@ -30,7 +30,6 @@ public:
 
     // Puts the medium in the drive (Leer: takes it out).
     void Einlegen(int nummer);
-    int Eingelegt() const { return m_eingelegt; }
     // At the next message box whose text starts with `text` (after the changes queued before),
     // the medium `nummer` goes in.
     void BeiMeldung(const QString& text, int nummer);
