@@ -4,6 +4,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Testverein.h"
 #include "Testzeile.h"
 #include "frmSuchen.h"
@@ -49,22 +50,6 @@ protected:
     {
         führer.Erwarten(QStringLiteral("frmSuchen"),
                         [schritt](QWidget* w) { schritt(*static_cast<frmSuchen*>(w)); });
-    }
-
-    static QStringList Zeilen(const QListWidget* liste)
-    {
-        QStringList zeilen;
-        for (int i = 0; i < liste->count(); ++i)
-            zeilen << liste->item(i)->text();
-        return zeilen;
-    }
-
-    static QList<qint32> IDs(const QListWidget* liste)
-    {
-        QList<qint32> ids;
-        for (int i = 0; i < liste->count(); ++i)
-            ids << liste->item(i)->data(Qt::UserRole).toInt();
-        return ids;
     }
 
     // A flight-data dialog double: records the tag and the main list's current row it found,

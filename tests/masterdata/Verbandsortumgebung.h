@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "VerbandsorteImportieren.h"
 
@@ -35,14 +36,6 @@ protected:
                                             "?, ?)"),
                              {name, platz, länge, breite, zertifiziert, verbandsID});
         return static_cast<qint32>(Datenbank->LetzteEingefügteID());
-    }
-
-    static QStringList Zeilen(const QListWidget* liste)
-    {
-        QStringList zeilen;
-        for (int i = 0; i < liste->count(); ++i)
-            zeilen << liste->item(i)->text();
-        return zeilen;
     }
 
     // Name, Platz, VID, Länge, Breite of every own site, by ID.

@@ -3,6 +3,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "Zeitdienst.h"
@@ -52,14 +53,6 @@ protected:
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmSuchen"), [&](QWidget*) { schritt(); });
         return dialog.exec();
-    }
-
-    static QList<qint32> IDs(const QListWidget* liste)
-    {
-        QList<qint32> ids;
-        for (int i = 0; i < liste->count(); ++i)
-            ids << liste->item(i)->data(Qt::UserRole).toInt();
-        return ids;
     }
 
     // The selected line's ID, -1 for none.
