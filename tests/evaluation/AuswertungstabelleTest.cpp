@@ -1,11 +1,9 @@
 #include "Auswertungstabelle.h"
 #include "Auswertungsumgebung.h"
 #include "Datenbank.h"
+#include "DeutscheZeit.h"
 #include "Fehler.h"
 #include "Wertungsflug.h"
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -310,23 +308,11 @@ class Zeitumstellung : public Auswertungstabelle
 protected:
     void SetUp() override
     {
-        m_vorher = qgetenv("TZ");
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
         // Local time here must know the October change, or the test proves nothing.
         ASSERT_EQ(QDateTime(QDate(2024, 10, 26), QTime(18, 0))
                       .secsTo(QDateTime(QDate(2024, 10, 27), QTime(7, 0))),
                   14 * 3600);
         Auswertungstabelle::SetUp();
-    }
-    void TearDown() override
-    {
-        Auswertungstabelle::TearDown();
-        if (m_vorher.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_vorher);
-        tzset();
     }
 
     void Auflaß(const QDateTime& zeit)
@@ -335,7 +321,7 @@ protected:
     }
 
 private:
-    QByteArray m_vorher;
+    DeutscheZeit m_zeitzone; // from before SetUp until after TearDown
 };
 
 TEST_F(Zeitumstellung, a_race_over_the_october_change_gains_no_hour)
