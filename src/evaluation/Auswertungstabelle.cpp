@@ -1,6 +1,7 @@
 #include "Auswertungstabelle.h"
 
 #include "Datenbankverbindung.h"
+#include "Ergebnisspalten.h"
 #include "Fehler.h"
 #include "Fortschritt.h"
 #include "Hauptfenster.h"
@@ -91,14 +92,6 @@ bool Füllen(Datenbankverbindung& db, const Wertungsflug& flug)
     return true;
 }
 
-// The ring text also of a pigeon whose sex was never entered (counted as a cock), for messages.
-QString Ringtext(Zeilenabbild zeile)
-{
-    if (zeile.Wert(QStringLiteral("Geschlecht")).isNull())
-        zeile.Setzen(QStringLiteral("Geschlecht"), QStringLiteral(""));
-    return RingnummerText(zeile).trimmed();
-}
-
 struct Ergebnis
 {
     double ud = 0;
@@ -152,7 +145,7 @@ void Geschwindigkeiten(Datenbankverbindung& db, const Wertungsflug& flug)
                          QStringLiteral("%1\nZüchter: %2\nTaube: %3")
                              .arg(fehler.Beschreibung(),
                                   ZuechterNummerText(db, zeile.Wert(1).toLongLong(), true),
-                                  Ringtext(zeile)));
+                                  RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
         }
         db.Ausführen(QStringLiteral("UPDATE Auswertung SET UD=?, Flugsekunden=?, "
                                     "Geschwindigkeit=?, Zeitverrechnung=? WHERE rowid=?"),
