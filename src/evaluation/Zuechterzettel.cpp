@@ -1,5 +1,6 @@
 #include "Zuechterzettel.h"
 
+#include "Auswertungsfehler.h"
 #include "Bedienhelfer.h"
 #include "Benennungen.h"
 #include "Datenbankverbindung.h"
@@ -191,10 +192,9 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
         {flug.nummer, flug.ortID});
     const int anzahl = züchter.Anzahl();
     if (anzahl == 0)
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                     Fehlertext(Fehlernummer::KeinAktuellerDatensatz) +
-                         QStringLiteral("\nKein Züchter des Flugs hat eine Entfernung zum "
-                                        "Auflaßort."));
+        throw FehlerMitZusatz(
+            Fehlernummer::KeinAktuellerDatensatz,
+            QStringLiteral("Kein Züchter des Flugs hat eine Entfernung zum Auflaßort."));
 
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1<>?"),
