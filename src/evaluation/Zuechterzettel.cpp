@@ -196,13 +196,13 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
             Fehlernummer::KeinAktuellerDatensatz,
             QStringLiteral("Kein Züchter des Flugs hat eine Entfernung zum Auflaßort."));
 
+    QDir().mkpath(ordner);
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1<>?"),
                  {QStringLiteral("Züchterliste")});
     for (int i = 0; !züchter.Ende(); züchter.ZumNächsten(), ++i) {
         fortschritt.Schritt(i + 1, anzahl);
         const Zettel zettel = schreiber.Bilden(züchter);
-        QDir().mkpath(ordner);
         schreiber.Speichern(zettel, QDir(ordner).filePath(Dateiname(züchter)));
     }
     transaktion.Bestätigen();
