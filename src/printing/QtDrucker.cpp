@@ -8,6 +8,19 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
+QFont Schriftart(const QString& name, double punkte, bool fett)
+{
+    QFont schrift(name);
+    if (name == Festbreitschrift) {
+        schrift.setStyleHint(QFont::TypeWriter);
+        schrift.setFixedPitch(true);
+    }
+    schrift.setPointSizeF(punkte);
+    schrift.setBold(fett);
+    schrift.setKerning(false);
+    return schrift;
+}
+
 QtDrucker::QtDrucker(const QString& pdfDatei)
     : m_pdfDatei(pdfDatei), m_printer(QPrinter::HighResolution)
 {
@@ -57,15 +70,7 @@ bool QtDrucker::SchriftVorhanden(const QString& name) const
 
 void QtDrucker::SchriftSetzen(const QString& name, double punkte, bool fett)
 {
-    QFont schrift(name);
-    if (name == Festbreitschrift) {
-        schrift.setStyleHint(QFont::TypeWriter);
-        schrift.setFixedPitch(true);
-    }
-    schrift.setPointSizeF(punkte);
-    schrift.setBold(fett);
-    schrift.setKerning(false);
-    m_schrift = schrift;
+    m_schrift = Schriftart(name, punkte, fett);
     m_schriftname = name;
     if (m_painter.isActive())
         m_painter.setFont(Druckschrift());

@@ -6,6 +6,11 @@
 #include <QPainter>
 #include <QPrinter>
 
+// The font of that name as the printer and the preview draw it: "Courier New" with the
+// fixed-pitch hint, so that a fixed-pitch font stands in where the system lacks it; no kerning,
+// which would move the columns.
+QFont Schriftart(const QString& name, double punkte, bool fett);
+
 // The printer over QPrinter and QPainter: the system's default printer, or a PDF file when a
 // path is given. Lines are drawn with the font's line spacing.
 class QtDrucker : public Drucker

@@ -1,17 +1,12 @@
 #include "Vorschaublatt.h"
 
-#include "Drucker.h"
+#include "QtDrucker.h"
 
 #include <QPainter>
 
 Vorschaublatt::Vorschaublatt(QWidget* parent) : QWidget(parent)
 {
-    QFont schrift(Festbreitschrift);
-    schrift.setStyleHint(QFont::TypeWriter);
-    schrift.setFixedPitch(true);
-    schrift.setPointSizeF(9);
-    schrift.setKerning(false);
-    setFont(schrift);
+    setFont(Schriftart(Festbreitschrift, 9, false));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setForegroundRole(QPalette::Text);
