@@ -21,6 +21,13 @@ QFont Schriftart(const QString& name, double punkte, bool fett)
     return schrift;
 }
 
+QStringList Druckzeilen(const QString& text)
+{
+    QString zeilen = text;
+    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return zeilen.split(QLatin1Char('\n'));
+}
+
 QtDrucker::QtDrucker(const QString& pdfDatei)
     : m_pdfDatei(pdfDatei), m_printer(QPrinter::HighResolution)
 {
@@ -109,11 +116,9 @@ void QtDrucker::Beginnen()
 void QtDrucker::Drucken(const QString& text)
 {
     Beginnen();
-    QString zeilen = text;
-    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QFontMetricsF maße(m_painter.font(), &m_printer);
     const double höhe = m_printer.height();
-    for (const QString& zeile : zeilen.split(QLatin1Char('\n'))) {
+    for (const QString& zeile : Druckzeilen(text)) {
         // A sheet that is full goes on by itself, as a list without page breaks expects.
         if (m_y > 0 && m_y + maße.height() > höhe)
             NeueSeite();

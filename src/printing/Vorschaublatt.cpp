@@ -25,9 +25,7 @@ void Vorschaublatt::paintEvent(QPaintEvent*)
     const QFontMetricsF maße(font(), this);
     const double einzug = logicalDpiX() * 2 / 25.4; // about 2 mm
     double y = maße.ascent();
-    QString zeilen = m_text;
-    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& zeile : zeilen.split(QLatin1Char('\n'))) {
+    for (const QString& zeile : Druckzeilen(m_text)) {
         if (y - maße.ascent() > height())
             break;
         maler.drawText(QPointF(einzug, y), zeile);
