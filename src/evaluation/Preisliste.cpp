@@ -44,14 +44,11 @@ QString PreislistenTaubenzeile(const Feldzugriff& roh, bool breit, bool mitPunkt
     text += QLatin1Char(' ') +
             zeile.Wert(QStringLiteral("Name")).toString().left(15).leftJustified(15) +
             QLatin1Char(' ');
-    QVariant verein = zeile.Wert(QStringLiteral("VNr"));
-    if (breit) {
+    // Only a list with club 100 in it is wide.
+    if (breit)
         text += MitNullen(zeile.Wert(QStringLiteral("KV")).toLongLong(), 3) +
                 MitNullen(zeile.Wert(QStringLiteral("RV")).toLongLong(), 2) + QLatin1Char(' ');
-        if (verein.toInt() == 100)
-            verein = zeile.Wert(QStringLiteral("FremdVerein"));
-    }
-    text += MitNullen(verein.toLongLong(), 2) +
+    text += MitNullen(Vereinsnummer(zeile), 2) +
             MitNullen(zeile.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
     text += Rechts(zeile.Wert(QStringLiteral("Entfernung")).toString(), 7) + QLatin1Char(' ');
     text += DatumFormatieren(zeile.Wert(QStringLiteral("Ankunft")).toDateTime(), u"hh:nn:ss ");

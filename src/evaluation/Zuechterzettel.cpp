@@ -68,9 +68,8 @@ QString Dateiname(const Feldzugriff& züchter)
     const auto zahl = [&züchter](const char* feld) {
         return züchter.Wert(QString::fromUtf8(feld)).toLongLong();
     };
-    const qint64 verein = zahl("VNr") == 100 ? zahl("FremdVerein") : zahl("VNr");
-    return MitNullen(zahl("KV"), 3) + MitNullen(zahl("RV"), 2) + MitNullen(verein, 2) +
-           QLatin1Char('.') + MitNullen(zahl("ZNr"), 3);
+    return MitNullen(zahl("KV"), 3) + MitNullen(zahl("RV"), 2) +
+           MitNullen(Vereinsnummer(züchter), 2) + QLatin1Char('.') + MitNullen(zahl("ZNr"), 3);
 }
 
 struct Zettel
