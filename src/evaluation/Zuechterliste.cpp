@@ -13,7 +13,6 @@
 
 #include <QStringList>
 #include <cmath>
-#include <limits>
 
 namespace {
 
