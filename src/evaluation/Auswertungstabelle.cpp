@@ -1,6 +1,8 @@
 #include "Auswertungstabelle.h"
 
+#include "Auswertungsfehler.h"
 #include "Datenbankverbindung.h"
+#include "Ergebnisspalten.h"
 #include "Fehler.h"
 #include "Fortschritt.h"
 #include "Hauptfenster.h"
@@ -17,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-Fehler Fehlend(const char* was)
-{
-    return Fehler(Fehlernummer::NullUnzulässig,
-                  QStringLiteral("%1\n%2").arg(Fehlertext(Fehlernummer::NullUnzulässig),
-                                               QString::fromUtf8(was)));
-}
 
 // The selected columns by name into the fields of the same names; Rang and UD as a new row
 // has them, whatever default an older file gives.
@@ -91,14 +86,6 @@ bool Füllen(Datenbankverbindung& db, const Wertungsflug& flug)
     return true;
 }
 
-// The ring text also of a pigeon whose sex was never entered (counted as a cock), for messages.
-QString Ringtext(Zeilenabbild zeile)
-{
-    if (zeile.Wert(QStringLiteral("Geschlecht")).isNull())
-        zeile.Setzen(QStringLiteral("Geschlecht"), QStringLiteral(""));
-    return RingnummerText(zeile).trimmed();
-}
-
 struct Ergebnis
 {
     double ud = 0;
@@ -152,7 +139,7 @@ void Geschwindigkeiten(Datenbankverbindung& db, const Wertungsflug& flug)
                          QStringLiteral("%1\nZüchter: %2\nTaube: %3")
                              .arg(fehler.Beschreibung(),
                                   ZuechterNummerText(db, zeile.Wert(1).toLongLong(), true),
-                                  Ringtext(zeile)));
+                                  RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
         }
         db.Ausführen(QStringLiteral("UPDATE Auswertung SET UD=?, Flugsekunden=?, "
                                     "Geschwindigkeit=?, Zeitverrechnung=? WHERE rowid=?"),
@@ -171,9 +158,11 @@ double Uhrdifferenz(double faktor, const QDateTime& gestellt, const QDateTime& a
     if (faktor == 0)
         return 0;
     if (!gestellt.isValid())
-        throw Fehlend("Die Zeit 'Gestellt' der Uhr fehlt.");
+        throw FehlerMitZusatz(Fehlernummer::NullUnzulässig,
+                              QStringLiteral("Die Zeit 'Gestellt' der Uhr fehlt."));
     if (!ankunft.isValid())
-        throw Fehlend("Die Ankunftszeit fehlt.");
+        throw FehlerMitZusatz(Fehlernummer::NullUnzulässig,
+                              QStringLiteral("Die Ankunftszeit fehlt."));
     const auto sekunden =
         static_cast<double>(Wanduhr::Sekunden(ankunft) - Wanduhr::Sekunden(gestellt));
     return RundenGerade(faktor * sekunden);
@@ -183,7 +172,8 @@ double Flugsekunden(const QDateTime& auflaß, const QDateTime& ankunft, qint64 n
                     double uhrdifferenz)
 {
     if (!ankunft.isValid())
-        throw Fehlend("Die Ankunftszeit fehlt.");
+        throw FehlerMitZusatz(Fehlernummer::NullUnzulässig,
+                              QStringLiteral("Die Ankunftszeit fehlt."));
     const qint64 nächte = Wanduhr::Tag(ankunft) - Wanduhr::Tag(auflaß);
     const qint64 sekunden = Wanduhr::Sekunden(ankunft) - Wanduhr::Sekunden(auflaß);
     return static_cast<double>(sekunden - nächte * nachtSekunden) + uhrdifferenz;
@@ -192,14 +182,12 @@ double Flugsekunden(const QDateTime& auflaß, const QDateTime& ankunft, qint64 n
 double Geschwindigkeit(double entfernung, double flugsekunden)
 {
     if (flugsekunden == 0)
-        throw Fehler(Fehlernummer::DivisionDurchNull,
-                     QStringLiteral("%1\nDie Flugzeit ist 0 Sekunden.")
-                         .arg(Fehlertext(Fehlernummer::DivisionDurchNull)));
+        throw FehlerMitZusatz(Fehlernummer::DivisionDurchNull,
+                              QStringLiteral("Die Flugzeit ist 0 Sekunden."));
     if (flugsekunden < 0)
-        throw Fehler(Fehlernummer::UngültigerAufruf,
-                     QStringLiteral("%1\nDie Flugzeit ist kleiner als 0 Sekunden (%2).")
-                         .arg(Fehlertext(Fehlernummer::UngültigerAufruf))
-                         .arg(flugsekunden, 0, 'f', 0));
+        throw FehlerMitZusatz(Fehlernummer::UngültigerAufruf,
+                              QStringLiteral("Die Flugzeit ist kleiner als 0 Sekunden (%1).")
+                                  .arg(flugsekunden, 0, 'f', 0));
     return RundenGerade(entfernung / flugsekunden * 60.0 * 1000.0) / 1000.0;
 }
 

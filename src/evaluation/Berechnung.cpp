@@ -2,7 +2,6 @@
 
 #include "Auswertungstabelle.h"
 #include "Bedienhelfer.h"
-#include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "Hauptfenster.h"
 #include "Uhrenbereinigung.h"

@@ -40,6 +40,12 @@ QVariant OhneNullGeschlecht::Wert(const QString& feld) const
     return wert;
 }
 
+qint64 Vereinsnummer(const Feldzugriff& zeile)
+{
+    const qint64 verein = zeile.Wert(QStringLiteral("VNr")).toLongLong();
+    return verein == 100 ? zeile.Wert(QStringLiteral("FremdVerein")).toLongLong() : verein;
+}
+
 Ergebnisdatei::Ergebnisdatei(const QString& pfad) : m_datei(pfad) {}
 
 void Ergebnisdatei::Öffnen()

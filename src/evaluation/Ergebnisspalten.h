@@ -37,6 +37,9 @@ private:
     const Feldzugriff& m_zeile;
 };
 
+// The club a result line shows: VNr, for a fancier of club 100 his real club (FremdVerein).
+qint64 Vereinsnummer(const Feldzugriff& zeile);
+
 // A result text file, replaced when opened, written in the ANSI code page; a file that cannot
 // be created or written throws 75.
 class Ergebnisdatei

@@ -18,11 +18,6 @@ constexpr int SeitenTauben = 60;
 constexpr int Blocktauben = 10;
 constexpr qint64 LetzterTag = 255;
 
-QString Rechts(const QString& text, int breite)
-{
-    return text.rightJustified(breite);
-}
-
 } // namespace
 
 QString PreislistenÜberschrift(bool breit, bool mitPunkten)
@@ -39,24 +34,23 @@ QString PreislistenTaubenzeile(const Feldzugriff& roh, bool breit, bool mitPunkt
     const OhneNullGeschlecht zeile(roh);
     QString text;
     const qint64 rang = zeile.Wert(QStringLiteral("Rang")).toLongLong();
-    text += rang == 10000 ? QString(5, QLatin1Char(' ')) : Rechts(QString::number(rang), 4) + ' ';
+    text += rang == 10000 ? QString(5, QLatin1Char(' '))
+                          : QString::number(rang).rightJustified(4) + ' ';
     text += RingnummerText(zeile);
     text += QLatin1Char(' ') +
             zeile.Wert(QStringLiteral("Name")).toString().left(15).leftJustified(15) +
             QLatin1Char(' ');
-    QVariant verein = zeile.Wert(QStringLiteral("VNr"));
-    if (breit) {
+    // Only a list with club 100 in it is wide.
+    if (breit)
         text += MitNullen(zeile.Wert(QStringLiteral("KV")).toLongLong(), 3) +
                 MitNullen(zeile.Wert(QStringLiteral("RV")).toLongLong(), 2) + QLatin1Char(' ');
-        if (verein.toInt() == 100)
-            verein = zeile.Wert(QStringLiteral("FremdVerein"));
-    }
-    text += MitNullen(verein.toLongLong(), 2) +
+    text += MitNullen(Vereinsnummer(zeile), 2) +
             MitNullen(zeile.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
-    text += Rechts(zeile.Wert(QStringLiteral("Entfernung")).toString(), 7) + QLatin1Char(' ');
+    text +=
+        zeile.Wert(QStringLiteral("Entfernung")).toString().rightJustified(7) + QLatin1Char(' ');
     text += DatumFormatieren(zeile.Wert(QStringLiteral("Ankunft")).toDateTime(), u"hh:nn:ss ");
-    text += QLatin1Char(' ') + Rechts(zeile.Wert(QStringLiteral("UhrNummer")).toString(), 1) +
-            QLatin1Char(' ');
+    text += QLatin1Char(' ') +
+            zeile.Wert(QStringLiteral("UhrNummer")).toString().rightJustified(1) + QLatin1Char(' ');
     text += Wertungsspalten(zeile, mitPunkten);
     text += QLatin1Char(' ') + strBenennungen(zeile, QString());
     return text;

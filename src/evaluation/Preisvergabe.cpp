@@ -1,7 +1,6 @@
 #include "Preisvergabe.h"
 
 #include "Datenbankverbindung.h"
-#include "Fehler.h"
 #include "Fortschritt.h"
 #include "RundenGerade.h"
 #include "Wanduhr.h"

@@ -1,5 +1,6 @@
 #include "Uhrenbereinigung.h"
 
+#include "Auswertungsfehler.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fortschritt.h"
@@ -16,9 +17,8 @@ constexpr qint64 tag = 86400;
 void Vorhanden(const QDateTime& zeit, const char* feld)
 {
     if (!zeit.isValid())
-        throw Fehler(Fehlernummer::NullUnzulässig,
-                     QStringLiteral("%1\nDie Zeit '%2' fehlt.")
-                         .arg(Fehlertext(Fehlernummer::NullUnzulässig), QString::fromUtf8(feld)));
+        throw FehlerMitZusatz(Fehlernummer::NullUnzulässig,
+                              QStringLiteral("Die Zeit '%1' fehlt.").arg(QString::fromUtf8(feld)));
 }
 
 // Seconds since midnight in whole minutes: the running time drops the seconds.

@@ -5,8 +5,6 @@
 #include "RundenGerade.h"
 #include "Wanduhr.h"
 
-#include <limits>
-
 namespace {
 
 double Zahl(const Datensatzgruppe& rs, const char* feld)
@@ -67,10 +65,6 @@ Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer)
         throw Fehler(Fehlernummer::TypenUnverträglich);
     flug.ortID = ort.Wert("OrtID").toInt();
     flug.ortName = ort.Wert("Name").toString();
-    const double kilometer = RundenGerade(entfernung.toDouble());
-    if (kilometer < std::numeric_limits<qint16>::min() ||
-        kilometer > std::numeric_limits<qint16>::max())
-        throw Fehler(Fehlernummer::Überlauf);
-    flug.rvEntfernung = static_cast<int>(kilometer);
+    flug.rvEntfernung = AlsInteger(entfernung.toDouble());
     return flug;
 }

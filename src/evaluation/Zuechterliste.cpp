@@ -13,7 +13,6 @@
 
 #include <QStringList>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -151,15 +150,12 @@ QString Züchterliste::Seitenkopf(int seite, int seiten) const
 QString Züchterliste::Zeile(const Feldzugriff& z, const Benennungszahlen& zahlen) const
 {
     QString text;
-    qint64 verein = z.Wert(QStringLiteral("VNr")).toLongLong();
-    if (m_breit) {
+    // Only a list with club 100 in it is wide.
+    if (m_breit)
         text += MitNullen(z.Wert(QStringLiteral("KV")).toLongLong(), 3) + u' ' +
                 MitNullen(z.Wert(QStringLiteral("RV")).toLongLong(), 2) + u' ';
-        if (verein == 100)
-            verein = z.Wert(QStringLiteral("FremdVerein")).toLongLong();
-    }
-    text += MitNullen(verein, 2) + u' ' + MitNullen(z.Wert(QStringLiteral("ZNr")).toLongLong(), 3) +
-            u' ';
+    text += MitNullen(Vereinsnummer(z), 2) + u' ' +
+            MitNullen(z.Wert(QStringLiteral("ZNr")).toLongLong(), 3) + u' ';
     text += TextAusrichten(z.Wert(QStringLiteral("Name")), 20) + u' ';
     text += TextAusrichten(Meter(z.Wert(QStringLiteral("Entfernung"))), 10, false) + u' ';
     const qint64 gesetzt = z.Wert(QStringLiteral("TGesetzt")).toLongLong();

@@ -1,5 +1,6 @@
 #include "Zuechterzettel.h"
 
+#include "Auswertungsfehler.h"
 #include "Bedienhelfer.h"
 #include "Benennungen.h"
 #include "Datenbankverbindung.h"
@@ -67,9 +68,8 @@ QString Dateiname(const Feldzugriff& züchter)
     const auto zahl = [&züchter](const char* feld) {
         return züchter.Wert(QString::fromUtf8(feld)).toLongLong();
     };
-    const qint64 verein = zahl("VNr") == 100 ? zahl("FremdVerein") : zahl("VNr");
-    return MitNullen(zahl("KV"), 3) + MitNullen(zahl("RV"), 2) + MitNullen(verein, 2) +
-           QLatin1Char('.') + MitNullen(zahl("ZNr"), 3);
+    return MitNullen(zahl("KV"), 3) + MitNullen(zahl("RV"), 2) +
+           MitNullen(Vereinsnummer(züchter), 2) + QLatin1Char('.') + MitNullen(zahl("ZNr"), 3);
 }
 
 struct Zettel
@@ -191,18 +191,17 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
         {flug.nummer, flug.ortID});
     const int anzahl = züchter.Anzahl();
     if (anzahl == 0)
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz,
-                     Fehlertext(Fehlernummer::KeinAktuellerDatensatz) +
-                         QStringLiteral("\nKein Züchter des Flugs hat eine Entfernung zum "
-                                        "Auflaßort."));
+        throw FehlerMitZusatz(
+            Fehlernummer::KeinAktuellerDatensatz,
+            QStringLiteral("Kein Züchter des Flugs hat eine Entfernung zum Auflaßort."));
 
+    QDir().mkpath(ordner);
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1<>?"),
                  {QStringLiteral("Züchterliste")});
     for (int i = 0; !züchter.Ende(); züchter.ZumNächsten(), ++i) {
         fortschritt.Schritt(i + 1, anzahl);
         const Zettel zettel = schreiber.Bilden(züchter);
-        QDir().mkpath(ordner);
         schreiber.Speichern(zettel, QDir(ordner).filePath(Dateiname(züchter)));
     }
     transaktion.Bestätigen();

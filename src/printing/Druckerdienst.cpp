@@ -35,10 +35,10 @@ int Seitenzahl(int datensätze, int zeilenProSeite)
     return datensätze / zeilenProSeite + (datensätze % zeilenProSeite != 0 ? 1 : 0);
 }
 
-void SchriftEinrichten(Drucker& drucker)
+void SchriftEinrichten(Drucker& drucker, double punkte)
 {
     if (drucker.SchriftVorhanden(Festbreitschrift))
-        drucker.SchriftSetzen(Festbreitschrift, 10, false);
+        drucker.SchriftSetzen(Festbreitschrift, punkte, false);
 }
 
 } // namespace Druckerdienst

@@ -19,9 +19,9 @@ std::optional<int> ZeilenProSeite(Drucker& drucker);
 // The number of pages for that many records at that many lines per page (a page begun counts).
 int Seitenzahl(int datensätze, int zeilenProSeite);
 
-// The font set-up: "Courier New" at 10 points, not bold, when the printer has it; otherwise
-// the printer keeps its font, without a message.
-void SchriftEinrichten(Drucker& drucker);
+// The font set-up: "Courier New" at `punkte` points (the lists 10, the preview's pages 8.9),
+// not bold, when the printer has it; otherwise the printer keeps its font, without a message.
+void SchriftEinrichten(Drucker& drucker, double punkte = 10);
 
 } // namespace Druckerdienst
 

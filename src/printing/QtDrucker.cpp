@@ -8,6 +8,26 @@
 #include <QPageLayout>
 #include <QPrinterInfo>
 
+QFont Schriftart(const QString& name, double punkte, bool fett)
+{
+    QFont schrift(name);
+    if (name == Festbreitschrift) {
+        schrift.setStyleHint(QFont::TypeWriter);
+        schrift.setFixedPitch(true);
+    }
+    schrift.setPointSizeF(punkte);
+    schrift.setBold(fett);
+    schrift.setKerning(false);
+    return schrift;
+}
+
+QStringList Druckzeilen(const QString& text)
+{
+    QString zeilen = text;
+    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return zeilen.split(QLatin1Char('\n'));
+}
+
 QtDrucker::QtDrucker(const QString& pdfDatei)
     : m_pdfDatei(pdfDatei), m_printer(QPrinter::HighResolution)
 {
@@ -57,15 +77,7 @@ bool QtDrucker::SchriftVorhanden(const QString& name) const
 
 void QtDrucker::SchriftSetzen(const QString& name, double punkte, bool fett)
 {
-    QFont schrift(name);
-    if (name == Festbreitschrift) {
-        schrift.setStyleHint(QFont::TypeWriter);
-        schrift.setFixedPitch(true);
-    }
-    schrift.setPointSizeF(punkte);
-    schrift.setBold(fett);
-    schrift.setKerning(false);
-    m_schrift = schrift;
+    m_schrift = Schriftart(name, punkte, fett);
     m_schriftname = name;
     if (m_painter.isActive())
         m_painter.setFont(Druckschrift());
@@ -104,11 +116,9 @@ void QtDrucker::Beginnen()
 void QtDrucker::Drucken(const QString& text)
 {
     Beginnen();
-    QString zeilen = text;
-    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QFontMetricsF maße(m_painter.font(), &m_printer);
     const double höhe = m_printer.height();
-    for (const QString& zeile : zeilen.split(QLatin1Char('\n'))) {
+    for (const QString& zeile : Druckzeilen(text)) {
         // A sheet that is full goes on by itself, as a list without page breaks expects.
         if (m_y > 0 && m_y + maße.height() > höhe)
             NeueSeite();

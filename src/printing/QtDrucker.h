@@ -5,6 +5,15 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
+
+// The font of that name as the printer and the preview draw it: "Courier New" with the
+// fixed-pitch hint, so that a fixed-pitch font stands in where the system lacks it; no kerning,
+// which would move the columns.
+QFont Schriftart(const QString& name, double punkte, bool fett);
+
+// The lines of a text as the printer and the preview draw them: split at CR LF and at a lone LF.
+QStringList Druckzeilen(const QString& text);
 
 // The printer over QPrinter and QPainter: the system's default printer, or a PDF file when a
 // path is given. Lines are drawn with the font's line spacing.

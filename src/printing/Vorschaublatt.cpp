@@ -1,17 +1,12 @@
 #include "Vorschaublatt.h"
 
-#include "Drucker.h"
+#include "QtDrucker.h"
 
 #include <QPainter>
 
 Vorschaublatt::Vorschaublatt(QWidget* parent) : QWidget(parent)
 {
-    QFont schrift(Festbreitschrift);
-    schrift.setStyleHint(QFont::TypeWriter);
-    schrift.setFixedPitch(true);
-    schrift.setPointSizeF(9);
-    schrift.setKerning(false);
-    setFont(schrift);
+    setFont(Schriftart(Festbreitschrift, 9, false));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     setForegroundRole(QPalette::Text);
@@ -30,9 +25,7 @@ void Vorschaublatt::paintEvent(QPaintEvent*)
     const QFontMetricsF maße(font(), this);
     const double einzug = logicalDpiX() * 2 / 25.4; // about 2 mm
     double y = maße.ascent();
-    QString zeilen = m_text;
-    zeilen.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& zeile : zeilen.split(QLatin1Char('\n'))) {
+    for (const QString& zeile : Druckzeilen(m_text)) {
         if (y - maße.ascent() > height())
             break;
         maler.drawText(QPointF(einzug, y), zeile);

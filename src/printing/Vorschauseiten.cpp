@@ -1,8 +1,8 @@
 #include "Vorschauseiten.h"
 
-namespace {
+#include "Ergebnisspalten.h"
 
-const QString Zeilenende = QStringLiteral("\r\n");
+namespace {
 
 QString RanglistenText(const Vorschauseite& seite, int n, const QString& titel)
 {

@@ -2,6 +2,7 @@
 
 #include "Bedienhelfer.h"
 #include "Drucker.h"
+#include "Druckerdienst.h"
 #include "Fehleranzeige.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
@@ -71,10 +72,7 @@ void frmVorschau::SeitenDrucken(Drucker& drucker, const Druckwahl& wahl, int& ge
     }
     Schritt([&] { repaint(); });
     Schritt([&] { drucker.KopienSetzen(wahl.kopien); });
-    Schritt([&] {
-        if (drucker.SchriftVorhanden(Festbreitschrift))
-            drucker.SchriftSetzen(Festbreitschrift, 8.9, false);
-    });
+    Schritt([&] { Druckerdienst::SchriftEinrichten(drucker, 8.9); });
     Schritt([&] {
         if (drucker.Schriftname() != Festbreitschrift)
             MsgBox(QStringLiteral("Die Schriftart \"Courier New\" wird von dem ausgewählten "

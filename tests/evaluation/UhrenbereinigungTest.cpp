@@ -9,7 +9,7 @@ namespace {
 
 QDateTime Mai(int tag, int stunde, int minute, int sekunde = 0)
 {
-    return QDateTime(QDate(2024, 5, tag), QTime(stunde, minute, sekunde));
+    return Zeit(5, tag, stunde, minute, sekunde);
 }
 
 // The strike's time of day on the check's date (the date of the strike plays no part).
