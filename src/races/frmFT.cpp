@@ -7,8 +7,8 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
-#include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
 
 #include <QCheckBox>
@@ -59,13 +59,6 @@ QCheckBox* Kästchen(const QString& name, const QString& text, QWidget* parent)
     auto* kästchen = new QCheckBox(text, parent);
     kästchen->setObjectName(name);
     return kästchen;
-}
-
-// The whole text of the main list's current row; "" without a main window.
-QString Listenzeile()
-{
-    const Hauptfenster* fenster = HauptfensterHolen();
-    return fenster ? fenster->AktuelleZeile() : QString();
 }
 
 bool Ziffernblock(const QKeyEvent* taste)
@@ -181,7 +174,7 @@ std::array<QCheckBox*, Benennungsbits.size()> frmFT::Benennungsfelder() const
 
 void frmFT::Form_Load()
 {
-    const QString zeile = Listenzeile().left(30);
+    const QString zeile = Hauptlistenzeile().left(30);
     setWindowTitle(titel + QStringLiteral(":  ") + zeile);
     try {
         const Datensatzgruppe rs = OffeneDatenbank().Abfrage(

@@ -8,8 +8,8 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
-#include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Stammdatenhelfer.h"
 #include "RundenGerade.h"
 #include "Texthelfer.h"
 
@@ -261,8 +261,7 @@ QLineEdit* frmFZ::Geldfeld(int spiel, int feld) const
 void frmFZ::Form_Load()
 {
     // The line of view "FZ": the fancier's number and name first, the name from column 16.
-    const Hauptfenster* fenster = HauptfensterHolen();
-    const QString zeile = fenster ? fenster->AktuelleZeile() : QString();
+    const QString zeile = Hauptlistenzeile();
     Überschrift->setText(zeile.left(36).trimmed());
     m_züchter = Listenschlüssel().value_or(-1);
 
