@@ -1,6 +1,7 @@
 #include "Stammdatenhelfer.h"
 
 #include "Hauptfenster.h"
+#include "MsgBox.h"
 
 #include <QLineEdit>
 
@@ -8,6 +9,13 @@ QString Hauptlistenzeile()
 {
     const Hauptfenster* fenster = HauptfensterHolen();
     return fenster ? fenster->AktuelleZeile() : QString();
+}
+
+void NichtGefundenMelden(const QString& art, const QString& bezeichnung)
+{
+    MsgBox(art + QLatin1Char(' ') + bezeichnung +
+               QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
+           vbOKOnly | vbExclamation);
 }
 
 QString Eingabetext(const QLineEdit* feld, bool getrimmt)

@@ -10,6 +10,10 @@ class QLineEdit;
 // the dialogs quote it.
 QString Hauptlistenzeile();
 
+// "<art> <bezeichnung> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste.": the
+// record named by a text (mostly a piece of the main list's row) is gone.
+void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
+
 // A text box's text for the database, with blanks around it removed when `getrimmt`: never
 // Null, so that an empty box stores ''.
 QString Eingabetext(const QLineEdit* feld, bool getrimmt = false);

@@ -114,10 +114,7 @@ void frmOrt::Form_Load()
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
-            MsgBox(QStringLiteral("Auflaßort ") + Hauptlistenzeile().left(20) +
-                       QStringLiteral(" nicht gefunden !\n"
-                                      "Aktualisieren Sie evtl. Ansicht der Liste."),
-                   vbOKOnly | vbExclamation);
+            NichtGefundenMelden(QStringLiteral("Auflaßort"), Hauptlistenzeile().left(20));
             m_nichtGefunden = true;
             return;
         }

@@ -188,9 +188,7 @@ void frmZüchter::Datensatz_laden(qint32 id)
     Datenbankverbindung& db = OffeneDatenbank();
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {id});
     if (rs.Ende()) {
-        MsgBox(QStringLiteral("Züchter ") + Hauptlistenzeile().mid(15, 20) +
-                   QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
-               vbOKOnly | vbExclamation);
+        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenzeile().mid(15, 20));
         cmdWeitereSN->setEnabled(false);
         return;
     }

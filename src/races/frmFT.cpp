@@ -183,10 +183,7 @@ void frmFT::Form_Load()
                            "WHERE TaubenID=? AND Flugnummer=?"),
             {Listenschlüssel().value_or(0), AktFlugnummer});
         if (rs.Ende()) {
-            MsgBox(QStringLiteral("Taube %1 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der "
-                                  "Liste.")
-                       .arg(zeile),
-                   vbOKOnly | vbExclamation);
+            NichtGefundenMelden(QStringLiteral("Taube"), zeile);
             return;
         }
         Anzeigen(rs);

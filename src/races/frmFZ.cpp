@@ -268,10 +268,7 @@ void frmFZ::Form_Load()
     Datenbankverbindung& db = OffeneDatenbank();
     const std::optional<Flugdaten> daten = Laden(db, AktFlugnummer, m_züchter);
     if (!daten) {
-        MsgBox(QStringLiteral("Züchter %1 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der "
-                              "Liste.")
-                   .arg(zeile.mid(15, 20)),
-               vbOKOnly | vbExclamation);
+        NichtGefundenMelden(QStringLiteral("Züchter"), zeile.mid(15, 20));
         return;
     }
     TGesetzt->setText(QString::number(daten->gesetzt));
