@@ -1,5 +1,6 @@
 #include "Stammdatenhelfer.h"
 
+#include "Datenmaske.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 
@@ -22,4 +23,26 @@ QString Eingabetext(const QLineEdit* feld, bool getrimmt)
 {
     const QString text = getrimmt ? feld->text().trimmed() : feld->text();
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    if (länge > 0)
+        feld->setMaxLength(länge);
+    return feld;
+}
+
+QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge)
+{
+    QLineEdit* feld = Textfeld(eltern, name);
+    Datenmaske::NurZiffern(feld, länge);
+    return feld;
+}
+
+void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)
+{
+    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
+        QWidget::setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // Small pieces that several master-data dialogs share.
 
@@ -17,3 +19,12 @@ void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
 // A text box's text for the database, with blanks around it removed when `getrimmt`: never
 // Null, so that an empty box stores ''.
 QString Eingabetext(const QLineEdit* feld, bool getrimmt = false);
+
+// A text box with its object name (the control's name), at most `länge` characters when
+// `länge` is above 0.
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge = 0);
+// A text box that takes at most `länge` digits "0" to "9" (Datenmaske::NurZiffern).
+QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
+
+// Tab (and so Enter) moves through the controls in this order.
+void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);

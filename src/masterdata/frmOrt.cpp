@@ -24,14 +24,6 @@ namespace {
 const QString doppelt =
     QStringLiteral("Ein Auflaßort mit den gleichen Koordinaten ist bereits vorhanden!\n");
 
-QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setMaxLength(länge);
-    return feld;
-}
-
 } // namespace
 
 frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
@@ -83,13 +75,8 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     außen->addLayout(links);
     außen->addLayout(knöpfe);
 
-    setTabOrder(Ortsname, Platz);
-    setTabOrder(Platz, Vorzeichen);
-    setTabOrder(Vorzeichen, Länge);
-    setTabOrder(Länge, Breite);
-    setTabOrder(Breite, cmdOK);
-    setTabOrder(cmdOK, cmdAbbrechen);
-    setTabOrder(cmdAbbrechen, cmdVerbandsOrte);
+    TabreihenfolgeSetzen(
+        {Ortsname, Platz, Vorzeichen, Länge, Breite, cmdOK, cmdAbbrechen, cmdVerbandsOrte});
 
     Form_Load();
 }

@@ -45,12 +45,10 @@ QGroupBox* Gruppe(const QString& titel, QWidget* parent)
     return rahmen;
 }
 
-QLineEdit* Ziffernfeld(const QString& name, int länge, int twips, QWidget* parent)
+// A digit box of the dialog's one narrow width.
+QLineEdit* Schmal(QLineEdit* feld)
 {
-    auto* feld = new QLineEdit(parent);
-    feld->setObjectName(name);
-    Datenmaske::NurZiffern(feld, länge);
-    feld->setFixedWidth(Breite(twips));
+    feld->setFixedWidth(Breite(375));
     return feld;
 }
 
@@ -76,8 +74,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* allgemein = Gruppe(QStringLiteral("Allgemein"), this);
-    Uhrnummer = Ziffernfeld(QStringLiteral("Uhrnummer"), 1, 375, allgemein);
-    KonstTag = Ziffernfeld(QStringLiteral("KonstTag"), 3, 375, allgemein);
+    Uhrnummer = Schmal(Ziffernfeld(allgemein, QStringLiteral("Uhrnummer"), 1));
+    KonstTag = Schmal(Ziffernfeld(allgemein, QStringLiteral("KonstTag"), 3));
     m_tagRuhe = KonstTag->validator();
     m_tagEingabe =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), KonstTag);
@@ -101,8 +99,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
     C = Kästchen(QStringLiteral("C"), QStringLiteral("C"), benennungen);
     D = Kästchen(QStringLiteral("D"), QStringLiteral("D"), benennungen);
     Med = Kästchen(QStringLiteral("Med"), QStringLiteral("Medaille"), benennungen);
-    AktionSK = Ziffernfeld(QStringLiteral("AktionSK"), 2, 375, benennungen);
-    Sonderserie = Ziffernfeld(QStringLiteral("Sonderserie"), 2, 375, benennungen);
+    AktionSK = Schmal(Ziffernfeld(benennungen, QStringLiteral("AktionSK"), 2));
+    Sonderserie = Schmal(Ziffernfeld(benennungen, QStringLiteral("Sonderserie"), 2));
     auto* marken = new QGridLayout(benennungen);
     const std::array<QCheckBox*, 7> reihe{VB, WP, PP, A, B, C, D};
     for (int i = 0; i < static_cast<int>(reihe.size()); ++i)
@@ -128,8 +126,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
         for (int spalte = 0; spalte < static_cast<int>(Einsatzspalten.size()); ++spalte) {
             const QString name = QString::fromLatin1(Einsatzspalten[spalte]);
             // Serie A and B take two digits, the others one.
-            Einsatz[spiel][spalte] = Ziffernfeld(
-                name + QString::number(spiel), name.startsWith(u"Serie") ? 2 : 1, 375, geldspiele);
+            Einsatz[spiel][spalte] = Schmal(Ziffernfeld(geldspiele, name + QString::number(spiel),
+                                                        name.startsWith(u"Serie") ? 2 : 1));
             gitter->addWidget(Einsatz[spiel][spalte], spiel + 1, spalte + 1);
         }
     }
@@ -161,8 +159,7 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
             reihenfolge << feld;
     }
     reihenfolge << cmdOK << cmdAbbrechen;
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 
     Form_Load();
 }

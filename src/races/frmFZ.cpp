@@ -9,8 +9,8 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
 #include "RundenGerade.h"
+#include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
 
 #include <QCloseEvent>
@@ -45,10 +45,8 @@ QString Arrayname(const QString& name, int index)
 
 QLineEdit* Zahlenfeld(QWidget* eltern, const QString& name, int länge)
 {
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
+    QLineEdit* feld = Ziffernfeld(eltern, name, länge);
     feld->setAlignment(Qt::AlignRight);
-    Datenmaske::NurZiffern(feld, länge);
     Breite(feld, länge);
     return feld;
 }
@@ -249,8 +247,7 @@ void frmFZ::Tabreihenfolge()
             reihenfolge << feld;
     }
     reihenfolge << cmdok << cmdabbrechen;
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 }
 
 QLineEdit* frmFZ::Geldfeld(int spiel, int feld) const
