@@ -97,7 +97,7 @@ void frmTaube::Form_Load()
         Land->setCurrentIndex(LetztesLand);
         Jahrgang->setText(LetzterJahrgang);
         Verband->setText(LetzterVerband);
-        ERing->setText(QStringLiteral("FFFFFFFFFF"));
+        ERing->setText(KeinERing);
         return;
     }
     cmdAnlegen->hide();
@@ -139,7 +139,7 @@ void frmTaube::TaubeLaden()
         Weibchen->setChecked(
             !taube.Wert("Geschlecht").toString().remove(QLatin1Char(' ')).isEmpty());
         const QString eRing = taube.Wert("ERing").toString();
-        ERing->setText(eRing.isEmpty() ? QStringLiteral("FFFFFFFFFF") : eRing);
+        ERing->setText(eRing.isEmpty() ? KeinERing : eRing);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler);
     }
