@@ -74,9 +74,6 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
 
     TabreihenfolgeSetzen(
         {Land, Verband, Jahrgang, Nummer, Bis, Weibchen, cmdOK, cmdAnlegen, cmdAbbrechen, ERing});
-    // "+" runs create-and-next before the box itself sees the key.
-    for (QLineEdit* feld : {Verband, Nummer, Bis})
-        feld->installEventFilter(this);
     connect(Land, &QComboBox::currentIndexChanged, this, &frmTaube::Land_Click);
 
     Form_Load();
@@ -302,6 +299,8 @@ void frmTaube::done(int ergebnis)
 
 bool frmTaube::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    // "+" runs create-and-next before the box itself sees the key (the base filters every
+    // control once the dialog is shown).
     if (ereignis->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Plus &&
         (objekt == Verband || objekt == Nummer || objekt == Bis)) {
