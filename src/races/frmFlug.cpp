@@ -176,9 +176,9 @@ bool frmFlug::Prüfen()
     if (Orte->currentIndex() < 0)
         return Prüfungsfehler(Orte, QStringLiteral("Bitte legen Sie den Auflaßort fest!"));
     if (!Datum->Datum())
-        return Prüfungsfehler(Datum, QStringLiteral("Falsches Datum-format$ !!!"), eingabefehler);
+        return Prüfungsfehler(Datum, Datumzeiteingabe::Datumsformatfehler, eingabefehler);
     if (!Zeit->Zeit())
-        return Prüfungsfehler(Zeit, QStringLiteral("Falsches Zeit-format$ !!!"), eingabefehler);
+        return Prüfungsfehler(Zeit, Datumzeiteingabe::Zeitformatfehler, eingabefehler);
     if (Tage->text().toInt() == 0) {
         Tage->setText(QStringLiteral("0"));
         return Prüfungsfehler(Tage,
