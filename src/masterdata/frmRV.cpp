@@ -131,12 +131,12 @@ void frmRV::Form_Load()
         lblinfo->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
         lblrichtung->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     } else if (!gespeichert.isEmpty()) {
-        // The first entry whose short code matches; the last one stays when none does.
-        for (int i = 0; i < cmbRichtung->count(); ++i) {
-            cmbRichtung->setCurrentIndex(i);
-            if (cmbRichtung->itemText(i).left(2).trimmed() == gespeichert)
-                break;
-        }
+        // The first entry whose short code matches; the last one when none does.
+        int i = 0;
+        while (i < cmbRichtung->count() - 1 &&
+               cmbRichtung->itemText(i).left(2).trimmed() != gespeichert)
+            ++i;
+        cmbRichtung->setCurrentIndex(i);
     }
     Versuchen([this] {
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM RV"));
