@@ -12,6 +12,12 @@ QString Hauptlistenzeile()
     return fenster ? fenster->AktuelleZeile() : QString();
 }
 
+QList<qint32> HauptlisteMarkiert()
+{
+    const Hauptfenster* fenster = HauptfensterHolen();
+    return fenster ? fenster->MarkierteSchlüssel() : QList<qint32>();
+}
+
 void NichtGefundenMelden(const QString& art, const QString& bezeichnung)
 {
     MsgBox(art + QLatin1Char(' ') + bezeichnung +

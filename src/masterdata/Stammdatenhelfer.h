@@ -11,6 +11,8 @@ class QWidget;
 // The text of the main list's current row, "" when there is none: the not-found messages of
 // the dialogs quote it.
 QString Hauptlistenzeile();
+// The keys of the main list's marked rows; none when there is no main window.
+QList<qint32> HauptlisteMarkiert();
 
 // "<art> <bezeichnung> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste.": the
 // record named by a text (mostly a piece of the main list's row) is gone.

@@ -99,8 +99,7 @@ void frmTaube::Form_Load()
     }
     cmdAnlegen->hide();
     Bis->setEnabled(false);
-    if (const Hauptfenster* fenster = HauptfensterHolen())
-        m_markiert = fenster->MarkierteSchlüssel();
+    m_markiert = HauptlisteMarkiert();
     if (m_markiert.size() > 1) {
         setWindowTitle(
             QStringLiteral("Taubendaten für %1 markirten Tauben ändern").arg(m_markiert.size()));
