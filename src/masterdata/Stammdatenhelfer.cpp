@@ -1,6 +1,8 @@
 #include "Stammdatenhelfer.h"
 
+#include "Datenmaske.h"
 #include "Hauptfenster.h"
+#include "MsgBox.h"
 
 #include <QLineEdit>
 
@@ -10,8 +12,43 @@ QString Hauptlistenzeile()
     return fenster ? fenster->AktuelleZeile() : QString();
 }
 
+QList<qint32> HauptlisteMarkiert()
+{
+    const Hauptfenster* fenster = HauptfensterHolen();
+    return fenster ? fenster->MarkierteSchlüssel() : QList<qint32>();
+}
+
+void NichtGefundenMelden(const QString& art, const QString& bezeichnung)
+{
+    MsgBox(art + QLatin1Char(' ') + bezeichnung +
+               QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
+           vbOKOnly | vbExclamation);
+}
+
 QString Eingabetext(const QLineEdit* feld, bool getrimmt)
 {
     const QString text = getrimmt ? feld->text().trimmed() : feld->text();
     return text.isNull() ? QStringLiteral("") : text;
+}
+
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    if (länge > 0)
+        feld->setMaxLength(länge);
+    return feld;
+}
+
+QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge)
+{
+    QLineEdit* feld = Textfeld(eltern, name);
+    Datenmaske::NurZiffern(feld, länge);
+    return feld;
+}
+
+void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)
+{
+    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
+        QWidget::setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
 }

@@ -83,8 +83,6 @@ bool Speichern(Datenbankverbindung& db, const Ring& ring, qint32 züchterID,
     }
 }
 
-const QString ohneERing = QStringLiteral("FFFFFFFFFF");
-
 } // namespace
 
 std::optional<Taubenprüfung> TaubePrüfen(Taubeneingabe& eingabe)
@@ -154,7 +152,7 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
                               static_cast<int>(Zahl(e.jahrgang)),
                               QVariant(),
                               e.weibchen.value_or(false) ? QStringLiteral("w") : QStringLiteral(""),
-                              e.eRing.isEmpty() ? ohneERing : e.eRing};
+                              e.eRing.isEmpty() ? KeinERing : e.eRing};
     Speicherergebnis ergebnis;
     Mauszeiger(11);
     Transaktion transaktion(db);

@@ -7,6 +7,9 @@
 
 class Datenbankverbindung;
 
+// The electronic ring of a pigeon that has none.
+inline const QString KeinERing = QStringLiteral("FFFFFFFFFF");
+
 // What the pigeon dialog's boxes hold. The numeric value of a box is the number its digits
 // form, 0 for an empty box.
 struct Taubeneingabe
@@ -19,7 +22,7 @@ struct Taubeneingabe
     QString bis;
     // Ticked = hen; none = the multi-edit's grey state, which leaves the sex unchanged.
     std::optional<bool> weibchen = false;
-    QString eRing = QStringLiteral("FFFFFFFFFF");
+    QString eRing = KeinERing;
 };
 
 // The boxes that a failed check puts the focus into.

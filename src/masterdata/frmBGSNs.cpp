@@ -4,6 +4,7 @@
 #include "Datenmaske.h"
 #include "Fehleranzeige.h"
 #include "MsgBox.h"
+#include "Stammdatenhelfer.h"
 #include "Zeitdienst.h"
 
 #include <QGridLayout>
@@ -44,10 +45,7 @@ frmBGSNs::frmBGSNs(QWidget* parent) : QDialog(parent)
     raster->addWidget(txtSN, 3, 0);
     raster->addWidget(cmdAdd, 3, 1);
     raster->addWidget(cmdClose, 4, 1);
-    setTabOrder(Liste, txtSN);
-    setTabOrder(txtSN, cmdAdd);
-    setTabOrder(cmdAdd, cmdClose);
-    setTabOrder(cmdClose, cmdEntf);
+    TabreihenfolgeSetzen({Liste, txtSN, cmdAdd, cmdClose, cmdEntf});
 
     // Without a current row there is no fancier whose numbers these could be.
     const bool mitZüchter = Züchter().has_value();

@@ -24,14 +24,6 @@ namespace {
 const QString doppelt =
     QStringLiteral("Ein Auflaßort mit den gleichen Koordinaten ist bereits vorhanden!\n");
 
-QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setMaxLength(länge);
-    return feld;
-}
-
 } // namespace
 
 frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
@@ -83,13 +75,8 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     außen->addLayout(links);
     außen->addLayout(knöpfe);
 
-    setTabOrder(Ortsname, Platz);
-    setTabOrder(Platz, Vorzeichen);
-    setTabOrder(Vorzeichen, Länge);
-    setTabOrder(Länge, Breite);
-    setTabOrder(Breite, cmdOK);
-    setTabOrder(cmdOK, cmdAbbrechen);
-    setTabOrder(cmdAbbrechen, cmdVerbandsOrte);
+    TabreihenfolgeSetzen(
+        {Ortsname, Platz, Vorzeichen, Länge, Breite, cmdOK, cmdAbbrechen, cmdVerbandsOrte});
 
     Form_Load();
 }
@@ -114,10 +101,7 @@ void frmOrt::Form_Load()
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
-            MsgBox(QStringLiteral("Auflaßort ") + Hauptlistenzeile().left(20) +
-                       QStringLiteral(" nicht gefunden !\n"
-                                      "Aktualisieren Sie evtl. Ansicht der Liste."),
-                   vbOKOnly | vbExclamation);
+            NichtGefundenMelden(QStringLiteral("Auflaßort"), Hauptlistenzeile().left(20));
             m_nichtGefunden = true;
             return;
         }

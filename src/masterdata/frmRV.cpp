@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
+#include "Stammdatenhelfer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,19 +24,10 @@ const QString korbgeld = QStringLiteral("Korbgeld");
 const char* const verrechnerSchlüssel[] = {"Name", "Straße", "PLZ", "Ort", "Telefon"};
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 
-QLineEdit* Feld(QWidget* eltern, const char* name, int länge = 0)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(QString::fromUtf8(name));
-    if (länge > 0)
-        feld->setMaxLength(länge);
-    return feld;
-}
-
 // A fee box: one digit, a decimal comma and two digits; "_" marks an empty place.
-QLineEdit* Geldfeld(QWidget* eltern, const char* name)
+QLineEdit* Geldfeld(QWidget* eltern, const QString& name)
 {
-    QLineEdit* feld = Feld(eltern, name);
+    QLineEdit* feld = Textfeld(eltern, name);
     feld->setInputMask(QStringLiteral("9,99;_"));
     return feld;
 }
@@ -57,13 +49,11 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     lblinfo->setObjectName(QStringLiteral("lblinfo"));
 
     auto* allgemein = new QGroupBox(QStringLiteral("Allgemein"), this);
-    KVNummer = Feld(allgemein, "KVNummer");
-    NurZiffern(KVNummer, 3);
+    KVNummer = Ziffernfeld(allgemein, QStringLiteral("KVNummer"), 3);
     KVNummer->setAlignment(Qt::AlignRight);
-    RVNummer = Feld(allgemein, "RVNummer");
-    NurZiffern(RVNummer, 2);
+    RVNummer = Ziffernfeld(allgemein, QStringLiteral("RVNummer"), 2);
     RVNummer->setAlignment(Qt::AlignRight);
-    RVName = Feld(allgemein, "RVName", 30);
+    RVName = Textfeld(allgemein, QStringLiteral("RVName"), 30);
     cmbRichtung = new QComboBox(allgemein);
     cmbRichtung->setObjectName(QStringLiteral("cmbRichtung"));
     lblrichtung = new QLabel(QStringLiteral("Reiserichtung:"), allgemein);
@@ -78,11 +68,11 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     allgemeinFelder->addRow(lblrichtung, cmbRichtung);
 
     auto* büro = new QGroupBox(QStringLiteral("Verrechner"), this);
-    Verrechner = Feld(büro, "Verrechner", 30);
-    Straße = Feld(büro, "Straße", 50);
-    PLZ = Feld(büro, "PLZ");
-    Ort = Feld(büro, "Ort", 20);
-    Telefon = Feld(büro, "Telefon", 20);
+    Verrechner = Textfeld(büro, QStringLiteral("Verrechner"), 30);
+    Straße = Textfeld(büro, QStringLiteral("Straße"), 50);
+    PLZ = Textfeld(büro, QStringLiteral("PLZ"));
+    Ort = Textfeld(büro, QStringLiteral("Ort"), 20);
+    Telefon = Textfeld(büro, QStringLiteral("Telefon"), 20);
     chkquaxo = new QCheckBox(QStringLiteral("Quaxo Verrechnung"), büro);
     chkquaxo->setObjectName(QStringLiteral("chkquaxo"));
     chkquaxo->hide();
@@ -98,8 +88,8 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
 
     auto* gebühren = new QGroupBox(QStringLiteral("Korb- und Listengeld"), this);
     gebühren->setObjectName(QStringLiteral("frmKorbListenGeld"));
-    txtKorbgeld = Geldfeld(gebühren, "txtKorbgeld");
-    txtListengeld = Geldfeld(gebühren, "txtListengeld");
+    txtKorbgeld = Geldfeld(gebühren, QStringLiteral("txtKorbgeld"));
+    txtListengeld = Geldfeld(gebühren, QStringLiteral("txtListengeld"));
     auto* gebührenFelder = new QFormLayout(gebühren);
     gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
     gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
@@ -124,8 +114,7 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     const QList<QWidget*> reihenfolge{
         KVNummer, RVNummer, RVName, cmbRichtung,  Verrechner,  Straße,       PLZ,
         Ort,      Telefon,  cmdOK,  cmdAbbrechen, txtKorbgeld, txtListengeld};
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
     Form_Load();
 }
 
@@ -142,12 +131,12 @@ void frmRV::Form_Load()
         lblinfo->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
         lblrichtung->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     } else if (!gespeichert.isEmpty()) {
-        // The first entry whose short code matches; the last one stays when none does.
-        for (int i = 0; i < cmbRichtung->count(); ++i) {
-            cmbRichtung->setCurrentIndex(i);
-            if (cmbRichtung->itemText(i).left(2).trimmed() == gespeichert)
-                break;
-        }
+        // The first entry whose short code matches; the last one when none does.
+        int i = 0;
+        while (i < cmbRichtung->count() - 1 &&
+               cmbRichtung->itemText(i).left(2).trimmed() != gespeichert)
+            ++i;
+        cmbRichtung->setCurrentIndex(i);
     }
     Versuchen([this] {
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM RV"));

@@ -5,6 +5,7 @@
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
+#include "Stammdatenhelfer.h"
 #include "Taubenzusammenfuehrung.h"
 
 #include <QHBoxLayout>
@@ -12,16 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QList<qint32> MarkierteTauben()
-{
-    const Hauptfenster* fenster = HauptfensterHolen();
-    return fenster ? fenster->MarkierteSchlüssel() : QList<qint32>();
-}
-
-} // namespace
 
 frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
 {
@@ -55,7 +46,7 @@ frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
 
 void frmTAZU::Form_Load()
 {
-    lbltaubenanzahl->setText(Taubenanzahltext(static_cast<int>(MarkierteTauben().size())));
+    lbltaubenanzahl->setText(Taubenanzahltext(static_cast<int>(HauptlisteMarkiert().size())));
     try {
         for (const Suchzeile& zeile : Empfängerzeilen(OffeneDatenbank())) {
             auto* eintrag = new QListWidgetItem(zeile.text, lstz);
@@ -78,7 +69,7 @@ void frmTAZU::cmdzsf_Click()
     if (gewählt.isEmpty())
         return;
     try {
-        TaubenZusammenführen(OffeneDatenbank(), MarkierteTauben(),
+        TaubenZusammenführen(OffeneDatenbank(), HauptlisteMarkiert(),
                              gewählt.first()->data(Qt::UserRole).toInt(), AktZüchterID);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdzsf_Click"));

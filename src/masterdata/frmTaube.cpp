@@ -7,6 +7,7 @@
 #include "Hauptfenster.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
+#include "Stammdatenhelfer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,28 +21,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* Zifferfeld(QWidget* eltern, const char* name, int länge)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(QString::fromUtf8(name));
-    Datenmaske::NurZiffern(feld, länge);
-    return feld;
-}
-
-} // namespace
-
 frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
 {
     setObjectName(QStringLiteral("frmTaube"));
     auto* rahmen = new QGroupBox(QStringLiteral("Taubendaten"), this);
     Land = new QComboBox(rahmen);
     Land->setObjectName(QStringLiteral("Land"));
-    Verband = Zifferfeld(rahmen, "Verband", 4);
-    Jahrgang = Zifferfeld(rahmen, "Jahrgang", 2);
-    Nummer = Zifferfeld(rahmen, "Nummer", 8);
-    Bis = Zifferfeld(rahmen, "Bis", 8);
+    Verband = Ziffernfeld(rahmen, QStringLiteral("Verband"), 4);
+    Jahrgang = Ziffernfeld(rahmen, QStringLiteral("Jahrgang"), 2);
+    Nummer = Ziffernfeld(rahmen, QStringLiteral("Nummer"), 8);
+    Bis = Ziffernfeld(rahmen, QStringLiteral("Bis"), 8);
     Weibchen = new QCheckBox(QStringLiteral("Weibchen"), rahmen);
     Weibchen->setObjectName(QStringLiteral("Weibchen"));
     Weibchen->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
@@ -83,13 +72,8 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     außen->addWidget(rahmen);
     außen->addLayout(knöpfe);
 
-    QWidget* reihenfolge[] = {Land,     Verband, Jahrgang,   Nummer,       Bis,
-                              Weibchen, cmdOK,   cmdAnlegen, cmdAbbrechen, ERing};
-    for (std::size_t i = 1; i < std::size(reihenfolge); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
-    // "+" runs create-and-next before the box itself sees the key.
-    for (QLineEdit* feld : {Verband, Nummer, Bis})
-        feld->installEventFilter(this);
+    TabreihenfolgeSetzen(
+        {Land, Verband, Jahrgang, Nummer, Bis, Weibchen, cmdOK, cmdAnlegen, cmdAbbrechen, ERing});
     connect(Land, &QComboBox::currentIndexChanged, this, &frmTaube::Land_Click);
 
     Form_Load();
@@ -110,13 +94,12 @@ void frmTaube::Form_Load()
         Land->setCurrentIndex(LetztesLand);
         Jahrgang->setText(LetzterJahrgang);
         Verband->setText(LetzterVerband);
-        ERing->setText(QStringLiteral("FFFFFFFFFF"));
+        ERing->setText(KeinERing);
         return;
     }
     cmdAnlegen->hide();
     Bis->setEnabled(false);
-    if (const Hauptfenster* fenster = HauptfensterHolen())
-        m_markiert = fenster->MarkierteSchlüssel();
+    m_markiert = HauptlisteMarkiert();
     if (m_markiert.size() > 1) {
         setWindowTitle(
             QStringLiteral("Taubendaten für %1 markirten Tauben ändern").arg(m_markiert.size()));
@@ -152,7 +135,7 @@ void frmTaube::TaubeLaden()
         Weibchen->setChecked(
             !taube.Wert("Geschlecht").toString().remove(QLatin1Char(' ')).isEmpty());
         const QString eRing = taube.Wert("ERing").toString();
-        ERing->setText(eRing.isEmpty() ? QStringLiteral("FFFFFFFFFF") : eRing);
+        ERing->setText(eRing.isEmpty() ? KeinERing : eRing);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler);
     }
@@ -315,6 +298,8 @@ void frmTaube::done(int ergebnis)
 
 bool frmTaube::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    // "+" runs create-and-next before the box itself sees the key (the base filters every
+    // control once the dialog is shown).
     if (ereignis->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(ereignis)->key() == Qt::Key_Plus &&
         (objekt == Verband || objekt == Nummer || objekt == Bis)) {

@@ -16,15 +16,9 @@ frmVerein::frmVerein(QWidget* parent) : Datenmaske(parent)
     setObjectName(QStringLiteral("frmVerein"));
     auto* rahmen = new QGroupBox(QStringLiteral("Allgemeine Vereinsdaten"), this);
     auto* felder = new QFormLayout(rahmen);
-    Nummer = new QLineEdit(rahmen);
-    Nummer->setObjectName(QStringLiteral("Nummer"));
-    NurZiffern(Nummer, 2);
-    Vereinsname = new QLineEdit(rahmen);
-    Vereinsname->setObjectName(QStringLiteral("Vereinsname"));
-    Vereinsname->setMaxLength(30);
-    Verbandsnummer = new QLineEdit(rahmen);
-    Verbandsnummer->setObjectName(QStringLiteral("Verbandsnummer"));
-    NurZiffern(Verbandsnummer, 5);
+    Nummer = Ziffernfeld(rahmen, QStringLiteral("Nummer"), 2);
+    Vereinsname = Textfeld(rahmen, QStringLiteral("Vereinsname"), 30);
+    Verbandsnummer = Ziffernfeld(rahmen, QStringLiteral("Verbandsnummer"), 5);
     felder->addRow(QStringLiteral("Vereinsnummer:"), Nummer);
     felder->addRow(QStringLiteral("Vereinsname:"), Vereinsname);
     felder->addRow(QStringLiteral("Verbandsnummer:"), Verbandsnummer);

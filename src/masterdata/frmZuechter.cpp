@@ -48,21 +48,6 @@ public:
     }
 };
 
-QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
-    feld->setMaxLength(länge);
-    return feld;
-}
-
-QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge)
-{
-    QLineEdit* feld = Textfeld(eltern, name, länge);
-    Datenmaske::NurZiffern(feld, länge);
-    return feld;
-}
-
 } // namespace
 
 frmZüchter::frmZüchter(QWidget* parent) : Datenmaske(parent)
@@ -159,8 +144,7 @@ void frmZüchter::Steuerelemente_anlegen()
         VNummer,        ZNummer,         MNummer,  ZName,       cmbStatus, Seriennummer, Länge,
         Breite,         Fremd,           KV,       RV,          cmdOK,     cmdAbbrechen, Liste,
         cmbTransponder, chkFernabschlag, txtEmail, cmdWeitereSN};
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 }
 
 void frmZüchter::Form_Load()
@@ -188,9 +172,7 @@ void frmZüchter::Datensatz_laden(qint32 id)
     Datenbankverbindung& db = OffeneDatenbank();
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {id});
     if (rs.Ende()) {
-        MsgBox(QStringLiteral("Züchter ") + Hauptlistenzeile().mid(15, 20) +
-                   QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
-               vbOKOnly | vbExclamation);
+        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenzeile().mid(15, 20));
         cmdWeitereSN->setEnabled(false);
         return;
     }

@@ -47,4 +47,8 @@ QString ZeitText(const QTime& zeit, Zeitform form);
 // "hh:nn:ss".
 int Ziffernstellen(Zeitform form);
 
+// The messages of a check that finds no date or no time of day in a box.
+inline const QString Datumsformatfehler = QStringLiteral("Falsches Datum-format$ !!!");
+inline const QString Zeitformatfehler = QStringLiteral("Falsches Zeit-format$ !!!");
+
 } // namespace Datumzeiteingabe

@@ -51,23 +51,21 @@ std::variant<Uhrensatz, Beanstandung> UhrPrüfen(const Uhrenzeile& zeile, int r,
                                                 int toleranz, const Frage& frage)
 {
     using namespace Datumzeiteingabe;
-    const QString datumsfehler = QStringLiteral("Falsches Datum-format$ !!!");
-    const QString zeitfehler = QStringLiteral("Falsches Zeit-format$ !!!");
     const std::optional<QDate> gestelltD = DatumLesen(zeile.gestelltD, jahr);
     if (!gestelltD)
-        return Eingabefehler(datumsfehler, Feld::GestelltD, r);
+        return Eingabefehler(Datumsformatfehler, Feld::GestelltD, r);
     const std::optional<QTime> gestelltZ = ZeitLesen(zeile.gestelltZ);
     if (!gestelltZ)
-        return Eingabefehler(zeitfehler, Feld::GestelltZ, r);
+        return Eingabefehler(Zeitformatfehler, Feld::GestelltZ, r);
     const std::optional<QDate> kontrolleD = DatumLesen(zeile.kontrolleD, jahr);
     if (!kontrolleD)
-        return Eingabefehler(datumsfehler, Feld::KontrolleD, r);
+        return Eingabefehler(Datumsformatfehler, Feld::KontrolleD, r);
     const std::optional<QTime> kontrolleZ = ZeitLesen(zeile.kontrolleZ);
     if (!kontrolleZ)
-        return Eingabefehler(zeitfehler, Feld::KontrolleZ, r);
+        return Eingabefehler(Zeitformatfehler, Feld::KontrolleZ, r);
     const std::optional<QTime> schlag = ZeitLesen(zeile.kontrollschlag);
     if (!schlag)
-        return Eingabefehler(zeitfehler, Feld::Kontrollschlag, r);
+        return Eingabefehler(Zeitformatfehler, Feld::Kontrollschlag, r);
 
     Uhrensatz uhr;
     uhr.uhrnummer = Ganzzahl(zeile.nummer);

@@ -7,8 +7,8 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
-#include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
 
 #include <QCheckBox>
@@ -45,12 +45,10 @@ QGroupBox* Gruppe(const QString& titel, QWidget* parent)
     return rahmen;
 }
 
-QLineEdit* Ziffernfeld(const QString& name, int länge, int twips, QWidget* parent)
+// A digit box of the dialog's one narrow width.
+QLineEdit* Schmal(QLineEdit* feld)
 {
-    auto* feld = new QLineEdit(parent);
-    feld->setObjectName(name);
-    Datenmaske::NurZiffern(feld, länge);
-    feld->setFixedWidth(Breite(twips));
+    feld->setFixedWidth(Breite(375));
     return feld;
 }
 
@@ -59,13 +57,6 @@ QCheckBox* Kästchen(const QString& name, const QString& text, QWidget* parent)
     auto* kästchen = new QCheckBox(text, parent);
     kästchen->setObjectName(name);
     return kästchen;
-}
-
-// The whole text of the main list's current row; "" without a main window.
-QString Listenzeile()
-{
-    const Hauptfenster* fenster = HauptfensterHolen();
-    return fenster ? fenster->AktuelleZeile() : QString();
 }
 
 bool Ziffernblock(const QKeyEvent* taste)
@@ -83,8 +74,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* allgemein = Gruppe(QStringLiteral("Allgemein"), this);
-    Uhrnummer = Ziffernfeld(QStringLiteral("Uhrnummer"), 1, 375, allgemein);
-    KonstTag = Ziffernfeld(QStringLiteral("KonstTag"), 3, 375, allgemein);
+    Uhrnummer = Schmal(Ziffernfeld(allgemein, QStringLiteral("Uhrnummer"), 1));
+    KonstTag = Schmal(Ziffernfeld(allgemein, QStringLiteral("KonstTag"), 3));
     m_tagRuhe = KonstTag->validator();
     m_tagEingabe =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), KonstTag);
@@ -108,8 +99,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
     C = Kästchen(QStringLiteral("C"), QStringLiteral("C"), benennungen);
     D = Kästchen(QStringLiteral("D"), QStringLiteral("D"), benennungen);
     Med = Kästchen(QStringLiteral("Med"), QStringLiteral("Medaille"), benennungen);
-    AktionSK = Ziffernfeld(QStringLiteral("AktionSK"), 2, 375, benennungen);
-    Sonderserie = Ziffernfeld(QStringLiteral("Sonderserie"), 2, 375, benennungen);
+    AktionSK = Schmal(Ziffernfeld(benennungen, QStringLiteral("AktionSK"), 2));
+    Sonderserie = Schmal(Ziffernfeld(benennungen, QStringLiteral("Sonderserie"), 2));
     auto* marken = new QGridLayout(benennungen);
     const std::array<QCheckBox*, 7> reihe{VB, WP, PP, A, B, C, D};
     for (int i = 0; i < static_cast<int>(reihe.size()); ++i)
@@ -135,8 +126,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
         for (int spalte = 0; spalte < static_cast<int>(Einsatzspalten.size()); ++spalte) {
             const QString name = QString::fromLatin1(Einsatzspalten[spalte]);
             // Serie A and B take two digits, the others one.
-            Einsatz[spiel][spalte] = Ziffernfeld(
-                name + QString::number(spiel), name.startsWith(u"Serie") ? 2 : 1, 375, geldspiele);
+            Einsatz[spiel][spalte] = Schmal(Ziffernfeld(geldspiele, name + QString::number(spiel),
+                                                        name.startsWith(u"Serie") ? 2 : 1));
             gitter->addWidget(Einsatz[spiel][spalte], spiel + 1, spalte + 1);
         }
     }
@@ -168,8 +159,7 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
             reihenfolge << feld;
     }
     reihenfolge << cmdOK << cmdAbbrechen;
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 
     Form_Load();
 }
@@ -181,7 +171,7 @@ std::array<QCheckBox*, Benennungsbits.size()> frmFT::Benennungsfelder() const
 
 void frmFT::Form_Load()
 {
-    const QString zeile = Listenzeile().left(30);
+    const QString zeile = Hauptlistenzeile().left(30);
     setWindowTitle(titel + QStringLiteral(":  ") + zeile);
     try {
         const Datensatzgruppe rs = OffeneDatenbank().Abfrage(
@@ -190,10 +180,7 @@ void frmFT::Form_Load()
                            "WHERE TaubenID=? AND Flugnummer=?"),
             {Listenschlüssel().value_or(0), AktFlugnummer});
         if (rs.Ende()) {
-            MsgBox(QStringLiteral("Taube %1 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der "
-                                  "Liste.")
-                       .arg(zeile),
-                   vbOKOnly | vbExclamation);
+            NichtGefundenMelden(QStringLiteral("Taube"), zeile);
             return;
         }
         Anzeigen(rs);

@@ -8,9 +8,9 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
-#include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
+#include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
 
 #include <QCloseEvent>
@@ -45,10 +45,8 @@ QString Arrayname(const QString& name, int index)
 
 QLineEdit* Zahlenfeld(QWidget* eltern, const QString& name, int länge)
 {
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(name);
+    QLineEdit* feld = Ziffernfeld(eltern, name, länge);
     feld->setAlignment(Qt::AlignRight);
-    Datenmaske::NurZiffern(feld, länge);
     Breite(feld, länge);
     return feld;
 }
@@ -249,8 +247,7 @@ void frmFZ::Tabreihenfolge()
             reihenfolge << feld;
     }
     reihenfolge << cmdok << cmdabbrechen;
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 }
 
 QLineEdit* frmFZ::Geldfeld(int spiel, int feld) const
@@ -261,18 +258,14 @@ QLineEdit* frmFZ::Geldfeld(int spiel, int feld) const
 void frmFZ::Form_Load()
 {
     // The line of view "FZ": the fancier's number and name first, the name from column 16.
-    const Hauptfenster* fenster = HauptfensterHolen();
-    const QString zeile = fenster ? fenster->AktuelleZeile() : QString();
+    const QString zeile = Hauptlistenzeile();
     Überschrift->setText(zeile.left(36).trimmed());
     m_züchter = Listenschlüssel().value_or(-1);
 
     Datenbankverbindung& db = OffeneDatenbank();
     const std::optional<Flugdaten> daten = Laden(db, AktFlugnummer, m_züchter);
     if (!daten) {
-        MsgBox(QStringLiteral("Züchter %1 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der "
-                              "Liste.")
-                   .arg(zeile.mid(15, 20)),
-               vbOKOnly | vbExclamation);
+        NichtGefundenMelden(QStringLiteral("Züchter"), zeile.mid(15, 20));
         return;
     }
     TGesetzt->setText(QString::number(daten->gesetzt));

@@ -6,6 +6,7 @@
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Reiseplan.h"
+#include "Stammdatenhelfer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -45,18 +46,14 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* rahmen = new QGroupBox(QStringLiteral("Allgemein"), this);
-    Nummer = new QLineEdit(rahmen);
-    Nummer->setObjectName(QStringLiteral("Nummer"));
-    NurZiffern(Nummer, 2);
+    Nummer = Ziffernfeld(rahmen, QStringLiteral("Nummer"), 2);
     Datum = new Datumsfeld(rahmen);
     Datum->setObjectName(QStringLiteral("Datum"));
     Orte = new QComboBox(rahmen);
     Orte->setObjectName(QStringLiteral("Orte"));
     Zeit = new Zeitfeld(rahmen);
     Zeit->setObjectName(QStringLiteral("Zeit"));
-    Tage = new QLineEdit(rahmen);
-    Tage->setObjectName(QStringLiteral("Tage"));
-    NurZiffern(Tage, 1);
+    Tage = Ziffernfeld(rahmen, QStringLiteral("Tage"), 1);
     Art = new QComboBox(rahmen);
     Art->setObjectName(QStringLiteral("Art"));
     Art->addItems(flugarten);
@@ -87,8 +84,7 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
     // The medal list stands last in the column but comes after the buttons.
     const QList<QWidget*> reihenfolge{Nummer, Datum, Orte,         Zeit,     Tage,
                                       Art,    cmdOK, cmdAbbrechen, medaillie};
-    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen(reihenfolge);
 
     Form_Load();
 }
@@ -180,9 +176,9 @@ bool frmFlug::Prüfen()
     if (Orte->currentIndex() < 0)
         return Prüfungsfehler(Orte, QStringLiteral("Bitte legen Sie den Auflaßort fest!"));
     if (!Datum->Datum())
-        return Prüfungsfehler(Datum, QStringLiteral("Falsches Datum-format$ !!!"), eingabefehler);
+        return Prüfungsfehler(Datum, Datumzeiteingabe::Datumsformatfehler, eingabefehler);
     if (!Zeit->Zeit())
-        return Prüfungsfehler(Zeit, QStringLiteral("Falsches Zeit-format$ !!!"), eingabefehler);
+        return Prüfungsfehler(Zeit, Datumzeiteingabe::Zeitformatfehler, eingabefehler);
     if (Tage->text().toInt() == 0) {
         Tage->setText(QStringLiteral("0"));
         return Prüfungsfehler(Tage,

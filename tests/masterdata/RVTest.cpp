@@ -41,15 +41,15 @@ protected:
         return ProgrammIni.StringValue(QString::fromUtf8(abschnitt), QString::fromUtf8(schlüssel));
     }
 
-    QString Zeilen(const char* sql)
+    QString Einzelwert(const char* sql)
     {
         return Datenbank->Einzelwert(QString::fromUtf8(sql)).toString();
     }
 
     QString Nummern()
     {
-        return Zeilen("SELECT group_concat(KV || '/' || RV, ' ') FROM "
-                      "(SELECT * FROM Züchter ORDER BY ID)");
+        return Einzelwert("SELECT group_concat(KV || '/' || RV, ' ') FROM "
+                          "(SELECT * FROM Züchter ORDER BY ID)");
     }
 
     Testhauptfenster hauptfenster;
@@ -131,7 +131,7 @@ TEST_F(Verbandsdialog, the_checks_in_order_after_the_direction_is_written)
     }
     EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("SO"));
     EXPECT_EQ(Ini("Verrechner", "QuaxoOnline"), QString());
-    EXPECT_EQ(Zeilen("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
+    EXPECT_EQ(Einzelwert("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
 }
 
 TEST_F(Verbandsdialog, new_numbers_go_to_every_own_fancier_and_the_settings_are_written)
@@ -145,7 +145,7 @@ TEST_F(Verbandsdialog, new_numbers_go_to_every_own_fancier_and_the_settings_are_
     dialog.cmdOK->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(Zeilen("SELECT KVNr || '/' || RVNr || ' ' || Name FROM RV"),
+    EXPECT_EQ(Einzelwert("SELECT KVNr || '/' || RVNr || ' ' || Name FROM RV"),
               QStringLiteral("123/6 RV Mosel"));
     EXPECT_EQ(Nummern(), QStringLiteral("123/6 7/8")); // the foreign fancier keeps his
     EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("N"));
@@ -192,7 +192,7 @@ TEST_F(Verbandsdialog, cancel_writes_nothing)
     frmRV dialog;
     dialog.RVName->setText(QStringLiteral("Anders"));
     dialog.cmdAbbrechen->click();
-    EXPECT_EQ(Zeilen("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
+    EXPECT_EQ(Einzelwert("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
     EXPECT_EQ(Ini("Reise", "Richtung"), QString());
 }
 
