@@ -219,15 +219,14 @@ void FRMMAIN::Liste_Click()
     const QString text = eintrag->text();
     const bool vz = ListeTag == QLatin1String("VZ");
     if (vz) {
-        const bool züchter = text.startsWith(QLatin1Char(' '));
+        const bool züchter = IstZüchterzeile(text);
         for (QAction* e : {mnuTauben, mnuZüchterdaten, mnuSchreiben, mnuRingliste->menuAction(),
                            mnuEinsatzlisten->menuAction()})
             Freigeben(e, züchter);
         if (Kestrum())
             Freigeben(mnuZTSchreiben, züchter);
     }
-    const bool ohneDatensatz = vz && (text == QLatin1String("FREMDE ZÜCHTER:") || text.isEmpty());
-    m_zeilenknöpfe = !ohneDatensatz;
+    m_zeilenknöpfe = !(vz && OhneDatensatz(text));
     SchaltflächeFreigeben(2, m_zeilenknöpfe);
     SchaltflächeFreigeben(3, m_zeilenknöpfe);
 }

@@ -168,8 +168,6 @@ void zeilenLesen(Datensatzgruppe& rs, Listeninhalt& inhalt, const Listenwahl& wa
     fortschritt.Beenden();
 }
 
-const QString fremdeZüchter = QStringLiteral("FREMDE ZÜCHTER:");
-
 Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
                                const Laufmeldung& lauf)
 {
@@ -197,7 +195,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
                 ++vereine;
                 if (!inhalt.zeilen.isEmpty())
                     inhalt.zeilen.append(Listenzeile{});
-                const QString kopf = vnr == 100 ? fremdeZüchter
+                const QString kopf = vnr == 100 ? FremdeZüchterKopf
                                                 : QStringLiteral("Verein %1: %2")
                                                       .arg(vnr)
                                                       .arg(rs.Wert("Vereinsname").toString());
@@ -219,7 +217,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
     // No trailing blank row, and no foreign heading without fanciers at the end.
     if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text.isEmpty())
         inhalt.zeilen.removeLast();
-    if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text == fremdeZüchter)
+    if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text == FremdeZüchterKopf)
         inhalt.zeilen.removeLast();
     if (inhalt.auswahl >= inhalt.zeilen.size())
         inhalt.auswahl = -1;
