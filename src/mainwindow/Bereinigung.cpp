@@ -2,6 +2,7 @@
 
 #include "Datenbankverbindung.h"
 #include "FuehrendeZahl.h"
+#include "Hauptliste.h"
 #include "RundenGerade.h"
 
 #include <QPair>
@@ -121,8 +122,7 @@ QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen
 
 bool ZeileHatRing(const QString& zeile)
 {
-    const QString ring = zeile.mid(36, 10);
-    return ring != KeinRing && ring != QLatin1String("0000000000") && !ring.trimmed().isEmpty();
+    return Beringt(zeile.mid(36, 10).trimmed());
 }
 
 QString ZeileOhneRing(const QString& zeile)

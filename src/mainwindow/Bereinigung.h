@@ -59,9 +59,9 @@ struct Ringzeile
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
                         const std::function<void(int prozent)>& lauf);
 
-// The electronic ring column of a pigeon line (characters 37 to 46) shows a ring: not
-// "FFFFFFFFFF" (none), nor "0000000000" or blanks, which the list does not count as ringed
-// either, so that the count of ringed pigeons is only lowered for pigeons it included.
+// The electronic ring column of a pigeon line (characters 37 to 46) shows a ring that the
+// list counts as ringed (Beringt; blanks are none either), so that the count of ringed pigeons
+// is only lowered for pigeons it included.
 bool ZeileHatRing(const QString& zeile);
 // The line without its ring: the last 30 characters (ring and ring information) become
 // "FFFFFFFFFF" and 20 blanks.

@@ -62,13 +62,6 @@ QString jahrgang(const Feldzugriff& taube, int breite)
     return rechts(ziffern(taube, QStringLiteral("Jahrgang"), 2), breite);
 }
 
-bool beringt(const QVariant& ering)
-{
-    const QString ring = ering.toString();
-    return !ring.isEmpty() && ring != QLatin1String("FFFFFFFFFF") &&
-           ring != QLatin1String("0000000000");
-}
-
 QString reiseart(qint64 art)
 {
     switch (art) {
@@ -252,7 +245,7 @@ Listeninhalt tauben(Datenbankverbindung& db, const Listenwahl& wahl, const Laufm
     int beringte = 0;
     zeilenLesen(rs, inhalt, wahl, lauf, QStringLiteral("Taubenliste wird geladen...     "),
                 Fortschritt::Vergleich::Gerundet, "ID", [&](const Feldzugriff& taube) {
-                    if (beringt(taube.Wert(QStringLiteral("ERing"))))
+                    if (Beringt(taube.Wert(QStringLiteral("ERing")).toString()))
                         ++beringte;
                     return TaubenzeileT(taube);
                 });
@@ -412,6 +405,12 @@ std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenw
     if (a == QLatin1String("FF"))
         return flugleiter(db);
     return std::nullopt;
+}
+
+bool Beringt(const QString& ering)
+{
+    return !ering.isEmpty() && ering != QLatin1String("FFFFFFFFFF") &&
+           ering != QLatin1String("0000000000");
 }
 
 QString ZüchterzeileVZ(const Feldzugriff& züchter)

@@ -72,6 +72,9 @@ inline bool OhneDatensatz(const QString& zeile)
     return zeile.isEmpty() || zeile == FremdeZüchterKopf;
 }
 
+// An electronic ring that counts as one: not empty, not "FFFFFFFFFF" (none) nor "0000000000".
+bool Beringt(const QString& ering);
+
 // Builds the view named in `wahl` with one query (nothing for an unknown view code), reporting
 // its progress through `lauf` once it has rows (not in view "FF"). Database errors throw.
 std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenwahl& wahl,
