@@ -54,7 +54,7 @@ struct Ringzeile
 };
 
 // The ring delete over several marked lines: from the last line to the first, reporting each
-// position's progress (Ringfortschritt) through `lauf`, removes the ring of every marked line
+// position's progress (Zeilenfortschritt) through `lauf`, removes the ring of every marked line
 // that shows one (ZeileHatRing). Returns the positions whose ring went, from the last line up.
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
                         const std::function<void(int prozent)>& lauf);
@@ -67,8 +67,8 @@ bool ZeileHatRing(const QString& zeile);
 // "FFFFFFFFFF" and 20 blanks.
 QString ZeileOhneRing(const QString& zeile);
 // The progress at line position `i` (counting down) of `n` lines: 100 - i / (n / 95), rounded
-// to the even neighbour.
-int Ringfortschritt(int i, int n);
+// to the even neighbour; the ring delete and the delete of marked pigeons report it.
+int Zeilenfortschritt(int i, int n);
 // The status text with the number after "Beringt: " lowered by `entfernt`; everything before
 // "Beringt" stays. A text without "Beringt" is returned as it is.
 QString BeringtVermindern(const QString& statustext, int entfernt);

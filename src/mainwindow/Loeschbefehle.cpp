@@ -1,9 +1,9 @@
 #include "Loeschbefehle.h"
 
 #include "Bedienhelfer.h"
+#include "Bereinigung.h"
 #include "Datenbankverbindung.h"
 #include "MsgBox.h"
-#include "RundenGerade.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
         for (int i : liste.markiert)
             markiert[i] = true;
         for (int i = n - 1; i >= 0; --i) {
-            lauf(static_cast<int>(RundenGerade(100.0 - i / (n / 95.0))), {});
+            lauf(Bereinigung::Zeilenfortschritt(i, n), {});
             if (markiert[i])
                 db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
                              {Schlüssel(liste, i)});
