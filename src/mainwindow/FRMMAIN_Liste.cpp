@@ -125,11 +125,11 @@ QString FRMMAIN::AktuelleZeile() const
     return eintrag ? eintrag->text() : QString();
 }
 
-bool FRMMAIN::FlugWählen()
+bool FRMMAIN::FlugWählen(const QString& hinweis)
 {
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (!schlüssel) {
-        MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
+        MsgBox(hinweis, vbOKOnly | vbExclamation);
         return false;
     }
     AktFlugnummer = static_cast<quint8>(*schlüssel);
