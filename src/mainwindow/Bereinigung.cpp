@@ -2,6 +2,7 @@
 
 #include "Datenbankverbindung.h"
 #include "FuehrendeZahl.h"
+#include "Hauptliste.h"
 #include "RundenGerade.h"
 
 #include <QPair>
@@ -108,7 +109,7 @@ QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen
     Transaktion transaktion(db);
     const int n = static_cast<int>(zeilen.size());
     for (int i = n - 1; i >= 0; --i) {
-        lauf(Ringfortschritt(i, n));
+        lauf(Zeilenfortschritt(i, n));
         const Ringzeile& zeile = zeilen[i];
         if (zeile.markiert && ZeileHatRing(zeile.text)) {
             RingLöschen(db, zeile.schlüssel);
@@ -121,8 +122,7 @@ QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen
 
 bool ZeileHatRing(const QString& zeile)
 {
-    const QString ring = zeile.mid(36, 10);
-    return ring != KeinRing && ring != QLatin1String("0000000000") && !ring.trimmed().isEmpty();
+    return Beringt(zeile.mid(36, 10).trimmed());
 }
 
 QString ZeileOhneRing(const QString& zeile)
@@ -131,7 +131,7 @@ QString ZeileOhneRing(const QString& zeile)
            QString(20, QLatin1Char(' '));
 }
 
-int Ringfortschritt(int i, int n)
+int Zeilenfortschritt(int i, int n)
 {
     return static_cast<int>(RundenGerade(100.0 - i / (n / 95.0)));
 }

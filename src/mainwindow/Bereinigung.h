@@ -54,21 +54,21 @@ struct Ringzeile
 };
 
 // The ring delete over several marked lines: from the last line to the first, reporting each
-// position's progress (Ringfortschritt) through `lauf`, removes the ring of every marked line
+// position's progress (Zeilenfortschritt) through `lauf`, removes the ring of every marked line
 // that shows one (ZeileHatRing). Returns the positions whose ring went, from the last line up.
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
                         const std::function<void(int prozent)>& lauf);
 
-// The electronic ring column of a pigeon line (characters 37 to 46) shows a ring: not
-// "FFFFFFFFFF" (none), nor "0000000000" or blanks, which the list does not count as ringed
-// either, so that the count of ringed pigeons is only lowered for pigeons it included.
+// The electronic ring column of a pigeon line (characters 37 to 46) shows a ring that the
+// list counts as ringed (Beringt; blanks are none either), so that the count of ringed pigeons
+// is only lowered for pigeons it included.
 bool ZeileHatRing(const QString& zeile);
 // The line without its ring: the last 30 characters (ring and ring information) become
 // "FFFFFFFFFF" and 20 blanks.
 QString ZeileOhneRing(const QString& zeile);
 // The progress at line position `i` (counting down) of `n` lines: 100 - i / (n / 95), rounded
-// to the even neighbour.
-int Ringfortschritt(int i, int n);
+// to the even neighbour; the ring delete and the delete of marked pigeons report it.
+int Zeilenfortschritt(int i, int n);
 // The status text with the number after "Beringt: " lowered by `entfernt`; everything before
 // "Beringt" stays. A text without "Beringt" is returned as it is.
 QString BeringtVermindern(const QString& statustext, int entfernt);

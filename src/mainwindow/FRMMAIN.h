@@ -280,8 +280,8 @@ private:
     // [Brevolux] Kestrum "1": the combined write command is offered in view "VZ".
     static bool Kestrum();
     // In the race schedule: the current row's race becomes AktFlugnummer; without a current
-    // row the notice "Wählen Sie erst einen Flug aus." and false.
-    bool FlugWählen();
+    // row the notice `hinweis` and false.
+    bool FlugWählen(const QString& hinweis = QStringLiteral("Wählen Sie erst einen Flug aus."));
     // Switches the list to another view and reloads it.
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.

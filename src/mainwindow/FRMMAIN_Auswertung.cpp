@@ -19,7 +19,6 @@
 #include "frmVorschau.h"
 
 #include <QCoreApplication>
-#include <QListWidget>
 
 namespace {
 
@@ -36,14 +35,7 @@ bool FRMMAIN::BerechnungsflugWählen()
 {
     if (EZLesenAktiv || ListeTag != QLatin1String("F"))
         return true;
-    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
-    if (Liste->count() == 0 || !schlüssel) {
-        MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"),
-               vbOKOnly | vbExclamation);
-        return false;
-    }
-    AktFlugnummer = static_cast<quint8>(*schlüssel);
-    return true;
+    return FlugWählen(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"));
 }
 
 void FRMMAIN::mnuBerechnen_Click()

@@ -7,6 +7,7 @@
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
+#include "Hauptliste.h"
 #include "MsgBox.h"
 #include "Schlagvermessung.h"
 #include "Verbandsortuebernahme.h"
@@ -28,8 +29,6 @@ void Zeigen(const std::function<void()>& dialog)
     if (dialog)
         dialog();
 }
-
-const QString fremdeZüchter = QStringLiteral("FREMDE ZÜCHTER:");
 
 } // namespace
 
@@ -198,9 +197,9 @@ void FRMMAIN::Bearbeiten()
     const QString& a = ListeTag;
     const Datendialoge& d = Datendialog;
     if (a == QLatin1String("VZ")) {
-        if (text.startsWith(QLatin1Char(' ')))
+        if (IstZüchterzeile(text))
             Zeigen(d.frmZüchter);
-        else if (!text.isEmpty() && text != fremdeZüchter)
+        else if (!OhneDatensatz(text))
             Zeigen(d.frmVerein);
     } else if (a == QLatin1String("T")) {
         Zeigen(d.frmTaube);

@@ -125,11 +125,11 @@ QString FRMMAIN::AktuelleZeile() const
     return eintrag ? eintrag->text() : QString();
 }
 
-bool FRMMAIN::FlugWählen()
+bool FRMMAIN::FlugWählen(const QString& hinweis)
 {
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (!schlüssel) {
-        MsgBox(QStringLiteral("Wählen Sie erst einen Flug aus."), vbOKOnly | vbExclamation);
+        MsgBox(hinweis, vbOKOnly | vbExclamation);
         return false;
     }
     AktFlugnummer = static_cast<quint8>(*schlüssel);
@@ -219,15 +219,14 @@ void FRMMAIN::Liste_Click()
     const QString text = eintrag->text();
     const bool vz = ListeTag == QLatin1String("VZ");
     if (vz) {
-        const bool züchter = text.startsWith(QLatin1Char(' '));
+        const bool züchter = IstZüchterzeile(text);
         for (QAction* e : {mnuTauben, mnuZüchterdaten, mnuSchreiben, mnuRingliste->menuAction(),
                            mnuEinsatzlisten->menuAction()})
             Freigeben(e, züchter);
         if (Kestrum())
             Freigeben(mnuZTSchreiben, züchter);
     }
-    const bool ohneDatensatz = vz && (text == QLatin1String("FREMDE ZÜCHTER:") || text.isEmpty());
-    m_zeilenknöpfe = !ohneDatensatz;
+    m_zeilenknöpfe = !(vz && OhneDatensatz(text));
     SchaltflächeFreigeben(2, m_zeilenknöpfe);
     SchaltflächeFreigeben(3, m_zeilenknöpfe);
 }

@@ -62,13 +62,6 @@ QString jahrgang(const Feldzugriff& taube, int breite)
     return rechts(ziffern(taube, QStringLiteral("Jahrgang"), 2), breite);
 }
 
-bool beringt(const QVariant& ering)
-{
-    const QString ring = ering.toString();
-    return !ring.isEmpty() && ring != QLatin1String("FFFFFFFFFF") &&
-           ring != QLatin1String("0000000000");
-}
-
 QString reiseart(qint64 art)
 {
     switch (art) {
@@ -168,8 +161,6 @@ void zeilenLesen(Datensatzgruppe& rs, Listeninhalt& inhalt, const Listenwahl& wa
     fortschritt.Beenden();
 }
 
-const QString fremdeZüchter = QStringLiteral("FREMDE ZÜCHTER:");
-
 Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
                                const Laufmeldung& lauf)
 {
@@ -197,7 +188,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
                 ++vereine;
                 if (!inhalt.zeilen.isEmpty())
                     inhalt.zeilen.append(Listenzeile{});
-                const QString kopf = vnr == 100 ? fremdeZüchter
+                const QString kopf = vnr == 100 ? FremdeZüchterKopf
                                                 : QStringLiteral("Verein %1: %2")
                                                       .arg(vnr)
                                                       .arg(rs.Wert("Vereinsname").toString());
@@ -219,7 +210,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
     // No trailing blank row, and no foreign heading without fanciers at the end.
     if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text.isEmpty())
         inhalt.zeilen.removeLast();
-    if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text == fremdeZüchter)
+    if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.last().text == FremdeZüchterKopf)
         inhalt.zeilen.removeLast();
     if (inhalt.auswahl >= inhalt.zeilen.size())
         inhalt.auswahl = -1;
@@ -254,7 +245,7 @@ Listeninhalt tauben(Datenbankverbindung& db, const Listenwahl& wahl, const Laufm
     int beringte = 0;
     zeilenLesen(rs, inhalt, wahl, lauf, QStringLiteral("Taubenliste wird geladen...     "),
                 Fortschritt::Vergleich::Gerundet, "ID", [&](const Feldzugriff& taube) {
-                    if (beringt(taube.Wert(QStringLiteral("ERing"))))
+                    if (Beringt(taube.Wert(QStringLiteral("ERing")).toString()))
                         ++beringte;
                     return TaubenzeileT(taube);
                 });
@@ -414,6 +405,12 @@ std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenw
     if (a == QLatin1String("FF"))
         return flugleiter(db);
     return std::nullopt;
+}
+
+bool Beringt(const QString& ering)
+{
+    return !ering.isEmpty() && ering != QLatin1String("FFFFFFFFFF") &&
+           ering != QLatin1String("0000000000");
 }
 
 QString ZüchterzeileVZ(const Feldzugriff& züchter)

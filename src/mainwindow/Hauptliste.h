@@ -56,6 +56,25 @@ using Laufmeldung = std::function<void(int prozent, const QString& text)>;
 // The heading of view "FZ"'s nomination sums while they are shown.
 inline const QString BenanntensummenÜberschrift = QStringLiteral(" V W P M A B C D AS");
 
+// The heading of the foreign fanciers (club 100) in view "VZ".
+inline const QString FremdeZüchterKopf = QStringLiteral("FREMDE ZÜCHTER:");
+
+// A fancier's row of view "VZ": it begins with a blank, a club heading does not.
+inline bool IstZüchterzeile(const QString& zeile)
+{
+    return zeile.startsWith(QLatin1Char(' '));
+}
+
+// A row of view "VZ" that stands for no record: a blank separator or the foreign fanciers'
+// heading.
+inline bool OhneDatensatz(const QString& zeile)
+{
+    return zeile.isEmpty() || zeile == FremdeZüchterKopf;
+}
+
+// An electronic ring that counts as one: not empty, not "FFFFFFFFFF" (none) nor "0000000000".
+bool Beringt(const QString& ering);
+
 // Builds the view named in `wahl` with one query (nothing for an unknown view code), reporting
 // its progress through `lauf` once it has rows (not in view "FF"). Database errors throw.
 std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenwahl& wahl,

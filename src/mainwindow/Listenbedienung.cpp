@@ -4,9 +4,9 @@ namespace {
 
 using Leiste = std::array<std::optional<Schaltfläche>, 6>;
 
-Schaltfläche knopf(const char* text, Schaltbild bild)
+Schaltfläche knopf(const char* text, Schaltbild bild, Befehl befehl)
 {
-    return {QString::fromUtf8(text), bild};
+    return {QString::fromUtf8(text), bild, befehl};
 }
 
 using B = Schaltbild;
@@ -15,70 +15,60 @@ using B = Schaltbild;
 
 std::optional<Leiste> Schaltflächen(const QString& ansicht)
 {
-    const auto bearbeiten = knopf("&Bearbeiten", B::Ändern);
+    using enum Befehl;
+    const auto bearbeiten = knopf("&Bearbeiten", B::Ändern, Bearbeiten);
     if (ansicht == QLatin1String("VZ"))
-        return Leiste{knopf("Neuer &Verein", B::NeuVerein),
-                      knopf("Neuer &Züchter", B::NeuZüchter),
+        return Leiste{knopf("Neuer &Verein", B::NeuVerein, Neu),
+                      knopf("Neuer &Züchter", B::NeuZüchter, NeuZüchter),
                       bearbeiten,
-                      knopf("&Löschen", B::Löschen),
+                      knopf("&Löschen", B::Löschen, Löschen),
                       std::nullopt,
                       std::nullopt};
     if (ansicht == QLatin1String("T"))
-        return Leiste{
-            knopf("&Neu (Einfg)", B::Neu),        bearbeiten,
-            knopf("&Löschen (Entf)", B::Löschen), knopf("Su&chen...(*)", B::Suchen),
-            knopf("&Zuordnen (+)", B::Zuordnen),  knopf("&Ring löschen (-)", B::RingLöschen)};
-    if (ansicht == QLatin1String("O"))
-        return Leiste{knopf("&Neu", B::Neu),
+        return Leiste{knopf("&Neu (Einfg)", B::Neu, Neu),
                       bearbeiten,
-                      knopf("&Löschen", B::Löschen),
-                      knopf("&Vermessung", B::Vermessung),
-                      knopf("Verbands&orte...", B::Import),
+                      knopf("&Löschen (Entf)", B::Löschen, Löschen),
+                      knopf("Su&chen...(*)", B::Suchen, Taubensuche),
+                      knopf("&Zuordnen (+)", B::Zuordnen, RingZuordnen),
+                      knopf("&Ring löschen (-)", B::RingLöschen, RingLöschen)};
+    if (ansicht == QLatin1String("O"))
+        return Leiste{knopf("&Neu", B::Neu, Neu),
+                      bearbeiten,
+                      knopf("&Löschen", B::Löschen, Löschen),
+                      knopf("&Vermessung", B::Vermessung, Schlagvermessung),
+                      knopf("Verbands&orte...", B::Import, VerbandsorteÜbernehmen),
                       std::nullopt};
     if (ansicht == QLatin1String("F"))
-        return Leiste{knopf("&Neu", B::Neu),
-                      knopf("P&arameter", B::Ändern),
-                      knopf("&Löschen", B::Löschen),
+        return Leiste{knopf("&Neu", B::Neu, Neu),
+                      knopf("P&arameter", B::Ändern, Bearbeiten),
+                      knopf("&Löschen", B::Löschen, Löschen),
                       std::nullopt,
                       std::nullopt,
                       std::nullopt};
     if (ansicht == QLatin1String("FZ") || ansicht == QLatin1String("FT"))
-        return Leiste{knopf("&Hinzufügen (+)", B::Neu),
+        return Leiste{knopf("&Hinzufügen (+)", B::Neu,
+                            ansicht == QLatin1String("FZ") ? ZüchterHinzufügen : TaubeHinzufügen),
                       bearbeiten,
-                      knopf("&Löschen (-)", B::Löschen),
+                      knopf("&Löschen (-)", B::Löschen, Löschen),
                       std::nullopt,
                       std::nullopt,
                       std::nullopt};
     if (ansicht == QLatin1String("FF"))
-        return Leiste{knopf("&Neu", B::Neu), bearbeiten,   knopf("&Löschen", B::Löschen),
-                      std::nullopt,          std::nullopt, std::nullopt};
+        return Leiste{knopf("&Neu", B::Neu, FlugleiterNeu),
+                      knopf("&Bearbeiten", B::Ändern, FlugleiterBearbeiten),
+                      knopf("&Löschen", B::Löschen, FlugleiterLöschen),
+                      std::nullopt,
+                      std::nullopt,
+                      std::nullopt};
     return std::nullopt;
 }
 
 Befehl Schaltflächenbefehl(const QString& ansicht, int index)
 {
-    using enum Befehl;
-    struct Zeile
-    {
-        const char* ansicht;
-        std::array<Befehl, 6> befehle;
-    };
-    static const Zeile tabelle[] = {
-        {"VZ", {Neu, NeuZüchter, Bearbeiten, Löschen, Keiner, Keiner}},
-        {"T", {Neu, Bearbeiten, Löschen, Taubensuche, RingZuordnen, RingLöschen}},
-        {"O", {Neu, Bearbeiten, Löschen, Schlagvermessung, VerbandsorteÜbernehmen, Keiner}},
-        {"F", {Neu, Bearbeiten, Löschen, Keiner, Keiner, Keiner}},
-        {"FZ", {ZüchterHinzufügen, Bearbeiten, Löschen, Keiner, Keiner, Keiner}},
-        {"FT", {TaubeHinzufügen, Bearbeiten, Löschen, Keiner, Keiner, Keiner}},
-        {"FF", {FlugleiterNeu, FlugleiterBearbeiten, FlugleiterLöschen, Keiner, Keiner, Keiner}},
-    };
-    if (index < 0 || index > 5)
-        return Keiner;
-    for (const Zeile& zeile : tabelle) {
-        if (ansicht == QLatin1String(zeile.ansicht))
-            return zeile.befehle[index];
-    }
-    return Keiner;
+    const std::optional<Leiste> leiste = Schaltflächen(ansicht);
+    if (!leiste || index < 0 || index > 5 || !(*leiste)[index])
+        return Befehl::Keiner;
+    return (*leiste)[index]->befehl;
 }
 
 Befehl Tastenbefehl(const QString& ansicht, Listentaste taste, const Listenzustand& zustand)

@@ -47,10 +47,11 @@ struct Schaltfläche
 {
     QString text;
     Schaltbild bild;
+    Befehl befehl;
 };
 
-// The six buttons of a view: caption and picture, nothing for a hidden one. std::nullopt for
-// a view code that leaves the buttons as they are.
+// The six buttons of a view: caption, picture and command, nothing for a hidden one.
+// std::nullopt for a view code that leaves the buttons as they are.
 std::optional<std::array<std::optional<Schaltfläche>, 6>> Schaltflächen(const QString& ansicht);
 
 // What button `index` (0 to 5) starts in the view; Keiner for a hidden button or another code.

@@ -1,15 +1,14 @@
 #include "Loeschbefehle.h"
 
 #include "Bedienhelfer.h"
+#include "Bereinigung.h"
 #include "Datenbankverbindung.h"
 #include "MsgBox.h"
-#include "RundenGerade.h"
 
 namespace {
 
 const int löschfrage = vbYesNo | vbCritical | vbDefaultButton2;
 const QString vorsicht = QStringLiteral("Vorsicht !!!");
-const QString fremdeZüchter = QStringLiteral("FREMDE ZÜCHTER:");
 
 bool Ja(const QString& text, const QString& titel)
 {
@@ -96,14 +95,14 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
             return {true, {}};
         }
         for (int i : liste.markiert) {
-            if (!liste.zeilen[i].text.startsWith(QLatin1Char(' '))) {
+            if (!IstZüchterzeile(liste.zeilen[i].text)) {
                 Hinweis(QStringLiteral("Mehrere Einträge dürfen nur dann zum Löschen markiert "
                                        "werden,\nwenn keine Vereine markiert sind!"));
                 return {};
             }
         }
     }
-    if (!aktuell.text.startsWith(QLatin1Char(' '))) {
+    if (!IstZüchterzeile(aktuell.text)) {
         if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Vereins %1 löschen "
                                "wollen?")
                     .arg(aktuell.schlüssel),
@@ -151,7 +150,7 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
         for (int i : liste.markiert)
             markiert[i] = true;
         for (int i = n - 1; i >= 0; --i) {
-            lauf(static_cast<int>(RundenGerade(100.0 - i / (n / 95.0))), {});
+            lauf(Bereinigung::Zeilenfortschritt(i, n), {});
             if (markiert[i])
                 db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
                              {Schlüssel(liste, i)});
@@ -252,7 +251,7 @@ Löschfolge ZeilenLöschen(Datenbankverbindung& db, const Listenauszug& liste,
     if (liste.zeilen.isEmpty() || liste.aktuell < 0 || liste.aktuell >= liste.zeilen.size())
         return {};
     const QString& text = liste.zeilen[liste.aktuell].text;
-    if (text.isEmpty() || text == fremdeZüchter)
+    if (OhneDatensatz(text))
         return {};
     const bool mehrere = liste.markiert.size() > 1;
     const QString& a = liste.ansicht;

@@ -100,7 +100,7 @@ TEST(Bereinigung, the_ring_delete_progress_counts_down_the_lines_rounding_halves
         {0, 2, 100}, {3, 4, 29}, {2, 4, 52}, {1, 4, 76}, {2, 3, 37}, {199, 200, 5},
     };
     for (const Fall& fall : fälle)
-        EXPECT_EQ(Bereinigung::Ringfortschritt(fall.i, fall.n), fall.prozent)
+        EXPECT_EQ(Bereinigung::Zeilenfortschritt(fall.i, fall.n), fall.prozent)
             << fall.i << " of " << fall.n;
 }
 

@@ -43,12 +43,6 @@ protected:
         Ansicht(QStringLiteral("F"));
     }
 
-    void Ansicht(const QString& ansicht)
-    {
-        fenster->ListeTag = ansicht;
-        fenster->Liste_laden();
-    }
-
     // The pigeons of a fancier, as the list's "+" on his row shows them.
     void TaubenVon(qint32 züchterID)
     {

@@ -203,8 +203,7 @@ protected:
         AktZüchterID = müller;
         AktFlugnummer = 1;
         Testverband(*Datenbank).Ort(QStringLiteral("Frei"), 5000000, 50000000);
-        fenster->ListeTag = ansicht;
-        fenster->Liste_laden();
+        Ansicht(ansicht);
     }
 };
 
@@ -335,8 +334,7 @@ TEST_F(Datensatzbefehle, marked_fanciers_go_together)
 TEST_F(Datensatzbefehle, a_single_pigeon_delete_selects_the_pigeon_below)
 {
     AktZüchterID = müller;
-    fenster->ListeTag = QStringLiteral("T");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("T"));
     Wählen(QStringLiteral("D     6013      26")); // first of three
     dialoge->Antworten({vbYes});
 
@@ -408,8 +406,7 @@ TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets)
         .Einfügen(QStringLiteral("Uhren"),
                   {{"Flugnummer", 1}, {"ZüchterID", müller}, {"Uhrnummer", 1}});
     AktFlugnummer = 1;
-    fenster->ListeTag = QStringLiteral("FZ");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("FZ"));
     Wählen(QStringLiteral("03 012"));
     dialoge->Antworten({vbYes});
 
@@ -426,8 +423,7 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
 {
     Störung(*Datenbank, QStringLiteral("DELETE ON Tauben WHEN OLD.LfdNr=123"));
     AktZüchterID = müller;
-    fenster->ListeTag = QStringLiteral("T");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("T"));
     fenster->Liste->setCurrentRow(0);
     fenster->Liste->selectAll();
     dialoge->Antworten({vbYes});
@@ -464,8 +460,7 @@ namespace {
 TEST_F(Datensatzbefehle, delete_key_numpad_minus_and_button_run_the_same_delete)
 {
     AktFlugnummer = 1;
-    fenster->ListeTag = QStringLiteral("FZ");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("FZ"));
     Markieren({QStringLiteral("07 001")});
     dialoge->Antworten({vbNo, vbNo, vbNo});
 

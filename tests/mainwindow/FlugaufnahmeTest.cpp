@@ -29,8 +29,7 @@ protected:
     {
         AktFlugnummer = static_cast<quint8>(flug);
         AktZüchterID = züchter;
-        fenster->ListeTag = ansicht;
-        fenster->Liste_laden();
+        Ansicht(ansicht);
     }
 
     qint64 Anzahl(const QString& sql, const QVariantList& parameter = {})

@@ -150,8 +150,7 @@ TEST_F(Hauptfensterliste, a_reload_takes_the_keyboard_focus_unless_the_pigeon_di
 
 TEST_F(Hauptfensterliste, an_unknown_view_empties_the_list_and_leaves_the_rest)
 {
-    fenster->ListeTag = QStringLiteral("X");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("X"));
     EXPECT_EQ(fenster->Liste->count(), 0);
     EXPECT_EQ(fenster->Frame->title(), QStringLiteral("Reiseplan"));
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("7 Flug(e)"));

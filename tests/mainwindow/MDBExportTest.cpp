@@ -41,11 +41,6 @@ protected:
     std::unique_ptr<MDBExport> fenster;
 };
 
-template <typename T> T* element(QWidget* w, const char* name)
-{
-    return Steuerelement<T>(w, QString::fromLatin1(name));
-}
-
 TEST_F(Sicherungsfenster, the_backup_mode_shows_its_choices_and_the_disks_needed)
 {
     for (const auto& [länge, text] : {std::pair<qint64, QString>{0, "- 1 Diskette wird benötigt"},
@@ -56,19 +51,19 @@ TEST_F(Sicherungsfenster, the_backup_mode_shows_its_choices_and_the_disks_needed
         }
         zeigen(1, [&, text = text](QWidget* w) {
             EXPECT_EQ(w->windowTitle(), "Datensicherung");
-            EXPECT_TRUE(element<QFrame>(w, "fraDatenSichern")->isVisible());
-            EXPECT_FALSE(element<QFrame>(w, "fraDatenHolen")->isVisible());
-            EXPECT_EQ(element<QLabel>(w, "Label1")->text(),
+            EXPECT_TRUE(Steuerelement<QFrame>(w, "fraDatenSichern")->isVisible());
+            EXPECT_FALSE(Steuerelement<QFrame>(w, "fraDatenHolen")->isVisible());
+            EXPECT_EQ(Steuerelement<QLabel>(w, "Label1")->text(),
                       "Wie wollen Sie die Datensicherung durchführen?");
-            EXPECT_EQ(element<QCheckBox>(w, "DiskVerteiler")->text(),
+            EXPECT_EQ(Steuerelement<QCheckBox>(w, "DiskVerteiler")->text(),
                       "Direkt auf Disketten sichern");
-            EXPECT_TRUE(element<QCheckBox>(w, "DiskVerteiler")->isChecked());
-            EXPECT_EQ(element<QCheckBox>(w, "HDVerteiler")->text(), "In Ordner sichern");
-            EXPECT_FALSE(element<QCheckBox>(w, "HDVerteiler")->isChecked());
-            EXPECT_EQ(element<QLabel>(w, "DiskLabel")->text(), text);
-            EXPECT_EQ(element<QLineEdit>(w, "DirSicher")->text(), sicher());
-            EXPECT_EQ(element<QPushButton>(w, "cmdok")->text(), "OK");
-            element<QPushButton>(w, "cmdabbrechen")->click();
+            EXPECT_TRUE(Steuerelement<QCheckBox>(w, "DiskVerteiler")->isChecked());
+            EXPECT_EQ(Steuerelement<QCheckBox>(w, "HDVerteiler")->text(), "In Ordner sichern");
+            EXPECT_FALSE(Steuerelement<QCheckBox>(w, "HDVerteiler")->isChecked());
+            EXPECT_EQ(Steuerelement<QLabel>(w, "DiskLabel")->text(), text);
+            EXPECT_EQ(Steuerelement<QLineEdit>(w, "DirSicher")->text(), sicher());
+            EXPECT_EQ(Steuerelement<QPushButton>(w, "cmdok")->text(), "OK");
+            Steuerelement<QPushButton>(w, "cmdabbrechen")->click();
         });
         EXPECT_TRUE(QDir(sicher()).exists());
         EXPECT_EQ(fenster->SicherungsArt, 0);
@@ -95,21 +90,22 @@ TEST_F(Sicherungsfenster, the_restore_mode_closes_the_database_and_offers_the_fo
 {
     zeigen(2, [&](QWidget* w) {
         EXPECT_FALSE(Datenbank);
-        EXPECT_FALSE(element<QFrame>(w, "fraDatenSichern")->isVisible());
-        EXPECT_TRUE(element<QFrame>(w, "fraDatenHolen")->isVisible());
-        EXPECT_EQ(element<QLabel>(w, "Label0")->text(), "Von wo wollen Sie die Daten zurückholen?");
-        auto* disk = element<QRadioButton>(w, "GetDisk");
-        auto* ordner = element<QRadioButton>(w, "GetMDBDir");
+        EXPECT_FALSE(Steuerelement<QFrame>(w, "fraDatenSichern")->isVisible());
+        EXPECT_TRUE(Steuerelement<QFrame>(w, "fraDatenHolen")->isVisible());
+        EXPECT_EQ(Steuerelement<QLabel>(w, "Label0")->text(),
+                  "Von wo wollen Sie die Daten zurückholen?");
+        auto* disk = Steuerelement<QRadioButton>(w, "GetDisk");
+        auto* ordner = Steuerelement<QRadioButton>(w, "GetMDBDir");
         EXPECT_EQ(disk->text(), "Von Diskette(n)");
         EXPECT_EQ(ordner->text(), "Aus dem Ordner");
         EXPECT_TRUE(disk->isChecked());
-        EXPECT_FALSE(element<QLineEdit>(w, "DirGetSave")->isEnabled());
+        EXPECT_FALSE(Steuerelement<QLineEdit>(w, "DirGetSave")->isEnabled());
         ordner->click();
-        EXPECT_TRUE(element<QLineEdit>(w, "DirGetSave")->isEnabled());
-        EXPECT_EQ(element<QLineEdit>(w, "DirGetSave")->text(), sicher());
+        EXPECT_TRUE(Steuerelement<QLineEdit>(w, "DirGetSave")->isEnabled());
+        EXPECT_EQ(Steuerelement<QLineEdit>(w, "DirGetSave")->text(), sicher());
         disk->click();
-        EXPECT_FALSE(element<QLineEdit>(w, "DirGetSave")->isEnabled());
-        element<QPushButton>(w, "cmdabbrechen")->click();
+        EXPECT_FALSE(Steuerelement<QLineEdit>(w, "DirGetSave")->isEnabled());
+        Steuerelement<QPushButton>(w, "cmdabbrechen")->click();
     });
 }
 
@@ -118,14 +114,14 @@ TEST_F(Sicherungsfenster, a_refused_backup_keeps_the_window_open_and_a_run_close
     Datenbank.reset();
     dialoge->dateien.enqueue(Datei("Woanders"));
     zeigen(1, [&](QWidget* w) {
-        element<QCheckBox>(w, "DiskVerteiler")->setChecked(false);
-        element<QPushButton>(w, "cmdok")->click();
+        Steuerelement<QCheckBox>(w, "DiskVerteiler")->setChecked(false);
+        Steuerelement<QPushButton>(w, "cmdok")->click();
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(dialoge->letzterText(), "Sie müssen die Art der Datensicherung wählen.");
-        element<QCheckBox>(w, "HDVerteiler")->setChecked(true);
-        element<QToolButton>(w, "cmdDirSicher")->click();
-        EXPECT_EQ(element<QLineEdit>(w, "DirSicher")->text(), Datei("Woanders"));
-        element<QPushButton>(w, "cmdok")->click();
+        Steuerelement<QCheckBox>(w, "HDVerteiler")->setChecked(true);
+        Steuerelement<QToolButton>(w, "cmdDirSicher")->click();
+        EXPECT_EQ(Steuerelement<QLineEdit>(w, "DirSicher")->text(), Datei("Woanders"));
+        Steuerelement<QPushButton>(w, "cmdok")->click();
     });
 
     EXPECT_FALSE(fenster->isVisible());
@@ -144,11 +140,11 @@ TEST_F(Sicherungsfenster, the_disk_run_shows_its_status_and_progress)
     Testlaufwerk laufwerk;
     laufwerk.Einsetzen(dialoge);
     laufwerk.Einlegen(laufwerk.MediumAnlegen());
-    zeigen(1, [&](QWidget* w) { element<QPushButton>(w, "cmdok")->click(); });
+    zeigen(1, [&](QWidget* w) { Steuerelement<QPushButton>(w, "cmdok")->click(); });
 
-    EXPECT_EQ(element<QLabel>(fenster.get(), "StatusLabel")->text(),
+    EXPECT_EQ(Steuerelement<QLabel>(fenster.get(), "StatusLabel")->text(),
               "Diskette 1 von 1 wird beschrieben");
-    EXPECT_EQ(element<QProgressBar>(fenster.get(), "StatusBar")->value(), 100);
+    EXPECT_EQ(Steuerelement<QProgressBar>(fenster.get(), "StatusBar")->value(), 100);
     EXPECT_EQ(laufwerk.Dateien(0), QStringList{"D001v001.vtd"});
     EXPECT_EQ(dialoge->letzterText(),
               "Die Datensicherung auf Diskette wurde erfolgreich durchgeführt.");
@@ -167,9 +163,9 @@ TEST_F(Sicherungsmenü, the_backup_reopens_the_database)
 {
     führer.Erwarten("MDBExport", [&](QWidget* w) {
         EXPECT_FALSE(Datenbank);
-        element<QCheckBox>(w, "DiskVerteiler")->setChecked(false);
-        element<QCheckBox>(w, "HDVerteiler")->setChecked(true);
-        element<QPushButton>(w, "cmdok")->click();
+        Steuerelement<QCheckBox>(w, "DiskVerteiler")->setChecked(false);
+        Steuerelement<QCheckBox>(w, "HDVerteiler")->setChecked(true);
+        Steuerelement<QPushButton>(w, "cmdok")->click();
     });
 
     mnuDExport_Click(hauptfenster);
@@ -193,8 +189,8 @@ TEST_F(Sicherungsmenü, the_restore_brings_the_backup_back_and_upgrades_it)
     ASSERT_FALSE(Datenbank->Tabellen().contains("tmpASAuswertung"));
     dialoge->Antworten({vbYes, vbYes});
     führer.Erwarten("MDBExport", [&](QWidget* w) {
-        element<QRadioButton>(w, "GetMDBDir")->click();
-        element<QPushButton>(w, "cmdok")->click();
+        Steuerelement<QRadioButton>(w, "GetMDBDir")->click();
+        Steuerelement<QPushButton>(w, "cmdok")->click();
     });
 
     mnuDImport_Click(hauptfenster);
@@ -231,7 +227,7 @@ TEST_P(BeschädigtNachMenü, offers_the_restore_at_most_twice_then_ends_the_prog
     for (int i = 0; i <= fall.fenster; ++i)
         führer.Erwarten("MDBExport", [&](QWidget* w) {
             DateiSchreiben(Datenbankdatei(), QByteArray(4096, 'x'));
-            element<QPushButton>(w, "cmdabbrechen")->click();
+            Steuerelement<QPushButton>(w, "cmdabbrechen")->click();
         });
 
     mnuDImport_Click(hauptfenster);

@@ -21,8 +21,7 @@ protected:
     {
         Fenstertest::SetUp();
         AktZüchterID = müller;
-        fenster->ListeTag = QStringLiteral("T");
-        fenster->Liste_laden();
+        Ansicht(QStringLiteral("T"));
     }
 
     void TearDown() override

@@ -31,8 +31,7 @@ protected:
             QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=10 WHERE ZüchterID=?"), {müller});
         AktFlugnummer = 1;
         AktZüchterID = müller;
-        fenster->ListeTag = QStringLiteral("FT");
-        fenster->Liste_laden();
+        Ansicht(QStringLiteral("FT"));
     }
 
     // The key of the list's current row when it is marked, -1 otherwise.

@@ -89,8 +89,7 @@ void Fenstertest::SetUp()
     fenster = std::make_unique<FRMMAIN>();
     fenster->show();
     QApplication::setActiveWindow(fenster.get());
-    fenster->ListeTag = QStringLiteral("F");
-    fenster->Liste_laden();
+    Ansicht(QStringLiteral("F"));
 }
 
 void Fenstertest::TearDown()
@@ -115,6 +114,12 @@ int Zeile(const QListWidget* liste, const QString& anfang)
 }
 
 } // namespace
+
+void Fenstertest::Ansicht(const QString& ansicht)
+{
+    fenster->ListeTag = ansicht;
+    fenster->Liste_laden();
+}
 
 void Fenstertest::Wählen(const QString& anfang)
 {

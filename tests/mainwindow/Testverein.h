@@ -27,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Switches the main list to the view and reloads it.
+    void Ansicht(const QString& ansicht);
     // Makes the row whose text begins with `anfang` (after blanks) the current one.
     void Wählen(const QString& anfang);
     // Marks the rows whose texts begin with these (after blanks), the last one current.

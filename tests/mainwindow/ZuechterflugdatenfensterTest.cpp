@@ -31,8 +31,7 @@ protected:
         Fenstertest::SetUp();
         Testverband(*Datenbank).Einfügen(QStringLiteral("RV"), {{"Uhrenkontrolle", 30}});
         AktFlugnummer = 1;
-        fenster->ListeTag = QStringLiteral("FZ");
-        fenster->Liste_laden();
+        Ansicht(QStringLiteral("FZ"));
     }
 
     // Schmidt picked in the pick dialog, then `schritt` on the flight-data dialog.
