@@ -10,6 +10,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Sicherungsdateien.h"
+#include "Texthelfer.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
@@ -22,11 +23,6 @@
 namespace Datensicherung {
 
 namespace {
-
-QString dreistellig(int zahl)
-{
-    return QStringLiteral("%1").arg(zahl, 3, 10, QLatin1Char('0'));
-}
 
 const QString ArtWählen = QStringLiteral("Sie müssen die Art der Datensicherung wählen.");
 
@@ -363,7 +359,7 @@ Volumenzahl DiskettenAnzahl(qint64 länge)
 
 QString Volumenname(int nummer, int anzahl)
 {
-    return QStringLiteral("D%1v%2.vtd").arg(dreistellig(nummer), dreistellig(anzahl));
+    return QStringLiteral("D%1v%2.vtd").arg(MitNullen(nummer, 3), MitNullen(anzahl, 3));
 }
 
 QList<qint64> Stücke(qint64 länge)
