@@ -54,7 +54,7 @@ private:
     Sicherungsausgang ohneTeilBeenden();
     QString probedatei() const
     {
-        return Verbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
+        return PfadVerbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
     }
 
     Sicherungswahl& m_wahl;
@@ -179,7 +179,7 @@ void Sicherungslauf::diskettenteil(bool erstes, const QByteArray& stück, int sc
         m_anzeige.Fortschritt(0);
         if (!diskettePrüfen())
             return;
-        const QString ziel = Verbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = PfadVerbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Diskette, [&] { m_diskette = std::make_unique<Volumendatei>(ziel); }))
             return;
         m_anzeige.Status(
@@ -249,7 +249,7 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
     if (erstes) {
         if (!m_ordner.empty() && !versuchen(Teil::Ordner, [&] { m_ordner.back()->Schließen(); }))
             return;
-        const QString ziel = Verbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = PfadVerbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Ordner,
                        [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel)); }))
             return;

@@ -115,12 +115,12 @@ bool Rückhollauf::zusammenfügen(Schreibdatei& neu)
             volumen = m_satz->erstesVolumen;
         } else {
             const QString name = Volumenname(v, m_satz->anzahl);
-            volumen = hier.isEmpty() ? QString() : DateiFinden(Verbinden(hier, name));
+            volumen = hier.isEmpty() ? QString() : DateiFinden(PfadVerbinden(hier, name));
             if (volumen.isEmpty() && m_wahl.ausOrdner) {
                 Beep();
                 MsgBox(QStringLiteral("Die Datei '%1' ist nicht vorhanden. Vorgang wird "
                                       "abgebrochen.")
-                           .arg(QDir::toNativeSeparators(Verbinden(hier, name))),
+                           .arg(QDir::toNativeSeparators(PfadVerbinden(hier, name))),
                        vbOKOnly | vbExclamation);
                 return false;
             }
