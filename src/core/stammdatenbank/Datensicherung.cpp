@@ -382,11 +382,11 @@ void DatenbankKomprimieren()
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
     try {
         QFile::remove(kopie);
+        // A copy that fails throws: the compaction needs both files.
         DateiKopieren(stamm, kopie);
-        if (DateiExistiert(stamm) && DateiExistiert(kopie))
-            // SQLite wrote the file itself and reports its own failures; a full check would
-            // take longer than the compaction.
-            StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
+        // SQLite wrote the file itself and reports its own failures; a full check would take
+        // longer than the compaction.
+        StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
     } catch (const Fehler&) {
     }
 }
