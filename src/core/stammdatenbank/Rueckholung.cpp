@@ -189,6 +189,7 @@ bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
     const bool vorhanden = QFileInfo(stamm).isFile();
+    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
     if (vorhanden) {
         if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
                                   "Sie die aktuellen Daten durch diese Daten ersetzen?")
@@ -199,7 +200,7 @@ bool Rückhollauf::ersetzen()
                                   "ersetzen?"),
                    vbYesNo | vbExclamation) != vbYes)
             return false;
-        DateiUmbenennen(stamm, Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")));
+        DateiUmbenennen(stamm, alt);
     }
     try {
         Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
@@ -207,8 +208,7 @@ bool Rückhollauf::ersetzen()
     } catch (...) {
         if (vorhanden) {
             try {
-                DateiUmbenennen(Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")),
-                                stamm);
+                DateiUmbenennen(alt, stamm);
             } catch (const Fehler&) {
             }
         }
