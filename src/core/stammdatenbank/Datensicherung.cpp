@@ -48,7 +48,7 @@ private:
     void ordnerteil(bool erstes, const QByteArray& stück);
     bool ordnerVolumenEinsetzen();
     bool versuchen(Teil teil, const std::function<void()>& schritt);
-    bool abbrechenFragen();
+    bool abbrechen();
     void diskettenteilAufgeben(bool abgebrochen);
     void ordnerteilAufgeben();
     Sicherungsausgang ohneTeilBeenden();
@@ -220,11 +220,8 @@ bool Sicherungslauf::diskettePrüfen()
         m_anzeige.Fortschritt(0);
         if (antwort == vbOK)
             continue;
-        Beep();
-        if (abbrechenFragen()) {
-            diskettenteilAufgeben(true);
+        if (abbrechen())
             return false;
-        }
     }
 }
 
@@ -296,11 +293,8 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
             Beep();
             if (MsgBox(DisketteEinlegen(m_v), vbOKCancel | vbExclamation) == vbOK)
                 continue;
-            Beep();
-            if (abbrechenFragen()) {
-                diskettenteilAufgeben(true);
+            if (abbrechen())
                 return false;
-            }
             continue;
         }
         FehlerMelden(nummer);
@@ -311,12 +305,18 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
     }
 }
 
-bool Sicherungslauf::abbrechenFragen()
+// Asks whether the user cancels the backup; on Yes the disk part is given up and true comes
+// back.
+bool Sicherungslauf::abbrechen()
 {
-    return MsgBox(QStringLiteral("Wollen Sie die Datensicherung wirklich abbrechen?\n <Ja> = "
-                                 "Datensicherung abbrechen     \n <Nein> = Datensicherung nicht "
-                                 "abbrechen     "),
-                  vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+    Beep();
+    if (MsgBox(QStringLiteral("Wollen Sie die Datensicherung wirklich abbrechen?\n <Ja> = "
+                              "Datensicherung abbrechen     \n <Nein> = Datensicherung nicht "
+                              "abbrechen     "),
+               vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+        return false;
+    diskettenteilAufgeben(true);
+    return true;
 }
 
 void Sicherungslauf::diskettenteilAufgeben(bool abgebrochen)
