@@ -146,11 +146,11 @@ namespace Datenbankdatei {
 bool Intakt(const QString& pfad, Prüfung prüfung)
 {
     try {
+        // Opening reads the table definitions already.
         Datenbankverbindung datenbank(pfad);
         if (prüfung == Prüfung::Gründlich)
             return datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
                    QLatin1String("ok");
-        datenbank.Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         const qint64 länge =
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();

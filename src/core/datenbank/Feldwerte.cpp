@@ -1,12 +1,12 @@
 #include "Feldwerte.h"
 
+#include "Wanduhr.h"
+
 #include <sqlite3.h>
 
 #include <limits>
 
 namespace {
-
-const QDate tagNull(1899, 12, 30);
 
 // The number of `n` digits at `pos`, or -1 when a character there is no digit.
 int ziffern(QStringView text, qsizetype pos, int n)
@@ -135,7 +135,7 @@ QVariant Rohwert(const QVariant& wert)
     case QMetaType::QTime:
         if (!wert.toTime().isValid())
             return {};
-        return DatumAlsText(QDateTime(tagNull, wert.toTime()));
+        return DatumAlsText(QDateTime(Wanduhr::TagNull, wert.toTime()));
     case QMetaType::Bool:
         return static_cast<qint64>(wert.toBool() ? 1 : 0);
     default:

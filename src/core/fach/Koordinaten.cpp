@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include "RundenGerade.h"
 
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,29 @@ void Melden(const QString& text)
     MsgBox(text, vbOKOnly | vbExclamation);
 }
 
+// The messages of the checks the pair fails, in the order they are shown.
+QStringList mängel(qint32 länge, qint32 breite)
+{
+    const qint64 l = std::abs(static_cast<qint64>(länge));
+    const qint64 b = std::abs(static_cast<qint64>(breite));
+    QStringList texte;
+    const auto prüfen = [&](bool fehler, const QString& text) {
+        if (fehler)
+            texte.append(text);
+    };
+    prüfen(Minuten(l) >= 60, QStringLiteral("Längenkoordinate ist falsch!\n"
+                                            "Es dürfen nicht mehr als 59 Minuten sein!"));
+    prüfen(Minuten(b) >= 60, QStringLiteral("Breitenkoordinate ist falsch!\n"
+                                            "Es dürfen nicht mehr als 59 Minuten sein!"));
+    prüfen(Sekunden(l) >= 60, QStringLiteral("Längenkoordinate ist falsch!\n"
+                                             "Es dürfen nicht mehr als 59 Sekunden sein!"));
+    prüfen(Sekunden(b) >= 60, QStringLiteral("Breitenkoordinate ist falsch!\n"
+                                             "Es dürfen nicht mehr als 59 Sekunden sein!"));
+    prüfen(l == 0, QStringLiteral("Längenkoordinate ist gleich Null!"));
+    prüfen(b == 0, QStringLiteral("Breitenkoordinate ist gleich Null!"));
+    return texte;
+}
+
 // A stored coordinate in radians: degrees, minutes and hundredths of seconds.
 double Bogenmaß(double x)
 {
@@ -42,34 +66,15 @@ double Quadrat(double x)
 
 bool KoordinatenPruefen(qint32 länge, qint32 breite, const QString& kontext)
 {
-    const qint64 l = std::abs(static_cast<qint64>(länge));
-    const qint64 b = std::abs(static_cast<qint64>(breite));
-    bool gültig = true;
-    const auto prüfen = [&](bool fehler, const QString& text) {
-        if (fehler) {
-            Melden(kontext + text);
-            gültig = false;
-        }
-    };
-    prüfen(Minuten(l) >= 60, QStringLiteral("Längenkoordinate ist falsch!\n"
-                                            "Es dürfen nicht mehr als 59 Minuten sein!"));
-    prüfen(Minuten(b) >= 60, QStringLiteral("Breitenkoordinate ist falsch!\n"
-                                            "Es dürfen nicht mehr als 59 Minuten sein!"));
-    prüfen(Sekunden(l) >= 60, QStringLiteral("Längenkoordinate ist falsch!\n"
-                                             "Es dürfen nicht mehr als 59 Sekunden sein!"));
-    prüfen(Sekunden(b) >= 60, QStringLiteral("Breitenkoordinate ist falsch!\n"
-                                             "Es dürfen nicht mehr als 59 Sekunden sein!"));
-    prüfen(l == 0, QStringLiteral("Längenkoordinate ist gleich Null!"));
-    prüfen(b == 0, QStringLiteral("Breitenkoordinate ist gleich Null!"));
-    return gültig;
+    const QStringList texte = mängel(länge, breite);
+    for (const QString& text : texte)
+        Melden(kontext + text);
+    return texte.isEmpty();
 }
 
 bool KoordinatenGueltig(qint32 länge, qint32 breite)
 {
-    const qint64 l = std::abs(static_cast<qint64>(länge));
-    const qint64 b = std::abs(static_cast<qint64>(breite));
-    return Minuten(l) < 60 && Minuten(b) < 60 && Sekunden(l) < 60 && Sekunden(b) < 60 && l != 0 &&
-           b != 0;
+    return mängel(länge, breite).isEmpty();
 }
 
 bool KoordinatePruefen(const QString& eingabe)

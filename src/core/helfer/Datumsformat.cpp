@@ -1,5 +1,7 @@
 #include "Datumsformat.h"
 
+#include "Texthelfer.h"
+
 namespace {
 
 const char16_t* const monatsnamen[] = {u"Januar",    u"Februar", u"März",     u"April",
@@ -11,14 +13,9 @@ const char16_t* const tagesnamen[] = {u"Montag",  u"Dienstag", u"Mittwoch", u"Do
                                       u"Freitag", u"Samstag",  u"Sonntag"};
 const char16_t* const tageskürzel[] = {u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa", u"So"};
 
-QString zweistellig(int wert)
-{
-    return QStringLiteral("%1").arg(wert, 2, 10, QLatin1Char('0'));
-}
-
 QString einOderZwei(int wert, qsizetype länge)
 {
-    return länge == 1 ? QString::number(wert) : zweistellig(wert);
+    return länge == 1 ? QString::number(wert) : MitNullen(wert, 2);
 }
 
 } // namespace
@@ -64,7 +61,7 @@ QString DatumFormatieren(const QDateTime& wert, QStringView maske)
                 text += QString::fromUtf16(monatsnamen[datum.month() - 1]);
             break;
         case u'y':
-            text += länge <= 2 ? zweistellig(datum.year() % 100) : QString::number(datum.year());
+            text += länge <= 2 ? MitNullen(datum.year() % 100, 2) : QString::number(datum.year());
             break;
         case u'h':
             text += einOderZwei(zeit.hour(), länge);

@@ -20,22 +20,24 @@ inline double RundenGerade(double x)
     return std::fmod(unten, 2.0) == 0.0 ? unten : unten + 1.0;
 }
 
-// The number as a signed 32-bit whole number, rounded as above; throws Fehler 6 (overflow)
-// for a result outside that range.
-inline qint32 AlsLong(double x)
+// The number as a whole number of type T, rounded as above; throws Fehler 6 (overflow) for a
+// result outside T's range.
+template <typename T> T AlsGanzzahl(double x)
 {
     const double wert = RundenGerade(x);
-    if (!(wert >= std::numeric_limits<qint32>::min() && wert <= std::numeric_limits<qint32>::max()))
+    if (!(wert >= std::numeric_limits<T>::min() && wert <= std::numeric_limits<T>::max()))
         throw Fehler(Fehlernummer::Überlauf);
-    return static_cast<qint32>(wert);
+    return static_cast<T>(wert);
 }
 
-// The number as a signed 16-bit whole number (the old platform's Integer), rounded as above;
-// throws Fehler 6 (overflow) for a result outside that range.
+// As a signed 32-bit whole number (the old platform's Long).
+inline qint32 AlsLong(double x)
+{
+    return AlsGanzzahl<qint32>(x);
+}
+
+// As a signed 16-bit whole number (the old platform's Integer).
 inline qint16 AlsInteger(double x)
 {
-    const double wert = RundenGerade(x);
-    if (!(wert >= std::numeric_limits<qint16>::min() && wert <= std::numeric_limits<qint16>::max()))
-        throw Fehler(Fehlernummer::Überlauf);
-    return static_cast<qint16>(wert);
+    return AlsGanzzahl<qint16>(x);
 }

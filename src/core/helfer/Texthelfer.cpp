@@ -1,12 +1,11 @@
 #include "Texthelfer.h"
 
+#include "Wanduhr.h"
+
 #include <QDateTime>
 #include <QLocale>
 
 namespace {
-
-// The old engine's day zero: a date and time on it is a time of day alone.
-const QDate tagNull(1899, 12, 30);
 
 QString datumText(const QDate& datum)
 {
@@ -21,7 +20,7 @@ QString zeitText(const QTime& zeit)
 // As the old platform wrote a date: the date alone at midnight, the time alone on day zero.
 QString datumZeitText(const QDateTime& wert)
 {
-    if (wert.date() == tagNull)
+    if (wert.date() == Wanduhr::TagNull)
         return zeitText(wert.time());
     if (wert.time() == QTime(0, 0))
         return datumText(wert.date());

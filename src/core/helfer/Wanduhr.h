@@ -7,6 +7,9 @@
 // the October or March clock change gain or lose an hour.
 namespace Wanduhr {
 
+// The old engine's day zero: a date and time on it stands for a time of day alone.
+inline const QDate TagNull(1899, 12, 30);
+
 // Seconds of the value's date and time as shown, counted from a fixed day long ago.
 inline qint64 Sekunden(const QDateTime& wert)
 {

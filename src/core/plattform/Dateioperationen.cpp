@@ -62,10 +62,7 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
     ::close(datei);
     if (!geschrieben)
         DateifehlerWerfen(std::error_code(fehler, std::generic_category()), neu);
-    std::error_code code;
-    std::filesystem::rename(pfad(neu), pfad(ziel), code);
-    if (code)
-        DateifehlerWerfen(code, ziel);
+    DateiUmbenennen(neu, ziel);
 }
 
 void DateiUmbenennen(const QString& alt, const QString& neu)

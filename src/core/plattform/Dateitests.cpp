@@ -31,6 +31,11 @@ QString Suchen(const QString& pfad, QDir::Filters filter)
 
 } // namespace
 
+QString PfadVerbinden(const QString& ordner, const QString& name)
+{
+    return ordner.endsWith(QLatin1Char('/')) ? ordner + name : ordner + QLatin1Char('/') + name;
+}
+
 bool DateiExistiert(const QString& pfad)
 {
     return !DateiFinden(pfad).isEmpty();

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The folder and the name joined with one "/" ("/" is added unless the folder ends with one).
+QString PfadVerbinden(const QString& ordner, const QString& name);
+
 // True when a directory search for the path finds a normal file: an existing file that is
 // neither hidden (a name beginning with ".") nor a device, socket or pipe. The last part of
 // the path may hold the wildcards "*" and "?"; names are matched without regard to case, as on

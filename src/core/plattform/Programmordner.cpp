@@ -34,7 +34,7 @@ QString Pfad()
 
 QString Datei(const QString& name)
 {
-    return ordner.endsWith(QLatin1Char('/')) ? ordner + name : ordner + QLatin1Char('/') + name;
+    return PfadVerbinden(ordner, name);
 }
 
 QString VorhandeneDatei(const QString& name)

@@ -10,6 +10,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Sicherungsdateien.h"
+#include "Texthelfer.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
@@ -22,11 +23,6 @@
 namespace Datensicherung {
 
 namespace {
-
-QString dreistellig(int zahl)
-{
-    return QStringLiteral("%1").arg(zahl, 3, 10, QLatin1Char('0'));
-}
 
 const QString ArtWählen = QStringLiteral("Sie müssen die Art der Datensicherung wählen.");
 
@@ -52,13 +48,13 @@ private:
     void ordnerteil(bool erstes, const QByteArray& stück);
     bool ordnerVolumenEinsetzen();
     bool versuchen(Teil teil, const std::function<void()>& schritt);
-    bool abbrechenFragen();
+    bool abbrechen();
     void diskettenteilAufgeben(bool abgebrochen);
     void ordnerteilAufgeben();
     Sicherungsausgang ohneTeilBeenden();
     QString probedatei() const
     {
-        return Verbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
+        return PfadVerbinden(m_laufwerk.Pfad(), QStringLiteral("DiskOK.txt"));
     }
 
     Sicherungswahl& m_wahl;
@@ -183,7 +179,7 @@ void Sicherungslauf::diskettenteil(bool erstes, const QByteArray& stück, int sc
         m_anzeige.Fortschritt(0);
         if (!diskettePrüfen())
             return;
-        const QString ziel = Verbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = PfadVerbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Diskette, [&] { m_diskette = std::make_unique<Volumendatei>(ziel); }))
             return;
         m_anzeige.Status(
@@ -224,11 +220,8 @@ bool Sicherungslauf::diskettePrüfen()
         m_anzeige.Fortschritt(0);
         if (antwort == vbOK)
             continue;
-        Beep();
-        if (abbrechenFragen()) {
-            diskettenteilAufgeben(true);
+        if (abbrechen())
             return false;
-        }
     }
 }
 
@@ -253,7 +246,7 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
     if (erstes) {
         if (!m_ordner.empty() && !versuchen(Teil::Ordner, [&] { m_ordner.back()->Schließen(); }))
             return;
-        const QString ziel = Verbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
+        const QString ziel = PfadVerbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Ordner,
                        [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel)); }))
             return;
@@ -300,11 +293,8 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
             Beep();
             if (MsgBox(DisketteEinlegen(m_v), vbOKCancel | vbExclamation) == vbOK)
                 continue;
-            Beep();
-            if (abbrechenFragen()) {
-                diskettenteilAufgeben(true);
+            if (abbrechen())
                 return false;
-            }
             continue;
         }
         FehlerMelden(nummer);
@@ -315,12 +305,18 @@ bool Sicherungslauf::versuchen(Teil teil, const std::function<void()>& schritt)
     }
 }
 
-bool Sicherungslauf::abbrechenFragen()
+// Asks whether the user cancels the backup; on Yes the disk part is given up and true comes
+// back.
+bool Sicherungslauf::abbrechen()
 {
-    return MsgBox(QStringLiteral("Wollen Sie die Datensicherung wirklich abbrechen?\n <Ja> = "
-                                 "Datensicherung abbrechen     \n <Nein> = Datensicherung nicht "
-                                 "abbrechen     "),
-                  vbYesNo | vbExclamation | vbDefaultButton2) == vbYes;
+    Beep();
+    if (MsgBox(QStringLiteral("Wollen Sie die Datensicherung wirklich abbrechen?\n <Ja> = "
+                              "Datensicherung abbrechen     \n <Nein> = Datensicherung nicht "
+                              "abbrechen     "),
+               vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+        return false;
+    diskettenteilAufgeben(true);
+    return true;
 }
 
 void Sicherungslauf::diskettenteilAufgeben(bool abgebrochen)
@@ -363,7 +359,7 @@ Volumenzahl DiskettenAnzahl(qint64 länge)
 
 QString Volumenname(int nummer, int anzahl)
 {
-    return QStringLiteral("D%1v%2.vtd").arg(dreistellig(nummer), dreistellig(anzahl));
+    return QStringLiteral("D%1v%2.vtd").arg(MitNullen(nummer, 3), MitNullen(anzahl, 3));
 }
 
 QList<qint64> Stücke(qint64 länge)
@@ -386,11 +382,11 @@ void DatenbankKomprimieren()
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
     try {
         QFile::remove(kopie);
+        // A copy that fails throws: the compaction needs both files.
         DateiKopieren(stamm, kopie);
-        if (DateiExistiert(stamm) && DateiExistiert(kopie))
-            // SQLite wrote the file itself and reports its own failures; a full check would
-            // take longer than the compaction.
-            StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
+        // SQLite wrote the file itself and reports its own failures; a full check would take
+        // longer than the compaction.
+        StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
     } catch (const Fehler&) {
     }
 }

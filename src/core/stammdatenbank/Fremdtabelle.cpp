@@ -22,17 +22,15 @@ struct Gelesen
     std::vector<QVariantList> zeilen;
 };
 
-Fehler beschädigt(const QString& pfad)
+// The number's standard text with what it concerns (a path, a name) in parentheses.
+Fehler fehlerBei(long nummer, const QString& betroffen)
 {
-    return Fehler(Fehlernummer::KeineDatenbank,
-                  QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::KeineDatenbank), pfad));
+    return Fehler(nummer, QStringLiteral("%1 (%2)").arg(Fehlertext(nummer), betroffen));
 }
 
-Fehler keineTabelle(const QString& name)
+Fehler beschädigt(const QString& pfad)
 {
-    return Fehler(
-        Fehlernummer::TabelleNichtGefunden,
-        QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::TabelleNichtGefunden), name));
+    return fehlerBei(Fehlernummer::KeineDatenbank, pfad);
 }
 
 struct MdbSchließen
@@ -141,7 +139,7 @@ Gelesen jetLesen(const QString& pfad, const QString& name)
         throw beschädigt(pfad);
     MdbCatalogEntry* eintrag = tabelleSuchen(mdb.get(), name);
     if (!eintrag)
-        throw keineTabelle(name);
+        throw fehlerBei(Fehlernummer::TabelleNichtGefunden, name);
     const std::unique_ptr<MdbTableDef, TabelleFreigeben> tabelle(mdb_read_table(eintrag));
     if (!tabelle || !mdb_read_columns(tabelle.get()))
         throw beschädigt(pfad);
@@ -190,9 +188,7 @@ QByteArray dateianfang(const QString& pfad)
 {
     QFile datei(pfad);
     if (!QFileInfo(pfad).isFile() || !datei.open(QIODevice::ReadOnly))
-        throw Fehler(
-            Fehlernummer::DateiNichtGefunden,
-            QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::DateiNichtGefunden), pfad));
+        throw fehlerBei(Fehlernummer::DateiNichtGefunden, pfad);
     return datei.read(32);
 }
 
@@ -234,9 +230,7 @@ int Fremdtabelle::Feldposition(const QString& name) const
 {
     const auto i = m_spalte.constFind(name.toCaseFolded());
     if (i == m_spalte.cend())
-        throw Fehler(
-            Fehlernummer::FeldNichtGefunden,
-            QStringLiteral("%1 (%2)").arg(Fehlertext(Fehlernummer::FeldNichtGefunden), name));
+        throw fehlerBei(Fehlernummer::FeldNichtGefunden, name);
     return *i;
 }
 

@@ -26,22 +26,22 @@ void DatenbankAnlegen(const QString& datei)
 bool ProgrammordnerAnlegen(const QString& ordner)
 {
     const QFileInfo info(ordner);
-    if (info.exists()) {
-        // A folder made empty for the program is a new installation too; anything in it
-        // (hidden files included) means it is someone's folder.
-        if (!info.isDir() || !QDir(ordner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot))
-            return false;
-        DatenbankAnlegen(QDir(ordner).filePath(Programmordner::Datenbankname));
-        return true;
-    }
-    if (!QDir().mkpath(ordner))
+    const bool neuerOrdner = !info.exists();
+    // A folder made empty for the program is a new installation too; anything in it (hidden
+    // files included) means it is someone's folder.
+    if (!neuerOrdner &&
+        (!info.isDir() || !QDir(ordner).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot)))
+        return false;
+    if (neuerOrdner && !QDir().mkpath(ordner))
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(ordner));
     try {
         DatenbankAnlegen(QDir(ordner).filePath(Programmordner::Datenbankname));
     } catch (...) {
-        QDir(ordner).removeRecursively();
+        // DatenbankAnlegen removes its file: an existing folder is empty again.
+        if (neuerOrdner)
+            QDir(ordner).removeRecursively();
         throw;
     }
     return true;

@@ -115,12 +115,12 @@ bool Rückhollauf::zusammenfügen(Schreibdatei& neu)
             volumen = m_satz->erstesVolumen;
         } else {
             const QString name = Volumenname(v, m_satz->anzahl);
-            volumen = hier.isEmpty() ? QString() : DateiFinden(Verbinden(hier, name));
+            volumen = hier.isEmpty() ? QString() : DateiFinden(PfadVerbinden(hier, name));
             if (volumen.isEmpty() && m_wahl.ausOrdner) {
                 Beep();
                 MsgBox(QStringLiteral("Die Datei '%1' ist nicht vorhanden. Vorgang wird "
                                       "abgebrochen.")
-                           .arg(QDir::toNativeSeparators(Verbinden(hier, name))),
+                           .arg(QDir::toNativeSeparators(PfadVerbinden(hier, name))),
                        vbOKOnly | vbExclamation);
                 return false;
             }
@@ -189,6 +189,7 @@ bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
     const bool vorhanden = QFileInfo(stamm).isFile();
+    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
     if (vorhanden) {
         if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
                                   "Sie die aktuellen Daten durch diese Daten ersetzen?")
@@ -199,7 +200,7 @@ bool Rückhollauf::ersetzen()
                                   "ersetzen?"),
                    vbYesNo | vbExclamation) != vbYes)
             return false;
-        DateiUmbenennen(stamm, Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")));
+        DateiUmbenennen(stamm, alt);
     }
     try {
         Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
@@ -207,8 +208,7 @@ bool Rückhollauf::ersetzen()
     } catch (...) {
         if (vorhanden) {
             try {
-                DateiUmbenennen(Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb")),
-                                stamm);
+                DateiUmbenennen(alt, stamm);
             } catch (const Fehler&) {
             }
         }

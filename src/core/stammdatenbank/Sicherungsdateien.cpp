@@ -22,11 +22,6 @@ namespace {
 
 } // namespace
 
-QString Verbinden(const QString& ordner, const QString& name)
-{
-    return ordner.endsWith(QLatin1Char('/')) ? ordner + name : ordner + QLatin1Char('/') + name;
-}
-
 qint64 Dateilänge(const QString& pfad)
 {
     const QFileInfo info(pfad);

@@ -8,9 +8,6 @@
 // Rueckholung.cpp); every failure throws Fehler with the old platform's numbers.
 namespace Datensicherung {
 
-// The folder and the name joined with "/".
-QString Verbinden(const QString& ordner, const QString& name);
-
 // The length of a file, 0 when there is none.
 qint64 Dateilänge(const QString& pfad);
 

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <limits>
 
 namespace {
 
@@ -39,24 +38,21 @@ QString ohneLeerzeichen(const QString& text)
     return text.mid(anfang, ende - anfang);
 }
 
-// A whole number for a field of that range: 13 for a value that is no number, 6 out of range.
-qint32 ganzzahl(const QVariant& wert, qint32 kleinste, qint32 größte)
+// The value as a number: 13 for a value that is no number.
+double zahl(const QVariant& wert)
 {
-    bool zahl = false;
-    const double x = wert.toDouble(&zahl);
-    if (!zahl)
+    bool gelesen = false;
+    const double x = wert.toDouble(&gelesen);
+    if (!gelesen)
         throw Fehler(Fehlernummer::TypenUnverträglich);
-    const qint32 n = AlsLong(x);
-    if (n < kleinste || n > größte)
-        throw Fehler(Fehlernummer::Überlauf);
-    return n;
+    return x;
 }
 
 qint32 koordinate(const QVariant& wert)
 {
     if (wert.isNull())
         throw Fehler(Fehlernummer::NullUnzulässig);
-    return ganzzahl(wert, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    return AlsLong(zahl(wert));
 }
 
 // Runs the conversion of one field of source row `zeile` (1-based); a failure names them.
@@ -123,12 +119,11 @@ Ort ortLesen(const Fremdtabelle& quelle, const Quellfelder& felder, int i)
     ort.breite = imFeld(zeile, "Breite", [&] { return koordinate(wert(felder.breite)); });
     ort.zertifiziert = imFeld(zeile, "Zertifiziert", [&] {
         const QVariant& z = wert(felder.zertifiziert);
-        return !z.isNull() && ganzzahl(z, std::numeric_limits<qint32>::min(),
-                                       std::numeric_limits<qint32>::max()) != 0;
+        return !z.isNull() && AlsLong(zahl(z)) != 0;
     });
     ort.vid = imFeld(zeile, "VID", [&] {
         const QVariant& vid = wert(felder.vid);
-        return static_cast<qint16>(vid.isNull() ? 0 : ganzzahl(vid, -32768, 32767));
+        return vid.isNull() ? qint16(0) : AlsInteger(zahl(vid));
     });
     return ort;
 }

@@ -12,13 +12,6 @@ namespace {
 class Datenbankschicht : public DatenbankTestumgebung
 {
 protected:
-    void dateiSchreiben(const QString& name, const QByteArray& inhalt)
-    {
-        QFile datei(Datei(name));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write(inhalt);
-    }
-
     int vereine() { return Datenbank->Einzelwert("SELECT count(*) FROM Vereine").toInt(); }
 };
 
@@ -36,7 +29,7 @@ TEST_F(Datenbankschicht, files_that_are_no_database_give_3049)
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        dateiSchreiben(fall.name, fall.inhalt);
+        DateiSchreiben(Datei(fall.name), fall.inhalt);
         EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei(fall.name)); }),
                   Fehlernummer::KeineDatenbank);
     }

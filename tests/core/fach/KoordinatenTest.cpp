@@ -96,6 +96,10 @@ TEST_P(KoordinatenPruefenFall, shows_every_failing_check_in_order)
     const auto& f = GetParam();
     const QString kontext = QStringLiteral("Ort: Brügge\n");
 
+    // The silent twin takes the same checks and shows nothing.
+    EXPECT_EQ(KoordinatenGueltig(f.länge, f.breite), f.gültig);
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+
     EXPECT_EQ(KoordinatenPruefen(f.länge, f.breite, kontext), f.gültig);
 
     QStringList erwartet;

@@ -2,7 +2,6 @@
 #include "Testumgebung.h"
 
 #include <QDir>
-#include <QFile>
 #include <sys/stat.h>
 
 namespace {
@@ -22,9 +21,7 @@ protected:
 
     void Anlegen(const QString& name, const QByteArray& inhalt)
     {
-        QFile datei(Datei(name));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write(inhalt);
+        DateiSchreiben(Datei(name), inhalt);
     }
 };
 

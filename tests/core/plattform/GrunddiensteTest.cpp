@@ -5,7 +5,6 @@
 #include "Zeitdienst.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -55,8 +54,7 @@ TEST_F(Grunddienste, program_folder_files_are_found_whatever_their_case)
 {
     const auto anlegen = [this](const QString& name) {
         QDir().mkpath(QFileInfo(Datei(name)).path());
-        QFile datei(Datei(name));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        DateiSchreiben(Datei(name), {});
     };
     anlegen(QStringLiteral("STAMM.MDB"));
     anlegen(QStringLiteral("Versionen.ini"));

@@ -12,13 +12,6 @@ QByteArray Lesen(const QString& pfad)
     return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<fehlt>");
 }
 
-void Schreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    QFile datei(pfad);
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.write(inhalt);
-}
-
 class InifileTest : public Testumgebung
 {
 protected:
@@ -46,7 +39,7 @@ class LongValueLesen : public InifileTest, public ::testing::WithParamInterface<
 
 TEST_P(LongValueLesen, takes_the_leading_number_rounded_half_to_even)
 {
-    Schreiben(pfad, "[Reise]\r\nWert=" + GetParam().text.toLatin1() + "\r\n");
+    DateiSchreiben(pfad, "[Reise]\r\nWert=" + GetParam().text.toLatin1() + "\r\n");
 
     EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Wert")), GetParam().erwartet);
 }
@@ -72,7 +65,7 @@ class LongValueÜberlauf : public InifileTest, public ::testing::WithParamInterf
 
 TEST_P(LongValueÜberlauf, outside_32_bits_raises_error_6)
 {
-    Schreiben(pfad, QByteArray("[Reise]\r\nWert=") + GetParam() + "\r\n");
+    DateiSchreiben(pfad, QByteArray("[Reise]\r\nWert=") + GetParam() + "\r\n");
 
     try {
         ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Wert"));
@@ -92,7 +85,7 @@ TEST_F(InifileTest, missing_file_section_or_key_read_as_empty_and_zero)
     EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), 0);
     EXPECT_FALSE(QFile::exists(pfad));
 
-    Schreiben(pfad, "[Reise]\r\nRichtung=\r\n");
+    DateiSchreiben(pfad, "[Reise]\r\nRichtung=\r\n");
     EXPECT_EQ(ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), QString());
     EXPECT_EQ(ini.LongValue(QStringLiteral("Reise"), QStringLiteral("Richtung")), 0);
     EXPECT_EQ(ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Fehlt")), QString());
@@ -116,14 +109,14 @@ TEST_F(InifileTest, existing_key_is_replaced_in_place_and_other_bytes_stay)
 {
     // A file as another program left it: comments, LF and CRLF lines, a byte CP1252 leaves
     // undefined, blanks around names.
-    Schreiben(pfad, "; Einstellungen\r\n"
-                    "[Brevolux]\r\n"
-                    "Started=True\r\n"
-                    "Name=\x81\n"
-                    "\r\n"
-                    "[ Reise ]\r\n"
-                    "  richtung = Nord \r\n"
-                    "Tage=2\r\n");
+    DateiSchreiben(pfad, "; Einstellungen\r\n"
+                         "[Brevolux]\r\n"
+                         "Started=True\r\n"
+                         "Name=\x81\n"
+                         "\r\n"
+                         "[ Reise ]\r\n"
+                         "  richtung = Nord \r\n"
+                         "Tage=2\r\n");
 
     ini.StringValue(QStringLiteral("REISE"), QStringLiteral("Richtung"), QStringLiteral("Süd"));
 
@@ -140,7 +133,7 @@ TEST_F(InifileTest, existing_key_is_replaced_in_place_and_other_bytes_stay)
 
 TEST_F(InifileTest, new_key_goes_to_the_end_of_its_section_and_new_section_to_the_end)
 {
-    Schreiben(pfad, "[Brevolux]\r\nStarted=True\r\n\r\n[Reise]\r\nTage=2");
+    DateiSchreiben(pfad, "[Brevolux]\r\nStarted=True\r\n\r\n[Reise]\r\nTage=2");
 
     ini.StringValue(QStringLiteral("brevolux"), QStringLiteral("LUPDAO"), QStringLiteral("1"));
     ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("Süd"));
@@ -156,15 +149,15 @@ TEST_F(InifileTest, new_key_goes_to_the_end_of_its_section_and_new_section_to_th
 TEST_F(InifileTest, values_are_trimmed_unquoted_and_cut_to_254_characters)
 {
     const QString lang(300, QLatin1Char('x'));
-    Schreiben(pfad, "[A]\r\n"
-                    "Doppelt=\"  mit Blanks  \"\r\n"
-                    "Einfach='x'\r\n"
-                    "Halb=\"x\r\n"
-                    "Gemischt=\"x'\r\n"
-                    "Innen=a \"b\" c\r\n"
-                    "Gleich=a=b\r\n"
-                    "Lang=" +
-                        lang.toLatin1() + "\r\n");
+    DateiSchreiben(pfad, "[A]\r\n"
+                         "Doppelt=\"  mit Blanks  \"\r\n"
+                         "Einfach='x'\r\n"
+                         "Halb=\"x\r\n"
+                         "Gemischt=\"x'\r\n"
+                         "Innen=a \"b\" c\r\n"
+                         "Gleich=a=b\r\n"
+                         "Lang=" +
+                             lang.toLatin1() + "\r\n");
 
     const auto wert = [&](const char* schlüssel) {
         return ini.StringValue(QStringLiteral("A"), QString::fromLatin1(schlüssel));
@@ -193,7 +186,7 @@ TEST_F(InifileTest, values_written_read_back_alike)
 
 TEST_F(InifileTest, a_value_never_adds_lines_or_sections)
 {
-    Schreiben(pfad, "[A]\r\nX=1\r\n[B]\r\nY=2\r\n");
+    DateiSchreiben(pfad, "[A]\r\nX=1\r\n[B]\r\nY=2\r\n");
 
     ini.StringValue(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("a\r\n[B]\nY=böse\r"));
     ini.StringValue(QStringLiteral("A"), QStringLiteral("Neu"), QStringLiteral("\n[C]"));
@@ -212,7 +205,7 @@ TEST_F(InifileTest, new_lines_end_as_the_files_lines_do)
     };
     for (const auto& [vorher, nachher] : fälle) {
         SCOPED_TRACE(vorher.toStdString());
-        Schreiben(pfad, vorher);
+        DateiSchreiben(pfad, vorher);
         ini.LongValue(QStringLiteral("A"), QStringLiteral("Y"), 2);
         ini.LongValue(QStringLiteral("B"), QStringLiteral("Z"), 3);
         EXPECT_EQ(Lesen(pfad), nachher);
@@ -234,8 +227,8 @@ TEST_F(InifileTest, a_second_object_on_the_same_file_sees_every_write)
 
 TEST_F(InifileTest, clear_section_removes_the_section_with_its_keys)
 {
-    Schreiben(pfad,
-              "[Benennungen]\r\nV=1\r\n\r\n[BenennungenGold]\r\nV=2\r\n[benennungen]\r\nW=3\r\n");
+    DateiSchreiben(
+        pfad, "[Benennungen]\r\nV=1\r\n\r\n[BenennungenGold]\r\nV=2\r\n[benennungen]\r\nW=3\r\n");
 
     ini.ClearSection(QStringLiteral("Benennungen"));
     ini.ClearSection(QStringLiteral("Fehlt"));

@@ -4,7 +4,6 @@
 #include "Testumgebung.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 
 namespace {
@@ -49,7 +48,7 @@ protected:
 
 TEST_F(Ordnerlaufwerke, no_setting_a_missing_folder_or_a_file_is_no_medium)
 {
-    QFile(Datei("datei")).open(QIODevice::WriteOnly);
+    DateiSchreiben(Datei("datei"), {});
     for (const QString& ordner : {QString(), Datei("fehlt"), Datei("datei")}) {
         SCOPED_TRACE(ordner.toStdString());
         einstellen(ordner);

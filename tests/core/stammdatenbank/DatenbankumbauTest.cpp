@@ -630,10 +630,7 @@ TEST_P(Verbandsdateien, the_federation_file_in_the_program_folder_is_imported_an
 
 TEST_F(Altdatenbank, a_federation_file_that_cannot_be_imported_is_tried_at_every_run)
 {
-    QFile text(Datei("VORTE.MDB"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("Reims;4021230;49151230\r\n");
-    text.close();
+    DateiSchreiben(Datei("VORTE.MDB"), "Reims;4021230;49151230\r\n");
 
     DatenbankKonvertieren(*Datenbank);
     DatenbankKonvertieren(*Datenbank);

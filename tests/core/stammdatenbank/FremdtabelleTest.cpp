@@ -15,21 +15,17 @@ protected:
     // folder.
     QString abgeschnitten(const QString& name, qint64 bytes)
     {
-        QFile quelle(QFile::exists(name) ? name : Testdaten(name));
-        EXPECT_TRUE(quelle.open(QIODevice::ReadOnly));
+        const QByteArray quelle = Dateiinhalt(QFile::exists(name) ? name : Testdaten(name));
+        EXPECT_FALSE(quelle.isEmpty());
         const QString pfad = Datei(QStringLiteral("abgeschnitten.mdb"));
-        QFile ziel(pfad);
-        EXPECT_TRUE(ziel.open(QIODevice::WriteOnly));
-        ziel.write(quelle.read(bytes));
+        DateiSchreiben(pfad, quelle.left(bytes));
         return pfad;
     }
 
     QString textdatei(const QByteArray& inhalt)
     {
         const QString pfad = Datei(QStringLiteral("text.mdb"));
-        QFile datei(pfad);
-        EXPECT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write(inhalt);
+        DateiSchreiben(pfad, inhalt);
         return pfad;
     }
 };

@@ -8,7 +8,6 @@
 #include "Zeitdienst.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -507,18 +506,14 @@ TEST_F(Installationen, an_existing_folder_with_files_is_left_untouched)
         SCOPED_TRACE(datei);
         const QString pfad = Datei(QString::fromUtf8(datei));
         QDir().mkpath(QFileInfo(pfad).path());
-        QFile alt(pfad);
-        ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
-        alt.write("alt");
-        alt.close();
+        DateiSchreiben(pfad, "alt");
 
         EXPECT_FALSE(Installation::ProgrammordnerAnlegen(QFileInfo(pfad).path()));
 
         EXPECT_EQ(QDir(QFileInfo(pfad).path())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QFileInfo(pfad).fileName()});
-        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
-        EXPECT_EQ(alt.readAll(), "alt");
+        EXPECT_EQ(Dateiinhalt(pfad), "alt");
     }
 }
 

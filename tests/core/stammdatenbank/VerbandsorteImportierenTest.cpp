@@ -83,11 +83,8 @@ TEST_F(Verbandsortimport, the_federation_file_replaces_the_sites_and_moves_to_or
 
     EXPECT_EQ(verbandsorte(), kleineOrte);
     EXPECT_FALSE(QFile::exists(vorte()));
-    QFile abgelegt(Datei("Orte/VORTE.MDB"));
-    ASSERT_TRUE(abgelegt.open(QIODevice::ReadOnly));
-    QFile original(Testdaten("verbandsorte/vorte-klein.mdb"));
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    EXPECT_EQ(abgelegt.readAll(), original.readAll());
+    EXPECT_EQ(Dateiinhalt(Datei("Orte/VORTE.MDB")),
+              Dateiinhalt(Testdaten("verbandsorte/vorte-klein.mdb")));
     // One step per row (1 + (row + 1) x 98 / 7), the end of the run, and 0 once it is moved.
     EXPECT_EQ(hauptfenster.läufe, QList<int>({15, 29, 43, 57, 71, 85, 99, 100, 0}));
 }
@@ -179,20 +176,12 @@ TEST_F(Verbandsortimport, a_file_that_cannot_be_imported_keeps_the_old_sites_and
         long fehler;
     } fälle[] = {
         {"missing", [](const QString&) {}, Fehlernummer::DateiNichtGefunden},
-        {"text",
-         [](const QString& pfad) {
-             QFile datei(pfad);
-             ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-             datei.write(QByteArray(2048, 'x'));
-         },
+        {"text", [](const QString& pfad) { DateiSchreiben(pfad, QByteArray(2048, 'x')); },
          Fehlernummer::KeineDatenbank},
         {"cut jet file",
          [](const QString& pfad) {
-             QFile quelle(Testdaten("verbandsorte/vorte-2000.mdb"));
-             ASSERT_TRUE(quelle.open(QIODevice::ReadOnly));
-             QFile datei(pfad);
-             ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-             datei.write(quelle.read(150000));
+             DateiSchreiben(pfad,
+                            Dateiinhalt(Testdaten("verbandsorte/vorte-2000.mdb")).left(150000));
          },
          Fehlernummer::KeineDatenbank},
         {"no table",
