@@ -5,6 +5,7 @@
 #include "Fehler.h"
 #include "FuehrendeZahl.h"
 #include "RundenGerade.h"
+#include "Wanduhr.h"
 #include "Zeitdienst.h"
 
 #include <QStringList>
@@ -17,7 +18,6 @@ namespace Züchterflugdaten {
 namespace {
 
 const QString eingabefehler = QStringLiteral("Eingabefehler");
-const QDate tagNull(1899, 12, 30);
 
 Beanstandung Eingabefehler(const QString& text, Feld feld, int zeile = 0)
 {
@@ -71,7 +71,7 @@ std::variant<Uhrensatz, Beanstandung> UhrPrüfen(const Uhrenzeile& zeile, int r,
     uhr.uhrnummer = Ganzzahl(zeile.nummer);
     uhr.gestellt = Zeitpunkt(*gestelltD, *gestelltZ);
     uhr.kontrolle = Zeitpunkt(*kontrolleD, *kontrolleZ);
-    uhr.kontrollschlag = Zeitpunkt(tagNull, *schlag);
+    uhr.kontrollschlag = Zeitpunkt(Wanduhr::TagNull, *schlag);
     if (uhr.gestellt.secsTo(uhr.kontrolle) < 0) {
         return Hinweis(QStringLiteral("Stellzeit kann nicht auf ein späteren Zeitpunkt als "
                                       "Kontrollzeit zeigen!"),
