@@ -4,7 +4,6 @@
 #include "Herstellerangaben.h"
 #include "Versionspruefung.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
@@ -86,7 +85,7 @@ void frmupdate::lbllink_Click()
     if (adresse.isEmpty())
         return;
     if (!AdresseÖffnen(QUrl(QStringLiteral("http://") + adresse)))
-        QApplication::beep();
+        Beep();
 }
 
 bool frmupdate::eventFilter(QObject* objekt, QEvent* ereignis)
