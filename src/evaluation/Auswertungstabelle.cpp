@@ -42,30 +42,6 @@ const QString füllen = QStringLiteral(
     // A fixed order for the rows, which decides the order of pigeons of equal speed.
     "ORDER BY Taubenflugdaten.ZüchterID, Taubenflugdaten.Ankunft, Taubenflugdaten.TaubenID");
 
-// Shows a status text in the main window for its scope, then the one before it again.
-class Statustext
-{
-public:
-    explicit Statustext(const QString& text) : m_fenster(HauptfensterHolen())
-    {
-        if (!m_fenster)
-            return;
-        m_vorher = m_fenster->StatusText();
-        m_fenster->StatusTextSetzen(text);
-    }
-    ~Statustext()
-    {
-        if (m_fenster)
-            m_fenster->StatusTextSetzen(m_vorher);
-    }
-    Statustext(const Statustext&) = delete;
-    Statustext& operator=(const Statustext&) = delete;
-
-private:
-    Hauptfenster* m_fenster;
-    QString m_vorher;
-};
-
 // Fills the table; false when no row qualifies.
 bool Füllen(Datenbankverbindung& db, const Wertungsflug& flug)
 {

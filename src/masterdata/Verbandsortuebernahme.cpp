@@ -17,23 +17,14 @@ namespace {
 
 // The list, or nothing when it is empty or cannot be read. The status line says what is
 // being loaded while the lines are built.
-std::optional<Verbandsortliste> Auflaßortliste(Hauptfenster* fenster)
+std::optional<Verbandsortliste> Auflaßortliste()
 {
     try {
         Datensatzgruppe orte = VerbandsorteAbfragen(OffeneDatenbank(), false);
         if (orte.Ende())
             return std::nullopt;
-        const QString status = fenster ? fenster->StatusText() : QString();
-        if (fenster)
-            fenster->StatusTextSetzen(QStringLiteral("Auflaßorte laden..."));
-        std::optional<Verbandsortliste> liste;
-        try {
-            liste = Verbandsortzeilen(orte);
-        } catch (const Fehler&) {
-        }
-        if (fenster)
-            fenster->StatusTextSetzen(status);
-        return liste;
+        const Statustext status(QStringLiteral("Auflaßorte laden..."));
+        return Verbandsortzeilen(orte);
     } catch (const Fehler&) {
         return std::nullopt;
     }
@@ -54,7 +45,7 @@ void VerbandsorteÜbernehmen(const std::function<bool(qint32 ortID)>& vermessen)
 {
     Hauptfenster* fenster = HauptfensterHolen();
     Mauszeiger(11);
-    const std::optional<Verbandsortliste> liste = Auflaßortliste(fenster);
+    const std::optional<Verbandsortliste> liste = Auflaßortliste();
     if (!liste || liste->zeilen.isEmpty()) {
         Mauszeiger(0);
         MsgBox(QStringLiteral("Es sind keine Orte zum Importieren verfügbar."),

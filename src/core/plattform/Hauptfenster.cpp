@@ -19,3 +19,17 @@ void LaufMelden(int prozent, const QString& text)
     if (registriert)
         registriert->Lauf(prozent, text);
 }
+
+Statustext::Statustext(const QString& text) : m_fenster(registriert)
+{
+    if (!m_fenster)
+        return;
+    m_vorher = m_fenster->StatusText();
+    m_fenster->StatusTextSetzen(text);
+}
+
+Statustext::~Statustext()
+{
+    if (m_fenster)
+        m_fenster->StatusTextSetzen(m_vorher);
+}

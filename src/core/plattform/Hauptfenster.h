@@ -35,3 +35,18 @@ void HauptfensterSetzen(Hauptfenster* fenster);
 
 // Progress through the registered main window's Lauf; nothing without one (tests, tools).
 void LaufMelden(int prozent, const QString& text = {});
+
+// Shows a status text on the registered main window for the length of a scope; the earlier
+// text comes back at its end. Does nothing without a main window.
+class Statustext
+{
+public:
+    explicit Statustext(const QString& text);
+    ~Statustext();
+    Statustext(const Statustext&) = delete;
+    Statustext& operator=(const Statustext&) = delete;
+
+private:
+    Hauptfenster* m_fenster;
+    QString m_vorher;
+};

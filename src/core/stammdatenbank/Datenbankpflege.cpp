@@ -30,26 +30,21 @@ QString neueDatei()
 class Arbeitsanzeige
 {
 public:
-    explicit Arbeitsanzeige(const QString& text) : m_fenster(HauptfensterHolen())
+    explicit Arbeitsanzeige(const QString& text)
     {
         Mauszeiger(11);
-        if (m_fenster) {
-            m_vorher = m_fenster->StatusText();
-            m_fenster->StatusTextSetzen(text);
-        }
+        m_status.emplace(text);
     }
     ~Arbeitsanzeige()
     {
-        if (m_fenster)
-            m_fenster->StatusTextSetzen(m_vorher);
+        m_status.reset();
         Mauszeiger(0);
     }
     Arbeitsanzeige(const Arbeitsanzeige&) = delete;
     Arbeitsanzeige& operator=(const Arbeitsanzeige&) = delete;
 
 private:
-    Hauptfenster* m_fenster;
-    QString m_vorher;
+    std::optional<Statustext> m_status;
 };
 
 // One step of a command: a failure is shown (`melden`) or passed over, and the command goes on
