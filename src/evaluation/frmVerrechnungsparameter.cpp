@@ -1,5 +1,6 @@
 #include "frmVerrechnungsparameter.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeiteingabe.h"
@@ -150,8 +151,8 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
                             Prozent_Preise, NZeitvon, NZeitbis})
         feld->installEventFilter(this);
 
-    cmdok = Knopf(QStringLiteral("&OK"), "cmdok");
-    cmdabbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdabbrechen");
+    cmdok = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdok"));
+    cmdabbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdabbrechen"));
     connect(cmdok, &QPushButton::clicked, this, &frmVerrechnungsparameter::cmdok_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, &frmVerrechnungsparameter::reject);
 

@@ -22,14 +22,12 @@ Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
 
 QString Datenmaske::Übergabe()
 {
-    const Hauptfenster* fenster = HauptfensterHolen();
-    return fenster ? fenster->Tag() : QString();
+    return HauptTag();
 }
 
 void Datenmaske::ÜbergabeSetzen(const QString& text)
 {
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->TagSetzen(text);
+    HauptTagSetzen(text);
 }
 
 bool Datenmaske::NeuerDatensatz()
@@ -84,13 +82,6 @@ bool Datenmaske::EchterFokuswechsel(const QFocusEvent* ereignis)
 {
     return ereignis->reason() != Qt::ActiveWindowFocusReason &&
            ereignis->reason() != Qt::PopupFocusReason;
-}
-
-QPushButton* Datenmaske::Knopf(const QString& text, const char* name)
-{
-    auto* knopf = new QPushButton(text, this);
-    knopf->setObjectName(QString::fromUtf8(name));
-    return knopf;
 }
 
 QVBoxLayout* Datenmaske::Knopfspalte(std::initializer_list<QWidget*> knöpfe)

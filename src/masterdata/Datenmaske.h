@@ -56,8 +56,6 @@ public:
     static bool EchterFokuswechsel(const QFocusEvent* ereignis);
 
 protected:
-    // A button with its caption and its object name (the control's name).
-    QPushButton* Knopf(const QString& text, const char* name);
     // The column of buttons beside the fields, top-aligned.
     static QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
 

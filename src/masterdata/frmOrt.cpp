@@ -33,7 +33,8 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     Platz = Textfeld(this, QStringLiteral("Platz"), 20);
     txtVID = Textfeld(this, QStringLiteral("txtVID"), 20);
     txtVID->setEnabled(false);
-    cmdVerbandsOrte = Knopf(QStringLiteral("Verbandsorte"), "cmdVerbandsOrte");
+    cmdVerbandsOrte =
+        Knopf(this, QStringLiteral("Verbandsorte"), QStringLiteral("cmdVerbandsOrte"));
     auto* vidzeile = new QHBoxLayout;
     vidzeile->addWidget(txtVID);
     vidzeile->addWidget(cmdVerbandsOrte);
@@ -61,8 +62,8 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     koordinatenfelder->addRow(QStringLiteral("&Länge:"), längenzeile);
     koordinatenfelder->addRow(QStringLiteral("&Breite:"), Breite);
 
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmOrt::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmOrt::reject);
     connect(cmdVerbandsOrte, &QPushButton::clicked, this, &frmOrt::cmdVerbandsOrte_Click);

@@ -1,5 +1,6 @@
 #include "frmRV.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
@@ -94,8 +95,8 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
     gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
 
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmRV::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmRV::reject);
     auto* knöpfe = new QHBoxLayout;

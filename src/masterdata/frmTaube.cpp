@@ -56,9 +56,10 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     felder->addWidget(new QLabel(QStringLiteral("El. Ringnummer:"), rahmen), 5, 0);
     felder->addWidget(ERing, 5, 1, 1, 3);
 
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAnlegen = Knopf(QStringLiteral("Anlegen und Nächste (+)"), "cmdAnlegen");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAnlegen =
+        Knopf(this, QStringLiteral("Anlegen und Nächste (+)"), QStringLiteral("cmdAnlegen"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmTaube::cmdOK_Click);
     connect(cmdAnlegen, &QPushButton::clicked, this, &frmTaube::cmdAnlegen_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmTaube::cmdAbbrechen_Click);

@@ -1,5 +1,6 @@
 #include "frmVerein.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Stammdatenhelfer.h"
@@ -23,8 +24,8 @@ frmVerein::frmVerein(QWidget* parent) : Datenmaske(parent)
     felder->addRow(QStringLiteral("Vereinsname:"), Vereinsname);
     felder->addRow(QStringLiteral("Verbandsnummer:"), Verbandsnummer);
 
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmVerein::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmVerein::reject);
     QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});

@@ -1,5 +1,6 @@
 #include "frmZuechter.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
@@ -118,8 +119,8 @@ void frmZüchter::Steuerelemente_anlegen()
 
     Fremd = new QCheckBox(QStringLiteral("Fremdzüchter"), this);
     Fremd->setObjectName(QStringLiteral("Fremd"));
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmZüchter::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmZüchter::reject);

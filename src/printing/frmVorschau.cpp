@@ -27,15 +27,6 @@ void LeisteSetzen(QScrollBar* leiste, const Bildlaufleiste& werte)
     leiste->setVisible(werte.sichtbar);
 }
 
-QPushButton* Knopf(QWidget* eltern, const QString& name, const QString& text)
-{
-    auto* knopf = new QPushButton(text, eltern);
-    knopf->setObjectName(name);
-    // Enter presses no button: the window has no default button.
-    knopf->setAutoDefault(false);
-    return knopf;
-}
-
 } // namespace
 
 frmVorschau::frmVorschau(QWidget* parent) : QDialog(parent)
@@ -74,10 +65,13 @@ void frmVorschau::SteuerelementeAnlegen()
     Balke->setGeometry(Data->geometry());
     Balke->setRange(0, 100);
     Balke->hide();
-    cmdDrucken = Knopf(Leiste, QStringLiteral("cmdDrucken"), QStringLiteral("&Drucken..."));
-    cmdSchließen = Knopf(Leiste, QStringLiteral("cmdSchließen"), QStringLiteral("S&chließen"));
-    for (QPushButton* knopf : {cmdDrucken, cmdSchließen})
+    cmdDrucken = Knopf(Leiste, QStringLiteral("&Drucken..."), QStringLiteral("cmdDrucken"));
+    cmdSchließen = Knopf(Leiste, QStringLiteral("S&chließen"), QStringLiteral("cmdSchließen"));
+    for (QPushButton* knopf : {cmdDrucken, cmdSchließen}) {
+        // Enter presses no button: the window has no default button.
+        knopf->setAutoDefault(false);
         knopf->resize(Twips(1335), Twips(375));
+    }
 
     Data->beiBewegung = [this] { Data_Reposition(); };
     connect(HScroll, &QScrollBar::valueChanged, this, &frmVorschau::HScroll_Change);
@@ -124,8 +118,7 @@ void frmVorschau::Form_Load()
 
 std::optional<Vorschauart> frmVorschau::Art()
 {
-    const Hauptfenster* fenster = HauptfensterHolen();
-    return VorschauartAus(fenster ? fenster->Tag() : QString());
+    return VorschauartAus(HauptTag());
 }
 
 void frmVorschau::Data_Reposition()
@@ -276,8 +269,7 @@ double frmVorschau::SichtbareHöhe() const
 
 void VorschauZeigen(Vorschauart art)
 {
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->TagSetzen(Kennung(art));
+    HauptTagSetzen(Kennung(art));
     Mauszeiger(11);
     {
         frmVorschau vorschau(QApplication::activeWindow());

@@ -132,8 +132,8 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
         }
     }
 
-    cmdOK = Knopf(QStringLiteral("&OK (+)"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK (+)"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     for (QPushButton* knopf : {cmdOK, cmdAbbrechen})
         knopf->setFixedSize(Breite(1275), Breite(375));
     connect(cmdOK, &QPushButton::clicked, this, &frmFT::cmdOK_Click);

@@ -131,8 +131,8 @@ frmFZ::frmFZ(QWidget* parent) : Datenmaske(parent)
     QGroupBox* uhren = UhrenAufbauen();
     QGroupBox* geld = GeldspieleAufbauen();
 
-    cmdok = Knopf(QStringLiteral("&OK (+)"), "cmdok");
-    cmdabbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdabbrechen");
+    cmdok = Knopf(this, QStringLiteral("&OK (+)"), QStringLiteral("cmdok"));
+    cmdabbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdabbrechen"));
     connect(cmdok, &QPushButton::clicked, this, &frmFZ::cmdok_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, &frmFZ::cmdabbrechen_Click);
     auto* knöpfe = new QHBoxLayout;

@@ -71,8 +71,8 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
     felder->addRow(QStringLiteral("Reiseart:"), Art);
     felder->addRow(QStringLiteral("Medaillien Flug:"), medaillie);
 
-    cmdOK = Knopf(QStringLiteral("&OK"), "cmdOK");
-    cmdAbbrechen = Knopf(QStringLiteral("Abbrechen"), "cmdAbbrechen");
+    cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmFlug::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmFlug::reject);
     QVBoxLayout* knöpfe = Knopfspalte({cmdOK, cmdAbbrechen});

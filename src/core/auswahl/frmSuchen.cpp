@@ -17,20 +17,6 @@
 
 namespace {
 
-QPushButton* Knopf(QWidget* eltern, const char* name, const QString& text, const QRect& ort)
-{
-    auto* knopf = new QPushButton(text, eltern);
-    knopf->setObjectName(QLatin1String(name));
-    knopf->setGeometry(ort);
-    return knopf;
-}
-
-void HauptTagSetzen(const QString& text)
-{
-    if (Hauptfenster* fenster = HauptfensterHolen())
-        fenster->TagSetzen(text);
-}
-
 // A typed character that the pigeon modes' search box refuses: anything printable but a digit.
 bool Abgewiesen(const QKeyEvent* taste)
 {
@@ -71,12 +57,16 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     lblzerti->setFont(festbreit);
     lblzerti->hide();
 
-    cmdOK = Knopf(this, "cmdOK", QStringLiteral("OK"), {432, 8, 120, 28});
+    cmdOK = Knopf(this, QStringLiteral("OK"), QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(432, 8, 120, 28);
     cmdOK->setDefault(true);
-    cmdAbbrechen = Knopf(this, "cmdAbbrechen", QStringLiteral("Abbrechen"), {432, 42, 120, 28});
-    cmdNeu = Knopf(this, "cmdNeu", QStringLiteral("&Neu  (Einfg)"), {432, 230, 120, 28});
+    cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
+    cmdAbbrechen->setGeometry(432, 42, 120, 28);
+    cmdNeu = Knopf(this, QStringLiteral("&Neu  (Einfg)"), QStringLiteral("cmdNeu"));
+    cmdNeu->setGeometry(432, 230, 120, 28);
     cmdNeu->hide();
-    cmdAlle = Knopf(this, "cmdAlle", QStringLiteral("&Alle   (*)      "), {432, 264, 120, 28});
+    cmdAlle = Knopf(this, QStringLiteral("&Alle   (*)      "), QStringLiteral("cmdAlle"));
+    cmdAlle->setGeometry(432, 264, 120, 28);
     cmdAlle->hide();
 
     setTabOrder(SuchText, Liste);

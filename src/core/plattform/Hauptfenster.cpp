@@ -20,6 +20,17 @@ void LaufMelden(int prozent, const QString& text)
         registriert->Lauf(prozent, text);
 }
 
+QString HauptTag()
+{
+    return registriert ? registriert->Tag() : QString();
+}
+
+void HauptTagSetzen(const QString& text)
+{
+    if (registriert)
+        registriert->TagSetzen(text);
+}
+
 Statustext::Statustext(const QString& text) : m_fenster(registriert)
 {
     if (!m_fenster)

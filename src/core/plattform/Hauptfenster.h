@@ -36,6 +36,10 @@ void HauptfensterSetzen(Hauptfenster* fenster);
 // Progress through the registered main window's Lauf; nothing without one (tests, tools).
 void LaufMelden(int prozent, const QString& text = {});
 
+// The registered main window's tag; "" without one. Setting it does nothing without one.
+QString HauptTag();
+void HauptTagSetzen(const QString& text);
+
 // Shows a status text on the registered main window for the length of a scope; the earlier
 // text comes back at its end. Does nothing without a main window.
 class Statustext

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -42,6 +43,13 @@ void Beep()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
+}
+
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name)
+{
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setObjectName(name);
+    return knopf;
 }
 
 void TextMarkieren(QWidget* textfeld)

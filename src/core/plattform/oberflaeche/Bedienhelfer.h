@@ -1,5 +1,7 @@
 #pragma once
 
+class QPushButton;
+class QString;
 class QWidget;
 
 // Places the window in the middle of its screen (an edge that would be negative becomes 0).
@@ -13,6 +15,9 @@ void Mauszeiger(int code);
 
 // The system beep; without a GUI application it does nothing.
 void Beep();
+
+// A push button with its caption and its object name (the control's name).
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name);
 
 // Selects the whole text of a text box (line edit, text edit); other widgets are ignored.
 void TextMarkieren(QWidget* textfeld);
