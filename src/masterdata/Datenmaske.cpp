@@ -54,14 +54,6 @@ void Datenmaske::NurZiffern(QLineEdit* feld, int länge)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
 }
 
-void Datenmaske::NichtGefunden(const QString& art, qint64 schlüssel)
-{
-    MsgBox(QStringLiteral("%1 %2 nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste.")
-               .arg(art)
-               .arg(schlüssel),
-           vbOKOnly | vbExclamation);
-}
-
 void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt)
 {
     if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel || fehler.Nummer() == 35602)

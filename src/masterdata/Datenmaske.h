@@ -42,8 +42,6 @@ public:
 
     // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
     static void NurZiffern(QLineEdit* feld, int länge);
-    // "<art> <schlüssel> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste."
-    static void NichtGefunden(const QString& art, qint64 schlüssel);
     // A failed save: the duplicate-key refusal (3022, 35602) as `doppelt`, any other failure
     // as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and its description.
     static void SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt);

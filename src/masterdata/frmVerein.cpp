@@ -48,7 +48,7 @@ void frmVerein::Form_Load()
         Datensatzgruppe rs =
             OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {n});
         if (rs.Ende()) {
-            NichtGefunden(QStringLiteral("Verein"), n);
+            NichtGefundenMelden(QStringLiteral("Verein"), QString::number(n));
             ÜbergabeSetzen(QString());
             return;
         }

@@ -122,7 +122,7 @@ void frmFlug::FlugLaden()
     if (!rs)
         return;
     if (rs->Ende()) {
-        NichtGefunden(QStringLiteral("Flug"), n);
+        NichtGefundenMelden(QStringLiteral("Flug"), QString::number(n));
         return;
     }
     // A Null field leaves its box empty; a value that does not fit chooses nothing.
