@@ -56,7 +56,7 @@ void Datenmaske::NurZiffern(QLineEdit* feld, int länge)
 
 void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt)
 {
-    if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel || fehler.Nummer() == 35602)
+    if (SchlüsselDoppelt(fehler.Nummer()))
         MsgBox(doppelt, vbOKOnly | vbExclamation);
     else
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));

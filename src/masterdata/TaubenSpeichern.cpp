@@ -38,7 +38,7 @@ bool DOderA(const QVariant& land)
 bool RingkonfliktLösen(Datenbankverbindung& db, const Fehler& fehler, const Ring& ring,
                        qint32 züchterID)
 {
-    if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel || fehler.Nummer() == 35602) {
+    if (SchlüsselDoppelt(fehler.Nummer())) {
         const Datensatzgruppe halter = db.Abfrage(
             QStringLiteral("SELECT ID,ZüchterID FROM Tauben WHERE Land=? AND Verband=? AND "
                            "Jahrgang=? AND LfdNr=?"),

@@ -49,7 +49,17 @@ inline constexpr long PortNichtVorhanden = 8006;     // no serial port at the po
 inline constexpr long HardwareNichtVerfügbar = 8010; // any other failure to open
 inline constexpr long ParameterNichtGesetzt = 8015;  // the device refuses the settings
 inline constexpr long PortNichtGeöffnet = 8018;      // input or output on a closed port
+
+// Controls
+inline constexpr long DoppelterListenschlüssel = 35602; // a key twice in a list control's items
 } // namespace Fehlernummer
+
+// A refusal of a key that is there already: the engine's unique index or a list control's key.
+inline bool SchlüsselDoppelt(long nummer)
+{
+    return nummer == Fehlernummer::DoppelterSchlüssel ||
+           nummer == Fehlernummer::DoppelterListenschlüssel;
+}
 
 // The standard description of an error number ("Überlauf" for 6); "Anwendungs- oder
 // objektdefinierter Fehler" for a number without one of its own.
