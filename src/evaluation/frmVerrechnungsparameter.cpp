@@ -9,6 +9,7 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Kommazahl.h"
+#include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
 #include "Verrechnungseingabe.h"
 
@@ -29,13 +30,6 @@ namespace {
 
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 const QString zeitformat = QStringLiteral("Falsches Zeit-format$ !!!");
-
-QLineEdit* Feld(QWidget* eltern, const char* name)
-{
-    auto* feld = new QLineEdit(eltern);
-    feld->setObjectName(QString::fromUtf8(name));
-    return feld;
-}
 
 QLabel* Beschriftung(QWidget* eltern, int index, const QString& text)
 {
@@ -112,19 +106,19 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     QLineEdit** punkteBoxen[] = {&Listenteilung, &Punkte_pro_Teil, &Zusatzpunkte, &Abstufung};
     for (int i = 0; i < 4; ++i) {
         Label[i] = Beschriftung(punkte, i, QString::fromUtf8(punkteTexte[i]));
-        *punkteBoxen[i] = Feld(punkte, punkteNamen[i]);
+        *punkteBoxen[i] = Textfeld(punkte, QString::fromUtf8(punkteNamen[i]));
         punkteFelder->addWidget(Label[i], i, 0);
         punkteFelder->addWidget(*punkteBoxen[i], i, 1);
     }
     punkteFelder->setRowStretch(4, 1);
 
     auto* rangliste = new QGroupBox(QStringLiteral("Ranglistenparameter"), this);
-    Verrechnung = Feld(rangliste, "Verrechnung");
-    Prozent_Preise = Feld(rangliste, "Prozent_Preise");
-    Uhrenkontrolle = Feld(rangliste, "Uhrenkontrolle");
-    Uhrendifferung = Feld(rangliste, "Uhrendifferung");
-    NZeitvon = Feld(rangliste, "NZeitvon");
-    NZeitbis = Feld(rangliste, "NZeitbis");
+    Verrechnung = Ziffernfeld(rangliste, QStringLiteral("Verrechnung"), 4);
+    Prozent_Preise = Textfeld(rangliste, QStringLiteral("Prozent_Preise"));
+    Uhrenkontrolle = Ziffernfeld(rangliste, QStringLiteral("Uhrenkontrolle"), 4);
+    Uhrendifferung = Ziffernfeld(rangliste, QStringLiteral("Uhrendifferung"), 4);
+    NZeitvon = Textfeld(rangliste, QStringLiteral("NZeitvon"));
+    NZeitbis = Textfeld(rangliste, QStringLiteral("NZeitbis"));
     Label[4] = Beschriftung(
         rangliste, 4, QStringLiteral("Zeitverrechnung ab              , jeweils 100m=8 Sek."));
     Label[5] =
@@ -142,8 +136,6 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}));
 
-    for (QLineEdit* feld : {Verrechnung, Uhrenkontrolle, Uhrendifferung})
-        NurZiffern(feld, 4);
     m_dezimalfelder = {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise};
     m_zeitfelder = {NZeitvon, NZeitbis};
     // The key rules and the label on leaving act before the dialog is shown, too.
@@ -168,11 +160,9 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     außen->addLayout(knöpfe);
     außen->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget* const reihenfolge[] = {Listenteilung, Punkte_pro_Teil, Zusatzpunkte,   Abstufung,
-                                    Verrechnung,   Prozent_Preise,  Uhrenkontrolle, Uhrendifferung,
-                                    NZeitvon,      NZeitbis,        cmdok,          cmdabbrechen};
-    for (size_t i = 1; i < std::size(reihenfolge); ++i)
-        setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+    TabreihenfolgeSetzen({Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Verrechnung,
+                          Prozent_Preise, Uhrenkontrolle, Uhrendifferung, NZeitvon, NZeitbis, cmdok,
+                          cmdabbrechen});
     Form_Load();
 }
 
