@@ -22,9 +22,7 @@ frmBGSNs::frmBGSNs(QWidget* parent) : QDialog(parent)
     Liste = new QListWidget(this);
     Liste->setObjectName(QStringLiteral("Liste"));
     Liste->installEventFilter(this);
-    txtSN = new QLineEdit(this);
-    txtSN->setObjectName(QStringLiteral("txtSN"));
-    txtSN->setMaxLength(10);
+    txtSN = Textfeld(this, QStringLiteral("txtSN"), 10);
     txtSN->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[EMXemx0-9]*")), txtSN));
     cmdAdd = new QPushButton(QStringLiteral("Hinzufügen"), this);

@@ -34,8 +34,7 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     Weibchen = new QCheckBox(QStringLiteral("Weibchen"), rahmen);
     Weibchen->setObjectName(QStringLiteral("Weibchen"));
     Weibchen->setLayoutDirection(Qt::RightToLeft); // the caption left of the box
-    ERing = new QLineEdit(rahmen);
-    ERing->setObjectName(QStringLiteral("ERing"));
+    ERing = Textfeld(rahmen, QStringLiteral("ERing"));
     ERing->setReadOnly(true);
     QPalette grau = ERing->palette();
     grau.setColor(QPalette::Base, grau.color(QPalette::Window));

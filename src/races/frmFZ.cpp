@@ -169,9 +169,7 @@ QGroupBox* frmFZ::UhrenAufbauen()
         uhrenraster->addWidget(titel, 0, s);
     }
     for (int i = 0; i < Zeilen; ++i) {
-        Uhrnummer[i] = new QLineEdit(uhren);
-        Uhrnummer[i]->setObjectName(Arrayname(QStringLiteral("Uhrnummer"), i));
-        Uhrnummer[i]->setMaxLength(1);
+        Uhrnummer[i] = Textfeld(uhren, Arrayname(QStringLiteral("Uhrnummer"), i), 1);
         // A clock number is one digit from 1 to 9.
         Uhrnummer[i]->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[1-9]*")), Uhrnummer[i]));
