@@ -1,5 +1,6 @@
 #include "frmBGSNs.h"
 
+#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenmaske.h"
 #include "Fehleranzeige.h"
@@ -25,12 +26,9 @@ frmBGSNs::frmBGSNs(QWidget* parent) : QDialog(parent)
     txtSN = Textfeld(this, QStringLiteral("txtSN"), 10);
     txtSN->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[EMXemx0-9]*")), txtSN));
-    cmdAdd = new QPushButton(QStringLiteral("Hinzufügen"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdClose = new QPushButton(QStringLiteral("Schließen"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdEntf = new QPushButton(QStringLiteral("Entfernen"), this);
-    cmdEntf->setObjectName(QStringLiteral("cmdEntf"));
+    cmdAdd = Knopf(this, QStringLiteral("Hinzufügen"), QStringLiteral("cmdAdd"));
+    cmdClose = Knopf(this, QStringLiteral("Schließen"), QStringLiteral("cmdClose"));
+    cmdEntf = Knopf(this, QStringLiteral("Entfernen"), QStringLiteral("cmdEntf"));
     for (QPushButton* knopf : {cmdAdd, cmdClose, cmdEntf})
         knopf->setAutoDefault(false);
     connect(cmdAdd, &QPushButton::clicked, this, &frmBGSNs::cmdAdd_Click);

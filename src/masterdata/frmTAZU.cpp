@@ -24,10 +24,8 @@ frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
     lstz = new QListWidget(this);
     lstz->setObjectName(QStringLiteral("lstz"));
     lstz->setSelectionMode(QAbstractItemView::SingleSelection);
-    cmdzsf = new QPushButton(QStringLiteral("Zusammenführen"), this);
-    cmdzsf->setObjectName(QStringLiteral("cmdzsf"));
-    Command1 = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdzsf = Knopf(this, QStringLiteral("Zusammenführen"), QStringLiteral("cmdzsf"));
+    Command1 = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("Command1"));
     connect(cmdzsf, &QPushButton::clicked, this, &frmTAZU::cmdzsf_Click);
     connect(Command1, &QPushButton::clicked, this, &frmTAZU::reject);
 
