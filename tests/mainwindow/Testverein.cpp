@@ -97,7 +97,6 @@ void Fenstertest::TearDown()
     fenster.reset();
     Datendialog = {};
     TaubeFormOffen = false;
-    ProgrammIni.File(QString());
     Testverein::TearDown();
 }
 

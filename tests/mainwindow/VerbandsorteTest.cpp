@@ -38,12 +38,6 @@ protected:
         QDir(Datei("")).mkpath("Download");
     }
 
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        DatenbankTestumgebung::TearDown();
-    }
-
     void UpdateServerSetzen(const QString& adresse)
     {
         ProgrammIni.StringValue("Brevolux", "UpdateServer", adresse);

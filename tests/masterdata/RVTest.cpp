@@ -30,12 +30,6 @@ protected:
         v.Züchter(100, 2, QStringLiteral("Janssen"), {{"KV", 7}, {"RV", 8}, {"FremdVerein", 1}});
     }
 
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        StammdatenTestumgebung::TearDown();
-    }
-
     static QString Ini(const char* abschnitt, const char* schlüssel)
     {
         return ProgrammIni.StringValue(QString::fromUtf8(abschnitt), QString::fromUtf8(schlüssel));

@@ -1,6 +1,7 @@
 #include "Testumgebung.h"
 #include "Abwarten.h"
 #include "Fehler.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
@@ -34,6 +35,8 @@ SerielleSchnittstelle comm;
 void allesSetzen(int& aufrufe, Hauptfenster* fenster)
 {
     CommSetzen(&comm);
+    ProgrammIni.File("/daten/Brevolux.ini");
+    VersionenIni.File("/daten/Versionen.ini");
     Testeingriffe::Setzen([&](const QString&, const QString&) { ++aufrufe; });
     Zeitdienst::JetztSetzen(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     Zeitdienst::WartefaktorSetzen(0.5);
@@ -64,6 +67,8 @@ void erwarteUrzustand(const int& aufrufe)
     EXPECT_EQ(DateidialogOrdner(), "");
     EXPECT_EQ(HauptfensterHolen(), nullptr);
     EXPECT_EQ(CommHolen(), nullptr);
+    EXPECT_EQ(ProgrammIni.File(), "");
+    EXPECT_EQ(VersionenIni.File(), "");
 }
 
 TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
