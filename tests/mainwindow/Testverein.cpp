@@ -1,4 +1,5 @@
 #include "Testverein.h"
+#include "Abwarten.h"
 
 #include "Datenbank.h"
 #include "Datendialoge.h"
@@ -6,7 +7,6 @@
 #include "Globale.h"
 #include "Zeitdienst.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -87,8 +87,7 @@ void Fenstertest::SetUp()
     Testverein::SetUp();
     ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
     fenster = std::make_unique<FRMMAIN>();
-    fenster->show();
-    QApplication::setActiveWindow(fenster.get());
+    ASSERT_TRUE(AktivZeigen(fenster.get()));
     Ansicht(QStringLiteral("F"));
 }
 

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Dialogfuehrer.h"
@@ -21,9 +22,7 @@ protected:
         hauptfenster.tag = tag;
         hauptfenster.schlüssel = schlüssel;
         auto dialog = std::make_unique<frmOrt>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Dialogfuehrer.h"
@@ -54,9 +55,7 @@ protected:
     std::unique_ptr<frmBGSNs> Öffnen()
     {
         auto dialog = std::make_unique<frmBGSNs>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Koordinatenfeld.h"
@@ -71,9 +72,7 @@ protected:
         hauptfenster.tag = tag;
         hauptfenster.schlüssel = schlüssel;
         auto dialog = std::make_unique<frmZüchter>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

@@ -1,4 +1,5 @@
 #include "frmFT.h"
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datumzeitfeld.h"
@@ -74,9 +75,7 @@ protected:
     std::unique_ptr<frmFT> Zeigen(qint32 taube, const QString& tag = {})
     {
         auto dialog = Öffnen(taube, tag);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

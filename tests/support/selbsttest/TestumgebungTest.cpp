@@ -11,8 +11,10 @@
 #include "Testhauptfenster.h"
 #include "Zeitdienst.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +129,18 @@ TEST(AbwartenBis, returns_once_the_condition_holds_or_false_at_the_bound)
     EXPECT_EQ(abfragen, 3);
 
     EXPECT_FALSE(AbwartenBis([] { return false; }, false, 20));
+}
+
+TEST(AktivZeigen, shows_the_window_and_returns_once_it_is_the_active_one)
+{
+    QWidget erstes, zweites;
+    EXPECT_TRUE(AktivZeigen(&erstes));
+    EXPECT_TRUE(erstes.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &erstes);
+    EXPECT_TRUE(AktivZeigen(&zweites));
+    EXPECT_EQ(QApplication::activeWindow(), &zweites);
+    EXPECT_TRUE(AktivZeigen(&erstes));
+    EXPECT_EQ(QApplication::activeWindow(), &erstes);
 }
 
 TEST(AbwartenBis, handles_events_only_when_asked_to)
