@@ -1,6 +1,6 @@
 #include "Testverein.h"
-#include "Abwarten.h"
 
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
