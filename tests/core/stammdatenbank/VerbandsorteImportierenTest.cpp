@@ -10,14 +10,6 @@
 
 namespace {
 
-// Records the progress the import reports.
-class Laufaufzeichnung : public Testhauptfenster
-{
-public:
-    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
-    QList<int> läufe;
-};
-
 class Verbandsortimport : public StammdatenTestumgebung
 {
 protected:
@@ -59,7 +51,7 @@ protected:
                           werte);
     }
 
-    Laufaufzeichnung hauptfenster;
+    Testhauptfenster hauptfenster;
 };
 
 const QStringList alteOrte = {"Alt|alter Platz|1|2|true|5"};

@@ -116,6 +116,27 @@ TEST(Eingriffsschutz, resets_every_hook_and_seam_when_it_is_made_and_when_it_end
     erwarteUrzustand(aufrufe);
 }
 
+TEST(Testhauptfenster, registers_itself_and_records_status_texts_progress_and_reloads)
+{
+    {
+        Testhauptfenster fenster;
+        Hauptfenster* hf = HauptfensterHolen();
+        EXPECT_EQ(hf, &fenster);
+        hf->StatusTextSetzen("eins");
+        hf->StatusTextSetzen("zwei");
+        hf->Lauf(15);
+        hf->Lauf(100, "fertig");
+        hf->Lauf(0);
+        hf->Liste_laden();
+        hf->Liste_laden();
+        EXPECT_EQ(fenster.statustext, "zwei");
+        EXPECT_EQ(fenster.statustexte, QStringList({"eins", "zwei"}));
+        EXPECT_EQ(fenster.läufe, QList<int>({15, 100, 0}));
+        EXPECT_EQ(fenster.listenLadungen, 2);
+    }
+    EXPECT_EQ(HauptfensterHolen(), nullptr);
+}
+
 TEST(FehlerBei, gives_the_number_of_the_error_thrown_or_0)
 {
     EXPECT_EQ(FehlerBei([] { throw Fehler(3022, "doppelt"); }), 3022);
