@@ -2,6 +2,7 @@
 #include "Datumzeitfeld.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
+#include "Listeninhalt.h"
 #include "Testverein.h"
 #include "frmFlug.h"
 
@@ -26,10 +27,7 @@ protected:
 
     void FlugWählen(int nummer)
     {
-        for (int i = 0; i < fenster->Liste->count(); ++i) {
-            if (fenster->Liste->item(i)->data(Qt::UserRole).toInt() == nummer)
-                fenster->Liste->setCurrentRow(i);
-        }
+        fenster->Liste->setCurrentRow(IDs(fenster->Liste).indexOf(nummer));
         ASSERT_EQ(AktuellerFlug(), nummer);
     }
 

@@ -2,6 +2,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Dialogfuehrer.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "frmBGSNs.h"
@@ -44,14 +45,6 @@ protected:
         return nummern;
     }
 
-    static QStringList Gezeigt(const frmBGSNs& dialog)
-    {
-        QStringList zeilen;
-        for (int i = 0; i < dialog.Liste->count(); ++i)
-            zeilen << dialog.Liste->item(i)->text();
-        return zeilen;
-    }
-
     std::unique_ptr<frmBGSNs> Öffnen()
     {
         auto dialog = std::make_unique<frmBGSNs>();
@@ -70,7 +63,7 @@ TEST_F(Seriennummern, lists_the_numbers_of_the_current_rows_fancier_as_stored)
     Nummer(meier, QStringLiteral("E0000001"));
     auto dialog = Öffnen();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Seriennummern"));
-    EXPECT_EQ(Gezeigt(*dialog), QStringList({"M0000002", "E0000001"}));
+    EXPECT_EQ(Zeilen(dialog->Liste), QStringList({"M0000002", "E0000001"}));
 }
 
 TEST_F(Seriennummern, adds_numbers_of_eight_to_ten_characters_and_ignores_shorter_ones)
@@ -100,7 +93,7 @@ TEST_F(Seriennummern, adds_numbers_of_eight_to_ten_characters_and_ignores_shorte
             EXPECT_EQ(dialog->txtSN->text(), QString::fromLatin1(fall.eingabe));
         }
         EXPECT_EQ(Gespeichert(meier), erwartet);
-        EXPECT_EQ(Gezeigt(*dialog), erwartet);
+        EXPECT_EQ(Zeilen(dialog->Liste), erwartet);
     }
     EXPECT_EQ(Gespeichert(weber), QStringList());
     EXPECT_EQ(dialoge->meldungen.size(), 0);
@@ -135,7 +128,7 @@ TEST_F(Seriennummern, removing_a_number_asks_and_takes_every_row_of_it)
     EXPECT_EQ(dialoge->meldungen[1].stil, vbYesNo);
     EXPECT_EQ(dialoge->meldungen[1].titel, QStringLiteral("Brevolux")); // none of its own
     EXPECT_EQ(Gespeichert(meier), QStringList{"M7654321"});
-    EXPECT_EQ(Gezeigt(*dialog), QStringList{"M7654321"});
+    EXPECT_EQ(Zeilen(dialog->Liste), QStringList{"M7654321"});
     // Another fancier's same number stays.
     EXPECT_EQ(Gespeichert(weber), QStringList{"E1234567"});
 }

@@ -2,6 +2,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Koordinatenfeld.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "Zuechterangaben.h"
@@ -321,9 +322,7 @@ TEST_F(Zuechterdialog, an_own_fancier_is_loaded_and_saved_with_the_associations_
     EXPECT_EQ(dialog->RV->text(), QStringLiteral("3"));
     EXPECT_FALSE(dialog->KV->isEnabled());
     // In the order the database returns them, whatever that is.
-    QStringList entfernungen;
-    for (int i = 0; i < dialog->Liste->count(); ++i)
-        entfernungen << dialog->Liste->item(i)->text();
+    QStringList entfernungen = Zeilen(dialog->Liste);
     entfernungen.sort();
     EXPECT_EQ(entfernungen,
               QStringList({"  0      m     Reims", "  1234567 m     ABCDEFGHIJKLMNOPQRST"}));
