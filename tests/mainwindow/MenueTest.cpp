@@ -1,5 +1,6 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Programmordner.h"
@@ -26,7 +27,7 @@ TEST_F(Menübefehle, reorganising_empties_the_result_tables_keeps_a_copy_and_reo
     fenster.mnuReorg->trigger();
 
     ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Preisliste")), 0);
     EXPECT_TRUE(QFile::exists(Programmordner::Datei(QStringLiteral("Copy.mdb"))));
     EXPECT_EQ(fenster.StatusText(), QStringLiteral("Reiseplan"));
 }
@@ -38,7 +39,7 @@ TEST_F(Menübefehle, repairing_keeps_the_result_tables_and_reopens)
     fenster.mnuReparieren->trigger();
 
     ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Preisliste")), 1);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 

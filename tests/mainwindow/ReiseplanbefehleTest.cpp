@@ -1,4 +1,5 @@
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
@@ -69,9 +70,7 @@ TEST_F(Reiseplanbefehle, an_edited_race_is_selected_by_its_new_number)
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_EQ(AktuellerFlug(), 12);
-    EXPECT_EQ(
-        Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Flüge WHERE Nummer=4")).toInt(),
-        0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge"), QStringLiteral("Nummer=4")), 0);
 }
 
 TEST_F(Reiseplanbefehle, a_cancelled_edit_reloads_nothing)

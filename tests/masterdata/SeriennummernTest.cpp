@@ -1,6 +1,7 @@
 #include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Listeninhalt.h"
 #include "Testhauptfenster.h"
@@ -188,7 +189,7 @@ TEST_F(Seriennummern, without_a_current_row_there_is_nothing_to_add_to)
     EXPECT_FALSE(dialog->cmdAdd->isEnabled());
     dialog->txtSN->setText(QStringLiteral("E1234567"));
     dialog->cmdAdd_Click();
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM BGSN")).toInt(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("BGSN")), 0);
 }
 
 TEST_F(Seriennummern, esc_does_not_close_it_and_it_leaves_the_main_windows_tag_alone)

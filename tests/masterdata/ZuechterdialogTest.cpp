@@ -1,6 +1,7 @@
 #include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Koordinatenfeld.h"
 #include "Listeninhalt.h"
 #include "Testhauptfenster.h"
@@ -102,11 +103,6 @@ protected:
         return felder.join(QLatin1Char('|'));
     }
 
-    static qint64 Anzahl()
-    {
-        return Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Züchter")).toLongLong();
-    }
-
     static qint64 LetzteID()
     {
         return Datenbank->Einzelwert(QStringLiteral("SELECT Max(ID) FROM Züchter")).toLongLong();
@@ -204,7 +200,7 @@ TEST_P(Zuechterpruefung, the_first_failing_check_names_its_field_and_nothing_is_
     EXPECT_EQ(Fokus(), QString::fromUtf8(fall.fokus));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-    EXPECT_EQ(Anzahl(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 0);
 }
 
 const QString fremdmeldung = QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
@@ -462,12 +458,12 @@ TEST_F(Zuechterdialog, the_databases_refusals_are_the_duplicate_and_the_missing_
     EXPECT_EQ(dialoge->meldungen[1].stil, vbOKOnly | vbExclamation);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-    EXPECT_EQ(Anzahl(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 1);
 
     // Corrected, the same dialog saves.
     dialog->VNummer->setText(QStringLiteral("7"));
     dialog->cmdOK_Click();
-    EXPECT_EQ(Anzahl(), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 2);
     EXPECT_EQ(hauptfenster.tag, QString::number(LetzteID()));
 }
 

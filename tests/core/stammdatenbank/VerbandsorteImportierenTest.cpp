@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Fehler.h"
 #include "Testhauptfenster.h"
 
@@ -92,7 +93,7 @@ TEST_F(Verbandsortimport, the_progress_shows_each_percent_once_up_to_99)
         erwartet.append(prozent);
     erwartet.append(0);
     EXPECT_EQ(hauptfenster.läufe, erwartet);
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Verbandsorte").toInt(), 2000);
+    EXPECT_EQ(Anzahl(*Datenbank, "Verbandsorte"), 2000);
 }
 
 TEST_F(Verbandsortimport, a_copy_in_orte_is_kept_and_the_folder_is_found_in_any_case)
