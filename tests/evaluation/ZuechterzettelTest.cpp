@@ -22,12 +22,6 @@ protected:
         ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
         Gebühren(QStringLiteral("0,50"), QStringLiteral("2,50"));
     }
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        Auswertungsumgebung::TearDown();
-    }
-
     void Gebühren(const QString& korb, const QString& liste)
     {
         ProgrammIni.StringValue(QStringLiteral("Korbgeld"), QStringLiteral("Korb"), korb);

@@ -1,4 +1,5 @@
 #include "frmVerrechnungsparameter.h"
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -56,9 +57,7 @@ protected:
     static std::unique_ptr<frmVerrechnungsparameter> Öffnen()
     {
         auto dialog = std::make_unique<frmVerrechnungsparameter>();
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        QApplication::processEvents();
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

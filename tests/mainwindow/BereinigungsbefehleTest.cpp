@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Tabellenstand.h"
 #include "Testverein.h"
 
@@ -55,14 +56,6 @@ protected:
         QStringList texte;
         for (const auto& m : dialoge->meldungen)
             texte << Box(m.stil, m.text, m.titel);
-        return texte;
-    }
-
-    QStringList Listenzeilen() const
-    {
-        QStringList texte;
-        for (int i = 0; i < fenster->Liste->count(); ++i)
-            texte << fenster->Liste->item(i)->text();
         return texte;
     }
 
@@ -154,7 +147,7 @@ TEST_F(Bereinigungsbefehle, the_season_reset_moves_every_release_into_this_year_
     EXPECT_EQ(Abfrage("SELECT Count(*) FROM Tauben"), QStringList{"4"});
     // the schedule is reloaded with the new dates
     EXPECT_EQ(fenster->Liste->count(), 9);
-    EXPECT_TRUE(Listenzeilen().first().contains(QStringLiteral("'26 00:00")));
+    EXPECT_TRUE(Zeilen(fenster->Liste).first().contains(QStringLiteral("'26 00:00")));
 }
 
 TEST_F(Bereinigungsbefehle, the_season_reset_of_an_empty_schedule_asks_with_0_and_resets_all)
@@ -559,13 +552,13 @@ const QString ZeileNL =
 TEST_F(Bereinigungsbefehle, the_ring_delete_of_the_current_pigeon_asks_and_rewrites_its_line)
 {
     TaubenVon(müller);
-    ASSERT_EQ(Listenzeilen(), QStringList({ZeileD45, ZeileD123, ZeileNL}));
+    ASSERT_EQ(Zeilen(fenster->Liste), QStringList({ZeileD45, ZeileD123, ZeileNL}));
     ASSERT_TRUE(fenster->Cmd[5]->isEnabled());
     Wählen(QStringLiteral("D     6013      21"));
 
     dialoge->Antworten({vbNo});
     Taste(Qt::Key_Minus, Qt::KeypadModifier);
-    EXPECT_EQ(Listenzeilen(), QStringList({ZeileD45, ZeileD123, ZeileNL}));
+    EXPECT_EQ(Zeilen(fenster->Liste), QStringList({ZeileD45, ZeileD123, ZeileNL}));
     EXPECT_EQ(Abfrage("SELECT ERing FROM Tauben WHERE ID=?", {taubeD123}),
               QStringList{"1A2B3C4D5E"});
 
@@ -575,7 +568,7 @@ TEST_F(Bereinigungsbefehle, the_ring_delete_of_the_current_pigeon_asks_and_rewri
     const QString frage =
         QStringLiteral("Ring von der Taube\nD     6013      21        123  w\nwirklich löschen?");
     EXPECT_EQ(Meldungen(), QStringList({Box(Ringfrage, frage), Box(Ringfrage, frage)}));
-    EXPECT_EQ(Listenzeilen(),
+    EXPECT_EQ(Zeilen(fenster->Liste),
               QStringList({ZeileD45,
                            QStringLiteral("  D     6013      21        123  w  FFFFFFFFFF"
                                           "                    "),
@@ -628,20 +621,20 @@ protected:
 
 TEST_F(Ringe, the_ring_delete_of_marked_pigeons_skips_those_without_a_ring)
 {
-    const QStringList vorher = Listenzeilen();
+    const QStringList vorher = Zeilen(fenster->Liste);
     ZeilenMarkieren({0, 1, 2, 4}); // D 300 stays unmarked
     const QString frage = QStringLiteral(
         "Sind Sie sicher, daß Sie die Ringe von 4 markierten Tauben löschen wollen?");
 
     dialoge->Antworten({vbNo});
     Taste(Qt::Key_Minus, Qt::KeypadModifier);
-    EXPECT_EQ(Listenzeilen(), vorher);
+    EXPECT_EQ(Zeilen(fenster->Liste), vorher);
 
     dialoge->Antworten({vbYes});
     fenster->Cmd_Click(5);
 
     EXPECT_EQ(Meldungen(), QStringList({Box(Ringfrage, frage), Box(Ringfrage, frage)}));
-    EXPECT_EQ(Listenzeilen(),
+    EXPECT_EQ(Zeilen(fenster->Liste),
               QStringList({vorher[0],
                            QStringLiteral("  D     6013      21        123  w  FFFFFFFFFF"
                                           "                    "),
@@ -659,7 +652,7 @@ TEST_F(Ringe, the_ring_delete_of_marked_pigeons_skips_those_without_a_ring)
 
 TEST_F(Ringe, a_failing_ring_delete_removes_no_ring_and_rewrites_no_line)
 {
-    const QStringList vorher = Listenzeilen();
+    const QStringList vorher = Zeilen(fenster->Liste);
     const QStringList stand = Tabellenstand(*Datenbank);
     Störung(*Datenbank, QStringLiteral("UPDATE ON Tauben WHEN OLD.ID=%1").arg(taubeD123));
     Taste(Qt::Key_A, Qt::ControlModifier);
@@ -671,7 +664,7 @@ TEST_F(Ringe, a_failing_ring_delete_removes_no_ring_and_rewrites_no_line)
     EXPECT_TRUE(dialoge->meldungen[1].text.contains(
         QStringLiteral(" ist in der Prozedur 'RingLöschen' aufgetreten!\n")));
     EXPECT_EQ(Tabellenstand(*Datenbank), stand);
-    EXPECT_EQ(Listenzeilen(), vorher);
+    EXPECT_EQ(Zeilen(fenster->Liste), vorher);
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Gesamt : 5  Beringt: 3"));
 }
 

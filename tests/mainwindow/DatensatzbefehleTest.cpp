@@ -17,11 +17,6 @@ namespace {
 class Datensatzbefehle : public Fenstertest
 {
 protected:
-    qint64 Anzahl(const QString& sql, const QVariantList& parameter = {})
-    {
-        return Datenbank->Einzelwert(sql, parameter).toLongLong();
-    }
-
     // A dialog double: records its name with the tag it found and leaves `ergebnis` there.
     std::function<void()> Dialog(const QString& name, const QString& ergebnis)
     {
@@ -185,7 +180,7 @@ struct Löschfall
     const char* zeile;
     QString frage;
     QString titel;
-    QString rest; // a count that the delete lowers
+    QString tabelle; // a table whose rows the delete lowers
     qint64 vorher;
     qint64 nachher;
 };
@@ -215,11 +210,11 @@ TEST_P(Einzellöschung, asks_first_and_deletes_only_after_yes)
 
     dialoge->Antworten({vbNo});
     fenster->mnuLöschen();
-    EXPECT_EQ(Anzahl(fall.rest), fall.vorher);
+    EXPECT_EQ(Anzahl(*Datenbank, fall.tabelle), fall.vorher);
 
     dialoge->Antworten({vbYes});
     fenster->mnuLöschen();
-    EXPECT_EQ(Anzahl(fall.rest), fall.nachher);
+    EXPECT_EQ(Anzahl(*Datenbank, fall.tabelle), fall.nachher);
 
     ASSERT_EQ(dialoge->meldungen.size(), 2);
     for (const auto& meldung : dialoge->meldungen) {
@@ -237,36 +232,35 @@ INSTANTIATE_TEST_SUITE_P(
         Löschfall{
             "verein", "VZ", "Verein 3",
             QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Vereins 3 löschen wollen?"),
-            vorsicht, QStringLiteral("SELECT Count(*) FROM Züchter"), 4, 2},
+            vorsicht, QStringLiteral("Züchter"), 4, 2},
         Löschfall{
             "zuechter", "VZ", "03 012",
             QStringLiteral(
                 "Sind Sie sicher, daß Sie alle Daten des Züchters Müller, Hans löschen wollen?"),
-            vorsicht, QStringLiteral("SELECT Count(*) FROM Taubenflugdaten"), 4, 1},
+            vorsicht, QStringLiteral("Taubenflugdaten"), 4, 1},
         Löschfall{
             "taube", "T", "D     6013      21",
             QStringLiteral("Sind Sie sicher, daß Sie alle Daten von der Taube\nD     6013      "
                            "21        123  w\nlöschen wollen?"),
-            vorsicht, QStringLiteral("SELECT Count(*) FROM Tauben"), 4, 3},
+            vorsicht, QStringLiteral("Tauben"), 4, 3},
         Löschfall{"ort", "O", "Frei",
                   QStringLiteral("Sind Sie sicher, daß Sie alle Daten vom Auflaßort Frei löschen "
                                  "wollen?"),
-                  vorsicht, QStringLiteral("SELECT Count(*) FROM Orte"), 3, 2},
+                  vorsicht, QStringLiteral("Orte"), 3, 2},
         Löschfall{"flug", "F", "1 ",
                   QStringLiteral("VORSICHT !!!\n\nSind Sie sicher, daß Sie den Flug Nummer 1  "
                                  "löschen wollen?"),
-                  QStringLiteral("Flug löschen"), QStringLiteral("SELECT Count(*) FROM Flüge"), 8,
-                  7},
+                  QStringLiteral("Flug löschen"), QStringLiteral("Flüge"), 8, 7},
         Löschfall{"zuechter_im_flug", "FZ", "03 012",
                   QStringLiteral("VORSICHT !!!\n\nSind Sie sicher, daß Sie den Züchter Müller, "
                                  "Hans löschen wollen?"),
-                  QStringLiteral("Züchterflugdaten löschen"),
-                  QStringLiteral("SELECT Count(*) FROM Taubenflugdaten"), 4, 1},
+                  QStringLiteral("Züchterflugdaten löschen"), QStringLiteral("Taubenflugdaten"), 4,
+                  1},
         Löschfall{"taube_im_flug", "FT", "D     6013     21",
                   QStringLiteral("VORSICHT !!!\n\nSind Sie sicher, daß Sie die Taube \nD     6013 "
                                  "    21       123  w\nlöschen wollen?"),
-                  QStringLiteral("Taubenflugdaten löschen"),
-                  QStringLiteral("SELECT Count(*) FROM Taubenflugdaten"), 4, 3}),
+                  QStringLiteral("Taubenflugdaten löschen"), QStringLiteral("Taubenflugdaten"), 4,
+                  3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Datensatzbefehle, nothing_on_a_blank_row_or_the_foreign_heading)
@@ -287,7 +281,7 @@ TEST_F(Datensatzbefehle, all_clubs_and_fanciers_after_two_questions)
 
     dialoge->Antworten({vbYes, vbCancel});
     fenster->mnuLöschen();
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Züchter")), 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 4);
     ASSERT_EQ(dialoge->meldungen.size(), 2);
     EXPECT_EQ(dialoge->meldungen[1].text,
               QStringLiteral("Wenn Sie jetzt auf <OK> klicken, wenden alle Daten "
@@ -298,8 +292,10 @@ TEST_F(Datensatzbefehle, all_clubs_and_fanciers_after_two_questions)
     fenster->Liste->selectAll();
     dialoge->Antworten({vbYes, vbOK});
     fenster->mnuLöschen();
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Züchter")), 0);
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT group_concat(VNr) FROM Vereine")), 100);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 0);
+    EXPECT_EQ(
+        Datenbank->Einzelwert(QStringLiteral("SELECT group_concat(VNr) FROM Vereine")).toLongLong(),
+        100);
 }
 
 TEST_F(Datensatzbefehle, marked_club_lines_refuse_a_multiple_delete)
@@ -312,7 +308,7 @@ TEST_F(Datensatzbefehle, marked_club_lines_refuse_a_multiple_delete)
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral("Mehrere Einträge dürfen nur dann zum Löschen markiert "
                                          "werden,\nwenn keine Vereine markiert sind!")});
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Züchter")), 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 4);
 }
 
 TEST_F(Datensatzbefehle, marked_fanciers_go_together)
@@ -325,7 +321,11 @@ TEST_F(Datensatzbefehle, marked_fanciers_go_together)
 
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Sind Sie sicher, daß Sie alle Daten von 2 "
                                                      "markierten Züchter löschen wollen?"));
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT group_concat(Name, '|') FROM Züchter ORDER BY ID")), 0);
+    EXPECT_EQ(
+        Datenbank
+            ->Einzelwert(QStringLiteral("SELECT group_concat(Name, '|') FROM Züchter ORDER BY ID"))
+            .toLongLong(),
+        0);
     EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT group_concat(Name, '|') FROM Züchter"))
                   .toString(),
               QStringLiteral("Müller, Hans|Janssen"));
@@ -365,7 +365,7 @@ TEST_F(Datensatzbefehle, a_site_that_a_race_uses_is_refused)
                            "Flug verbunden ist!",
                            "Auflaßort Reims kann nicht gelöschet werden,\nda er mit einem Flug "
                            "verbunden ist!"}));
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Orte")), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 2);
 }
 
 TEST_F(Datensatzbefehle, a_deleted_race_takes_its_flight_data_clock_sets_and_stakes)
@@ -390,9 +390,7 @@ TEST_F(Datensatzbefehle, a_deleted_race_takes_its_flight_data_clock_sets_and_sta
     }
 
     for (const char* tabelle : {"Züchterflugdaten", "Taubenflugdaten", "Uhren", "Geldsätze"})
-        EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM %1").arg(QString::fromUtf8(tabelle))),
-                  0)
-            << tabelle;
+        EXPECT_EQ(Anzahl(*Datenbank, QString::fromUtf8(tabelle)), 0) << tabelle;
     EXPECT_EQ(dialoge->meldungen[1].text,
               QStringLiteral("VORSICHT !!!\n\nSind Sie sicher, daß Sie die 2 markierten Flüge "
                              "löschen wollen?"));
@@ -412,10 +410,10 @@ TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets)
 
     Taste(Qt::Key_Minus, Qt::KeypadModifier);
 
-    EXPECT_EQ(
-        Anzahl(QStringLiteral("SELECT Count(*) FROM Taubenflugdaten WHERE ZüchterID=?"), {müller}),
-        0);
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Uhren")), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"), QStringLiteral("ZüchterID=?"),
+                     {müller}),
+              0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Uhren")), 1);
     EXPECT_EQ(fenster->Liste->count(), 2);
 }
 
@@ -430,7 +428,7 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
 
     fenster->mnuLöschen();
 
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Tauben")), 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 4);
     EXPECT_EQ(dialoge->letzterText(),
               QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\nStörung"));
     EXPECT_EQ(fenster->Liste->count(), 3);
@@ -449,7 +447,7 @@ TEST_F(Datensatzbefehle, the_race_managers_delete_works_on_marked_rows_only)
     fenster->Cmd_Click(2);
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Sind Sie sicher, daß Sie alle Daten von 2 "
                                                      "markierten Flugleiter löschen wollen?"));
-    EXPECT_EQ(Anzahl(QStringLiteral("SELECT Count(*) FROM Flugleiter")), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flugleiter")), 0);
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("0 Flugleiter"));
 }
 

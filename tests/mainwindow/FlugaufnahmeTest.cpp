@@ -1,5 +1,6 @@
 #include "Flugaufnahme.h"
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Datendialoge.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
@@ -30,11 +31,6 @@ protected:
         AktFlugnummer = static_cast<quint8>(flug);
         AktZüchterID = züchter;
         Ansicht(ansicht);
-    }
-
-    qint64 Anzahl(const QString& sql, const QVariantList& parameter = {})
-    {
-        return Datenbank->Einzelwert(sql, parameter).toLongLong();
     }
 
     // The key of the list's current row when it is marked, -1 otherwise.
@@ -108,9 +104,7 @@ TEST_F(Aufnahme, a_picked_fancier_joins_the_race_and_the_reload_selects_him)
                                       QStringLiteral("07001") + fünfzehn + "Weber",
                                       QStringLiteral("0123407008") + zehn + "Janssen"}));
     EXPECT_EQ(gefunden, QStringList{QStringLiteral("Neu|03 004") + fünf + "Schmidt"});
-    EXPECT_EQ(Anzahl("SELECT Count(*) FROM Züchterflugdaten WHERE Flugnummer=1 AND ZüchterID=?",
-                     {schmidt}),
-              1);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "Flugnummer=1 AND ZüchterID=?", {schmidt}), 1);
     EXPECT_EQ(AktuellerSchlüssel(), schmidt);
     EXPECT_EQ(fenster->Liste->count(), 4);
 }
@@ -150,7 +144,7 @@ TEST_F(Aufnahme, a_fancier_already_in_the_race_or_a_cancelled_pick_changes_nothi
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral("Züchter ist bereits in Flugdaten vorhanden !!!")});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
-    EXPECT_EQ(Anzahl("SELECT Count(*) FROM Züchterflugdaten WHERE Flugnummer=1"), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "Flugnummer=1"), 3);
     EXPECT_TRUE(gefunden.isEmpty());
     EXPECT_EQ(AktZüchterID, -1);
     EXPECT_EQ(fenster->Liste->count(), 3);
@@ -256,8 +250,7 @@ TEST_F(Aufnahme, a_picked_young_bird_joins_a_young_bird_race)
     EXPECT_EQ(alteTaube, 0);
     EXPECT_EQ(gefunden,
               QStringList{QStringLiteral("Neu|D   6013   26        45       0000000000")});
-    EXPECT_EQ(Anzahl("SELECT Count(*) FROM Taubenflugdaten WHERE Flugnummer=3 AND ZüchterID=? "
-                     "AND TaubenID=?",
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=3 AND ZüchterID=? AND TaubenID=?",
                      {müller, taubeD45}),
               1);
     EXPECT_EQ(AktuellerSchlüssel(), taubeD45);
@@ -281,7 +274,7 @@ TEST_F(Aufnahme, a_pigeon_in_the_race_under_another_fancier_is_refused)
 
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral("Taube ist bereits für diesen Flug erfasst worden!!!")});
-    EXPECT_EQ(Anzahl("SELECT Count(*) FROM Taubenflugdaten WHERE Flugnummer=1"), 5);
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1"), 5);
     EXPECT_TRUE(gefunden.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Dialogfuehrer.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
@@ -258,9 +259,7 @@ TEST_F(Infofenster, the_device_info_file_is_found_whatever_the_case_of_folder_an
 TEST_F(Infofenster, the_info_text_hands_its_focus_on_to_the_close_button)
 {
     updateinfozv fenster;
-    fenster.show();
-    fenster.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    ASSERT_TRUE(AktivZeigen(&fenster));
 
     fenster.txtzvinfo->setFocus();
 

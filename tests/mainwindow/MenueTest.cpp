@@ -1,5 +1,6 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Programmordner.h"
@@ -12,13 +13,13 @@
 
 namespace {
 
-class Hauptmenü : public DatenbankTestumgebung
+class Menübefehle : public DatenbankTestumgebung
 {
 protected:
     FRMMAIN fenster;
 };
 
-TEST_F(Hauptmenü, reorganising_empties_the_result_tables_keeps_a_copy_and_reopens)
+TEST_F(Menübefehle, reorganising_empties_the_result_tables_keeps_a_copy_and_reopens)
 {
     Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
     fenster.StatusTextSetzen(QStringLiteral("Reiseplan"));
@@ -26,23 +27,23 @@ TEST_F(Hauptmenü, reorganising_empties_the_result_tables_keeps_a_copy_and_reope
     fenster.mnuReorg->trigger();
 
     ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Preisliste")), 0);
     EXPECT_TRUE(QFile::exists(Programmordner::Datei(QStringLiteral("Copy.mdb"))));
     EXPECT_EQ(fenster.StatusText(), QStringLiteral("Reiseplan"));
 }
 
-TEST_F(Hauptmenü, repairing_keeps_the_result_tables_and_reopens)
+TEST_F(Menübefehle, repairing_keeps_the_result_tables_and_reopens)
 {
     Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')"));
 
     fenster.mnuReparieren->trigger();
 
     ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Preisliste")).toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Preisliste")), 1);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
-TEST_F(Hauptmenü, the_info_entry_opens_the_about_window)
+TEST_F(Menübefehle, the_info_entry_opens_the_about_window)
 {
     Dialogfuehrer führer;
     führer.Erwarten(QStringLiteral("frmAbout"),
@@ -53,7 +54,7 @@ TEST_F(Hauptmenü, the_info_entry_opens_the_about_window)
     EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
-TEST_F(Hauptmenü, the_evaluation_entry_opens_the_parameters_dialog_which_stores_on_ok)
+TEST_F(Menübefehle, the_evaluation_entry_opens_the_parameters_dialog_which_stores_on_ok)
 {
     Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (Zeitverrechnung, Uhrendifferung, "
                                         "NZeitvon, NZeitbis) VALUES (750, 5, ?, ?)"),
@@ -72,7 +73,7 @@ TEST_F(Hauptmenü, the_evaluation_entry_opens_the_parameters_dialog_which_stores
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
-TEST_F(Hauptmenü, the_result_viewer_entries_say_so_when_nothing_was_computed)
+TEST_F(Menübefehle, the_result_viewer_entries_say_so_when_nothing_was_computed)
 {
     struct Fall
     {

@@ -1,4 +1,5 @@
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Fehler.h"
 #include "Globale.h"
 #include "HttpTestserver.h"
@@ -46,14 +47,10 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
                                         "frmRV nach frmintro, Started=True, Datenbank offen",
                                         "frmKommunikation nach frmintro, Started=True, Datenbank "
                                         "offen"}));
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV WHERE KVNr=0 AND RVNr=0 AND Name=''")
-                  .toInt(),
-              1);
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "RV", "KVNr=0 AND RVNr=0 AND Name=''"), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "RV"), 1);
     EXPECT_EQ(DateidialogOrdner(), ordner.path());
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Vereine WHERE VNr=100 AND Name IS NULL")
-                  .toInt(),
-              1);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine", "VNr=100 AND Name IS NULL"), 1);
     EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QStringLiteral("True"));
     EXPECT_TRUE(hauptfenster->isVisible());
     EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
@@ -70,10 +67,10 @@ TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
     ASSERT_TRUE(Starten());
 
     EXPECT_EQ(protokoll(), QStringList({QStringLiteral("DatenbankKonvertieren")}));
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "RV"), 1);
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=100").toString(),
               QStringLiteral("Fremde"));
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Vereine").toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 1);
 }
 
 TEST_F(Programmstart, the_settings_and_the_port_mapping_are_bound_to_the_program_folder)
@@ -164,7 +161,7 @@ TEST_F(Programmstart, a_federation_file_found_at_start_is_imported_by_the_upgrad
 
     ASSERT_TRUE(Starten());
 
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Verbandsorte").toInt(), 6);
+    EXPECT_EQ(Anzahl(*Datenbank, "Verbandsorte"), 6);
     EXPECT_FALSE(QFile::exists(Datei("VORTE.MDB")));
     EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
@@ -462,7 +459,7 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
     EXPECT_EQ(protokoll(),
               QStringList({"DatenbankKonvertieren", "offen", "MDBExport zu",
                            "DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}));
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM RV").toInt(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "RV"), 1);
 }
 
 TEST_F(Programmstart, any_other_error_shows_its_number_and_ends_the_program)

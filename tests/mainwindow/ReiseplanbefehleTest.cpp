@@ -1,7 +1,9 @@
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
+#include "Listeninhalt.h"
 #include "Testverein.h"
 #include "frmFlug.h"
 
@@ -26,10 +28,7 @@ protected:
 
     void FlugWählen(int nummer)
     {
-        for (int i = 0; i < fenster->Liste->count(); ++i) {
-            if (fenster->Liste->item(i)->data(Qt::UserRole).toInt() == nummer)
-                fenster->Liste->setCurrentRow(i);
-        }
+        fenster->Liste->setCurrentRow(IDs(fenster->Liste).indexOf(nummer));
         ASSERT_EQ(AktuellerFlug(), nummer);
     }
 
@@ -71,9 +70,7 @@ TEST_F(Reiseplanbefehle, an_edited_race_is_selected_by_its_new_number)
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_EQ(AktuellerFlug(), 12);
-    EXPECT_EQ(
-        Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Flüge WHERE Nummer=4")).toInt(),
-        0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge"), QStringLiteral("Nummer=4")), 0);
 }
 
 TEST_F(Reiseplanbefehle, a_cancelled_edit_reloads_nothing)

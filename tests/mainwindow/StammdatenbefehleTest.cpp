@@ -3,6 +3,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Testverein.h"
 
 #include <QAction>
@@ -96,10 +97,7 @@ TEST_F(Stammdatenbefehle, the_merge_entry_opens_its_dialog_only_on_marked_pigeon
     führer.Erwarten(QStringLiteral("frmTAZU"), [&](QWidget* dialog) {
         anzahl = Steuerelement<QLabel>(dialog, QStringLiteral("lbltaubenanzahl"))->text();
         auto* züchter = Steuerelement<QListWidget>(dialog, QStringLiteral("lstz"));
-        for (int i = 0; i < züchter->count(); ++i) {
-            if (züchter->item(i)->data(Qt::UserRole).toInt() == weber)
-                züchter->setCurrentRow(i);
-        }
+        züchter->setCurrentRow(IDs(züchter).indexOf(weber));
         Steuerelement<QPushButton>(dialog, QStringLiteral("cmdzsf"))->click();
     });
 

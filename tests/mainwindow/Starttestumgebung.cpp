@@ -1,10 +1,8 @@
 #include "Starttestumgebung.h"
 
 #include "Datenbank.h"
-#include "Globale.h"
 #include "HttpTestserver.h"
 #include "Installation.h"
-#include "Portzuordnung.h"
 #include "Startaufrufe.h"
 #include "Startsperre.h"
 
@@ -50,9 +48,6 @@ void Starttestumgebung::TearDown()
     Datenbank.reset();
     Startsperre::Freigeben();
     Startaufruf = Startaufrufe{};
-    Portzuordnung::ZuordnungSetzen({});
-    ProgrammIni.File(QString());
-    VersionenIni.File(QString());
     Testumgebung::TearDown();
 }
 

@@ -3,6 +3,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Testverein.h"
 #include "frmFT.h"
 #include "frmSuchen.h"
@@ -69,10 +70,7 @@ protected:
 
 TEST_F(Taubenflugbefehle, the_edit_of_view_FT_opens_the_current_pigeon_and_reloads_after_a_save)
 {
-    for (int i = 0; i < fenster->Liste->count(); ++i) {
-        if (fenster->Liste->item(i)->data(Qt::UserRole).toInt() == taubeD123)
-            fenster->Liste->setCurrentRow(i);
-    }
+    fenster->Liste->setCurrentRow(IDs(fenster->Liste).indexOf(taubeD123));
     ASSERT_EQ(AktuellerSchlüssel(), taubeD123);
     ASSERT_TRUE(fenster->Cmd[1]->isEnabled());
     QString geladen;

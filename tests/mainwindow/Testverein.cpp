@@ -1,12 +1,12 @@
 #include "Testverein.h"
 
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Zeitdienst.h"
 
-#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -87,8 +87,7 @@ void Fenstertest::SetUp()
     Testverein::SetUp();
     ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
     fenster = std::make_unique<FRMMAIN>();
-    fenster->show();
-    QApplication::setActiveWindow(fenster.get());
+    ASSERT_TRUE(AktivZeigen(fenster.get()));
     Ansicht(QStringLiteral("F"));
 }
 
@@ -97,7 +96,6 @@ void Fenstertest::TearDown()
     fenster.reset();
     Datendialog = {};
     TaubeFormOffen = false;
-    ProgrammIni.File(QString());
     Testverein::TearDown();
 }
 

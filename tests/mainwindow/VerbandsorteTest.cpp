@@ -16,16 +16,6 @@ namespace {
 const QString Download = QStringLiteral("/verbandsorte/Verbandsorte.mdb");
 const QString Erfolg = QStringLiteral("Verbandsorte Import durchgeführt");
 
-// Records progress and list reloads.
-class Aufzeichnendes : public Testhauptfenster
-{
-public:
-    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
-    void Liste_laden() override { ++listenLadungen; }
-    QList<int> läufe;
-    int listenLadungen = 0;
-};
-
 class VerbandsorteBefehl : public StammdatenTestumgebung
 {
 protected:
@@ -36,12 +26,6 @@ protected:
                              "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
         ProgrammIni.File(Datei("Brevolux.ini"));
         QDir(Datei("")).mkpath("Download");
-    }
-
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        DatenbankTestumgebung::TearDown();
     }
 
     void UpdateServerSetzen(const QString& adresse)
@@ -82,7 +66,7 @@ protected:
         return dateien;
     }
 
-    Aufzeichnendes hauptfenster;
+    Testhauptfenster hauptfenster;
 };
 
 const QStringList alteOrte = {"Alt 5"};

@@ -1,4 +1,5 @@
 #include "Datenmaske.h"
+#include "Abwarten.h"
 #include "Fehler.h"
 #include "Testhauptfenster.h"
 #include "Testumgebung.h"
@@ -42,8 +43,7 @@ protected:
     {
         Testumgebung::SetUp();
         hauptfenster.tag = QStringLiteral("Neu");
-        maske.show();
-        QApplication::setActiveWindow(&maske);
+        ASSERT_TRUE(AktivZeigen(&maske));
         maske.text->setFocus();
     }
 

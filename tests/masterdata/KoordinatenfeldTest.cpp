@@ -1,4 +1,5 @@
 #include "Koordinatenfeld.h"
+#include "Abwarten.h"
 #include "Koordinateneingabe.h"
 #include "Testumgebung.h"
 
@@ -81,9 +82,7 @@ protected:
         zeile->addWidget(anderes);
         zeile->addWidget(länge);
         zeile->addWidget(breite);
-        fenster.show();
-        fenster.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+        ASSERT_TRUE(AktivZeigen(&fenster));
         anderes->setFocus();
     }
 

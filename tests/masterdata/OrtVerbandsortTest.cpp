@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Dialogfuehrer.h"
 #include "Koordinatenfeld.h"
 #include "Testverband.h"
@@ -5,11 +6,9 @@
 #include "Verbandsortumgebung.h"
 #include "frmOrt.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -24,9 +23,7 @@ protected:
         // Shown without exec() it must not be modal: the test's dialog driver would take it
         // for a window that no step expects once the pick dialog has closed.
         dialog->setWindowModality(Qt::NonModal);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

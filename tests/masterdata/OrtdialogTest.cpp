@@ -1,5 +1,7 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Koordinatenfeld.h"
 #include "Testhauptfenster.h"
@@ -21,9 +23,7 @@ protected:
         hauptfenster.tag = tag;
         hauptfenster.schlüssel = schlüssel;
         auto dialog = std::make_unique<frmOrt>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 
@@ -47,11 +47,6 @@ protected:
         for (const char* feld : {"Name", "Platz", "VID", "Länge", "Breite"})
             felder << rs.Wert(feld).toString();
         return felder.join(QLatin1Char('|'));
-    }
-
-    qint64 Anzahl() const
-    {
-        return Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Orte")).toLongLong();
     }
 
     static Testverband Verband() { return Testverband(*Datenbank); }
@@ -111,7 +106,7 @@ TEST_F(Ortdialog, a_western_site_loads_with_its_sign_and_keeps_it_when_saved_unc
 
     EXPECT_EQ(hauptfenster.tag, QString::number(brest));
     EXPECT_EQ(Ort(brest), QStringLiteral("Brest|Bretagne|815|-4294510|48234000"));
-    EXPECT_EQ(Anzahl(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 1);
 }
 
 TEST_F(Ortdialog, an_own_site_shows_federation_number_0_and_keeps_it)
@@ -164,7 +159,7 @@ TEST_P(Ortprüfung, a_refused_check_names_its_field_and_stores_nothing)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(fall.fokus));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-    EXPECT_EQ(Anzahl(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,7 +199,7 @@ TEST_F(Ortdialog, duplicate_coordinates_without_federation_number_store_nothing)
         EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-        EXPECT_EQ(Anzahl(), 1);
+        EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 1);
         EXPECT_EQ(Ort(reims), QStringLiteral("Reims||0|4020000|49150000"));
     }
 }
@@ -226,7 +221,7 @@ TEST_F(Ortdialog, duplicate_coordinates_with_federation_number_give_it_to_the_ex
                           "Verbandsortenummer wird aktualisiert!"});
     EXPECT_EQ(Ort(brest), QStringLiteral("Brest||4711|-4294500|48234000"));
     EXPECT_EQ(Ort(ost), QStringLiteral("Brest-Ost||0|4294500|48234000"));
-    EXPECT_EQ(Anzahl(), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 2);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->Ortsname->text(), QStringLiteral("Brest (Verband)"));
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
@@ -287,7 +282,7 @@ TEST_F(Ortdialog, a_site_deleted_while_it_was_edited_fails_with_the_general_mess
               QStringList{"Fehler 3021 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
                           "Kein aktueller Datensatz."});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(Anzahl(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 0);
     EXPECT_EQ(hauptfenster.tag, QString());
 }
 
@@ -328,7 +323,7 @@ TEST_F(Ortdialog, enter_walks_the_fields_in_their_order)
     EXPECT_EQ(reihenfolge, QStringList({"Ortsname", "Platz", "Vorzeichen", "Länge", "Breite",
                                         "cmdOK", "cmdAbbrechen"}));
     // Enter on a button moves on as well, and saves nothing.
-    EXPECT_EQ(Anzahl(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 0);
 }
 
 } // namespace

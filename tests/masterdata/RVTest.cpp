@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -6,7 +7,6 @@
 #include "Testverband.h"
 #include "frmRV.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +28,6 @@ protected:
         v.Verein(100, QStringLiteral("Fremde"));
         v.Züchter(3, 1, QStringLiteral("Müller"), {{"KV", 123}, {"RV", 5}});
         v.Züchter(100, 2, QStringLiteral("Janssen"), {{"KV", 7}, {"RV", 8}, {"FremdVerein", 1}});
-    }
-
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        StammdatenTestumgebung::TearDown();
     }
 
     static QString Ini(const char* abschnitt, const char* schlüssel)
@@ -114,8 +108,7 @@ TEST_F(Verbandsdialog, the_checks_in_order_after_the_direction_is_written)
     for (const Fall& fall : fälle) {
         dialoge->meldungen.clear();
         frmRV dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(AktivZeigen(&dialog));
         dialog.cmbRichtung->setCurrentIndex(3);
         dialog.RVName->setText(fall.name);
         dialog.RVNummer->setText(fall.rv);

@@ -1,6 +1,9 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "frmBGSNs.h"
@@ -43,20 +46,10 @@ protected:
         return nummern;
     }
 
-    static QStringList Gezeigt(const frmBGSNs& dialog)
-    {
-        QStringList zeilen;
-        for (int i = 0; i < dialog.Liste->count(); ++i)
-            zeilen << dialog.Liste->item(i)->text();
-        return zeilen;
-    }
-
     std::unique_ptr<frmBGSNs> Öffnen()
     {
         auto dialog = std::make_unique<frmBGSNs>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 
@@ -71,7 +64,7 @@ TEST_F(Seriennummern, lists_the_numbers_of_the_current_rows_fancier_as_stored)
     Nummer(meier, QStringLiteral("E0000001"));
     auto dialog = Öffnen();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Seriennummern"));
-    EXPECT_EQ(Gezeigt(*dialog), QStringList({"M0000002", "E0000001"}));
+    EXPECT_EQ(Zeilen(dialog->Liste), QStringList({"M0000002", "E0000001"}));
 }
 
 TEST_F(Seriennummern, adds_numbers_of_eight_to_ten_characters_and_ignores_shorter_ones)
@@ -101,7 +94,7 @@ TEST_F(Seriennummern, adds_numbers_of_eight_to_ten_characters_and_ignores_shorte
             EXPECT_EQ(dialog->txtSN->text(), QString::fromLatin1(fall.eingabe));
         }
         EXPECT_EQ(Gespeichert(meier), erwartet);
-        EXPECT_EQ(Gezeigt(*dialog), erwartet);
+        EXPECT_EQ(Zeilen(dialog->Liste), erwartet);
     }
     EXPECT_EQ(Gespeichert(weber), QStringList());
     EXPECT_EQ(dialoge->meldungen.size(), 0);
@@ -136,7 +129,7 @@ TEST_F(Seriennummern, removing_a_number_asks_and_takes_every_row_of_it)
     EXPECT_EQ(dialoge->meldungen[1].stil, vbYesNo);
     EXPECT_EQ(dialoge->meldungen[1].titel, QStringLiteral("Brevolux")); // none of its own
     EXPECT_EQ(Gespeichert(meier), QStringList{"M7654321"});
-    EXPECT_EQ(Gezeigt(*dialog), QStringList{"M7654321"});
+    EXPECT_EQ(Zeilen(dialog->Liste), QStringList{"M7654321"});
     // Another fancier's same number stays.
     EXPECT_EQ(Gespeichert(weber), QStringList{"E1234567"});
 }
@@ -196,7 +189,7 @@ TEST_F(Seriennummern, without_a_current_row_there_is_nothing_to_add_to)
     EXPECT_FALSE(dialog->cmdAdd->isEnabled());
     dialog->txtSN->setText(QStringLiteral("E1234567"));
     dialog->cmdAdd_Click();
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM BGSN")).toInt(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("BGSN")), 0);
 }
 
 TEST_F(Seriennummern, esc_does_not_close_it_and_it_leaves_the_main_windows_tag_alone)

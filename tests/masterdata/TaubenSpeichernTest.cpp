@@ -1,4 +1,5 @@
 #include "TaubenSpeichern.h"
+#include "Datenbankhilfen.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
 #include "Taubenumgebung.h"
@@ -291,7 +292,7 @@ TEST_F(Taubenspeicher, another_failure_shows_the_error_and_stores_nothing)
     const Speicherergebnis neu = TaubenSpeichern(*Datenbank, auftrag, protokoll);
 
     EXPECT_EQ(neu.ende, Speicherende::Fehlgeschlagen);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toInt(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 0);
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
         QStringLiteral("Fehler 3201 ist in der Prozedur 'cmdOK_click' aufgetreten!\n")));

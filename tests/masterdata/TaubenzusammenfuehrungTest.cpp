@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Globale.h"
+#include "Listeninhalt.h"
 #include "Testverband.h"
 #include "Verbandsortumgebung.h"
 #include "frmTAZU.h"
@@ -95,15 +96,9 @@ TEST_F(Taubenzusammenführung, the_dialog_counts_the_marked_pigeons_and_offers_t
         EXPECT_EQ(dialog.lbltaubenanzahl->text(), QString::fromUtf8(text));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tauben Zusammenführen"));
         // ordered by KV, RV, VNr, ZNr; the giver among them, the foreign fancier not
-        QStringList zeilen;
-        QList<qint32> schlüssel;
-        for (int i = 0; i < dialog.lstz->count(); ++i) {
-            zeilen << dialog.lstz->item(i)->text();
-            schlüssel << dialog.lstz->item(i)->data(Qt::UserRole).toInt();
-        }
-        EXPECT_EQ(zeilen, QStringList({"001/02 07/005 Schulz", "012/34 03/012 Müller",
-                                       "012/34 07/001 Weber"}));
-        EXPECT_EQ(schlüssel, QList<qint32>({schulz, müller, weber}));
+        EXPECT_EQ(Zeilen(dialog.lstz), QStringList({"001/02 07/005 Schulz", "012/34 03/012 Müller",
+                                                    "012/34 07/001 Weber"}));
+        EXPECT_EQ(IDs(dialog.lstz), QList<qint32>({schulz, müller, weber}));
         EXPECT_TRUE(dialog.lstz->selectedItems().isEmpty());
     }
 }

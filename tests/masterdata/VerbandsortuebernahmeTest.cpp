@@ -1,4 +1,5 @@
 #include "Verbandsortuebernahme.h"
+#include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Koordinatenfeld.h"
 #include "Testverband.h"
@@ -119,12 +120,6 @@ protected:
         };
     }
 
-    static qint64 Entfernungen()
-    {
-        return Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM ZüchterEntfernungen"))
-            .toLongLong();
-    }
-
     QStringList angezeigt;
     QString titel;
     QString legendentext;
@@ -205,7 +200,7 @@ TEST_F(Verbandsortübernahme, a_picked_site_is_stored_through_the_dialog_measure
     EXPECT_EQ(Orte(), QStringList{QStringLiteral("Bordeaux|Gironde|3001|-573400|44502100")});
     const qint64 id = Datenbank->Einzelwert(QStringLiteral("SELECT ID FROM Orte")).toLongLong();
     // Both fanciers measured at once, whatever their membership status, and the mean stored.
-    EXPECT_EQ(Entfernungen(), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("ZüchterEntfernungen")), 2);
     EXPECT_FALSE(Datenbank->Einzelwert(QStringLiteral("SELECT RVEntfernung FROM Orte")).isNull());
     EXPECT_EQ(hauptfenster.neuGeladen, QStringList{QString::number(id)});
     EXPECT_EQ(hauptfenster.tag, QString());
@@ -226,7 +221,7 @@ TEST_F(Verbandsortübernahme, a_cancelled_release_site_dialog_stores_and_measure
 
     EXPECT_EQ(ortsname, QStringLiteral("Reims"));
     EXPECT_TRUE(Orte().isEmpty());
-    EXPECT_EQ(Entfernungen(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("ZüchterEntfernungen")), 0);
     EXPECT_TRUE(hauptfenster.neuGeladen.isEmpty());
     EXPECT_EQ(hauptfenster.tag, QString());
 }
@@ -249,7 +244,7 @@ TEST_F(Verbandsortübernahme, a_site_whose_coordinates_exist_gives_its_number_to
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Ein Auflaßort mit den gleichen Koordinaten ist bereits vorhanden!\n"
                           "Verbandsortenummer wird aktualisiert!"});
-    EXPECT_EQ(Entfernungen(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("ZüchterEntfernungen")), 0);
     EXPECT_TRUE(hauptfenster.neuGeladen.isEmpty());
 }
 

@@ -1,10 +1,10 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "frmVerein.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -52,8 +52,7 @@ TEST_F(Vereinsdialog, number_zero_is_refused_before_anything_is_written)
 {
     for (const QString& nummer : {QString(), QStringLiteral("0"), QStringLiteral("00")}) {
         frmVerein dialog;
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(AktivZeigen(&dialog));
         dialog.Vereinsname->setFocus();
         dialog.Nummer->setText(nummer);
         dialog.cmdOK->click();

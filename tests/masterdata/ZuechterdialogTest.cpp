@@ -1,6 +1,9 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Koordinatenfeld.h"
+#include "Listeninhalt.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "Zuechterangaben.h"
@@ -71,9 +74,7 @@ protected:
         hauptfenster.tag = tag;
         hauptfenster.schlüssel = schlüssel;
         auto dialog = std::make_unique<frmZüchter>();
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 
@@ -100,11 +101,6 @@ protected:
               "MGNummer", "Seriennummer", "Email", "Fernabschlag", "ZuordPrint"})
             felder << rs.Wert(feld).toString();
         return felder.join(QLatin1Char('|'));
-    }
-
-    static qint64 Anzahl()
-    {
-        return Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Züchter")).toLongLong();
     }
 
     static qint64 LetzteID()
@@ -204,7 +200,7 @@ TEST_P(Zuechterpruefung, the_first_failing_check_names_its_field_and_nothing_is_
     EXPECT_EQ(Fokus(), QString::fromUtf8(fall.fokus));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-    EXPECT_EQ(Anzahl(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 0);
 }
 
 const QString fremdmeldung = QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
@@ -322,9 +318,7 @@ TEST_F(Zuechterdialog, an_own_fancier_is_loaded_and_saved_with_the_associations_
     EXPECT_EQ(dialog->RV->text(), QStringLiteral("3"));
     EXPECT_FALSE(dialog->KV->isEnabled());
     // In the order the database returns them, whatever that is.
-    QStringList entfernungen;
-    for (int i = 0; i < dialog->Liste->count(); ++i)
-        entfernungen << dialog->Liste->item(i)->text();
+    QStringList entfernungen = Zeilen(dialog->Liste);
     entfernungen.sort();
     EXPECT_EQ(entfernungen,
               QStringList({"  0      m     Reims", "  1234567 m     ABCDEFGHIJKLMNOPQRST"}));
@@ -464,12 +458,12 @@ TEST_F(Zuechterdialog, the_databases_refusals_are_the_duplicate_and_the_missing_
     EXPECT_EQ(dialoge->meldungen[1].stil, vbOKOnly | vbExclamation);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-    EXPECT_EQ(Anzahl(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 1);
 
     // Corrected, the same dialog saves.
     dialog->VNummer->setText(QStringLiteral("7"));
     dialog->cmdOK_Click();
-    EXPECT_EQ(Anzahl(), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 2);
     EXPECT_EQ(hauptfenster.tag, QString::number(LetzteID()));
 }
 

@@ -1,9 +1,9 @@
 #include "frmTaube.h"
+#include "Abwarten.h"
 #include "MsgBox.h"
 #include "Taubenumgebung.h"
 #include "Testhauptfenster.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,8 +29,7 @@ protected:
     {
         fenster.tag = tag;
         auto dialog = std::make_unique<frmTaube>();
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 

@@ -1,10 +1,11 @@
 #include "Vorschauumgebung.h"
 
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 
 void Vorschauumgebung::RanglisteSpeichern(const QString& titel, const QStringList& seiten)
 {
-    if (Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM RV")).toInt() == 0)
+    if (Anzahl(*Datenbank, QStringLiteral("RV")) == 0)
         Datenbank->Ausführen(QStringLiteral("INSERT INTO RV (Name) VALUES ('RV Nord')"));
     Datenbank->Ausführen(QStringLiteral("UPDATE RV SET Überschrift=?"), {titel});
     for (const QString& seite : seiten)

@@ -1,4 +1,5 @@
 #include "Datumzeitfeld.h"
+#include "Abwarten.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
 
@@ -27,16 +28,9 @@ protected:
         auto* spalte = new QVBoxLayout(&fenster);
         for (QWidget* w : QList<QWidget*>{feld} + weitere + QList<QWidget*>{nachbar})
             spalte->addWidget(w);
-        fenster.show();
-        Aktivieren(&fenster);
+        EXPECT_TRUE(AktivZeigen(&fenster));
         Verlassen(); // activating the window put the focus into the first box
         return feld;
-    }
-
-    static void Aktivieren(QWidget* w)
-    {
-        QApplication::setActiveWindow(w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
 
     // The user moves the focus with Tab.
@@ -152,14 +146,13 @@ TEST_F(Datumzeitfeldtest, a_message_box_or_a_popup_taking_the_focus_rewrites_not
     QTest::keyClicks(feld, QStringLiteral("12")); // "0012" would be no date
 
     QWidget meldung; // a message box takes the focus away and gives it back
-    meldung.show();
-    Aktivieren(&meldung);
+    ASSERT_TRUE(AktivZeigen(&meldung));
     ASSERT_FALSE(feld->hasFocus());
     EXPECT_EQ(feld->text(), QStringLiteral("12"));
     feld->setText(QStringLiteral("0105"));
     feld->Verlassen(); // as the dialog's OK runs it
     EXPECT_EQ(feld->text(), QStringLiteral("01.05"));
-    Aktivieren(&fenster);
+    ASSERT_TRUE(AktivZeigen(&fenster));
     ASSERT_TRUE(feld->hasFocus());
     EXPECT_EQ(feld->text(), QStringLiteral("01.05"));
 

@@ -1,5 +1,6 @@
 #include "Reiseplan.h"
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Reiseplantestumgebung.h"
 #include "Zeitdienst.h"
 
@@ -61,8 +62,8 @@ TEST_F(ReiseplanTest, removes_the_wrong_age_from_the_edited_race_only)
 
     EXPECT_EQ(TaubenImFlug(2), QList<qint32>{jung});
     EXPECT_EQ(TaubenImFlug(1), QList<qint32>({jung, alt}));
-    EXPECT_EQ(Anzahl(QStringLiteral("Tauben")), 3);
-    EXPECT_EQ(Anzahl(QStringLiteral("Züchterflugdaten")), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchterflugdaten")), 3);
     EXPECT_EQ(Flugwert(2, "Art").toInt(), Jungtierreise);
 }
 
@@ -96,5 +97,5 @@ TEST_F(ReiseplanTest, an_edit_changes_the_row_of_the_stored_number_or_adds_one)
     // the edited race has vanished meanwhile: a new row
     Reiseplan::Speichern(*Datenbank, Flug(7, Herbstreise), 5);
     EXPECT_EQ(Flugwert(7, "Art").toInt(), Herbstreise);
-    EXPECT_EQ(Anzahl(QStringLiteral("Flüge")), 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge")), 4);
 }

@@ -49,9 +49,3 @@ QList<qint32> Reiseplantestumgebung::TaubenImFlug(int nummer) const
         tauben << rs.Wert("TaubenID").toInt();
     return tauben;
 }
-
-qint64 Reiseplantestumgebung::Anzahl(const QString& tabelle) const
-{
-    return Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM %1").arg(tabelle))
-        .toLongLong();
-}

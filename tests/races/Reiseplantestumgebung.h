@@ -22,7 +22,6 @@ protected:
     QVariant Flugwert(int nummer, const char* feld) const;
     // The pigeons with flight data in race `nummer`, by ID.
     QList<qint32> TaubenImFlug(int nummer) const;
-    qint64 Anzahl(const QString& tabelle) const;
 
     Testhauptfenster hauptfenster;
     qint32 reims = 0, bordeaux = 0;

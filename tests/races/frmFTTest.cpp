@@ -1,6 +1,8 @@
 #include "frmFT.h"
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"
 #include "Globale.h"
 #include "Testhauptfenster.h"
@@ -74,9 +76,7 @@ protected:
     std::unique_ptr<frmFT> Zeigen(qint32 taube, const QString& tag = {})
     {
         auto dialog = Öffnen(taube, tag);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(AktivZeigen(dialog.get()));
         return dialog;
     }
 
@@ -217,8 +217,7 @@ TEST_F(Taubenflugdialog, a_pigeon_not_in_the_race_is_reported_and_leaves_the_box
     EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler ")))
         << dialoge->letzterText().toStdString();
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Taubenflugdaten")).toInt(),
-              4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten")), 4);
 }
 
 TEST_F(Taubenflugdialog, an_arrival_before_the_release_day_is_reported_and_leaves_the_day_empty)

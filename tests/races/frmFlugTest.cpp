@@ -1,5 +1,6 @@
 #include "frmFlug.h"
 #include "Datenbank.h"
+#include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"
 #include "DeutscheZeit.h"
 #include "Dialogfuehrer.h"
@@ -162,7 +163,7 @@ TEST_F(frmFlugTest, the_checks_run_in_order_and_keep_the_dialog_open)
         }
         EXPECT_EQ(d->result(), QDialog::Rejected);
         EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
-        EXPECT_EQ(Anzahl(QStringLiteral("Flüge")), 3);
+        EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge")), 3);
     }
 }
 
@@ -251,7 +252,7 @@ TEST_F(frmFlugTest, a_changed_number_moves_the_row_unless_another_race_has_it)
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("9"));
     EXPECT_TRUE(Flugwert(3, "Nummer").isNull());
     EXPECT_EQ(Flugwert(9, "Tage").toInt(), 5);
-    EXPECT_EQ(Anzahl(QStringLiteral("Flüge")), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge")), 3);
     // the race's flight data go with its number
     EXPECT_EQ(TaubenImFlug(3), QList<qint32>());
     EXPECT_EQ(TaubenImFlug(9), QList<qint32>{jung});
@@ -337,8 +338,8 @@ TEST_P(Flugartwechsel, asks_twice_before_the_wrong_age_leaves_the_race)
     EXPECT_EQ(Flugwert(fall.flug, "Tage").toInt(), 4); // saved with the other values
     EXPECT_EQ(TaubenImFlug(fall.flug), übrig);
     EXPECT_EQ(TaubenImFlug(fall.flug == 1 ? 2 : 1), andererFlug);
-    EXPECT_EQ(Anzahl(QStringLiteral("Tauben")), 3);
-    EXPECT_EQ(Anzahl(QStringLiteral("Züchterflugdaten")), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchterflugdaten")), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
 bool AbwartenBis(const std::function<bool()>& bedingung, bool mitEreignissen, int höchstensMs)
 {
@@ -16,4 +18,11 @@ bool AbwartenBis(const std::function<bool()>& bedingung, bool mitEreignissen, in
         QThread::msleep(1);
     }
     return true;
+}
+
+bool AktivZeigen(QWidget* fenster)
+{
+    fenster->show();
+    fenster->activateWindow();
+    return QTest::qWaitForWindowActive(fenster);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Datenbankverbindung.h"
+#include "Feldtyp.h"
 
 #include <QStringList>
 
@@ -18,6 +19,17 @@ inline QStringList Zeilen(Datenbankverbindung& db, const QString& sql,
         zeilen << werte.join(u'|');
     }
     return zeilen;
+}
+
+// The number of a table's rows; with `bedingung` (an SQL condition whose ? take `parameter`)
+// the number of those that meet it.
+inline qint64 Anzahl(Datenbankverbindung& db, const QString& tabelle, const QString& bedingung = {},
+                     const QVariantList& parameter = {})
+{
+    QString sql = QStringLiteral("SELECT Count(*) FROM ") + Bezeichner(tabelle);
+    if (!bedingung.isEmpty())
+        sql += QStringLiteral(" WHERE ") + bedingung;
+    return db.Einzelwert(sql, parameter).toLongLong();
 }
 
 // Makes SQLite fail the statement that reaches the row: `wann` is a trigger's event and

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // A main window without a window: registers itself for its lifetime and records the status
-// texts; progress and list reloads do nothing.
+// texts, the progress and the list reloads.
 class Testhauptfenster : public Hauptfenster
 {
 public:
@@ -14,8 +14,8 @@ public:
     Testhauptfenster(const Testhauptfenster&) = delete;
     Testhauptfenster& operator=(const Testhauptfenster&) = delete;
 
-    void Lauf(int, const QString& = {}) override {}
-    void Liste_laden() override {}
+    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
+    void Liste_laden() override { ++listenLadungen; }
     QString Tag() const override { return tag; }
     void TagSetzen(const QString& neu) override { tag = neu; }
     std::optional<qint32> AktuellerSchlüssel() const override { return schlüssel; }
@@ -34,6 +34,10 @@ public:
     QString statustext;
     // Every status text set, in order.
     QStringList statustexte;
+    // Every progress reported, in order.
+    QList<int> läufe;
+    // How often the main list was reloaded.
+    int listenLadungen = 0;
 
 private:
     Hauptfenster* m_vorher;

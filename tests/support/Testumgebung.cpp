@@ -1,6 +1,7 @@
 #include "Testumgebung.h"
 
 #include "Fehler.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
@@ -33,6 +34,8 @@ void Eingriffsschutz::Zurücksetzen()
     Portzuordnung::PortlisteSetzen({});
     CommSetzen(nullptr);
     WechsellaufwerkSetzen(nullptr);
+    ProgrammIni.File(QString());
+    VersionenIni.File(QString());
 }
 
 void Testumgebung::SetUp()

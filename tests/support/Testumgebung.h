@@ -27,8 +27,9 @@ void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
 // test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
 // platform's port paths and port list (Portzuordnung), no registered serial control
-// (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen). It does so when it is
-// made and when it ends, so that no test leaks a hook into the next one.
+// (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the program inis
+// bound to no file (ProgrammIni, VersionenIni). It does so when it is made and when it ends, so
+// that no test leaks a hook into the next one.
 class Eingriffsschutz
 {
 public:

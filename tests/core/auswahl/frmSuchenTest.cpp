@@ -318,8 +318,7 @@ TEST_F(Suchdialog, numpad_multiply_lists_what_the_age_restriction_allows_sorted)
             QTest::keyClick(dialog.Liste, Qt::Key_Asterisk, Qt::KeypadModifier);
             ids = IDs(dialog.Liste);
             suchtext = dialog.SuchText->text();
-            for (int i = 0; i < dialog.Liste->count(); ++i)
-                zeilen << dialog.Liste->item(i)->text();
+            zeilen = Zeilen(dialog.Liste);
             dialog.cmdAbbrechen->click();
         });
         EXPECT_EQ(ids, erwartet);

@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankfehler.h"
+#include "Datenbankhilfen.h"
 #include "Zeitdienst.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@ namespace {
 class Datenbankschicht : public DatenbankTestumgebung
 {
 protected:
-    int vereine() { return Datenbank->Einzelwert("SELECT count(*) FROM Vereine").toInt(); }
 };
 
 TEST_F(Datenbankschicht, files_that_are_no_database_give_3049)
@@ -74,7 +74,7 @@ TEST_F(Datenbankschicht, statements_take_bound_parameters_and_report_their_fault
               Fehlernummer::Datenbankfehler);
     EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("DELETE FROM Vereine; DELETE FROM RV"); }),
               Fehlernummer::Datenbankfehler);
-    EXPECT_EQ(vereine(), 1);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 1);
 }
 
 TEST_F(Datenbankschicht, a_null_text_binds_as_null_and_an_empty_one_as_the_empty_text)
@@ -153,7 +153,7 @@ TEST_F(Datenbankschicht, a_rolled_back_transaction_leaves_the_database_as_it_was
     Datenbank->TransaktionBeginnen();
     Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
     Datenbank->TransaktionBestätigen();
-    EXPECT_EQ(vereine(), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 2);
     EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
     EXPECT_EQ(FehlerBei([] { Datenbank->TransaktionBestätigen(); }),
               Fehlernummer::KeineTransaktion);
@@ -169,7 +169,7 @@ TEST_F(Datenbankschicht, the_guard_undoes_a_command_that_fails_halfway)
     };
 
     EXPECT_EQ(FehlerBei(befehl), Fehlernummer::DoppelterSchlüssel);
-    EXPECT_EQ(vereine(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 0);
     EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(Datenbankschicht, a_transaction_that_the_engine_undid_itself_leaves_none_
     };
 
     EXPECT_EQ(FehlerBei(befehl), Fehlernummer::DoppelterSchlüssel);
-    EXPECT_EQ(vereine(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 0);
     EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
     EXPECT_EQ(FehlerBei([] { Datenbank->TransaktionBestätigen(); }),
               Fehlernummer::KeineTransaktion);

@@ -34,11 +34,6 @@ protected:
         Testumgebung::SetUp();
         ProgrammIni.File(Datei("Brevolux.ini"));
     }
-    void TearDown() override
-    {
-        ProgrammIni.File(QString());
-        Testumgebung::TearDown();
-    }
     void einstellen(const QString& ordner)
     {
         ProgrammIni.StringValue("Datensicherung", "Wechsellaufwerk", ordner);

@@ -3,6 +3,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
+#include "Datenbankhilfen.h"
 #include "Fehler.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
@@ -37,11 +38,6 @@ protected:
                                  {QString(2000, QChar('a' + seite % 26))});
     }
 
-    static qint64 anzahl(Datenbankverbindung& datenbank, const QString& tabelle)
-    {
-        return datenbank.Einzelwert("SELECT count(*) FROM " + Bezeichner(tabelle)).toLongLong();
-    }
-
     QStringList ordnerinhalt() const
     {
         return QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
@@ -65,8 +61,8 @@ TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_
     for (Datenbankverbindung* datenbank : {Datenbank.get(), &kopie}) {
         SCOPED_TRACE(datenbank->Pfad().toStdString());
         for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
-            EXPECT_EQ(anzahl(*datenbank, tabelle), 0) << tabelle;
-        EXPECT_EQ(anzahl(*datenbank, "Züchter"), 3);
+            EXPECT_EQ(Anzahl(*datenbank, tabelle), 0) << tabelle;
+        EXPECT_EQ(Anzahl(*datenbank, "Züchter"), 3);
     }
     // The copy still holds the pages of the deleted rows as free pages; the compacted file not.
     EXPECT_GT(kopie.Einzelwert("PRAGMA freelist_count").toInt(), 20);
@@ -148,8 +144,8 @@ TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
     mnuReorg_Click();
 
     ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(anzahl(*Datenbank, "Züchter"), 3);
-    EXPECT_EQ(anzahl(*Datenbank, "Preisliste"), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, "Preisliste"), 0);
     Datenbank.reset();
     EXPECT_EQ(Dateiinhalt(Datenbankdatei()), Dateiinhalt(Datei("Copy.mdb")));
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
@@ -234,8 +230,8 @@ TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
     }
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-    EXPECT_EQ(anzahl(*Datenbank, "Züchter"), 3);
-    EXPECT_EQ(anzahl(*Datenbank, "Tauben"), tauben - (fall.zeilenVerloren ? verloren : 0));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), tauben - (fall.zeilenVerloren ? verloren : 0));
     // Every row kept is the row as it was, the rows after the damaged page included.
     EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Tauben WHERE LfdNr<>ID OR "
                                     "ZüchterID<>1+ID%3 OR RingInfo NOT LIKE printf('Taube "

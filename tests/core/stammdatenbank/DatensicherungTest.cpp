@@ -1,4 +1,5 @@
 #include "Datensicherung.h"
+#include "Datenbankhilfen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Installation.h"
@@ -54,7 +55,8 @@ void kürzen(const QString& datei, qint64 länge)
 
 qint64 anzahl(const QString& datei, const QString& tabelle)
 {
-    return Datenbankverbindung(datei).Einzelwert("SELECT count(*) FROM " + tabelle).toLongLong();
+    Datenbankverbindung verbindung(datei);
+    return Anzahl(verbindung, tabelle);
 }
 
 // A program folder with a database of master data and filled result tables, the database

@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankhilfen.h"
 #include "Fehler.h"
 #include "Testhauptfenster.h"
 
@@ -9,14 +10,6 @@
 #include <QFile>
 
 namespace {
-
-// Records the progress the import reports.
-class Laufaufzeichnung : public Testhauptfenster
-{
-public:
-    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
-    QList<int> läufe;
-};
 
 class Verbandsortimport : public StammdatenTestumgebung
 {
@@ -59,7 +52,7 @@ protected:
                           werte);
     }
 
-    Laufaufzeichnung hauptfenster;
+    Testhauptfenster hauptfenster;
 };
 
 const QStringList alteOrte = {"Alt|alter Platz|1|2|true|5"};
@@ -100,7 +93,7 @@ TEST_F(Verbandsortimport, the_progress_shows_each_percent_once_up_to_99)
         erwartet.append(prozent);
     erwartet.append(0);
     EXPECT_EQ(hauptfenster.läufe, erwartet);
-    EXPECT_EQ(Datenbank->Einzelwert("SELECT Count(*) FROM Verbandsorte").toInt(), 2000);
+    EXPECT_EQ(Anzahl(*Datenbank, "Verbandsorte"), 2000);
 }
 
 TEST_F(Verbandsortimport, a_copy_in_orte_is_kept_and_the_folder_is_found_in_any_case)

@@ -1,6 +1,7 @@
 #include "Testumgebung.h"
 #include "Abwarten.h"
 #include "Fehler.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
@@ -10,8 +11,10 @@
 #include "Testhauptfenster.h"
 #include "Zeitdienst.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,8 @@ SerielleSchnittstelle comm;
 void allesSetzen(int& aufrufe, Hauptfenster* fenster)
 {
     CommSetzen(&comm);
+    ProgrammIni.File("/daten/Brevolux.ini");
+    VersionenIni.File("/daten/Versionen.ini");
     Testeingriffe::Setzen([&](const QString&, const QString&) { ++aufrufe; });
     Zeitdienst::JetztSetzen(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     Zeitdienst::WartefaktorSetzen(0.5);
@@ -64,6 +69,8 @@ void erwarteUrzustand(const int& aufrufe)
     EXPECT_EQ(DateidialogOrdner(), "");
     EXPECT_EQ(HauptfensterHolen(), nullptr);
     EXPECT_EQ(CommHolen(), nullptr);
+    EXPECT_EQ(ProgrammIni.File(), "");
+    EXPECT_EQ(VersionenIni.File(), "");
 }
 
 TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
@@ -109,6 +116,27 @@ TEST(Eingriffsschutz, resets_every_hook_and_seam_when_it_is_made_and_when_it_end
     erwarteUrzustand(aufrufe);
 }
 
+TEST(Testhauptfenster, registers_itself_and_records_status_texts_progress_and_reloads)
+{
+    {
+        Testhauptfenster fenster;
+        Hauptfenster* hf = HauptfensterHolen();
+        EXPECT_EQ(hf, &fenster);
+        hf->StatusTextSetzen("eins");
+        hf->StatusTextSetzen("zwei");
+        hf->Lauf(15);
+        hf->Lauf(100, "fertig");
+        hf->Lauf(0);
+        hf->Liste_laden();
+        hf->Liste_laden();
+        EXPECT_EQ(fenster.statustext, "zwei");
+        EXPECT_EQ(fenster.statustexte, QStringList({"eins", "zwei"}));
+        EXPECT_EQ(fenster.läufe, QList<int>({15, 100, 0}));
+        EXPECT_EQ(fenster.listenLadungen, 2);
+    }
+    EXPECT_EQ(HauptfensterHolen(), nullptr);
+}
+
 TEST(FehlerBei, gives_the_number_of_the_error_thrown_or_0)
 {
     EXPECT_EQ(FehlerBei([] { throw Fehler(3022, "doppelt"); }), 3022);
@@ -122,6 +150,18 @@ TEST(AbwartenBis, returns_once_the_condition_holds_or_false_at_the_bound)
     EXPECT_EQ(abfragen, 3);
 
     EXPECT_FALSE(AbwartenBis([] { return false; }, false, 20));
+}
+
+TEST(AktivZeigen, shows_the_window_and_returns_once_it_is_the_active_one)
+{
+    QWidget erstes, zweites;
+    EXPECT_TRUE(AktivZeigen(&erstes));
+    EXPECT_TRUE(erstes.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &erstes);
+    EXPECT_TRUE(AktivZeigen(&zweites));
+    EXPECT_EQ(QApplication::activeWindow(), &zweites);
+    EXPECT_TRUE(AktivZeigen(&erstes));
+    EXPECT_EQ(QApplication::activeWindow(), &erstes);
 }
 
 TEST(AbwartenBis, handles_events_only_when_asked_to)
