@@ -4,6 +4,7 @@
 #include "Berechnung.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
+#include "Ergebnisspalten.h"
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
@@ -67,7 +68,7 @@ void FRMMAIN::mnuBerechnen_Click()
                 MsgBox(QStringLiteral("Ankunft der Taube liegt vor dem Auflaß!\nZüchter: ") +
                            ZuechterNummerText(
                                db, vorher.Wert(QStringLiteral("ZüchterID")).toLongLong(), true) +
-                           QStringLiteral("\nTaube: ") + RingnummerText(vorher),
+                           QStringLiteral("\nTaube: ") + RingnummerText(OhneNullGeschlecht(vorher)),
                        vbOKOnly | vbExclamation);
                 return;
             }

@@ -59,6 +59,39 @@ TEST_F(Wertungslauf, a_race_that_does_not_exist_has_no_current_record)
     EXPECT_EQ(FehlerBei([this] { Flug(7); }), 3021);
 }
 
+// A new installation has no night window: an overnight flight counts whole, and each bound
+// that is set takes off only its own part of the night.
+TEST_F(Wertungslauf, empty_night_bounds_take_no_night_off_an_overnight_flight)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant von, bis;
+        int flugsekunden;
+    };
+    // Released at 07:00, arrived at 06:30 the next morning: 84,600 s from release to arrival.
+    const QList<Fall> fälle{
+        {"no_bounds", QVariant(), QVariant(), 84600},
+        {"only_the_start", QTime(22, 0), QVariant(), 84600 - 7200},
+        {"only_the_end", QVariant(), QTime(6, 0), 84600 - 21600},
+        {"both", QTime(22, 0), QTime(6, 0), 84600 - 28800},
+    };
+    Parameter({{"Zeitverrechnung", QVariant()}, {"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 1);
+    RichtigeUhr(a);
+    Taube(a, 101, Zeit(6, 16, 6, 30));
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Parameter({{"NZeitvon", fall.von}, {"NZeitbis", fall.bis}});
+
+        ASSERT_TRUE(FlugBerechnen(*Datenbank, Flug())) << qPrintable(dialoge->texte().join('|'));
+
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Flugsekunden, Rang FROM Auswertung")),
+                  QStringList({QStringLiteral("%1|1").arg(fall.flugsekunden)}));
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    }
+}
+
 TEST_F(Wertungslauf, a_rerun_after_a_later_arrival_leaves_no_stale_points)
 {
     // 4 set, 25 %: one prize; one list part of 10 points plus 300 / 100 x 1.

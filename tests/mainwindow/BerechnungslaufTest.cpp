@@ -226,6 +226,62 @@ TEST_F(Berechnungslauf, ends_before_the_prize_list_with_their_messages)
     EXPECT_TRUE(führer.gesehen.isEmpty());
 }
 
+// From the real-time window the run asks nothing: a race without pigeons ends without a word.
+TEST_F(Berechnungslauf, from_the_real_time_window_a_race_without_pigeons_ends_silently)
+{
+    EZLesenAktiv = true;
+    AktFlugnummer = 2;
+    Dialogfuehrer führer; // no window may open
+
+    fenster->mnuBerechnen_Click();
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+    EXPECT_TRUE(gemessen.isEmpty());
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// An arrival before the release stops the run with fancier and ring on every path: from the
+// real-time window too, and for a pigeon whose sex is empty (Null).
+TEST_F(Berechnungslauf, an_arrival_before_the_release_names_its_pigeon_on_every_path)
+{
+    struct Fall
+    {
+        const char* name;
+        bool echtzeit;
+        QVariant geschlecht;
+        QString taube;
+    };
+    const QList<Fall> fälle{
+        {"from the real-time window", true, QStringLiteral("m"), QStringLiteral("NL05  1234567m")},
+        {"sex Null", false, QVariant(), QStringLiteral("NL05  1234567")},
+    };
+    Dialogfuehrer führer; // no window may open
+    // Released at 07:30.
+    Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Ankunft=? WHERE TaubenID=?"),
+                         {QDateTime(QDate(2026, 5, 3), QTime(7, 29, 59)), taubeNL});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=? WHERE ID=?"),
+                             {fall.geschlecht, taubeNL});
+        EZLesenAktiv = fall.echtzeit;
+        AktFlugnummer = 1;
+        Wählen(QStringLiteral("1 "));
+
+        fenster->mnuBerechnen_Click();
+
+        EXPECT_EQ(Meldung(), Ausrufezeichen +
+                                 "Ankunft der Taube liegt vor dem Auflaß!\nZüchter: 03 012 "
+                                 "Müller, Hans\nTaube: " +
+                                 fall.taube);
+    }
+    EXPECT_TRUE(gemessen.isEmpty());
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+}
+
 TEST_F(Berechnungslauf, a_race_without_its_site_ends_in_the_error_message)
 {
     Dialogfuehrer führer;
