@@ -78,13 +78,9 @@ void FRMMAIN::mnuBerechnen_Click()
         Mauszeiger(11);
         Preislistenschreiber preisliste(
             db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        const std::optional<Preisvergabe> vergabe =
-            FlugBerechnen(db, flug, [&preisliste](int position, const Feldzugriff& zeile) {
-                return preisliste.Zeile(position, zeile);
-            });
+        const std::optional<Preisvergabe> vergabe = FlugBerechnen(db, flug, &preisliste);
         if (!vergabe)
             return;
-        preisliste.Abschließen();
 
         TagSetzen(QStringLiteral("RL"));
         Mauszeiger(11);

@@ -17,12 +17,7 @@ protected:
     {
         const Wertungsflug flug = Flug();
         Preislistenschreiber schreiber(*Datenbank, flug, Datei(QStringLiteral("Preislst.txt")));
-        if (!FlugBerechnen(*Datenbank, flug, [&](int position, const Feldzugriff& zeile) {
-                return schreiber.Zeile(position, zeile);
-            }))
-            return false;
-        schreiber.Abschließen();
-        return true;
+        return FlugBerechnen(*Datenbank, flug, &schreiber).has_value();
     }
     QStringList Seiten()
     {
@@ -169,6 +164,11 @@ TEST_F(Preislistentest, an_arrival_more_than_255_days_after_the_release_stops_th
               QStringList({QStringLiteral(
                   "Die Ankunft der Taube D601324102 liegt 256 Tage nach dem Auflaß!")}));
     EXPECT_EQ(Überschrift(), QStringLiteral("alt"));
+    // The list of this run as far as it came: no full page stored, the text so far in the file.
+    EXPECT_TRUE(Seiten().isEmpty());
+    const QByteArray datei = Dateiinhalt(Datei(QStringLiteral("Preislst.txt")));
+    EXPECT_TRUE(datei.contains("   1 06013 24  101 Adler")) << datei.constData();
+    EXPECT_FALSE(datei.contains("102"));
 }
 
 } // namespace
