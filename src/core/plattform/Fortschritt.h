@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The progress display of one pass of the evaluation through the registered main window's
-// Lauf (nothing without one): 0 with the pass's status text at the start, then percentages
-// p = (n x 98 / count, rounded halves to even) + 1, each passed on only when it differs from
-// the one shown, and 100 at the end. A pass left without Ende (a failure) is ended when the
-// object goes, so that the status text comes back.
+// The progress display of one long run (a pass of the evaluation, a range of pigeons) through
+// the registered main window's Lauf (nothing without one): 0 with the run's status text at the
+// start, then percentages p = (n x 98 / count, rounded halves to even) + 1, each passed on only
+// when it differs from the one shown, and 100 at the end. A run left without Ende (a failure)
+// is ended when the object goes, so that the status text comes back.
 class Fortschritt
 {
 public:
