@@ -1,7 +1,6 @@
 #include "Vorschauumgebung.h"
 
 #include "Dialogfuehrer.h"
-#include "Globale.h"
 #include "QtDruckdialog.h"
 #include "QtDrucker.h"
 #include "frmVorschau.h"
@@ -179,7 +178,6 @@ class PdfEinstellung : public Vorschauumgebung
 
 TEST_F(PdfEinstellung, a_key_written_by_hand_while_the_program_runs_counts_at_the_next_print)
 {
-    ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
     DruckerSetzen(nullptr); // the program's own printer; the print dialog stays scripted
     RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {QStringLiteral("Zeile 1")});
     hauptfenster.tag = QStringLiteral("RL");
