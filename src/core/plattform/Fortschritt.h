@@ -17,7 +17,7 @@ public:
 
     // Before a row: `n` counts from 1 (the row's 0-based position plus 1), `anzahl` is the
     // count it is measured against (0 shows nothing). The percentage stays below 100, which
-    // would end the display before the pass does.
+    // would end the display before the run does.
     void Schritt(double n, double anzahl);
     void Ende();
 
