@@ -21,8 +21,8 @@ void mnuReorg_Click();
 // The start-up runs it before it opens the database.
 void mnuReparieren_Click();
 
-// Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order; a table
-// that cannot be emptied is passed over.
+// Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order and in one
+// transaction; a table that cannot be emptied is passed over.
 void ErgebnistabellenLeeren(Datenbankverbindung& db);
 
 // Compacts the closed database file `quelle` (the program folder's "Stamm.mdb" or a copy of

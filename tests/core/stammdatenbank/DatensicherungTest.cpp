@@ -265,6 +265,36 @@ TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
 }
 
+// At each point between the statements the test keeps what a kill would leave on the disk:
+// the file and its journal, which the next opening rolls back.
+TEST_F(Datensicherungstest, the_preparation_empties_the_result_tables_all_at_once)
+{
+    QStringList abbilder;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& tabelle) {
+        if (stelle != "Ergebnistabelle geleert")
+            return;
+        const QString abbild = Datei("Abbild " + tabelle);
+        QDir().mkpath(abbild);
+        for (const QString name : {"Stamm.mdb", "Stamm.mdb-journal"})
+            if (QFile::exists(Datei(name))) {
+                ASSERT_TRUE(QFile::copy(Datei(name), abbild + "/" + name));
+            }
+        abbilder.append(abbild);
+    });
+
+    DatenbankKomprimieren();
+
+    ASSERT_EQ(abbilder.size(), 3);
+    for (const QString& abbild : abbilder) {
+        SCOPED_TRACE(abbild.toStdString());
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Auswertung"), 2);
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Preisliste"), 20);
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Züchterzettel"), 1);
+    }
+    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+        EXPECT_EQ(anzahl(stamm(), tabelle), 0) << tabelle;
+}
+
 TEST_F(Datensicherungstest, the_restore_into_a_missing_database_asks_nothing)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
