@@ -148,13 +148,14 @@ bool Intakt(const QString& pfad, Prüfung prüfung)
     try {
         // Opening reads the table definitions already.
         Datenbankverbindung datenbank(pfad);
-        if (prüfung == Prüfung::Gründlich)
-            return datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
-                   QLatin1String("ok");
         const qint64 länge =
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
-        return länge == QFileInfo(pfad).size();
+        if (länge != QFileInfo(pfad).size())
+            return false;
+        return prüfung == Prüfung::Öffnen ||
+               datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
+                   QLatin1String("ok");
     } catch (const Fehler&) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Dateioperationen.h"
 
 #include "Fehler.h"
+#include "Testeingriffe.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -90,5 +91,6 @@ qint64 FreierSpeicher(const QString& datei)
     const auto platz = std::filesystem::space(stelle, code);
     if (code)
         DateifehlerWerfen(code, datei);
-    return static_cast<qint64>(platz.available);
+    return Eingriffswert(QStringLiteral("Freier Speicher"), datei,
+                         static_cast<qint64>(platz.available));
 }
