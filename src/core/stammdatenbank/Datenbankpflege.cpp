@@ -155,6 +155,12 @@ void mnuReorg_Click()
 
 void mnuReparieren_Click()
 {
+    StartReparatur();
+    schritt(true, StammdatenbankÖffnen);
+}
+
+void StartReparatur()
+{
     bool gesichert = false;
     {
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
@@ -165,5 +171,4 @@ void mnuReparieren_Click()
             schritt(true, reparieren);
     }
     reorganisieren(gesichert);
-    schritt(true, StammdatenbankÖffnen);
 }
