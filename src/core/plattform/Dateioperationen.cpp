@@ -66,6 +66,14 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
     DateiUmbenennen(neu, ziel);
 }
 
+void DateiEntfernen(const QString& datei)
+{
+    std::error_code code;
+    std::filesystem::remove(pfad(datei), code);
+    if (code)
+        DateifehlerWerfen(code, datei);
+}
+
 void DateiUmbenennen(const QString& alt, const QString& neu)
 {
     std::error_code code;

@@ -20,6 +20,12 @@ namespace Datensicherung {
 
 namespace {
 
+// SQLite's rollback journal of the database file.
+QString journal(const QString& datenbank)
+{
+    return datenbank + QStringLiteral("-journal");
+}
+
 // One restore run; see DatenZurueckholen.
 class Rückhollauf
 {
@@ -200,7 +206,9 @@ bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
 bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    if (QFileInfo(stamm).isFile()) {
+    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
+    const bool vorhanden = QFileInfo(stamm).isFile();
+    if (vorhanden) {
         if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
                                   "Sie die aktuellen Daten durch diese Daten ersetzen?")
                        .arg(m_satz->datum),
@@ -213,8 +221,8 @@ bool Rückhollauf::ersetzen()
         // A copy, not a second name of the same file: a database used on after a run that
         // broke off must not change the one kept.
         const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
-        const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
         try {
+            DateiEntfernen(journal(alt));
             Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
             DateiKopieren(stamm, kopie);
             Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
@@ -223,6 +231,14 @@ bool Rückhollauf::ersetzen()
             QFile::remove(kopie);
             throw;
         }
+    }
+    // The journal of a change that the previous file did not finish belongs to that file (and
+    // so to its copy): beside the restored file the next opening would write old pages into it.
+    if (QFileInfo::exists(journal(stamm))) {
+        if (vorhanden)
+            DateiUmbenennen(journal(stamm), journal(alt));
+        else
+            DateiEntfernen(journal(stamm));
     }
     Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
     DateiErsetzen(m_neu, stamm);

@@ -480,6 +480,51 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
     }
 }
 
+// A run killed in the middle of a change leaves its journal beside "Stamm.mdb"; the next
+// opening would write the pages it holds into whatever file then has that name.
+TEST_F(Datensicherungstest, the_journal_of_the_previous_file_goes_with_its_copy)
+{
+    const QByteArray gesichert = Dateiinhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
+    QByteArray journal;
+    {
+        Datenbankverbindung db(stamm());
+        db.Ausführen("UPDATE Preisliste SET Eintrag=lower(Eintrag) || 'x'");
+        // A small cache writes the journal out before the end of the change.
+        db.Ausführen("PRAGMA cache_size=2");
+        db.Ausführen("BEGIN");
+        db.Ausführen("UPDATE Preisliste SET Eintrag=upper(Eintrag)");
+        journal = Dateiinhalt(stamm() + "-journal");
+        db.Ausführen("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.isEmpty());
+    const QByteArray aktuell = Dateiinhalt(stamm());
+    for (const bool vorhanden : {true, false}) {
+        SCOPED_TRACE(vorhanden);
+        DateiSchreiben(stamm() + "-journal", journal);
+        DateiSchreiben(Datei("AltStamm.mdb-journal"), "zu einer früheren Kopie");
+        if (vorhanden)
+            DateiSchreiben(stamm(), aktuell);
+        else
+            QFile::remove(stamm());
+        dialoge->Antworten({vbYes, vbYes});
+
+        EXPECT_TRUE(zurückholen(true));
+
+        // Read as the next start reads it: unchanged.
+        EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+        EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+        EXPECT_FALSE(QFile::exists(stamm() + "-journal"));
+        if (vorhanden) {
+            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb-journal")), journal);
+            // The copy with its journal opens as the previous file stood.
+            anzahl(Datei("AltStamm.mdb"), "Preisliste");
+            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
+            EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb-journal")));
+        }
+    }
+}
+
 // Bytes changed inside a volume: the joined file opens and has its full length, but the
 // structure of a table is broken.
 TEST_F(Datensicherungstest, a_volume_with_changed_bytes_is_refused)
