@@ -49,7 +49,6 @@ public:
     // The protected steps for the case table.
     using Fenstertest::Ansicht;
     using Fenstertest::fenster;
-    using Fenstertest::müller;
     using Fenstertest::Wählen;
 };
 
