@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,6 +137,9 @@ TEST_F(Stammdatenbefehle, a_failing_reload_after_the_merge_is_reported_by_the_me
               QStringList{QStringLiteral("Fehler 3265 ist in der Prozedur 'cmdzsf_Click' "
                                          "aufgetreten!\nDas Feld 'RingInfo' ist nicht in der "
                                          "Datensatzgruppe.")});
+    // The reload's progress display has ended with it.
+    EXPECT_EQ(fenster->Laufbalke->value(), 0);
+    EXPECT_FALSE(fenster->StatusBar->text().contains(QStringLiteral("wird geladen")));
 }
 
 } // namespace
