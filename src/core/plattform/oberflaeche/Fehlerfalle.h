@@ -4,10 +4,9 @@
 #include <QString>
 #include <functional>
 
-// The error trap of an event handler whose procedure has none of its own: an error that leaves
-// `rumpf` shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!" with its description
-// (Fehler_anzeigen), the pointer returns to normal, and the event goes no further. True when
-// `rumpf` ran to its end.
+// An event handler's error trap: an error that leaves `rumpf` shows "Fehler <n> ist in der Prozedur
+// '<prozedur>' aufgetreten!" with its description (Fehler_anzeigen), the pointer returns to normal,
+// and the event goes no further. True when `rumpf` ran to its end.
 bool MitFehlerfalle(const QString& prozedur, const std::function<void()>& rumpf);
 
 // The same as a slot for connect(): runs `rumpf` under MitFehlerfalle whenever it is called.
