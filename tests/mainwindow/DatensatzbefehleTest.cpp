@@ -473,7 +473,8 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
 
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 4);
     EXPECT_EQ(dialoge->letzterText(),
-              QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\nStörung"));
+              QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\n"
+                             "Die Datenbank konnte den Vorgang nicht ausführen."));
     EXPECT_EQ(fenster->Liste->count(), 3);
 }
 
