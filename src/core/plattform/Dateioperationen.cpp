@@ -1,6 +1,7 @@
 #include "Dateioperationen.h"
 
 #include "Fehler.h"
+#include "Testeingriffe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +73,14 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
     DateiUmbenennen(neu, ziel);
 }
 
+void DateiEntfernen(const QString& datei)
+{
+    std::error_code code;
+    std::filesystem::remove(pfad(datei), code);
+    if (code)
+        DateifehlerWerfen(code, datei);
+}
+
 void DateiUmbenennen(const QString& alt, const QString& neu)
 {
     std::error_code code;
@@ -97,7 +106,8 @@ qint64 FreierSpeicher(const QString& datei)
     const auto platz = std::filesystem::space(stelle, code);
     if (code)
         DateifehlerWerfen(code, datei);
-    return static_cast<qint64>(platz.available);
+    return Eingriffswert(QStringLiteral("Freier Speicher"), datei,
+                         static_cast<qint64>(platz.available));
 }
 
 Schreibdatei::Schreibdatei(QString pfad) : m_pfad(std::move(pfad))
