@@ -129,6 +129,7 @@ void BM_Preisliste(benchmark::State& state)
             return liste.Zeile(position, zeile);
         });
         liste.Abschließen();
+        liste.Einsetzen();
     }
 }
 BENCHMARK(BM_Preisliste)->Unit(benchmark::kMillisecond);
@@ -140,11 +141,7 @@ void BM_Lauf(benchmark::State& state)
     for (auto _ : state) {
         const Wertungsflug flug = WertungsflugLesen(*Datenbank, 1);
         Preislistenschreiber liste(*Datenbank, flug, Programmordner::Datei("Preislst.txt"));
-        fertig = FlugBerechnen(*Datenbank, flug, [&liste](int position, const Feldzugriff& zeile) {
-                     return liste.Zeile(position, zeile);
-                 }).has_value();
-        if (fertig)
-            liste.Abschließen();
+        fertig = FlugBerechnen(*Datenbank, flug, &liste).has_value();
     }
     state.SetLabel(fertig ? "finished" : "stopped");
 }

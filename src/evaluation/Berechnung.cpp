@@ -2,8 +2,10 @@
 
 #include "Auswertungstabelle.h"
 #include "Bedienhelfer.h"
+#include "Datenbankverbindung.h"
 #include "Fehleranzeige.h"
 #include "Hauptfenster.h"
+#include "Preisliste.h"
 #include "Uhrenbereinigung.h"
 
 namespace {
@@ -15,16 +17,34 @@ std::nullopt_t Beenden()
     return std::nullopt;
 }
 
+// The ranking and the prize list it writes: stored as one, and the list's file put in place
+// only when they are.
+Preisvergabe Vergeben(Datenbankverbindung& db, const Wertungsflug& flug,
+                      Preislistenschreiber* preisliste)
+{
+    if (!preisliste)
+        return PreiseVergeben(db, flug);
+    Transaktion transaktion(db);
+    const Preisvergabe vergabe =
+        PreiseVergeben(db, flug, [preisliste](int position, const Feldzugriff& zeile) {
+            return preisliste->Zeile(position, zeile);
+        });
+    preisliste->Abschließen();
+    transaktion.Bestätigen();
+    preisliste->Einsetzen();
+    return vergabe;
+}
+
 } // namespace
 
 std::optional<Preisvergabe> FlugBerechnen(Datenbankverbindung& db, const Wertungsflug& flug,
-                                          const Preislistenzeile& zeile)
+                                          Preislistenschreiber* preisliste)
 {
     try {
         UhrenBereinigen(db, flug);
         if (!AuswertungstabelleBerechnen(db, flug))
             return Beenden();
-        const Preisvergabe vergabe = PreiseVergeben(db, flug, zeile);
+        const Preisvergabe vergabe = Vergeben(db, flug, preisliste);
         if (vergabe.angehalten)
             return Beenden();
         return vergabe;

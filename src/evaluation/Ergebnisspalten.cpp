@@ -2,7 +2,6 @@
 
 #include "Codepage.h"
 #include "Datumsformat.h"
-#include "Fehler.h"
 
 #include <cmath>
 
@@ -46,23 +45,9 @@ qint64 Vereinsnummer(const Feldzugriff& zeile)
     return verein == 100 ? zeile.Wert(QStringLiteral("FremdVerein")).toLongLong() : verein;
 }
 
-Ergebnisdatei::Ergebnisdatei(const QString& pfad) : m_datei(pfad) {}
-
-void Ergebnisdatei::Öffnen()
-{
-    if (!m_datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-}
-
 void Ergebnisdatei::Schreiben(const QString& text)
 {
-    if (m_datei.write(Codepage::AlsAnsi(text)) < 0)
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-}
-
-void Ergebnisdatei::Schließen()
-{
-    m_datei.close();
+    Ersatzdatei::Schreiben(Codepage::AlsAnsi(text));
 }
 
 QString Wertungsspalten(const Feldzugriff& zeile, bool mitPunkten)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Dateioperationen.h"
 #include "Feldzugriff.h"
 
-#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -40,18 +40,15 @@ private:
 // The club a result line shows: VNr, for a fancier of club 100 his real club (FremdVerein).
 qint64 Vereinsnummer(const Feldzugriff& zeile);
 
-// A result text file, replaced when opened, written in the ANSI code page; a file that cannot
-// be created or written throws 75.
-class Ergebnisdatei
+// A result text file in the ANSI code page. It takes the place of the old one only through
+// Einsetzen, which the run calls once the pages it belongs to are committed: until then, and
+// after any failure, the old file stays. Every write, the flush and the close are checked (a
+// full disk throws 61, any other failure its own number).
+class Ergebnisdatei : public Ersatzdatei
 {
 public:
-    explicit Ergebnisdatei(const QString& pfad);
-    void Öffnen();
+    using Ersatzdatei::Ersatzdatei;
     void Schreiben(const QString& text);
-    void Schließen();
-
-private:
-    QFile m_datei;
 };
 
 // The columns "Diff", "m/min", "Aspkt." and, with points, "Punkte" of a pigeon's result line

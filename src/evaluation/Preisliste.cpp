@@ -99,7 +99,7 @@ bool Preislistenschreiber::Zeile(int n, const Feldzugriff& zeile)
                        Wanduhr::Tag(m_flug.auflaß);
     if (tag != m_letzterTag) {
         if (tag > LetzterTag) {
-            m_datei.Schließen();
+            m_angehalten = true;
             MsgBox(QStringLiteral("Die Ankunft der Taube ") +
                        zeile.Wert(QStringLiteral("Land")).toString().trimmed() +
                        zeile.Wert(QStringLiteral("Verband")).toString() +
@@ -130,6 +130,10 @@ bool Preislistenschreiber::Zeile(int n, const Feldzugriff& zeile)
 
 void Preislistenschreiber::Abschließen()
 {
+    if (m_angehalten) {
+        m_datei.Schließen();
+        return;
+    }
     if (m_überschrift.isEmpty())
         Beginnen();
     SeiteSpeichern();
@@ -137,4 +141,9 @@ void Preislistenschreiber::Abschließen()
     LaufMelden(100);
     Mauszeiger(0);
     m_db.Ausführen(QStringLiteral("UPDATE RV SET Überschrift=?"), {m_überschrift});
+}
+
+void Preislistenschreiber::Einsetzen()
+{
+    m_datei.Einsetzen();
 }

@@ -19,21 +19,26 @@ QString PreislistenTaubenzeile(const Feldzugriff& zeile, bool breit, bool mitPun
 // The line before the first listed pigeon of arrival day `tag` (1 the day of release).
 QString Konstatiertagzeile(int tag);
 
-// Writes the prize list during the ranking pass: hand every row of the pass to Zeile (in
-// ranking order, `position` from 1), then call Abschließen. The first row empties the table
-// Preisliste, chooses the layout (wide when Auswertung holds a row of club 100) and starts the
-// text file `datei` (CP1252, CR LF) with the heading and its underline. Pages of 60 pigeons go
-// into Preisliste, a page break with the heading again into the file. An arrival more than
-// 255 calendar days after the release shows its message and stops the pass (Zeile returns
-// false): the pages so far stay, the heading is not stored.
+// Writes the prize list during the ranking pass, inside its transaction: hand every row of the
+// pass to Zeile (in ranking order, `position` from 1), then call Abschließen before the ranking
+// is committed and Einsetzen after it. The first row empties the table Preisliste, chooses the
+// layout (wide when Auswertung holds a row of club 100) and starts the text file `datei`
+// (CP1252, CR LF) with the heading and its underline. Pages of 60 pigeons go into Preisliste,
+// a page break with the heading again into the file. An arrival more than 255 calendar days
+// after the release shows its message and stops the pass (Zeile returns false): the pages so
+// far are kept, the heading is not stored. The file takes the place of the old one only with
+// Einsetzen, so that it always holds the stored pages.
 class Preislistenschreiber
 {
 public:
     Preislistenschreiber(Datenbankverbindung& db, const Wertungsflug& flug, const QString& datei);
 
     bool Zeile(int position, const Feldzugriff& zeile);
-    // The last page (also an empty one), the file closed and the heading into RV.Überschrift.
+    // The last page (also an empty one), the file on the disk and the heading into
+    // RV.Überschrift; after a stop only the file. Throws on any failure.
     void Abschließen();
+    // The file in the place of the old one, once the pages are committed.
+    void Einsetzen();
 
 private:
     void Beginnen();
@@ -49,4 +54,5 @@ private:
     QString m_unterstrichen; // heading, CR LF, underline
     QString m_seite;
     qint64 m_letzterTag = 0;
+    bool m_angehalten = false;
 };

@@ -2,8 +2,8 @@
 
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
+#include "Nachtregel.h"
 #include "RundenGerade.h"
-#include "Wanduhr.h"
 
 namespace {
 
@@ -20,20 +20,7 @@ std::optional<double> Wahlzahl(const Datensatzgruppe& rs, const char* feld)
     return wert.toDouble();
 }
 
-qint64 Tageszeit(const QVariant& wert)
-{
-    if (wert.typeId() == QMetaType::QTime)
-        return wert.toTime().msecsSinceStartOfDay() / 1000;
-    const QDateTime zeit = wert.toDateTime();
-    return zeit.isValid() ? Wanduhr::Tageszeit(zeit) : 0;
-}
-
 } // namespace
-
-qint64 Nachtlänge(const QVariant& von, const QVariant& bis)
-{
-    return qAbs(86400 + Tageszeit(bis) - Tageszeit(von));
-}
 
 Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer)
 {
@@ -42,7 +29,7 @@ Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer)
 
     Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT * FROM RV LIMIT 1"));
     Auswertungsparameter& p = flug.rv;
-    p.nachtSekunden = Nachtlänge(rv.Wert("NZeitvon"), rv.Wert("NZeitbis"));
+    p.nachtSekunden = Nachtlänge(NachtfensterLesen(rv));
     p.uhrendifferung = Wahlzahl(rv, "Uhrendifferung");
     p.zeitverrechnung = Wahlzahl(rv, "Zeitverrechnung");
     p.prozentPreise = Zahl(rv, "ProzentPreise");

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 class Datenbankverbindung;
@@ -11,7 +10,7 @@ class Datenbankverbindung;
 // two whose comparisons an empty value makes false (see there).
 struct Auswertungsparameter
 {
-    qint64 nachtSekunden = 86400; // N: length of the neutral night in seconds (Nachtlänge)
+    qint64 nachtSekunden = 0; // N: the neutral night in seconds (Nachtlänge); 0 without one
     // Drift limit of a clock in seconds per day; empty: every clock set gets its rate.
     std::optional<double> uhrendifferung;
     // Minimum speed in metres per minute; empty: no time allowance.
@@ -40,8 +39,3 @@ struct Wertungsflug
 // or a missing association record, throws 3021; an empty release or mean distance 94; a mean
 // distance beyond a 16-bit number 6.
 Wertungsflug WertungsflugLesen(Datenbankverbindung& db, int flugnummer);
-
-// The neutral night's length in seconds: from the time of day `von` on one day to the time of
-// day `bis` on the next (the dates of both values play no part; empty counts as midnight), so
-// 22:00 to 06:00 gives 28,800, 00:30 to 05:00 102,600 and two equal or empty times 86,400.
-qint64 Nachtlänge(const QVariant& von, const QVariant& bis);

@@ -249,6 +249,7 @@ void Züchterliste::Schreiben()
     m_db.Ausführen(SeiteEinfügen, {seite});
     m_datei.Schließen();
     transaktion.Bestätigen();
+    m_datei.Einsetzen();
     fortschritt.Ende();
     Mauszeiger(0);
 }

@@ -3,6 +3,7 @@
 #include "Auswertungsfehler.h"
 #include "Bedienhelfer.h"
 #include "Benennungen.h"
+#include "Dateioperationen.h"
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
 #include "Ergebnisspalten.h"
@@ -16,6 +17,7 @@
 #include "ZuechterNummerText.h"
 
 #include <QDir>
+#include <map>
 #include <optional>
 
 namespace {
@@ -92,7 +94,10 @@ public:
     }
 
     Zettel Bilden(const Feldzugriff& züchter);
+    // The page row, and the file under its passing name until Einsetzen.
     void Speichern(const Zettel& zettel, const QString& datei);
+    // Every file written in the place of the old one, once the rows are committed.
+    void Einsetzen();
 
 private:
     QString Taubenzeilen(qint64 züchterID, int& preise);
@@ -102,6 +107,7 @@ private:
     const bool m_mitPunkten;
     const std::optional<double> m_korb, m_liste;
     QString m_kopf1, m_kopf4;
+    std::map<QString, Ergebnisdatei> m_dateien; // by path
 };
 
 QString Zettelschreiber::Taubenzeilen(qint64 züchterID, int& preise)
@@ -157,9 +163,11 @@ Zettel Zettelschreiber::Bilden(const Feldzugriff& züchter)
 
 void Zettelschreiber::Speichern(const Zettel& zettel, const QString& datei)
 {
-    // The rule under the column heading and the empty line stand only in the file.
-    Ergebnisdatei text(datei);
+    // A later sheet of the same file name replaces the earlier one, as it would on the disk.
+    m_dateien.erase(datei);
+    Ergebnisdatei& text = m_dateien.try_emplace(datei, datei).first->second;
     text.Öffnen();
+    // The rule under the column heading and the empty line stand only in the file.
     text.Schreiben(m_kopf1 + Zeilenende + zettel.kopf2 + Zeilenende + zettel.kopf3 + Zeilenende +
                    Zeilenende + m_kopf4 + Zeilenende + QString(m_kopf4.size(), QLatin1Char('-')) +
                    Zeilenende + zettel.körper + Zeilenende);
@@ -168,6 +176,12 @@ void Zettelschreiber::Speichern(const Zettel& zettel, const QString& datei)
         QStringLiteral("INSERT INTO Züchterzettel (Kopf1, Kopf2, Kopf3, Kopf4, Zettel) VALUES "
                        "(?, ?, ?, ?, ?)"),
         {m_kopf1, zettel.kopf2, zettel.kopf3, m_kopf4, zettel.körper});
+}
+
+void Zettelschreiber::Einsetzen()
+{
+    for (auto& [pfad, datei] : m_dateien)
+        datei.Einsetzen();
 }
 
 } // namespace
@@ -195,7 +209,7 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
             Fehlernummer::KeinAktuellerDatensatz,
             QStringLiteral("Kein Züchter des Flugs hat eine Entfernung zum Auflaßort."));
 
-    QDir().mkpath(ordner);
+    OrdnerAnlegen(ordner);
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1<>?"),
                  {QStringLiteral("Züchterliste")});
@@ -205,6 +219,7 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
         schreiber.Speichern(zettel, QDir(ordner).filePath(Dateiname(züchter)));
     }
     transaktion.Bestätigen();
+    schreiber.Einsetzen();
     fortschritt.Ende();
     Mauszeiger(0);
 }

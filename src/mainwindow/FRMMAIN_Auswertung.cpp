@@ -4,6 +4,7 @@
 #include "Berechnung.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
+#include "Ergebnisspalten.h"
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
@@ -67,7 +68,7 @@ void FRMMAIN::mnuBerechnen_Click()
                 MsgBox(QStringLiteral("Ankunft der Taube liegt vor dem Auflaß!\nZüchter: ") +
                            ZuechterNummerText(
                                db, vorher.Wert(QStringLiteral("ZüchterID")).toLongLong(), true) +
-                           QStringLiteral("\nTaube: ") + RingnummerText(vorher),
+                           QStringLiteral("\nTaube: ") + RingnummerText(OhneNullGeschlecht(vorher)),
                        vbOKOnly | vbExclamation);
                 return;
             }
@@ -77,13 +78,9 @@ void FRMMAIN::mnuBerechnen_Click()
         Mauszeiger(11);
         Preislistenschreiber preisliste(
             db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        const std::optional<Preisvergabe> vergabe =
-            FlugBerechnen(db, flug, [&preisliste](int position, const Feldzugriff& zeile) {
-                return preisliste.Zeile(position, zeile);
-            });
+        const std::optional<Preisvergabe> vergabe = FlugBerechnen(db, flug, &preisliste);
         if (!vergabe)
             return;
-        preisliste.Abschließen();
 
         TagSetzen(QStringLiteral("RL"));
         Mauszeiger(11);

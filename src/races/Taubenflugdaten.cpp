@@ -24,15 +24,6 @@ Fehlschlag Fehlt(Feld feld, const char* meldung, bool tagAufNull = false)
     return {feld, QString::fromUtf8(meldung), tagAufNull};
 }
 
-// The time of day of a stored bound; nothing when it is empty.
-std::optional<QTime> Tageszeit(const QVariant& wert)
-{
-    const QDateTime zeit = wert.toDateTime();
-    if (wert.isNull() || !zeit.isValid())
-        return std::nullopt;
-    return zeit.time();
-}
-
 // The arrival on the clocking day `tag` (1 = the release day) at `zeit`.
 QDateTime Ankunft(const QDateTime& auflaß, int tag, const QTime& zeit)
 {
@@ -59,8 +50,7 @@ std::variant<Fehlschlag, Zeile> Prüfen(const Eingabe& eingabe, const Rahmen& ra
     // The window runs over midnight; its bounds themselves are outside it. A pigeon that is
     // not clocked is checked too: the box may still hold a time.
     const std::optional<QTime> zeit = Datumzeiteingabe::ZeitLesen(eingabe.zeit);
-    if (zeit && ((rahmen.neutralVon && *zeit > *rahmen.neutralVon) ||
-                 (rahmen.neutralBis && *zeit < *rahmen.neutralBis)))
+    if (zeit && ImNachtfenster(rahmen.nacht, *zeit))
         return Fehlt(Feld::Zeit, "Zeitangabe darf nicht im Neutralzeit-Bereich liegen!");
     if (uhr != 0 && !rahmen.uhren.contains(uhr))
         return Fehlschlag{
@@ -107,14 +97,6 @@ QString Feldtext(const QVariant& wert)
     bool zahl = false;
     const double n = wert.toDouble(&zahl);
     return zahl && n == 0 ? QString() : wert.toString();
-}
-
-std::pair<std::optional<QTime>, std::optional<QTime>> Neutralzeit(Datenbankverbindung& db)
-{
-    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT NZeitvon, NZeitbis FROM RV"));
-    if (rv.Ende())
-        return {};
-    return {Tageszeit(rv.Wert("NZeitvon")), Tageszeit(rv.Wert("NZeitbis"))};
 }
 
 QList<int> Uhren(Datenbankverbindung& db, int flug, qint32 züchterID)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Nachtregel.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -51,9 +53,8 @@ struct Rahmen
 {
     // The race's release moment; invalid when it has none.
     QDateTime auflaß;
-    // The neutral night window (`RV.NZeitvon`, `RV.NZeitbis`); nothing when a bound is empty.
-    std::optional<QTime> neutralVon;
-    std::optional<QTime> neutralBis;
+    // The association's neutral night (NachtfensterLesen).
+    Nachtfenster nacht;
     // The clock numbers of the fancier's clock sets in the race (`Uhren`).
     QList<int> uhren;
 };
@@ -92,9 +93,6 @@ std::optional<int> Konstatiertag(const QDate& auflaß, const QDate& ankunft);
 
 // A number field as its box shows it: "" for Null and 0.
 QString Feldtext(const QVariant& wert);
-
-// The neutral night window of the association record; a missing record has no bounds.
-std::pair<std::optional<QTime>, std::optional<QTime>> Neutralzeit(Datenbankverbindung& db);
 
 // The clock numbers of the fancier's clock sets in the race.
 QList<int> Uhren(Datenbankverbindung& db, int flug, qint32 züchterID);

@@ -282,7 +282,7 @@ void frmFT::cmdOK_Click()
         Datenbankverbindung& db = OffeneDatenbank();
         Rahmen rahmen;
         rahmen.auflaß = m_auflaß;
-        std::tie(rahmen.neutralVon, rahmen.neutralBis) = Neutralzeit(db);
+        rahmen.nacht = NachtfensterLesen(db);
         rahmen.uhren = Uhren(db, AktFlugnummer, AktZüchterID);
         const std::variant<Fehlschlag, Zeile> ergebnis = Prüfen(Eingabe(), rahmen);
         if (const auto* fehlschlag = std::get_if<Fehlschlag>(&ergebnis)) {

@@ -7,35 +7,6 @@
 
 namespace {
 
-QTime Uhrzeit(int stunde, int minute)
-{
-    return QTime(stunde, minute);
-}
-
-TEST(Nachtlänge, from_the_start_on_one_day_to_the_end_on_the_next)
-{
-    struct Fall
-    {
-        const char* name;
-        QVariant von, bis;
-        qint64 sekunden;
-    };
-    const QList<Fall> fälle{
-        {"22_to_6", Uhrzeit(22, 0), Uhrzeit(6, 0), 28800},
-        {"21_30_to_5", Uhrzeit(21, 30), Uhrzeit(5, 0), 27000},
-        // An end later in the day than the start spans more than a day.
-        {"0_30_to_5", Uhrzeit(0, 30), Uhrzeit(5, 0), 102600},
-        {"equal_times", Uhrzeit(6, 0), Uhrzeit(6, 0), 86400},
-        {"empty", QVariant(), QVariant(), 86400},
-        // Only the times of day count.
-        {"with_dates", Zeit(1, 1, 22, 0), Zeit(3, 5, 6, 0), 28800},
-    };
-    for (const Fall& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        EXPECT_EQ(Nachtlänge(fall.von, fall.bis), fall.sekunden);
-    }
-}
-
 TEST(Flugzeit, flying_seconds_lose_the_night_for_every_date_boundary)
 {
     struct Fall

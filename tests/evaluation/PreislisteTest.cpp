@@ -17,12 +17,7 @@ protected:
     {
         const Wertungsflug flug = Flug();
         Preislistenschreiber schreiber(*Datenbank, flug, Datei(QStringLiteral("Preislst.txt")));
-        if (!FlugBerechnen(*Datenbank, flug, [&](int position, const Feldzugriff& zeile) {
-                return schreiber.Zeile(position, zeile);
-            }))
-            return false;
-        schreiber.Abschließen();
-        return true;
+        return FlugBerechnen(*Datenbank, flug, &schreiber).has_value();
     }
     QStringList Seiten()
     {
@@ -169,6 +164,62 @@ TEST_F(Preislistentest, an_arrival_more_than_255_days_after_the_release_stops_th
               QStringList({QStringLiteral(
                   "Die Ankunft der Taube D601324102 liegt 256 Tage nach dem Auflaß!")}));
     EXPECT_EQ(Überschrift(), QStringLiteral("alt"));
+    // The list of this run as far as it came: no full page stored, the text so far in the file.
+    EXPECT_TRUE(Seiten().isEmpty());
+    const QByteArray datei = Dateiinhalt(Datei(QStringLiteral("Preislst.txt")));
+    EXPECT_TRUE(datei.contains("   1 06013 24  101 Adler")) << datei.constData();
+    EXPECT_FALSE(datei.contains("102"));
+}
+
+TEST_F(Preislistentest, an_arrival_255_days_after_the_release_is_listed_under_day_256)
+{
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
+    RichtigeUhr(a);
+    Taube(a, 101, Zeit(6, 15, 12, 0));
+    Taube(a, 102, QDateTime(QDate(2025, 2, 25), QTime(12, 0)));
+
+    ASSERT_TRUE(Berechnen()) << qPrintable(dialoge->texte().join('|'));
+
+    const QStringList zeilen = Seiten().value(0).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(zeilen.size(), 4);
+    EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("   1 06013 24  101")));
+    EXPECT_EQ(zeilen[1], QString(46, QLatin1Char(' ')) + QStringLiteral("256.  Konstatiertag"));
+    EXPECT_TRUE(zeilen[2].startsWith(QStringLiteral("   2 06013 24  102")))
+        << qPrintable(zeilen[2]);
+    EXPECT_EQ(Überschrift(), schmal);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+// In speed order a pigeon of the release day may follow one of the next day: its day line
+// "1." stands before it again, in the pages and in the file.
+TEST_F(Preislistentest, a_release_day_pigeon_after_a_next_day_one_gets_the_day_line_1_again)
+{
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 1);
+    const qint32 b = Züchter(1, 2, QStringLiteral("Bauer"), 600000, 1);
+    const qint32 c = Züchter(1, 3, QStringLiteral("Claus"), 100000, 1);
+    RichtigeUhr(a);
+    RichtigeUhr(b);
+    RichtigeUhr(c);
+    // 1000 m/min; the next morning 600 km in 82,860 - 28,800 s, 665.927 m/min; 100 km in
+    // 50,400 s, below the minimum speed and so last.
+    Taube(a, 101, Zeit(6, 15, 12, 0));
+    Taube(b, 201, Zeit(6, 16, 6, 1));
+    Taube(c, 301, Zeit(6, 15, 21, 0));
+
+    ASSERT_TRUE(Berechnen()) << qPrintable(dialoge->texte().join('|'));
+
+    const QString seite = Seiten().value(0);
+    QStringList folge;
+    for (const QString& zeile : seite.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        folge << (zeile.endsWith(QStringLiteral("Konstatiertag")) ? zeile.trimmed()
+                                                                  : zeile.mid(5, 13));
+    EXPECT_EQ(folge, QStringList({"06013 24  101", "2.  Konstatiertag", "06013 24  201",
+                                  "1.  Konstatiertag", "06013 24  301"}));
+    EXPECT_EQ(QString::fromLatin1(Dateiinhalt(Datei(QStringLiteral("Preislst.txt")))),
+              schmal + QStringLiteral("\r\n") + QString(schmal.size(), QLatin1Char('-')) +
+                  QStringLiteral("\r\n") + seite);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 #include "Berechnung.h"
 #include "Datenbank.h"
 #include "Fehler.h"
+#include "Preisliste.h"
 #include "Wertungsflug.h"
+
+#include <QDir>
 
 namespace {
 
@@ -59,6 +62,39 @@ TEST_F(Wertungslauf, a_race_that_does_not_exist_has_no_current_record)
     EXPECT_EQ(FehlerBei([this] { Flug(7); }), 3021);
 }
 
+// A new installation has no night window: an overnight flight counts whole, and each bound
+// that is set takes off only its own part of the night.
+TEST_F(Wertungslauf, empty_night_bounds_take_no_night_off_an_overnight_flight)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant von, bis;
+        int flugsekunden;
+    };
+    // Released at 07:00, arrived at 06:30 the next morning: 84,600 s from release to arrival.
+    const QList<Fall> fälle{
+        {"no_bounds", QVariant(), QVariant(), 84600},
+        {"only_the_start", QTime(22, 0), QVariant(), 84600 - 7200},
+        {"only_the_end", QVariant(), QTime(6, 0), 84600 - 21600},
+        {"both", QTime(22, 0), QTime(6, 0), 84600 - 28800},
+    };
+    Parameter({{"Zeitverrechnung", QVariant()}, {"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 1);
+    RichtigeUhr(a);
+    Taube(a, 101, Zeit(6, 16, 6, 30));
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Parameter({{"NZeitvon", fall.von}, {"NZeitbis", fall.bis}});
+
+        ASSERT_TRUE(FlugBerechnen(*Datenbank, Flug())) << qPrintable(dialoge->texte().join('|'));
+
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Flugsekunden, Rang FROM Auswertung")),
+                  QStringList({QStringLiteral("%1|1").arg(fall.flugsekunden)}));
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    }
+}
+
 TEST_F(Wertungslauf, a_rerun_after_a_later_arrival_leaves_no_stale_points)
 {
     // 4 set, 25 %: one prize; one list part of 10 points plus 300 / 100 x 1.
@@ -109,29 +145,55 @@ TEST_F(Wertungslauf, a_failure_shows_the_runs_message_and_keeps_the_phases_befor
     EXPECT_EQ(hauptfenster.aufrufe.last(), QStringLiteral("100"));
 }
 
+// The ranking and its prize list are stored as one: a list whose file fails, while it is
+// written or when it is closed, leaves the ranking, the pages, the heading and the file of the
+// previous run.
 TEST_F(Wertungslauf, a_failure_in_the_list_undoes_the_ranking)
 {
-    Parameter({{"ProzentPreise", 100}});
+    struct Fall
+    {
+        const char* gerät;
+        const char* meldung; // its beginning; %1 the passing file
+    };
+    const QList<Fall> fälle{
+        {"/dev/full", "Fehler 61 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                      "Datenträger voll: %1"},
+        {"/dev/null", "Fehler 75 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                      "Fehler beim Zugriff auf Pfad/Datei: %1 ("},
+    };
+    Parameter({{"ProzentPreise", 100}, {"Überschrift", QStringLiteral("alt")}});
     const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 2);
     RichtigeUhr(a);
     const qint32 t = Taube(a, 101, Zeit(6, 15, 12, 0));
     Taube(a, 102, Zeit(6, 15, 12, 1));
     Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Aspunkte=50 WHERE TaubenID=?"),
                          {t});
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Preisliste (Eintrag) VALUES ('alt')"));
+    const QString datei = Datei(QStringLiteral("Preislst.txt"));
+    DateiSchreiben(datei, "alt");
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.gerät);
+        dialoge->meldungen.clear();
+        Durchgangsdatei(datei, fall.gerät);
+        const Wertungsflug flug = Flug();
+        Preislistenschreiber preisliste(*Datenbank, flug, datei);
 
-    EXPECT_FALSE(FlugBerechnen(*Datenbank, Flug(), [](int position, const Feldzugriff&) {
-        if (position == 2)
-            throw Fehler(Fehlernummer::DatenträgerVoll);
-        return true;
-    }));
+        EXPECT_FALSE(FlugBerechnen(*Datenbank, flug, &preisliste));
 
-    EXPECT_EQ(dialoge->letzterText(),
-              QStringLiteral("Fehler 61 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
-                             "Datenträger voll"));
-    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Rang FROM Auswertung ORDER BY LfdNr")),
-              QStringList({"10000", "10000"}));
-    EXPECT_EQ(Abfrage(QStringLiteral("SELECT Aspunkte FROM Taubenflugdaten ORDER BY TaubenID")),
-              QStringList({"50", "0"}));
+        EXPECT_TRUE(dialoge->letzterText().startsWith(
+            QString::fromUtf8(fall.meldung).arg(datei + QStringLiteral(".neu"))))
+            << qPrintable(dialoge->letzterText());
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Rang FROM Auswertung ORDER BY LfdNr")),
+                  QStringList({"10000", "10000"}));
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Aspunkte FROM Taubenflugdaten ORDER BY TaubenID")),
+                  QStringList({"50", "0"}));
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Eintrag FROM Preisliste")), QStringList({"alt"}));
+        EXPECT_EQ(Abfrage(QStringLiteral("SELECT Überschrift FROM RV")), QStringList({"alt"}));
+        EXPECT_EQ(Dateiinhalt(datei), QByteArray("alt"));
+    }
+    EXPECT_EQ(
+        QDir(ordner.path()).entryList({QStringLiteral("Preislst*")}, QDir::Files | QDir::System),
+        QStringList({"Preislst.txt"}));
 }
 
 TEST_F(Wertungslauf, no_clocked_pigeon_ends_after_the_message)

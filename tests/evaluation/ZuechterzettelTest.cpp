@@ -236,12 +236,14 @@ TEST_F(Zetteltest, a_failure_leaves_the_older_rows)
     v.Einfügen(QStringLiteral("Züchterzettel"), {{"Kopf1", QStringLiteral("RV: alt")}});
     const QStringList vorher = Köpfe();
 
-    // The last sheet cannot be stored: its file and those before it are written.
+    // The last sheet cannot be stored: no file of this run takes the place of an older one.
+    QDir().mkpath(Zettelordner());
+    DateiSchreiben(Zetteldatei(QStringLiteral("0120301.001")), "alt");
     Störung(*Datenbank, QStringLiteral("INSERT ON Züchterzettel WHEN NEW.Kopf2 LIKE '%Fremder'"));
     EXPECT_EQ(FehlerBei([this] { Schreiben(); }), 3000);
     EXPECT_EQ(Köpfe(), vorher);
-    EXPECT_EQ(QDir(Zettelordner()).entryList(QDir::Files),
-              QStringList({"0070405.003", "0120301.001", "0120301.005", "0120302.007"}));
+    EXPECT_EQ(QDir(Zettelordner()).entryList(QDir::Files), QStringList({"0120301.001"}));
+    EXPECT_EQ(Dateiinhalt(Zetteldatei(QStringLiteral("0120301.001"))), QByteArray("alt"));
     Datenbank->Ausführen(QStringLiteral("DROP TRIGGER Störung"));
 
     // A fee that is no number.

@@ -3,9 +3,9 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
+#include "Nachtregel.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
-#include "Wertungsflug.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -267,8 +267,7 @@ TEST_F(Verrechnungsparameter,
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(Zeile(), QStringLiteral("2.5|4|0.25|0.75|1200|0|120|7|"
                                       "1899-12-30 22:00:00|1899-12-30 05:07:00"));
-    Datensatzgruppe rv = Datenbank->Abfrage(QStringLiteral("SELECT NZeitvon, NZeitbis FROM RV"));
-    EXPECT_EQ(Nachtlänge(rv.Wert("NZeitvon"), rv.Wert("NZeitbis")), 7 * 3600 + 7 * 60);
+    EXPECT_EQ(Nachtlänge(NachtfensterLesen(*Datenbank)), 7 * 3600 + 7 * 60);
 
     auto d = Öffnen();
     EXPECT_EQ(d->NZeitvon->text(), QStringLiteral("22:00:00"));

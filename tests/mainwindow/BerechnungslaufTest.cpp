@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -225,6 +226,142 @@ TEST_F(Berechnungslauf, ends_before_the_prize_list_with_their_messages)
     EXPECT_EQ(Überschrift(), QStringLiteral("alt"));
     EXPECT_TRUE(führer.gesehen.isEmpty());
 }
+
+// From the real-time window the run asks nothing: a race without pigeons ends without a word.
+TEST_F(Berechnungslauf, from_the_real_time_window_a_race_without_pigeons_ends_silently)
+{
+    EZLesenAktiv = true;
+    AktFlugnummer = 2;
+    Dialogfuehrer führer; // no window may open
+
+    fenster->mnuBerechnen_Click();
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+    EXPECT_TRUE(gemessen.isEmpty());
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// An arrival before the release stops the run with fancier and ring on every path: from the
+// real-time window too, and for a pigeon whose sex is empty (Null).
+TEST_F(Berechnungslauf, an_arrival_before_the_release_names_its_pigeon_on_every_path)
+{
+    struct Fall
+    {
+        const char* name;
+        bool echtzeit;
+        QVariant geschlecht;
+        QString taube;
+    };
+    const QList<Fall> fälle{
+        {"from the real-time window", true, QStringLiteral("m"), QStringLiteral("NL05  1234567m")},
+        {"sex Null", false, QVariant(), QStringLiteral("NL05  1234567")},
+    };
+    Dialogfuehrer führer; // no window may open
+    // Released at 07:30.
+    Datenbank->Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET Ankunft=? WHERE TaubenID=?"),
+                         {QDateTime(QDate(2026, 5, 3), QTime(7, 29, 59)), taubeNL});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=? WHERE ID=?"),
+                             {fall.geschlecht, taubeNL});
+        EZLesenAktiv = fall.echtzeit;
+        AktFlugnummer = 1;
+        Wählen(QStringLiteral("1 "));
+
+        fenster->mnuBerechnen_Click();
+
+        EXPECT_EQ(Meldung(), Ausrufezeichen +
+                                 "Ankunft der Taube liegt vor dem Auflaß!\nZüchter: 03 012 "
+                                 "Müller, Hans\nTaube: " +
+                                 fall.taube);
+    }
+    EXPECT_TRUE(gemessen.isEmpty());
+    EXPECT_EQ(Preisliste(), QStringList({QStringLiteral("vorher")}));
+    EXPECT_TRUE(führer.gesehen.isEmpty());
+}
+
+// A result file that fails while it is written or when it is closed ends the run in its error
+// message; that file and its stored pages stay as the previous run left them.
+struct Dateifehlerfall
+{
+    const char* name;
+    const char* datei;
+    const char* gerät;
+    const char* meldung; // its beginning; %1 the passing file
+    int vorschauen;      // the previews before the failing file
+    const char* seiten;  // the stored pages of the file
+};
+
+void PrintTo(const Dateifehlerfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Ergebnisdateifehler : public Berechnungslauf,
+                            public ::testing::WithParamInterface<Dateifehlerfall>
+{
+};
+
+TEST_P(Ergebnisdateifehler, keeps_the_previous_file_and_its_pages)
+{
+    const Dateifehlerfall& fall = GetParam();
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES "
+                                        "('RV: alt', 'alt'), ('Züchterliste', 'alt')"));
+    QDir().mkpath(Datei(QStringLiteral("Zettel")));
+    const QString datei = Datei(QString::fromLatin1(fall.datei));
+    DateiSchreiben(datei, "alt");
+    Durchgangsdatei(datei, fall.gerät);
+    const auto seiten = [this, &fall] {
+        return Zeilen(*Datenbank, QString::fromUtf8(fall.seiten));
+    };
+    const QStringList vorher = seiten();
+    Wählen(QStringLiteral("1 "));
+    Dialogfuehrer führer;
+    for (int i = 0; i < fall.vorschauen; ++i)
+        führer.Erwarten(QStringLiteral("frmVorschau"), [](QWidget* vorschau) {
+            static_cast<frmVorschau*>(vorschau)->cmdSchließen->click();
+        });
+    dialoge->Antworten({vbYes});
+
+    fenster->mnuBerechnen->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    ASSERT_FALSE(dialoge->meldungen.isEmpty());
+    EXPECT_TRUE(dialoge->letzterText().startsWith(
+        QString::fromUtf8(fall.meldung).arg(datei + QStringLiteral(".neu"))))
+        << qPrintable(dialoge->letzterText());
+    EXPECT_EQ(dialoge->meldungen.last().stil, vbOKOnly | vbExclamation);
+    EXPECT_EQ(Dateiinhalt(datei), QByteArray("alt"));
+    EXPECT_FALSE(QFileInfo(datei + QStringLiteral(".neu")).isSymLink());
+    EXPECT_EQ(seiten(), vorher);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+const char* const voll = "Fehler 61 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                         "Datenträger voll: %1";
+const char* const unschließbar = "Fehler 75 ist in der Prozedur 'mnuBerechnen' aufgetreten!\n"
+                                 "Fehler beim Zugriff auf Pfad/Datei: %1 (";
+const char* const preisliste =
+    "SELECT Eintrag FROM Preisliste UNION ALL SELECT Überschrift FROM RV";
+const char* const züchterliste =
+    "SELECT Zettel FROM Züchterzettel WHERE Kopf1='Züchterliste' ORDER BY rowid";
+const char* const zettel =
+    "SELECT Kopf1 || Zettel FROM Züchterzettel WHERE Kopf1<>'Züchterliste' ORDER BY rowid";
+
+INSTANTIATE_TEST_SUITE_P(
+    Berechnungslauf, Ergebnisdateifehler,
+    ::testing::Values(
+        Dateifehlerfall{"prize_list_full", "Preislst.txt", "/dev/full", voll, 0, preisliste},
+        Dateifehlerfall{"prize_list_close", "Preislst.txt", "/dev/null", unschließbar, 0,
+                        preisliste},
+        Dateifehlerfall{"summary_full", "ZListe.txt", "/dev/full", voll, 1, züchterliste},
+        Dateifehlerfall{"summary_close", "ZListe.txt", "/dev/null", unschließbar, 1, züchterliste},
+        Dateifehlerfall{"sheet_full", "Zettel/0000003.012", "/dev/full", voll, 2, zettel},
+        Dateifehlerfall{"sheet_close", "Zettel/0000003.012", "/dev/null", unschließbar, 2, zettel}),
+    [](const ::testing::TestParamInfo<Dateifehlerfall>& info) { return info.param.name; });
 
 TEST_F(Berechnungslauf, a_race_without_its_site_ends_in_the_error_message)
 {

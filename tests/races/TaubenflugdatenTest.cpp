@@ -18,7 +18,7 @@ QDateTime Um(int jahr, int monat, int tag, int stunde, int minute, int sekunde =
 // Release 04.05.2025 07:30:00, neutral window 22:00:00 to 05:00:00, clock sets 1 and 3.
 Rahmen Mairennen()
 {
-    return {Um(2025, 5, 4, 7, 30), QTime(22, 0), QTime(5, 0), {1, 3}};
+    return {Um(2025, 5, 4, 7, 30), {QTime(22, 0), QTime(5, 0)}, {1, 3}};
 }
 
 // Clock 1 on day 2 at 06:10:00: passes every check.
@@ -125,8 +125,7 @@ TEST(Taubenflugpruefung, the_neutral_window_excludes_its_bounds_and_an_empty_bou
     };
     for (const Fall& fall : fälle) {
         Rahmen rahmen = Mairennen();
-        rahmen.neutralVon = fall.von;
-        rahmen.neutralBis = fall.bis;
+        rahmen.nacht = {fall.von, fall.bis};
         Eingabe e = Gültig();
         e.zeit = QString::fromLatin1(fall.zeit);
         SCOPED_TRACE(QStringLiteral("%1-%2 %3")
@@ -168,8 +167,7 @@ TEST(Taubenflugpruefung, the_arrival_is_the_release_date_plus_the_days_at_the_ty
         SCOPED_TRACE(fall.name);
         Rahmen rahmen = Mairennen();
         rahmen.auflaß = fall.auflaß;
-        rahmen.neutralVon.reset();
-        rahmen.neutralBis.reset();
+        rahmen.nacht = {};
         Eingabe e = Gültig();
         e.konstTag = QString::fromLatin1(fall.tag);
         e.zeit = QString::fromLatin1(fall.zeit);
@@ -187,8 +185,7 @@ TEST(Taubenflugpruefung, a_release_read_in_local_time_keeps_its_wall_clock)
     const DeutscheZeit deutsch;
     Rahmen rahmen = Mairennen();
     rahmen.auflaß = QDateTime(QDate(2025, 3, 30), QTime(1, 30));
-    rahmen.neutralVon.reset();
-    rahmen.neutralBis.reset();
+    rahmen.nacht = {};
     Eingabe e = Gültig();
     e.konstTag = QStringLiteral("1");
     e.zeit = QStringLiteral("02:30:00"); // no such local time that day
@@ -263,7 +260,7 @@ TEST(Taubenflugpruefung, day_and_time_as_loaded_store_the_same_arrival_again)
         const QDateTime auflaßGelesen(auflaß.date(), auflaß.time());
         const std::optional<int> tag = Konstatiertag(auflaßGelesen.date(), gelesen.date());
         ASSERT_TRUE(tag.has_value());
-        Rahmen rahmen{auflaßGelesen, std::nullopt, std::nullopt, {1}};
+        Rahmen rahmen{auflaßGelesen, {}, {1}};
         Eingabe e = Gültig();
         e.konstTag = QString::number(*tag);
         e.zeit = gelesen.time().toString(QStringLiteral("hh:mm:ss"));
@@ -387,17 +384,4 @@ TEST_F(Taubenflugzeile, the_clocks_are_the_fanciers_clock_sets_in_the_race)
     std::sort(uhren.begin(), uhren.end());
     EXPECT_EQ(uhren, QList<int>({1, 3}));
     EXPECT_EQ(Uhren(*Datenbank, 3, müller), QList<int>());
-}
-
-TEST_F(Taubenflugzeile, the_neutral_window_comes_from_the_association_record)
-{
-    EXPECT_EQ(Neutralzeit(*Datenbank),
-              std::make_pair(std::optional<QTime>(), std::optional<QTime>()));
-    Testverband(*Datenbank)
-        .Einfügen(QStringLiteral("RV"), {{"NZeitvon", QTime(21, 30)}, {"NZeitbis", QVariant()}});
-    EXPECT_EQ(Neutralzeit(*Datenbank),
-              std::make_pair(std::optional(QTime(21, 30)), std::optional<QTime>()));
-    Datenbank->Ausführen(QStringLiteral("UPDATE RV SET NZeitbis=?"), {QTime(5, 15, 30)});
-    EXPECT_EQ(Neutralzeit(*Datenbank),
-              std::make_pair(std::optional(QTime(21, 30)), std::optional(QTime(5, 15, 30))));
 }

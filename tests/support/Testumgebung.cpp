@@ -88,3 +88,8 @@ void DateiSchreiben(const QString& pfad, const QByteArray& bytes)
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
     ASSERT_EQ(datei.write(bytes), bytes.size());
 }
+
+void Durchgangsdatei(const QString& ziel, const char* gerät)
+{
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(gerät), ziel + QStringLiteral(".neu"))) << gerät;
+}

@@ -23,6 +23,12 @@ QByteArray Dateiinhalt(const QString& pfad);
 // Writes the bytes as the whole file; a failure fails the test.
 void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
 
+// Points the passing file that the program writes in place of `ziel` (`ziel` and ".neu", see
+// Ersatzdatei) at a device, so that the real system calls fail as a failing disk makes them:
+// "/dev/full" refuses every write for a full disk (61); "/dev/null" takes every write but
+// cannot put it on a disk, so the failure shows only when the file is closed (75).
+void Durchgangsdatei(const QString& ziel, const char* gerät);
+
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handlers (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the

@@ -4,6 +4,8 @@
 #include "Testeingriffe.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
@@ -44,6 +46,11 @@ void DateifehlerWerfen(const std::error_code& code, const QString& datei)
                      .arg(datei, QString::fromStdString(code.message())));
 }
 
+void DateifehlerWerfen(const QString& datei)
+{
+    DateifehlerWerfen(std::error_code(errno, std::generic_category()), datei);
+}
+
 void DateiKopieren(const QString& quelle, const QString& ziel)
 {
     std::error_code code;
@@ -57,7 +64,7 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
 {
     const int datei = ::open(QFile::encodeName(neu).constData(), O_RDWR | O_CLOEXEC);
     if (datei < 0)
-        DateifehlerWerfen(std::error_code(errno, std::generic_category()), neu);
+        DateifehlerWerfen(neu);
     const bool geschrieben = ::fsync(datei) == 0;
     const int fehler = errno;
     ::close(datei);
@@ -101,4 +108,88 @@ qint64 FreierSpeicher(const QString& datei)
         DateifehlerWerfen(code, datei);
     return Eingriffswert(QStringLiteral("Freier Speicher"), datei,
                          static_cast<qint64>(platz.available));
+}
+
+Schreibdatei::Schreibdatei(QString pfad) : m_pfad(std::move(pfad))
+{
+    m_datei = ::open(QFile::encodeName(m_pfad).constData(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_datei < 0)
+        DateifehlerWerfen(m_pfad);
+}
+
+Schreibdatei::~Schreibdatei()
+{
+    if (m_datei >= 0)
+        ::close(m_datei);
+}
+
+void Schreibdatei::Schreiben(const QByteArray& bytes)
+{
+    qint64 geschrieben = 0;
+    while (geschrieben < bytes.size()) {
+        const ssize_t n =
+            ::write(m_datei, bytes.constData() + geschrieben, bytes.size() - geschrieben);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            DateifehlerWerfen(m_pfad);
+        geschrieben += n;
+    }
+}
+
+void Schreibdatei::Schließen()
+{
+    if (m_datei < 0)
+        return;
+    // A close that reports success does not say the bytes reached the disk: a full disk or a
+    // failing device shows only when they are written out.
+    int fehler = ::fsync(m_datei) == 0 ? 0 : errno;
+    if (::close(m_datei) != 0 && fehler == 0)
+        fehler = errno;
+    m_datei = -1;
+    if (fehler != 0)
+        DateifehlerWerfen(std::error_code(fehler, std::generic_category()), m_pfad);
+}
+
+Ersatzdatei::Ersatzdatei(QString ziel)
+    : m_ziel(std::move(ziel)), m_vorläufig(m_ziel + QStringLiteral(".neu"))
+{
+}
+
+Ersatzdatei::~Ersatzdatei()
+{
+    if (!m_datei)
+        return;
+    m_datei.reset();
+    if (!m_eingesetzt)
+        QFile::remove(m_vorläufig);
+}
+
+void Ersatzdatei::Öffnen()
+{
+    // A folder of that name can never be replaced: say so before anything is written for it.
+    if (QFileInfo(m_ziel).isDir())
+        DateifehlerWerfen(std::error_code(EISDIR, std::generic_category()), m_ziel);
+    m_datei = std::make_unique<Schreibdatei>(m_vorläufig);
+}
+
+void Ersatzdatei::Schließen()
+{
+    if (m_datei)
+        m_datei->Schließen();
+}
+
+void Ersatzdatei::Einsetzen()
+{
+    Schließen();
+    DateiUmbenennen(m_vorläufig, m_ziel);
+    m_eingesetzt = true;
+}
+
+void Ersatzdatei::Entfernen()
+{
+    m_datei.reset();
+    QFile::remove(m_eingesetzt ? m_ziel : m_vorläufig);
+    m_eingesetzt = false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
 #include <system_error>
 
 // File operations that fail with the old platform's error numbers (53 file not found, 57 device
@@ -9,6 +11,8 @@
 
 // Throws the Fehler for a failed file operation on `datei`.
 [[noreturn]] void DateifehlerWerfen(const std::error_code& code, const QString& datei);
+// The same for the system call on `datei` that has just failed (errno).
+[[noreturn]] void DateifehlerWerfen(const QString& datei);
 
 // Copies the file; an existing target is overwritten.
 void DateiKopieren(const QString& quelle, const QString& ziel);
@@ -29,3 +33,55 @@ void OrdnerAnlegen(const QString& ordner);
 // The bytes free for the user on the file system that holds the path (std::filesystem::space);
 // a path that does not exist yet counts by the nearest folder above it that does.
 qint64 FreierSpeicher(const QString& pfad);
+
+// A file written from its start with plain system calls, every one checked: a write that
+// fails (a full disk: 61) throws, and Schließen puts the file on the disk before it closes it,
+// so that a flush or close that fails throws too.
+class Schreibdatei
+{
+public:
+    // Creates the file or empties an existing one.
+    explicit Schreibdatei(QString pfad);
+    ~Schreibdatei();
+    Schreibdatei(const Schreibdatei&) = delete;
+    Schreibdatei& operator=(const Schreibdatei&) = delete;
+
+    const QString& Pfad() const { return m_pfad; }
+    void Schreiben(const QByteArray& bytes);
+    void Schließen();
+
+private:
+    QString m_pfad;
+    int m_datei = -1;
+};
+
+// A file that takes the place of `ziel` only when it is whole: it is written under a passing
+// name (`ziel` and ".neu") and Einsetzen gives it its own name in one step, so that `ziel` is
+// always the old file or the complete new one. What was not put in place is removed when the
+// object goes.
+class Ersatzdatei
+{
+public:
+    explicit Ersatzdatei(QString ziel);
+    ~Ersatzdatei();
+    Ersatzdatei(const Ersatzdatei&) = delete;
+    Ersatzdatei& operator=(const Ersatzdatei&) = delete;
+
+    // Creates the passing file (one left over under that name is emptied); a folder named
+    // `ziel` throws 75.
+    void Öffnen();
+    // After Öffnen.
+    void Schreiben(const QByteArray& bytes) { m_datei->Schreiben(bytes); }
+    // On the disk, still under the passing name.
+    void Schließen();
+    // Closes the file when it is open and gives it the name `ziel`.
+    void Einsetzen();
+    // Removes what this file left, under either name.
+    void Entfernen();
+
+private:
+    QString m_ziel;
+    QString m_vorläufig;
+    std::unique_ptr<Schreibdatei> m_datei;
+    bool m_eingesetzt = false;
+};

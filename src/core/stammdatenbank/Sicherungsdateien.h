@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Dateioperationen.h"
+
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 // File handling shared by the backup and the restore runs (Datensicherung.cpp,
 // Rueckholung.cpp); every failure throws Fehler with the old platform's numbers.
@@ -34,46 +35,12 @@ private:
     int m_datei = -1;
 };
 
-// A file written from its start; Schließen puts it on the disk before it closes it.
-class Schreibdatei
-{
-public:
-    explicit Schreibdatei(QString pfad);
-    ~Schreibdatei();
-    Schreibdatei(const Schreibdatei&) = delete;
-    Schreibdatei& operator=(const Schreibdatei&) = delete;
-
-    const QString& Pfad() const { return m_pfad; }
-    void Schreiben(const QByteArray& bytes);
-    void Schließen();
-
-private:
-    QString m_pfad;
-    int m_datei = -1;
-};
-
 // A volume being written. It lies under a passing name until Einsetzen gives it its own, so
 // that a run that breaks off leaves no file under a volume's name and has replaced none.
-class Volumendatei
+class Volumendatei : public Ersatzdatei
 {
 public:
     explicit Volumendatei(const QString& ziel);
-    ~Volumendatei();
-    Volumendatei(const Volumendatei&) = delete;
-    Volumendatei& operator=(const Volumendatei&) = delete;
-
-    void Schreiben(const QByteArray& bytes) { m_datei->Schreiben(bytes); }
-    // On the disk, still under the passing name.
-    void Schließen();
-    void Einsetzen();
-    // Removes what this volume left, under either name.
-    void Entfernen();
-
-private:
-    QString m_ziel;
-    QString m_vorläufig;
-    std::unique_ptr<Schreibdatei> m_datei;
-    bool m_eingesetzt = false;
 };
 
 } // namespace Datensicherung

@@ -4,6 +4,7 @@
 #include "Testumgebung.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 
 namespace {
@@ -71,6 +72,67 @@ TEST(FreierSpeicher, a_path_not_made_yet_counts_by_the_folder_above_it)
 {
     const QString tmp = QDir::tempPath();
     EXPECT_GT(FreierSpeicher(tmp + "/gibt/es/nicht"), 0);
+}
+
+class Ersatzdateien : public Testumgebung
+{
+};
+
+// The target is always the old file or the whole new one: a write refused for a full disk, or
+// a flush that fails only when the file is closed, leaves the old file and nothing else.
+TEST_F(Ersatzdateien, a_file_takes_its_place_only_when_it_is_written_whole)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* gerät; // the passing file's device; none: a plain file
+        long beimSchreiben, beimEinsetzen;
+    };
+    const QList<Fall> fälle{
+        {"written", nullptr, 0, 0},
+        {"full_disk", "/dev/full", 61, 0},
+        {"flush_fails_at_the_close", "/dev/null", 0, 75},
+    };
+    const QString ziel = Datei("Liste.txt");
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        DateiSchreiben(ziel, "alt");
+        if (fall.gerät)
+            Durchgangsdatei(ziel, fall.gerät);
+        {
+            Ersatzdatei datei(ziel);
+            datei.Öffnen();
+            EXPECT_EQ(FehlerBei([&] { datei.Schreiben("neu"); }), fall.beimSchreiben);
+            if (fall.beimSchreiben == 0) {
+                EXPECT_EQ(FehlerBei([&] { datei.Einsetzen(); }), fall.beimEinsetzen);
+            }
+        }
+        const bool ersetzt = fall.beimSchreiben == 0 && fall.beimEinsetzen == 0;
+        EXPECT_EQ(Dateiinhalt(ziel), ersetzt ? QByteArray("neu") : QByteArray("alt"));
+        EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files | QDir::System),
+                  QStringList({"Liste.txt"}));
+    }
+}
+
+// Written but never put in place (the run failed later): the old file stays. A folder in the
+// target's place fails before anything is written.
+TEST_F(Ersatzdateien, what_is_not_put_in_place_goes)
+{
+    const QString ziel = Datei("Liste.txt");
+    DateiSchreiben(ziel, "alt");
+    {
+        Ersatzdatei datei(ziel);
+        datei.Öffnen();
+        datei.Schreiben("neu");
+        datei.Schließen();
+    }
+    EXPECT_EQ(Dateiinhalt(ziel), QByteArray("alt"));
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::Files), QStringList({"Liste.txt"}));
+
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Ordner"));
+    Ersatzdatei ordnerziel(Datei("Ordner"));
+    EXPECT_EQ(FehlerBei([&] { ordnerziel.Öffnen(); }), 75);
+    EXPECT_FALSE(QFile::exists(Datei("Ordner.neu")));
 }
 
 } // namespace
