@@ -4,10 +4,9 @@
 // starts in less than half the time, and every test is a process of its own.
 #ifdef BREVOLUX_TESTS_OHNE_FENSTER
 #include <QCoreApplication>
-using Anwendung = QCoreApplication;
+using Testanwendung = QCoreApplication;
 #else
-// The program's own application, with its last-resort guard.
-#include "Fehlerfalle.h"
+#include "Testanwendung.h"
 #endif
 
 // Windows run offscreen: test discovery runs these binaries where no display exists.
@@ -16,6 +15,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    Anwendung app(argc, argv);
+    Testanwendung app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 #include "Bedienhelfer.h"
 #include "Fehler.h"
 #include "SkriptDialogdienst.h"
+#include "Testanwendung.h"
 #include "Testumgebung.h"
 
 #include <QEventLoop>
@@ -58,6 +59,7 @@ TEST_F(Fehlerfallen, the_application_reports_what_escaped_every_handler_and_its_
          "Anwendungs- oder objektdefinierter Fehler"},
     };
     ASSERT_NE(dynamic_cast<Anwendung*>(QCoreApplication::instance()), nullptr);
+    Testanwendung::entkommenErwartet = true;
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
@@ -77,6 +79,7 @@ TEST_F(Fehlerfallen, the_application_reports_what_escaped_every_handler_and_its_
         EXPECT_EQ(dialoge->texte(), QStringList{QString::fromUtf8(fall.meldung)});
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+    Testanwendung::entkommenErwartet = false;
 }
 
 } // namespace

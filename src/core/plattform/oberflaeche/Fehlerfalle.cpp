@@ -49,5 +49,6 @@ bool Anwendung::notify(QObject* empfänger, QEvent* ereignis)
     } catch (...) {
         Melden(Fehler(0), Empfängername(empfänger));
     }
+    Entkommen(Empfängername(empfänger));
     return true;
 }

@@ -20,4 +20,8 @@ class Anwendung : public QApplication
 public:
     using QApplication::QApplication;
     bool notify(QObject* empfänger, QEvent* ereignis) override;
+
+protected:
+    // After such a report; the tests' application counts it as a fault of the test.
+    virtual void Entkommen(const QString& prozedur) { Q_UNUSED(prozedur) }
 };
