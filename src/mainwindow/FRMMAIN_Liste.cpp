@@ -88,8 +88,14 @@ void FRMMAIN::Liste_laden()
         }
     }
     Mauszeiger(0);
-    if (inhalt && inhalt->auswahl >= 0)
+    if (inhalt && inhalt->auswahl >= 0) {
         Liste->setCurrentRow(inhalt->auswahl, QItemSelectionModel::ClearAndSelect);
+    } else {
+        // Set through the view, "no current row" is one the list box keeps. Left as the reload
+        // leaves it, the list box makes its first row current, unmarked, whenever it gains the
+        // focus, and every command on the current row would take a row nobody chose.
+        Liste->setCurrentIndex(QModelIndex());
+    }
     if (!TaubeFormOffen)
         Liste->setFocus();
 }

@@ -177,7 +177,6 @@ TEST_F(Berechnungslauf, ends_before_the_prize_list_with_their_messages)
     Dialogfuehrer führer; // no window may open
     {
         SCOPED_TRACE("no race chosen");
-        fenster->Liste->setCurrentRow(-1);
         fenster->mnuBerechnen_Click();
         EXPECT_EQ(Meldung(), Ausrufezeichen + "Wählen Sie erst einen Flug aus dem Reiseplan aus");
         EXPECT_TRUE(gemessen.isEmpty());

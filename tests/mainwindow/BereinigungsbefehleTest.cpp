@@ -447,7 +447,6 @@ QString Flugfrage(int flug)
 TEST_F(Bereinigungsbefehle, the_race_reset_in_the_schedule_needs_a_chosen_race)
 {
     const QStringList vorher = Tabellenstand(*Datenbank);
-    fenster->Liste->setCurrentRow(-1);
 
     fenster->mnuZurücksetzen->trigger();
 

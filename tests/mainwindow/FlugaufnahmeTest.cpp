@@ -33,13 +33,6 @@ protected:
         Ansicht(ansicht);
     }
 
-    // The key of the list's current row when it is marked, -1 otherwise.
-    qint32 AktuellerSchlüssel() const
-    {
-        const QListWidgetItem* zeile = fenster->Liste->currentItem();
-        return zeile && zeile->isSelected() ? zeile->data(Qt::UserRole).toInt() : -1;
-    }
-
     // The next pick dialog gets this step.
     void Auswahl(const std::function<void(frmSuchen&)>& schritt)
     {

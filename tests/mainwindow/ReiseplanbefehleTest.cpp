@@ -19,17 +19,10 @@ namespace {
 class Reiseplanbefehle : public Fenstertest
 {
 protected:
-    // The key of the main list's current row, -1 without one.
-    int AktuellerFlug() const
-    {
-        const QListWidgetItem* zeile = fenster->Liste->currentItem();
-        return zeile && zeile->isSelected() ? zeile->data(Qt::UserRole).toInt() : -1;
-    }
-
     void FlugWählen(int nummer)
     {
         fenster->Liste->setCurrentRow(IDs(fenster->Liste).indexOf(nummer));
-        ASSERT_EQ(AktuellerFlug(), nummer);
+        ASSERT_EQ(AktuellerSchlüssel(), nummer);
     }
 
     Dialogfuehrer führer;
@@ -50,7 +43,7 @@ TEST_F(Reiseplanbefehle, a_new_race_is_scheduled_and_selected_in_the_list)
     fenster->Cmd[0]->click(); // "&Neu"
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
-    EXPECT_EQ(AktuellerFlug(), 10);
+    EXPECT_EQ(AktuellerSchlüssel(), 10);
     EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=10"))
                   .toDateTime(),
               QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
@@ -69,7 +62,7 @@ TEST_F(Reiseplanbefehle, an_edited_race_is_selected_by_its_new_number)
     Taste(Qt::Key_Return);
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
-    EXPECT_EQ(AktuellerFlug(), 12);
+    EXPECT_EQ(AktuellerSchlüssel(), 12);
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge"), QStringLiteral("Nummer=4")), 0);
 }
 

@@ -35,13 +35,6 @@ protected:
         Ansicht(QStringLiteral("FT"));
     }
 
-    // The key of the list's current row when it is marked, -1 otherwise.
-    qint32 AktuellerSchlüssel() const
-    {
-        const QListWidgetItem* zeile = fenster->Liste->currentItem();
-        return zeile && zeile->isSelected() ? zeile->data(Qt::UserRole).toInt() : -1;
-    }
-
     QVariant Wert(qint32 taube, const QString& feld) const
     {
         return Datenbank->Einzelwert(

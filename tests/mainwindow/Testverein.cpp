@@ -133,8 +133,12 @@ void Fenstertest::Markieren(const QStringList& anfänge)
 
 QString Fenstertest::AktuelleZeile() const
 {
-    const QListWidgetItem* eintrag = fenster->Liste->currentItem();
-    return eintrag && eintrag->isSelected() ? eintrag->text().trimmed() : QString();
+    return fenster->AktuelleZeile().trimmed();
+}
+
+qint32 Fenstertest::AktuellerSchlüssel() const
+{
+    return fenster->AktuellerSchlüssel().value_or(-1);
 }
 
 void Fenstertest::Taste(int taste, Qt::KeyboardModifiers umschalt)

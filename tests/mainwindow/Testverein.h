@@ -33,8 +33,10 @@ protected:
     void Wählen(const QString& anfang);
     // Marks the rows whose texts begin with these (after blanks), the last one current.
     void Markieren(const QStringList& anfänge);
-    // The current row's text without its outer blanks, when it is also marked; "" otherwise.
+    // The current row as the window reports it to its commands: its text without the outer
+    // blanks ("" without one) and its key (-1 without one).
     QString AktuelleZeile() const;
+    qint32 AktuellerSchlüssel() const;
     void Taste(int taste, Qt::KeyboardModifiers umschalt = Qt::NoModifier);
 
     std::unique_ptr<FRMMAIN> fenster;
