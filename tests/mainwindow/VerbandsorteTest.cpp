@@ -214,6 +214,7 @@ TEST_F(VerbandsorteBefehl,
     } fälle[] = {
         {"text", "Reims;4021230;49151230\r\nBrügge;3132900;51124500\r\n"},
         {"cut jet file", testdaten("verbandsorte/vorte-klein.mdb").left(70000)},
+        {"jet file with a damaged page", BeschädigteVerbandsdatei()},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);

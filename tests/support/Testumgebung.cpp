@@ -87,3 +87,12 @@ void DateiSchreiben(const QString& pfad, const QByteArray& bytes)
     ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
     ASSERT_EQ(datei.write(bytes), bytes.size());
 }
+
+QByteArray BeschädigteVerbandsdatei()
+{
+    QByteArray datei = Dateiinhalt(Testdaten(QStringLiteral("verbandsorte/vorte-2000.mdb")));
+    // Page 31 holds rows of the table; the count is the word at 12.
+    datei[31 * 4096 + 12] = '\xff';
+    datei[31 * 4096 + 13] = '\xff';
+    return datei;
+}

@@ -23,6 +23,10 @@ QByteArray Dateiinhalt(const QString& pfad);
 // Writes the bytes as the whole file; a failure fails the test.
 void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
 
+// The federation file of 2,000 sites (verbandsorte/vorte-2000.mdb) with a page of its table
+// counting FF FF rows: a damaged file that once crashed the reader.
+QByteArray BeschädigteVerbandsdatei();
+
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
