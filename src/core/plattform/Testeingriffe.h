@@ -12,7 +12,8 @@
 // new database file before it is checked and takes the place of "Stamm.mdb"; "Datensicherung
 // Volumen", with the path of a backup volume before it is created; "Datensicherung ersetzt",
 // with the path of "Stamm.mdb" after the restore put it aside as "AltStamm.mdb" and before the
-// restored file takes its place.
+// restored file takes its place; "Verbandsorte löschen", with the path of the federation's
+// file before the import deletes it.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;

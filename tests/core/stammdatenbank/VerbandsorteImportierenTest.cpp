@@ -4,6 +4,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
+#include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ TEST_F(Verbandsortimport, the_federation_file_replaces_the_sites_and_moves_to_or
 {
     TestdatenKopieren("verbandsorte/vorte-klein.mdb", vorte());
 
-    VerbandsorteImportieren(*Datenbank, vorte());
+    EXPECT_TRUE(VerbandsorteImportieren(*Datenbank, vorte()));
 
     EXPECT_EQ(verbandsorte(), kleineOrte);
     EXPECT_FALSE(QFile::exists(vorte()));
@@ -104,6 +105,24 @@ TEST_F(Verbandsortimport, the_progress_shows_each_percent_once_up_to_99)
     erwartet.append(0);
     EXPECT_EQ(hauptfenster.läufe, erwartet);
     EXPECT_EQ(Anzahl(*Datenbank, "Verbandsorte"), 2000);
+}
+
+TEST_F(Verbandsortimport, a_file_that_cannot_be_deleted_afterwards_stays_and_the_import_stands)
+{
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", vorte());
+    QStringList stellen;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        stellen << QStringLiteral("%1 %2").arg(stelle, datei);
+        throw Fehler(Fehlernummer::Zugriffverweigert);
+    });
+
+    EXPECT_FALSE(VerbandsorteImportieren(*Datenbank, vorte()));
+
+    EXPECT_EQ(stellen, QStringList({"Verbandsorte löschen " + vorte()}));
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    EXPECT_TRUE(QFile::exists(vorte()));
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+    EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.size() - 2), QList<int>({100, 0}));
 }
 
 TEST_F(Verbandsortimport, a_copy_in_orte_is_kept_and_the_folder_is_found_in_any_case)
