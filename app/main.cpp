@@ -1,6 +1,7 @@
 #include "Befehlszeile.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
+#include "Fehlerfalle.h"
 #include "Installation.h"
 #include "MsgBox.h"
 #include "Programm.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
         return *befehl.ende;
     }
 
-    QApplication app(argc, argv);
+    // Its guard reports an error that escaped every handler; the program goes on.
+    Anwendung app(argc, argv);
     QApplication::setApplicationName(Programm::Name);
     QApplication::setApplicationVersion(Programm::Version);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

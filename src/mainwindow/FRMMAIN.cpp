@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
+#include "Fehlerfalle.h"
 #include "Herstellerangaben.h"
 #include "Programm.h"
 #include "Programmschnittstelle.h"
@@ -58,7 +59,8 @@ void FRMMAIN::SteuerelementeAnlegen()
                            QStringLiteral("Benanntensummen ausblenden")});
     cmbOptional->setCurrentIndex(-1); // no sums until the user chooses
     cmbOptional->hide();
-    connect(cmbOptional, &QComboBox::activated, this, &FRMMAIN::cmbOptional_Click);
+    connect(cmbOptional, &QComboBox::activated, this,
+            Fehlerfalle(QStringLiteral("cmbOptional_Click"), [this] { cmbOptional_Click(); }));
     rahmen->addWidget(cmbOptional, 0, Qt::AlignRight);
 
     auto* köpfe = new QHBoxLayout;

@@ -258,8 +258,9 @@ private:
     void FlugdatenmenüAnlegen();
     void ExtrasmenüAnlegen();
     void OptionenUndInfoAnlegen();
-    // A menu entry with the object name that tests find it by; without `befehl` its command
-    // is not part of the program yet, and the entry stays disabled.
+    // A menu entry with the object name that tests find it by; its command runs under the error
+    // trap of the handler "<name>_Click". Without `befehl` its command is not part of the
+    // program yet, and the entry stays disabled.
     QAction* Eintrag(QMenu* menü, const char* name, const QString& text,
                      const std::function<void()>& befehl, const QKeySequence& kürzel = {});
     QAction* Eintrag(QMenu* menü, const char* name, const QString& text,

@@ -5,7 +5,7 @@
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
-#include "Fehleranzeige.h"
+#include "Fehlerfalle.h"
 #include "Globale.h"
 #include "Hauptliste.h"
 #include "MsgBox.h"
@@ -92,7 +92,8 @@ void FRMMAIN::Ausführen(Befehl befehl)
 {
     if (!Verfügbar(befehl))
         return;
-    try {
+    // The commands have no error handler of their own: a failure must not end the program.
+    MitFehlerfalle(QStringLiteral("Cmd_Click"), [&] {
         switch (befehl) {
         case Befehl::Neu:
             Neu();
@@ -151,11 +152,7 @@ void FRMMAIN::Ausführen(Befehl befehl)
         default:
             break;
         }
-    } catch (const Fehler& fehler) {
-        // The commands have no error handler of their own: a failure must not end the program.
-        Mauszeiger(0);
-        Fehler_anzeigen(fehler, QStringLiteral("Cmd_Click"));
-    }
+    });
 }
 
 void FRMMAIN::Neu(bool verein)
@@ -245,14 +242,11 @@ void FRMMAIN::Löschfolgen(const Löschfolge& folge)
 
 void FRMMAIN::mnuLöschen()
 {
-    try {
+    MitFehlerfalle(QStringLiteral("mnuLöschen"), [this] {
         Löschfolgen(
             ZeilenLöschen(OffeneDatenbank(), Auszug(),
                           [this](int prozent, const QString& text) { Lauf(prozent, text); }));
-    } catch (const Fehler& fehler) {
-        Fehler_anzeigen(fehler, QStringLiteral("mnuLöschen"));
-        Mauszeiger(0);
-    }
+    });
 }
 
 void FRMMAIN::Flugleiterlöschen()

@@ -6,6 +6,7 @@
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
+#include "Fehlerfalle.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Zeitdienst.h"
@@ -40,15 +41,12 @@ void FRMMAIN::mnuAlleFluegeZurücksetzen_Click()
     if (!Löschfrage(
             QStringLiteral("Wollen Sie jetzt alle Flugdaten von %1 Flügen löschen?").arg(markiert)))
         return;
-    try {
+    MitFehlerfalle(QStringLiteral("mnuAlleFluegeZurücksetzen_Click"), [this] {
         Mauszeiger(11);
         Bereinigung::AlleFlügeZurücksetzen(OffeneDatenbank(), Zeitdienst::Heute().year());
         Mauszeiger(0);
         Liste_laden();
-    } catch (const std::exception& fehler) {
-        Mauszeiger(0);
-        Fehler_anzeigen(fehler, QStringLiteral("mnuAlleFluegeZurücksetzen_Click"));
-    }
+    });
 }
 
 void FRMMAIN::mnuAlleTaubenLöschen_Click()
@@ -112,13 +110,10 @@ void FRMMAIN::mnuUnberingteLöschen_Click()
     if (!Löschfrage(QStringLiteral(
             "Sind Sie sicher, daß Sie alle Daten von unberingten Tauben löschen wollen?")))
         return;
-    try {
+    MitFehlerfalle(QStringLiteral("mnuUnberingteLöschen_Click"), [this] {
         Bereinigung::UnberingteLöschen(OffeneDatenbank(), AktZüchterID, mnuJungtauben->isChecked());
         Liste_laden();
-    } catch (const std::exception& fehler) {
-        Mauszeiger(0);
-        Fehler_anzeigen(fehler, QStringLiteral("mnuUnberingteLöschen_Click"));
-    }
+    });
 }
 
 void FRMMAIN::mnuZurücksetzen_Click()
@@ -131,15 +126,12 @@ void FRMMAIN::mnuZurücksetzen_Click()
                         .arg(AktFlugnummer),
                     QStringLiteral("Flüg zurücksetzen")))
         return;
-    try {
+    MitFehlerfalle(QStringLiteral("mnuZurücksetzen_Click"), [this, reiseplan] {
         Mauszeiger(11);
         Bereinigung::FlugZurücksetzen(OffeneDatenbank(), AktFlugnummer);
         Mauszeiger(0);
         if (reiseplan)
             TagSetzen(QString::number(AktFlugnummer));
         Liste_laden();
-    } catch (const std::exception& fehler) {
-        Mauszeiger(0);
-        Fehler_anzeigen(fehler, QStringLiteral("mnuZurücksetzen_Click"));
-    }
+    });
 }

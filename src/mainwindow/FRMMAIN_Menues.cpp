@@ -4,6 +4,7 @@
 #include "Druckerdienst.h"
 #include "Ergebnisbefehle.h"
 #include "FRMMAIN.h"
+#include "Fehlerfalle.h"
 #include "Globale.h"
 #include "MDBExport.h"
 #include "Startaufrufe.h"
@@ -28,7 +29,9 @@ QAction* FRMMAIN::Eintrag(QMenu* menü, const char* name, const QString& text,
     eintrag->setObjectName(QString::fromUtf8(name));
     eintrag->setShortcut(kürzel);
     if (befehl) {
-        connect(eintrag, &QAction::triggered, this, befehl);
+        // The commands' handlers are named after their entries.
+        connect(eintrag, &QAction::triggered, this,
+                Fehlerfalle(eintrag->objectName() + QStringLiteral("_Click"), befehl));
     } else {
         m_ohneBefehl.insert(eintrag);
         eintrag->setEnabled(false);

@@ -102,7 +102,8 @@ QString datum(const QVariant& wert, const QString& maske)
 
 // The progress of a reload over `anzahl` records: started before the first, the percentage
 // k * 98 / N + 1 after record k, 100 at the end. Lauf is told only of a changed percentage,
-// compared unrounded in view "VZ" and rounded elsewhere, or of every record.
+// compared unrounded in view "VZ" and rounded elsewhere, or of every record. A reload that
+// fails on the way ends the display too, so that the status line comes back.
 class Fortschritt
 {
 public:
@@ -112,11 +113,19 @@ public:
         : m_lauf(lauf), m_anzahl(anzahl), m_vergleich(vergleich)
     {
     }
+    ~Fortschritt()
+    {
+        if (m_läuft)
+            Beenden();
+    }
+    Fortschritt(const Fortschritt&) = delete;
+    Fortschritt& operator=(const Fortschritt&) = delete;
 
     void Beginnen(const QString& text)
     {
         m_lauf(0, text);
         m_balke = 0;
+        m_läuft = true;
     }
 
     void Schritt(int k)
@@ -132,13 +141,18 @@ public:
         }
     }
 
-    void Beenden() { m_lauf(100, {}); }
+    void Beenden()
+    {
+        m_läuft = false;
+        m_lauf(100, {});
+    }
 
 private:
     const Laufmeldung& m_lauf;
     int m_anzahl;
     Vergleich m_vergleich;
     int m_balke = 0;
+    bool m_läuft = false;
 };
 
 // The rows of a query with its progress; `zeile` turns the current record into its row.

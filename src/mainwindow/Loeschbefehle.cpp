@@ -49,6 +49,29 @@ void FlugLöschen(Datenbankverbindung& db, qint32 nummer)
     db.Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer=?"), {nummer});
 }
 
+// The rows of the fanciers picked by `welche` (a condition on Züchter, empty for all) that no
+// delete rule of the schema takes along: clock sets, stakes, distances, control-unit serial
+// numbers and transponders.
+void ZüchterdatenLöschen(Datenbankverbindung& db, const QString& welche,
+                         const QVariantList& werte = {})
+{
+    const std::pair<const char*, const char*> bezüge[] = {{"Uhren", "ZüchterID"},
+                                                          {"Geldsätze", "ZüchterID"},
+                                                          {"ZüchterEntfernungen", "ZüchterID"},
+                                                          {"BGSN", "ZID"},
+                                                          {"BGTransponder", "ZID"}};
+    for (const auto& [tabelle, feld] : bezüge)
+        db.Ausführen(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM Züchter%3)")
+                         .arg(QString::fromUtf8(tabelle), QString::fromUtf8(feld), welche),
+                     werte);
+}
+
+void ZüchterLöschen(Datenbankverbindung& db, qint32 id)
+{
+    ZüchterdatenLöschen(db, QStringLiteral(" WHERE ID=?"), {id});
+    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
+}
+
 bool OrtImFlug(Datenbankverbindung& db, qint32 ortID)
 {
     return !db.Einzelwert(QStringLiteral("SELECT Nummer FROM Flüge WHERE OrtID=?"), {ortID})
@@ -90,6 +113,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                                       "unwiederruflich gelöscht !!!"),
                        vbOKCancel | vbCritical | vbDefaultButton2, vorsicht) != vbOK)
                 return {};
+            ZüchterdatenLöschen(db, {});
             db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr<>100"));
             db.Ausführen(QStringLiteral("DELETE FROM Züchter"));
             return {true, {}};
@@ -108,6 +132,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                     .arg(aktuell.schlüssel),
                 vorsicht))
             return {};
+        ZüchterdatenLöschen(db, QStringLiteral(" WHERE VNr=?"), {aktuell.schlüssel});
         db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr=?"), {aktuell.schlüssel});
         return {true, {}};
     }
@@ -118,9 +143,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                 vorsicht))
             return {};
         Mauszeiger(11);
-        MarkierteLöschen(liste, [&](qint32 id) {
-            db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
-        });
+        MarkierteLöschen(liste, [&](qint32 id) { ZüchterLöschen(db, id); });
         Mauszeiger(0);
         return {true, {}};
     }
@@ -129,7 +152,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                 .arg(Züchtername(aktuell.text)),
             vorsicht))
         return {};
-    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {aktuell.schlüssel});
+    ZüchterLöschen(db, aktuell.schlüssel);
     return {true, {}};
 }
 

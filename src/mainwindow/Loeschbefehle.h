@@ -30,7 +30,9 @@ struct Löschfolge
 
 // The delete of the view's marked rows or current row ("&Löschen", Del), with its questions.
 // Each run is one transaction: a failure throws and leaves every row in place. Deleting a race
-// takes its flight data, clock sets and stakes with it. Not for view "FF".
+// takes its flight data, clock sets and stakes with it; deleting a fancier or a club (with its
+// fanciers) takes their clock sets, stakes, distances, control-unit serial numbers and
+// transponders with them. Not for view "FF".
 Löschfolge ZeilenLöschen(Datenbankverbindung& db, const Listenauszug& liste,
                          const Laufmeldung& lauf);
 

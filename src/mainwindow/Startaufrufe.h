@@ -15,7 +15,7 @@
 struct Startaufrufe
 {
     // The repair before the database is opened, after a start that broke off.
-    std::function<void()> mnuReparieren_Click = ::mnuReparieren_Click;
+    std::function<void()> mnuReparieren_Click = StartReparatur;
     // The schema upgrade of the open database.
     std::function<void()> DatenbankKonvertieren = [] {
         ::DatenbankKonvertieren(OffeneDatenbank());

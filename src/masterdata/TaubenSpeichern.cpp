@@ -4,10 +4,12 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
+#include "Fortschritt.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
 #include "ZuechterNummerText.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace {
@@ -120,12 +122,15 @@ bool BereichVorbereiten(Taubeneingabe& eingabe)
 {
     if (Zahl(eingabe.bis) != 0 && Zahl(eingabe.bis) < Zahl(eingabe.nummer))
         std::swap(eingabe.nummer, eingabe.bis);
-    if (Zahl(eingabe.bis) - Zahl(eingabe.nummer) + 1 > 100 &&
-        MsgBox(QStringLiteral("Wollen Sie wirklich mehr als 100 Tauben hizufügen?\n"
-                              "Dieser Vorgang kann mehrere Minuten in Anspruch nehmen und\n"
-                              "kann (darf) nicht abgebrochen werden !!!"),
-               vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
-        return false;
+    if (Zahl(eingabe.bis) - Zahl(eingabe.nummer) + 1 > 100) {
+        if (MsgBox(QStringLiteral("Wollen Sie wirklich mehr als 100 Tauben hizufügen?\n"
+                                  "Dieser Vorgang kann mehrere Minuten in Anspruch nehmen und\n"
+                                  "kann (darf) nicht abgebrochen werden !!!"),
+                   vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
+            return false;
+        // The answered question leaves the screen before the long store; typing waits.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     if (eingabe.bis.isEmpty())
         eingabe.bis = eingabe.nummer;
     return true;
@@ -155,9 +160,16 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
                               e.eRing.isEmpty() ? KeinERing : e.eRing};
     Speicherergebnis ergebnis;
     Mauszeiger(11);
+    // A range takes a while: the main window shows how far it got.
+    std::optional<Fortschritt> fortschritt;
+    if (bis > von)
+        fortschritt.emplace(QStringLiteral("Tauben werden gespeichert..."));
     Transaktion transaktion(db);
     qint64 n = von;
     for (; n <= bis; ++n) {
+        if (fortschritt)
+            fortschritt->Schritt(static_cast<double>(n - von + 1),
+                                 static_cast<double>(bis - von + 1));
         QVariantList werte = felder;
         werte[3] = static_cast<qint32>(n);
         if (anlegen)
@@ -180,13 +192,15 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
         if (!Speichern(db, {werte[0], werte[1], werte[2], werte[3]}, auftrag.züchterID, schreiben))
             break;
         ergebnis.letzteID = id;
-        if (anlegen) {
+        if (anlegen)
             protokoll.letzteID = QString::number(id);
-            if (auftrag.gespeichert)
-                auftrag.gespeichert();
-        }
     }
     transaktion.Bestätigen();
+    if (fortschritt)
+        fortschritt->Ende(); // before the reload, which shows its own progress
+    // Once for the whole range: a reload per pigeon made a long range take minutes.
+    if (anlegen && ergebnis.letzteID && auftrag.gespeichert)
+        auftrag.gespeichert();
     if (n <= bis) {
         ergebnis.ende = Speicherende::Fehlgeschlagen;
         if (n > von) {

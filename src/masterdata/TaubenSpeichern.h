@@ -102,19 +102,20 @@ struct Taubenauftrag
     std::optional<qint32> taubenID;
     // Checked (TaubePrüfen) and with its range prepared (BereichVorbereiten).
     Taubeneingabe eingabe;
-    // After each new pigeon that create-and-next stored: the main list reloaded.
+    // After a create-and-next run that stored new pigeons, once for the whole range: the main
+    // list reloaded.
     std::function<void()> gespeichert;
 };
 
 // Stores the pigeon, or one pigeon per running number from `nummer` to `bis`, in one
-// transaction, with the busy pointer. A ring that exists already ends the run with a notice
-// when the current fancier holds it; when another fancier holds it, Yes to the question
-// deletes his pigeon and stores this one after all, and the run goes on. Any other failure is
-// shown as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and ends the run.
-// Pigeons stored before a failure stay stored, and their count is shown. Create-and-next sets
-// the record's flag for every pigeon it begins and its ID for every one stored, and the first
-// running number of a range it completes. Throws Fehler only when the database fails outside
-// a store (then nothing of the run stays).
+// transaction, with the busy pointer; a range shows its progress through Lauf. A ring that exists
+// already ends the run with a notice when the current fancier holds it; when another fancier holds
+// it, Yes to the question deletes his pigeon and stores this one after all, and the run goes on.
+// Any other failure is shown as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and
+// ends the run. Pigeons stored before a failure stay stored, and their count is shown.
+// Create-and-next sets the record's flag for every pigeon it begins and its ID for every one
+// stored, and the first running number of a range it completes. Throws Fehler only when the
+// database fails outside a store (then nothing of the run stays).
 Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& auftrag,
                                  Anlegeprotokoll& protokoll);
 

@@ -3,6 +3,7 @@
 #include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
+#include "Fehlerfalle.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "Stammdatenhelfer.h"
@@ -26,7 +27,8 @@ frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
     lstz->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdzsf = Knopf(this, QStringLiteral("Zusammenführen"), QStringLiteral("cmdzsf"));
     Command1 = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("Command1"));
-    connect(cmdzsf, &QPushButton::clicked, this, &frmTAZU::cmdzsf_Click);
+    connect(cmdzsf, &QPushButton::clicked, this,
+            Fehlerfalle(QStringLiteral("cmdzsf_Click"), [this] { cmdzsf_Click(); }));
     connect(Command1, &QPushButton::clicked, this, &frmTAZU::reject);
 
     auto* knöpfe = new QHBoxLayout;
@@ -66,13 +68,9 @@ void frmTAZU::cmdzsf_Click()
     const QList<QListWidgetItem*> gewählt = lstz->selectedItems();
     if (gewählt.isEmpty())
         return;
-    try {
-        TaubenZusammenführen(OffeneDatenbank(), HauptlisteMarkiert(),
-                             gewählt.first()->data(Qt::UserRole).toInt(), AktZüchterID);
-    } catch (const Fehler& fehler) {
-        Fehler_anzeigen(fehler, QStringLiteral("cmdzsf_Click"));
-        return;
-    }
+    // A failure ends here with the dialog open; one of the reload comes after the merge.
+    TaubenZusammenführen(OffeneDatenbank(), HauptlisteMarkiert(),
+                         gewählt.first()->data(Qt::UserRole).toInt(), AktZüchterID);
     accept();
     if (Hauptfenster* fenster = HauptfensterHolen())
         fenster->Liste_laden();

@@ -17,8 +17,9 @@ class frmTAZU : public QDialog
 public:
     explicit frmTAZU(QWidget* parent = nullptr);
 
-    // The merge; without a chosen fancier nothing happens and the dialog stays open. A
-    // database failure is reported, nothing changes and the dialog stays open.
+    // The merge; without a chosen fancier nothing happens and the dialog stays open. Throws
+    // Fehler on a failure, which the button reports: a failed merge changes nothing and leaves
+    // the dialog open, a failed reload comes after the stored merge.
     void cmdzsf_Click();
 
     QLabel* lbltaubenanzahl = nullptr;

@@ -14,6 +14,12 @@ std::shared_ptr<Drucker>& installierterDrucker()
     return drucker;
 }
 
+std::unique_ptr<QtDrucker>& eigenerDrucker()
+{
+    static std::unique_ptr<QtDrucker> drucker;
+    return drucker;
+}
+
 QString PdfDateiAusEinstellungen()
 {
     const QString pfad =
@@ -27,9 +33,13 @@ QString PdfDateiAusEinstellungen()
 
 Drucker& DruckerHolen()
 {
-    auto& drucker = installierterDrucker();
-    if (!drucker)
-        drucker = std::make_shared<QtDrucker>(PdfDateiAusEinstellungen());
+    if (const auto& installiert = installierterDrucker())
+        return *installiert;
+    // Read at every print, so that a key set by hand while the program runs counts at once.
+    const QString pdfDatei = PdfDateiAusEinstellungen();
+    auto& drucker = eigenerDrucker();
+    if (!drucker || drucker->PdfDatei() != pdfDatei)
+        drucker = std::make_unique<QtDrucker>(pdfDatei);
     return *drucker;
 }
 

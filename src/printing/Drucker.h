@@ -47,10 +47,12 @@ public:
 
 // The program's printer: the one installed, else a QtDrucker on the system's default printer,
 // or on the PDF file of the program ini's key `PDFDatei` in section `Drucker` when that is set
-// (a relative path lies in the program folder).
+// (a relative path lies in the program folder). The key is read at every call: while it names
+// the same target the printer keeps its settings; a changed key gives a new printer on the new
+// target. The reference holds until the next call.
 Drucker& DruckerHolen();
-// Installs the printer and returns the one it replaces (null before the first); null goes
-// back to the program's own.
+// Installs the printer and returns the one it replaces (null while the program's own is in
+// use); null goes back to the program's own.
 std::shared_ptr<Drucker> DruckerSetzen(std::shared_ptr<Drucker> drucker);
 
 // The fixed-pitch font that every page and list is printed in.

@@ -5,6 +5,7 @@
 #include "Drucker.h"
 #include "Ergebnisseiten.h"
 #include "Fehleranzeige.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
 #include "Seitennavigator.h"
 #include "Vorschaublatt.h"
@@ -13,9 +14,13 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <cmath>
 
 namespace {
+
+const QString Vorschauabschnitt = QStringLiteral("Vorschau");
 
 void LeisteSetzen(QScrollBar* leiste, const Bildlaufleiste& werte)
 {
@@ -87,9 +92,6 @@ void frmVorschau::SteuerelementeAnlegen()
 
 void frmVorschau::Form_Load()
 {
-    resize(Twips(9210), Twips(6525));
-    FormZentrieren(this);
-
     Drucker& drucker = DruckerHolen();
     if (drucker.AnzahlDrucker() > 0) {
         m_blatt = drucker.Druckbereich_mm();
@@ -98,6 +100,7 @@ void frmVorschau::Form_Load()
         cmdDrucken->setEnabled(false);
     }
     ScrollPicture->resize(Mm(m_blatt.width()), Mm(m_blatt.height()));
+    GrößeSetzen();
 
     if (const auto art = Art()) {
         setWindowTitle(Fenstertitel(*art));
@@ -114,6 +117,46 @@ void frmVorschau::Form_Load()
     Data->Bewegen(Data->Anzahl() - 1);
     Data->Bewegen(0);
     Form_Resize();
+}
+
+void frmVorschau::GrößeSetzen()
+{
+    const QRect fläche = screen()->availableGeometry();
+    // Room for the window manager's title bar and borders, which the window's size leaves out.
+    const QSize verfügbar = fläche.size() - QSize(Twips(120), Twips(600));
+    QSize größe;
+    bool maximiert = false;
+    try {
+        größe = QSize(ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Breite")),
+                      ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Höhe")));
+        maximiert = ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Maximiert")) != 0;
+    } catch (const Fehler&) { // a number out of range, typed by hand: as if none were stored
+        größe = QSize();
+    }
+    if (größe.width() <= 0 || größe.height() <= 0) {
+        // The viewport's insets of the layout around the sheet, its 3 mm margins and the
+        // vertical bar (10 mm in all): the whole width shows without a horizontal bar.
+        const auto pixel = [this](double mm) {
+            return static_cast<int>(std::ceil(mm * PixelProMm()));
+        };
+        const QSize entwurf(Twips(9210), Twips(6525));
+        const QSize blatt(pixel(m_blatt.width() + 10) + Twips(100),
+                          pixel(m_blatt.height() + 10) + Twips(600));
+        größe = entwurf.expandedTo(blatt);
+        maximiert = größe.width() > verfügbar.width() || entwurf.height() > verfügbar.height();
+    }
+    resize(größe.boundedTo(verfügbar));
+    FormZentrieren(this);
+    if (maximiert)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmVorschau::done(int ergebnis)
+{
+    ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Breite"), normalGeometry().width());
+    ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Höhe"), normalGeometry().height());
+    ProgrammIni.LongValue(Vorschauabschnitt, QStringLiteral("Maximiert"), isMaximized() ? 1 : 0);
+    QDialog::done(ergebnis);
 }
 
 std::optional<Vorschauart> frmVorschau::Art()

@@ -66,9 +66,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    // Every way of closing: the size is remembered for the next opening.
+    void done(int ergebnis) override;
 
 private:
     void Form_Load();
+    // The size at opening: the one remembered in the program ini ([Vorschau] Breite, Höhe,
+    // Maximiert), else wide enough for the sheet's whole width and as high as the sheet or the
+    // screen; maximised where the screen is too small for that width. Then centred.
+    void GrößeSetzen();
     void SteuerelementeAnlegen();
     // The kind in the main window's tag, read anew at every use.
     static std::optional<Vorschauart> Art();

@@ -31,6 +31,16 @@ template <typename Aktion> void Schritt(Aktion aktion)
     }
 }
 
+// A step of the clean-up after a printer failure: the printer may fail again, and the command
+// ends without a message all the same.
+template <typename Aktion> void Stillschweigend(Aktion aktion)
+{
+    try {
+        aktion();
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void frmVorschau::cmdDrucken_Click()
@@ -50,6 +60,9 @@ void frmVorschau::cmdDrucken_Click()
         Mauszeiger(11);
         SeitenDrucken(drucker, wahl, gemerkt);
     } catch (const Fehler&) { // the printer failed: back to the page, without a message
+        // A job left open would take the next print's sheets as well.
+        Stillschweigend([&] { drucker.DokumentBeenden(); });
+        Stillschweigend([&] { drucker.KopienSetzen(1); });
         Balke->hide();
         Data->Bewegen(gemerkt);
         Mauszeiger(0);

@@ -293,7 +293,7 @@ TEST_F(Verrechnungsparameter, a_failed_save_shows_its_error_stores_nothing_and_s
         {"database",
          [](frmVerrechnungsparameter&) { Störung(*Datenbank, QStringLiteral("UPDATE ON RV")); },
          QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
-                        "Störung")},
+                        "Die Datenbank konnte den Vorgang nicht ausführen.")},
     };
     const QString vorher = Zeile();
     for (const Fall& fall : fälle) {

@@ -181,7 +181,8 @@ TEST_F(Bereinigungsbefehle, a_failing_season_reset_reports_and_leaves_every_row)
     ASSERT_EQ(dialoge->meldungen.size(), 3);
     EXPECT_TRUE(dialoge->meldungen[2].text.contains(
         QStringLiteral(" ist in der Prozedur 'mnuAlleFluegeZurücksetzen_Click' aufgetreten!\n")));
-    EXPECT_TRUE(dialoge->meldungen[2].text.endsWith(QStringLiteral("Störung")));
+    EXPECT_TRUE(dialoge->meldungen[2].text.endsWith(
+        QStringLiteral("Die Datenbank konnte den Vorgang nicht ausführen.")));
     EXPECT_EQ(dialoge->meldungen[2].stil, vbExclamation);
     EXPECT_EQ(Tabellenstand(*Datenbank), vorher);
     EXPECT_TRUE(fenster->isVisible()); // the program goes on

@@ -298,6 +298,49 @@ TEST_F(Datensatzbefehle, all_clubs_and_fanciers_after_two_questions)
         100);
 }
 
+// The tables that refer to a fancier without a delete rule of the schema, with their field.
+const std::pair<const char*, const char*> Züchterbezüge[] = {{"Uhren", "ZüchterID"},
+                                                             {"Geldsätze", "ZüchterID"},
+                                                             {"ZüchterEntfernungen", "ZüchterID"},
+                                                             {"BGSN", "ZID"},
+                                                             {"BGTransponder", "ZID"}};
+
+TEST_F(Datensatzbefehle, a_deleted_fancier_or_club_leaves_no_rows_of_its_fanciers)
+{
+    Testverband v(*Datenbank);
+    for (const qint32 id : {müller, schmidt, weber, janssen}) {
+        v.Einfügen("Uhren", {{"Flugnummer", 1}, {"ZüchterID", id}, {"Uhrnummer", 1}});
+        v.Einfügen("Geldsätze", {{"Flugnummer", 1}, {"ZüchterID", id}, {"SpielNr", 1}});
+        v.Einfügen("ZüchterEntfernungen", {{"ZüchterID", id}, {"OrtID", reims}});
+        v.Einfügen("BGSN", {{"ZID", id}, {"Nummer", "4711"}});
+        v.Einfügen("BGTransponder", {{"ZID", id}, {"Transponder", "A1"}});
+    }
+    const auto übrig = [&](const char* tabelle, const char* feld) {
+        return Datenbank
+            ->Einzelwert(QStringLiteral("SELECT group_concat(%1) FROM (SELECT %1 FROM %2 "
+                                        "ORDER BY %1)")
+                             .arg(QString::fromUtf8(feld), QString::fromUtf8(tabelle)))
+            .toString();
+    };
+    fenster->mnuVZ->trigger();
+
+    // Weber alone, then club 3 with Müller and Schmidt; Janssen keeps his rows.
+    for (const char* zeile : {"07 001", "Verein 3"}) {
+        Wählen(QString::fromUtf8(zeile));
+        dialoge->Antworten({vbYes});
+        fenster->mnuLöschen();
+    }
+    for (const auto& [tabelle, feld] : Züchterbezüge)
+        EXPECT_EQ(übrig(tabelle, feld), QString::number(janssen)) << tabelle;
+
+    fenster->Liste->setCurrentRow(0);
+    fenster->Liste->selectAll();
+    dialoge->Antworten({vbYes, vbOK});
+    fenster->mnuLöschen();
+    for (const auto& [tabelle, feld] : Züchterbezüge)
+        EXPECT_EQ(übrig(tabelle, feld), QString()) << tabelle;
+}
+
 TEST_F(Datensatzbefehle, marked_club_lines_refuse_a_multiple_delete)
 {
     fenster->mnuVZ->trigger();
@@ -430,7 +473,8 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
 
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben")), 4);
     EXPECT_EQ(dialoge->letzterText(),
-              QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\nStörung"));
+              QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\n"
+                             "Die Datenbank konnte den Vorgang nicht ausführen."));
     EXPECT_EQ(fenster->Liste->count(), 3);
 }
 

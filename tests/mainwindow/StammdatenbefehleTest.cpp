@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -109,6 +111,35 @@ TEST_F(Stammdatenbefehle, the_merge_entry_opens_its_dialog_only_on_marked_pigeon
     EXPECT_EQ(Halter(taubeD45), müller);
     // reloaded: the given pigeons are gone from the list
     EXPECT_EQ(fenster->Liste->count(), zeilen - 2);
+}
+
+TEST_F(Stammdatenbefehle, a_failing_reload_after_the_merge_is_reported_by_the_merge_button)
+{
+    fenster->mnuVZ->trigger();
+    Wählen(QStringLiteral("03 012"));
+    fenster->mnuTauben->trigger();
+    SchlüsselMarkieren({taubeD123});
+    // The list reads this field, the merge does not.
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE Tauben DROP COLUMN RingInfo"));
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmTAZU"), [&](QWidget* dialog) {
+        auto* züchter = Steuerelement<QListWidget>(dialog, QStringLiteral("lstz"));
+        züchter->setCurrentRow(IDs(züchter).indexOf(weber));
+        QTest::mouseClick(Steuerelement<QPushButton>(dialog, QStringLiteral("cmdzsf")),
+                          Qt::LeftButton);
+    });
+
+    fenster->mnutbzusammenführen->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(Halter(taubeD123), weber);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Fehler 3265 ist in der Prozedur 'cmdzsf_Click' "
+                                         "aufgetreten!\nDas Feld 'RingInfo' ist nicht in der "
+                                         "Datensatzgruppe.")});
+    // The reload's progress display has ended with it.
+    EXPECT_EQ(fenster->Laufbalke->value(), 0);
+    EXPECT_FALSE(fenster->StatusBar->text().contains(QStringLiteral("wird geladen")));
 }
 
 } // namespace

@@ -96,6 +96,27 @@ TEST_F(ZurueckholenBeimStart, a_damaged_database_is_replaced_and_kept_as_AltStam
     EXPECT_EQ(alt.readAll(), beschädigt);
 }
 
+// A start after one that broke off repairs the file first: the repair reports once that it
+// cannot read it, then the start-up offers the restore.
+TEST_F(ZurueckholenBeimStart, a_damaged_database_after_a_broken_off_start_is_reported_once)
+{
+    beschädigen(Datenbankdatei());
+    ini.StringValue("Brevolux", "Started", "False");
+    dialoge->Antworten({vbYes, vbYes, vbYes});
+    ausDemOrdnerZurückholen();
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 5);
+    EXPECT_TRUE(texte[0].startsWith("Fehler 3049 ist aufgetreten!\n"));
+    EXPECT_EQ(texte.mid(1, 1), QStringList{Beschädigt});
+    EXPECT_EQ(texte.last(), Zurückgeholt);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=7"), "Gesichert");
+}
+
 // Answers every box as Enter does: with its default button. A run that keeps asking is cut
 // off (and fails) after 30 boxes.
 class Entertaste : public Dialogdienst

@@ -25,7 +25,7 @@ void Starttestumgebung::SetUp()
         protokoll().append(QStringLiteral("mnuReparieren_Click"));
         if (BeimReparieren)
             BeimReparieren();
-        mnuReparieren_Click();
+        StartReparatur();
     };
     Startaufruf.frmRV = [this] { protokoll().append(QStringLiteral("frmRV")); };
     Startaufruf.frmKommunikation = [this] {

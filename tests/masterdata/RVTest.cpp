@@ -173,7 +173,7 @@ TEST_F(Verbandsdialog, a_failed_save_leaves_the_fanciers_numbers_and_the_record_
 
     EXPECT_EQ(dialoge->letzterText(),
               QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
-                             "Störung"));
+                             "Die Datenbank konnte den Vorgang nicht ausführen."));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
     EXPECT_EQ(Ini("Reise", "Richtung"), QStringLiteral("N")); // written before the checks

@@ -266,7 +266,7 @@ TEST_F(Vermessung, a_database_failure_is_reported_and_leaves_every_row)
     EXPECT_EQ(Entfernungen(), QStringList{Paar(a, brügge, 5)});
     EXPECT_EQ(dialoge->letzterText(),
               QStringLiteral("Fehler 3000 ist in der Prozedur 'Schlagvermessung' aufgetreten !\n"
-                             "Störung"));
+                             "Die Datenbank konnte den Vorgang nicht ausführen."));
 }
 
 } // namespace

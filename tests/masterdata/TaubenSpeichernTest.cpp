@@ -184,12 +184,12 @@ TEST_F(Taubenspeicher, stores_one_pigeon_per_running_number_for_the_current_fanc
     EXPECT_FALSE(protokoll.angelegt);
 }
 
-TEST_F(Taubenspeicher, create_and_next_keeps_its_record_and_reloads_after_each_pigeon)
+TEST_F(Taubenspeicher, create_and_next_keeps_its_record_and_reloads_once_for_the_range)
 {
     const Speicherergebnis ergebnis =
         Speichern(Eingabe(deutschland, "6013", "21", "01", "3"), Taubenbefehl::AnlegenUndNächste);
 
-    EXPECT_EQ(neuGeladen, 3);
+    EXPECT_EQ(neuGeladen, 1);
     EXPECT_TRUE(protokoll.angelegt);
     EXPECT_EQ(protokoll.letzteID, QString::number(*ergebnis.letzteID));
     EXPECT_EQ(LfdNr(*ergebnis.letzteID), 3);
@@ -265,7 +265,7 @@ TEST_F(Taubenspeicher, no_keeps_the_ring_and_counts_what_was_stored)
                                          "D 6013 21 3  FFFFFFFFFF", "D 6013 21 4  FFFFFFFFFF"}));
     EXPECT_EQ(Tauben(dort).size(), 1);
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("4 Tauben wurden angelegt."));
-    EXPECT_EQ(neuGeladen, 4);
+    EXPECT_EQ(neuGeladen, 1);
     // the range did not complete: its first number is not remembered
     EXPECT_EQ(protokoll.letzteID, QString::number(*ergebnis.letzteID));
     EXPECT_TRUE(protokoll.ersteNummer.isEmpty());

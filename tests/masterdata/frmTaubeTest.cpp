@@ -12,12 +12,18 @@
 
 namespace {
 
-// Counts the main list's reloads and whether the pigeon dialog was open at each.
+// Counts the main list's reloads, whether the pigeon dialog was open at each and how many
+// progress reports came before it.
 class Listenfenster : public Testhauptfenster
 {
 public:
-    void Liste_laden() override { offenBeimLaden << TaubeFormOffen; }
+    void Liste_laden() override
+    {
+        offenBeimLaden << TaubeFormOffen;
+        läufeBeimLaden << läufe.size();
+    }
     QList<bool> offenBeimLaden;
+    QList<qsizetype> läufeBeimLaden;
 };
 
 class Taubendialog : public Taubenumgebung
@@ -262,7 +268,7 @@ TEST_F(Taubendialog, create_and_next_reloads_the_list_and_cancel_hands_over_the_
     Ausfüllen(*d, 0, QStringLiteral("6013"), QStringLiteral("21"), QStringLiteral("1"),
               QStringLiteral("3"));
     d->cmdAnlegen->click();
-    EXPECT_EQ(fenster.offenBeimLaden, QList<bool>({true, true, true}));
+    EXPECT_EQ(fenster.offenBeimLaden, QList<bool>({true})); // once for the range
     EXPECT_TRUE(d->Nummer->text().isEmpty());
     EXPECT_TRUE(d->Bis->text().isEmpty());
     EXPECT_EQ(d->Verband->text(), QStringLiteral("6013"));
@@ -283,6 +289,26 @@ TEST_F(Taubendialog, create_and_next_reloads_the_list_and_cancel_hands_over_the_
     const auto zweite = Öffnen(QStringLiteral("Neu"));
     zweite->cmdAbbrechen->click();
     EXPECT_TRUE(fenster.tag.isEmpty());
+}
+
+TEST_F(Taubendialog, a_long_range_shows_its_progress_and_reloads_the_list_once_at_its_end)
+{
+    const auto d = Öffnen(QStringLiteral("Neu"));
+    Ausfüllen(*d, 1, {}, QStringLiteral("21"), QStringLiteral("100"), QStringLiteral("300"));
+    dialoge->Antworten({vbYes}); // more than 100 pigeons
+
+    QTest::keyClick(d->Bis, Qt::Key_Plus);
+
+    EXPECT_EQ(Tauben(hier).size(), 201);
+    EXPECT_EQ(dialoge->meldungen.size(), 1);
+    // 0 with the text, each percent from 1 to 99 once (201 pigeons: n x 98 / 201 + 1), 100.
+    QList<int> erwartet;
+    for (int prozent = 0; prozent <= 100; ++prozent)
+        erwartet << prozent;
+    EXPECT_EQ(fenster.läufe, erwartet);
+    // One reload, after the progress has ended: the reload shows progress of its own.
+    EXPECT_EQ(fenster.läufeBeimLaden, QList<qsizetype>({erwartet.size()}));
+    EXPECT_EQ(d->focusWidget(), d->Nummer);
 }
 
 TEST_F(Taubendialog, the_close_box_hands_over_nothing)

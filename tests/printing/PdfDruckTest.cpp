@@ -171,4 +171,36 @@ TEST_F(PdfDruck, the_qt_print_dialogs_on_the_pdf_printer_keep_its_file_and_repor
     EXPECT_EQ(qtDrucker->Gerät().outputFormat(), QPrinter::PdfFormat);
 }
 
+// The program's own printer under the settings of the program ini.
+class PdfEinstellung : public Vorschauumgebung
+{
+};
+
+TEST_F(PdfEinstellung, a_key_written_by_hand_while_the_program_runs_counts_at_the_next_print)
+{
+    DruckerSetzen(nullptr); // the program's own printer; the print dialog stays scripted
+    RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {QStringLiteral("Zeile 1")});
+    hauptfenster.tag = QStringLiteral("RL");
+    auto* ohneSchlüssel = dynamic_cast<QtDrucker*>(&DruckerHolen());
+    ASSERT_NE(ohneSchlüssel, nullptr);
+    EXPECT_EQ(ohneSchlüssel->PdfDatei(), QString());
+
+    for (const char* name : {"erster.pdf", "zweiter.pdf"}) {
+        SCOPED_TRACE(name);
+        DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")),
+                       QByteArray("[Drucker]\r\nPDFDatei=") + name + "\r\n");
+        frmVorschau vorschau;
+        druckdialog.antworten.enqueue(Druckwahl());
+
+        vorschau.cmdDrucken->click();
+
+        EXPECT_TRUE(PdfText(Datei(QString::fromLatin1(name))).contains(QStringLiteral("Zeile 1")));
+    }
+    // While the key stays, the printer keeps what was set on it.
+    DruckerHolen().KopienSetzen(2);
+    EXPECT_EQ(DruckerHolen().Kopien(), 2);
+    DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")), "[Drucker]\r\n");
+    EXPECT_EQ(dynamic_cast<QtDrucker&>(DruckerHolen()).PdfDatei(), QString());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Vorschauumgebung.h"
 
+#include "Globale.h"
 #include "Seitennavigator.h"
 #include "Vorschaublatt.h"
 #include "frmVorschau.h"
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -20,6 +22,10 @@ double AlsMm(int pixel)
 {
     return pixel * 25.4 / 96;
 }
+
+// The window's design size, 9,210 x 6,525 twips, for which the scroll positions were worked
+// out.
+const QSize entwurf(614, 435);
 
 class Vorschau : public Vorschauumgebung
 {
@@ -184,6 +190,7 @@ TEST_F(Vorschaubildlauf,
 {
     drucker.bereich = QSizeF(190, 277);
     frmVorschau vorschau;
+    vorschau.resize(entwurf);
     vorschau.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
 
@@ -240,6 +247,7 @@ TEST_F(Vorschaubildlauf,
 {
     drucker.bereich = QSizeF(190, 277);
     frmVorschau vorschau;
+    vorschau.resize(entwurf);
     vorschau.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
     Taste(vorschau, Qt::Key_End);
@@ -258,6 +266,70 @@ TEST_F(Vorschaubildlauf,
     EXPECT_TRUE(vorschau.HScroll->isHidden());
     EXPECT_TRUE(vorschau.VScroll->isHidden());
     EXPECT_EQ(Lage(vorschau), QStringLiteral("0/0 @ 3/3"));
+}
+
+TEST_F(Vorschau, opens_wide_enough_for_the_whole_sheet_width_or_maximised_on_a_small_screen)
+{
+    RanglisteSpeichern(titel, {QStringLiteral("eins")});
+    hauptfenster.tag = QStringLiteral("RL");
+    const QRect bildschirm = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(bildschirm.size(), QSize(800, 800)); // the offscreen screen
+    struct Fall
+    {
+        double breite_mm;
+        bool maximiert;
+    };
+    // The sheet and its 10 mm of margins and bar take 763 pixels at 190 mm, 839 at 210 mm;
+    // the screen leaves 792 for the window beside its frame.
+    for (const Fall& fall : {Fall{190, false}, Fall{210, true}}) {
+        SCOPED_TRACE(fall.breite_mm);
+        drucker.bereich = QSizeF(fall.breite_mm, 277);
+        frmVorschau vorschau;
+        vorschau.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
+
+        EXPECT_EQ(vorschau.isMaximized(), fall.maximiert);
+        EXPECT_TRUE(bildschirm.contains(vorschau.frameGeometry()));
+        if (!fall.maximiert) {
+            // The whole width without a horizontal bar; as high as the screen leaves room for.
+            EXPECT_TRUE(vorschau.HScroll->isHidden());
+            EXPECT_FALSE(vorschau.VScroll->isHidden());
+            EXPECT_EQ(vorschau.height(), 760);
+        }
+    }
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Vorschau"), QStringLiteral("Breite")),
+              QString()); // nothing remembered while it was never closed
+}
+
+TEST_F(Vorschau, a_resized_or_maximised_window_reopens_as_it_was_closed)
+{
+    RanglisteSpeichern(titel, {QStringLiteral("eins")});
+    hauptfenster.tag = QStringLiteral("RL");
+    drucker.bereich = QSizeF(190, 277);
+    {
+        frmVorschau vorschau;
+        vorschau.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
+        vorschau.resize(700, 500);
+        vorschau.cmdSchließen->click();
+    }
+    EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("Brevolux.ini"))),
+              QByteArray("[Vorschau]\r\nBreite=700\r\nH\xf6"
+                         "he=500\r\nMaximiert=0\r\n"));
+    {
+        frmVorschau vorschau;
+        vorschau.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
+        EXPECT_EQ(vorschau.size(), QSize(700, 500));
+        EXPECT_FALSE(vorschau.isMaximized());
+        vorschau.showMaximized();
+        vorschau.close(); // the close box
+    }
+    frmVorschau vorschau;
+    vorschau.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&vorschau));
+    EXPECT_TRUE(vorschau.isMaximized());
+    EXPECT_EQ(vorschau.normalGeometry().size(), QSize(700, 500)); // what "restore" gives back
 }
 
 TEST_F(Vorschau, the_window_resets_the_busy_cursor_once_its_first_page_stands)

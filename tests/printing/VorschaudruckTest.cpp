@@ -188,7 +188,8 @@ TEST_F(Vorschaudruck, cancelling_the_print_dialog_leaves_cursor_preview_and_prin
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
-TEST_F(Vorschaudruck, a_printer_failure_ends_printing_silently_and_returns_to_the_shown_page)
+TEST_F(Vorschaudruck,
+       a_printer_failure_ends_its_job_silently_and_the_next_print_is_a_job_of_its_own)
 {
     Rangliste(5);
     frmVorschau vorschau;
@@ -201,12 +202,25 @@ TEST_F(Vorschaudruck, a_printer_failure_ends_printing_silently_and_returns_to_th
 
     vorschau.cmdDrucken->click();
 
-    EXPECT_EQ(drucker.protokoll, QStringList({"Kopien 3", "Schrift Courier New 8.9", "Beginnen"}));
+    EXPECT_EQ(drucker.protokoll, QStringList({"Kopien 3", "Schrift Courier New 8.9", "Beginnen",
+                                              "DokumentBeenden", "Kopien 1"}));
     EXPECT_EQ(Seitennummern(), QStringList({"-1-"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_TRUE(vorschau.Balke->isHidden());
     EXPECT_EQ(vorschau.Data->Text(), QStringLiteral(" Seite 5 von 5"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The printer works again: pages 2 to 3 make a job of their own, in one copy.
+    drucker.eingriff = nullptr;
+    drucker.protokoll.clear();
+    druckdialog.antworten.enqueue(Antwort(2, 3));
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_EQ(drucker.protokoll, QStringList({"Kopien 1", "Schrift Courier New 8.9", "Beginnen",
+                                              "NeueSeite", "DokumentBeenden", "Kopien 1"}));
+    EXPECT_EQ(Seitennummern(), QStringList({"-2-", "-3-"}));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
 TEST_F(Vorschaudruck, any_other_failure_is_reported_and_the_other_pages_are_printed)

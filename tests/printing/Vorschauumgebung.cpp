@@ -2,6 +2,13 @@
 
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Globale.h"
+
+void Vorschauumgebung::SetUp()
+{
+    StammdatenTestumgebung::SetUp();
+    ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+}
 
 void Vorschauumgebung::RanglisteSpeichern(const QString& titel, const QStringList& seiten)
 {

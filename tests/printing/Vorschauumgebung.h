@@ -6,11 +6,13 @@
 
 #include <QStringList>
 
-// A database with the current schema, a main window's tag, and the recording printer and
-// scripted print dialog. Result pages are written as the evaluation stores them.
+// A database with the current schema, the program ini, a main window's tag, and the recording
+// printer and scripted print dialog. Result pages are written as the evaluation stores them.
 class Vorschauumgebung : public StammdatenTestumgebung
 {
 protected:
+    void SetUp() override;
+
     // The prize list's title (`RV`.`Überschrift`) and its pages (`Preisliste`), in order.
     void RanglisteSpeichern(const QString& titel, const QStringList& seiten);
     // One `Züchterzettel` row.

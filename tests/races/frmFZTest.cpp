@@ -5,6 +5,7 @@
 #include "Datumzeitfeld.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
+#include "Protokollmitschnitt.h"
 #include "Testverband.h"
 #include "Zuechterflugdatenumgebung.h"
 
@@ -310,12 +311,18 @@ TEST_F(frmFZTest, a_repeated_clock_number_is_reported_and_nothing_stored_is_lost
     Uhr(*d, 1, QStringLiteral("1"), QStringLiteral("12.05 08:00:00"),
         QStringLiteral("13.05 20:00:00"), QStringLiteral("20:00:10"));
 
+    Protokollmitschnitt protokoll;
     d->cmdok->click();
 
-    ASSERT_EQ(dialoge->meldungen.size(), 1);
-    EXPECT_TRUE(dialoge->letzterText().startsWith(
-        QStringLiteral("Fehler 3022 ist in der Prozedur 'cmdOK_click' aufgetreten!\n")))
-        << dialoge->letzterText().toStdString();
+    // The clerk reads the German text; the engine's English detail is in the log only.
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral(
+                  "Fehler 3022 ist in der Prozedur 'cmdOK_click' aufgetreten!\nDie Änderungen "
+                  "wurden nicht gespeichert, da sie doppelte Werte in einem eindeutigen Index "
+                  "ergeben würden.")});
+    EXPECT_TRUE(protokoll.Zeilen().join(u'\n').contains(
+        QStringLiteral("UNIQUE constraint failed: Uhren.Flugnummer")))
+        << protokoll.Zeilen().join(u'\n').toStdString();
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_EQ(hauptfenster.tag, QString());
@@ -401,13 +408,15 @@ TEST_F(frmFZTest, a_failed_removal_is_reported_and_the_dialog_stays)
     d->cmdabbrechen->click();
     d->close();
 
-    EXPECT_EQ(dialoge->texte(),
-              QStringList({entfernen,
-                           QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdAbbrechen_Click' "
-                                          "aufgetreten!\nStörung"),
-                           entfernen,
-                           QStringLiteral("Fehler 3000 ist in der Prozedur 'Form_QueryUnload' "
-                                          "aufgetreten!\nStörung")}));
+    EXPECT_EQ(
+        dialoge->texte(),
+        QStringList(
+            {entfernen,
+             QStringLiteral("Fehler 3000 ist in der Prozedur 'cmdAbbrechen_Click' "
+                            "aufgetreten!\nDie Datenbank konnte den Vorgang nicht ausführen."),
+             entfernen,
+             QStringLiteral("Fehler 3000 ist in der Prozedur 'Form_QueryUnload' "
+                            "aufgetreten!\nDie Datenbank konnte den Vorgang nicht ausführen.")}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("Neu"));
     EXPECT_FALSE(Gesetzt(3, müller).isNull());

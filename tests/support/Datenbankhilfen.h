@@ -33,8 +33,8 @@ inline qint64 Anzahl(Datenbankverbindung& db, const QString& tabelle, const QStr
 }
 
 // Makes SQLite fail the statement that reaches the row: `wann` is a trigger's event and
-// table with its condition, e.g. "DELETE ON Tauben WHEN OLD.ID=2". The failure's description
-// is "Störung".
+// table with its condition, e.g. "DELETE ON Tauben WHEN OLD.ID=2". The failure is error 3000;
+// the trigger's text "Störung" goes to the log.
 inline void Störung(Datenbankverbindung& db, const QString& wann)
 {
     db.Ausführen(QStringLiteral("CREATE TEMP TRIGGER Störung BEFORE %1 BEGIN "

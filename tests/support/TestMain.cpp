@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 using Anwendung = QCoreApplication;
 #else
-#include <QApplication>
-using Anwendung = QApplication;
+// The program's own application, with its last-resort guard.
+#include "Fehlerfalle.h"
 #endif
 
 // Windows run offscreen: test discovery runs these binaries where no display exists.

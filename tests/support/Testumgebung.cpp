@@ -25,6 +25,7 @@ Eingriffsschutz::~Eingriffsschutz()
 void Eingriffsschutz::Zurücksetzen()
 {
     Testeingriffe::Setzen({});
+    Testeingriffe::WertSetzen({});
     Zeitdienst::JetztSetzen(std::nullopt);
     Zeitdienst::WartefaktorSetzen(1.0);
     DialogdienstSetzen(nullptr);

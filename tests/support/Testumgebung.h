@@ -28,7 +28,7 @@ void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
 QByteArray BeschädigteVerbandsdatei();
 
 // Puts every hook and seam that tests set back to what a program that just started has: no
-// test point handler (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
+// test point handlers (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
 // platform's port paths and port list (Portzuordnung), no registered serial control
 // (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the program inis

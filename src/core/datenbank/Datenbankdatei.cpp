@@ -1,5 +1,6 @@
 #include "Datenbankdatei.h"
 
+#include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 
@@ -29,13 +30,6 @@ Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
         DatenbankfehlerWerfen(db, ergebnis);
     }
     return Vorbereitet(anweisung);
-}
-
-void alteDateiEntfernen(const QString& pfad)
-{
-    if (QFile::exists(pfad) && !QFile::remove(pfad))
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Die Datei '%1' kann nicht gelöscht werden.").arg(pfad));
 }
 
 // Whether the rows with keys from `ab` on can be read: the first step gives a row or the end.
@@ -148,13 +142,14 @@ bool Intakt(const QString& pfad, Prüfung prüfung)
     try {
         // Opening reads the table definitions already.
         Datenbankverbindung datenbank(pfad);
-        if (prüfung == Prüfung::Gründlich)
-            return datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
-                   QLatin1String("ok");
         const qint64 länge =
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
             datenbank.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
-        return länge == QFileInfo(pfad).size();
+        if (länge != QFileInfo(pfad).size())
+            return false;
+        return prüfung == Prüfung::Öffnen ||
+               datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
+                   QLatin1String("ok");
     } catch (const Fehler&) {
         return false;
     }
@@ -162,7 +157,7 @@ bool Intakt(const QString& pfad, Prüfung prüfung)
 
 void Komprimieren(const QString& quelle, const QString& ziel)
 {
-    alteDateiEntfernen(ziel);
+    DateiEntfernen(ziel);
     Datenbankverbindung datenbank(quelle);
     datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
 }
@@ -183,7 +178,7 @@ QStringList NeuAufbauen(const QString& quelle, const QString& ziel)
             {liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString()});
     liste.Schließen();
 
-    alteDateiEntfernen(ziel);
+    DateiEntfernen(ziel);
     QStringList unvollständig;
     try {
         auto neu = Datenbankverbindung::Anlegen(ziel);

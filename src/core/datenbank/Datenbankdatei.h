@@ -8,8 +8,8 @@ namespace Datenbankdatei {
 
 // How Intakt looks. Öffnen: the file opens as a database, its table definitions read, and the
 // length its header gives is the file's length (no file cut short or joined from parts of
-// different files); milliseconds on any size. Gründlich: SQLite's integrity check of every
-// page, record and index; most of a second on a 50 MB file.
+// different files); milliseconds on any size. Gründlich: that, and SQLite's integrity check of
+// every page, record and index; most of a second on a 50 MB file.
 enum class Prüfung { Öffnen, Gründlich };
 
 // True when the file passes the check.

@@ -1,31 +1,42 @@
 #include "Datenbankfehler.h"
 
+#include <QDebug>
 #include <sqlite3.h>
 
-Fehler Datenbankfehler(int ergebnis, const QString& meldung)
+namespace {
+
+long Nummer(int ergebnis)
 {
     switch (ergebnis) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return Fehler(
-            Fehlernummer::DoppelterSchlüssel,
-            QStringLiteral("Doppelter Wert in einem eindeutigen Index (%1).").arg(meldung));
+        return Fehlernummer::DoppelterSchlüssel;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return Fehler(
-            Fehlernummer::KeinVerknüpfterDatensatz,
-            QStringLiteral("Ein verknüpfter Datensatz ist erforderlich (%1).").arg(meldung));
+        return Fehlernummer::KeinVerknüpfterDatensatz;
     default:
         break;
     }
     switch (ergebnis & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return Fehler(
-            Fehlernummer::KeineDatenbank,
-            QStringLiteral("Die Datei ist keine Datenbank oder beschädigt (%1).").arg(meldung));
+        return Fehlernummer::KeineDatenbank;
     default:
-        return Fehler(Fehlernummer::Datenbankfehler, meldung);
+        return Fehlernummer::Datenbankfehler;
     }
+}
+
+} // namespace
+
+Fehler Datenbankfehler(int ergebnis, const QString& meldung)
+{
+    const long nummer = Nummer(ergebnis);
+    // The engine's own words are English and name tables and columns: they are for the log,
+    // the clerk reads the number's German text.
+    qWarning().noquote() << QStringLiteral("Fehler %1 der Datenbank (SQLite %2): %3")
+                                .arg(nummer)
+                                .arg(ergebnis)
+                                .arg(meldung);
+    return Fehler(nummer);
 }
 
 void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis)

@@ -7,7 +7,9 @@
 struct sqlite3;
 
 // The Fehler for an SQLite result code (extended codes on): a unique-key violation becomes
-// 3022, a missing related record 3201, a file that is no database (or is damaged) 3049.
+// 3022, a missing related record 3201, a file that is no database (or is damaged) 3049, any
+// other failure 3000. Its description is the number's German text (Fehlertext); the engine's
+// own message `meldung` goes to the log (qWarning, stderr), never to the user.
 Fehler Datenbankfehler(int ergebnis, const QString& meldung);
 
 // Throws the Fehler for the connection's last result code.

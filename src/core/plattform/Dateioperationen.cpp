@@ -1,6 +1,7 @@
 #include "Dateioperationen.h"
 
 #include "Fehler.h"
+#include "Testeingriffe.h"
 
 #include <QFile>
 #include <fcntl.h>
@@ -65,6 +66,14 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
     DateiUmbenennen(neu, ziel);
 }
 
+void DateiEntfernen(const QString& datei)
+{
+    std::error_code code;
+    std::filesystem::remove(pfad(datei), code);
+    if (code)
+        DateifehlerWerfen(code, datei);
+}
+
 void DateiUmbenennen(const QString& alt, const QString& neu)
 {
     std::error_code code;
@@ -90,5 +99,6 @@ qint64 FreierSpeicher(const QString& datei)
     const auto platz = std::filesystem::space(stelle, code);
     if (code)
         DateifehlerWerfen(code, datei);
-    return static_cast<qint64>(platz.available);
+    return Eingriffswert(QStringLiteral("Freier Speicher"), datei,
+                         static_cast<qint64>(platz.available));
 }

@@ -17,6 +17,9 @@ void DateiKopieren(const QString& quelle, const QString& ziel);
 // old file or the new one, never missing or half written. Both lie in the same folder.
 void DateiErsetzen(const QString& neu, const QString& ziel);
 
+// Removes the file where it exists; one that stays throws.
+void DateiEntfernen(const QString& datei);
+
 // Renames the file; an existing file of the new name is replaced. Both lie on one file system.
 void DateiUmbenennen(const QString& alt, const QString& neu);
 

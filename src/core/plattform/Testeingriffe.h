@@ -4,25 +4,41 @@
 #include <functional>
 
 // Named points where a test steps into the program to make a step fail that no test can
-// break from outside (a file that the program itself builds and at once puts in place). The
-// program calls Eingriff at each point; without a handler, as always outside tests, that does
-// nothing. A handler that throws fails the step like a failing disk.
+// break from outside (a file that the program itself builds and at once puts in place), or to
+// give a value that no test can set from outside (the free space of a disk). The program calls
+// Eingriff or Eingriffswert at each point; without a handler, as always outside tests, that
+// does nothing. A handler that throws fails the step like a failing disk.
 //
-// Points: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the path of the
-// new database file before it is checked and takes the place of "Stamm.mdb"; "Datensicherung
-// Volumen", with the path of a backup volume before it is created; "Datensicherung ersetzt",
-// with the path of "Stamm.mdb" after the restore put it aside as "AltStamm.mdb" and before the
-// restored file takes its place; "Verbandsorte löschen", with the path of the federation's
-// file before the import deletes it.
+// Points of Eingriff: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the
+// path of the new database file before it is checked and takes the place of "Stamm.mdb";
+// "Datensicherung Volumen", with the path of a backup volume before it is created;
+// "Datensicherung lesen", with the path of a volume or saved file before a piece of it is read;
+// "Datensicherung ersetzt", with the path that the restore's exchange writes next: the copy
+// "AltStamm.mdb.neu", "AltStamm.mdb" that the copy replaces, and "Stamm.mdb" that the restored
+// file replaces; "Ergebnistabelle geleert", with the name of the result table just emptied
+// inside the transaction that empties all three; "Verbandsorte löschen", with the path of the
+// federation's file before the import deletes it.
+//
+// Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
+// the bytes free there.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;
+using Werthandler =
+    std::function<qint64(const QString& stelle, const QString& detail, qint64 wert)>;
 
 // Installs the handler for every point (tests only); returns the one it replaces.
 Handler Setzen(Handler handler);
+
+// Installs the handler for every value point (tests only); it returns the value that the
+// program goes on with. Returns the one it replaces.
+Werthandler WertSetzen(Werthandler handler);
 
 } // namespace Testeingriffe
 
 // The point `stelle`, with a detail for the handler (a path, a step); may throw the handler's
 // exception.
 void Eingriff(const QString& stelle, const QString& detail);
+
+// The value point `stelle`: `wert` as measured, or what the handler makes of it.
+qint64 Eingriffswert(const QString& stelle, const QString& detail, qint64 wert);

@@ -128,10 +128,17 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
 
 void ErgebnistabellenLeeren(Datenbankverbindung& db)
 {
-    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
-        schritt(false, [&db, tabelle] {
-            db.Ausführen(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
-        });
+    // One transaction: a run that breaks off between the tables leaves all three as they were.
+    schritt(false, [&db] {
+        Transaktion transaktion(db);
+        for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+            schritt(false, [&db, tabelle] {
+                const QString name = QString::fromUtf8(tabelle);
+                db.Ausführen(QStringLiteral("DELETE FROM %1").arg(name));
+                Eingriff(QStringLiteral("Ergebnistabelle geleert"), name);
+            });
+        transaktion.Bestätigen();
+    });
 }
 
 void StammdatenbankKomprimieren(const QString& quelle, Datenbankdatei::Prüfung prüfung)
@@ -148,6 +155,12 @@ void mnuReorg_Click()
 
 void mnuReparieren_Click()
 {
+    StartReparatur();
+    schritt(true, StammdatenbankÖffnen);
+}
+
+void StartReparatur()
+{
     bool gesichert = false;
     {
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
@@ -158,5 +171,4 @@ void mnuReparieren_Click()
             schritt(true, reparieren);
     }
     reorganisieren(gesichert);
-    schritt(true, StammdatenbankÖffnen);
 }

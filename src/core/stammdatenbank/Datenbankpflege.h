@@ -18,11 +18,15 @@ void mnuReorg_Click();
 // reopens it like the reorganisation, without emptying the result tables. "Copy.mdb" keeps the
 // file as it was before the repair. Each failing step shows "Fehler <n> ist aufgetreten!" with
 // its description and the command goes on; so does a rebuild that could not read every row.
-// The start-up runs it before it opens the database.
 void mnuReparieren_Click();
 
-// Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order; a table
-// that cannot be emptied is passed over.
+// The repair of the start-up, before it opens the database: mnuReparieren_Click without its
+// last opening. The start-up opens the database itself and answers a file that still cannot
+// be read with the restore offer, so that the failure is not reported twice.
+void StartReparatur();
+
+// Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order and in one
+// transaction; a table that cannot be emptied is passed over.
 void ErgebnistabellenLeeren(Datenbankverbindung& db);
 
 // Compacts the closed database file `quelle` (the program folder's "Stamm.mdb" or a copy of

@@ -92,9 +92,10 @@ struct Rückholwahl
 };
 
 // The restore run, with the database closed: joins the volumes into "NeuStamm.mdb", checks the
-// volume lengths and that the result is a sound database, asks before it replaces an existing
-// "Stamm.mdb" (kept as "AltStamm.mdb") and reports. True when "Stamm.mdb" was replaced; on
-// every other end "Stamm.mdb" is as it was.
+// volume lengths and that the result is a sound database (SQLite's full integrity check), asks
+// before it replaces an existing "Stamm.mdb" (kept as "AltStamm.mdb", with the journal of a
+// change that file did not finish) and reports. True when "Stamm.mdb" was replaced; on every
+// other end "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
                        Sicherungsanzeige& anzeige);
 

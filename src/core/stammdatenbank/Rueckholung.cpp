@@ -20,6 +20,12 @@ namespace Datensicherung {
 
 namespace {
 
+// SQLite's rollback journal of the database file.
+QString journal(const QString& datenbank)
+{
+    return datenbank + QStringLiteral("-journal");
+}
+
 // One restore run; see DatenZurueckholen.
 class Rückhollauf
 {
@@ -32,6 +38,7 @@ public:
     bool Ausführen();
 
 private:
+    bool zurückholen();
     bool zusammenfügen(Schreibdatei& neu);
     bool disketteAnfordern(int v, bool wiederholt);
     QString ort() const;
@@ -48,25 +55,35 @@ private:
 bool Rückhollauf::Ausführen()
 {
     Mauszeiger(11);
+    bool ersetzt = false;
     try {
+        ersetzt = zurückholen();
+    } catch (const Fehler& fehler) {
+        lesefehlerMelden(fehler.Nummer());
+    }
+    // A run that replaced nothing leaves nothing behind.
+    if (!ersetzt)
+        QFile::remove(m_neu);
+    return ersetzt;
+}
+
+bool Rückhollauf::zurückholen()
+{
+    {
         Schreibdatei neu(m_neu);
         if (!zusammenfügen(neu))
             return false;
         neu.Schließen();
-        if (!Datenbankdatei::Intakt(m_neu, Datenbankdatei::Prüfung::Öffnen)) {
-            Beep();
-            MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
-                                  "Vorgang wird abgebrochen."),
-                   vbOKOnly | vbExclamation);
-            QFile::remove(m_neu);
-            return false;
-        }
-        return ersetzen();
-    } catch (const Fehler& fehler) {
-        lesefehlerMelden(fehler.Nummer());
-        QFile::remove(m_neu);
+    }
+    // Volumes have no checksum: a changed byte shows only in the database's own structure.
+    if (!Datenbankdatei::Intakt(m_neu)) {
+        Beep();
+        MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
+                              "Vorgang wird abgebrochen."),
+               vbOKOnly | vbExclamation);
         return false;
     }
+    return ersetzen();
 }
 
 // Where the volumes are looked for now: the folder, or the medium in the drive ("" when the
@@ -183,13 +200,14 @@ bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
     }
 }
 
-// The questions and the exchange: "Stamm.mdb" becomes "AltStamm.mdb" and "NeuStamm.mdb" takes
-// its place; when that fails half-way the previous database goes back.
+// The questions and the exchange. "Stamm.mdb" stays in place until the restored file takes
+// its place in one rename, so that it is at every moment the previous database or the restored
+// one; the previous one is kept beforehand as "AltStamm.mdb", a copy on the disk.
 bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    const bool vorhanden = QFileInfo(stamm).isFile();
     const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
+    const bool vorhanden = QFileInfo(stamm).isFile();
     if (vorhanden) {
         if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
                                   "Sie die aktuellen Daten durch diese Daten ersetzen?")
@@ -200,20 +218,30 @@ bool Rückhollauf::ersetzen()
                                   "ersetzen?"),
                    vbYesNo | vbExclamation) != vbYes)
             return false;
-        DateiUmbenennen(stamm, alt);
-    }
-    try {
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
-        DateiErsetzen(m_neu, stamm);
-    } catch (...) {
-        if (vorhanden) {
-            try {
-                DateiUmbenennen(alt, stamm);
-            } catch (const Fehler&) {
-            }
+        // A copy, not a second name of the same file: a database used on after a run that
+        // broke off must not change the one kept.
+        const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
+        try {
+            DateiEntfernen(journal(alt));
+            Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
+            DateiKopieren(stamm, kopie);
+            Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
+            DateiErsetzen(kopie, alt);
+        } catch (...) {
+            QFile::remove(kopie);
+            throw;
         }
-        throw;
     }
+    // The journal of a change that the previous file did not finish belongs to that file (and
+    // so to its copy): beside the restored file the next opening would write old pages into it.
+    if (QFileInfo::exists(journal(stamm))) {
+        if (vorhanden)
+            DateiUmbenennen(journal(stamm), journal(alt));
+        else
+            DateiEntfernen(journal(stamm));
+    }
+    Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
+    DateiErsetzen(m_neu, stamm);
     MsgBox(QStringLiteral("Die Datensicherung vom '%1' wurde erfolgreich zurückgeholt.")
                .arg(m_satz->datum),
            vbOKOnly | vbInformation);

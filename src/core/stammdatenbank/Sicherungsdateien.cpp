@@ -54,6 +54,7 @@ Lesedatei::~Lesedatei()
 
 QByteArray Lesedatei::Lesen(qint64 länge)
 {
+    Eingriff(QStringLiteral("Datensicherung lesen"), m_pfad);
     QByteArray stück(länge, Qt::Uninitialized);
     qint64 gelesen = 0;
     while (gelesen < länge) {

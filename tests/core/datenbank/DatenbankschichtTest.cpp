@@ -2,6 +2,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankfehler.h"
 #include "Datenbankhilfen.h"
+#include "Protokollmitschnitt.h"
 #include "Zeitdienst.h"
 
 #include <QFile>
@@ -75,6 +76,43 @@ TEST_F(Datenbankschicht, statements_take_bound_parameters_and_report_their_fault
     EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("DELETE FROM Vereine; DELETE FROM RV"); }),
               Fehlernummer::Datenbankfehler);
     EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 1);
+}
+
+TEST_F(Datenbankschicht, an_engine_failure_reads_in_german_and_its_english_detail_goes_to_the_log)
+{
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (3, 'Adler')");
+    const struct
+    {
+        const char* sql;
+        long nummer;
+        const char* beschreibung;
+        const char* detail;
+    } fälle[] = {
+        {"INSERT INTO Vereine (VNr, Name) VALUES (3, 'Falke')", 3022,
+         "Die Änderungen wurden nicht gespeichert, da sie doppelte Werte in einem eindeutigen "
+         "Index ergeben würden.",
+         "UNIQUE constraint failed: Vereine.VNr"},
+        {"INSERT INTO Züchter (VNr, ZNr) VALUES (9, 1)", 3201,
+         "Der Datensatz kann nicht hinzugefügt oder geändert werden, da ein verknüpfter "
+         "Datensatz erforderlich ist.",
+         "FOREIGN KEY constraint failed"},
+        {"SELECT * FROM Fehlt", 3000, "Die Datenbank konnte den Vorgang nicht ausführen.",
+         "no such table: Fehlt"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.sql);
+        Protokollmitschnitt protokoll;
+        try {
+            Datenbank->Ausführen(QString::fromUtf8(fall.sql));
+            ADD_FAILURE() << "no failure";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Nummer(), fall.nummer);
+            EXPECT_EQ(fehler.Beschreibung(), QString::fromUtf8(fall.beschreibung));
+        }
+        ASSERT_EQ(protokoll.Zeilen().size(), 1);
+        EXPECT_TRUE(protokoll.Zeilen()[0].contains(QString::fromUtf8(fall.detail)))
+            << protokoll.Zeilen()[0].toStdString();
+    }
 }
 
 TEST_F(Datenbankschicht, a_null_text_binds_as_null_and_an_empty_one_as_the_empty_text)

@@ -133,7 +133,8 @@ TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
 {
     const QString art = GetParam();
     Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
-        ASSERT_EQ(stelle, "Datenbankpflege komprimiert");
+        if (stelle != "Datenbankpflege komprimiert")
+            return;
         if (art == "abbruch")
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
         QFile neu(datei);

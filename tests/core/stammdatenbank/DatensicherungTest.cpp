@@ -3,6 +3,7 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Installation.h"
+#include "Programmordner.h"
 #include "Testeingriffe.h"
 #include "Testlaufwerk.h"
 #include "Testumgebung.h"
@@ -265,6 +266,36 @@ TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
 }
 
+// At each point between the statements the test keeps what a kill would leave on the disk:
+// the file and its journal, which the next opening rolls back.
+TEST_F(Datensicherungstest, the_preparation_empties_the_result_tables_all_at_once)
+{
+    QStringList abbilder;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& tabelle) {
+        if (stelle != "Ergebnistabelle geleert")
+            return;
+        const QString abbild = Datei("Abbild " + tabelle);
+        QDir().mkpath(abbild);
+        for (const QString name : {"Stamm.mdb", "Stamm.mdb-journal"})
+            if (QFile::exists(Datei(name))) {
+                ASSERT_TRUE(QFile::copy(Datei(name), abbild + "/" + name));
+            }
+        abbilder.append(abbild);
+    });
+
+    DatenbankKomprimieren();
+
+    ASSERT_EQ(abbilder.size(), 3);
+    for (const QString& abbild : abbilder) {
+        SCOPED_TRACE(abbild.toStdString());
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Auswertung"), 2);
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Preisliste"), 20);
+        EXPECT_EQ(anzahl(abbild + "/Stamm.mdb", "Züchterzettel"), 1);
+    }
+    for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
+        EXPECT_EQ(anzahl(stamm(), tabelle), 0) << tabelle;
+}
+
 TEST_F(Datensicherungstest, the_restore_into_a_missing_database_asks_nothing)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
@@ -397,25 +428,156 @@ TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
         EXPECT_EQ(dialoge->meldungen.size(), antworten.size());
         EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
         EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
+        EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
     }
 }
 
-TEST_F(Datensicherungstest, an_exchange_that_fails_half_way_puts_the_database_back)
+// The exchange watched at each of its steps, then stopped at each as by a failing disk:
+// "Stamm.mdb" is the previous database up to the last rename, and a stop leaves it so.
+TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_at_every_step)
 {
-    volumenAnlegen(sicher(), Dateiinhalt(stamm()));
+    const QByteArray gesichert = Dateiinhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
     Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
     const QByteArray aktuell = Dateiinhalt(stamm());
-    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
-        if (stelle == "Datensicherung ersetzt")
-            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    QStringList schritte;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        if (stelle != "Datensicherung ersetzt")
+            return;
+        schritte.append(QFileInfo(datei).fileName());
+        EXPECT_EQ(Dateiinhalt(stamm()), aktuell) << datei.toStdString();
     });
     dialoge->Antworten({vbYes, vbYes});
 
+    EXPECT_TRUE(zurückholen(true));
+
+    EXPECT_EQ(schritte, QStringList({"AltStamm.mdb.neu", "AltStamm.mdb", "Stamm.mdb"}));
+    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
+    EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
+
+    for (int stopp = 0; stopp < schritte.size(); ++stopp) {
+        SCOPED_TRACE(schritte[stopp].toStdString());
+        DateiSchreiben(stamm(), aktuell);
+        DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
+        int schritt = 0;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
+                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        });
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes, vbYes});
+
+        EXPECT_FALSE(zurückholen(true));
+
+        EXPECT_EQ(dialoge->letzterText(), "Es ist ein Fehler(Error #75) aufgetreten.");
+        EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
+        // Only the last step finds the copy in place.
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")),
+                  stopp == 2 ? aktuell : QByteArray("frühere Daten"));
+        EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
+    }
+}
+
+// A run killed in the middle of a change leaves its journal beside "Stamm.mdb"; the next
+// opening would write the pages it holds into whatever file then has that name.
+TEST_F(Datensicherungstest, the_journal_of_the_previous_file_goes_with_its_copy)
+{
+    const QByteArray gesichert = Dateiinhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
+    QByteArray journal;
+    {
+        Datenbankverbindung db(stamm());
+        db.Ausführen("UPDATE Preisliste SET Eintrag=lower(Eintrag) || 'x'");
+        // A small cache writes the journal out before the end of the change.
+        db.Ausführen("PRAGMA cache_size=2");
+        db.Ausführen("BEGIN");
+        db.Ausführen("UPDATE Preisliste SET Eintrag=upper(Eintrag)");
+        journal = Dateiinhalt(stamm() + "-journal");
+        db.Ausführen("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.isEmpty());
+    const QByteArray aktuell = Dateiinhalt(stamm());
+    for (const bool vorhanden : {true, false}) {
+        SCOPED_TRACE(vorhanden);
+        DateiSchreiben(stamm() + "-journal", journal);
+        DateiSchreiben(Datei("AltStamm.mdb-journal"), "zu einer früheren Kopie");
+        if (vorhanden)
+            DateiSchreiben(stamm(), aktuell);
+        else
+            QFile::remove(stamm());
+        dialoge->Antworten({vbYes, vbYes});
+
+        EXPECT_TRUE(zurückholen(true));
+
+        // Read as the next start reads it: unchanged.
+        EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+        EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+        EXPECT_FALSE(QFile::exists(stamm() + "-journal"));
+        if (vorhanden) {
+            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb-journal")), journal);
+            // The copy with its journal opens as the previous file stood.
+            anzahl(Datei("AltStamm.mdb"), "Preisliste");
+            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
+            EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb-journal")));
+        }
+    }
+}
+
+// Bytes changed inside a volume: the joined file opens and has its full length, but the
+// structure of a table is broken.
+TEST_F(Datensicherungstest, a_volume_with_changed_bytes_is_refused)
+{
+    QByteArray datenbank = Dateiinhalt(stamm());
+    {
+        Datenbankverbindung db(stamm());
+        const qint64 seite =
+            db.Einzelwert("SELECT rootpage FROM sqlite_master WHERE name='Züchter'").toLongLong();
+        const qint64 größe = db.Einzelwert("PRAGMA page_size").toLongLong();
+        datenbank.replace((seite - 1) * größe, 8, QByteArray(8, '\x55'));
+        db.Ausführen("DELETE FROM Züchter");
+    }
+    volumenAnlegen(sicher(), datenbank);
+    const QByteArray vorher = Dateiinhalt(stamm());
+
     EXPECT_FALSE(zurückholen(true));
 
-    EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
-    EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
-    EXPECT_EQ(dialoge->letzterText(), "Es ist ein Fehler(Error #75) aufgetreten.");
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die zurückgeholten Daten sind keine fehlerfreie "
+                                            "Datenbank. Vorgang wird abgebrochen."});
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+    EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList{"Stamm.mdb"});
+}
+
+TEST_F(Datensicherungstest, a_read_error_has_its_own_message_and_replaces_nothing)
+{
+    volumenAnlegen(sicher(), zufallsbytes(voll + 10, 5));
+    const QByteArray vorher = Dateiinhalt(stamm());
+    const struct
+    {
+        long fehler;
+        QString text;
+        int stil;
+    } fälle[] = {{57,
+                  "Es ist ein Fehler beim einlesen der Daten aufgetreten.\n Überprüfen Sie die "
+                  "Laufwerksverbindung oder den Datenträger.",
+                  vbCritical},
+                 {61, "Es ist ein Fehler(Error #61) aufgetreten.", vbExclamation}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.fehler);
+        Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+            if (stelle == "Datensicherung lesen" && datei.endsWith("D002v002.vtd"))
+                throw Fehler(fall.fehler);
+        });
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(zurückholen(true));
+
+        EXPECT_EQ(dialoge->texte(), QStringList{fall.text});
+        EXPECT_EQ(dialoge->meldungen[0].stil, fall.stil);
+        EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+        EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList{"Stamm.mdb"});
+    }
 }
 
 // --- the folder part dropped after it began ---
@@ -477,6 +639,7 @@ TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
 const QString Schreibgeschützt =
     "Der Datenträger ist Schreibgeschützt. Wollen Sie es erneut versuchen?";
 const QString Abgebrochen = "Die Datensicherung wurde abgebrochen.";
+const QString ArtWählen = "Sie müssen die Art der Datensicherung wählen.";
 
 const QStringList Vorher = {"D001v001.vtd", "D001v003.vtd", "D002v003.vtd", "notiz.txt"};
 
@@ -723,7 +886,7 @@ TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
 {
     const QByteArray vorher = Dateiinhalt(stamm());
     EXPECT_EQ(sichern(false, false), Sicherungsausgang::Abgewiesen);
-    EXPECT_EQ(dialoge->texte(), QStringList{"Sie müssen die Art der Datensicherung wählen."});
+    EXPECT_EQ(dialoge->texte(), QStringList{ArtWählen});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
     EXPECT_EQ(Dateiinhalt(stamm()), vorher);
     EXPECT_FALSE(QFile::exists(Datei("Copy2.mdb")));
@@ -734,6 +897,150 @@ TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
     EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
     EXPECT_EQ(dialoge->texte(), QStringList{Abgebrochen});
     EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+}
+
+// --- free space ---
+
+struct Platzfall
+{
+    const char* name;
+    bool sicherungsordner; // the space of the backup folder, else of the program folder
+    qint64 frei;           // beyond the length of "Stamm.mdb" at the time it is asked
+    bool aufDisketten;
+    bool inOrdner;
+    Sicherungsausgang ausgang;
+    QStringList texte; // %1: the backup folder
+};
+
+void PrintTo(const Platzfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const QString KeinPlatz = "Es steht nicht genügend Festplattenspeicher zur Verfügung.";
+const QString KeineKopie = "Der Festplatttenspeicher reicht nicht aus, um auf der Festplatte "
+                           "eine Sicherungskopie zu erstellen.";
+const QString InDenOrdner = "Die Datensicherung in den Ordner wurde erfolgreich durchgeführt.";
+
+class Speicherplatz : public Datensicherungstest, public ::testing::WithParamInterface<Platzfall>
+{
+};
+
+TEST_P(Speicherplatz, too_little_room_refuses_the_backup_or_drops_its_part)
+{
+    const Platzfall& fall = GetParam();
+    const QString gefragt = fall.sicherungsordner ? sicher() : Programmordner::Pfad();
+    Testeingriffe::WertSetzen([&](const QString& stelle, const QString& pfad, qint64 wert) {
+        return stelle == "Freier Speicher" && pfad == gefragt
+                   ? QFileInfo(stamm()).size() + fall.frei
+                   : wert;
+    });
+    laufwerk.MediumAnlegen();
+    laufwerk.BeiMeldung(einlegen(1), 0);
+    const QByteArray vorher = Dateiinhalt(stamm());
+
+    EXPECT_EQ(sichern(fall.aufDisketten, fall.inOrdner), fall.ausgang);
+
+    QStringList texte;
+    for (const QString& text : fall.texte)
+        texte.append(text.arg(sicher()));
+    EXPECT_EQ(dialoge->texte(), texte);
+    const bool vorbereitet = fall.ausgang == Sicherungsausgang::Beendet || fall.aufDisketten;
+    EXPECT_EQ(Dateiinhalt(stamm()) == vorher, !vorbereitet);
+    EXPECT_EQ(ordnerinhalt(sicher()),
+              texte.contains(InDenOrdner) ? QStringList{"D001v001.vtd"} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datensicherung, Speicherplatz,
+    ::testing::Values(Platzfall{"program_drive_full",
+                                false,
+                                0,
+                                false,
+                                true,
+                                Sicherungsausgang::Abgewiesen,
+                                {KeinPlatz}},
+                      Platzfall{"program_drive_one_byte_more",
+                                false,
+                                1,
+                                false,
+                                true,
+                                Sicherungsausgang::Beendet,
+                                {InDenOrdner}},
+                      Platzfall{"no_room_for_the_disk_part",
+                                false,
+                                499,
+                                true,
+                                false,
+                                Sicherungsausgang::Abgewiesen,
+                                {KeineKopie, ArtWählen}},
+                      Platzfall{"the_folder_part_goes_on_alone",
+                                false,
+                                499,
+                                true,
+                                true,
+                                Sicherungsausgang::Beendet,
+                                {KeineKopie, InDenOrdner}},
+                      Platzfall{"room_for_the_disk_part",
+                                false,
+                                500,
+                                true,
+                                false,
+                                Sicherungsausgang::Beendet,
+                                {einlegen(1), AufDiskette}},
+                      Platzfall{"backup_folder_full",
+                                true,
+                                499,
+                                false,
+                                true,
+                                Sicherungsausgang::Beendet,
+                                {"Es ist nicht genügend Speicherplatz auf Laufwerk '%1' vorhanden.",
+                                 Abgebrochen}},
+                      Platzfall{"backup_folder_just_enough",
+                                true,
+                                500,
+                                false,
+                                true,
+                                Sicherungsausgang::Beendet,
+                                {InDenOrdner}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Datensicherungstest, the_title_tells_that_the_disk_part_has_no_room)
+{
+    Testeingriffe::WertSetzen([&](const QString&, const QString& pfad, qint64 wert) {
+        return pfad == Programmordner::Pfad() ? QFileInfo(stamm()).size() + 499 : wert;
+    });
+
+    sichern(true, false);
+
+    ASSERT_FALSE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(dialoge->meldungen[0].titel, "Nicht genügend freier Festplattenspeicher vorhanden");
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+}
+
+TEST_F(Datensicherungstest, the_restore_needs_twice_the_volumes_free)
+{
+    volumenAnlegen(sicher(), zufallsbytes(voll + 10, 5));
+    const QByteArray vorher = Dateiinhalt(stamm());
+    for (const qint64 frei : {4 * voll - 1, 4 * voll}) {
+        SCOPED_TRACE(frei);
+        Testeingriffe::WertSetzen([&](const QString& stelle, const QString& pfad, qint64 wert) {
+            return stelle == "Freier Speicher" && pfad == Programmordner::Pfad() ? frei : wert;
+        });
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(zurückholen(true));
+
+        // With room the random bytes are joined, and refused as no database.
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{frei < 4 * voll
+                                  ? "Es ist nicht genügend freier Speicher auf der Festplatte "
+                                    "vorhanden."
+                                  : "Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
+                                    "Vorgang wird abgebrochen."});
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+        EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+    }
 }
 
 TEST_F(Datensicherungstest, the_restore_from_disks_cancels_at_once_or_after_a_question)

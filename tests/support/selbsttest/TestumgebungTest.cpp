@@ -40,6 +40,10 @@ void allesSetzen(int& aufrufe, Hauptfenster* fenster)
     ProgrammIni.File("/daten/Brevolux.ini");
     VersionenIni.File("/daten/Versionen.ini");
     Testeingriffe::Setzen([&](const QString&, const QString&) { ++aufrufe; });
+    Testeingriffe::WertSetzen([&](const QString&, const QString&, qint64) -> qint64 {
+        ++aufrufe;
+        return 0;
+    });
     Zeitdienst::JetztSetzen(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
     Zeitdienst::WartefaktorSetzen(0.5);
     DialogdienstSetzen(std::make_shared<SkriptDialogdienst>());
@@ -60,6 +64,7 @@ void erwarteUrzustand(const int& aufrufe)
 {
     const int vorher = aufrufe;
     Eingriff("Datenbankpflege komprimiert", "/tmp/x");
+    EXPECT_EQ(Eingriffswert("Freier Speicher", "/tmp", 7), 7);
     EXPECT_EQ(Portzuordnung::Pfad(3), "/dev/ttyS2");
     EXPECT_FALSE(Portzuordnung::Portliste().contains("/dev/pts/99"));
     EXPECT_EQ(aufrufe, vorher);
