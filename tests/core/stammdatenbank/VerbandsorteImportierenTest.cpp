@@ -255,12 +255,8 @@ constexpr int Katalogzeilen = 14 * Seite;
 constexpr int Definition = 24 * Seite;
 constexpr int Zeilen = 26 * Seite;
 
-void wort(QByteArray& datei, int stelle, quint16 wert)
-{
-    qToLittleEndian(wert, datei.data() + stelle);
-}
-
-void doppelwort(QByteArray& datei, int stelle, quint32 wert)
+// A word (quint16) or a double word (quint32) of the file, as the format stores it.
+template <typename Zahl> void setzen(QByteArray& datei, int stelle, Zahl wert)
 {
     qToLittleEndian(wert, datei.data() + stelle);
 }
@@ -279,30 +275,36 @@ TEST_F(Verbandsortimport, a_damaged_jet_file_is_refused_and_changes_nothing)
         std::function<void(QByteArray&)> beschädigen;
     } fälle[] = {
         {"row count FF FF on the table's page",
-         [](QByteArray& d) { wort(d, Zeilen + 12, 0xffff); }},
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 12, 0xffff); }},
         {"row count FF FF in the larger file",
          [](QByteArray& d) { d = BeschädigteVerbandsdatei(); }},
         {"row count FF FF on the catalog's page",
-         [](QByteArray& d) { wort(d, Katalogzeilen + 12, 0xffff); }},
-        {"one row more than the page holds", [](QByteArray& d) { wort(d, Zeilen + 12, 8); }},
-        {"a row offset past the page", [](QByteArray& d) { wort(d, Zeilen + 14, 0x1fff); }},
-        {"a row offset inside the offset table", [](QByteArray& d) { wort(d, Zeilen + 14, 16); }},
-        {"a row's column count FF FF", [](QByteArray& d) { wort(d, ersteZeile(d), 0xffff); }},
-        {"a row's column count 0", [](QByteArray& d) { wort(d, ersteZeile(d), 0); }},
+         [](QByteArray& d) { setzen<quint16>(d, Katalogzeilen + 12, 0xffff); }},
+        {"one row more than the page holds",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 12, 8); }},
+        {"a row offset past the page",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 14, 0x1fff); }},
+        {"a row offset inside the offset table",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 14, 16); }},
+        {"a row's column count FF FF",
+         [](QByteArray& d) { setzen<quint16>(d, ersteZeile(d), 0xffff); }},
+        {"a row's column count 0", [](QByteArray& d) { setzen<quint16>(d, ersteZeile(d), 0); }},
         // The first row ends the page: its null mask is the last byte, the count of its
         // variable-length columns before it, their offsets before that.
         {"a row's variable-length count FF FF",
-         [](QByteArray& d) { wort(d, Zeilen + Seite - 3, 0xffff); }},
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + Seite - 3, 0xffff); }},
         {"a variable-length value past its row",
-         [](QByteArray& d) { wort(d, Zeilen + Seite - 5, 0x7fff); }},
-        {"the table's column count FF FF", [](QByteArray& d) { wort(d, Definition + 45, 0xffff); }},
-        {"the table's column count 200", [](QByteArray& d) { wort(d, Definition + 45, 200); }},
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + Seite - 5, 0x7fff); }},
+        {"the table's column count FF FF",
+         [](QByteArray& d) { setzen<quint16>(d, Definition + 45, 0xffff); }},
+        {"the table's column count 200",
+         [](QByteArray& d) { setzen<quint16>(d, Definition + 45, 200); }},
         {"the table's row count one more",
-         [](QByteArray& d) { doppelwort(d, Definition + 16, 8); }},
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 16, 8); }},
         {"the table's definition continued on itself",
-         [](QByteArray& d) { doppelwort(d, Definition + 4, 24); }},
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 4, 24); }},
         {"the usage map on a page past the end",
-         [](QByteArray& d) { doppelwort(d, Definition + 55, 0xffffff00); }},
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 55, 0xffffff00); }},
         {"a jet 3 file", [](QByteArray& d) { d[0x14] = 0; }},
         {"cut inside the table's page", [](QByteArray& d) { d.truncate(Zeilen + 2000); }},
         {"cut before the table's page", [](QByteArray& d) { d.truncate(Zeilen); }},
