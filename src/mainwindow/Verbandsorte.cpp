@@ -83,9 +83,15 @@ bool mnuVorte_Click()
         if (!herunterladen(ziel) && !wählen(ziel))
             return false;
         Mauszeiger(11);
-        VerbandsorteImportieren(OffeneDatenbank(), ziel);
+        const bool gelöscht = VerbandsorteImportieren(OffeneDatenbank(), ziel);
         Mauszeiger(0);
         MsgBox(QStringLiteral("Verbandsorte Import durchgeführt"), vbOKOnly);
+        if (!gelöscht)
+            MsgBox(QStringLiteral("Die Datei '%1' konnte nach dem Import nicht gelöscht werden. "
+                                  "Bitte löschen Sie sie selbst, sonst wird sie beim nächsten "
+                                  "Programmstart noch einmal eingelesen.")
+                       .arg(ziel),
+                   vbInformation);
         if (Hauptfenster* fenster = HauptfensterHolen())
             fenster->Liste_laden();
         return true;

@@ -9,7 +9,8 @@ inline const QString VerbandsdateiPfad = QStringLiteral("verbandsorte/Verbandsor
 // newer list: downloads the federation's release-site file from the update server, or, when
 // that gives no database (no server, no answer, 501 bytes or fewer, neither database format),
 // lets the user choose one; places it as "VOrte.mdb" in the program folder, imports it into
-// the open Datenbank (VerbandsorteImportieren) and reports "Verbandsorte Import durchgeführt".
+// the open Datenbank (VerbandsorteImportieren) and reports "Verbandsorte Import durchgeführt";
+// when the file could not be deleted afterwards, a notice that names it follows.
 // A failure shows "Fehler <n> ist in der Prozedur 'ImportA' aufgetreten!"; the old rows stay.
 // True when the list was imported; false after a failure, a cancelled dialog or a chosen file
 // that is empty.

@@ -167,6 +167,23 @@ TEST_F(Programmstart, a_federation_file_found_at_start_is_imported_by_the_upgrad
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
+TEST_F(Programmstart, a_damaged_federation_file_found_at_start_is_passed_over_and_kept)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    Ausführen("INSERT INTO Verbandsorte (Name, Länge, Breite) VALUES ('Alt', 1, 2)");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    DateiSchreiben(Datei("VORTE.MDB"), BeschädigteVerbandsdatei());
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT Name FROM Verbandsorte"), QStringList({"Alt"}));
+    EXPECT_EQ(Dateiinhalt(Datei("VORTE.MDB")), BeschädigteVerbandsdatei());
+    EXPECT_FALSE(QFile::exists(Datei("Orte")));
+    EXPECT_TRUE(hauptfenster->isVisible());
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
 TEST_F(Programmstart, a_second_instance_is_refused_before_it_touches_anything)
 {
     QLockFile andere(Datei(QStringLiteral("Brevolux.lock")));

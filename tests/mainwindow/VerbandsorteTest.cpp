@@ -3,8 +3,10 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
+#include "Fehler.h"
 #include "Globale.h"
 #include "HttpTestserver.h"
+#include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
 #include <QApplication>
@@ -98,6 +100,29 @@ TEST_F(VerbandsorteBefehl, a_chosen_file_is_imported_and_reported)
     EXPECT_EQ(dateienImOrdner(), QStringList());
     EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
     EXPECT_TRUE(QFile::exists(gewählt));
+}
+
+TEST_F(VerbandsorteBefehl, a_file_left_after_the_import_is_a_notice_not_a_failure)
+{
+    dialoge->dateien.enqueue(wählbar(testdaten("verbandsorte/vorte-klein.mdb")));
+    Testeingriffe::Setzen(
+        [](const QString&, const QString&) { throw Fehler(Fehlernummer::Zugriffverweigert); });
+
+    EXPECT_TRUE(mnuVorte_Click());
+
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_EQ(dialoge->meldungen[0].text, Erfolg);
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly);
+    EXPECT_EQ(dialoge->meldungen[1].text,
+              QStringLiteral("Die Datei '%1' konnte nach dem Import nicht gelöscht werden. Bitte "
+                             "löschen Sie sie selbst, sonst wird sie beim nächsten Programmstart "
+                             "noch einmal eingelesen.")
+                  .arg(Datei("VOrte.mdb")));
+    EXPECT_EQ(dialoge->meldungen[1].stil, vbInformation);
+    EXPECT_EQ(dateienImOrdner(), QStringList({"VOrte.mdb"}));
+    EXPECT_EQ(hauptfenster.listenLadungen, 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(VerbandsorteBefehl, the_file_left_by_an_earlier_import_can_be_chosen_itself)
@@ -214,6 +239,7 @@ TEST_F(VerbandsorteBefehl,
     } fälle[] = {
         {"text", "Reims;4021230;49151230\r\nBrügge;3132900;51124500\r\n"},
         {"cut jet file", testdaten("verbandsorte/vorte-klein.mdb").left(70000)},
+        {"jet file with a damaged page", BeschädigteVerbandsdatei()},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);

@@ -6,6 +6,8 @@
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 
+#include <QApplication>
+
 namespace {
 
 class Vermessung : public StammdatenTestumgebung
@@ -123,6 +125,110 @@ TEST_F(Vermessung, a_coordinate_fault_stops_the_run_with_the_site_first_and_keep
                            "59 Sekunden sein!",
                            "Züchter: 03 001 Müller\nBreitenkoordinate ist gleich Null!"}));
     EXPECT_TRUE(Entfernungen().isEmpty());
+}
+
+// Fanciers a (north of Reims) and b, sites Reims and Brügge, and a site at the south pole:
+// against a fancier at the north pole its distance fails (-1).
+class FehlendeEntfernung : public Vermessung
+{
+protected:
+    void SetUp() override
+    {
+        Vermessung::SetUp();
+        Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET Breite=90000000 WHERE ID=?"), {b});
+        südpol = Testverband(*Datenbank).Ort(QStringLiteral("Südpol"), 4021230, -90000000);
+        Datenbank->Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=7"));
+        ASSERT_EQ(Entfernung_berechnen(5123450, 90000000, 4021230, -90000000), -1);
+    }
+
+    static QString Fehlertext()
+    {
+        return QStringLiteral("Fehler bei der Entfernungsberechnung zwischen dem Züchter Janssen "
+                              "und dem Ort Südpol !!!\nKoordinaten des Züchters oder des Ortes "
+                              "sind falsch!\nPrüfen Sie beide Koordinaten in Stammdaten.");
+    }
+
+    qint32 südpol = 0;
+};
+
+TEST_F(FehlendeEntfernung, all_sites_ask_and_yes_stores_0_and_goes_on_while_no_stops)
+{
+    const qint32 aSüdpol = Entfernung_berechnen(7123456, 51012345, 4021230, -90000000);
+    for (const int antwort : {vbYes, vbNo}) {
+        SCOPED_TRACE(antwort);
+        dialoge->meldungen.clear();
+        hauptfenster.läufe.clear();
+        dialoge->Antworten({antwort});
+
+        Schlagvermessung(*Datenbank);
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_EQ(dialoge->meldungen[0].text,
+                  Fehlertext() + "\n\nSoll die Schlagvermessung, ohne die fehlerhafte Einfernung "
+                                 "zu berücksichtigen, weiter durchgeführt werden?");
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbCritical);
+        // The failing pair is the last of 6: the bar is at 96 when the question comes.
+        EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 17, 33, 49, 64, 80, 96, 100}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        const QStringList entfernungen = Entfernungen();
+        ASSERT_EQ(entfernungen.size(), antwort == vbYes ? 6 : 5);
+        EXPECT_TRUE(entfernungen.contains(Paar(a, südpol, aSüdpol)));
+        if (antwort == vbYes) {
+            EXPECT_TRUE(entfernungen.contains(Paar(b, südpol, 0)));
+            // b counts in the divisor although his pair holds 0.
+            EXPECT_EQ(Mittel(südpol), QString::number(qRound(aSüdpol / 2000.0)));
+            Datenbank->Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=7"));
+        } else {
+            EXPECT_EQ(Mittel(südpol), QStringLiteral("7"));
+            EXPECT_EQ(Mittel(reims), QStringLiteral("7"));
+        }
+    }
+}
+
+TEST_F(FehlendeEntfernung, one_site_stops_with_a_message_and_reports_it)
+{
+    const qint32 aSüdpol = Entfernung_berechnen(7123456, 51012345, 4021230, -90000000);
+
+    EXPECT_FALSE(SchlagvermessungOrt(*Datenbank, südpol));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text, Fehlertext());
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_EQ(Entfernungen(), QStringList{Paar(a, südpol, aSüdpol)});
+    EXPECT_EQ(Mittel(südpol), QStringLiteral("7"));
+    EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 50, 99, 100}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Vermessung,
+       the_progress_runs_over_the_pairs_every_one_for_all_sites_each_percent_once_for_one)
+{
+    // All sites: 4 pairs, 1 + (pair x 95 / 4) rounded half to even (47.5 gives 48).
+    Schlagvermessung(*Datenbank);
+    EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 25, 49, 72, 96, 100}));
+    EXPECT_EQ(hauptfenster.lauftexte, QStringList{"Schlagvermessung wird durchgeführt..."});
+
+    // 200 fanciers. One site: 1 + (pair x 98 / 200), each value once, up to 99.
+    {
+        Transaktion transaktion(*Datenbank);
+        Testverband v(*Datenbank);
+        for (int i = 0; i < 198; ++i)
+            v.Züchter(3, 10 + i, QStringLiteral("Z"), {{"Länge", 7000000}, {"Breite", 51000000}});
+        transaktion.Bestätigen();
+    }
+    hauptfenster.läufe.clear();
+    EXPECT_TRUE(SchlagvermessungOrt(*Datenbank, reims));
+    QList<int> erwartet;
+    for (int prozent = 0; prozent <= 100; ++prozent)
+        erwartet.append(prozent);
+    EXPECT_EQ(hauptfenster.läufe, erwartet);
+
+    // All sites: 400 pairs, each reported though many give the same value.
+    hauptfenster.läufe.clear();
+    Schlagvermessung(*Datenbank);
+    ASSERT_EQ(hauptfenster.läufe.size(), 1 + 400 + 1);
+    EXPECT_EQ(hauptfenster.läufe.mid(0, 4), QList<int>({0, 1, 1, 2}));
+    EXPECT_EQ(hauptfenster.läufe.mid(399), QList<int>({96, 96, 100}));
 }
 
 TEST_F(Vermessung, nothing_to_measure_says_so)

@@ -14,7 +14,12 @@ public:
     Testhauptfenster(const Testhauptfenster&) = delete;
     Testhauptfenster& operator=(const Testhauptfenster&) = delete;
 
-    void Lauf(int prozent, const QString& = {}) override { läufe.append(prozent); }
+    void Lauf(int prozent, const QString& text = {}) override
+    {
+        läufe.append(prozent);
+        if (prozent == 0)
+            lauftexte.append(text);
+    }
     void Liste_laden() override { ++listenLadungen; }
     QString Tag() const override { return tag; }
     void TagSetzen(const QString& neu) override { tag = neu; }
@@ -36,6 +41,8 @@ public:
     QStringList statustexte;
     // Every progress reported, in order.
     QList<int> läufe;
+    // The text of every progress 0 (the start of a run, whose text the status bar shows).
+    QStringList lauftexte;
     // How often the main list was reloaded.
     int listenLadungen = 0;
 

@@ -93,3 +93,12 @@ void Durchgangsdatei(const QString& ziel, const char* gerät)
 {
     ASSERT_TRUE(QFile::link(QString::fromLatin1(gerät), ziel + QStringLiteral(".neu"))) << gerät;
 }
+
+QByteArray BeschädigteVerbandsdatei()
+{
+    QByteArray datei = Dateiinhalt(Testdaten(QStringLiteral("verbandsorte/vorte-2000.mdb")));
+    // Page 31 holds rows of the table; the count is the word at 12.
+    datei[31 * 4096 + 12] = '\xff';
+    datei[31 * 4096 + 13] = '\xff';
+    return datei;
+}

@@ -29,6 +29,10 @@ void DateiSchreiben(const QString& pfad, const QByteArray& bytes);
 // cannot put it on a disk, so the failure shows only when the file is closed (75).
 void Durchgangsdatei(const QString& ziel, const char* gerät);
 
+// The federation file of 2,000 sites (verbandsorte/vorte-2000.mdb) with a page of its table
+// counting FF FF rows: a damaged file that once crashed the reader.
+QByteArray BeschädigteVerbandsdatei();
+
 // Puts every hook and seam that tests set back to what a program that just started has: no
 // test point handlers (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
 // service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the

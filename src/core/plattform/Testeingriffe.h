@@ -16,7 +16,8 @@
 // "Datensicherung ersetzt", with the path that the restore's exchange writes next: the copy
 // "AltStamm.mdb.neu", "AltStamm.mdb" that the copy replaces, and "Stamm.mdb" that the restored
 // file replaces; "Ergebnistabelle geleert", with the name of the result table just emptied
-// inside the transaction that empties all three.
+// inside the transaction that empties all three; "Verbandsorte löschen", with the path of the
+// federation's file before the import deletes it.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

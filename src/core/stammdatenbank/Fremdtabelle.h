@@ -31,7 +31,7 @@ private:
 };
 
 // One table of a database file made elsewhere, read whole and read-only when it is made: a Jet
-// file (read with libmdb) or an SQLite file. Fields are found by name without regard to case
+// 4 file (JettabelleLesen) or an SQLite file. Fields are found by name without regard to case
 // (umlauts included); values come as the database layer gives them: whole numbers as int,
 // Single and Double as double, Boolean as bool, Date/Time as QDateTime, texts as QString, Null
 // as a null QVariant.
@@ -39,8 +39,8 @@ class Fremdtabelle
 {
 public:
     // Reads the table `name` (any case) of the file at `pfad`. Throws Fehler: 3024 no such
-    // file, 3049 a file of neither format or a damaged one (a Jet file that ends early, or
-    // yields fewer rows than its table counts), 3078 no such table.
+    // file, 3049 a file of neither format, a Jet 3 file or a damaged one (whatever in a Jet
+    // file does not hold up, see JettabelleLesen), 3078 no such table.
     Fremdtabelle(const QString& pfad, const QString& name);
     Fremdtabelle(const Fremdtabelle&) = delete;
     Fremdtabelle& operator=(const Fremdtabelle&) = delete;

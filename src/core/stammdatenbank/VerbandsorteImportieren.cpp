@@ -8,6 +8,7 @@
 #include "Hauptfenster.h"
 #include "Programmordner.h"
 #include "RundenGerade.h"
+#include "Testeingriffe.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,9 +187,20 @@ void ablegen(const QString& pfad)
     DateiKopieren(pfad, ablage);
 }
 
+// False when the file stays, for a reason the import cannot mend (no right to the folder).
+bool löschen(const QString& pfad)
+{
+    try {
+        Eingriff(QStringLiteral("Verbandsorte löschen"), pfad);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return QFile::remove(pfad);
+}
+
 } // namespace
 
-void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
+bool VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
 {
     const Fremdtabelle quelle(pfad, QStringLiteral("Verbandsorte"));
     const std::vector<Ort> orte = zusammenfassen(quelle);
@@ -196,15 +208,14 @@ void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad)
     db.Ausführen(QStringLiteral("DELETE FROM Verbandsorte"));
     if (orte.empty()) {
         transaktion.Bestätigen();
-        return;
+        return true;
     }
     einfügen(db, orte);
     LaufMelden(100);
     ablegen(pfad);
     transaktion.Bestätigen();
 
-    if (!QFile::remove(pfad))
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Die Datei '%1' kann nicht gelöscht werden.").arg(pfad));
+    const bool gelöscht = löschen(pfad);
     LaufMelden(0);
+    return gelöscht;
 }

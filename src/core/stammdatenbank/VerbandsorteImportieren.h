@@ -16,6 +16,8 @@ class Datenbankverbindung;
 // The whole file is read before anything changes. Throws Fehler on any failure (3024 no file,
 // 3049 no database or a damaged one, 3078 no table, 3265 a missing field, 94 coordinates
 // missing, 13 a value that is no number, 6 one out of range, file errors): `Verbandsorte`
-// keeps its rows and the file stays. Only a file that cannot be deleted once the rows are
-// replaced throws after the change.
-void VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad);
+// keeps its rows and the file stays. Returns false when the rows were replaced but the file
+// could not be deleted afterwards (it stays, and the next start imports it again); true
+// otherwise. The test point "Verbandsorte löschen" (Testeingriffe), with the file's path, comes
+// before the deletion; a handler that throws makes it fail.
+bool VerbandsorteImportieren(Datenbankverbindung& db, const QString& pfad);

@@ -152,7 +152,7 @@ TEST_F(Fremdtabellen, files_that_are_no_whole_database_with_the_table_are_refuse
         {"jet missing its last bytes",
          [&] { return abgeschnitten("verbandsorte/vorte-klein.mdb", 114600); },
          Fehlernummer::KeineDatenbank},
-        // Cut at a page border inside the table's rows: libmdb stops early without a word.
+        // Cut at a page border inside the table's rows: the usage map marks pages past the end.
         {"jet cut at a page border",
          [&] { return abgeschnitten("verbandsorte/vorte-2000.mdb", 57 * 4096); },
          Fehlernummer::KeineDatenbank},

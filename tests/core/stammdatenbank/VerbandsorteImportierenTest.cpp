@@ -4,10 +4,13 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
+#include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QtEndian>
 
 namespace {
 
@@ -17,8 +20,16 @@ protected:
     void SetUp() override
     {
         StammdatenTestumgebung::SetUp();
+        nurAlterOrt();
+    }
+
+    // `Verbandsorte` with its one old row, and no folder "Orte".
+    void nurAlterOrt()
+    {
+        Datenbank->Ausführen("DELETE FROM Verbandsorte");
         Datenbank->Ausführen("INSERT INTO Verbandsorte (Name, PlatzLang, Länge, Breite, "
                              "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
+        QDir(Datei("Orte")).removeRecursively();
     }
 
     // Every row, in the order of the keys.
@@ -72,7 +83,7 @@ TEST_F(Verbandsortimport, the_federation_file_replaces_the_sites_and_moves_to_or
 {
     TestdatenKopieren("verbandsorte/vorte-klein.mdb", vorte());
 
-    VerbandsorteImportieren(*Datenbank, vorte());
+    EXPECT_TRUE(VerbandsorteImportieren(*Datenbank, vorte()));
 
     EXPECT_EQ(verbandsorte(), kleineOrte);
     EXPECT_FALSE(QFile::exists(vorte()));
@@ -94,6 +105,24 @@ TEST_F(Verbandsortimport, the_progress_shows_each_percent_once_up_to_99)
     erwartet.append(0);
     EXPECT_EQ(hauptfenster.läufe, erwartet);
     EXPECT_EQ(Anzahl(*Datenbank, "Verbandsorte"), 2000);
+}
+
+TEST_F(Verbandsortimport, a_file_that_cannot_be_deleted_afterwards_stays_and_the_import_stands)
+{
+    TestdatenKopieren("verbandsorte/vorte-klein.mdb", vorte());
+    QStringList stellen;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        stellen << QStringLiteral("%1 %2").arg(stelle, datei);
+        throw Fehler(Fehlernummer::Zugriffverweigert);
+    });
+
+    EXPECT_FALSE(VerbandsorteImportieren(*Datenbank, vorte()));
+
+    EXPECT_EQ(stellen, QStringList({"Verbandsorte löschen " + vorte()}));
+    EXPECT_EQ(verbandsorte(), kleineOrte);
+    EXPECT_TRUE(QFile::exists(vorte()));
+    EXPECT_TRUE(QFile::exists(Datei("Orte/VORTE.MDB")));
+    EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.size() - 2), QList<int>({100, 0}));
 }
 
 TEST_F(Verbandsortimport, a_copy_in_orte_is_kept_and_the_folder_is_found_in_any_case)
@@ -215,6 +244,110 @@ TEST_F(Verbandsortimport, a_file_that_cannot_be_imported_keeps_the_old_sites_and
         EXPECT_EQ(verbandsorte(), alteOrte);
         EXPECT_EQ(QFile::exists(vorte()), lag);
         EXPECT_FALSE(QFile::exists(Datei("Orte")));
+    }
+}
+
+// The small federation file's pages: 14 holds the catalog's rows, 24 the table's definition,
+// 26 the table's 7 rows (the row count at 12, then the rows' offsets, the first row last in
+// the page).
+constexpr int Seite = 4096;
+constexpr int Katalogzeilen = 14 * Seite;
+constexpr int Definition = 24 * Seite;
+constexpr int Zeilen = 26 * Seite;
+
+// A word (quint16) or a double word (quint32) of the file, as the format stores it.
+template <typename Zahl> void setzen(QByteArray& datei, int stelle, Zahl wert)
+{
+    qToLittleEndian(wert, datei.data() + stelle);
+}
+
+int ersteZeile(const QByteArray& datei)
+{
+    return Zeilen + (qFromLittleEndian<quint16>(datei.constData() + Zeilen + 14) & 0x1fff);
+}
+
+TEST_F(Verbandsortimport, a_damaged_jet_file_is_refused_and_changes_nothing)
+{
+    const QByteArray klein = Dateiinhalt(Testdaten("verbandsorte/vorte-klein.mdb"));
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> beschädigen;
+    } fälle[] = {
+        {"row count FF FF on the table's page",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 12, 0xffff); }},
+        {"row count FF FF in the larger file",
+         [](QByteArray& d) { d = BeschädigteVerbandsdatei(); }},
+        {"row count FF FF on the catalog's page",
+         [](QByteArray& d) { setzen<quint16>(d, Katalogzeilen + 12, 0xffff); }},
+        {"one row more than the page holds",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 12, 8); }},
+        {"a row offset past the page",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 14, 0x1fff); }},
+        {"a row offset inside the offset table",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + 14, 16); }},
+        {"a row's column count FF FF",
+         [](QByteArray& d) { setzen<quint16>(d, ersteZeile(d), 0xffff); }},
+        {"a row's column count 0", [](QByteArray& d) { setzen<quint16>(d, ersteZeile(d), 0); }},
+        // The first row ends the page: its null mask is the last byte, the count of its
+        // variable-length columns before it, their offsets before that.
+        {"a row's variable-length count FF FF",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + Seite - 3, 0xffff); }},
+        {"a variable-length value past its row",
+         [](QByteArray& d) { setzen<quint16>(d, Zeilen + Seite - 5, 0x7fff); }},
+        {"the table's column count FF FF",
+         [](QByteArray& d) { setzen<quint16>(d, Definition + 45, 0xffff); }},
+        {"the table's column count 200",
+         [](QByteArray& d) { setzen<quint16>(d, Definition + 45, 200); }},
+        {"the table's row count one more",
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 16, 8); }},
+        {"the table's definition continued on itself",
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 4, 24); }},
+        {"the usage map on a page past the end",
+         [](QByteArray& d) { setzen<quint32>(d, Definition + 55, 0xffffff00); }},
+        {"a jet 3 file", [](QByteArray& d) { d[0x14] = 0; }},
+        {"cut inside the table's page", [](QByteArray& d) { d.truncate(Zeilen + 2000); }},
+        {"cut before the table's page", [](QByteArray& d) { d.truncate(Zeilen); }},
+        {"cut after the catalog's definition", [](QByteArray& d) { d.truncate(3 * Seite); }},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        nurAlterOrt();
+        QByteArray datei = klein;
+        fall.beschädigen(datei);
+        DateiSchreiben(vorte(), datei);
+
+        EXPECT_EQ(FehlerBei([&] { VerbandsorteImportieren(*Datenbank, vorte()); }),
+                  Fehlernummer::KeineDatenbank);
+
+        EXPECT_EQ(verbandsorte(), alteOrte);
+        EXPECT_EQ(Dateiinhalt(vorte()), datei);
+        EXPECT_FALSE(QFile::exists(Datei("Orte")));
+    }
+}
+
+TEST_F(Verbandsortimport, random_bytes_in_the_pages_of_rows_never_half_import_a_file)
+{
+    const QByteArray klein = Dateiinhalt(Testdaten("verbandsorte/vorte-klein.mdb"));
+    QRandomGenerator zufall(33);
+    for (int fall = 0; fall < 100; ++fall) {
+        SCOPED_TRACE(fall);
+        QByteArray datei = klein;
+        const int seite = zufall.bounded(2) == 0 ? Katalogzeilen : Zeilen;
+        for (int i = 0; i < 8; ++i)
+            datei[seite + zufall.bounded(Seite)] = char(zufall.bounded(256));
+        DateiSchreiben(vorte(), datei);
+
+        const long fehler = FehlerBei([&] { VerbandsorteImportieren(*Datenbank, vorte()); });
+
+        // Bytes inside a value may still make a readable file; anything else keeps the sites.
+        if (fehler == 0) {
+            EXPECT_LE(verbandsorte().size(), 7);
+            nurAlterOrt();
+        } else {
+            EXPECT_EQ(verbandsorte(), alteOrte);
+            EXPECT_EQ(Dateiinhalt(vorte()), datei);
+        }
     }
 }
 
