@@ -3,6 +3,7 @@
 #include "Datenbankverbindung.h"
 #include "FuehrendeZahl.h"
 #include "Hauptliste.h"
+#include "Hauptlistenspalten.h"
 #include "RundenGerade.h"
 
 #include <QPair>
@@ -122,13 +123,14 @@ QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen
 
 bool ZeileHatRing(const QString& zeile)
 {
-    return Beringt(zeile.mid(36, 10).trimmed());
+    return Beringt(Hauptlistenspalten::ERing.Text(zeile).trimmed());
 }
 
 QString ZeileOhneRing(const QString& zeile)
 {
-    return zeile.chopped(std::min<qsizetype>(30, zeile.size())) + KeinRing +
-           QString(20, QLatin1Char(' '));
+    using namespace Hauptlistenspalten;
+    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + KeinRing +
+           QString(RingInfo.breite, QLatin1Char(' '));
 }
 
 int Zeilenfortschritt(int i, int n)
