@@ -4,13 +4,12 @@
 #include "FuehrendeZahl.h"
 #include "Hauptliste.h"
 #include "Hauptlistenspalten.h"
+#include "Ringnummern.h"
 #include "RundenGerade.h"
 
 #include <QPair>
 
 namespace {
-
-const QString KeinRing = QStringLiteral("FFFFFFFFFF");
 
 // The young-bird condition; AktuellerJahrgang() is registered on every connection.
 QString jungtaubenBedingung(bool nurJungtauben)
@@ -86,7 +85,7 @@ void UnberingteLöschen(Datenbankverbindung& db, qint32 züchterID, bool nurJung
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ERing=? AND ZüchterID=?") +
                      jungtaubenBedingung(nurJungtauben),
-                 {KeinRing, züchterID});
+                 {KeinERing, züchterID});
     transaktion.Bestätigen();
 }
 
@@ -100,7 +99,7 @@ void FlugZurücksetzen(Datenbankverbindung& db, int flugnummer)
 void RingLöschen(Datenbankverbindung& db, qint32 taubenID)
 {
     db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?,RingInfo='' WHERE ID=?"),
-                 {KeinRing, taubenID});
+                 {KeinERing, taubenID});
 }
 
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
@@ -129,7 +128,7 @@ bool ZeileHatRing(const QString& zeile)
 QString ZeileOhneRing(const QString& zeile)
 {
     using namespace Hauptlistenspalten;
-    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + KeinRing +
+    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + KeinERing +
            QString(RingInfo.breite, QLatin1Char(' '));
 }
 

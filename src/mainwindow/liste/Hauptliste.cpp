@@ -424,8 +424,7 @@ std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenw
 
 bool Beringt(const QString& ering)
 {
-    return !ering.isEmpty() && ering != QLatin1String("FFFFFFFFFF") &&
-           ering != QLatin1String("0000000000");
+    return !ering.isEmpty() && ering != KeinERing && ering != NullERing;
 }
 
 QString ZüchterzeileVZ(const Feldzugriff& züchter)
