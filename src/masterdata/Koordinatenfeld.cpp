@@ -36,18 +36,20 @@ qint32 Koordinatenfeld::Koordinate() const
 
 void Koordinatenfeld::Betreten()
 {
+    m_betreten = true;
     setText(ZiffernBeimBetreten(Ziffern()));
 }
 
 void Koordinatenfeld::Verlassen()
 {
+    m_betreten = false;
     setText(ZiffernBeimVerlassen(Ziffern()));
 }
 
 void Koordinatenfeld::focusInEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusInEvent(ereignis);
-    if (!Datenmaske::EchterFokuswechsel(ereignis))
+    if (!Datenmaske::Betritt(ereignis, m_betreten))
         return;
     Betreten();
     // After the click that gave the focus has placed the cursor, and after the dialog's own

@@ -247,15 +247,12 @@ void frmZüchter::cmdWeitereSN_Click()
 
 bool frmZüchter::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == MNummer &&
-        (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::FocusOut)) {
-        if (EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            if (ereignis->type() == QEvent::FocusIn)
-                MNummer_GotFocus();
-            else
-                MNummer_LostFocus();
-        }
-    }
+    if (objekt == MNummer && ereignis->type() == QEvent::FocusIn &&
+        Betritt(objekt, static_cast<QFocusEvent*>(ereignis)))
+        MNummer_GotFocus();
+    else if (objekt == MNummer && ereignis->type() == QEvent::FocusOut &&
+             EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis)))
+        MNummer_LostFocus();
     return Datenmaske::eventFilter(objekt, ereignis);
 }
 

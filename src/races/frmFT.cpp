@@ -335,11 +335,13 @@ bool frmFT::eventFilter(QObject* objekt, QEvent* ereignis)
         break;
     }
     case QEvent::FocusIn:
+        // A longer day shown by the load stays whole; only typing is limited.
+        if (objekt == KonstTag && Betritt(objekt, static_cast<QFocusEvent*>(ereignis)))
+            KonstTag->setValidator(m_tagEingabe);
+        break;
     case QEvent::FocusOut:
-        if (objekt == KonstTag && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            // A longer day shown by the load stays whole; only typing is limited.
-            KonstTag->setValidator(ereignis->type() == QEvent::FocusIn ? m_tagEingabe : m_tagRuhe);
-        }
+        if (objekt == KonstTag && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis)))
+            KonstTag->setValidator(m_tagRuhe);
         break;
     default:
         break;

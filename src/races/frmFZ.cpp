@@ -339,6 +339,10 @@ QWidget* frmFZ::Prüffeld(Feld feld, int zeile) const
 
 void frmFZ::cmdok_Click()
 {
+    // Alt+O and the keypad plus leave the focus in its box: typed digits first become a date or
+    // time, as a click on OK makes them. The other boxes reach the checks as they are.
+    if (auto* feld = dynamic_cast<Datumzeitfeld*>(focusWidget()))
+        feld->Verlassen();
     try {
         Datenbankverbindung& db = OffeneDatenbank();
         const auto frage = [](const QString& text) {
@@ -430,7 +434,7 @@ void frmFZ::keyReleaseEvent(QKeyEvent* ereignis)
 {
     if (IstZiffernblockplus(ereignis)) {
         ereignis->accept();
-        Ziffernblockplus();
+        cmdok_Click();
         return;
     }
     Datenmaske::keyReleaseEvent(ereignis);
@@ -439,18 +443,10 @@ void frmFZ::keyReleaseEvent(QKeyEvent* ereignis)
 bool frmFZ::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if (IstZiffernblockplus(ereignis)) {
-        Ziffernblockplus();
+        cmdok_Click();
         return true;
     }
     return Datenmaske::eventFilter(objekt, ereignis);
-}
-
-void frmFZ::Ziffernblockplus()
-{
-    // The other boxes reach OK as they are.
-    if (auto* feld = dynamic_cast<Datumzeitfeld*>(focusWidget()))
-        feld->Verlassen();
-    cmdok_Click();
 }
 
 void ZüchterflugdatenBearbeiten()
