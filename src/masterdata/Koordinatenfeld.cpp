@@ -1,5 +1,6 @@
 #include "Koordinatenfeld.h"
 
+#include "Bedienhelfer.h"
 #include "Datenmaske.h"
 #include "Koordinaten.h"
 #include "Koordinateneingabe.h"
@@ -12,6 +13,7 @@ Koordinatenfeld::Koordinatenfeld(QWidget* parent) : QLineEdit(parent)
 {
     // Seven digit places between the literals; "_" marks an open place.
     setInputMask(QStringLiteral("00 ° 00 ' 00\\,0 \";_"));
+    Feldbreite(this, QStringLiteral("00 ° 00 ' 00,0 \""));
 }
 
 QString Koordinatenfeld::Ziffern() const

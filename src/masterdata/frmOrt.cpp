@@ -51,7 +51,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     QFont fest(QStringLiteral("Courier New"));
     fest.setStyleHint(QFont::TypeWriter);
     Vorzeichen->setFont(fest);
-    Vorzeichen->setFixedWidth(Vorzeichen->fontMetrics().horizontalAdvance(QLatin1Char('-')) * 3);
+    Feldbreite(Vorzeichen, QStringLiteral("-"));
     Länge = new Koordinatenfeld(koordinaten);
     Länge->setObjectName(QStringLiteral("Länge"));
     Breite = new Koordinatenfeld(koordinaten);

@@ -104,6 +104,8 @@ void frmZüchter::Steuerelemente_anlegen()
     auto* verband = new QGroupBox(this);
     KV = Ziffernfeld(verband, QStringLiteral("KV"), 3);
     RV = Ziffernfeld(verband, QStringLiteral("RV"), 2);
+    Ziffernbreite(KV);
+    Ziffernbreite(RV);
     auto* verbandFelder = new QFormLayout(verband);
     verbandFelder->addRow(QStringLiteral("RegV-Nummer:"), KV);
     verbandFelder->addRow(QStringLiteral("RV-Nummer:"), RV);

@@ -1,6 +1,7 @@
 // Every window's access keys and box widths, as the clerk meets them.
 
 #include "Abwarten.h"
+#include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "MDBExport.h"
 #include "Testhauptfenster.h"
@@ -24,8 +25,13 @@
 #include "updateinfozv.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -116,6 +122,97 @@ TEST_F(Dialogbedienung, every_label_with_an_access_key_has_a_box_and_the_key_mov
     for (const char* label :
          {"frmOrt &Name:", "frmOrt &Platz:", "frmOrt &Länge:", "frmOrt &Breite:"})
         EXPECT_TRUE(geprüft.contains(QString::fromUtf8(label))) << label;
+}
+
+// The room a box has for its text: the contents its style leaves inside the frame, less the
+// text margins, the 2 px QLineEdit keeps on either side of the text and its 1 px cursor.
+int Textraum(const QLineEdit* feld)
+{
+    QStyleOptionFrame rahmen;
+    rahmen.initFrom(feld);
+    rahmen.rect = feld->contentsRect();
+    rahmen.lineWidth = feld->hasFrame()
+                           ? feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, feld)
+                           : 0;
+    rahmen.state |= QStyle::State_Sunken;
+    const QRect inhalt = feld->style()->subElementRect(QStyle::SE_LineEditContents, &rahmen, feld);
+    const QMargins rand = feld->textMargins();
+    return inhalt.width() - rand.left() - rand.right() - 2 * 2 - 1;
+}
+
+TEST_F(Dialogbedienung, every_box_shows_its_longest_text_whole_in_its_font)
+{
+    const QString koordinate = QStringLiteral("00 ° 00 ' 00,0 \"");
+    const QMap<QString, QList<QPair<const char*, QString>>> längste{
+        {"frmFT",
+         {{"Uhrnummer", "0"},
+          {"KonstTag", "000"},
+          {"Zeit", "00:00:00"},
+          {"AktionSK", "00"},
+          {"Sonderserie", "00"},
+          {"Klasse0", "0"},
+          {"SerieB4", "00"}}},
+        {"frmFZ",
+         {{"TGesetzt", "0000"},
+          {"Uhrnummer(0)", "0"},
+          {"GestelltD(0)", "00.00"},
+          {"GestelltZ(0)", "00:00:00"},
+          {"KontrolleD(2)", "00.00"},
+          {"KontrolleZ(2)", "00:00:00"},
+          {"Kontrollschlag(1)", "00:00:00"},
+          {"KlasseG1(0)", "000"},
+          {"SerieBG5", "000"}}},
+        {"frmFlug", {{"Nummer", "00"}, {"Datum", "00.00"}, {"Zeit", "00:00"}, {"Tage", "0"}}},
+        {"frmOrt", {{"Vorzeichen", "+"}, {"Länge", koordinate}, {"Breite", koordinate}}},
+        {"frmZüchter",
+         {{"VNummer", "00"},
+          {"ZNummer", "000"},
+          {"MNummer", "000000"},
+          {"Seriennummer", "0000000000"},
+          {"Länge", koordinate},
+          {"Breite", koordinate},
+          {"KV", "000"},
+          {"RV", "00"}}},
+        {"frmTaube",
+         {{"Verband", "0000"},
+          {"Jahrgang", "00"},
+          {"Nummer", "00000000"},
+          {"Bis", "00000000"},
+          {"ERing", "FFFFFFFFFF"}}},
+        {"frmVerein", {{"Nummer", "00"}, {"Verbandsnummer", "00000"}}},
+        {"frmRV",
+         {{"KVNummer", "000"},
+          {"RVNummer", "00"},
+          {"txtKorbgeld", "0,00"},
+          {"txtListengeld", "0,00"}}},
+        {"frmVerrechnungsparameter",
+         {{"Listenteilung", "00,00"},
+          {"Verrechnung", "0000"},
+          {"Prozent_Preise", "00,00"},
+          {"Uhrenkontrolle", "0000"},
+          {"Uhrendifferung", "0000"},
+          {"NZeitvon", "00:00:00"},
+          {"NZeitbis", "00:00:00"}}},
+        {"frmBGSNs", {{"txtSN", "0000000000"}}},
+    };
+    int geprüft = 0;
+    for (const Fenster& art : AlleFenster()) {
+        const auto felder = längste.value(QString::fromUtf8(art.name));
+        if (felder.isEmpty())
+            continue;
+        SCOPED_TRACE(art.name);
+        const std::unique_ptr<QWidget> fenster = art.machen();
+        ASSERT_TRUE(AktivZeigen(fenster.get()));
+        for (const auto& [name, text] : felder) {
+            SCOPED_TRACE(name);
+            const auto* feld = Steuerelement<QLineEdit>(fenster.get(), QString::fromUtf8(name));
+            ASSERT_NE(feld, nullptr);
+            EXPECT_GE(Textraum(feld), qCeil(QFontMetricsF(feld->font()).horizontalAdvance(text)))
+                << text.toStdString() << " in " << feld->width() << " px";
+            ++geprüft;
+        }
+    }
+    EXPECT_EQ(geprüft, 50);
 }
 
 } // namespace
