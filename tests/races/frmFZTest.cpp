@@ -525,9 +525,10 @@ void AltO(QWidget* feld)
 
 TEST_F(frmFZTest, alt_o_finishes_the_date_or_time_being_typed_before_the_checks)
 {
-    Uhr(2, müller, 1, am(5, 12, 8, 0), am(5, 13, 20, 0), QTime(20, 0, 10));
     for (const Tippfall& fall : tippfälle) {
         SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Uhren"));
+        Uhr(2, müller, 1, am(5, 12, 8, 0), am(5, 13, 20, 0), QTime(20, 0, 10));
         Vorbereiten(2, QString());
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmFZ"), [&](QWidget* w) {
@@ -541,10 +542,6 @@ TEST_F(frmFZTest, alt_o_finishes_the_date_or_time_being_typed_before_the_checks)
         EXPECT_EQ(führer.offeneSchritte(), 0);
         EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
         EXPECT_EQ(Uhren(2, müller), QStringList{fall.gespeichert});
-        Datenbank->Ausführen(
-            QStringLiteral("UPDATE Uhren SET Gestellt=?, Kontrolle=?, "
-                           "Kontrollschlag=?"),
-            {am(5, 12, 8, 0), am(5, 13, 20, 0), QDateTime(QDate(1899, 12, 30), QTime(20, 0, 10))});
     }
 }
 
