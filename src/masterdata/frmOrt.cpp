@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -51,7 +52,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     QFont fest(QStringLiteral("Courier New"));
     fest.setStyleHint(QFont::TypeWriter);
     Vorzeichen->setFont(fest);
-    Vorzeichen->setFixedWidth(Vorzeichen->fontMetrics().horizontalAdvance(QLatin1Char('-')) * 3);
+    Feldbreite(Vorzeichen, QStringLiteral("-"));
     Länge = new Koordinatenfeld(koordinaten);
     Länge->setObjectName(QStringLiteral("Länge"));
     Breite = new Koordinatenfeld(koordinaten);
@@ -60,7 +61,10 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     längenzeile->addWidget(Vorzeichen);
     längenzeile->addWidget(Länge);
     auto* koordinatenfelder = new QFormLayout(koordinaten);
-    koordinatenfelder->addRow(QStringLiteral("&Länge:"), längenzeile);
+    // A row of two boxes gets no buddy from the layout: Alt+L goes to its first, the sign.
+    auto* längenlabel = new QLabel(QStringLiteral("&Länge:"), koordinaten);
+    längenlabel->setBuddy(Vorzeichen);
+    koordinatenfelder->addRow(längenlabel, längenzeile);
     koordinatenfelder->addRow(QStringLiteral("&Breite:"), Breite);
 
     cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));

@@ -105,6 +105,8 @@ void frmZüchter::Steuerelemente_anlegen()
     auto* verband = new QGroupBox(this);
     KV = Ziffernfeld(verband, QStringLiteral("KV"), 3);
     RV = Ziffernfeld(verband, QStringLiteral("RV"), 2);
+    Ziffernbreite(KV);
+    Ziffernbreite(RV);
     auto* verbandFelder = new QFormLayout(verband);
     verbandFelder->addRow(QStringLiteral("RegV-Nummer:"), KV);
     verbandFelder->addRow(QStringLiteral("RV-Nummer:"), RV);
@@ -249,15 +251,12 @@ void frmZüchter::cmdWeitereSN_Click()
 
 bool frmZüchter::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == MNummer &&
-        (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::FocusOut)) {
-        if (EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            if (ereignis->type() == QEvent::FocusIn)
-                MNummer_GotFocus();
-            else
-                MNummer_LostFocus();
-        }
-    }
+    if (objekt == MNummer && ereignis->type() == QEvent::FocusIn &&
+        Betritt(objekt, static_cast<QFocusEvent*>(ereignis)))
+        MNummer_GotFocus();
+    else if (objekt == MNummer && ereignis->type() == QEvent::FocusOut &&
+             EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis)))
+        MNummer_LostFocus();
     return Datenmaske::eventFilter(objekt, ereignis);
 }
 
