@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
@@ -106,7 +107,8 @@ void frmOrt::Form_Load()
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
-            NichtGefundenMelden(QStringLiteral("Auflaßort"), Hauptlistenzeile().left(20));
+            NichtGefundenMelden(QStringLiteral("Auflaßort"),
+                                Hauptlistenspalten::Ortsname.Text(Hauptlistenzeile()));
             m_nichtGefunden = true;
             return;
         }

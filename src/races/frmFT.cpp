@@ -7,6 +7,7 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
@@ -176,7 +177,7 @@ std::array<QCheckBox*, Benennungsbits.size()> frmFT::Benennungsfelder() const
 
 void frmFT::Form_Load()
 {
-    const QString zeile = Hauptlistenzeile().left(30);
+    const QString zeile = Hauptlistenspalten::TaubeImFlug.Text(Hauptlistenzeile());
     setWindowTitle(titel + QStringLiteral(":  ") + zeile);
     try {
         const Datensatzgruppe rs = OffeneDatenbank().Abfrage(
