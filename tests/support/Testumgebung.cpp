@@ -26,6 +26,7 @@ void Eingriffsschutz::Zurücksetzen()
 {
     Testeingriffe::Setzen({});
     Zeitdienst::JetztSetzen(std::nullopt);
+    Zeitdienst::TaktSetzen(std::nullopt);
     Zeitdienst::WartefaktorSetzen(1.0);
     DialogdienstSetzen(nullptr);
     DateidialogOrdnerSetzen(QString());

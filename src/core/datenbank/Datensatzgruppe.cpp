@@ -22,6 +22,14 @@ struct Spalte
 
 enum class Modus { Keiner, Neu, Bearbeiten };
 
+// A field name as the program spelt it in UTF-8, mostly a literal at a fixed address.
+struct Utf8Name
+{
+    const char* zeiger;
+    QByteArray text;
+    int index;
+};
+
 const QString zeilenSpalte = QStringLiteral("_rowid_ AS \"_zeile_\"");
 
 QString text(const char* utf8)
@@ -60,7 +68,7 @@ struct Datensatzgruppe::Zustand
     std::vector<Spalte> spalten;                       // visible fields
     int versatz = 0;                                   // 1 when column 0 is the hidden row key
     QHash<QString, int> namen;                         // spelling -> field index, filled on use
-    std::vector<std::pair<QByteArray, int>> utf8Namen; // the same for UTF-8 names
+    std::vector<Utf8Name> utf8Namen;                   // the same for UTF-8 names
     QString tabelle;                                   // where changes go; "" = read-only
     bool tabellenModus = false;
     QStringList indexFelder;
@@ -196,11 +204,15 @@ struct Datensatzgruppe::Zustand
 
     int feldindex(const char* name)
     {
-        for (const auto& [schreibweise, index] : utf8Namen)
-            if (qstrcmp(schreibweise.constData(), name) == 0)
-                return index;
+        // A literal read again comes at the same address: one comparison confirms it.
+        for (const Utf8Name& bekannt : utf8Namen)
+            if (bekannt.zeiger == name && qstrcmp(bekannt.text.constData(), name) == 0)
+                return bekannt.index;
+        for (const Utf8Name& bekannt : utf8Namen)
+            if (qstrcmp(bekannt.text.constData(), name) == 0)
+                return bekannt.index;
         const int index = feldindex(QString::fromUtf8(name));
-        utf8Namen.emplace_back(QByteArray(name), index);
+        utf8Namen.push_back({name, QByteArray(name), index});
         return index;
     }
 
