@@ -72,9 +72,13 @@ struct Rangspalten
 class Rangfolge
 {
 public:
+    // Only the keys are sorted; the whole row is looked up for the rows the pass reads. The
+    // sorted keys are the outer loop (CROSS JOIN keeps that order, LIMIT keeps them apart).
     explicit Rangfolge(Datenbankverbindung& db)
-        : m_rs(db.Abfrage(QStringLiteral("SELECT rowid AS Zeile, * FROM Auswertung ORDER BY "
-                                         "Geschwindigkeit DESC, Zeitverrechnung ASC, rowid"))),
+        : m_rs(db.Abfrage(QStringLiteral(
+              "SELECT Auswertung.rowid AS Zeile, Auswertung.* FROM (SELECT rowid AS Schlüssel "
+              "FROM Auswertung ORDER BY Geschwindigkeit DESC, Zeitverrechnung ASC, rowid "
+              "LIMIT -1) AS Folge CROSS JOIN Auswertung ON Auswertung.rowid=Folge.Schlüssel"))),
           m_namen(Zeilenabbild::NamenVon(m_rs)), spalten(*m_namen)
     {
     }
