@@ -286,6 +286,8 @@ private:
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
+    // Gives the progress bar its value without painting it at once.
+    void BalkenSetzen(int wert);
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
@@ -297,4 +299,6 @@ private:
     bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;
+    // When Lauf last painted the bar (Zeitdienst::Takt).
+    std::optional<qint64> m_gemalt;
 };
