@@ -182,31 +182,32 @@ void FRMMAIN::Lauf(int prozent, const QString& text)
     if (erster) {
         m_statusTag = StatusBar->text();
         StatusBar->setText(text);
-        Laufbalke->setTextVisible(true);
     }
-    BalkenSetzen(std::clamp(prozent, 0, 100));
+    BalkenSetzen(std::clamp(prozent, 0, 100), erster || Laufbalke->isTextVisible());
     // The lists report a percentage per record: painted at once each time, the bar cost more
     // than the records. It takes every value, and is painted at the first and the last and
     // in between at most every 50 ms.
     const qint64 takt = Zeitdienst::Takt();
     if (erster || letzter || !m_gemalt || takt - *m_gemalt >= 50) {
         m_gemalt = takt;
-        Laufbalke->repaint(); // with the status line when its text changed
+        // A paint at once paints every part of the window that waits for one: at the start
+        // the status line and the bar together.
+        (erster ? static_cast<QWidget*>(StatusBar) : Laufbalke)->repaint();
     }
     if (letzter) {
-        BalkenSetzen(0);
-        Laufbalke->setTextVisible(false);
+        BalkenSetzen(0, false);
         StatusBar->setText(m_statusTag);
         StatusBar->repaint();
     }
 }
 
-void FRMMAIN::BalkenSetzen(int wert)
+void FRMMAIN::BalkenSetzen(int wert, bool mitText)
 {
-    // setValue itself would paint at once on a visible change; the event loop paints it
-    // when it next runs.
+    // setValue and setTextVisible would each paint the bar at once; the event loop paints it
+    // when it next runs, Lauf when it is time.
     Laufbalke->setUpdatesEnabled(false);
     Laufbalke->setValue(wert);
+    Laufbalke->setTextVisible(mitText);
     Laufbalke->setUpdatesEnabled(true);
 }
 
