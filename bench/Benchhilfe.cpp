@@ -175,7 +175,8 @@ qint64 Mitschrift::Abspielen()
                 break;
             for (int i = 0; i < sqlite3_column_count(lauf.anweisung); ++i)
                 summe += sqlite3_column_type(lauf.anweisung, i) == SQLITE_TEXT
-                             ? sqlite3_column_bytes16(lauf.anweisung, i)
+                             ? *sqlite3_column_text(lauf.anweisung, i) +
+                                   sqlite3_column_bytes(lauf.anweisung, i)
                              : sqlite3_column_int64(lauf.anweisung, i);
         }
         sqlite3_reset(lauf.anweisung);
