@@ -128,12 +128,12 @@ void Geschwindigkeiten(Datenbankverbindung& db, const Wertungsflug& flug)
         try {
             e = Rechnen(zeile, spalten, flug);
         } catch (const Fehler& fehler) {
-            throw Fehler(fehler.Nummer(),
-                         QStringLiteral("%1\nZüchter: %2\nTaube: %3")
-                             .arg(fehler.Beschreibung(),
-                                  ZuechterNummerText(db, zeile.Wert(spalten.züchter).toLongLong(),
-                                                     true),
-                                  RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
+            throw Fehler(
+                fehler.Nummer(),
+                QStringLiteral("%1\nZüchter: %2\nTaube: %3")
+                    .arg(fehler.Beschreibung(),
+                         ZuechterNummerText(db, zeile.Wert(spalten.züchter).toLongLong(), true),
+                         RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
         }
         db.Ausführen(QStringLiteral("UPDATE Auswertung SET UD=?, Flugsekunden=?, "
                                     "Geschwindigkeit=?, Zeitverrechnung=? WHERE rowid=?"),

@@ -85,9 +85,8 @@ TEST_F(Lauf, the_bar_takes_every_value_and_is_painted_at_first_last_and_every_50
     {
         qint64 takt;
         int prozent;
-    } meldungen[] = {{1000, 0},  {1000, 1},  {1030, 2},  {1049, 3}, {1050, 4},
-                     {1060, 5},  {1099, 6},  {1100, 7},  {1101, 8}, {5000, 9},
-                     {5001, 10}, {5002, 99}, {5003, 100}};
+    } meldungen[] = {{1000, 0}, {1000, 1}, {1030, 2}, {1049, 3},  {1050, 4},  {1060, 5},  {1099, 6},
+                     {1100, 7}, {1101, 8}, {5000, 9}, {5001, 10}, {5002, 99}, {5003, 100}};
     QList<int> gezeigt;
     for (const auto& meldung : meldungen) {
         Zeitdienst::TaktSetzen(meldung.takt);

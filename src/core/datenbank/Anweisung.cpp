@@ -44,8 +44,7 @@ bool Anweisung::Schritt()
 bool Anweisung::Ändernd() const
 {
     // SQLite counts ROLLBACK as read-only, yet it undoes changes that open readers saw.
-    return !sqlite3_stmt_readonly(m_anweisung) ||
-           m_hauptwort == QLatin1String("ROLLBACK");
+    return !sqlite3_stmt_readonly(m_anweisung) || m_hauptwort == QLatin1String("ROLLBACK");
 }
 
 sqlite3_stmt* Anweisung::Übergeben()

@@ -72,16 +72,16 @@ struct Datensatzgruppe::Zustand
     }
 
     Datenbankverbindung* db = nullptr;
-    QString sql;                                       // the statement as prepared
-    sqlite3_stmt* anweisung = nullptr;                 // live while rows come from SQLite
-    bool gestartet = false;                            // the statement has been stepped
-    bool strom = false;                                // the current row lives in the statement
-    std::vector<Spalte> spalten;                       // visible fields
-    int versatz = 0;                                   // 1 when column 0 is the hidden row key
-    QHash<QString, int> namen;                         // spelling -> field index, filled on use
-    std::vector<Utf8Name> utf8Namen;                   // the same for UTF-8 names
-    size_t letzterName = 0;                            // in utf8Namen, found last
-    QString tabelle;                                   // where changes go; "" = read-only
+    QString sql;                       // the statement as prepared
+    sqlite3_stmt* anweisung = nullptr; // live while rows come from SQLite
+    bool gestartet = false;            // the statement has been stepped
+    bool strom = false;                // the current row lives in the statement
+    std::vector<Spalte> spalten;       // visible fields
+    int versatz = 0;                   // 1 when column 0 is the hidden row key
+    QHash<QString, int> namen;         // spelling -> field index, filled on use
+    std::vector<Utf8Name> utf8Namen;   // the same for UTF-8 names
+    size_t letzterName = 0;            // in utf8Namen, found last
+    QString tabelle;                   // where changes go; "" = read-only
     bool tabellenModus = false;
     QStringList indexFelder;
     std::vector<std::vector<QVariant>> zeilen; // rows in memory, stored values

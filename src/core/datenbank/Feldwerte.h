@@ -30,8 +30,8 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert);
 
 // The value of a column (0-based) as the field's type gives it to the program: whole numbers
 // as int (qint64 when wider), Single and Double as double, Boolean as bool, Date/Time as
-// QDateTime (tagged Qt::UTC, see DatumAusText), texts as QString, Null as null. A value that does not fit the type is returned
-// as stored; Feldtyp::Unbekannt returns every value as stored.
+// QDateTime (tagged Qt::UTC, see DatumAusText), texts as QString, Null as null. A value that does
+// not fit the type is returned as stored; Feldtyp::Unbekannt returns every value as stored.
 QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ = Feldtyp::Unbekannt);
 
 // A value read with Feldtyp::Unbekannt (or given by the program) as Lesen gives it for `typ`.
