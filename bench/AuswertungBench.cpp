@@ -127,9 +127,7 @@ std::unique_ptr<Benchhilfe::Mitschrift> dreiPhasen;
 
 void BM_AlleDrei_Anweisungen(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(dreiPhasen->Abspielen());
-    state.SetLabel(std::to_string(dreiPhasen->Anzahl()) + " statements");
+    dreiPhasen->Messen(state);
 }
 BENCHMARK(BM_AlleDrei_Anweisungen)->Unit(benchmark::kMillisecond);
 

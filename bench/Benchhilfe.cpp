@@ -160,6 +160,13 @@ Mitschrift::Mitschrift(sqlite3* datenbank, const std::function<void()>& arbeit)
     }
 }
 
+void Mitschrift::Messen(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Abspielen());
+    state.SetLabel(std::to_string(Anzahl()) + " statements");
+}
+
 Mitschrift::~Mitschrift()
 {
     for (sqlite3_stmt* anweisung : std::as_const(m_vorbereitet))

@@ -102,6 +102,8 @@ public:
     // Runs every statement again in order, each as far as it went (one step further at most),
     // reading every value of its rows; returns a sum of them, to be kept from the optimizer.
     qint64 Abspielen();
+    // Abspielen per iteration, labelled with the number of statements.
+    void Messen(benchmark::State& state);
     // The number of statements run.
     size_t Anzahl() const { return m_läufe.size(); }
 

@@ -120,10 +120,7 @@ void AnweisungenMitschreiben()
 // The view's statements alone, every value of their rows read.
 void BM_SQL(benchmark::State& state)
 {
-    Benchhilfe::Mitschrift& mitschrift = *anweisungen[state.range(0)];
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mitschrift.Abspielen());
-    state.SetLabel(std::to_string(mitschrift.Anzahl()) + " statements");
+    anweisungen[state.range(0)]->Messen(state);
 }
 BENCHMARK(BM_SQL)->DenseRange(0, anzahlAnsichten - 1)->Unit(benchmark::kMillisecond);
 

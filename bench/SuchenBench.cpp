@@ -78,9 +78,7 @@ std::unique_ptr<Benchhilfe::Mitschrift> alleAbfrage;
 
 void BM_AlleTauben_Abfrage(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(alleAbfrage->Abspielen());
-    state.SetLabel(std::to_string(alleAbfrage->Anzahl()) + " statements");
+    alleAbfrage->Messen(state);
 }
 BENCHMARK(BM_AlleTauben_Abfrage)->Unit(benchmark::kMillisecond);
 
