@@ -1,10 +1,9 @@
 #include "frmRV.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,17 +98,13 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmRV::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmRV::reject);
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch();
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
 
     auto* außen = new QVBoxLayout(this);
     außen->addWidget(lblinfo);
     außen->addWidget(allgemein);
     außen->addWidget(büro);
     außen->addWidget(gebühren);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfzeile({cmdOK, cmdAbbrechen}));
 
     // The fee boxes come after the buttons.
     const QList<QWidget*> reihenfolge{

@@ -7,7 +7,7 @@
 #include "Hauptfenster.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
 {
@@ -63,14 +62,9 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     connect(cmdAnlegen, &QPushButton::clicked, this, &frmTaube::cmdAnlegen_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmTaube::cmdAbbrechen_Click);
     // A hidden create-and-next leaves no gap: "Abbrechen" moves up into its place.
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAnlegen);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
     auto* außen = new QHBoxLayout(this);
     außen->addWidget(rahmen);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfspalte({cmdOK, cmdAnlegen, cmdAbbrechen}));
 
     TabreihenfolgeSetzen(
         {Land, Verband, Jahrgang, Nummer, Bis, Weibchen, cmdOK, cmdAnlegen, cmdAbbrechen, ERing});

@@ -8,6 +8,7 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "Seitennavigator.h"
+#include "Steuerelemente.h"
 #include "Vorschaublatt.h"
 
 #include <QApplication>

@@ -7,8 +7,9 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptfenster.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Texthelfer.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Reiseplan.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -6,6 +6,7 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Steuerelemente.h"
 #include "Suchabfragen.h"
 
 #include <QFontDatabase>

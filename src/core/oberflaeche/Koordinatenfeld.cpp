@@ -1,9 +1,9 @@
 #include "Koordinatenfeld.h"
 
-#include "Bedienhelfer.h"
 #include "Datenmaske.h"
 #include "Koordinaten.h"
 #include "Koordinateneingabe.h"
+#include "Steuerelemente.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
