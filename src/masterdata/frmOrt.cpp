@@ -5,6 +5,7 @@
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
 #include "Hauptfenster.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Steuerelemente.h"
@@ -107,7 +108,8 @@ void frmOrt::Form_Load()
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
-            NichtGefundenMelden(QStringLiteral("Auflaßort"), Hauptlistenzeile().left(20));
+            NichtGefundenMelden(QStringLiteral("Auflaßort"),
+                                Hauptlistenspalten::Ortsname.Text(Hauptlistenzeile()));
             m_nichtGefunden = true;
             return;
         }

@@ -4,6 +4,7 @@
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
 #include "Hauptfenster.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Steuerelemente.h"
@@ -175,7 +176,8 @@ void frmZüchter::Datensatz_laden(qint32 id)
     Datenbankverbindung& db = OffeneDatenbank();
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {id});
     if (rs.Ende()) {
-        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenzeile().mid(15, 20));
+        NichtGefundenMelden(QStringLiteral("Züchter"),
+                            Hauptlistenspalten::Züchtername.Text(Hauptlistenzeile()));
         cmdWeitereSN->setEnabled(false);
         return;
     }

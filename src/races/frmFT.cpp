@@ -8,6 +8,7 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "Steuerelemente.h"
 #include "Texthelfer.h"
@@ -177,7 +178,7 @@ std::array<QCheckBox*, Benennungsbits.size()> frmFT::Benennungsfelder() const
 
 void frmFT::Form_Load()
 {
-    const QString zeile = Hauptlistenzeile().left(30);
+    const QString zeile = Hauptlistenspalten::TaubeImFlug.Text(Hauptlistenzeile());
     setWindowTitle(titel + QStringLiteral(":  ") + zeile);
     try {
         const Datensatzgruppe rs = OffeneDatenbank().Abfrage(

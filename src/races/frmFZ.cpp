@@ -9,6 +9,7 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
 #include "Steuerelemente.h"
@@ -263,13 +264,13 @@ void frmFZ::Form_Load()
 {
     // The line of view "FZ": the fancier's number and name first, the name from column 16.
     const QString zeile = Hauptlistenzeile();
-    Überschrift->setText(zeile.left(36).trimmed());
+    Überschrift->setText(Hauptlistenspalten::ZüchterImFlug.Text(zeile).trimmed());
     m_züchter = Listenschlüssel().value_or(-1);
 
     Datenbankverbindung& db = OffeneDatenbank();
     const std::optional<Flugdaten> daten = Laden(db, AktFlugnummer, m_züchter);
     if (!daten) {
-        NichtGefundenMelden(QStringLiteral("Züchter"), zeile.mid(15, 20));
+        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenspalten::Züchtername.Text(zeile));
         return;
     }
     TGesetzt->setText(QString::number(daten->gesetzt));

@@ -5,6 +5,7 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Hauptliste.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "ZuechterNummerText.h"
 
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -70,7 +72,12 @@ void FRMMAIN::Liste_laden()
     if (inhalt) {
         if (!inhalt->rahmen.isEmpty()) {
             Frame->setTitle(inhalt->rahmen);
-            Frame->repaint();
+            // The caption at once, not the list and buttons inside the frame with it.
+            QStyleOptionGroupBox rahmen;
+            rahmen.initFrom(Frame);
+            rahmen.text = Frame->title();
+            Frame->repaint(Frame->style()->subControlRect(QStyle::CC_GroupBox, &rahmen,
+                                                          QStyle::SC_GroupBoxLabel, Frame));
         }
         Überschrift->setText(inhalt->überschrift);
         Liste->setUpdatesEnabled(false);
@@ -160,7 +167,9 @@ void FRMMAIN::mnuTauben_Click()
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (ListeTag != QLatin1String("VZ") || !schlüssel)
         return;
-    Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
+    Frame->setTitle(
+        QStringLiteral("Tauben von ") +
+        Hauptlistenspalten::ZüchterzeileOhneMarke.Text(Liste->currentItem()->text()).trimmed());
     AktZüchterID = *schlüssel;
     AnsichtZeigen(QStringLiteral("T"));
 }
