@@ -1,6 +1,6 @@
 #include "Zuechterliste.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
 #include "Ergebnisspalten.h"

@@ -1,7 +1,7 @@
 #include "Zuechterzettel.h"
 
 #include "Auswertungsfehler.h"
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Benennungen.h"
 #include "Dateioperationen.h"
 #include "Datenbankverbindung.h"

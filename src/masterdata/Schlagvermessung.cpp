@@ -1,6 +1,6 @@
 #include "Schlagvermessung.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"

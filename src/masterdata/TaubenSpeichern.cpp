@@ -1,6 +1,6 @@
 #include "TaubenSpeichern.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"

@@ -1,6 +1,6 @@
 #include "Verbandsortuebernahme.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Hauptfenster.h"

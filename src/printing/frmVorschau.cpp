@@ -1,6 +1,7 @@
 #include "frmVorschau.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Drucker.h"
 #include "Ergebnisseiten.h"

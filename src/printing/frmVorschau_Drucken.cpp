@@ -1,6 +1,6 @@
 // Printing from the preview: the print dialog, then the chosen pages, one per sheet.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Fehleranzeige.h"

@@ -1,6 +1,6 @@
 #include "frmFZ.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeitfeld.h"

@@ -1,6 +1,6 @@
 #include "frmFlug.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumzeitfeld.h"
 #include "Fehler.h"

@@ -1,6 +1,7 @@
 #include "frmSuchen.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"

@@ -1,5 +1,7 @@
 #include "Bedienhelfer.h"
 
+#include "Bedienzeichen.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -23,7 +25,9 @@ bool FormZentrieren(QWidget* fenster)
     return true;
 }
 
-void Mauszeiger(int code)
+namespace {
+
+void QtMauszeiger(int code)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
@@ -38,10 +42,17 @@ void Mauszeiger(int code)
     }
 }
 
-void Beep()
+void QtBeep()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
+}
+
+} // namespace
+
+Bedienzeichen QtBedienzeichen()
+{
+    return {QtMauszeiger, QtBeep};
 }
 
 void TextMarkieren(QWidget* textfeld)

@@ -1,6 +1,6 @@
 #include "Datensicherung.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbankdatei.h"

@@ -1,6 +1,6 @@
+#include "Bedienzeichen.h"
 #include "Datensicherung.h"
 
-#include "Bedienhelfer.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbankdatei.h"

@@ -1,7 +1,7 @@
 // The record commands of the main list: new, edit and delete, and what the buttons and keys
 // start.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"

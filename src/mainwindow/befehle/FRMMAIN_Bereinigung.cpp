@@ -1,7 +1,7 @@
 // The commands that remove data in bulk after their questions: the season reset, the delete
 // of all pigeons and the three clean-ups.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"

@@ -1,7 +1,7 @@
 // The ring delete of the pigeon view: the lines are rewritten in place, the list is not
 // reloaded.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"

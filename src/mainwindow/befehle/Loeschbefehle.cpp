@@ -1,6 +1,6 @@
 #include "Loeschbefehle.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbankverbindung.h"
 #include "Hauptlistenspalten.h"

@@ -1,6 +1,7 @@
 #include "MDBExport.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"

@@ -1,6 +1,6 @@
 #include "Verbandsorte.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"

@@ -1,6 +1,6 @@
 // The evaluation run of one race, from the race choice to the previews of its results.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Berechnung.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"

@@ -1,7 +1,7 @@
 // Adding fanciers and pigeons to the current race, and the pigeon search of the pigeon view:
 // each picks its record in the pick dialog.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"

@@ -1,6 +1,6 @@
 // The main list: its reload, the view menus, and what its buttons, keys and mouse do.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
