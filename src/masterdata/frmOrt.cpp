@@ -222,7 +222,6 @@ void frmOrt::cmdVerbandsOrte_Click()
         if (const std::optional<Verbandsort> ort = VerbandsortLesen(db, gewählt.toInt()))
             VerbandsortEintragen(*ort);
     } catch (const Fehler& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdVerbandsOrte_Click"));
     }
 }

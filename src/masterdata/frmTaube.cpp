@@ -1,6 +1,5 @@
 #include "frmTaube.h"
 
-#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
@@ -224,7 +223,6 @@ void frmTaube::Speichern(Taubenbefehl befehl)
         };
         Nachbereiten(befehl, eingabe, TaubenSpeichern(OffeneDatenbank(), auftrag, m_protokoll));
     } catch (const Fehler& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
     }
 }

@@ -315,10 +315,7 @@ double frmVorschau::SichtbareHöhe() const
 void VorschauZeigen(Vorschauart art)
 {
     HauptTagSetzen(Kennung(art));
-    Mauszeiger(11);
-    {
-        frmVorschau vorschau(QApplication::activeWindow());
-        vorschau.exec();
-    }
-    Mauszeiger(0);
+    Sanduhr sanduhr; // until the preview has laid out its first page
+    frmVorschau vorschau(QApplication::activeWindow());
+    vorschau.exec();
 }

@@ -197,7 +197,6 @@ void MDBExport::cmdok_Click()
                 {GetMDBDir->isChecked(), DirGetSave->text()}, WechsellaufwerkHolen(), *this);
         }
     } catch (const std::exception& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdok_Click"));
     }
     cmdok->setEnabled(true);

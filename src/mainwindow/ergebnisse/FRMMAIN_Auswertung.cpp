@@ -75,10 +75,13 @@ void FRMMAIN::mnuBerechnen_Click()
         }
         if (!Datendialog.SchlagvermessungOrt || !Datendialog.SchlagvermessungOrt(flug.ortID))
             return;
-        Mauszeiger(11);
-        Preislistenschreiber preisliste(
-            db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        const std::optional<Preisvergabe> vergabe = FlugBerechnen(db, flug, &preisliste);
+        std::optional<Preisvergabe> vergabe;
+        {
+            Sanduhr sanduhr; // the written prize list, or a stop, shows the normal one earlier
+            Preislistenschreiber preisliste(
+                db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
+            vergabe = FlugBerechnen(db, flug, &preisliste);
+        }
         if (!vergabe)
             return;
 
