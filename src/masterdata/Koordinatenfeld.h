@@ -32,8 +32,3 @@ protected:
     void focusOutEvent(QFocusEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
 };
-
-// The check before saving: the longitude box, then the latitude box, through
-// KoordinatePruefen; the first refusal shows its message, takes the focus into its box and
-// gives false.
-bool KoordinatenfelderPrüfen(Koordinatenfeld* länge, Koordinatenfeld* breite);
