@@ -84,6 +84,16 @@ bool Datenmaske::EchterFokuswechsel(const QFocusEvent* ereignis)
            ereignis->reason() != Qt::PopupFocusReason;
 }
 
+bool Datenmaske::Betritt(const QFocusEvent* ereignis, bool betreten)
+{
+    return !betreten || EchterFokuswechsel(ereignis);
+}
+
+bool Datenmaske::Betritt(const QObject* feld, const QFocusEvent* ereignis) const
+{
+    return Betritt(ereignis, feld == m_betreten);
+}
+
 QVBoxLayout* Datenmaske::Knopfspalte(std::initializer_list<QWidget*> knöpfe)
 {
     auto* spalte = new QVBoxLayout;
@@ -125,10 +135,16 @@ bool Datenmaske::eventFilter(QObject* objekt, QEvent* ereignis)
         }
     } else if (ereignis->type() == QEvent::FocusIn) {
         auto* feld = qobject_cast<QLineEdit*>(objekt);
-        if (feld && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            // After the click that gave the focus has placed the cursor.
+        if (feld && Betritt(feld, static_cast<QFocusEvent*>(ereignis))) {
+            // At once for keys typed right away, and again after the click that gave the
+            // focus has placed the cursor.
+            TextMarkieren(feld);
             QTimer::singleShot(0, feld, [feld] { TextMarkieren(feld); });
         }
+        m_betreten = objekt;
+    } else if (ereignis->type() == QEvent::FocusOut && objekt == m_betreten &&
+               EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
+        m_betreten = nullptr;
     }
     return QDialog::eventFilter(objekt, ereignis);
 }

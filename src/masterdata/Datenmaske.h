@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -17,7 +18,7 @@ class QVBoxLayout;
 //   cancel (the button "Abbrechen", Esc, the close box) empties it;
 // - Enter moves to the next field as Tab does and never presses a button; no button is the
 //   default button;
-// - entering a text box selects its whole text;
+// - entering a text box selects its whole text (see Betritt);
 // - digit-only boxes; the save's database refusals shown as the dialog's messages.
 // A derived dialog builds its controls in its constructor, connects its "Abbrechen" button to
 // reject() and calls accept() after a successful save.
@@ -53,9 +54,14 @@ public:
     // shows nothing: the check has shown its own message (KoordinatePruefen).
     static bool Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel = {});
     // A focus change that the user made: not a message box or popup taking the focus away or
-    // giving it back. Boxes that rewrite themselves on leaving act only on such a change, so
-    // that their own error message cannot empty a half-typed value.
+    // giving it back. Only such a change leaves a box, so that a message cannot rewrite or
+    // empty a half-typed value.
     static bool EchterFokuswechsel(const QFocusEvent* ereignis);
+    // Whether a focus-in enters a box: every one does (Tab, a click, an access key, the
+    // opening of the dialog, the return after a message box), except the focus coming back
+    // from another window or a popup to a box that is still entered (`betreten`: entered and
+    // not left since), whose half-typed text, cursor and selection stay as they were.
+    static bool Betritt(const QFocusEvent* ereignis, bool betreten);
 
 protected:
     // The column of buttons beside the fields, top-aligned.
@@ -64,6 +70,14 @@ protected:
     // A loading step that may fail without stopping the loading: a failure skips it.
     static void Versuchen(const std::function<void()>& schritt);
 
+    // The same for a text box of this dialog, which tracks the entered box itself. A derived
+    // dialog's focus-in step asks it before it passes the event on to this base.
+    bool Betritt(const QObject* feld, const QFocusEvent* ereignis) const;
+
     void showEvent(QShowEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    // The control that holds the focus and has not been left since it was entered.
+    QPointer<QObject> m_betreten;
 };

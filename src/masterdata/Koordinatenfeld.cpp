@@ -1,5 +1,6 @@
 #include "Koordinatenfeld.h"
 
+#include "Bedienhelfer.h"
 #include "Datenmaske.h"
 #include "Koordinateneingabe.h"
 
@@ -11,6 +12,7 @@ Koordinatenfeld::Koordinatenfeld(QWidget* parent) : QLineEdit(parent)
 {
     // Seven digit places between the literals; "_" marks an open place.
     setInputMask(QStringLiteral("00 ° 00 ' 00\\,0 \";_"));
+    Feldbreite(this, QStringLiteral("00 ° 00 ' 00,0 \""));
 }
 
 QString Koordinatenfeld::Ziffern() const
@@ -35,18 +37,20 @@ qint32 Koordinatenfeld::Koordinate() const
 
 void Koordinatenfeld::Betreten()
 {
+    m_betreten = true;
     setText(ZiffernBeimBetreten(Ziffern()));
 }
 
 void Koordinatenfeld::Verlassen()
 {
+    m_betreten = false;
     setText(ZiffernBeimVerlassen(Ziffern()));
 }
 
 void Koordinatenfeld::focusInEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusInEvent(ereignis);
-    if (!Datenmaske::EchterFokuswechsel(ereignis))
+    if (!Datenmaske::Betritt(ereignis, m_betreten))
         return;
     Betreten();
     // After the click that gave the focus has placed the cursor, and after the dialog's own

@@ -1,5 +1,6 @@
 #include "Stammdatenhelfer.h"
 
+#include "Bedienhelfer.h"
 #include "Datenmaske.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
@@ -39,6 +40,11 @@ QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge)
     QLineEdit* feld = Textfeld(eltern, name);
     Datenmaske::NurZiffern(feld, länge);
     return feld;
+}
+
+void Ziffernbreite(QLineEdit* feld, int twips)
+{
+    Feldbreite(feld, QString(feld->maxLength(), u'0'), twips);
 }
 
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)

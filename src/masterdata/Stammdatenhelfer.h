@@ -23,6 +23,8 @@ void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
 QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge = 0);
 // A text box that takes at most `länge` digits "0" to "9" (Datenmaske::NurZiffern).
 QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
+// Sizes a digit box for as many digits as it takes (Feldbreite), at least `twips` wide.
+void Ziffernbreite(QLineEdit* feld, int twips = 0);
 
 // Tab (and so Enter) moves through the controls in this order.
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "Ringnummern.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class Datenbankverbindung;
-
-// The electronic ring of a pigeon that has none.
-inline const QString KeinERing = QStringLiteral("FFFFFFFFFF");
 
 // What the pigeon dialog's boxes hold. The numeric value of a box is the number its digits
 // form, 0 for an empty box.

@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
@@ -14,6 +15,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -50,7 +52,7 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     QFont fest(QStringLiteral("Courier New"));
     fest.setStyleHint(QFont::TypeWriter);
     Vorzeichen->setFont(fest);
-    Vorzeichen->setFixedWidth(Vorzeichen->fontMetrics().horizontalAdvance(QLatin1Char('-')) * 3);
+    Feldbreite(Vorzeichen, QStringLiteral("-"));
     Länge = new Koordinatenfeld(koordinaten);
     Länge->setObjectName(QStringLiteral("Länge"));
     Breite = new Koordinatenfeld(koordinaten);
@@ -59,7 +61,10 @@ frmOrt::frmOrt(QWidget* parent) : Datenmaske(parent)
     längenzeile->addWidget(Vorzeichen);
     längenzeile->addWidget(Länge);
     auto* koordinatenfelder = new QFormLayout(koordinaten);
-    koordinatenfelder->addRow(QStringLiteral("&Länge:"), längenzeile);
+    // A row of two boxes gets no buddy from the layout: Alt+L goes to its first, the sign.
+    auto* längenlabel = new QLabel(QStringLiteral("&Länge:"), koordinaten);
+    längenlabel->setBuddy(Vorzeichen);
+    koordinatenfelder->addRow(längenlabel, längenzeile);
     koordinatenfelder->addRow(QStringLiteral("&Breite:"), Breite);
 
     cmdOK = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdOK"));
@@ -102,7 +107,8 @@ void frmOrt::Form_Load()
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
-            NichtGefundenMelden(QStringLiteral("Auflaßort"), Hauptlistenzeile().left(20));
+            NichtGefundenMelden(QStringLiteral("Auflaßort"),
+                                Hauptlistenspalten::Ortsname.Text(Hauptlistenzeile()));
             m_nichtGefunden = true;
             return;
         }

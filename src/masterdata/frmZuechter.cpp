@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
@@ -104,6 +105,8 @@ void frmZüchter::Steuerelemente_anlegen()
     auto* verband = new QGroupBox(this);
     KV = Ziffernfeld(verband, QStringLiteral("KV"), 3);
     RV = Ziffernfeld(verband, QStringLiteral("RV"), 2);
+    Ziffernbreite(KV);
+    Ziffernbreite(RV);
     auto* verbandFelder = new QFormLayout(verband);
     verbandFelder->addRow(QStringLiteral("RegV-Nummer:"), KV);
     verbandFelder->addRow(QStringLiteral("RV-Nummer:"), RV);
@@ -173,7 +176,8 @@ void frmZüchter::Datensatz_laden(qint32 id)
     Datenbankverbindung& db = OffeneDatenbank();
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {id});
     if (rs.Ende()) {
-        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenzeile().mid(15, 20));
+        NichtGefundenMelden(QStringLiteral("Züchter"),
+                            Hauptlistenspalten::Züchtername.Text(Hauptlistenzeile()));
         cmdWeitereSN->setEnabled(false);
         return;
     }
@@ -247,15 +251,12 @@ void frmZüchter::cmdWeitereSN_Click()
 
 bool frmZüchter::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (objekt == MNummer &&
-        (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::FocusOut)) {
-        if (EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            if (ereignis->type() == QEvent::FocusIn)
-                MNummer_GotFocus();
-            else
-                MNummer_LostFocus();
-        }
-    }
+    if (objekt == MNummer && ereignis->type() == QEvent::FocusIn &&
+        Betritt(objekt, static_cast<QFocusEvent*>(ereignis)))
+        MNummer_GotFocus();
+    else if (objekt == MNummer && ereignis->type() == QEvent::FocusOut &&
+             EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis)))
+        MNummer_LostFocus();
     return Datenmaske::eventFilter(objekt, ereignis);
 }
 

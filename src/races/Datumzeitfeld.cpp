@@ -35,10 +35,23 @@ bool FremdesZeichen(const QKeyEvent* taste)
 
 Datumzeitfeld::Datumzeitfeld(QWidget* parent) : QLineEdit(parent) {}
 
+void Datumzeitfeld::Betreten()
+{
+    m_betreten = true;
+    Eingabeform();
+    TextMarkieren(this);
+}
+
+void Datumzeitfeld::Verlassen()
+{
+    m_betreten = false;
+    Anzeigeform();
+}
+
 void Datumzeitfeld::focusInEvent(QFocusEvent* ereignis)
 {
     QLineEdit::focusInEvent(ereignis);
-    if (Datenmaske::EchterFokuswechsel(ereignis))
+    if (Datenmaske::Betritt(ereignis, m_betreten))
         Betreten();
 }
 
@@ -63,14 +76,13 @@ Datumsfeld::Datumsfeld(QWidget* parent) : Datumzeitfeld(parent)
     setMaxLength(10);
 }
 
-void Datumsfeld::Betreten()
+void Datumsfeld::Eingabeform()
 {
     setText(DatumBetreten(text(), DiesesJahr()));
     setMaxLength(4);
-    TextMarkieren(this);
 }
 
-void Datumsfeld::Verlassen()
+void Datumsfeld::Anzeigeform()
 {
     setMaxLength(10);
     setText(DatumVerlassen(text(), DiesesJahr()));
@@ -86,14 +98,13 @@ Zeitfeld::Zeitfeld(QWidget* parent, Zeitform form) : Datumzeitfeld(parent), m_fo
     setMaxLength(ZeitText(QTime(0, 0), m_form).size());
 }
 
-void Zeitfeld::Betreten()
+void Zeitfeld::Eingabeform()
 {
     setText(ZeitBetreten(text(), m_form));
     setMaxLength(Ziffernstellen(m_form));
-    TextMarkieren(this);
 }
 
-void Zeitfeld::Verlassen()
+void Zeitfeld::Anzeigeform()
 {
     setMaxLength(ZeitText(QTime(0, 0), m_form).size());
     setText(ZeitVerlassen(text(), m_form));

@@ -7,6 +7,7 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "Stammdatenhelfer.h"
 #include "Texthelfer.h"
@@ -37,6 +38,9 @@ int Breite(int twips)
     return twips / 15;
 }
 
+// The design width of the dialog's small boxes, in twips.
+constexpr int schmal = 375;
+
 QGroupBox* Gruppe(const QString& titel, QWidget* parent)
 {
     auto* rahmen = new QGroupBox(titel, parent);
@@ -45,10 +49,10 @@ QGroupBox* Gruppe(const QString& titel, QWidget* parent)
     return rahmen;
 }
 
-// A digit box of the dialog's one narrow width.
+// A digit box of the dialog's one narrow width, or wider where its digits need it.
 QLineEdit* Schmal(QLineEdit* feld)
 {
-    feld->setFixedWidth(Breite(375));
+    Ziffernbreite(feld, schmal);
     return feld;
 }
 
@@ -81,7 +85,9 @@ frmFT::frmFT(QWidget* parent) : Datenmaske(parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), KonstTag);
     Zeit = new Zeitfeld(allgemein, Datumzeiteingabe::Zeitform::Sekunden);
     Zeit->setObjectName(QStringLiteral("Zeit"));
-    Zeit->setFixedWidth(Breite(735));
+    Feldbreite(Zeit,
+               Datumzeiteingabe::ZeitText(QTime(23, 59, 59), Datumzeiteingabe::Zeitform::Sekunden),
+               735);
     auto* zeile1 = new QHBoxLayout(allgemein);
     zeile1->addWidget(new QLabel(QStringLiteral("Uhrnummer:"), allgemein));
     zeile1->addWidget(Uhrnummer);
@@ -171,7 +177,7 @@ std::array<QCheckBox*, Benennungsbits.size()> frmFT::Benennungsfelder() const
 
 void frmFT::Form_Load()
 {
-    const QString zeile = Hauptlistenzeile().left(30);
+    const QString zeile = Hauptlistenspalten::TaubeImFlug.Text(Hauptlistenzeile());
     setWindowTitle(titel + QStringLiteral(":  ") + zeile);
     try {
         const Datensatzgruppe rs = OffeneDatenbank().Abfrage(
@@ -335,11 +341,13 @@ bool frmFT::eventFilter(QObject* objekt, QEvent* ereignis)
         break;
     }
     case QEvent::FocusIn:
+        // A longer day shown by the load stays whole; only typing is limited.
+        if (objekt == KonstTag && Betritt(objekt, static_cast<QFocusEvent*>(ereignis)))
+            KonstTag->setValidator(m_tagEingabe);
+        break;
     case QEvent::FocusOut:
-        if (objekt == KonstTag && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-            // A longer day shown by the load stays whole; only typing is limited.
-            KonstTag->setValidator(ereignis->type() == QEvent::FocusIn ? m_tagEingabe : m_tagRuhe);
-        }
+        if (objekt == KonstTag && EchterFokuswechsel(static_cast<QFocusEvent*>(ereignis)))
+            KonstTag->setValidator(m_tagRuhe);
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
 #include "Stammdatenhelfer.h"
@@ -32,22 +33,16 @@ const QString entfernenFrage =
     QStringLiteral("Sie haben noch keine Daten für einen neuen Züchter eingegeben!\n"
                    "Möchten Sie, daß der Züchter jetzt aus den Flugdaten gelöscht wird?");
 
-// A box wide enough for `zeichen` digits.
-void Breite(QLineEdit* feld, int zeichen)
-{
-    feld->setFixedWidth(feld->fontMetrics().horizontalAdvance(QString(zeichen + 1, u'0')) + 10);
-}
-
 QString Arrayname(const QString& name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+// A right-aligned digit box; its width is set once it has its font.
 QLineEdit* Zahlenfeld(QWidget* eltern, const QString& name, int länge)
 {
     QLineEdit* feld = Ziffernfeld(eltern, name, länge);
     feld->setAlignment(Qt::AlignRight);
-    Breite(feld, länge);
     return feld;
 }
 
@@ -79,6 +74,21 @@ void Normal(QWidget* element)
 {
     Schriftstärke(element, false);
 }
+
+// A clock row's columns: the longest text of its boxes and the design width in twips.
+struct Uhrenspalte
+{
+    QString längsterText;
+    int twips;
+};
+const std::array<Uhrenspalte, 6> Uhrenspalten{{
+    {QStringLiteral("9"), 375},
+    {Datumzeiteingabe::DatumText(QDate(2000, 12, 31)), 675},
+    {Datumzeiteingabe::ZeitText(QTime(23, 59, 59), Datumzeiteingabe::Zeitform::Sekunden), 975},
+    {Datumzeiteingabe::DatumText(QDate(2000, 12, 31)), 675},
+    {Datumzeiteingabe::ZeitText(QTime(23, 59, 59), Datumzeiteingabe::Zeitform::Sekunden), 975},
+    {Datumzeiteingabe::ZeitText(QTime(23, 59, 59), Datumzeiteingabe::Zeitform::Sekunden), 975},
+}};
 
 // The headings over the stake grid: caption, first field, number of fields.
 struct Gruppe
@@ -123,6 +133,7 @@ frmFZ::frmFZ(QWidget* parent) : Datenmaske(parent)
     Überschrift->setObjectName(QStringLiteral("Überschrift"));
     Fett(Überschrift);
     TGesetzt = Zahlenfeld(this, QStringLiteral("TGesetzt"), 4);
+    Ziffernbreite(TGesetzt, 495);
     auto* kopf = new QHBoxLayout;
     kopf->addWidget(Überschrift, 1);
     kopf->addWidget(Beschriftung(this, QStringLiteral("Tauben gesetzt:")));
@@ -173,7 +184,6 @@ QGroupBox* frmFZ::UhrenAufbauen()
         // A clock number is one digit from 1 to 9.
         Uhrnummer[i]->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[1-9]*")), Uhrnummer[i]));
-        Breite(Uhrnummer[i], 1);
         GestelltD[i] = new Datumsfeld(uhren);
         GestelltZ[i] = new Zeitfeld(uhren, Datumzeiteingabe::Zeitform::Sekunden);
         KontrolleD[i] = new Datumsfeld(uhren);
@@ -190,10 +200,9 @@ QGroupBox* frmFZ::UhrenAufbauen()
             QLineEdit* feld = zeile[s].first;
             feld->setObjectName(Arrayname(QString::fromLatin1(zeile[s].second), i));
             Normal(feld);
-            if (s > 0) {
+            Feldbreite(feld, Uhrenspalten[s].längsterText, Uhrenspalten[s].twips);
+            if (s > 0)
                 feld->setEnabled(false);
-                Breite(feld, s == 1 || s == 3 ? 5 : 8); // date boxes in columns 1 and 3
-            }
             uhrenraster->addWidget(feld, i + 1, s, Qt::AlignLeft);
         }
         connect(Uhrnummer[i], &QLineEdit::textChanged, this, [this, i] { Uhrnummer_Change(i); });
@@ -227,6 +236,7 @@ QGroupBox* frmFZ::GeldspieleAufbauen()
             QLineEdit*& box = m_geld[n - 1][feld];
             box = Zahlenfeld(geld, Geldfeldname(n, feld), 3);
             Normal(box);
+            Ziffernbreite(box, 375);
             geldraster->addWidget(box, n + 1, feld + 1);
         }
     }
@@ -257,13 +267,13 @@ void frmFZ::Form_Load()
 {
     // The line of view "FZ": the fancier's number and name first, the name from column 16.
     const QString zeile = Hauptlistenzeile();
-    Überschrift->setText(zeile.left(36).trimmed());
+    Überschrift->setText(Hauptlistenspalten::ZüchterImFlug.Text(zeile).trimmed());
     m_züchter = Listenschlüssel().value_or(-1);
 
     Datenbankverbindung& db = OffeneDatenbank();
     const std::optional<Flugdaten> daten = Laden(db, AktFlugnummer, m_züchter);
     if (!daten) {
-        NichtGefundenMelden(QStringLiteral("Züchter"), zeile.mid(15, 20));
+        NichtGefundenMelden(QStringLiteral("Züchter"), Hauptlistenspalten::Züchtername.Text(zeile));
         return;
     }
     TGesetzt->setText(QString::number(daten->gesetzt));
@@ -339,6 +349,10 @@ QWidget* frmFZ::Prüffeld(Feld feld, int zeile) const
 
 void frmFZ::cmdok_Click()
 {
+    // Alt+O and the keypad plus leave the focus in its box: typed digits first become a date or
+    // time, as a click on OK makes them. The other boxes reach the checks as they are.
+    if (auto* feld = dynamic_cast<Datumzeitfeld*>(focusWidget()))
+        feld->Verlassen();
     try {
         Datenbankverbindung& db = OffeneDatenbank();
         const auto frage = [](const QString& text) {
@@ -430,7 +444,7 @@ void frmFZ::keyReleaseEvent(QKeyEvent* ereignis)
 {
     if (IstZiffernblockplus(ereignis)) {
         ereignis->accept();
-        Ziffernblockplus();
+        cmdok_Click();
         return;
     }
     Datenmaske::keyReleaseEvent(ereignis);
@@ -439,18 +453,10 @@ void frmFZ::keyReleaseEvent(QKeyEvent* ereignis)
 bool frmFZ::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if (IstZiffernblockplus(ereignis)) {
-        Ziffernblockplus();
+        cmdok_Click();
         return true;
     }
     return Datenmaske::eventFilter(objekt, ereignis);
-}
-
-void frmFZ::Ziffernblockplus()
-{
-    // The other boxes reach OK as they are.
-    if (auto* feld = dynamic_cast<Datumzeitfeld*>(focusWidget()))
-        feld->Verlassen();
-    cmdok_Click();
 }
 
 void ZüchterflugdatenBearbeiten()

@@ -24,12 +24,12 @@ class frmFZ : public Datenmaske
 public:
     explicit frmFZ(QWidget* parent = nullptr);
 
+    // OK by any path (click, Alt+O, keypad plus): a focused date or time box takes its display
+    // form first, then the checks and the save.
     void cmdok_Click();
     // The button "Abbrechen" and Esc: in new mode a No to the question keeps the dialog open.
     void cmdabbrechen_Click();
     void reject() override;
-    // The numeric-keypad plus: a focused date or time box takes its display form, then OK.
-    void Ziffernblockplus();
 
     // The stake box of money game `spiel` (1 to 5) for field `feld` in the order of
     // Züchterflugdaten::Geldfeldnamen (0 is K1, 19 SerieB).

@@ -1,5 +1,6 @@
 #include "Hauptliste.h"
 #include "Datenbank.h"
+#include "Hauptlistenspalten.h"
 #include "Testverein.h"
 #include "Testzeile.h"
 
@@ -271,6 +272,49 @@ TEST_F(Hauptliste, race_managers_by_number)
                              }));
     EXPECT_EQ(inhalt.summenzeile, QStringLiteral("2 Flugleiter"));
     EXPECT_TRUE(meldungen.isEmpty());
+}
+
+// The columns that commands and dialogs read back hold the fields the rows put there.
+TEST_F(Hauptliste, the_named_columns_read_back_the_fields_of_the_rows)
+{
+    basis.züchterID = müller;
+    basis.flugnummer = 1;
+    const auto zeile = [this](const char* ansicht, qint32 schlüssel) {
+        for (const Listenzeile& z : Laden(QString::fromLatin1(ansicht)).zeilen) {
+            if (z.schlüssel == schlüssel && !z.text.isEmpty())
+                return z.text;
+        }
+        return QString();
+    };
+    namespace S = Hauptlistenspalten;
+    struct Fall
+    {
+        const char* ansicht;
+        qint32 schlüssel;
+        Listenspalte spalte;
+        QString gelesen;
+    };
+    const Fall fälle[] = {
+        {"VZ", müller, S::Züchtername, "Müller, Hans        "},
+        {"VZ", janssen, S::Züchtername, "Janssen             "},
+        {"VZ", müller, S::ZüchterzeileOhneMarke,
+         "       03 012 Müller, Hans           07°12'34,6\"  51°01'23,4\"     1"},
+        // the name's field begins three places later in this view
+        {"FZ", müller, S::Züchtername, "   Müller, Hans     "},
+        {"FZ", müller, S::ZüchterImFlug, "        03 012    Müller, Hans      "},
+        {"T", taubeD123, S::Taube, "  D     6013      21        123  w "},
+        {"T", taubeD123, S::ERing, "1A2B3C4D5E"},
+        {"T", taubeD123, S::RingInfo, "       123/45 67.890"},
+        {"T", taubeNL, S::ERing, "FFFFFFFFFF"},
+        {"FT", taubeD123, S::Taube, "  D     6013     21       123  w   "},
+        {"FT", taubeD123, S::TaubeImFlug, "  D     6013     21       123 "},
+        {"O", reims, S::Ortsname, "Reims               "},
+        {"F", 1, S::Flugnummer, "1 "},
+        {"F", 99, S::Flugnummer, "99"},
+    };
+    for (const Fall& fall : fälle)
+        EXPECT_EQ(fall.spalte.Text(zeile(fall.ansicht, fall.schlüssel)), fall.gelesen)
+            << fall.ansicht << " " << fall.gelesen.toStdString();
 }
 
 TEST_F(Hauptliste, empty_views_keep_heading_and_zero_totals_without_progress)

@@ -93,19 +93,52 @@ TEST_F(Datenmaskenregeln, digit_boxes_drop_everything_but_digits_and_keep_their_
     EXPECT_EQ(maske.ziffern->text(), QStringLiteral("12"));
 }
 
-TEST_F(Datenmaskenregeln,
-       entering_a_box_selects_its_text_but_not_when_a_message_gives_the_focus_back)
+// A message box: a modal window of its own takes the focus while it is open; closing it
+// gives the focus back to the mask as the window system does.
+void MeldungZeigen(QDialog& maske, const std::function<void()>& währenddessen = {})
+{
+    QDialog meldung;
+    meldung.setModal(true);
+    ASSERT_TRUE(AktivZeigen(&meldung));
+    if (währenddessen)
+        währenddessen();
+    meldung.hide();
+    ASSERT_TRUE(AktivZeigen(&maske));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Datenmaskenregeln, the_opening_enters_the_first_box_and_typing_replaces_its_text)
+{
+    Probemaske bearbeitet;
+    bearbeitet.text->setText(QStringLiteral("5"));
+    ASSERT_TRUE(AktivZeigen(&bearbeitet));
+    ASSERT_TRUE(bearbeitet.text->hasFocus());
+
+    QTest::keyClicks(bearbeitet.text, QStringLiteral("6"));
+
+    EXPECT_EQ(bearbeitet.text->text(), QStringLiteral("6"));
+}
+
+TEST_F(Datenmaskenregeln, entering_a_box_by_any_path_selects_its_text_a_message_in_between_not)
 {
     maske.ziffern->setText(QStringLiteral("123"));
-    maske.ziffern->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(maske.text, Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(maske.ziffern->selectedText(), QStringLiteral("123"));
 
-    maske.ziffern->setCursorPosition(1);
-    maske.text->setFocus(Qt::TabFocusReason);
-    maske.ziffern->setFocus(Qt::ActiveWindowFocusReason);
-    QCoreApplication::processEvents();
+    // A message while the user types: the half-typed digits stay as they are.
+    QTest::keyClicks(maske.ziffern, QStringLiteral("45"));
+    MeldungZeigen(maske);
+    ASSERT_TRUE(maske.ziffern->hasFocus());
     EXPECT_EQ(maske.ziffern->selectedText(), QString());
+    QTest::keyClicks(maske.ziffern, QStringLiteral("6"));
+    EXPECT_EQ(maske.ziffern->text(), QStringLiteral("456"));
+
+    // A check's message that puts the focus into another box enters that box.
+    maske.text->setText(QStringLiteral("abc"));
+    MeldungZeigen(maske, [this] { maske.text->setFocus(); });
+    ASSERT_TRUE(maske.text->hasFocus());
+    EXPECT_EQ(maske.text->selectedText(), QStringLiteral("abc"));
 }
 
 TEST_F(Datenmaskenregeln, the_hand_over_reads_the_main_windows_tag_and_current_row)

@@ -216,4 +216,20 @@ TEST_F(Koordinatenfeldtest, a_message_box_or_popup_taking_the_focus_leaves_a_hal
     EXPECT_EQ(länge->Ziffern(), QStringLiteral("5120000"));
 }
 
+TEST_F(Koordinatenfeldtest, the_focus_coming_back_after_ok_padded_the_box_enters_it_again)
+{
+    länge->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(länge, "48");
+    länge->Verlassen(); // OK by Alt+O or a key, the focus still in the box
+
+    // Its check message takes the focus and gives it back.
+    Fokusereignis(länge, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    Fokusereignis(länge, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+
+    EXPECT_EQ(länge->Ziffern(), QStringLiteral("4800000"));
+    EXPECT_EQ(länge->selectedText().size(), 14);
+}
+
 } // namespace

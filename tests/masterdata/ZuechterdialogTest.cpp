@@ -491,6 +491,17 @@ TEST_F(Zuechterdialog, a_fancier_missing_at_opening_is_reported_by_the_name_in_t
     EXPECT_EQ(hauptfenster.tag, QString());
 }
 
+TEST_F(Zuechterdialog, an_edited_fancier_opens_with_his_club_selected_so_typing_replaces_it)
+{
+    const qint32 id = Verband().Züchter(5, 12, QStringLiteral("Meier"));
+    auto dialog = Öffnen(QString(), id);
+    ASSERT_TRUE(dialog->VNummer->hasFocus());
+
+    QTest::keyClicks(dialog->VNummer, "7");
+
+    EXPECT_EQ(dialog->VNummer->text(), QStringLiteral("7"));
+}
+
 TEST_F(Zuechterdialog, the_membership_number_box_fills_itself_on_real_focus_changes_only)
 {
     auto dialog = Öffnen(QStringLiteral("Neu"));

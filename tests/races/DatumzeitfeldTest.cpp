@@ -139,7 +139,8 @@ TEST_F(Datumzeitfeldtest, only_digits_and_backspace_reach_the_boxes)
     }
 }
 
-TEST_F(Datumzeitfeldtest, a_message_box_or_a_popup_taking_the_focus_rewrites_nothing)
+TEST_F(Datumzeitfeldtest,
+       a_message_box_or_a_popup_keeps_typed_digits_and_a_box_finished_by_ok_is_entered_again)
 {
     Datumsfeld* feld = Anlegen(new Datumsfeld);
     Betreten(feld);
@@ -149,12 +150,21 @@ TEST_F(Datumzeitfeldtest, a_message_box_or_a_popup_taking_the_focus_rewrites_not
     ASSERT_TRUE(AktivZeigen(&meldung));
     ASSERT_FALSE(feld->hasFocus());
     EXPECT_EQ(feld->text(), QStringLiteral("12"));
-    feld->setText(QStringLiteral("0105"));
-    feld->Verlassen(); // as the dialog's OK runs it
-    EXPECT_EQ(feld->text(), QStringLiteral("01.05"));
     ASSERT_TRUE(AktivZeigen(&fenster));
     ASSERT_TRUE(feld->hasFocus());
+    EXPECT_EQ(feld->text(), QStringLiteral("12"));
+    EXPECT_EQ(feld->selectedText(), QString());
+
+    // OK finishes the box, its check message takes the focus, and the focus coming back
+    // enters the box again: typing replaces the digits.
+    feld->setText(QStringLiteral("0105"));
+    feld->Verlassen();
     EXPECT_EQ(feld->text(), QStringLiteral("01.05"));
+    ASSERT_TRUE(AktivZeigen(&meldung));
+    ASSERT_TRUE(AktivZeigen(&fenster));
+    ASSERT_TRUE(feld->hasFocus());
+    EXPECT_EQ(feld->text(), QStringLiteral("0105"));
+    EXPECT_EQ(feld->selectedText(), QStringLiteral("0105"));
 
     feld->setText(QStringLiteral("12"));
     QMenu menü; // a context menu

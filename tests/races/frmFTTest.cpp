@@ -363,20 +363,25 @@ TEST_F(Taubenflugdialog, a_row_gone_since_the_load_ends_in_the_error_message)
     EXPECT_EQ(hauptfenster.tag, QString());
 }
 
-TEST_F(Taubenflugdialog, the_keypad_plus_completes_the_typed_time_and_saves)
+TEST_F(Taubenflugdialog, the_keypad_plus_and_alt_o_complete_the_typed_time_and_save)
 {
-    auto d = Zeigen(ohne);
-    d->Uhrnummer->setText(QStringLiteral("1"));
-    d->KonstTag->setText(QStringLiteral("2"));
-    Betreten(d->Zeit);
-    QTest::keyClicks(d->Zeit, QStringLiteral("1234"));
+    for (const auto& [taste, umschalt] :
+         {std::pair(Qt::Key_Plus, Qt::KeypadModifier), std::pair(Qt::Key_O, Qt::AltModifier)}) {
+        SCOPED_TRACE(umschalt);
+        auto d = Zeigen(ohne);
+        d->Uhrnummer->setText(QStringLiteral("1"));
+        d->KonstTag->setText(QStringLiteral("2"));
+        Betreten(d->Zeit);
+        QTest::keyClicks(d->Zeit, QStringLiteral("1234"));
 
-    QTest::keyClick(d->Zeit, Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(d->Zeit, taste, umschalt);
 
-    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
-    EXPECT_EQ(d->Zeit->text(), QStringLiteral("12:34:00"));
-    EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_EQ(Wert(ohne, "Ankunft || ''").toString(), QStringLiteral("2025-05-05 12:34:00"));
+        // Alt+O presses the button after its short animation.
+        EXPECT_TRUE(AbwartenBis([&] { return d->result() == QDialog::Accepted; }, true));
+        EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+        EXPECT_EQ(d->Zeit->text(), QStringLiteral("12:34:00"));
+        EXPECT_EQ(Wert(ohne, "Ankunft || ''").toString(), QStringLiteral("2025-05-05 12:34:00"));
+    }
 }
 
 TEST_F(Taubenflugdialog, the_keypad_plus_saves_from_a_nomination_box_and_the_main_plus_does_not)

@@ -1,4 +1,5 @@
 #include "frmFZ.h"
+#include "Abwarten.h"
 #include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
@@ -490,4 +491,117 @@ TEST_F(frmFZTest, it_opens_with_the_normal_pointer_and_esc_presses_cancel)
     EXPECT_EQ(dialoge->texte(), QStringList({entfernen, entfernen}));
     EXPECT_EQ(hauptfenster.tag, QString());
     EXPECT_TRUE(Gesetzt(3, müller).isNull());
+}
+
+namespace {
+
+// The date and time box that the user is typing in when he presses Alt+O.
+struct Tippfall
+{
+    const char* name;
+    std::function<Datumzeitfeld*(frmFZ&)> feld;
+    QString ziffern;
+    QString gespeichert;
+};
+
+const Tippfall tippfälle[] = {
+    {"set date", [](frmFZ& d) { return d.GestelltD[0]; }, "1105",
+     "1|2025-05-11 08:00:00|2025-05-13 20:00:00|1899-12-30 20:00:10||0"},
+    {"set time", [](frmFZ& d) { return d.GestelltZ[0]; }, "073000",
+     "1|2025-05-12 07:30:00|2025-05-13 20:00:00|1899-12-30 20:00:10||0"},
+    {"check date", [](frmFZ& d) { return d.KontrolleD[0]; }, "1405",
+     "1|2025-05-12 08:00:00|2025-05-14 20:00:00|1899-12-30 20:00:10||0"},
+    {"check time", [](frmFZ& d) { return d.KontrolleZ[0]; }, "200005",
+     "1|2025-05-12 08:00:00|2025-05-13 20:00:05|1899-12-30 20:00:10||0"},
+    {"control strike", [](frmFZ& d) { return d.Kontrollschlag[0]; }, "200020",
+     "1|2025-05-12 08:00:00|2025-05-13 20:00:00|1899-12-30 20:00:20||0"},
+};
+
+// The user enters the box with Tab and types.
+void Eintippen(Datumzeitfeld* feld, const QString& ziffern)
+{
+    feld->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(feld->hasFocus());
+    QTest::keyClicks(feld, ziffern);
+}
+
+void AltO(QWidget* feld)
+{
+    QTest::keyClick(feld, Qt::Key_O, Qt::AltModifier);
+}
+
+} // namespace
+
+TEST_F(frmFZTest, alt_o_finishes_the_date_or_time_being_typed_before_the_checks)
+{
+    for (const Tippfall& fall : tippfälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Uhren"));
+        Uhr(2, müller, 1, am(5, 12, 8, 0), am(5, 13, 20, 0), QTime(20, 0, 10));
+        Vorbereiten(2, QString());
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmFZ"), [&](QWidget* w) {
+            Datumzeitfeld* feld = fall.feld(*static_cast<frmFZ*>(w));
+            Eintippen(feld, fall.ziffern);
+            AltO(feld);
+        });
+
+        ZüchterflugdatenBearbeiten();
+
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+        EXPECT_EQ(Uhren(2, müller), QStringList{fall.gespeichert});
+    }
+}
+
+TEST_F(frmFZTest, after_the_check_message_the_box_takes_typing_again)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<Datumzeitfeld*(frmFZ&)> feld;
+        QString falsch;
+        QString meldung;
+        QString richtig;
+        QString gespeichert;
+    };
+    const Fall fälle[] = {
+        {"date", [](frmFZ& d) { return d.KontrolleD[0]; }, "3104",
+         QStringLiteral("Falsches Datum-format$ !!!"), "1405",
+         "1|2025-05-12 08:00:00|2025-05-14 20:00:00|1899-12-30 20:00:10||0"},
+        {"time", [](frmFZ& d) { return d.KontrolleZ[0]; }, "250000",
+         QStringLiteral("Falsches Zeit-format$ !!!"), "200005",
+         "1|2025-05-12 08:00:00|2025-05-13 20:00:05|1899-12-30 20:00:10||0"},
+    };
+    dialoge->alsFenster = true;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Uhren"));
+        Uhr(2, müller, 1, am(5, 12, 8, 0), am(5, 13, 20, 0), QTime(20, 0, 10));
+        dialoge->meldungen.clear();
+        Vorbereiten(2, QString());
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmFZ"), [&](QWidget* w) {
+            Datumzeitfeld* feld = fall.feld(*static_cast<frmFZ*>(w));
+            Eintippen(feld, fall.falsch);
+            AltO(feld);
+        });
+        führer.Erwarten(QStringLiteral("MsgBox"), [&](QWidget* w) {
+            EXPECT_EQ(w->windowTitle(), fall.meldung);
+            static_cast<QDialog*>(w)->accept();
+        });
+        führer.Erwarten(QStringLiteral("frmFZ"), [&](QWidget* w) {
+            Datumzeitfeld* feld = fall.feld(*static_cast<frmFZ*>(w));
+            ASSERT_TRUE(AbwartenBis([feld] { return feld->hasFocus(); }, true));
+            QTest::keyClicks(feld, fall.richtig);
+            EXPECT_EQ(feld->text(), fall.richtig);
+            AltO(feld);
+        });
+
+        ZüchterflugdatenBearbeiten();
+
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_EQ(dialoge->texte(), QStringList{fall.meldung});
+        EXPECT_EQ(Uhren(2, müller), QStringList{fall.gespeichert});
+    }
 }

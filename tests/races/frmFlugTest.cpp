@@ -417,7 +417,7 @@ TEST_F(frmFlugTest, the_user_types_a_new_race_with_enter_between_the_boxes)
         EXPECT_EQ(dialoge->texte(), QStringList{QStringLiteral("Falsches Datum-format$ !!!")});
         ASSERT_TRUE(d->Datum->hasFocus());
         QTest::keyClicks(d->Datum, QStringLiteral("107"));
-        d->cmdOK->click(); // a click that leaves the focus in the date box
+        QTest::keyClick(d->Datum, Qt::Key_O, Qt::AltModifier); // the focus stays in the box
     });
     FlugBearbeiten();
 

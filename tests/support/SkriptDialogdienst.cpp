@@ -1,5 +1,7 @@
 #include "SkriptDialogdienst.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
@@ -15,7 +17,21 @@ int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& tit
         m.antwort = ((stil & 7) == vbYesNo) ? vbNo : vbCancel;
     }
     meldungen.append(m);
+    if (alsFenster)
+        FensterZeigen(text);
     return m.antwort;
+}
+
+void SkriptDialogdienst::FensterZeigen(const QString& text) const
+{
+    QWidget* vorher = QApplication::activeWindow();
+    QDialog fenster(vorher);
+    fenster.setObjectName(QStringLiteral("MsgBox"));
+    fenster.setWindowTitle(text);
+    fenster.exec();
+    // The window system gives the focus back once events run again; offscreen nobody would.
+    if (vorher)
+        vorher->activateWindow();
 }
 
 QString SkriptDialogdienst::InputBox(const QString& text, const QString&, const QString&)

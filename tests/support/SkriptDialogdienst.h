@@ -31,6 +31,12 @@ public:
     void Antworten(std::initializer_list<int> antworten);
     void Eingaben(std::initializer_list<QString> eingaben);
 
+    // Shows each message box also as a modal window of its own, named "MsgBox" with the text as
+    // its title, for a Dialogfuehrer step to close: the focus leaves the window that was active
+    // and comes back to it once events run after the box, as with a real message box (the
+    // window back on top takes a Dialogfuehrer step of its own). Off, the focus never moves.
+    bool alsFenster = false;
+
     QList<Meldung> meldungen;
     QStringList eingabeFragen;
     QQueue<int> antworten;
@@ -42,4 +48,7 @@ public:
     QStringList texte() const;
     // The last message's text, "" when none was shown.
     QString letzterText() const;
+
+private:
+    void FensterZeigen(const QString& text) const;
 };

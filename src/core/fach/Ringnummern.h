@@ -5,6 +5,13 @@
 #include <QString>
 #include <QVariant>
 
+// The electronic ring of a pigeon that has none: what `ERing` holds without a ring, what the
+// saves write for it and what the clean-ups and the ring delete look for.
+inline const QString KeinERing = QStringLiteral("FFFFFFFFFF");
+// A ring of ten zeros, a different value: the main list does not count it as a ring, but it is
+// no "none" either, so the clean-ups leave such a pigeon alone.
+inline const QString NullERing = QStringLiteral("0000000000");
+
 // The printable ring number of a pigeon row (fields `Verband`, `Land`, `Jahrgang`, `LfdNr`,
 // `Geschlecht`):
 //   `Verband` 0:       `Land` left-aligned in 2, `Jahrgang` 2 digits, " ", `LfdNr` in 8, sex

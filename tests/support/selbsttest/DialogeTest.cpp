@@ -1,7 +1,10 @@
+#include "Abwarten.h"
 #include "Dialogfuehrer.h"
+#include "QtAusgabe.h"
 #include "SkriptDialogdienst.h"
 
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -35,6 +38,22 @@ public:
 private:
     ::testing::TestPartResultArray m_ergebnisse;
     ::testing::ScopedFakeTestPartResultReporter m_abfangen;
+};
+
+// Records the focus changes of a control as "ein <reason>" and "aus <reason>".
+class Fokusprotokoll : public QObject
+{
+public:
+    QStringList wechsel;
+
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::FocusIn || ereignis->type() == QEvent::FocusOut)
+            wechsel.append(QStringLiteral("%1 %2")
+                               .arg(ereignis->type() == QEvent::FocusIn ? "ein" : "aus")
+                               .arg(static_cast<QFocusEvent*>(ereignis)->reason()));
+        return false;
+    }
 };
 
 TEST(SkriptDialogdienst, questions_are_answered_from_the_queue_and_every_box_is_recorded)
@@ -117,6 +136,39 @@ TEST(Dialogfuehrer, runs_steps_on_the_expected_windows_and_closes_unexpected_one
     EXPECT_EQ(führer.gesehen, QStringList({"erster", "zweiter"}));
     EXPECT_EQ(fehler, QStringList{"unexpected modal window: zweiter"});
     EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
+TEST(SkriptDialogdienst, a_message_shown_as_a_window_takes_the_focus_and_gives_it_back)
+{
+    SkriptDialogdienst dienst;
+    dienst.alsFenster = true;
+    Dialogfuehrer führer;
+    QDialog maske;
+    maske.setObjectName("maske");
+    auto* feld = new QLineEdit(&maske);
+    Fokusprotokoll protokoll;
+    feld->installEventFilter(&protokoll);
+    führer.Erwarten("maske", [&](QWidget*) {
+        EXPECT_TRUE(feld->hasFocus());
+        protokoll.wechsel.clear();
+        EXPECT_EQ(dienst.MsgBox("Falsch!", vbOKOnly, "Brevolux"), vbOK);
+    });
+    führer.Erwarten("MsgBox", [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Falsch!");
+        EXPECT_TRUE(w->isActiveWindow());
+        static_cast<QDialog*>(w)->accept();
+    });
+    führer.Erwarten("maske", [&](QWidget*) {
+        ASSERT_TRUE(AbwartenBis([&] { return feld->hasFocus(); }, true));
+        // Away to the message and back, as a window's activation moves it.
+        EXPECT_EQ(protokoll.wechsel, QStringList({"aus 3", "ein 3"}));
+        maske.accept();
+    });
+
+    EXPECT_EQ(maske.exec(), QDialog::Accepted);
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(dienst.texte(), QStringList{"Falsch!"});
 }
 
 TEST(Dialogfuehrer, a_window_left_open_past_the_watchdog_fails_and_is_closed)

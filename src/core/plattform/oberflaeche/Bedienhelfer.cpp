@@ -1,13 +1,17 @@
 #include "Bedienhelfer.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
 #include <QWidget>
+#include <QtMath>
 
 bool FormZentrieren(QWidget* fenster)
 {
@@ -60,4 +64,31 @@ void TextMarkieren(QWidget* textfeld)
         text->selectAll();
     else if (auto* text = qobject_cast<QPlainTextEdit*>(textfeld))
         text->selectAll();
+}
+
+void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
+{
+    feld->ensurePolished();
+    // QLineEdit keeps 2 px on either side of its text and scrolls as soon as the text and the
+    // 1 px cursor no longer fit.
+    constexpr int textabstand = 2;
+    const QMargins textrand = feld->textMargins();
+    const QMargins inhaltsrand = feld->contentsMargins();
+    const int innen = qCeil(QFontMetricsF(feld->font()).horizontalAdvance(längsterText)) + 1 +
+                      2 * textabstand + textrand.left() + textrand.right() + inhaltsrand.left() +
+                      inhaltsrand.right();
+    // The frame option as QLineEdit builds it for its own size hint.
+    QStyleOptionFrame rahmen;
+    rahmen.initFrom(feld);
+    rahmen.lineWidth = feld->hasFrame()
+                           ? feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, feld)
+                           : 0;
+    rahmen.midLineWidth = 0;
+    rahmen.state |= QStyle::State_Sunken;
+    if (feld->isReadOnly())
+        rahmen.state |= QStyle::State_ReadOnly;
+    const QSize nötig = feld->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &rahmen, QSize(innen, feld->sizeHint().height()), feld);
+    const int entwurf = twips * feld->logicalDpiX() / 1440;
+    feld->setFixedWidth(qMax(nötig.width(), entwurf));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
@@ -21,3 +22,9 @@ QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name);
 
 // Selects the whole text of a text box (line edit, text edit); other widgets are ignored.
 void TextMarkieren(QWidget* textfeld);
+
+// Fixes the width of a text box so that it shows `längsterText` whole in the box's own font:
+// the text's advance plus the box's text and contents margins, the room QLineEdit keeps beside
+// the text and for the cursor, and the frame and padding its style adds. Never narrower than
+// the design's `twips` (1440 to the inch at the box's dpi). Call it once the box has its font.
+void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips = 0);

@@ -3,13 +3,13 @@
 #include "Datenbankverbindung.h"
 #include "FuehrendeZahl.h"
 #include "Hauptliste.h"
+#include "Hauptlistenspalten.h"
+#include "Ringnummern.h"
 #include "RundenGerade.h"
 
 #include <QPair>
 
 namespace {
-
-const QString KeinRing = QStringLiteral("FFFFFFFFFF");
 
 // The young-bird condition; AktuellerJahrgang() is registered on every connection.
 QString jungtaubenBedingung(bool nurJungtauben)
@@ -85,7 +85,7 @@ void UnberingteLöschen(Datenbankverbindung& db, qint32 züchterID, bool nurJung
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ERing=? AND ZüchterID=?") +
                      jungtaubenBedingung(nurJungtauben),
-                 {KeinRing, züchterID});
+                 {KeinERing, züchterID});
     transaktion.Bestätigen();
 }
 
@@ -99,7 +99,7 @@ void FlugZurücksetzen(Datenbankverbindung& db, int flugnummer)
 void RingLöschen(Datenbankverbindung& db, qint32 taubenID)
 {
     db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?,RingInfo='' WHERE ID=?"),
-                 {KeinRing, taubenID});
+                 {KeinERing, taubenID});
 }
 
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
@@ -122,13 +122,14 @@ QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen
 
 bool ZeileHatRing(const QString& zeile)
 {
-    return Beringt(zeile.mid(36, 10).trimmed());
+    return Beringt(Hauptlistenspalten::ERing.Text(zeile).trimmed());
 }
 
 QString ZeileOhneRing(const QString& zeile)
 {
-    return zeile.chopped(std::min<qsizetype>(30, zeile.size())) + KeinRing +
-           QString(20, QLatin1Char(' '));
+    using namespace Hauptlistenspalten;
+    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + KeinERing +
+           QString(RingInfo.breite, QLatin1Char(' '));
 }
 
 int Zeilenfortschritt(int i, int n)

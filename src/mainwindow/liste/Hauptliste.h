@@ -72,7 +72,7 @@ inline bool OhneDatensatz(const QString& zeile)
     return zeile.isEmpty() || zeile == FremdeZüchterKopf;
 }
 
-// An electronic ring that counts as one: not empty, not "FFFFFFFFFF" (none) nor "0000000000".
+// An electronic ring that counts as one: not empty, not KeinERing nor NullERing.
 bool Beringt(const QString& ering);
 
 // Builds the view named in `wahl` with one query (nothing for an unknown view code), reporting

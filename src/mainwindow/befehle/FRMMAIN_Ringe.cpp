@@ -6,6 +6,7 @@
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 
 #include <QLabel>
@@ -23,7 +24,8 @@ void FRMMAIN::RingLöschen()
             QListWidgetItem* zeile = Liste->currentItem();
             if (!zeile || !Bereinigung::ZeileHatRing(zeile->text()))
                 return;
-            if (MsgBox(QStringLiteral("Ring von der Taube\n") + zeile->text().left(35).trimmed() +
+            if (MsgBox(QStringLiteral("Ring von der Taube\n") +
+                           Hauptlistenspalten::Taube.Text(zeile->text()).trimmed() +
                            QStringLiteral("\nwirklich löschen?"),
                        vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
                 return;

@@ -5,6 +5,7 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Hauptliste.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "ZuechterNummerText.h"
 
@@ -160,7 +161,9 @@ void FRMMAIN::mnuTauben_Click()
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (ListeTag != QLatin1String("VZ") || !schlüssel)
         return;
-    Frame->setTitle(QStringLiteral("Tauben von ") + Liste->currentItem()->text().mid(1).trimmed());
+    Frame->setTitle(
+        QStringLiteral("Tauben von ") +
+        Hauptlistenspalten::ZüchterzeileOhneMarke.Text(Liste->currentItem()->text()).trimmed());
     AktZüchterID = *schlüssel;
     AnsichtZeigen(QStringLiteral("T"));
 }

@@ -33,7 +33,7 @@ bool Flug99Vorhanden(Datenbankverbindung& db);
 // there; other fanciers keep all theirs.
 void Flug99Abgleichen(Datenbankverbindung& db);
 
-// The fancier's pigeons without an electronic ring (ERing "FFFFFFFFFF"), with `nurJungtauben`
+// The fancier's pigeons without an electronic ring (`ERing` = KeinERing), with `nurJungtauben`
 // only those of this year's Jahrgang.
 void UnberingteLöschen(Datenbankverbindung& db, qint32 züchterID, bool nurJungtauben);
 
@@ -41,8 +41,7 @@ void UnberingteLöschen(Datenbankverbindung& db, qint32 züchterID, bool nurJung
 // its clock sets and stakes stay.
 void FlugZurücksetzen(Datenbankverbindung& db, int flugnummer);
 
-// The pigeon keeps its record but loses its electronic ring: ERing "FFFFFFFFFF", RingInfo
-// empty.
+// The pigeon keeps its record but loses its electronic ring: `ERing` = KeinERing, RingInfo empty.
 void RingLöschen(Datenbankverbindung& db, qint32 taubenID);
 
 // A line of the pigeon view as the ring delete sees it.
@@ -59,12 +58,12 @@ struct Ringzeile
 QList<int> RingeLöschen(Datenbankverbindung& db, const QList<Ringzeile>& zeilen,
                         const std::function<void(int prozent)>& lauf);
 
-// The electronic ring column of a pigeon line (characters 37 to 46) shows a ring that the
+// The electronic ring column of a pigeon line (Hauptlistenspalten::ERing) shows a ring that the
 // list counts as ringed (Beringt; blanks are none either), so that the count of ringed pigeons
 // is only lowered for pigeons it included.
 bool ZeileHatRing(const QString& zeile);
-// The line without its ring: the last 30 characters (ring and ring information) become
-// "FFFFFFFFFF" and 20 blanks.
+// The line without its ring: its end, the ring and ring information columns, becomes KeinERing
+// and blanks.
 QString ZeileOhneRing(const QString& zeile);
 // The progress at line position `i` (counting down) of `n` lines: 100 - i / (n / 95), rounded
 // to the even neighbour; the ring delete and the delete of marked pigeons report it.

@@ -3,6 +3,7 @@
 #include "Bedienhelfer.h"
 #include "Bereinigung.h"
 #include "Datenbankverbindung.h"
+#include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 
 namespace {
@@ -87,17 +88,17 @@ void OrtImFlugMelden(const QString& name)
 // Parts of a row that the questions quote.
 QString Züchtername(const QString& zeile)
 {
-    return zeile.mid(15, 20).trimmed();
+    return Hauptlistenspalten::Züchtername.Text(zeile).trimmed();
 }
 
 QString Taube(const QString& zeile)
 {
-    return zeile.left(35).trimmed();
+    return Hauptlistenspalten::Taube.Text(zeile).trimmed();
 }
 
 QString Ortsname(const QString& zeile)
 {
-    return zeile.left(20).trimmed();
+    return Hauptlistenspalten::Ortsname.Text(zeile).trimmed();
 }
 
 Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere)
@@ -241,7 +242,7 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
     }
     if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie den Flug Nummer %1 löschen "
                                      "wollen?")
-                          .arg(aktuell.text.left(2))),
+                          .arg(Hauptlistenspalten::Flugnummer.Text(aktuell.text))),
             QStringLiteral("Flug löschen")))
         return {};
     FlugLöschen(db, aktuell.schlüssel);

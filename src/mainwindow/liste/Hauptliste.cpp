@@ -2,6 +2,7 @@
 
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
+#include "Hauptlistenspalten.h"
 #include "Koordinaten.h"
 #include "Ringnummern.h"
 #include "RundenGerade.h"
@@ -423,8 +424,7 @@ std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenw
 
 bool Beringt(const QString& ering)
 {
-    return !ering.isEmpty() && ering != QLatin1String("FFFFFFFFFF") &&
-           ering != QLatin1String("0000000000");
+    return !ering.isEmpty() && ering != KeinERing && ering != NullERing;
 }
 
 QString ZüchterzeileVZ(const Feldzugriff& züchter)
@@ -443,20 +443,21 @@ QString ZüchterzeileFZ(const Feldzugriff& züchter)
 
 QString TaubenzeileT(const Feldzugriff& taube)
 {
-    // A pigeon without an electronic ring keeps the ring's ten places, so that the columns
-    // after it stay where commands read them.
+    // The parts before the electronic ring fill the places up to its column. A pigeon without
+    // one keeps the column's places, so that the ring information stays where it is read.
     const QVariant ering = taube.Wert(QStringLiteral("ERing"));
     return rechts(taube.Wert(QStringLiteral("Land")), 3) + verband(taube) + jahrgang(taube, 8) +
            rechts(taube.Wert(QStringLiteral("LfdNr")), 11) +
            rechts(taube.Wert(QStringLiteral("Geschlecht")), 3) + QStringLiteral("  ") +
-           (ering.isNull() ? QString(10, QLatin1Char(' ')) : ering.toString()) +
-           NummerMaske(taube.Wert(QStringLiteral("RingInfo")), 20);
+           (ering.isNull() ? QString(Hauptlistenspalten::ERing.breite, QLatin1Char(' '))
+                           : ering.toString()) +
+           NummerMaske(taube.Wert(QStringLiteral("RingInfo")), Hauptlistenspalten::RingInfo.breite);
 }
 
 QString OrtzeileO(const Feldzugriff& ort)
 {
-    return links(ort.Wert(QStringLiteral("Name")), 20) + QLatin1Char(' ') +
-           links(ort.Wert(QStringLiteral("Platz")), 16) + QLatin1Char(' ') +
+    return links(ort.Wert(QStringLiteral("Name")), Hauptlistenspalten::Ortsname.breite) +
+           QLatin1Char(' ') + links(ort.Wert(QStringLiteral("Platz")), 16) + QLatin1Char(' ') +
            rechts(ort.Wert(QStringLiteral("VID")), 4) + QLatin1Char(' ') + koordinaten(ort) +
            rechts(zahl(ort, QStringLiteral("RVEntfernung")), 5) + QStringLiteral(" km");
 }
