@@ -3,7 +3,8 @@
 // with prizes, ace points and points. Target: under 0.5 s for the three together. And the
 // whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
 // Then the fancier summary of the ranked race (its pages and "ZListe.txt"), and its fancier
-// sheets: 250 page rows and 250 files.
+// sheets: 250 page rows and 250 files. The three phases against their plain-statement floor
+// (Benchhilfe::Mitschrift): target at most 2 times.
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -120,6 +122,15 @@ void BM_AlleDrei(benchmark::State& state)
 }
 BENCHMARK(BM_AlleDrei)->Unit(benchmark::kMillisecond);
 
+// The statements of the three phases alone.
+std::unique_ptr<Benchhilfe::Mitschrift> dreiPhasen;
+
+void BM_AlleDrei_Anweisungen(benchmark::State& state)
+{
+    dreiPhasen->Messen(state);
+}
+BENCHMARK(BM_AlleDrei_Anweisungen)->Unit(benchmark::kMillisecond);
+
 // The ranking pass writing the prize list.
 void BM_Preisliste(benchmark::State& state)
 {
@@ -187,6 +198,11 @@ int main(int argc, char** argv)
     Anlegen(*Datenbank);
     // The ranking reads the table that the second phase fills.
     AuswertungstabelleBerechnen(*Datenbank, Flug());
+    dreiPhasen = std::make_unique<Benchhilfe::Mitschrift>(Datenbank->Handle(), [] {
+        UhrenBereinigen(*Datenbank, Flug());
+        AuswertungstabelleBerechnen(*Datenbank, Flug());
+        PreiseVergeben(*Datenbank, Flug());
+    });
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
@@ -198,6 +214,9 @@ int main(int argc, char** argv)
          {"BM_Uhrenbereinigung", "BM_Auswertungstabelle", "BM_Preisvergabe", "BM_AlleDrei",
           "BM_Preisliste", "BM_Lauf", "BM_Zuechterliste", "BM_Zuechterzettel"})
         bericht.ZeitAusgeben(name);
+    bericht.VerhältnisAusgeben("three phases / their statements", "BM_AlleDrei",
+                               "BM_AlleDrei_Anweisungen");
+    dreiPhasen.reset(); // before the database closes
     benchmark::Shutdown();
     return 0;
 }

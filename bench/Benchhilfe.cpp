@@ -5,9 +5,11 @@
 #include "Installation.h"
 #include "Programmordner.h"
 
+#include <QHash>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace Benchhilfe {
 
@@ -108,6 +110,85 @@ void Medianbericht::ZeitAusgeben(const char* name) const
 {
     if (const auto zeit = Zeit(name))
         std::printf("%-32s %.1f\n", name, *zeit);
+}
+
+namespace {
+
+// What the trace hook collects: each statement run with its text, and where each prepared
+// statement's latest run is.
+struct Aufnahme
+{
+    std::vector<std::pair<QByteArray, int>> läufe;
+    QHash<void*, size_t> letzterLauf;
+};
+
+int aufnehmen(unsigned art, void* ziel, void* anweisung, void*)
+{
+    auto& aufnahme = *static_cast<Aufnahme*>(ziel);
+    if (art == SQLITE_TRACE_ROW) {
+        if (const auto lauf = aufnahme.letzterLauf.constFind(anweisung);
+            lauf != aufnahme.letzterLauf.cend())
+            ++aufnahme.läufe[*lauf].second;
+        return 0;
+    }
+    char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(anweisung));
+    // The statements of triggers come as comments; they run inside their statement.
+    if (text && std::strncmp(text, "--", 2) != 0) {
+        aufnahme.letzterLauf[anweisung] = aufnahme.läufe.size();
+        aufnahme.läufe.emplace_back(QByteArray(text), 0);
+    }
+    sqlite3_free(text);
+    return 0;
+}
+
+} // namespace
+
+Mitschrift::Mitschrift(sqlite3* datenbank, const std::function<void()>& arbeit)
+{
+    Aufnahme aufnahme;
+    sqlite3_trace_v2(datenbank, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, aufnehmen, &aufnahme);
+    arbeit();
+    sqlite3_trace_v2(datenbank, 0, nullptr, nullptr);
+    for (const auto& [sql, zeilen] : aufnahme.läufe) {
+        sqlite3_stmt*& anweisung = m_vorbereitet[sql];
+        if (!anweisung &&
+            sqlite3_prepare_v2(datenbank, sql.constData(), -1, &anweisung, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(datenbank));
+            std::abort();
+        }
+        m_läufe.push_back({anweisung, zeilen});
+    }
+}
+
+void Mitschrift::Messen(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Abspielen());
+    state.SetLabel(std::to_string(Anzahl()) + " statements");
+}
+
+Mitschrift::~Mitschrift()
+{
+    for (sqlite3_stmt* anweisung : std::as_const(m_vorbereitet))
+        sqlite3_finalize(anweisung);
+}
+
+qint64 Mitschrift::Abspielen()
+{
+    qint64 summe = 0;
+    for (const Lauf& lauf : m_läufe) {
+        for (int zeile = 0; zeile <= lauf.zeilen; ++zeile) {
+            if (sqlite3_step(lauf.anweisung) != SQLITE_ROW)
+                break;
+            for (int i = 0; i < sqlite3_column_count(lauf.anweisung); ++i)
+                summe += sqlite3_column_type(lauf.anweisung, i) == SQLITE_TEXT
+                             ? *sqlite3_column_text(lauf.anweisung, i) +
+                                   sqlite3_column_bytes(lauf.anweisung, i)
+                             : sqlite3_column_int64(lauf.anweisung, i);
+        }
+        sqlite3_reset(lauf.anweisung);
+    }
+    return summe;
 }
 
 } // namespace Benchhilfe

@@ -2,12 +2,17 @@
 
 #include "MsgBox.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // Shared by the benchmarks' main functions.
 namespace Benchhilfe {
@@ -81,6 +86,35 @@ public:
 
 private:
     QMap<QString, double> m_zeiten;
+};
+
+// The SQL floor of a piece of work: the statements that SQLite ran while it ran, caught by
+// SQLite's trace hook with their values and the rows each gave, to be run again through plain
+// sqlite3 calls with nothing around them (no layer, no binding, no calculation).
+class Mitschrift
+{
+public:
+    Mitschrift(sqlite3* datenbank, const std::function<void()>& arbeit);
+    ~Mitschrift();
+    Mitschrift(const Mitschrift&) = delete;
+    Mitschrift& operator=(const Mitschrift&) = delete;
+
+    // Runs every statement again in order, each as far as it went (one step further at most),
+    // reading every value of its rows; returns a sum of them, to be kept from the optimizer.
+    qint64 Abspielen();
+    // Abspielen per iteration, labelled with the number of statements.
+    void Messen(benchmark::State& state);
+    // The number of statements run.
+    size_t Anzahl() const { return m_läufe.size(); }
+
+private:
+    struct Lauf
+    {
+        sqlite3_stmt* anweisung;
+        int zeilen;
+    };
+    std::vector<Lauf> m_läufe;
+    QMap<QByteArray, sqlite3_stmt*> m_vorbereitet;
 };
 
 } // namespace Benchhilfe

@@ -1,6 +1,8 @@
-// Each view of the main list filled in the real main window, offscreen, for an association of
-// 300 fanciers and 15,000 pigeons: one fancier with 400 pigeons, a race with 250 fanciers and
-// 6,000 pigeons, 300 release sites, 30 races. Target: every view under 50 ms.
+// Each view of the main list filled in the real main window as the clerk sees it (shown and
+// exposed offscreen, registered for the progress reports), for an association of 300 fanciers
+// and 15,000 pigeons: one fancier with 400 pigeons, a race with 250 fanciers and 6,000
+// pigeons, 300 release sites, 30 races. Beside each view its SQL alone (Benchhilfe::Mitschrift).
+// Target: each view at most 10 ms, or at most 3 times its SQL where that is more.
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -10,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
@@ -76,15 +80,21 @@ void VereinigungAnlegen(Datenbankverbindung& db)
 FRMMAIN* fenster = nullptr;
 
 const char* const ansichten[] = {"VZ", "T", "O", "F", "FZ", "FZ", "FT", "FF"};
+constexpr int anzahlAnsichten = 8;
 
-void BM_Ansicht(benchmark::State& state)
+void AnsichtWählen(int fall)
 {
-    const int fall = static_cast<int>(state.range(0));
     fenster->ListeTag = QString::fromLatin1(ansichten[fall]);
     // the second "FZ" with the nomination sums
     fenster->cmbOptional->setCurrentIndex(fall == 5 ? 0 : -1);
     AktZüchterID = großerZüchter;
     AktFlugnummer = 1;
+}
+
+void BM_Ansicht(benchmark::State& state)
+{
+    const int fall = static_cast<int>(state.range(0));
+    AnsichtWählen(fall);
     for (auto _ : state)
         fenster->Liste_laden();
     state.SetLabel(QStringLiteral("%1%2, %3 rows")
@@ -93,7 +103,26 @@ void BM_Ansicht(benchmark::State& state)
                        .arg(fenster->Liste->count())
                        .toStdString());
 }
-BENCHMARK(BM_Ansicht)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ansicht)->DenseRange(0, anzahlAnsichten - 1)->Unit(benchmark::kMillisecond);
+
+// The statements of each view as SQLite ran them.
+std::unique_ptr<Benchhilfe::Mitschrift> anweisungen[anzahlAnsichten];
+
+void AnweisungenMitschreiben()
+{
+    for (int fall = 0; fall < anzahlAnsichten; ++fall) {
+        AnsichtWählen(fall);
+        anweisungen[fall] = std::make_unique<Benchhilfe::Mitschrift>(
+            Datenbank->Handle(), [] { fenster->Liste_laden(); });
+    }
+}
+
+// The view's statements alone, every value of their rows read.
+void BM_SQL(benchmark::State& state)
+{
+    anweisungen[state.range(0)]->Messen(state);
+}
+BENCHMARK(BM_SQL)->DenseRange(0, anzahlAnsichten - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -103,13 +132,32 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     VereinigungAnlegen(*Datenbank);
-    FRMMAIN hauptfenster;
+    FRMMAIN hauptfenster; // registers itself for the progress reports
     hauptfenster.show();
+    // Exposed as on a display: without it nothing is ever painted.
+    while (!hauptfenster.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
     fenster = &hauptfenster;
+    AnweisungenMitschreiben();
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
-    benchmark::RunSpecifiedBenchmarks();
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf("\nEach view against its SQL alone (medians; target: at most 10 ms, or at most "
+                "3x where its SQL takes more than 3.3 ms):\n");
+    for (int fall = 0; fall < anzahlAnsichten; ++fall) {
+        const std::string ansicht = "BM_Ansicht/" + std::to_string(fall);
+        const std::string sql = "BM_SQL/" + std::to_string(fall);
+        const auto zeit = bericht.Zeit(ansicht.c_str());
+        const auto nurSql = bericht.Zeit(sql.c_str());
+        if (zeit && nurSql)
+            std::printf("%-4s%-11s %6.2f ms  SQL %6.2f ms  %5.2fx\n", ansichten[fall],
+                        fall == 5 ? " with sums" : "", *zeit, *nurSql, *zeit / *nurSql);
+    }
+    for (auto& mitschrift : anweisungen)
+        mitschrift.reset(); // before the database closes
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The pick dialog on 15,000 pigeons of one fancier, offscreen: opened and shown, then
 // positioned or queried by the typed text. Prints the time of each; the dialog should open
-// without a visible pause (well under 100 ms).
+// without a visible pause (well under 100 ms). "Alle" against its query alone
+// (Benchhilfe::Mitschrift): target at most 3 times.
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -13,6 +14,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -70,6 +73,15 @@ void BM_AlleTauben(benchmark::State& state)
 }
 BENCHMARK(BM_AlleTauben)->Unit(benchmark::kMillisecond);
 
+// The statements that "alle" runs, alone.
+std::unique_ptr<Benchhilfe::Mitschrift> alleAbfrage;
+
+void BM_AlleTauben_Abfrage(benchmark::State& state)
+{
+    alleAbfrage->Messen(state);
+}
+BENCHMARK(BM_AlleTauben_Abfrage)->Unit(benchmark::kMillisecond);
+
 // Mode "T": a typed running number queries the fancier's pigeons.
 void BM_LaufendeNummer(benchmark::State& state)
 {
@@ -109,10 +121,24 @@ int main(int argc, char** argv)
     Benchhilfe::Benchdatenbank datenbank;
     TaubenAnlegen(*Datenbank);
     alleZeilen = Suchabfragen::Tauben(*Datenbank, 1, QString());
+    AktZüchterID = 1;
+    alleAbfrage = std::make_unique<Benchhilfe::Mitschrift>(Datenbank->Handle(), [] {
+        frmSuchen dialog;
+        dialog.Tag = QStringLiteral("T");
+        dialog.show();
+        QCoreApplication::processEvents();
+        dialog.cmdAlle->click();
+        dialog.reject();
+    });
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
-    benchmark::RunSpecifiedBenchmarks();
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf("\n");
+    bericht.VerhältnisAusgeben("\"Alle\" / its query alone", "BM_AlleTauben",
+                               "BM_AlleTauben_Abfrage");
+    alleAbfrage.reset(); // before the database closes
     benchmark::Shutdown();
     return 0;
 }

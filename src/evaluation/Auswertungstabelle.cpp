@@ -70,14 +70,29 @@ struct Ergebnis
     QVariant zeitverrechnung; // Null unless the time allowance applies
 };
 
-Ergebnis Rechnen(const Zeilenabbild& zeile, const Wertungsflug& flug)
+// The positions of the fields that the calculation reads, found once for all rows.
+struct Spalten
 {
-    const QDateTime ankunft = zeile.Wert(QStringLiteral("Ankunft")).toDateTime();
+    explicit Spalten(const Zeilenabbild::Namen& namen)
+        : zeile(namen.Index(QStringLiteral("Zeile"))),
+          züchter(namen.Index(QStringLiteral("ZüchterID"))),
+          ankunft(namen.Index(QStringLiteral("Ankunft"))),
+          gestellt(namen.Index(QStringLiteral("Gestellt"))),
+          faktor(namen.Index(QStringLiteral("Faktor"))),
+          entfernung(namen.Index(QStringLiteral("Entfernung")))
+    {
+    }
+    int zeile, züchter, ankunft, gestellt, faktor, entfernung;
+};
+
+Ergebnis Rechnen(const Zeilenabbild& zeile, const Spalten& spalten, const Wertungsflug& flug)
+{
+    const QDateTime ankunft = zeile.Wert(spalten.ankunft).toDateTime();
     Ergebnis e;
-    e.ud = Uhrdifferenz(zeile.Wert(QStringLiteral("Faktor")).toDouble(),
-                        zeile.Wert(QStringLiteral("Gestellt")).toDateTime(), ankunft);
+    e.ud = Uhrdifferenz(zeile.Wert(spalten.faktor).toDouble(),
+                        zeile.Wert(spalten.gestellt).toDateTime(), ankunft);
     e.flugsekunden = Flugsekunden(flug.auflaß, ankunft, flug.rv.nachtSekunden, e.ud);
-    const double entfernung = zeile.Wert(QStringLiteral("Entfernung")).toDouble();
+    const double entfernung = zeile.Wert(spalten.entfernung).toDouble();
     e.geschwindigkeit = Geschwindigkeit(entfernung, e.flugsekunden);
     const auto& mindest = flug.rv.zeitverrechnung;
     if (mindest && e.geschwindigkeit < *mindest) {
@@ -95,32 +110,35 @@ void Geschwindigkeiten(Datenbankverbindung& db, const Wertungsflug& flug)
 {
     Fortschritt fortschritt(QStringLiteral("Geschwindigkeiten werden berechnet...   "));
     std::vector<Zeilenabbild> zeilen;
+    std::shared_ptr<const Zeilenabbild::Namen> namen;
     {
         Datensatzgruppe rs = db.Abfrage(QStringLiteral(
             "SELECT rowid AS Zeile, ZüchterID, Land, Jahrgang, Verband, LfdNr, Geschlecht, "
             "Ankunft, Gestellt, Faktor, Entfernung FROM Auswertung ORDER BY rowid"));
-        const auto namen = Zeilenabbild::Namen(rs);
+        namen = Zeilenabbild::NamenVon(rs);
         for (; !rs.Ende(); rs.ZumNächsten())
             zeilen.emplace_back(rs, namen);
     }
+    const Spalten spalten(*namen);
     const auto anzahl = static_cast<double>(zeilen.size());
     for (size_t i = 0; i < zeilen.size(); ++i) {
         const Zeilenabbild& zeile = zeilen[i];
         fortschritt.Schritt(static_cast<double>(i + 1), anzahl);
         Ergebnis e;
         try {
-            e = Rechnen(zeile, flug);
+            e = Rechnen(zeile, spalten, flug);
         } catch (const Fehler& fehler) {
-            throw Fehler(fehler.Nummer(),
-                         QStringLiteral("%1\nZüchter: %2\nTaube: %3")
-                             .arg(fehler.Beschreibung(),
-                                  ZuechterNummerText(db, zeile.Wert(1).toLongLong(), true),
-                                  RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
+            throw Fehler(
+                fehler.Nummer(),
+                QStringLiteral("%1\nZüchter: %2\nTaube: %3")
+                    .arg(fehler.Beschreibung(),
+                         ZuechterNummerText(db, zeile.Wert(spalten.züchter).toLongLong(), true),
+                         RingnummerText(OhneNullGeschlecht(zeile)).trimmed()));
         }
         db.Ausführen(QStringLiteral("UPDATE Auswertung SET UD=?, Flugsekunden=?, "
                                     "Geschwindigkeit=?, Zeitverrechnung=? WHERE rowid=?"),
                      {e.ud, e.flugsekunden, e.geschwindigkeit, e.zeitverrechnung,
-                      zeile.Wert(0).toLongLong()});
+                      zeile.Wert(spalten.zeile).toLongLong()});
     }
     fortschritt.Ende();
 }

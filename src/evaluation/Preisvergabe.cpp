@@ -8,6 +8,7 @@
 #include "Zeilenabbild.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -48,17 +49,38 @@ bool Gleich(const Platz& platz, const Bezug& bezug)
     return bezug.art == Bezug::Zeit && platz.zeit && bezug.zeit && *platz.zeit == *bezug.zeit;
 }
 
+// The positions of the fields that the pass reads and writes, found once for all rows.
+struct Rangspalten
+{
+    explicit Rangspalten(const Zeilenabbild::Namen& namen)
+        : zeile(namen.Index(QStringLiteral("Zeile"))), rang(namen.Index(QStringLiteral("Rang"))),
+          aspunkte(namen.Index(QStringLiteral("Aspunkte"))),
+          punkte(namen.Index(QStringLiteral("Punkte"))),
+          züchter(namen.Index(QStringLiteral("ZüchterID"))),
+          ring{namen.Index(QStringLiteral("Land")), namen.Index(QStringLiteral("Jahrgang")),
+               namen.Index(QStringLiteral("Verband")), namen.Index(QStringLiteral("LfdNr"))},
+          geschwindigkeit(namen.Index(QStringLiteral("Geschwindigkeit"))),
+          zeitverrechnung(namen.Index(QStringLiteral("Zeitverrechnung")))
+    {
+    }
+    int zeile, rang, aspunkte, punkte, züchter;
+    std::array<int, 4> ring; // Land, Jahrgang, Verband, LfdNr
+    int geschwindigkeit, zeitverrechnung;
+};
+
 // Reads the rows in ranking order as far as the pass needs them.
 class Rangfolge
 {
 public:
+    // Only the keys are sorted; the whole row is looked up for the rows the pass reads. The
+    // sorted keys are the outer loop (CROSS JOIN keeps that order, LIMIT keeps them apart).
     explicit Rangfolge(Datenbankverbindung& db)
-        : m_rs(db.Abfrage(QStringLiteral("SELECT rowid AS Zeile, * FROM Auswertung ORDER BY "
-                                         "Geschwindigkeit DESC, Zeitverrechnung ASC, rowid"))),
-          m_namen(Zeilenabbild::Namen(m_rs))
+        : m_rs(db.Abfrage(QStringLiteral(
+              "SELECT Auswertung.rowid AS Zeile, Auswertung.* FROM (SELECT rowid AS Schlüssel "
+              "FROM Auswertung ORDER BY Geschwindigkeit DESC, Zeitverrechnung ASC, rowid "
+              "LIMIT -1) AS Folge CROSS JOIN Auswertung ON Auswertung.rowid=Folge.Schlüssel"))),
+          m_namen(Zeilenabbild::NamenVon(m_rs)), spalten(*m_namen)
     {
-        m_geschwindigkeit = Zeilenabbild::Index(*m_namen, QStringLiteral("Geschwindigkeit"));
-        m_zeitverrechnung = Zeilenabbild::Index(*m_namen, QStringLiteral("Zeitverrechnung"));
     }
 
     // The first `anzahl` rows, or all when there are fewer.
@@ -66,8 +88,8 @@ public:
     {
         while (static_cast<qsizetype>(plätze.size()) < anzahl && !m_rs.Ende()) {
             Zeilenabbild zeile(m_rs, m_namen);
-            const double geschwindigkeit = zeile.Wert(m_geschwindigkeit).toDouble();
-            const QDateTime zeit = zeile.Wert(m_zeitverrechnung).toDateTime();
+            const double geschwindigkeit = zeile.Wert(spalten.geschwindigkeit).toDouble();
+            const QDateTime zeit = zeile.Wert(spalten.zeitverrechnung).toDateTime();
             plätze.push_back(
                 {std::move(zeile), geschwindigkeit,
                  zeit.isValid() ? std::optional(Wanduhr::Sekunden(zeit)) : std::nullopt});
@@ -78,13 +100,13 @@ public:
     // Done reading before anything is written: an open recordset would take all its rows.
     void Schließen() { m_rs.Schließen(); }
 
-    std::vector<Platz> plätze;
-
 private:
     Datensatzgruppe m_rs;
-    std::shared_ptr<const QStringList> m_namen;
-    int m_geschwindigkeit = -1;
-    int m_zeitverrechnung = -1;
+    std::shared_ptr<const Zeilenabbild::Namen> m_namen;
+
+public:
+    const Rangspalten spalten;
+    std::vector<Platz> plätze;
 };
 
 // The rows to visit: P0, then those tied with the last prize (P), then 21 more.
@@ -175,9 +197,10 @@ Preisvergabe PreiseVergeben(Datenbankverbindung& db, const Wertungsflug& flug,
         }
         if (rang <= v.preise) {
             Zeilenabbild& z = platz.zeile;
+            const auto& spalten = folge.spalten;
             const double as = Aspunkte(rang, v.mitGleichstand);
-            z.Setzen(QStringLiteral("Rang"), rang);
-            z.Setzen(QStringLiteral("Aspunkte"), as);
+            z.Setzen(spalten.rang, rang);
+            z.Setzen(spalten.aspunkte, as);
             QVariantList werte{as};
             if (punkte) {
                 // At most one part further per pigeon, also after a long tie.
@@ -185,16 +208,15 @@ Preisvergabe PreiseVergeben(Datenbankverbindung& db, const Wertungsflug& flug,
                     ++teil;
                 const double p = flug.rvEntfernung / 100.0 * rv.zusatzpunkte + rv.punkteproTeil -
                                  (teil - 1) * rv.abstufung;
-                z.Setzen(QStringLiteral("Punkte"), p);
+                z.Setzen(spalten.punkte, p);
                 werte << p;
             }
-            db.Ausführen(rangSetzen, QVariantList{rang} + werte + QVariantList{z.Wert(0)});
+            db.Ausführen(rangSetzen,
+                         QVariantList{rang} + werte + QVariantList{z.Wert(spalten.zeile)});
             db.Ausführen(flugdatenSetzen,
-                         werte + QVariantList{flug.nummer, z.Wert(QStringLiteral("ZüchterID")),
-                                              z.Wert(QStringLiteral("Land")),
-                                              z.Wert(QStringLiteral("Jahrgang")),
-                                              z.Wert(QStringLiteral("Verband")),
-                                              z.Wert(QStringLiteral("LfdNr"))});
+                         werte + QVariantList{flug.nummer, z.Wert(spalten.züchter),
+                                              z.Wert(spalten.ring[0]), z.Wert(spalten.ring[1]),
+                                              z.Wert(spalten.ring[2]), z.Wert(spalten.ring[3])});
         }
         v.besucht = static_cast<int>(i) + 1;
         if (zeile && !zeile(v.besucht, platz.zeile)) {

@@ -3,17 +3,28 @@
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
 
-Zeilenabbild::Zeilenabbild(const Datensatzgruppe& rs, std::shared_ptr<const QStringList> namen)
+int Zeilenabbild::Namen::Index(const QString& feld) const
+{
+    const auto bekannt = m_gefunden.constFind(feld);
+    if (bekannt != m_gefunden.cend())
+        return *bekannt;
+    const int index = Zeilenabbild::Index(m_namen, feld);
+    m_gefunden.insert(feld, index);
+    return index;
+}
+
+Zeilenabbild::Zeilenabbild(const Datensatzgruppe& rs, std::shared_ptr<const Namen> namen)
     : m_namen(std::move(namen))
 {
-    m_werte.reserve(m_namen->size());
-    for (int i = 0; i < m_namen->size(); ++i)
+    const qsizetype anzahl = m_namen->Liste().size();
+    m_werte.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i)
         m_werte.append(rs.Wert(i));
 }
 
-std::shared_ptr<const QStringList> Zeilenabbild::Namen(const Datensatzgruppe& rs)
+std::shared_ptr<const Zeilenabbild::Namen> Zeilenabbild::NamenVon(const Datensatzgruppe& rs)
 {
-    return std::make_shared<const QStringList>(rs.Feldnamen());
+    return std::make_shared<const Namen>(rs.Feldnamen());
 }
 
 int Zeilenabbild::Index(const QStringList& namen, const QString& feld)
@@ -24,9 +35,8 @@ int Zeilenabbild::Index(const QStringList& namen, const QString& feld)
     return -1;
 }
 
-int Zeilenabbild::Pflichtindex(const QString& feld) const
+int Zeilenabbild::Pflichtindex(int index)
 {
-    const int index = Index(feld);
     if (index < 0)
         throw Fehler(Fehlernummer::FeldNichtGefunden,
                      QStringLiteral("Element in dieser Auflistung nicht gefunden."));
@@ -35,10 +45,15 @@ int Zeilenabbild::Pflichtindex(const QString& feld) const
 
 QVariant Zeilenabbild::Wert(const QString& feld) const
 {
-    return m_werte.at(Pflichtindex(feld));
+    return Wert(Index(feld));
 }
 
 void Zeilenabbild::Setzen(const QString& feld, const QVariant& wert)
 {
-    m_werte[Pflichtindex(feld)] = wert;
+    Setzen(Index(feld), wert);
+}
+
+void Zeilenabbild::Setzen(int index, const QVariant& wert)
+{
+    m_werte[Pflichtindex(index)] = wert;
 }

@@ -9,6 +9,7 @@
 #include "Programmstart.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
+#include "Zeitdienst.h"
 #include "frmAbout.h"
 
 #include <QApplication>
@@ -178,20 +179,38 @@ FRMMAIN::~FRMMAIN()
 
 void FRMMAIN::Lauf(int prozent, const QString& text)
 {
-    if (prozent == 0) {
+    const bool erster = prozent == 0;
+    const bool letzter = prozent >= 100;
+    if (erster) {
         m_statusTag = StatusBar->text();
         StatusBar->setText(text);
-        StatusBar->repaint();
-        Laufbalke->setTextVisible(true);
     }
-    if (Laufbalke->value() != prozent)
-        Laufbalke->setValue(std::clamp(prozent, 0, 100));
-    if (prozent >= 100) {
-        Laufbalke->setValue(0);
-        Laufbalke->setTextVisible(false);
+    BalkenSetzen(std::clamp(prozent, 0, 100), erster || Laufbalke->isTextVisible());
+    // The lists report a percentage per record: painted at once each time, the bar cost more
+    // than the records. It takes every value, and is painted at the first and the last and
+    // in between at most every 50 ms.
+    const qint64 takt = Zeitdienst::Takt();
+    if (erster || letzter || !m_gemalt || takt - *m_gemalt >= 50) {
+        m_gemalt = takt;
+        // A paint at once paints every part of the window that waits for one: at the start
+        // the status line and the bar together.
+        (erster ? static_cast<QWidget*>(StatusBar) : Laufbalke)->repaint();
+    }
+    if (letzter) {
+        BalkenSetzen(0, false);
         StatusBar->setText(m_statusTag);
         StatusBar->repaint();
     }
+}
+
+void FRMMAIN::BalkenSetzen(int wert, bool mitText)
+{
+    // setValue and setTextVisible would each paint the bar at once; the event loop paints it
+    // when it next runs, Lauf when it is time.
+    Laufbalke->setUpdatesEnabled(false);
+    Laufbalke->setValue(wert);
+    Laufbalke->setTextVisible(mitText);
+    Laufbalke->setUpdatesEnabled(true);
 }
 
 QString FRMMAIN::StatusText() const

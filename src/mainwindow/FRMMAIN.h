@@ -5,6 +5,7 @@
 #include "Loeschbefehle.h"
 #include "SerielleSchnittstelle.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QSet>
 #include <array>
@@ -287,6 +288,9 @@ private:
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
+    // Gives the progress bar its value and shows or hides its text, without painting it at
+    // once.
+    void BalkenSetzen(int wert, bool mitText);
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
@@ -298,4 +302,8 @@ private:
     bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;
+    // The buttons' icons, by Schaltbild.
+    QList<QIcon> m_bilder;
+    // When Lauf last painted the bar (Zeitdienst::Takt).
+    std::optional<qint64> m_gemalt;
 };

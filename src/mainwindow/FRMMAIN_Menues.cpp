@@ -271,6 +271,10 @@ void FRMMAIN::Schaltflächen_setzen()
         QStyle::SP_ComputerIcon,           // measure
         QStyle::SP_ArrowDown,              // import
     };
+    // A standard icon is read and unpacked from its picture on every call: once per window.
+    if (m_bilder.isEmpty())
+        for (const QStyle::StandardPixmap bild : bilder)
+            m_bilder.append(style()->standardIcon(bild));
     const QString& ansicht = ListeTag;
     if (const auto leiste = Schaltflächen(ansicht)) {
         for (int i = 0; i < 6; ++i) {
@@ -279,7 +283,7 @@ void FRMMAIN::Schaltflächen_setzen()
             if (!knopf)
                 continue;
             Cmd[i]->setText(knopf->text);
-            Cmd[i]->setIcon(style()->standardIcon(bilder[static_cast<int>(knopf->bild)]));
+            Cmd[i]->setIcon(m_bilder.at(static_cast<int>(knopf->bild)));
             // Buttons 2 and 3 keep what the last change of the current row said (Liste_Click).
             SchaltflächeFreigeben(i, i == 2 || i == 3 ? m_zeilenknöpfe : true);
         }

@@ -19,10 +19,11 @@ public:
     QStringList aufrufe;
 };
 
-// A date and time of 2024, as the tests write them.
+// A date and time of 2024, as the tests write them and the database layer hands them out
+// (wall-clock time tagged UTC).
 inline QDateTime Zeit(int monat, int tag, int stunde, int minute, int sekunde = 0)
 {
-    return QDateTime(QDate(2024, monat, tag), QTime(stunde, minute, sekunde));
+    return QDateTime(QDate(2024, monat, tag), QTime(stunde, minute, sekunde), Qt::UTC);
 }
 
 // Race 1 from the site "Reims" (mean distance 300 km), released on 15 June 2024 at 07:00;

@@ -7,9 +7,10 @@
 
 namespace {
 
+// A date as the database layer hands it out: wall-clock time tagged UTC.
 QDateTime zeit(int jahr, int monat, int tag, int stunde = 0, int minute = 0)
 {
-    return QDateTime(QDate(jahr, monat, tag), QTime(stunde, minute));
+    return QDateTime(QDate(jahr, monat, tag), QTime(stunde, minute), Qt::UTC);
 }
 
 TEST(Bereinigung, AuflaßImJahr_keeps_day_and_month_at_midnight_of_the_year)
@@ -179,7 +180,7 @@ TEST_F(Bereinigungsdaten, the_season_reset_empties_the_flight_data_and_keeps_clo
     EXPECT_EQ(
         Zeilen(*Datenbank, QStringLiteral("SELECT Nummer, Auflaß FROM Flüge WHERE Nummer IN (1, 6) "
                                           "ORDER BY Nummer")),
-        QStringList({"1|2027-05-03T00:00:00.000", "6|Null"}));
+        QStringList({"1|2027-05-03 00:00:00", "6|Null"}));
 }
 
 // Each bulk command against a failure in its middle: SQLite refuses one row after others

@@ -1,8 +1,11 @@
 #include "FRMMAIN.h"
 #include "Testumgebung.h"
+#include "Zeitdienst.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -45,6 +48,57 @@ TEST_F(Lauf, a_nested_start_restores_the_first_runs_text)
     fenster.Lauf(100);
 
     EXPECT_EQ(fenster.StatusText(), QStringLiteral("eins"));
+}
+
+// Records the value the bar shows each time it is painted with another value than before (Qt
+// may paint a widget twice when several of its properties changed).
+class Malprotokoll : public QObject
+{
+public:
+    explicit Malprotokoll(QProgressBar* balken) : m_balken(balken)
+    {
+        balken->installEventFilter(this);
+    }
+    QList<int> werte;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (objekt == m_balken && ereignis->type() == QEvent::Paint &&
+            (werte.isEmpty() || werte.last() != m_balken->value()))
+            werte.append(m_balken->value());
+        return false;
+    }
+
+private:
+    QProgressBar* m_balken;
+};
+
+TEST_F(Lauf, the_bar_takes_every_value_and_is_painted_at_first_last_and_every_50_ms)
+{
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QCoreApplication::processEvents(); // the paints of the first showing
+    Malprotokoll gemalt(fenster.Laufbalke);
+    // Milliseconds of the steady clock at each report, and the value reported.
+    const struct
+    {
+        qint64 takt;
+        int prozent;
+    } meldungen[] = {{1000, 0}, {1000, 1}, {1030, 2}, {1049, 3},  {1050, 4},  {1060, 5},  {1099, 6},
+                     {1100, 7}, {1101, 8}, {5000, 9}, {5001, 10}, {5002, 99}, {5003, 100}};
+    QList<int> gezeigt;
+    for (const auto& meldung : meldungen) {
+        Zeitdienst::TaktSetzen(meldung.takt);
+        fenster.Lauf(meldung.prozent, meldung.prozent == 0 ? QStringLiteral("Liste") : QString());
+        gezeigt.append(fenster.Laufbalke->value());
+    }
+
+    // Every value reached the bar in order; after the last it is back at 0.
+    EXPECT_EQ(gezeigt, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 99, 0}));
+    // Painted at once: the first value, then a value 50 ms after the last painted one, the
+    // last value (100) and the bar emptied after it.
+    EXPECT_EQ(gemalt.werte, QList<int>({0, 4, 7, 9, 100, 0}));
 }
 
 } // namespace

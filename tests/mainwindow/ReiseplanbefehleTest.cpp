@@ -46,7 +46,7 @@ TEST_F(Reiseplanbefehle, a_new_race_is_scheduled_and_selected_in_the_list)
     EXPECT_EQ(AktuellerSchlüssel(), 10);
     EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=10"))
                   .toDateTime(),
-              QDateTime(QDate(2026, 7, 1), QTime(0, 0)));
+              QDateTime(QDate(2026, 7, 1), QTime(0, 0), Qt::UTC));
 }
 
 TEST_F(Reiseplanbefehle, an_edited_race_is_selected_by_its_new_number)

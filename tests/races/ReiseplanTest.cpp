@@ -86,7 +86,8 @@ TEST_F(ReiseplanTest, an_edit_changes_the_row_of_the_stored_number_or_adds_one)
     Reiseplan::Speichern(*Datenbank, flug, 1);
     EXPECT_TRUE(Flugwert(1, "Nummer").isNull());
     EXPECT_EQ(Flugwert(9, "OrtID").toInt(), bordeaux);
-    EXPECT_EQ(Flugwert(9, "Auflaß").toDateTime(), QDateTime(QDate(2025, 7, 4), QTime(6, 30)));
+    EXPECT_EQ(Flugwert(9, "Auflaß").toDateTime(),
+              QDateTime(QDate(2025, 7, 4), QTime(6, 30), Qt::UTC));
     EXPECT_EQ(Flugwert(9, "Tage").toInt(), 2);
     EXPECT_EQ(Flugwert(9, "Art").toInt(), Hauptreise); // no type given: the stored one stays
     EXPECT_EQ(Flugwert(9, "Medaille").toInt(), 4);

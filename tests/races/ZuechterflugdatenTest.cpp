@@ -9,9 +9,10 @@ using namespace Züchterflugdaten;
 
 namespace {
 
+// As the database layer hands a date out: wall-clock time tagged UTC.
 QDateTime am(int monat, int tag, int stunde, int minute, int sekunde = 0, int jahr = 2025)
 {
-    return QDateTime(QDate(jahr, monat, tag), QTime(stunde, minute, sekunde));
+    return QDateTime(QDate(jahr, monat, tag), QTime(stunde, minute, sekunde), Qt::UTC);
 }
 
 // An entry that passes every check for Müller in race 2 (three pigeons entered): clock 1 set

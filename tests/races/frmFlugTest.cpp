@@ -92,7 +92,8 @@ TEST_F(frmFlugTest, a_new_race_is_stored_in_the_current_year_and_hands_over_its_
     EXPECT_EQ(d->Datum->text(), QStringLiteral("04.07"));
     EXPECT_EQ(d->Zeit->text(), QStringLiteral("06:30"));
     EXPECT_EQ(Flugwert(7, "OrtID").toInt(), bordeaux);
-    EXPECT_EQ(Flugwert(7, "Auflaß").toDateTime(), QDateTime(QDate(2025, 7, 4), QTime(6, 30)));
+    EXPECT_EQ(Flugwert(7, "Auflaß").toDateTime(),
+              QDateTime(QDate(2025, 7, 4), QTime(6, 30), Qt::UTC));
     EXPECT_EQ(Flugwert(7, "Tage").toInt(), 2);
     EXPECT_EQ(Flugwert(7, "Art").toInt(), 1);
 
@@ -225,7 +226,8 @@ TEST_F(frmFlugTest, saving_an_older_race_unchanged_moves_it_into_the_current_yea
 
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("1"));
-    EXPECT_EQ(Flugwert(1, "Auflaß").toDateTime(), QDateTime(QDate(2025, 5, 12), QTime(7, 45)));
+    EXPECT_EQ(Flugwert(1, "Auflaß").toDateTime(),
+              QDateTime(QDate(2025, 5, 12), QTime(7, 45), Qt::UTC));
     EXPECT_EQ(Flugwert(1, "OrtID").toInt(), reims);
     EXPECT_EQ(Flugwert(1, "Tage").toInt(), 2);
     EXPECT_EQ(Flugwert(1, "Art").toInt(), 0);
@@ -290,7 +292,8 @@ TEST_F(frmFlugTest, a_vanished_race_opens_empty_and_is_added_again)
     Ausfüllen(*d, QStringLiteral("5"), QStringLiteral("Reims"));
     d->cmdOK_Click();
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("5"));
-    EXPECT_EQ(Flugwert(5, "Auflaß").toDateTime(), QDateTime(QDate(2025, 7, 4), QTime(6, 30)));
+    EXPECT_EQ(Flugwert(5, "Auflaß").toDateTime(),
+              QDateTime(QDate(2025, 7, 4), QTime(6, 30), Qt::UTC));
 }
 
 // The race-type change.
@@ -424,7 +427,8 @@ TEST_F(frmFlugTest, the_user_types_a_new_race_with_enter_between_the_boxes)
     EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("12"));
     EXPECT_EQ(Flugwert(12, "OrtID").toInt(), reims);
-    EXPECT_EQ(Flugwert(12, "Auflaß").toDateTime(), QDateTime(QDate(2025, 7, 1), QTime(14, 0)));
+    EXPECT_EQ(Flugwert(12, "Auflaß").toDateTime(),
+              QDateTime(QDate(2025, 7, 1), QTime(14, 0), Qt::UTC));
     EXPECT_EQ(Flugwert(12, "Tage").toInt(), 1);
     EXPECT_EQ(Flugwert(12, "Art").toInt(), 0);
 }

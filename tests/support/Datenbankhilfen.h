@@ -2,10 +2,12 @@
 
 #include "Datenbankverbindung.h"
 #include "Feldtyp.h"
+#include "Feldwerte.h"
 
 #include <QStringList>
 
-// The rows of a query, each row's fields joined with "|" ("Null" for a missing value).
+// The rows of a query, each row's fields joined with "|" ("Null" for a missing value, a date
+// as stored).
 inline QStringList Zeilen(Datenbankverbindung& db, const QString& sql,
                           const QVariantList& parameter = {})
 {
@@ -15,7 +17,8 @@ inline QStringList Zeilen(Datenbankverbindung& db, const QString& sql,
     for (; !rs.Ende(); rs.ZumNächsten()) {
         QStringList werte;
         for (int i = 0; i < felder; ++i)
-            werte << (rs.Wert(i).isNull() ? QStringLiteral("Null") : rs.Wert(i).toString());
+            werte << (rs.Wert(i).isNull() ? QStringLiteral("Null")
+                                          : Feldwerte::Rohwert(rs.Wert(i)).toString());
         zeilen << werte.join(u'|');
     }
     return zeilen;

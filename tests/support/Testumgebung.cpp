@@ -27,6 +27,7 @@ void Eingriffsschutz::Zurücksetzen()
     Testeingriffe::Setzen({});
     Testeingriffe::WertSetzen({});
     Zeitdienst::JetztSetzen(std::nullopt);
+    Zeitdienst::TaktSetzen(std::nullopt);
     Zeitdienst::WartefaktorSetzen(1.0);
     DialogdienstSetzen(nullptr);
     DateidialogOrdnerSetzen(QString());

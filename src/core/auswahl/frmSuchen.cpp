@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -99,6 +100,9 @@ void frmSuchen::ZeilenHinzufügen(const QList<Suchzeile>& zeilen)
         texte.append(zeile.text);
     const int erste = Liste->count();
     Liste->addItems(texte);
+    // The keys go with the new lines before anyone sees them: a change signal per line would
+    // make the view look at each line again, and the key is shown nowhere.
+    const QSignalBlocker stumm(Liste->model());
     for (int i = 0; i < zeilen.size(); ++i)
         Liste->item(erste + i)->setData(Qt::UserRole, zeilen[i].id);
 }

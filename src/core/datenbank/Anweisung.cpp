@@ -2,13 +2,15 @@
 
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
-#include "Sqltext.h"
 
 #include <sqlite3.h>
 
 Anweisung::Anweisung(Datenbankverbindung& datenbank, const QString& sql)
-    : m_datenbank(datenbank), m_sql(sql), m_anweisung(datenbank.Vorbereiten(sql))
+    : m_datenbank(datenbank), m_sql(sql)
 {
+    auto vorbereitet = datenbank.Vorbereiten(sql);
+    m_anweisung = vorbereitet.anweisung;
+    m_hauptwort = std::move(vorbereitet.hauptwort);
 }
 
 Anweisung::~Anweisung()
@@ -42,8 +44,7 @@ bool Anweisung::Schritt()
 bool Anweisung::Ändernd() const
 {
     // SQLite counts ROLLBACK as read-only, yet it undoes changes that open readers saw.
-    return !sqlite3_stmt_readonly(m_anweisung) ||
-           Sqltext::Hauptwort(m_sql) == QLatin1String("ROLLBACK");
+    return !sqlite3_stmt_readonly(m_anweisung) || m_hauptwort == QLatin1String("ROLLBACK");
 }
 
 sqlite3_stmt* Anweisung::Übergeben()

@@ -22,6 +22,8 @@ public:
     bool Schritt();
     // Does the statement change data (or undo changes)?
     bool Ändernd() const;
+    // Its leading keyword (Sqltext::Hauptwort).
+    const QString& Hauptwort() const { return m_hauptwort; }
 
     sqlite3_stmt* Handle() const { return m_anweisung; }
     // Hands the statement over to the caller, who returns it to the connection later.
@@ -31,4 +33,5 @@ private:
     Datenbankverbindung& m_datenbank;
     QString m_sql;
     sqlite3_stmt* m_anweisung;
+    QString m_hauptwort;
 };

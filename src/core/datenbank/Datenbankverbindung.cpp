@@ -75,8 +75,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         // SQLite reads the file only now: a file that is no database fails here.
         Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {
-        for (auto* anweisung : std::as_const(m_anweisungen))
-            sqlite3_finalize(anweisung);
+        AnweisungenVerwerfen();
         sqlite3_close_v2(m_db);
         throw;
     }
@@ -86,8 +85,7 @@ Datenbankverbindung::~Datenbankverbindung()
 {
     for (auto* zustand : m_offen)
         Datensatzgruppe::Abtrennen(*zustand);
-    for (auto* anweisung : std::as_const(m_anweisungen))
-        sqlite3_finalize(anweisung);
+    AnweisungenVerwerfen();
     sqlite3_close_v2(m_db);
 }
 
@@ -99,7 +97,7 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
         VorÄnderung();
     while (anweisung.Schritt()) {
     }
-    const QString hauptwort = Sqltext::Hauptwort(sql);
+    const QString& hauptwort = anweisung.Hauptwort();
     if (ändertSchema(hauptwort))
         AnweisungenVerwerfen();
     // SQLite's count is that of the last INSERT, UPDATE or DELETE, whatever ran after it.
@@ -275,10 +273,11 @@ QString Datenbankverbindung::Indexname(const QString& tabelle, const QString& in
     return tabelle + QLatin1Char('_') + index;
 }
 
-sqlite3_stmt* Datenbankverbindung::Vorbereiten(const QString& sql)
+Datenbankverbindung::Vorbereitet Datenbankverbindung::Vorbereiten(const QString& sql)
 {
-    if (auto* anweisung = m_anweisungen.take(sql))
-        return anweisung;
+    const auto bekannt = m_anweisungen.find(sql);
+    if (bekannt != m_anweisungen.end() && bekannt->anweisung)
+        return {std::exchange(bekannt->anweisung, nullptr), bekannt->hauptwort};
     sqlite3_stmt* anweisung = nullptr;
     const void* rest = nullptr;
     const int ergebnis = sqlite3_prepare16_v3(m_db, sql.utf16(), static_cast<int>(sql.size() * 2),
@@ -295,26 +294,32 @@ sqlite3_stmt* Datenbankverbindung::Vorbereiten(const QString& sql)
         throw Fehler(Fehlernummer::Datenbankfehler,
                      QStringLiteral("Genau eine SQL-Anweisung erwartet: %1").arg(sql));
     }
-    return anweisung;
+    if (bekannt != m_anweisungen.end())
+        return {anweisung, bekannt->hauptwort};
+    if (m_anweisungen.size() >= höchstensAnweisungen)
+        AnweisungenVerwerfen();
+    // The place for the statement when it comes back.
+    const QString hauptwort = Sqltext::Hauptwort(sql);
+    m_anweisungen.insert(sql, {nullptr, hauptwort});
+    return {anweisung, hauptwort};
 }
 
 void Datenbankverbindung::Zurückgeben(const QString& sql, sqlite3_stmt* anweisung)
 {
     sqlite3_reset(anweisung);
     sqlite3_clear_bindings(anweisung);
-    if (m_anweisungen.contains(sql)) {
+    const auto platz = m_anweisungen.find(sql);
+    if (platz == m_anweisungen.end() || platz->anweisung) {
         sqlite3_finalize(anweisung);
         return;
     }
-    if (m_anweisungen.size() >= höchstensAnweisungen)
-        AnweisungenVerwerfen();
-    m_anweisungen.insert(sql, anweisung);
+    platz->anweisung = anweisung;
 }
 
 void Datenbankverbindung::AnweisungenVerwerfen()
 {
-    for (auto* anweisung : std::as_const(m_anweisungen))
-        sqlite3_finalize(anweisung);
+    for (const Vorbereitet& eintrag : std::as_const(m_anweisungen))
+        sqlite3_finalize(eintrag.anweisung);
     m_anweisungen.clear();
 }
 

@@ -89,8 +89,15 @@ private:
     friend class Anweisung;
     Datenbankverbindung(const QString& pfad, bool anlegen);
 
-    // Prepared statements are reused by SQL text; a statement in use is out of the cache.
-    sqlite3_stmt* Vorbereiten(const QString& sql);
+    // A cached statement with its leading keyword (Sqltext::Hauptwort), read once.
+    struct Vorbereitet
+    {
+        sqlite3_stmt* anweisung = nullptr; // null while in use
+        QString hauptwort;
+    };
+    // Prepared statements are reused by SQL text; a statement in use is out of the cache. A
+    // statement given back after the cache started afresh is finalized.
+    Vorbereitet Vorbereiten(const QString& sql);
     void Zurückgeben(const QString& sql, sqlite3_stmt* anweisung);
     // A statement prepared before the schema changed reports the old fields until it runs
     // again: after a change of the schema (or a rollback that may undo one) the cache starts
@@ -111,7 +118,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_pfad;
     int m_tiefe = 0;
-    QHash<QString, sqlite3_stmt*> m_anweisungen;
+    QHash<QString, Vorbereitet> m_anweisungen;
     QHash<QString, QList<int>> m_gruppierend; // aggregate -> its argument counts
     std::vector<Datensatzgruppe::Zustand*> m_offen;
 };

@@ -22,6 +22,25 @@ struct Spalte
 
 enum class Modus { Keiner, Neu, Bearbeiten };
 
+// A field name as the program spelt it in UTF-8, mostly a literal at a fixed address.
+struct Utf8Name
+{
+    const char* zeiger;
+    QByteArray text;
+    int index;
+};
+
+// Inline: a library call per field read costs more than the comparison.
+bool gleich(const QByteArray& text, const char* name)
+{
+    const char* a = text.constData();
+    const qsizetype länge = text.size();
+    for (qsizetype i = 0; i < länge; ++i)
+        if (a[i] != name[i])
+            return false;
+    return name[länge] == '\0';
+}
+
 const QString zeilenSpalte = QStringLiteral("_rowid_ AS \"_zeile_\"");
 
 QString text(const char* utf8)
@@ -53,15 +72,16 @@ struct Datensatzgruppe::Zustand
     }
 
     Datenbankverbindung* db = nullptr;
-    QString sql;                                       // the statement as prepared
-    sqlite3_stmt* anweisung = nullptr;                 // live while rows come from SQLite
-    bool gestartet = false;                            // the statement has been stepped
-    bool strom = false;                                // the current row lives in the statement
-    std::vector<Spalte> spalten;                       // visible fields
-    int versatz = 0;                                   // 1 when column 0 is the hidden row key
-    QHash<QString, int> namen;                         // spelling -> field index, filled on use
-    std::vector<std::pair<QByteArray, int>> utf8Namen; // the same for UTF-8 names
-    QString tabelle;                                   // where changes go; "" = read-only
+    QString sql;                       // the statement as prepared
+    sqlite3_stmt* anweisung = nullptr; // live while rows come from SQLite
+    bool gestartet = false;            // the statement has been stepped
+    bool strom = false;                // the current row lives in the statement
+    std::vector<Spalte> spalten;       // visible fields
+    int versatz = 0;                   // 1 when column 0 is the hidden row key
+    QHash<QString, int> namen;         // spelling -> field index, filled on use
+    std::vector<Utf8Name> utf8Namen;   // the same for UTF-8 names
+    size_t letzterName = 0;            // in utf8Namen, found last
+    QString tabelle;                   // where changes go; "" = read-only
     bool tabellenModus = false;
     QStringList indexFelder;
     std::vector<std::vector<QVariant>> zeilen; // rows in memory, stored values
@@ -196,11 +216,24 @@ struct Datensatzgruppe::Zustand
 
     int feldindex(const char* name)
     {
-        for (const auto& [schreibweise, index] : utf8Namen)
-            if (qstrcmp(schreibweise.constData(), name) == 0)
-                return index;
+        // A row's fields are mostly read in the same order as the row before, each name a
+        // literal at a fixed address: the search starts after the name found last, and the
+        // address is confirmed by the text.
+        const size_t anzahl = utf8Namen.size();
+        for (size_t i = 0; i < anzahl; ++i) {
+            const size_t stelle = (letzterName + 1 + i) % anzahl;
+            const Utf8Name& bekannt = utf8Namen[stelle];
+            if (bekannt.zeiger == name && gleich(bekannt.text, name)) {
+                letzterName = stelle;
+                return bekannt.index;
+            }
+        }
+        for (const Utf8Name& bekannt : utf8Namen)
+            if (gleich(bekannt.text, name))
+                return bekannt.index;
         const int index = feldindex(QString::fromUtf8(name));
-        utf8Namen.emplace_back(QByteArray(name), index);
+        utf8Namen.push_back({name, QByteArray(name), index});
+        letzterName = utf8Namen.size() - 1;
         return index;
     }
 

@@ -21,6 +21,42 @@ int ziffern(QStringView text, qsizetype pos, int n)
     return wert;
 }
 
+// "YYYY-MM-DD HH:MM:SS", written by hand: a formatting call per value costs more than the
+// statement that stores it.
+QString datumText(const QDate& datum, const QTime& zeit)
+{
+    if (datum.year() < 0 || datum.year() > 9999)
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", datum.year(), datum.month(),
+                                 datum.day(), zeit.hour(), zeit.minute(), zeit.second());
+    char16_t zeichen[19];
+    const auto stellen = [&zeichen](qsizetype pos, int wert, int n) {
+        for (int i = n - 1; i >= 0; --i, wert /= 10)
+            zeichen[pos + i] = static_cast<char16_t>(u'0' + wert % 10);
+    };
+    stellen(0, datum.year(), 4);
+    stellen(5, datum.month(), 2);
+    stellen(8, datum.day(), 2);
+    stellen(11, zeit.hour(), 2);
+    stellen(14, zeit.minute(), 2);
+    stellen(17, zeit.second(), 2);
+    zeichen[4] = zeichen[7] = u'-';
+    zeichen[10] = u' ';
+    zeichen[13] = zeichen[16] = u':';
+    return QString(reinterpret_cast<const QChar*>(zeichen), 19);
+}
+
+// The value a variant holds as its own type (typeId() says which).
+template <typename T> const T& inhalt(const QVariant& wert)
+{
+    return *static_cast<const T*>(wert.constData());
+}
+
+void textBinden(sqlite3_stmt* anweisung, int index, const QString& text)
+{
+    sqlite3_bind_text16(anweisung, index, text.utf16(), static_cast<int>(text.size() * 2),
+                        SQLITE_TRANSIENT);
+}
+
 // Qt 6 does not count a QVariant holding a null QString or QByteArray as null; the database
 // does, while an empty one stays the empty text or blob.
 bool istNull(const QVariant& wert)
@@ -29,9 +65,9 @@ bool istNull(const QVariant& wert)
         return true;
     switch (wert.typeId()) {
     case QMetaType::QString:
-        return static_cast<const QString*>(wert.constData())->isNull();
+        return inhalt<QString>(wert).isNull();
     case QMetaType::QByteArray:
-        return static_cast<const QByteArray*>(wert.constData())->isNull();
+        return inhalt<QByteArray>(wert).isNull();
     default:
         return false;
     }
@@ -84,10 +120,7 @@ namespace Feldwerte {
 
 QString DatumAlsText(const QDateTime& wert)
 {
-    const QDate d = wert.date();
-    const QTime t = wert.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
-                             t.hour(), t.minute(), t.second());
+    return datumText(wert.date(), wert.time());
 }
 
 QDateTime DatumAusText(QStringView text)
@@ -109,13 +142,7 @@ QDateTime DatumAusText(QStringView text)
     const QTime zeit(stunde, minute, sekunde);
     if (!datum.isValid() || !zeit.isValid())
         return {};
-    const QDateTime wert(datum, zeit);
-    if (wert.isValid())
-        return wert;
-    // A wall-clock time that the spring clock change skips locally: kept as stored, at the
-    // offset in force before the change.
-    return QDateTime(datum, zeit, Qt::OffsetFromUTC,
-                     QDateTime(datum.addDays(-1), zeit).offsetFromUtc());
+    return QDateTime(datum, zeit, Qt::UTC);
 }
 
 QVariant Rohwert(const QVariant& wert)
@@ -131,11 +158,11 @@ QVariant Rohwert(const QVariant& wert)
     case QMetaType::QDate:
         if (!wert.toDate().isValid())
             return {};
-        return DatumAlsText(QDateTime(wert.toDate(), QTime(0, 0)));
+        return datumText(wert.toDate(), QTime(0, 0));
     case QMetaType::QTime:
         if (!wert.toTime().isValid())
             return {};
-        return DatumAlsText(QDateTime(Wanduhr::TagNull, wert.toTime()));
+        return datumText(Wanduhr::TagNull, wert.toTime());
     case QMetaType::Bool:
         return static_cast<qint64>(wert.toBool() ? 1 : 0);
     default:
@@ -149,11 +176,20 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
         sqlite3_bind_null(anweisung, index);
         return;
     }
+    // Read straight from the variant: its conversion functions cost more than the binding.
     switch (wert.typeId()) {
     case QMetaType::Bool:
+        sqlite3_bind_int(anweisung, index, inhalt<bool>(wert) ? 1 : 0);
+        return;
     case QMetaType::Int:
+        sqlite3_bind_int(anweisung, index, inhalt<int>(wert));
+        return;
     case QMetaType::UInt:
+        sqlite3_bind_int64(anweisung, index, inhalt<uint>(wert));
+        return;
     case QMetaType::LongLong:
+        sqlite3_bind_int64(anweisung, index, inhalt<qlonglong>(wert));
+        return;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -164,14 +200,16 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
         sqlite3_bind_int64(anweisung, index, wert.toLongLong());
         return;
     case QMetaType::ULongLong:
-        sqlite3_bind_int64(anweisung, index, static_cast<qint64>(wert.toULongLong()));
+        sqlite3_bind_int64(anweisung, index, static_cast<qint64>(inhalt<qulonglong>(wert)));
         return;
     case QMetaType::Double:
+        sqlite3_bind_double(anweisung, index, inhalt<double>(wert));
+        return;
     case QMetaType::Float:
-        sqlite3_bind_double(anweisung, index, wert.toDouble());
+        sqlite3_bind_double(anweisung, index, inhalt<float>(wert));
         return;
     case QMetaType::QByteArray: {
-        const QByteArray daten = wert.toByteArray();
+        const auto& daten = inhalt<QByteArray>(wert);
         sqlite3_bind_blob64(anweisung, index, daten.constData(), daten.size(), SQLITE_TRANSIENT);
         return;
     }
@@ -180,12 +218,12 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
     case QMetaType::QTime:
         Binden(anweisung, index, Rohwert(wert));
         return;
-    default: {
-        const QString text = wert.toString();
-        sqlite3_bind_text16(anweisung, index, text.utf16(), static_cast<int>(text.size() * 2),
-                            SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        textBinden(anweisung, index, inhalt<QString>(wert));
         return;
-    }
+    default:
+        textBinden(anweisung, index, wert.toString());
+        return;
     }
 }
 

@@ -16,8 +16,9 @@ namespace Feldwerte {
 // The stored text of a date and time; seconds are the finest unit.
 QString DatumAlsText(const QDateTime& wert);
 
-// A stored date text as QDateTime (local time; a time that the local clock skips keeps its
-// date and time at the offset before the skip); invalid when the text has another form.
+// A stored date text as QDateTime with the date and time as stored, tagged Qt::UTC: a
+// wall-clock value needs no time zone, and none shifts it (see Wanduhr.h); invalid when the
+// text has another form.
 QDateTime DatumAusText(QStringView text);
 
 // The value in its stored form: QDateTime, QDate and QTime become date texts (an invalid one
@@ -29,8 +30,8 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert);
 
 // The value of a column (0-based) as the field's type gives it to the program: whole numbers
 // as int (qint64 when wider), Single and Double as double, Boolean as bool, Date/Time as
-// QDateTime, texts as QString, Null as null. A value that does not fit the type is returned
-// as stored; Feldtyp::Unbekannt returns every value as stored.
+// QDateTime (tagged Qt::UTC, see DatumAusText), texts as QString, Null as null. A value that does
+// not fit the type is returned as stored; Feldtyp::Unbekannt returns every value as stored.
 QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ = Feldtyp::Unbekannt);
 
 // A value read with Feldtyp::Unbekannt (or given by the program) as Lesen gives it for `typ`.

@@ -41,7 +41,7 @@ QString NullZuLeer(const QVariant& wert)
     case QMetaType::QDateTime:
         return datumZeitText(wert.toDateTime());
     case QMetaType::QDate:
-        return datumZeitText(QDateTime(wert.toDate(), QTime(0, 0)));
+        return datumZeitText(QDateTime(wert.toDate(), QTime(0, 0), Qt::UTC));
     case QMetaType::QTime:
         return zeitText(wert.toTime());
     default:

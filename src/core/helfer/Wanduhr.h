@@ -3,8 +3,9 @@
 #include <QDateTime>
 
 // Dates and times as the stored wall-clock values, counted in seconds without any time zone.
-// The database layer hands out local QDateTime; subtracting those would let a race flown over
-// the October or March clock change gain or lose an hour.
+// The database layer hands them out tagged Qt::UTC, so that no conversion shifts them and
+// none needs the time-zone database; a local QDateTime (a test's, say) would let a race flown
+// over the October or March clock change gain or lose an hour.
 namespace Wanduhr {
 
 // The old engine's day zero: a date and time on it stands for a time of day alone.

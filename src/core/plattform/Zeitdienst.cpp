@@ -1,6 +1,7 @@
 #include "Zeitdienst.h"
 
 #include "Fehler.h"
+#include "Wanduhr.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,7 @@
 
 namespace {
 std::optional<QDateTime> festesJetzt;
+std::optional<qint64> festerTakt;
 double wartefaktor = 1.0;
 } // namespace
 
@@ -16,7 +18,7 @@ namespace Zeitdienst {
 
 QDateTime Jetzt()
 {
-    return festesJetzt ? *festesJetzt : QDateTime::currentDateTime();
+    return Wanduhr::Wert(festesJetzt ? *festesJetzt : QDateTime::currentDateTime());
 }
 
 QDate Heute()
@@ -27,6 +29,23 @@ QDate Heute()
 void JetztSetzen(std::optional<QDateTime> jetzt)
 {
     festesJetzt = std::move(jetzt);
+}
+
+qint64 Takt()
+{
+    if (festerTakt)
+        return *festerTakt;
+    static const QElapsedTimer uhr = [] {
+        QElapsedTimer gestartet;
+        gestartet.start();
+        return gestartet;
+    }();
+    return uhr.elapsed();
+}
+
+void TaktSetzen(std::optional<qint64> millisekunden)
+{
+    festerTakt = millisekunden;
 }
 
 void WartefaktorSetzen(double faktor)

@@ -8,11 +8,19 @@
 // keeps real time.
 namespace Zeitdienst {
 
+// "Now" as the local wall clock shows it, tagged Qt::UTC like every date the database layer
+// hands out, so that the two compare as shown (see Wanduhr.h).
 QDateTime Jetzt();
 QDate Heute();
 
-// Fixes "now" (tests); std::nullopt returns to the system clock.
+// Fixes "now" (tests), given as the wall clock shows it; std::nullopt returns to the system
+// clock.
 void JetztSetzen(std::optional<QDateTime> jetzt);
+
+// Milliseconds on a steady clock that no change of the wall clock moves: for pacing, never for
+// a date. Tests fix it (std::nullopt returns to the real clock).
+qint64 Takt();
+void TaktSetzen(std::optional<qint64> millisekunden);
 
 // Scales every wait and time-out (tests use e.g. 0.01); 1 is real time.
 void WartefaktorSetzen(double faktor);

@@ -29,7 +29,7 @@ QDateTime AuflaßImJahr(const QDateTime& auflaß, int jahr)
     QDate neu(jahr, alt.month(), alt.day());
     if (!neu.isValid()) // 29 February in a common year
         neu = QDate(jahr, alt.month(), 28);
-    return QDateTime(neu, QTime(0, 0));
+    return QDateTime(neu, QTime(0, 0), Qt::UTC);
 }
 
 void AlleFlügeZurücksetzen(Datenbankverbindung& db, int jahr)

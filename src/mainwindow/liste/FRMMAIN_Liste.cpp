@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -71,7 +72,12 @@ void FRMMAIN::Liste_laden()
     if (inhalt) {
         if (!inhalt->rahmen.isEmpty()) {
             Frame->setTitle(inhalt->rahmen);
-            Frame->repaint();
+            // The caption at once, not the list and buttons inside the frame with it.
+            QStyleOptionGroupBox rahmen;
+            rahmen.initFrom(Frame);
+            rahmen.text = Frame->title();
+            Frame->repaint(Frame->style()->subControlRect(QStyle::CC_GroupBox, &rahmen,
+                                                          QStyle::SC_GroupBoxLabel, Frame));
         }
         Überschrift->setText(inhalt->überschrift);
         Liste->setUpdatesEnabled(false);

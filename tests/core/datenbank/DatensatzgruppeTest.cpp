@@ -96,20 +96,27 @@ TEST_P(Werte, round_trip_through_a_recordset)
 
 const QDateTime auflaß(QDate(2024, 5, 18), QTime(7, 30, 15));
 
+// A stored date as the layer hands it out: as stored, tagged UTC.
+QDateTime gespeichert(QDate datum, QTime zeit)
+{
+    return QDateTime(datum, zeit, Qt::UTC);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Datensatzgruppen, Werte,
     ::testing::Values(
-        Rundreise{"datum_und_zeit", "Flüge", "Auflaß", auflaß, auflaß, "2024-05-18 07:30:15"},
+        Rundreise{"datum_und_zeit", "Flüge", "Auflaß", auflaß,
+                  gespeichert(QDate(2024, 5, 18), QTime(7, 30, 15)), "2024-05-18 07:30:15"},
         Rundreise{"nur_datum", "Flüge", "Auflaß", QDate(2024, 5, 18),
-                  QDateTime(QDate(2024, 5, 18), QTime(0, 0)), "2024-05-18 00:00:00"},
+                  gespeichert(QDate(2024, 5, 18), QTime(0, 0)), "2024-05-18 00:00:00"},
         Rundreise{"tageszeit_am_tag_null", "RV", "NZeitvon", QTime(22, 15),
-                  QDateTime(QDate(1899, 12, 30), QTime(22, 15)), "1899-12-30 22:15:00"},
+                  gespeichert(QDate(1899, 12, 30), QTime(22, 15)), "1899-12-30 22:15:00"},
         Rundreise{"datum_null", "RV", "NZeitbis", QVariant(), QVariant(), QVariant()},
         Rundreise{"datum_ungueltig", "Flüge", "Auflaß", QDateTime(), QVariant(), QVariant()},
         Rundreise{"nur_datum_ungueltig", "Flüge", "Auflaß", QDate(), QVariant(), QVariant()},
         Rundreise{"tageszeit_ungueltig", "RV", "NZeitvon", QTime(), QVariant(), QVariant()},
         Rundreise{"mitternacht", "Flüge", "Auflaß", QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
-                  QDateTime(QDate(2024, 5, 19), QTime(0, 0)), "2024-05-19 00:00:00"},
+                  gespeichert(QDate(2024, 5, 19), QTime(0, 0)), "2024-05-19 00:00:00"},
         Rundreise{"zahl_null", "RV", "Listenteilung", QVariant(), QVariant(), QVariant()},
         Rundreise{"text_null", "RV", "Name", QVariant(), QVariant(), QVariant()},
         Rundreise{"ja", "Züchter", "Aktiv", true, true, "1"},
@@ -139,6 +146,8 @@ TEST_F(Datensatzgruppen, times_around_the_clock_changes_keep_their_date_and_time
         const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
         EXPECT_EQ(flug.Wert("Auflaß").typeId(), QMetaType::QDateTime);
         EXPECT_EQ(auflaß.toString("yyyy-MM-dd HH:mm:ss"), text);
+        // Tagged UTC: nothing converts it, and no look-up of the local time zone is needed.
+        EXPECT_EQ(auflaß.timeSpec(), Qt::UTC);
         flug.Bearbeiten();
         flug.Setzen("Auflaß", auflaß);
         flug.Speichern();

@@ -131,10 +131,10 @@ TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
 
 TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)
 {
-    const QDateTime fest(QDate(2026, 5, 17), QTime(7, 30, 0));
-    Zeitdienst::JetztSetzen(fest);
+    Zeitdienst::JetztSetzen(QDateTime(QDate(2026, 5, 17), QTime(7, 30, 0)));
 
-    EXPECT_EQ(Zeitdienst::Jetzt(), fest);
+    // As the wall clock shows it, in the form of a stored date.
+    EXPECT_EQ(Zeitdienst::Jetzt(), QDateTime(QDate(2026, 5, 17), QTime(7, 30, 0), Qt::UTC));
     EXPECT_EQ(Zeitdienst::Heute(), QDate(2026, 5, 17));
 }
 
