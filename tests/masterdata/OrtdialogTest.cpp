@@ -1,4 +1,5 @@
 #include "Abwarten.h"
+#include "Angabenpruefung.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 
 namespace {
 
@@ -342,15 +342,6 @@ protected:
     }
 };
 
-struct Angabenfall
-{
-    const char* name;
-    std::function<void(Ortseingabe&)> ändern;
-    std::optional<Ortsfeld> feld; // none: every check passes
-    QString meldung;              // returned
-    QString angezeigt;            // shown by the coordinate check itself
-};
-
 TEST_F(Ortsangaben, the_name_then_the_longitude_then_the_latitude)
 {
     const QString name = QStringLiteral("Name des Ortes darf nicht leer sein !");
@@ -358,7 +349,7 @@ TEST_F(Ortsangaben, the_name_then_the_longitude_then_the_latitude)
                                            "Es dürfen nicht mehr als 59 Minuten (') sein!");
     const QString null = QStringLiteral("Koordinate darf nicht Null sein!");
     using F = Ortsfeld;
-    const QList<Angabenfall> fälle{
+    const QList<Angabenfall<Ortseingabe, Ortsfeld>> fälle{
         {"site", [](Ortseingabe&) {}, {}, {}, {}},
         {"empty_name_before_wrong_coordinates",
          [](Ortseingabe& e) {
@@ -395,22 +386,7 @@ TEST_F(Ortsangaben, the_name_then_the_longitude_then_the_latitude)
         // the sign plays no part in the check
         {"western_site", [](Ortseingabe& e) { e.vorzeichen = QStringLiteral("-"); }, {}, {}, {}},
     };
-    for (const Angabenfall& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        dialoge->meldungen.clear();
-        Ortseingabe eingabe = Gültig();
-        fall.ändern(eingabe);
-
-        const std::optional<Ortsprüfung> prüfung = OrtPrüfen(eingabe);
-
-        ASSERT_EQ(prüfung.has_value(), fall.feld.has_value());
-        if (prüfung) {
-            EXPECT_EQ(prüfung->feld, *fall.feld);
-            EXPECT_EQ(prüfung->meldung, fall.meldung);
-        }
-        EXPECT_EQ(dialoge->texte(),
-                  fall.angezeigt.isEmpty() ? QStringList() : QStringList{fall.angezeigt});
-    }
+    AngabenPrüfen(fälle, Gültig(), OrtPrüfen, *dialoge);
 }
 
 TEST_F(Ortsangaben, a_site_is_stored_trimmed_with_its_sign_and_federation_number)

@@ -1,4 +1,5 @@
 #include "Abwarten.h"
+#include "Angabenpruefung.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <functional>
 
 namespace {
 
@@ -579,15 +579,6 @@ protected:
     }
 };
 
-struct Angabenfall
-{
-    const char* name;
-    std::function<void(Züchtereingabe&)> ändern;
-    std::optional<Züchterfeld> feld; // none: every check passes
-    QString meldung;                 // returned
-    QString angezeigt;               // shown by the coordinate check itself
-};
-
 TEST_F(Zuechterangabentest, the_checks_run_in_their_order_and_name_the_first_failing_box)
 {
     const QString name = QStringLiteral("Züchtername darf nicht leer sein !");
@@ -600,7 +591,7 @@ TEST_F(Zuechterangabentest, the_checks_run_in_their_order_and_name_the_first_fai
     const QString fremd = QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
                                          "wenn es ein Fremdzüchter sein sollte !");
     using F = Züchterfeld;
-    const QList<Angabenfall> fälle{
+    const QList<Angabenfall<Züchtereingabe, Züchterfeld>> fälle{
         {"own_fancier", [](Züchtereingabe&) {}, {}, {}, {}},
         {"blank_name_before_a_wrong_email",
          [](Züchtereingabe& e) {
@@ -684,22 +675,9 @@ TEST_F(Zuechterangabentest, the_checks_run_in_their_order_and_name_the_first_fai
          {},
          {}},
     };
-    for (const Angabenfall& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        dialoge->meldungen.clear();
-        Züchtereingabe eingabe = Gültig();
-        fall.ändern(eingabe);
-
-        const std::optional<Züchterprüfung> prüfung = ZüchterPrüfen(*Datenbank, eingabe);
-
-        ASSERT_EQ(prüfung.has_value(), fall.feld.has_value());
-        if (prüfung) {
-            EXPECT_EQ(prüfung->feld, *fall.feld);
-            EXPECT_EQ(prüfung->meldung, fall.meldung);
-        }
-        EXPECT_EQ(dialoge->texte(),
-                  fall.angezeigt.isEmpty() ? QStringList() : QStringList{fall.angezeigt});
-    }
+    AngabenPrüfen(
+        fälle, Gültig(),
+        [](const Züchtereingabe& eingabe) { return ZüchterPrüfen(*Datenbank, eingabe); }, *dialoge);
 }
 
 TEST_F(Zuechterangabentest, without_an_association_record_a_foreign_fancier_may_carry_any_numbers)
