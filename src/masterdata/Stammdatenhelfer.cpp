@@ -26,12 +26,6 @@ void NichtGefundenMelden(const QString& art, const QString& bezeichnung)
            vbOKOnly | vbExclamation);
 }
 
-QString Eingabetext(const QLineEdit* feld, bool getrimmt)
-{
-    const QString text = getrimmt ? feld->text().trimmed() : feld->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
 {
     auto* feld = new QLineEdit(eltern);

@@ -18,10 +18,6 @@ QList<qint32> HauptlisteMarkiert();
 // record named by a text (mostly a piece of the main list's row) is gone.
 void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
 
-// A text box's text for the database, with blanks around it removed when `getrimmt`: never
-// Null, so that an empty box stores ''.
-QString Eingabetext(const QLineEdit* feld, bool getrimmt = false);
-
 // A text box with its object name (the control's name), at most `länge` characters when
 // `länge` is above 0.
 QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge = 0);
