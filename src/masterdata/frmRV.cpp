@@ -152,44 +152,33 @@ void frmRV::Form_Load()
     txtListengeld->setText(ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste")));
 }
 
+QLineEdit* frmRV::Prüffeld(RVFeld feld) const
+{
+    switch (feld) {
+    case RVFeld::RVName:
+        return RVName;
+    case RVFeld::RVNummer:
+        return RVNummer;
+    case RVFeld::KVNummer:
+        return KVNummer;
+    }
+    return nullptr;
+}
+
 void frmRV::cmdOK_Click()
 {
     ProgrammIni.StringValue(reise, richtung, cmbRichtung->currentText().left(2).trimmed());
-    if (RVName->text().trimmed().isEmpty()) {
-        Prüfungsfehler(RVName, QStringLiteral("RV-Name erforderlich !!!"), eingabefehler);
-        return;
-    }
-    if (RVNummer->text().toInt() == 0) {
-        RVNummer->setText(QStringLiteral("0"));
-        Prüfungsfehler(RVNummer, QStringLiteral("RV-Nummer darf nicht Null sein !!!"),
-                       eingabefehler);
-        return;
-    }
-    if (KVNummer->text().toInt() == 0) {
-        KVNummer->setText(QStringLiteral("0"));
-        Prüfungsfehler(KVNummer, QStringLiteral("RegV-Nummer darf nicht Null sein !!!"),
-                       eingabefehler);
+    const RVEingabe eingabe{RVName->text(), RVNummer->text(), KVNummer->text(), m_rvGeladen,
+                            m_kvGeladen};
+    if (const std::optional<RVPrüfung> prüfung = RVPrüfen(eingabe)) {
+        QLineEdit* feld = Prüffeld(prüfung->feld);
+        if (prüfung->feldtext)
+            feld->setText(*prüfung->feldtext);
+        Prüfungsfehler(feld, prüfung->meldung, eingabefehler);
         return;
     }
     try {
-        Datenbankverbindung& db = OffeneDatenbank();
-        // The fanciers' numbers and the record change together or not at all.
-        Transaktion transaktion(db);
-        Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM RV"), {}, Zugriff::Ändern);
-        if (rs.Ende())
-            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-        rs.Bearbeiten();
-        rs.Setzen("Name", RVName->text());
-        if (RVNummer->text() != m_rvGeladen || KVNummer->text() != m_kvGeladen) {
-            const int rvNr = RVNummer->text().toInt();
-            const int kvNr = KVNummer->text().toInt();
-            rs.Setzen("RVNr", rvNr);
-            rs.Setzen("KVNr", kvNr);
-            db.Ausführen(QStringLiteral("UPDATE Züchter SET KV=?,RV=? WHERE VNr<>100"),
-                         {kvNr, rvNr});
-        }
-        rs.Speichern();
-        transaktion.Bestätigen();
+        RVSpeichern(OffeneDatenbank(), eingabe);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
         return;

@@ -360,10 +360,7 @@ void frmFZ::cmdok_Click()
             QWidget* feld = Prüffeld(beanstandung->feld, beanstandung->zeile);
             if (beanstandung->feldtext)
                 static_cast<QLineEdit*>(feld)->setText(*beanstandung->feldtext);
-            if (beanstandung->text.isEmpty())
-                feld->setFocus();
-            else
-                Prüfungsfehler(feld, beanstandung->text, beanstandung->titel);
+            Prüfungsfehler(feld, beanstandung->text, beanstandung->titel);
             return;
         }
         Speichern(db, AktFlugnummer, m_züchter, std::get<Flugdaten>(ergebnis));

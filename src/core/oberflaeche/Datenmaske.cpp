@@ -39,6 +39,13 @@ std::optional<qint32> Datenmaske::Listenschlüssel()
     return fenster ? fenster->AktuellerSchlüssel() : std::nullopt;
 }
 
+std::optional<qint32> Datenmaske::Speicherschlüssel()
+{
+    if (NeuerDatensatz())
+        return std::nullopt;
+    return Listenschlüssel().value_or(0);
+}
+
 void Datenmaske::reject()
 {
     ÜbergabeSetzen(QString());
@@ -62,7 +69,8 @@ void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppe
 
 bool Datenmaske::Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel)
 {
-    MsgBox(text, vbOKOnly | vbExclamation, titel);
+    if (!text.isEmpty())
+        MsgBox(text, vbOKOnly | vbExclamation, titel);
     if (feld)
         feld->setFocus();
     return false;

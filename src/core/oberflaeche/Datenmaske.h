@@ -37,6 +37,9 @@ public:
     static bool NeuerDatensatz();
     // The key of the main list's current row: the record to edit.
     static std::optional<qint32> Listenschlüssel();
+    // The record a save writes: none for a new record, else the record to edit (0 when the
+    // main list has no current row).
+    static std::optional<qint32> Speicherschlüssel();
 
     // "<art> <bezeichnung> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste.":
     // the record named by a text (mostly a piece of the main list's row) is gone.
@@ -45,7 +48,8 @@ public:
     // as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and its description.
     static void SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt);
     // A failed check: its message (exclamation icon, `titel` or the program's), the focus into
-    // `feld`; false, so that a check can end with `return Prüfungsfehler(...)`.
+    // `feld`; false, so that a check can end with `return Prüfungsfehler(...)`. An empty text
+    // shows nothing: the check has shown its own message (KoordinatePruefen).
     static bool Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel = {});
     // A focus change that the user made: not a message box or popup taking the focus away or
     // giving it back. Only such a change leaves a box, so that a message cannot rewrite or

@@ -40,12 +40,6 @@ void NurZiffern(QLineEdit* feld, int länge)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
 }
 
-QString Eingabetext(const QLineEdit* feld, bool getrimmt)
-{
-    const QString text = getrimmt ? feld->text().trimmed() : feld->text();
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
 {
     feld->ensurePolished();

@@ -30,10 +30,6 @@ QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
 // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
 void NurZiffern(QLineEdit* feld, int länge);
 
-// A text box's text for the database, with blanks around it removed when `getrimmt`: never
-// Null, so that an empty box stores ''.
-QString Eingabetext(const QLineEdit* feld, bool getrimmt = false);
-
 // Fixes the width of a text box so that it shows `längsterText` whole in the box's own font:
 // the text's advance plus the box's text and contents margins, the room QLineEdit keeps beside
 // the text and for the cursor, and the frame and padding its style adds. Never narrower than
