@@ -24,20 +24,6 @@ const QString korbgeld = QStringLiteral("Korbgeld");
 const char* const verrechnerSchlüssel[] = {"Name", "Straße", "PLZ", "Ort", "Telefon"};
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 
-// A fee box: one digit, a decimal comma and two digits; "_" marks an empty place.
-QLineEdit* Geldfeld(QWidget* eltern, const QString& name)
-{
-    QLineEdit* feld = Textfeld(eltern, name);
-    feld->setInputMask(QStringLiteral("9,99;_"));
-    return feld;
-}
-
-// The stored fee: the box's text when complete, "0,00" otherwise.
-QString Geldbetrag(const QLineEdit* feld)
-{
-    return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
-}
-
 } // namespace
 
 frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
@@ -88,8 +74,8 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
 
     auto* gebühren = new QGroupBox(QStringLiteral("Korb- und Listengeld"), this);
     gebühren->setObjectName(QStringLiteral("frmKorbListenGeld"));
-    txtKorbgeld = Geldfeld(gebühren, QStringLiteral("txtKorbgeld"));
-    txtListengeld = Geldfeld(gebühren, QStringLiteral("txtListengeld"));
+    txtKorbgeld = Betragsfeld(gebühren, QStringLiteral("txtKorbgeld"));
+    txtListengeld = Betragsfeld(gebühren, QStringLiteral("txtListengeld"));
     auto* gebührenFelder = new QFormLayout(gebühren);
     gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
     gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
@@ -189,8 +175,8 @@ void frmRV::cmdOK_Click()
                                 büro[i]->text());
     ProgrammIni.StringValue(verrechner, QStringLiteral("QuaxoOnline"),
                             chkquaxo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb"), Geldbetrag(txtKorbgeld));
-    ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste"), Geldbetrag(txtListengeld));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb"), Betragstext(txtKorbgeld));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste"), Betragstext(txtListengeld));
     accept();
 }
 

@@ -40,6 +40,18 @@ void NurZiffern(QLineEdit* feld, int länge)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
 }
 
+QLineEdit* Betragsfeld(QWidget* eltern, const QString& name)
+{
+    QLineEdit* feld = Textfeld(eltern, name);
+    feld->setInputMask(QStringLiteral("9,99;_"));
+    return feld;
+}
+
+QString Betragstext(const QLineEdit* feld)
+{
+    return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
+}
+
 void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
 {
     feld->ensurePolished();

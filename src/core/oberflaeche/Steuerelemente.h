@@ -30,6 +30,11 @@ QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
 // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
 void NurZiffern(QLineEdit* feld, int länge);
 
+// An amount box (a fee): one digit, a decimal comma and two digits; "_" marks an empty place.
+QLineEdit* Betragsfeld(QWidget* eltern, const QString& name);
+// The amount to store: the box's text when complete, "0,00" otherwise.
+QString Betragstext(const QLineEdit* feld);
+
 // Fixes the width of a text box so that it shows `längsterText` whole in the box's own font:
 // the text's advance plus the box's text and contents margins, the room QLineEdit keeps beside
 // the text and for the cursor, and the frame and padding its style adds. Never narrower than
