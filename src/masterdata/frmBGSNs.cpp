@@ -1,12 +1,11 @@
 #include "frmBGSNs.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenmaske.h"
 #include "Fehleranzeige.h"
 #include "MsgBox.h"
 #include "Seriennummern.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Zeitdienst.h"
 
 #include <QGridLayout>

@@ -1,13 +1,14 @@
 #include "frmOrt.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptfenster.h"
 #include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Verbandsortauswahl.h"
 #include "Verbandsortliste.h"
 #include "frmSuchen.h"
@@ -211,7 +212,6 @@ void frmOrt::cmdVerbandsOrte_Click()
         if (const std::optional<Verbandsort> ort = VerbandsortLesen(db, gewählt.toInt()))
             VerbandsortEintragen(*ort);
     } catch (const Fehler& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdVerbandsOrte_Click"));
     }
 }

@@ -1,9 +1,8 @@
 #include "frmVerein.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Vereinsangaben.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 // The evaluation run of one race, from the race choice to the previews of its results.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Berechnung.h"
 #include "Berechnungspruefung.h"
 #include "Datenbank.h"
@@ -53,10 +53,13 @@ void FRMMAIN::mnuBerechnen_Click()
         const Wertungsflug& flug = std::get<Wertungsflug>(geprüft);
         if (!Datendialog.SchlagvermessungOrt || !Datendialog.SchlagvermessungOrt(flug.ortID))
             return;
-        Mauszeiger(11);
-        Preislistenschreiber preisliste(
-            db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        const std::optional<Preisvergabe> vergabe = FlugBerechnen(db, flug, &preisliste);
+        std::optional<Preisvergabe> vergabe;
+        {
+            Sanduhr sanduhr; // the written prize list, or a stop, shows the normal one earlier
+            Preislistenschreiber preisliste(
+                db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
+            vergabe = FlugBerechnen(db, flug, &preisliste);
+        }
         if (!vergabe)
             return;
 

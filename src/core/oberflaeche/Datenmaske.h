@@ -7,9 +7,6 @@
 
 class Fehler;
 class QFocusEvent;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // The base of the data dialogs. What every one of them shares:
 // - it is modal and centred on the screen;
@@ -19,7 +16,7 @@ class QVBoxLayout;
 // - Enter moves to the next field as Tab does and never presses a button; no button is the
 //   default button;
 // - entering a text box selects its whole text (see Betritt);
-// - digit-only boxes; the save's database refusals shown as the dialog's messages.
+// - the not-found, check and save messages of the data dialogs.
 // A derived dialog builds its controls in its constructor, connects its "Abbrechen" button to
 // reject() and calls accept() after a successful save.
 class Datenmaske : public QDialog
@@ -44,8 +41,9 @@ public:
     // main list has no current row).
     static std::optional<qint32> Speicherschlüssel();
 
-    // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
-    static void NurZiffern(QLineEdit* feld, int länge);
+    // "<art> <bezeichnung> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste.":
+    // the record named by a text (mostly a piece of the main list's row) is gone.
+    static void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
     // A failed save: the duplicate-key refusal (3022, 35602) as `doppelt`, any other failure
     // as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and its description.
     static void SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt);
@@ -64,9 +62,6 @@ public:
     static bool Betritt(const QFocusEvent* ereignis, bool betreten);
 
 protected:
-    // The column of buttons beside the fields, top-aligned.
-    static QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
-
     // A loading step that may fail without stopping the loading: a failure skips it.
     static void Versuchen(const std::function<void()>& schritt);
 

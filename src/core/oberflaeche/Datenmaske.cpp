@@ -11,9 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QVBoxLayout>
 
 Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
 {
@@ -54,11 +52,11 @@ void Datenmaske::reject()
     QDialog::reject();
 }
 
-void Datenmaske::NurZiffern(QLineEdit* feld, int länge)
+void Datenmaske::NichtGefundenMelden(const QString& art, const QString& bezeichnung)
 {
-    feld->setMaxLength(länge);
-    feld->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+    MsgBox(art + QLatin1Char(' ') + bezeichnung +
+               QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
+           vbOKOnly | vbExclamation);
 }
 
 void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt)
@@ -92,15 +90,6 @@ bool Datenmaske::Betritt(const QFocusEvent* ereignis, bool betreten)
 bool Datenmaske::Betritt(const QObject* feld, const QFocusEvent* ereignis) const
 {
     return Betritt(ereignis, feld == m_betreten);
-}
-
-QVBoxLayout* Datenmaske::Knopfspalte(std::initializer_list<QWidget*> knöpfe)
-{
-    auto* spalte = new QVBoxLayout;
-    for (QWidget* knopf : knöpfe)
-        spalte->addWidget(knopf);
-    spalte->addStretch();
-    return spalte;
 }
 
 void Datenmaske::Versuchen(const std::function<void()>& schritt)

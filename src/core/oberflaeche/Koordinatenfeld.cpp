@@ -1,8 +1,8 @@
 #include "Koordinatenfeld.h"
 
-#include "Bedienhelfer.h"
 #include "Datenmaske.h"
 #include "Koordinateneingabe.h"
+#include "Steuerelemente.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
