@@ -1,7 +1,7 @@
 #include "Berechnung.h"
 
 #include "Auswertungstabelle.h"
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehleranzeige.h"
 #include "Hauptfenster.h"

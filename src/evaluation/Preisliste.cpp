@@ -1,6 +1,6 @@
 #include "Preisliste.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Benennungen.h"
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"

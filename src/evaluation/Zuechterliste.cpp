@@ -1,6 +1,6 @@
 #include "Zuechterliste.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
 #include "Ergebnisspalten.h"
@@ -216,7 +216,7 @@ void Züchterliste::Schreiben()
 {
     Fortschritt fortschritt(QStringLiteral("Züchterliste wird erstellt...   "));
     m_datei.Öffnen();
-    Mauszeiger(11);
+    Sanduhr sanduhr;
 
     Datensatzgruppe rs = m_db.Abfrage(ZüchterAbfrage, {m_flug.nummer, m_flug.ortID, m_flug.nummer});
     const int anzahl = AlsInteger(rs.Anzahl());
@@ -251,7 +251,6 @@ void Züchterliste::Schreiben()
     transaktion.Bestätigen();
     m_datei.Einsetzen();
     fortschritt.Ende();
-    Mauszeiger(0);
 }
 
 } // namespace

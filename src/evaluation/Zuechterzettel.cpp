@@ -1,7 +1,7 @@
 #include "Zuechterzettel.h"
 
 #include "Auswertungsfehler.h"
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Benennungen.h"
 #include "Dateioperationen.h"
 #include "Datenbankverbindung.h"
@@ -190,7 +190,7 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
                             const QString& ordner)
 {
     Fortschritt fortschritt(QStringLiteral("Züchterzettel werden erstellt...   "));
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     Zettelschreiber schreiber(db, flug);
     // Own fanciers by club and number, those of club 100 after them by their real club.
     Datensatzgruppe züchter = db.Abfrage(
@@ -221,5 +221,4 @@ void ZüchterzettelSchreiben(Datenbankverbindung& db, const Wertungsflug& flug,
     transaktion.Bestätigen();
     schreiber.Einsetzen();
     fortschritt.Ende();
-    Mauszeiger(0);
 }

@@ -1,6 +1,5 @@
 #include "frmVerrechnungsparameter.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeiteingabe.h"
@@ -9,7 +8,7 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Kommazahl.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Texthelfer.h"
 #include "Verrechnungseingabe.h"
 
@@ -151,13 +150,9 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     auto* rahmen = new QHBoxLayout;
     rahmen->addWidget(punkte);
     rahmen->addWidget(rangliste);
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch();
-    knöpfe->addWidget(cmdok);
-    knöpfe->addWidget(cmdabbrechen);
     auto* außen = new QVBoxLayout(this);
     außen->addLayout(rahmen);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfzeile({cmdok, cmdabbrechen}));
     außen->setSizeConstraint(QLayout::SetFixedSize);
 
     TabreihenfolgeSetzen({Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Verrechnung,

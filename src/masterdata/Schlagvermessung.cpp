@@ -1,6 +1,6 @@
 #include "Schlagvermessung.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
@@ -117,13 +117,13 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
         transaktion.Bestätigen();
         return false;
     }
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     LaufMelden(0, QStringLiteral("Schlagvermessung wird durchgeführt..."));
     Paarspeicher speicher(db);
     // What a stop keeps: the deleted rows and the pairs stored before it.
     const auto abbrechen = [&] {
         speicher.Schreiben();
-        Mauszeiger(0);
+        sanduhr.Freigeben();
         transaktion.Bestätigen();
         LaufMelden(100);
         return false;
@@ -149,7 +149,7 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
             qint32 entfernung = Entfernung_berechnen(z.länge, z.breite, o.länge, o.breite);
             if (entfernung < 0) {
                 if (!alle) {
-                    Mauszeiger(0);
+                    sanduhr.Freigeben();
                     MsgBox(Fehlertext(z.name, o.name), vbOKOnly | vbExclamation);
                     return abbrechen();
                 }
@@ -179,7 +179,6 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
     }
     transaktion.Bestätigen();
     LaufMelden(100);
-    Mauszeiger(0);
     return true;
 }
 
@@ -193,7 +192,6 @@ bool Abgesichert(Datenbankverbindung& db, std::optional<qint32> ortID)
                    .arg(fehler.Beschreibung()),
                vbOKOnly | vbExclamation);
         LaufMelden(100);
-        Mauszeiger(0);
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #include "TaubenSpeichern.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
@@ -159,7 +159,7 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
                               e.weibchen.value_or(false) ? QStringLiteral("w") : QStringLiteral(""),
                               e.eRing.isEmpty() ? KeinERing : e.eRing};
     Speicherergebnis ergebnis;
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     // A range takes a while: the main window shows how far it got.
     std::optional<Fortschritt> fortschritt;
     if (bis > von)
@@ -211,7 +211,6 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
     } else if (anlegen) {
         protokoll.ersteNummer = e.nummer;
     }
-    Mauszeiger(0);
     return ergebnis;
 }
 
@@ -219,7 +218,7 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
                                  const Taubeneingabe& eingabe, qint32 züchterID)
 {
     Speicherergebnis ergebnis;
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     Transaktion transaktion(db);
     for (const qint32 id : ids) {
         const Datensatzgruppe taube = db.Abfrage(
@@ -262,6 +261,5 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
         }
     }
     transaktion.Bestätigen();
-    Mauszeiger(0);
     return ergebnis;
 }

@@ -1,6 +1,6 @@
 #include "Verbandsortuebernahme.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Hauptfenster.h"
@@ -44,10 +44,10 @@ std::optional<Verbandsort> Gewählt(const QString& id)
 void VerbandsorteÜbernehmen(const std::function<bool(qint32 ortID)>& vermessen)
 {
     Hauptfenster* fenster = HauptfensterHolen();
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     const std::optional<Verbandsortliste> liste = Auflaßortliste();
     if (!liste || liste->zeilen.isEmpty()) {
-        Mauszeiger(0);
+        sanduhr.Freigeben();
         MsgBox(QStringLiteral("Es sind keine Orte zum Importieren verfügbar."),
                vbOKOnly | vbInformation);
         return;
@@ -58,7 +58,7 @@ void VerbandsorteÜbernehmen(const std::function<bool(qint32 ortID)>& vermessen)
         suchen.ZeilenHinzufügen(liste->zeilen);
         suchen.lblzerti->setText(QLatin1Char('*') + QString::number(liste->zertifizierte) +
                                  QStringLiteral(" Zertifizierte Auflassorte Deutschland"));
-        Mauszeiger(0);
+        sanduhr.Freigeben();
         suchen.Tag = QStringLiteral("O");
         VerbandsortauswahlAnordnen(suchen);
         Datenmaske::ÜbergabeSetzen(QString());

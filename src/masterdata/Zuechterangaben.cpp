@@ -1,6 +1,10 @@
 #include "Zuechterangaben.h"
 
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fehlernummern.h"
+#include "Koordinateneingabe.h"
+#include "MsgBox.h"
 #include "Texthelfer.h"
 
 const QStringList& Mitgliedsstatus()
@@ -41,4 +45,72 @@ bool EigeneVerbandsnummern(Datenbankverbindung& db, const QString& kv, const QSt
         return false;
     return kv.toLongLong() == rs.Wert("KVNr").toLongLong() &&
            rv.toLongLong() == rs.Wert("RVNr").toLongLong();
+}
+
+std::optional<Züchterprüfung> ZüchterPrüfen(Datenbankverbindung& db, const Züchtereingabe& eingabe)
+{
+    if (eingabe.name.trimmed().isEmpty())
+        return Züchterprüfung{Züchterfeld::ZName,
+                              QStringLiteral("Züchtername darf nicht leer sein !")};
+    if (!EmailZulässig(eingabe.email))
+        return Züchterprüfung{Züchterfeld::txtEmail, QStringLiteral("Emailadresse falsch")};
+    if (eingabe.verein.toInt() == 0)
+        return Züchterprüfung{Züchterfeld::VNummer,
+                              QStringLiteral("Vereinsnummer darf nicht Null sein !")};
+    if (eingabe.züchter.toInt() == 0)
+        return Züchterprüfung{Züchterfeld::ZNummer,
+                              QStringLiteral("Züchternummer darf nicht Null sein !")};
+    if (const auto box = KoordinatenfelderPrüfen(eingabe.länge, eingabe.breite))
+        return Züchterprüfung{
+            *box == Koordinatenbox::Länge ? Züchterfeld::Länge : Züchterfeld::Breite, {}};
+    if (eingabe.fremd && EigeneVerbandsnummern(db, eingabe.kv, eingabe.rv))
+        return Züchterprüfung{Züchterfeld::Fremd,
+                              QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
+                                             "wenn es ein Fremdzüchter sein sollte !")};
+    return std::nullopt;
+}
+
+std::optional<qint64> ZüchterSpeichern(Datenbankverbindung& db, std::optional<qint32> id,
+                                       const Züchtereingabe& eingabe)
+{
+    const int verein = eingabe.verein.toInt();
+    if (id) {
+        Datensatzgruppe rs =
+            db.Abfrage(QStringLiteral("SELECT VNr,FremdVerein FROM Züchter WHERE ID=?"), {*id});
+        if (rs.Ende())
+            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+        // A foreign fancier whose own club stays the same is not moved.
+        if (rs.Wert("VNr").toInt() != verein && rs.Wert("FremdVerein").toInt() != verein &&
+            MsgBox(QStringLiteral("Sind Sie sicher, daß Sie den Züchter ") + eingabe.name +
+                       QStringLiteral("\n in Verein ") + eingabe.verein +
+                       QStringLiteral(" verschieben möchten?"),
+                   vbYesNo | vbQuestion) == vbNo)
+            return std::nullopt;
+    }
+    // A membership number box never entered is empty: 0, like a box entered and left empty.
+    const QVariantList werte{eingabe.züchter.toInt(),
+                             eingabe.mitglied.toLongLong(),
+                             Eingabetext(eingabe.name),
+                             Koordinatenwert(eingabe.länge),
+                             Koordinatenwert(eingabe.breite),
+                             eingabe.fernabschlag,
+                             Eingabetext(eingabe.email),
+                             eingabe.status,
+                             eingabe.fremd ? 100 : verein,
+                             eingabe.fremd ? verein : 0,
+                             eingabe.kv.toInt(),
+                             eingabe.rv.toInt(),
+                             Eingabetext(eingabe.seriennummer)};
+    if (!id) {
+        db.Ausführen(QStringLiteral("INSERT INTO Züchter (ZNr, MGNummer, Name, Länge, Breite, "
+                                    "Fernabschlag, Email, Aktiv, VNr, FremdVerein, KV, RV, "
+                                    "Seriennummer) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     werte);
+        return db.LetzteEingefügteID();
+    }
+    db.Ausführen(QStringLiteral("UPDATE Züchter SET ZNr=?, MGNummer=?, Name=?, Länge=?, "
+                                "Breite=?, Fernabschlag=?, Email=?, Aktiv=?, VNr=?, "
+                                "FremdVerein=?, KV=?, RV=?, Seriennummer=? WHERE ID=?"),
+                 werte + QVariantList{*id});
+    return *id;
 }

@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 class Datenbankverbindung;
 
-// What the fancier dialog shows and checks beyond its boxes; no widget here.
+// What the fancier dialog shows, checks and stores; no widget here.
 
 // The membership status lines; a line's index is the stored `Aktiv` code (0 to 9).
 const QStringList& Mitgliedsstatus();
@@ -23,3 +24,49 @@ bool EmailZulässig(const QString& email);
 // record's own (`RV`.`KVNr`, `RVNr`), compared as numbers ("007" is 7, an empty box 0); false
 // when there is no association record. A foreign fancier must not carry them.
 bool EigeneVerbandsnummern(Datenbankverbindung& db, const QString& kv, const QString& rv);
+
+// What the fancier dialog's boxes hold, as typed; a number box is read as the number its
+// digits form, 0 when empty.
+struct Züchtereingabe
+{
+    // `VNummer`: the fancier's club, for a foreign fancier his own club outside the association.
+    QString verein;
+    QString züchter;
+    QString mitglied;
+    QString name;
+    // The chosen membership status line: the stored `Aktiv`.
+    int status = 0;
+    QString seriennummer;
+    bool fernabschlag = false;
+    QString email;
+    bool fremd = false;
+    QString kv;
+    QString rv;
+    // The digits of the coordinate boxes after their focus-out step.
+    QString länge;
+    QString breite;
+};
+
+// The boxes that a failed check puts the focus into.
+enum class Züchterfeld { ZName, txtEmail, VNummer, ZNummer, Länge, Breite, Fremd };
+
+struct Züchterprüfung
+{
+    Züchterfeld feld;
+    // Empty for a coordinate: KoordinatePruefen has shown its message already.
+    QString meldung;
+};
+
+// The checks of OK in their order; the first that fails, or none: the name (trimmed) not
+// empty, the e-mail, the club and fancier numbers not 0, the longitude and the latitude, and a
+// foreign fancier not carrying the association's own numbers (EigeneVerbandsnummern).
+std::optional<Züchterprüfung> ZüchterPrüfen(Datenbankverbindung& db, const Züchtereingabe& eingabe);
+
+// Stores a checked fancier: a new one when `id` is none, else the fancier `id`; returns his ID.
+// Moving a fancier to another club (the number differs from his stored `VNr` and
+// `FremdVerein`) asks first; No stores nothing and returns none. Name, e-mail and serial number
+// are stored as typed; a foreign fancier goes into club 100 with his club in `FremdVerein`.
+// Throws Fehler: 3021 when the fancier `id` is gone, 3022 for a fancier with the same numbers,
+// 3201 for a club that does not exist.
+std::optional<qint64> ZüchterSpeichern(Datenbankverbindung& db, std::optional<qint32> id,
+                                       const Züchtereingabe& eingabe);

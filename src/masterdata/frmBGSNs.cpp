@@ -1,11 +1,11 @@
 #include "frmBGSNs.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenmaske.h"
 #include "Fehleranzeige.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Seriennummern.h"
+#include "Steuerelemente.h"
 #include "Zeitdienst.h"
 
 #include <QGridLayout>
@@ -62,10 +62,7 @@ void frmBGSNs::Liste_laden()
     if (!züchter)
         return;
     try {
-        Datensatzgruppe rs =
-            OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM BGSN WHERE ZID=?"), {*züchter});
-        for (; !rs.Ende(); rs.ZumNächsten())
-            Liste->addItem(rs.Wert("Nummer").toString());
+        Liste->addItems(SeriennummernLaden(OffeneDatenbank(), *züchter));
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("Form_Load"));
     }
@@ -74,11 +71,10 @@ void frmBGSNs::Liste_laden()
 void frmBGSNs::cmdAdd_Click()
 {
     const std::optional<qint32> züchter = Züchter();
-    if (!züchter || txtSN->text().size() < 8)
+    if (!züchter || !SeriennummerZulässig(txtSN->text()))
         return;
     try {
-        OffeneDatenbank().Ausführen(QStringLiteral("INSERT INTO BGSN (ZID, Nummer) VALUES (?, ?)"),
-                                    {*züchter, txtSN->text().trimmed()});
+        SeriennummerHinzufügen(OffeneDatenbank(), *züchter, txtSN->text());
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdAdd_Click"));
         return;
@@ -99,8 +95,7 @@ void frmBGSNs::cmdEntf_Click()
                vbYesNo) != vbYes)
         return;
     try {
-        OffeneDatenbank().Ausführen(QStringLiteral("DELETE FROM BGSN WHERE ZID=? AND Nummer=?"),
-                                    {*züchter, nummer});
+        SeriennummerEntfernen(OffeneDatenbank(), *züchter, nummer);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdEntf_Click"));
         return;

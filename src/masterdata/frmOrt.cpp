@@ -1,13 +1,14 @@
 #include "frmOrt.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptfenster.h"
 #include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Verbandsortauswahl.h"
 #include "Verbandsortliste.h"
 #include "frmSuchen.h"
@@ -128,62 +129,52 @@ void frmOrt::Form_Load()
     }
 }
 
-qint32 frmOrt::GespeicherteLänge() const
+Ortseingabe frmOrt::Eingabe() const
 {
-    const qint32 wert = Länge->Koordinate();
-    return Vorzeichen->text() == QLatin1String("-") ? -wert : wert;
+    return {Ortsname->text(),   Platz->text(),    txtVID->text(),
+            Vorzeichen->text(), Länge->Ziffern(), Breite->Ziffern()};
+}
+
+QWidget* frmOrt::Prüffeld(Ortsfeld feld) const
+{
+    switch (feld) {
+    case Ortsfeld::Ortsname:
+        return Ortsname;
+    case Ortsfeld::Länge:
+        return Länge;
+    case Ortsfeld::Breite:
+        return Breite;
+    }
+    return nullptr;
 }
 
 void frmOrt::cmdOK_Click()
 {
     Länge->Verlassen();
     Breite->Verlassen();
-    if (Ortsname->text().trimmed().isEmpty()) {
-        Prüfungsfehler(Ortsname, QStringLiteral("Name des Ortes darf nicht leer sein !"));
+    const Ortseingabe eingabe = Eingabe();
+    if (const std::optional<Ortsprüfung> prüfung = OrtPrüfen(eingabe)) {
+        Prüfungsfehler(Prüffeld(prüfung->feld), prüfung->meldung);
         return;
     }
-    if (!KoordinatenfelderPrüfen(Länge, Breite))
-        return;
     try {
-        Datenbankverbindung& db = OffeneDatenbank();
-        const QVariantList werte{Eingabetext(Ortsname, true), Eingabetext(Platz, true),
-                                 txtVID->text().trimmed().toInt(), GespeicherteLänge(),
-                                 Breite->Koordinate()};
-        qint64 id = 0;
-        if (NeuerDatensatz()) {
-            db.Ausführen(QStringLiteral("INSERT INTO Orte (Name, Platz, VID, Länge, Breite) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         werte);
-            id = db.LetzteEingefügteID();
-        } else {
-            id = Listenschlüssel().value_or(0);
-            const int geändert = db.Ausführen(
-                QStringLiteral(
-                    "UPDATE Orte SET Name=?, Platz=?, VID=?, Länge=?, Breite=? WHERE ID=?"),
-                werte + QVariantList{id});
-            if (geändert == 0)
-                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-        }
-        ÜbergabeSetzen(QString::number(id));
+        ÜbergabeSetzen(
+            QString::number(OrtSpeichern(OffeneDatenbank(), Speicherschlüssel(), eingabe)));
         accept();
     } catch (const Fehler& fehler) {
-        const QString vid = txtVID->text().trimmed();
-        if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel && !vid.isEmpty() &&
-            vid != QLatin1String("0"))
-            DoppelteKoordinaten();
+        if (fehler.Nummer() == Fehlernummer::DoppelterSchlüssel && MitVerbandsnummer(eingabe))
+            DoppelteKoordinaten(eingabe);
         else
             SpeicherfehlerMelden(fehler, doppelt);
     }
 }
 
-void frmOrt::DoppelteKoordinaten()
+void frmOrt::DoppelteKoordinaten(const Ortseingabe& eingabe)
 {
     MsgBox(doppelt + QStringLiteral("Verbandsortenummer wird aktualisiert!"),
            vbOKOnly | vbExclamation);
     try {
-        OffeneDatenbank().Ausführen(
-            QStringLiteral("UPDATE Orte SET VID=? WHERE Länge=? AND Breite=?"),
-            {txtVID->text().trimmed().toInt(), GespeicherteLänge(), Breite->Koordinate()});
+        VerbandsnummerÜbertragen(OffeneDatenbank(), eingabe);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
     }
@@ -221,7 +212,6 @@ void frmOrt::cmdVerbandsOrte_Click()
         if (const std::optional<Verbandsort> ort = VerbandsortLesen(db, gewählt.toInt()))
             VerbandsortEintragen(*ort);
     } catch (const Fehler& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdVerbandsOrte_Click"));
     }
 }

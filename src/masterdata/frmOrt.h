@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Datenmaske.h"
+#include "Ortsangaben.h"
 
 class Koordinatenfeld;
 class QLineEdit;
@@ -46,11 +47,11 @@ public:
 
 private:
     void Form_Load();
-    // The longitude as stored: the box value times ten, negative for the sign "-".
-    qint32 GespeicherteLänge() const;
-    // A save refused for a site that exists at these coordinates: with a federation site
-    // number in the box, that site takes the number.
-    void DoppelteKoordinaten();
+    Ortseingabe Eingabe() const;
+    QWidget* Prüffeld(Ortsfeld feld) const;
+    // A save refused for a site that exists at these coordinates, with a federation site
+    // number in the box: that site takes the number.
+    void DoppelteKoordinaten(const Ortseingabe& eingabe);
 
     bool m_nichtGefunden = false;
 };

@@ -1,10 +1,9 @@
 #include "frmRV.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,20 +23,6 @@ const QString verrechner = QStringLiteral("Verrechner");
 const QString korbgeld = QStringLiteral("Korbgeld");
 const char* const verrechnerSchlüssel[] = {"Name", "Straße", "PLZ", "Ort", "Telefon"};
 const QString eingabefehler = QStringLiteral("Eingabefehler");
-
-// A fee box: one digit, a decimal comma and two digits; "_" marks an empty place.
-QLineEdit* Geldfeld(QWidget* eltern, const QString& name)
-{
-    QLineEdit* feld = Textfeld(eltern, name);
-    feld->setInputMask(QStringLiteral("9,99;_"));
-    return feld;
-}
-
-// The stored fee: the box's text when complete, "0,00" otherwise.
-QString Geldbetrag(const QLineEdit* feld)
-{
-    return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
-}
 
 } // namespace
 
@@ -89,8 +74,8 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
 
     auto* gebühren = new QGroupBox(QStringLiteral("Korb- und Listengeld"), this);
     gebühren->setObjectName(QStringLiteral("frmKorbListenGeld"));
-    txtKorbgeld = Geldfeld(gebühren, QStringLiteral("txtKorbgeld"));
-    txtListengeld = Geldfeld(gebühren, QStringLiteral("txtListengeld"));
+    txtKorbgeld = Betragsfeld(gebühren, QStringLiteral("txtKorbgeld"));
+    txtListengeld = Betragsfeld(gebühren, QStringLiteral("txtListengeld"));
     auto* gebührenFelder = new QFormLayout(gebühren);
     gebührenFelder->addRow(QStringLiteral("Korbgeld:"), txtKorbgeld);
     gebührenFelder->addRow(QStringLiteral("Listengeld:"), txtListengeld);
@@ -99,17 +84,13 @@ frmRV::frmRV(QWidget* parent) : Datenmaske(parent)
     cmdAbbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdAbbrechen"));
     connect(cmdOK, &QPushButton::clicked, this, &frmRV::cmdOK_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmRV::reject);
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch();
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAbbrechen);
 
     auto* außen = new QVBoxLayout(this);
     außen->addWidget(lblinfo);
     außen->addWidget(allgemein);
     außen->addWidget(büro);
     außen->addWidget(gebühren);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfzeile({cmdOK, cmdAbbrechen}));
 
     // The fee boxes come after the buttons.
     const QList<QWidget*> reihenfolge{
@@ -157,44 +138,33 @@ void frmRV::Form_Load()
     txtListengeld->setText(ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste")));
 }
 
+QLineEdit* frmRV::Prüffeld(RVFeld feld) const
+{
+    switch (feld) {
+    case RVFeld::RVName:
+        return RVName;
+    case RVFeld::RVNummer:
+        return RVNummer;
+    case RVFeld::KVNummer:
+        return KVNummer;
+    }
+    return nullptr;
+}
+
 void frmRV::cmdOK_Click()
 {
     ProgrammIni.StringValue(reise, richtung, cmbRichtung->currentText().left(2).trimmed());
-    if (RVName->text().trimmed().isEmpty()) {
-        Prüfungsfehler(RVName, QStringLiteral("RV-Name erforderlich !!!"), eingabefehler);
-        return;
-    }
-    if (RVNummer->text().toInt() == 0) {
-        RVNummer->setText(QStringLiteral("0"));
-        Prüfungsfehler(RVNummer, QStringLiteral("RV-Nummer darf nicht Null sein !!!"),
-                       eingabefehler);
-        return;
-    }
-    if (KVNummer->text().toInt() == 0) {
-        KVNummer->setText(QStringLiteral("0"));
-        Prüfungsfehler(KVNummer, QStringLiteral("RegV-Nummer darf nicht Null sein !!!"),
-                       eingabefehler);
+    const RVEingabe eingabe{RVName->text(), RVNummer->text(), KVNummer->text(), m_rvGeladen,
+                            m_kvGeladen};
+    if (const std::optional<RVPrüfung> prüfung = RVPrüfen(eingabe)) {
+        QLineEdit* feld = Prüffeld(prüfung->feld);
+        if (prüfung->feldtext)
+            feld->setText(*prüfung->feldtext);
+        Prüfungsfehler(feld, prüfung->meldung, eingabefehler);
         return;
     }
     try {
-        Datenbankverbindung& db = OffeneDatenbank();
-        // The fanciers' numbers and the record change together or not at all.
-        Transaktion transaktion(db);
-        Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM RV"), {}, Zugriff::Ändern);
-        if (rs.Ende())
-            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-        rs.Bearbeiten();
-        rs.Setzen("Name", RVName->text());
-        if (RVNummer->text() != m_rvGeladen || KVNummer->text() != m_kvGeladen) {
-            const int rvNr = RVNummer->text().toInt();
-            const int kvNr = KVNummer->text().toInt();
-            rs.Setzen("RVNr", rvNr);
-            rs.Setzen("KVNr", kvNr);
-            db.Ausführen(QStringLiteral("UPDATE Züchter SET KV=?,RV=? WHERE VNr<>100"),
-                         {kvNr, rvNr});
-        }
-        rs.Speichern();
-        transaktion.Bestätigen();
+        RVSpeichern(OffeneDatenbank(), eingabe);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
         return;
@@ -205,8 +175,8 @@ void frmRV::cmdOK_Click()
                                 büro[i]->text());
     ProgrammIni.StringValue(verrechner, QStringLiteral("QuaxoOnline"),
                             chkquaxo->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb"), Geldbetrag(txtKorbgeld));
-    ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste"), Geldbetrag(txtListengeld));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Korb"), Betragstext(txtKorbgeld));
+    ProgrammIni.StringValue(korbgeld, QStringLiteral("Liste"), Betragstext(txtListengeld));
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Datenmaske.h"
+#include "RVAngaben.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,7 @@ public:
 
 private:
     void Form_Load();
+    QLineEdit* Prüffeld(RVFeld feld) const;
 
     // The numbers as loaded: a change carries them into the own fanciers.
     QString m_kvGeladen;

@@ -6,10 +6,9 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Taubenzusammenfuehrung.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -31,14 +30,10 @@ frmTAZU::frmTAZU(QWidget* parent) : QDialog(parent)
             Fehlerfalle(QStringLiteral("cmdzsf_Click"), [this] { cmdzsf_Click(); }));
     connect(Command1, &QPushButton::clicked, this, &frmTAZU::reject);
 
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch();
-    knöpfe->addWidget(cmdzsf);
-    knöpfe->addWidget(Command1);
     auto* außen = new QVBoxLayout(this);
     außen->addWidget(lbltaubenanzahl);
     außen->addWidget(lstz);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfzeile({cmdzsf, Command1}));
     resize(420, 360);
 
     Form_Load();

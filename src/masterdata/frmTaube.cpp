@@ -1,13 +1,12 @@
 #include "frmTaube.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
 {
@@ -63,14 +61,9 @@ frmTaube::frmTaube(QWidget* parent) : Datenmaske(parent)
     connect(cmdAnlegen, &QPushButton::clicked, this, &frmTaube::cmdAnlegen_Click);
     connect(cmdAbbrechen, &QPushButton::clicked, this, &frmTaube::cmdAbbrechen_Click);
     // A hidden create-and-next leaves no gap: "Abbrechen" moves up into its place.
-    auto* knöpfe = new QVBoxLayout;
-    knöpfe->addWidget(cmdOK);
-    knöpfe->addWidget(cmdAnlegen);
-    knöpfe->addWidget(cmdAbbrechen);
-    knöpfe->addStretch();
     auto* außen = new QHBoxLayout(this);
     außen->addWidget(rahmen);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfspalte({cmdOK, cmdAnlegen, cmdAbbrechen}));
 
     TabreihenfolgeSetzen(
         {Land, Verband, Jahrgang, Nummer, Bis, Weibchen, cmdOK, cmdAnlegen, cmdAbbrechen, ERing});
@@ -230,7 +223,6 @@ void frmTaube::Speichern(Taubenbefehl befehl)
         };
         Nachbereiten(befehl, eingabe, TaubenSpeichern(OffeneDatenbank(), auftrag, m_protokoll));
     } catch (const Fehler& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
     }
 }

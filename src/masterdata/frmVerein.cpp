@@ -1,9 +1,9 @@
 #include "frmVerein.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
+#include "Vereinsangaben.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -62,25 +62,13 @@ void frmVerein::Form_Load()
 
 void frmVerein::cmdOK_Click()
 {
-    const int nummer = Nummer->text().toInt();
-    if (nummer == 0) {
-        Prüfungsfehler(Nummer, QStringLiteral("Vereinsnummer darf nicht Null sein !"));
+    const Vereinseingabe eingabe{Nummer->text(), Vereinsname->text(), Verbandsnummer->text()};
+    if (const std::optional<QString> meldung = VereinPrüfen(eingabe)) {
+        Prüfungsfehler(Nummer, *meldung);
         return;
     }
     try {
-        Datenbankverbindung& db = OffeneDatenbank();
-        // The name as typed, also an empty one.
-        const QVariantList werte{nummer, Eingabetext(Vereinsname), Verbandsnummer->text().toInt()};
-        if (NeuerDatensatz()) {
-            db.Ausführen(
-                QStringLiteral("INSERT INTO Vereine (VNr, Name, Verband) VALUES (?, ?, ?)"), werte);
-        } else {
-            const int geändert = db.Ausführen(
-                QStringLiteral("UPDATE Vereine SET VNr=?, Name=?, Verband=? WHERE VNr=?"),
-                werte + QVariantList{Listenschlüssel().value_or(0)});
-            if (geändert == 0)
-                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-        }
+        const int nummer = VereinSpeichern(OffeneDatenbank(), Speicherschlüssel(), eingabe);
         ÜbergabeSetzen(QLatin1Char('V') + QString::number(nummer));
         accept();
     } catch (const Fehler& fehler) {

@@ -1,13 +1,13 @@
 #include "frmZuechter.h"
 
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Fehlernummern.h"
+#include "Hauptfenster.h"
 #include "Hauptlistenspalten.h"
 #include "Koordinatenfeld.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Texthelfer.h"
 #include "Zuechterangaben.h"
 #include "frmBGSNs.h"
@@ -271,79 +271,65 @@ void frmZüchter::MNummer_LostFocus()
     MNummer->setText(MitNullen(MNummer->text().toLongLong(), 6));
 }
 
-bool frmZüchter::Prüfen()
+Züchtereingabe frmZüchter::Eingabe() const
 {
-    Länge->Verlassen();
-    Breite->Verlassen();
-    if (ZName->text().trimmed().isEmpty())
-        return Prüfungsfehler(ZName, QStringLiteral("Züchtername darf nicht leer sein !"));
-    if (!EmailZulässig(txtEmail->text()))
-        return Prüfungsfehler(txtEmail, QStringLiteral("Emailadresse falsch"));
-    if (VNummer->text().toInt() == 0)
-        return Prüfungsfehler(VNummer, QStringLiteral("Vereinsnummer darf nicht Null sein !"));
-    if (ZNummer->text().toInt() == 0)
-        return Prüfungsfehler(ZNummer, QStringLiteral("Züchternummer darf nicht Null sein !"));
-    if (!KoordinatenfelderPrüfen(Länge, Breite))
-        return false;
-    if (Fremd->isChecked() && EigeneVerbandsnummern(OffeneDatenbank(), KV->text(), RV->text()))
-        return Prüfungsfehler(Fremd, QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
-                                                    "wenn es ein Fremdzüchter sein sollte !"));
-    return true;
+    Züchtereingabe eingabe;
+    eingabe.verein = VNummer->text();
+    eingabe.züchter = ZNummer->text();
+    eingabe.mitglied = MNummer->text();
+    eingabe.name = ZName->text();
+    eingabe.status = cmbStatus->currentIndex();
+    eingabe.seriennummer = Seriennummer->text();
+    eingabe.fernabschlag = chkFernabschlag->isChecked();
+    eingabe.email = txtEmail->text();
+    eingabe.fremd = Fremd->isChecked();
+    eingabe.kv = KV->text();
+    eingabe.rv = RV->text();
+    eingabe.länge = Länge->Ziffern();
+    eingabe.breite = Breite->Ziffern();
+    return eingabe;
 }
 
-void frmZüchter::Speichern()
+QWidget* frmZüchter::Prüffeld(Züchterfeld feld) const
 {
-    Datenbankverbindung& db = OffeneDatenbank();
-    const int verein = VNummer->text().toInt();
-    const bool fremd = Fremd->isChecked();
-    const bool neu = NeuerDatensatz();
-    qint64 id = 0;
-    if (!neu) {
-        id = Listenschlüssel().value_or(0);
-        Datensatzgruppe rs =
-            db.Abfrage(QStringLiteral("SELECT VNr,FremdVerein FROM Züchter WHERE ID=?"), {id});
-        if (rs.Ende())
-            throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-        // A foreign fancier whose own club stays the same is not moved.
-        if (rs.Wert("VNr").toInt() != verein && rs.Wert("FremdVerein").toInt() != verein &&
-            MsgBox(QStringLiteral("Sind Sie sicher, daß Sie den Züchter ") + ZName->text() +
-                       QStringLiteral("\n in Verein ") + VNummer->text() +
-                       QStringLiteral(" verschieben möchten?"),
-                   vbYesNo | vbQuestion) == vbNo) {
-            VNummer->setFocus();
-            return;
-        }
+    switch (feld) {
+    case Züchterfeld::ZName:
+        return ZName;
+    case Züchterfeld::txtEmail:
+        return txtEmail;
+    case Züchterfeld::VNummer:
+        return VNummer;
+    case Züchterfeld::ZNummer:
+        return ZNummer;
+    case Züchterfeld::Länge:
+        return Länge;
+    case Züchterfeld::Breite:
+        return Breite;
+    case Züchterfeld::Fremd:
+        return Fremd;
     }
-    // A membership number box never entered is empty: 0, like a box entered and left empty.
-    const QVariantList werte{
-        ZNummer->text().toInt(),  MNummer->text().toLongLong(), Eingabetext(ZName),
-        Länge->Koordinate(),      Breite->Koordinate(),         chkFernabschlag->isChecked(),
-        Eingabetext(txtEmail),    cmbStatus->currentIndex(),    fremd ? 100 : verein,
-        fremd ? verein : 0,       KV->text().toInt(),           RV->text().toInt(),
-        Eingabetext(Seriennummer)};
-    const QString felder = QStringLiteral("ZNr, MGNummer, Name, Länge, Breite, Fernabschlag, "
-                                          "Email, Aktiv, VNr, FremdVerein, KV, RV, Seriennummer");
-    if (neu) {
-        db.Ausführen(QStringLiteral("INSERT INTO Züchter (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?)")
-                         .arg(felder),
-                     werte);
-        id = db.LetzteEingefügteID();
-    } else {
-        db.Ausführen(QStringLiteral("UPDATE Züchter SET ZNr=?, MGNummer=?, Name=?, Länge=?, "
-                                    "Breite=?, Fernabschlag=?, Email=?, Aktiv=?, VNr=?, "
-                                    "FremdVerein=?, KV=?, RV=?, Seriennummer=? WHERE ID=?"),
-                     werte + QVariantList{id});
-    }
-    ÜbergabeSetzen(QString::number(id));
-    accept();
+    return nullptr;
 }
 
 void frmZüchter::cmdOK_Click()
 {
     try {
-        if (Prüfen())
-            Speichern();
+        Länge->Verlassen();
+        Breite->Verlassen();
+        Datenbankverbindung& db = OffeneDatenbank();
+        const Züchtereingabe eingabe = Eingabe();
+        if (const std::optional<Züchterprüfung> prüfung = ZüchterPrüfen(db, eingabe)) {
+            Prüfungsfehler(Prüffeld(prüfung->feld), prüfung->meldung);
+            return;
+        }
+        const std::optional<qint64> gespeichert =
+            ZüchterSpeichern(db, Speicherschlüssel(), eingabe);
+        if (!gespeichert) { // the move to another club declined
+            VNummer->setFocus();
+            return;
+        }
+        ÜbergabeSetzen(QString::number(*gespeichert));
+        accept();
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() == Fehlernummer::KeinVerknüpfterDatensatz)
             MsgBox(QStringLiteral("Verein ") + VNummer->text() +

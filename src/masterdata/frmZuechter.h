@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Datenmaske.h"
+#include "Zuechterangaben.h"
 
 class Koordinatenfeld;
 class QCheckBox;
@@ -55,11 +56,8 @@ private:
     void Steuerelemente_anlegen();
     void Form_Load();
     void Datensatz_laden(qint32 id);
-    // The checks of OK in their order; false after the first refusal (message and focus).
-    bool Prüfen();
-    // Writes the fancier and closes the dialog, unless the user declines moving him to
-    // another club.
-    void Speichern();
+    Züchtereingabe Eingabe() const;
+    QWidget* Prüffeld(Züchterfeld feld) const;
     void MNummer_GotFocus();
     void MNummer_LostFocus();
 };

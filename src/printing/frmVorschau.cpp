@@ -1,6 +1,7 @@
 #include "frmVorschau.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Drucker.h"
 #include "Ergebnisseiten.h"
@@ -8,6 +9,7 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "Seitennavigator.h"
+#include "Steuerelemente.h"
 #include "Vorschaublatt.h"
 
 #include <QApplication>
@@ -313,10 +315,7 @@ double frmVorschau::SichtbareHöhe() const
 void VorschauZeigen(Vorschauart art)
 {
     HauptTagSetzen(Kennung(art));
-    Mauszeiger(11);
-    {
-        frmVorschau vorschau(QApplication::activeWindow());
-        vorschau.exec();
-    }
-    Mauszeiger(0);
+    Sanduhr sanduhr; // until the preview has laid out its first page
+    frmVorschau vorschau(QApplication::activeWindow());
+    vorschau.exec();
 }

@@ -1,6 +1,6 @@
 // Printing from the preview: the print dialog, then the chosen pages, one per sheet.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Fehleranzeige.h"
@@ -57,7 +57,7 @@ void frmVorschau::cmdDrucken_Click()
         if (!gewählt)
             return;
         QCoreApplication::processEvents();
-        Mauszeiger(11);
+        Sanduhr sanduhr;
         SeitenDrucken(drucker, wahl, gemerkt);
     } catch (const Fehler&) { // the printer failed: back to the page, without a message
         // A job left open would take the next print's sheets as well.
@@ -65,7 +65,6 @@ void frmVorschau::cmdDrucken_Click()
         Stillschweigend([&] { drucker.KopienSetzen(1); });
         Balke->hide();
         Data->Bewegen(gemerkt);
-        Mauszeiger(0);
     }
 }
 
@@ -119,5 +118,4 @@ void frmVorschau::SeitenDrucken(Drucker& drucker, const Druckwahl& wahl, int& ge
     Schritt([&] { drucker.KopienSetzen(1); });
     Schritt([&] { Balke->hide(); });
     Schritt([&] { Data->Bewegen(gemerkt); });
-    Mauszeiger(0);
 }

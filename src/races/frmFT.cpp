@@ -1,15 +1,16 @@
 #include "frmFT.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumzeitfeld.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptfenster.h"
 #include "Hauptlistenspalten.h"
 #include "MsgBox.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Texthelfer.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "frmFZ.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeitfeld.h"
@@ -8,10 +8,11 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Hauptfenster.h"
 #include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 #include "Texthelfer.h"
 
 #include <QCloseEvent>
@@ -146,17 +147,13 @@ frmFZ::frmFZ(QWidget* parent) : Datenmaske(parent)
     cmdabbrechen = Knopf(this, QStringLiteral("Abbrechen"), QStringLiteral("cmdabbrechen"));
     connect(cmdok, &QPushButton::clicked, this, &frmFZ::cmdok_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, &frmFZ::cmdabbrechen_Click);
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch();
-    knöpfe->addWidget(cmdok);
-    knöpfe->addWidget(cmdabbrechen);
 
     auto* außen = new QVBoxLayout(this);
     außen->setSizeConstraint(QLayout::SetFixedSize);
     außen->addLayout(kopf);
     außen->addWidget(uhren);
     außen->addWidget(geld);
-    außen->addLayout(knöpfe);
+    außen->addLayout(Knopfzeile({cmdok, cmdabbrechen}));
 
     Tabreihenfolge();
     TGesetzt->setFocus();
@@ -363,10 +360,7 @@ void frmFZ::cmdok_Click()
             QWidget* feld = Prüffeld(beanstandung->feld, beanstandung->zeile);
             if (beanstandung->feldtext)
                 static_cast<QLineEdit*>(feld)->setText(*beanstandung->feldtext);
-            if (beanstandung->text.isEmpty())
-                feld->setFocus();
-            else
-                Prüfungsfehler(feld, beanstandung->text, beanstandung->titel);
+            Prüfungsfehler(feld, beanstandung->text, beanstandung->titel);
             return;
         }
         Speichern(db, AktFlugnummer, m_züchter, std::get<Flugdaten>(ergebnis));

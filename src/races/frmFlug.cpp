@@ -1,12 +1,12 @@
 #include "frmFlug.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumzeitfeld.h"
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Reiseplan.h"
-#include "Stammdatenhelfer.h"
+#include "Steuerelemente.h"
 
 #include <QComboBox>
 #include <QFormLayout>

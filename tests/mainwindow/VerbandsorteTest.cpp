@@ -93,6 +93,7 @@ TEST_F(VerbandsorteBefehl, a_chosen_file_is_imported_and_reported)
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].text, Erfolg);
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly);
+    EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
     EXPECT_EQ(hauptfenster.listenLadungen, 1);
     EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.size() - 2), QList<int>({100, 0}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -224,6 +225,7 @@ TEST_F(VerbandsorteBefehl, an_empty_chosen_file_is_refused_before_anything_chang
               "Datei ist keine gültige Auflasortdatei oder sie ist leer!\nPrüfen Sie evtl. mit "
               "einem Editor-Programm das Format dieser Datei. ");
     EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
     EXPECT_EQ(verbandsorte(), alteOrte);
     EXPECT_EQ(dateienImOrdner(), QStringList());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

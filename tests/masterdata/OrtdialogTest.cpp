@@ -1,9 +1,11 @@
 #include "Abwarten.h"
+#include "Angabenpruefung.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Koordinatenfeld.h"
+#include "Ortsangaben.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "frmOrt.h"
@@ -324,6 +326,146 @@ TEST_F(Ortdialog, enter_walks_the_fields_in_their_order)
                                         "cmdOK", "cmdAbbrechen"}));
     // Enter on a button moves on as well, and saves nothing.
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 0);
+}
+
+// The checks and the save without the dialog.
+
+class Ortsangaben : public Ortdialog
+{
+protected:
+    // A site east of Greenwich that passes every check.
+    static Ortseingabe Gültig()
+    {
+        return {
+            QStringLiteral("Reims"),  QString(), QString(), QString(), QStringLiteral("0402000"),
+            QStringLiteral("4915000")};
+    }
+};
+
+TEST_F(Ortsangaben, the_name_then_the_longitude_then_the_latitude)
+{
+    const QString name = QStringLiteral("Name des Ortes darf nicht leer sein !");
+    const QString minuten = QStringLiteral("Koordinate ist falsch!\n"
+                                           "Es dürfen nicht mehr als 59 Minuten (') sein!");
+    const QString null = QStringLiteral("Koordinate darf nicht Null sein!");
+    using F = Ortsfeld;
+    const QList<Angabenfall<Ortseingabe, Ortsfeld>> fälle{
+        {"site", [](Ortseingabe&) {}, {}, {}, {}},
+        {"empty_name_before_wrong_coordinates",
+         [](Ortseingabe& e) {
+             e.name.clear();
+             e.länge = QStringLiteral("5160000");
+         },
+         F::Ortsname,
+         name,
+         {}},
+        {"blank_name",
+         [](Ortseingabe& e) { e.name = QStringLiteral("   "); },
+         F::Ortsname,
+         name,
+         {}},
+        {"one_letter_name", [](Ortseingabe& e) { e.name = QStringLiteral(" R "); }, {}, {}, {}},
+        {"longitude_zero_before_latitude_zero",
+         [](Ortseingabe& e) {
+             e.länge = QStringLiteral("0000000");
+             e.breite = QStringLiteral("0000000");
+         },
+         F::Länge,
+         {},
+         null},
+        {"latitude_minutes_60",
+         [](Ortseingabe& e) { e.breite = QStringLiteral("5160000"); },
+         F::Breite,
+         {},
+         minuten},
+        {"latitude_minutes_59",
+         [](Ortseingabe& e) { e.breite = QStringLiteral("5159000"); },
+         {},
+         {},
+         {}},
+        // the sign plays no part in the check
+        {"western_site", [](Ortseingabe& e) { e.vorzeichen = QStringLiteral("-"); }, {}, {}, {}},
+    };
+    AngabenPrüfen(fälle, Gültig(), OrtPrüfen, *dialoge);
+}
+
+TEST_F(Ortsangaben, a_site_is_stored_trimmed_with_its_sign_and_federation_number)
+{
+    struct Fall
+    {
+        const char* vorzeichen;
+        const char* verbandsnummer;
+        const char* gespeichert;
+    };
+    // "+" and an empty sign box are east, "-" is west; an empty federation number is 0.
+    const Fall fälle[] = {{"", "", "Reims|Marne|0|4020000|49150000"},
+                          {"+", " 815 ", "Reims|Marne|815|4020000|49150000"},
+                          {"-", "0", "Reims|Marne|0|-4020000|49150000"}};
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.vorzeichen);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Orte"));
+        Ortseingabe eingabe = Gültig();
+        eingabe.name = QStringLiteral("  Reims ");
+        eingabe.platz = QStringLiteral(" Marne  ");
+        eingabe.vorzeichen = QString::fromLatin1(fall.vorzeichen);
+        eingabe.verbandsnummer = QString::fromLatin1(fall.verbandsnummer);
+
+        const qint64 id = OrtSpeichern(*Datenbank, std::nullopt, eingabe);
+
+        EXPECT_EQ(Ort(id), QString::fromLatin1(fall.gespeichert));
+    }
+}
+
+TEST_F(Ortsangaben, an_edit_changes_the_site_and_an_empty_locality_stores_empty_text)
+{
+    const qint32 reims = Verband().Ort(QStringLiteral("Reims"), 4020000, 49150000,
+                                       {{"Platz", "Marne"}, {"VID", 17}});
+    Ortseingabe eingabe = Gültig();
+    eingabe.name = QStringLiteral("Reims-Nord");
+    eingabe.verbandsnummer = QStringLiteral("17");
+
+    EXPECT_EQ(OrtSpeichern(*Datenbank, reims, eingabe), reims);
+
+    // Its own coordinates are no duplicate.
+    EXPECT_EQ(Ort(reims), QStringLiteral("Reims-Nord||17|4020000|49150000"));
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte"), QStringLiteral("Platz IS NULL")), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 1);
+}
+
+TEST_F(Ortsangaben, refusals_reach_the_caller_and_a_federation_number_goes_to_the_site_found)
+{
+    // A western site: the longitude is compared with its sign.
+    const qint32 brest = Verband().Ort(QStringLiteral("Brest"), -4294500, 48234000);
+    const qint32 ost = Verband().Ort(QStringLiteral("Brest-Ost"), 4294500, 48234000);
+    Ortseingabe eingabe{QStringLiteral("Brest (Verband)"),
+                        QString(),
+                        QStringLiteral("4711"),
+                        QStringLiteral("-"),
+                        QStringLiteral("0429450"),
+                        QStringLiteral("4823400")};
+
+    EXPECT_EQ(FehlerBei([&] { OrtSpeichern(*Datenbank, std::nullopt, eingabe); }), 3022);
+    EXPECT_EQ(FehlerBei([&] { OrtSpeichern(*Datenbank, ost, eingabe); }), 3022);
+    EXPECT_EQ(FehlerBei([&] { OrtSpeichern(*Datenbank, ost + 1, Gültig()); }), 3021);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Orte")), 2);
+
+    VerbandsnummerÜbertragen(*Datenbank, eingabe);
+
+    EXPECT_EQ(Ort(brest), QStringLiteral("Brest||4711|-4294500|48234000"));
+    EXPECT_EQ(Ort(ost), QStringLiteral("Brest-Ost||0|4294500|48234000"));
+}
+
+TEST(MitVerbandsnummer, a_federation_number_is_typed_unless_the_box_is_empty_or_0)
+{
+    const QList<QPair<QString, bool>> fälle{{"", false},    {"  ", false}, {"0", false},
+                                            {" 0 ", false}, {"1", true},   {"4711", true},
+                                            {" 17 ", true}};
+    for (const auto& [nummer, typed] : fälle) {
+        SCOPED_TRACE(nummer.toStdString());
+        Ortseingabe eingabe;
+        eingabe.verbandsnummer = nummer;
+        EXPECT_EQ(MitVerbandsnummer(eingabe), typed);
+    }
 }
 
 } // namespace

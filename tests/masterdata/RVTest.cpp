@@ -3,6 +3,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
+#include "RVAngaben.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "frmRV.h"
@@ -187,6 +188,84 @@ TEST_F(Verbandsdialog, cancel_writes_nothing)
     dialog.cmdAbbrechen->click();
     EXPECT_EQ(Einzelwert("SELECT Name FROM RV"), QStringLiteral("RV Rhein"));
     EXPECT_EQ(Ini("Reise", "Richtung"), QString());
+}
+
+// The checks and the save without the dialog.
+
+struct Angabenfall
+{
+    const char* name;
+    RVEingabe eingabe;
+    std::optional<RVFeld> feld; // none: every check passes
+    QString meldung;
+    std::optional<QString> feldtext;
+};
+
+TEST(RVPrüfen, the_name_then_the_association_then_the_regional_number)
+{
+    const QString name = QStringLiteral("RV-Name erforderlich !!!");
+    const QString rv = QStringLiteral("RV-Nummer darf nicht Null sein !!!");
+    const QString kv = QStringLiteral("RegV-Nummer darf nicht Null sein !!!");
+    const QString null = QStringLiteral("0");
+    using F = RVFeld;
+    const QList<Angabenfall> fälle{
+        {"association", {"RV Rhein", "5", "123", {}, {}}, {}, {}, {}},
+        {"blank_name_before_numbers_zero", {"  ", "", "", {}, {}}, F::RVName, name, {}},
+        {"one_letter_name_numbers_1", {" R", "1", "1", {}, {}}, {}, {}, {}},
+        {"association_number_empty", {"RV", "", "123", {}, {}}, F::RVNummer, rv, null},
+        {"association_number_zeros_before_regional_zero",
+         {"RV", "00", "0", {}, {}},
+         F::RVNummer,
+         rv,
+         null},
+        {"regional_number_zeros", {"RV", "5", "000", {}, {}}, F::KVNummer, kv, null},
+    };
+    for (const Angabenfall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const std::optional<RVPrüfung> prüfung = RVPrüfen(fall.eingabe);
+        ASSERT_EQ(prüfung.has_value(), fall.feld.has_value());
+        if (prüfung) {
+            EXPECT_EQ(prüfung->feld, *fall.feld);
+            EXPECT_EQ(prüfung->meldung, fall.meldung);
+            EXPECT_EQ(prüfung->feldtext, fall.feldtext);
+        }
+    }
+}
+
+class RVAngaben : public Verbandsdialog
+{
+protected:
+    QString Verband() { return Einzelwert("SELECT KVNr || '/' || RVNr || ' ' || Name FROM RV"); }
+};
+
+TEST_F(RVAngaben, numbers_as_loaded_leave_the_fanciers_alone_and_a_typed_05_is_a_change)
+{
+    Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET KV=1 WHERE VNr=3"));
+
+    RVSpeichern(*Datenbank, {"RV Mosel", "5", "123", "5", "123"});
+    EXPECT_EQ(Verband(), QStringLiteral("123/5 RV Mosel"));
+    EXPECT_EQ(Nummern(), QStringLiteral("1/5 7/8"));
+
+    RVSpeichern(*Datenbank, {"RV Mosel", "05", "123", "5", "123"});
+    // The own fancier takes the numbers; the foreign one keeps his.
+    EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
+
+    RVSpeichern(*Datenbank, {"RV Mosel", "5", "124", "5", "123"});
+    EXPECT_EQ(Verband(), QStringLiteral("124/5 RV Mosel"));
+    EXPECT_EQ(Nummern(), QStringLiteral("124/5 7/8"));
+}
+
+TEST_F(RVAngaben, a_failure_leaves_the_record_and_the_fanciers_as_they_were)
+{
+    const RVEingabe eingabe{"RV Mosel", "6", "124", "5", "123"};
+    Störung(*Datenbank, QStringLiteral("UPDATE ON RV"));
+    EXPECT_EQ(FehlerBei([&] { RVSpeichern(*Datenbank, eingabe); }), 3000);
+    EXPECT_EQ(Verband(), QStringLiteral("123/5 RV Rhein"));
+    EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
+
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+    EXPECT_EQ(FehlerBei([&] { RVSpeichern(*Datenbank, eingabe); }), 3021);
+    EXPECT_EQ(Nummern(), QStringLiteral("123/5 7/8"));
 }
 
 } // namespace

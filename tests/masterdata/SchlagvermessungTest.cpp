@@ -167,6 +167,7 @@ TEST_F(FehlendeEntfernung, all_sites_ask_and_yes_stores_0_and_goes_on_while_no_s
                   Fehlertext() + "\n\nSoll die Schlagvermessung, ohne die fehlerhafte Einfernung "
                                  "zu berücksichtigen, weiter durchgeführt werden?");
         EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbCritical);
+        EXPECT_TRUE(dialoge->meldungen[0].beschäftigt); // asked in the middle of the run
         // The failing pair is the last of 6: the bar is at 96 when the question comes.
         EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 17, 33, 49, 64, 80, 96, 100}));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -194,6 +195,7 @@ TEST_F(FehlendeEntfernung, one_site_stops_with_a_message_and_reports_it)
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].text, Fehlertext());
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
     EXPECT_EQ(Entfernungen(), QStringList{Paar(a, südpol, aSüdpol)});
     EXPECT_EQ(Mittel(südpol), QStringLiteral("7"));
     EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 50, 99, 100}));

@@ -1,3 +1,4 @@
+#include "Seriennummern.h"
 #include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
@@ -15,6 +16,17 @@
 #include <QTest>
 
 namespace {
+
+TEST(Seriennummernpruefung, a_number_needs_eight_characters_counted_before_trimming)
+{
+    const QList<QPair<QString, bool>> fälle{{"", false},        {"E123456", false},
+                                            {"E1234567", true}, {" E765432", true},
+                                            {"E765432 ", true}, {"X123456789", true}};
+    for (const auto& [eingabe, zulässig] : fälle) {
+        SCOPED_TRACE(eingabe.toStdString());
+        EXPECT_EQ(SeriennummerZulässig(eingabe), zulässig);
+    }
+}
 
 class Seriennummern : public StammdatenTestumgebung
 {
@@ -56,6 +68,21 @@ protected:
     Testhauptfenster hauptfenster;
     qint32 meier = 0, weber = 0;
 };
+
+TEST_F(Seriennummern, without_the_dialog_numbers_are_added_trimmed_and_removed_per_fancier)
+{
+    Nummer(weber, QStringLiteral("E1234567"));
+    SeriennummerHinzufügen(*Datenbank, meier, QStringLiteral(" E1234567"));
+    SeriennummerHinzufügen(*Datenbank, meier, QStringLiteral("M7654321"));
+    SeriennummerHinzufügen(*Datenbank, meier, QStringLiteral("E1234567 "));
+    EXPECT_EQ(SeriennummernLaden(*Datenbank, meier),
+              QStringList({"E1234567", "M7654321", "E1234567"}));
+
+    SeriennummerEntfernen(*Datenbank, meier, QStringLiteral("E1234567"));
+
+    EXPECT_EQ(SeriennummernLaden(*Datenbank, meier), QStringList{"M7654321"});
+    EXPECT_EQ(SeriennummernLaden(*Datenbank, weber), QStringList{"E1234567"});
+}
 
 TEST_F(Seriennummern, lists_the_numbers_of_the_current_rows_fancier_as_stored)
 {

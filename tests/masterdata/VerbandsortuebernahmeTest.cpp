@@ -136,6 +136,7 @@ TEST_F(Verbandsortübernahme, an_empty_list_is_reported_and_nothing_opens)
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral("Es sind keine Orte zum Importieren verfügbar.")});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbInformation);
+    EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
     EXPECT_TRUE(hauptfenster.statustexte.isEmpty());
     EXPECT_EQ(hauptfenster.tag, QStringLiteral("alt"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

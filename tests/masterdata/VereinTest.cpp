@@ -3,6 +3,7 @@
 #include "DatenbankTestumgebung.h"
 #include "Testhauptfenster.h"
 #include "Testverband.h"
+#include "Vereinsangaben.h"
 #include "frmVerein.h"
 
 #include <QLineEdit>
@@ -127,6 +128,51 @@ TEST_F(Vereinsdialog, cancel_writes_nothing)
     dialog.cmdAbbrechen->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(hauptfenster.tag, QString());
+    EXPECT_EQ(Vereine(), QStringLiteral("3:'Adler':0"));
+}
+
+// The check and the save without the dialog.
+
+TEST(VereinPrüfen, the_club_number_must_not_be_0)
+{
+    const QString null = QStringLiteral("Vereinsnummer darf nicht Null sein !");
+    const QList<QPair<QString, QString>> fälle{{"", null}, {"0", null}, {"00", null},
+                                               {"1", {}},  {"07", {}},  {"99", {}}};
+    for (const auto& [nummer, meldung] : fälle) {
+        SCOPED_TRACE(nummer.toStdString());
+        const std::optional<QString> prüfung = VereinPrüfen({nummer, QStringLiteral("Adler"), {}});
+        EXPECT_EQ(prüfung.value_or(QString()), meldung);
+    }
+}
+
+class Vereinsangaben : public Vereinsdialog
+{
+};
+
+TEST_F(Vereinsangaben, a_new_club_and_a_renumbered_one_are_stored_as_numbers)
+{
+    EXPECT_EQ(VereinSpeichern(*Datenbank, std::nullopt, {QStringLiteral("07"), QString(), {}}), 7);
+    EXPECT_EQ(
+        VereinSpeichern(*Datenbank, 3,
+                        {QStringLiteral("06"), QStringLiteral("Adler"), QStringLiteral("12345")}),
+        6);
+
+    // A name never typed is stored as empty text, an empty federation number as 0.
+    EXPECT_EQ(Vereine(), QStringLiteral("6:'Adler':12345 7:'':0"));
+    // The fanciers follow their club's new number.
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT VNr FROM Züchter")).toInt(), 6);
+}
+
+TEST_F(Vereinsangaben, a_taken_number_and_a_vanished_club_are_refused)
+{
+    EXPECT_EQ(FehlerBei([] {
+                  VereinSpeichern(*Datenbank, std::nullopt, {QStringLiteral("3"), {}, {}});
+              }),
+              3022);
+    EXPECT_EQ(FehlerBei([] {
+                  VereinSpeichern(*Datenbank, 42, {QStringLiteral("8"), {}, {}});
+              }),
+              3021);
     EXPECT_EQ(Vereine(), QStringLiteral("3:'Adler':0"));
 }
 

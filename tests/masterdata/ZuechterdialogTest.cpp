@@ -1,4 +1,5 @@
 #include "Abwarten.h"
+#include "Angabenpruefung.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -556,6 +557,226 @@ TEST_F(Zuechterdialog, enter_walks_the_controls_in_their_order)
                            "Länge", "Breite", "Fremd", "KV", "RV", "cmdOK", "cmdAbbrechen", "Liste",
                            "cmbTransponder", "chkFernabschlag", "txtEmail", "cmdWeitereSN"}));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The checks and the save without the dialog.
+
+class Zuechterangabentest : public Zuechterdialog
+{
+protected:
+    // An own fancier of club 5 that passes every check.
+    static Züchtereingabe Gültig()
+    {
+        Züchtereingabe e;
+        e.verein = QStringLiteral("05");
+        e.züchter = QStringLiteral("012");
+        e.name = QStringLiteral("Meier");
+        e.kv = QStringLiteral("7");
+        e.rv = QStringLiteral("3");
+        e.länge = QStringLiteral("0712345");
+        e.breite = QStringLiteral("5112345");
+        return e;
+    }
+};
+
+TEST_F(Zuechterangabentest, the_checks_run_in_their_order_and_name_the_first_failing_box)
+{
+    const QString name = QStringLiteral("Züchtername darf nicht leer sein !");
+    const QString email = QStringLiteral("Emailadresse falsch");
+    const QString verein = QStringLiteral("Vereinsnummer darf nicht Null sein !");
+    const QString züchter = QStringLiteral("Züchternummer darf nicht Null sein !");
+    const QString null = QStringLiteral("Koordinate darf nicht Null sein!");
+    const QString sekunden = QStringLiteral("Koordinate ist falsch!\n"
+                                            "Es dürfen nicht mehr als 59 Sekunden (\") sein!");
+    const QString fremd = QStringLiteral("Ändern Sie RegV- oder RV-Nummer,\n"
+                                         "wenn es ein Fremdzüchter sein sollte !");
+    using F = Züchterfeld;
+    const QList<Angabenfall<Züchtereingabe, Züchterfeld>> fälle{
+        {"own_fancier", [](Züchtereingabe&) {}, {}, {}, {}},
+        {"blank_name_before_a_wrong_email",
+         [](Züchtereingabe& e) {
+             e.name = QStringLiteral("  ");
+             e.email = QStringLiteral("x");
+         },
+         F::ZName,
+         name,
+         {}},
+        {"one_letter_name", [](Züchtereingabe& e) { e.name = QStringLiteral(" M"); }, {}, {}, {}},
+        {"wrong_email_before_club_zero",
+         [](Züchtereingabe& e) {
+             e.email = QStringLiteral("meier@web.info");
+             e.verein.clear();
+         },
+         F::txtEmail,
+         email,
+         {}},
+        {"club_zeros",
+         [](Züchtereingabe& e) { e.verein = QStringLiteral("00"); },
+         F::VNummer,
+         verein,
+         {}},
+        {"club_empty_before_fancier_zero",
+         [](Züchtereingabe& e) {
+             e.verein.clear();
+             e.züchter.clear();
+         },
+         F::VNummer,
+         verein,
+         {}},
+        {"club_1", [](Züchtereingabe& e) { e.verein = QStringLiteral("1"); }, {}, {}, {}},
+        {"fancier_zero_before_the_coordinates",
+         [](Züchtereingabe& e) {
+             e.züchter = QStringLiteral("000");
+             e.länge.clear();
+         },
+         F::ZNummer,
+         züchter,
+         {}},
+        {"fancier_1", [](Züchtereingabe& e) { e.züchter = QStringLiteral("1"); }, {}, {}, {}},
+        {"longitude_zero_before_the_foreign_check",
+         [](Züchtereingabe& e) {
+             e.länge = QStringLiteral("0000000");
+             e.fremd = true;
+         },
+         F::Länge,
+         {},
+         null},
+        {"latitude_seconds_60",
+         [](Züchtereingabe& e) { e.breite = QStringLiteral("5123600"); },
+         F::Breite,
+         {},
+         sekunden},
+        {"latitude_seconds_59",
+         [](Züchtereingabe& e) { e.breite = QStringLiteral("5123590"); },
+         {},
+         {},
+         {}},
+        {"foreign_with_the_associations_numbers",
+         [](Züchtereingabe& e) { e.fremd = true; },
+         F::Fremd,
+         fremd,
+         {}},
+        // compared as numbers: "007" is the association's 7
+        {"foreign_with_the_associations_numbers_and_leading_zeros",
+         [](Züchtereingabe& e) {
+             e.fremd = true;
+             e.kv = QStringLiteral("007");
+             e.rv = QStringLiteral("03");
+         },
+         F::Fremd,
+         fremd,
+         {}},
+        {"foreign_with_one_number_of_his_own",
+         [](Züchtereingabe& e) {
+             e.fremd = true;
+             e.rv = QStringLiteral("4");
+         },
+         {},
+         {},
+         {}},
+    };
+    AngabenPrüfen(
+        fälle, Gültig(),
+        [](const Züchtereingabe& eingabe) { return ZüchterPrüfen(*Datenbank, eingabe); }, *dialoge);
+}
+
+TEST_F(Zuechterangabentest, without_an_association_record_a_foreign_fancier_may_carry_any_numbers)
+{
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+    Züchtereingabe eingabe = Gültig();
+    eingabe.fremd = true;
+    EXPECT_FALSE(ZüchterPrüfen(*Datenbank, eingabe).has_value());
+}
+
+TEST_F(Zuechterangabentest, a_new_fancier_is_stored_with_every_field_as_typed)
+{
+    Züchtereingabe eigen = Gültig();
+    eigen.name = QStringLiteral("Meier ");
+    eigen.mitglied = QStringLiteral("000012");
+    eigen.status = 4;
+    eigen.seriennummer = QStringLiteral("  AB12");
+    eigen.fernabschlag = true;
+    eigen.email = QStringLiteral("meier@web.de");
+    Züchtereingabe fremd = Gültig();
+    fremd.verein = QStringLiteral("07");
+    fremd.fremd = true;
+    fremd.rv = QStringLiteral("04");
+    fremd.seriennummer = QString(); // a box never filled stores '', not Null
+
+    const std::optional<qint64> eigenID = ZüchterSpeichern(*Datenbank, std::nullopt, eigen);
+    const std::optional<qint64> fremdID = ZüchterSpeichern(*Datenbank, std::nullopt, fremd);
+
+    ASSERT_TRUE(eigenID && fremdID);
+    EXPECT_EQ(
+        Züchter(*eigenID),
+        QStringLiteral("5|0|12|7|3|Meier |7123450|51123450|4|12|  AB12|meier@web.de|true|false"));
+    // A foreign fancier in club 100, his own club kept apart; an empty membership box is 0.
+    EXPECT_EQ(Züchter(*fremdID),
+              QStringLiteral("100|7|12|7|4|Meier|7123450|51123450|0|0|||false|false"));
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter"),
+                     QStringLiteral("Seriennummer IS NULL OR Email IS NULL")),
+              0);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Zuechterangabentest, moving_a_fancier_to_another_club_asks_and_no_stores_nothing)
+{
+    const qint32 id = Verband().Züchter(5, 12, QStringLiteral("Meier"));
+    Züchtereingabe eingabe = Gültig();
+    eingabe.verein = QStringLiteral("07");
+    eingabe.name = QStringLiteral("Meier, Hans");
+
+    dialoge->Antworten({vbNo});
+    EXPECT_EQ(ZüchterSpeichern(*Datenbank, id, eingabe), std::nullopt);
+    EXPECT_EQ(Züchter(id), QStringLiteral("5|0|12|0|0|Meier|0|0|0|0|||false|false"));
+
+    dialoge->Antworten({vbYes});
+    EXPECT_EQ(ZüchterSpeichern(*Datenbank, id, eingabe), std::optional<qint64>(id));
+    EXPECT_TRUE(Züchter(id).startsWith(QStringLiteral("7|0|12|7|3|Meier, Hans|")));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_EQ(dialoge->meldungen[0].text,
+              QStringLiteral("Sind Sie sicher, daß Sie den Züchter Meier, Hans\n in Verein 07 "
+                             "verschieben möchten?"));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbQuestion);
+}
+
+TEST_F(Zuechterangabentest, a_fancier_whose_club_stays_the_same_is_stored_without_a_question)
+{
+    // A foreign fancier whose own club is 7, and an own fancier of club 5 made foreign.
+    const qint32 fremd = Verband().Züchter(100, 1, QStringLiteral("Fremd"), {{"FremdVerein", 7}});
+    const qint32 eigen = Verband().Züchter(5, 2, QStringLiteral("Eigen"));
+    Züchtereingabe eingabe = Gültig();
+    eingabe.fremd = true;
+    eingabe.rv = QStringLiteral("9");
+
+    eingabe.verein = QStringLiteral("7");
+    eingabe.züchter = QStringLiteral("1");
+    EXPECT_EQ(ZüchterSpeichern(*Datenbank, fremd, eingabe), std::optional<qint64>(fremd));
+    eingabe.verein = QStringLiteral("5");
+    eingabe.züchter = QStringLiteral("2");
+    EXPECT_EQ(ZüchterSpeichern(*Datenbank, eigen, eingabe), std::optional<qint64>(eigen));
+
+    EXPECT_TRUE(Züchter(eigen).startsWith(QStringLiteral("100|5|2|7|9|")));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()); // an unexpected question fails the test
+}
+
+TEST_F(Zuechterangabentest, the_database_refusals_reach_the_caller_and_store_nothing)
+{
+    const qint32 erster =
+        Verband().Züchter(5, 12, QStringLiteral("Erster"), {{"KV", 7}, {"RV", 3}});
+    Züchtereingabe ohneVerein = Gültig();
+    ohneVerein.verein = QStringLiteral("9");
+    Züchtereingabe geändert = Gültig();
+    geändert.name = QStringLiteral("Geändert");
+
+    EXPECT_EQ(FehlerBei([&] { ZüchterSpeichern(*Datenbank, std::nullopt, Gültig()); }), 3022);
+    EXPECT_EQ(FehlerBei([&] { ZüchterSpeichern(*Datenbank, std::nullopt, ohneVerein); }), 3201);
+    EXPECT_EQ(FehlerBei([&] { ZüchterSpeichern(*Datenbank, erster + 1, geändert); }), 3021);
+
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchter")), 1);
+    EXPECT_TRUE(Züchter(erster).contains(QStringLiteral("|Erster|")));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
 } // namespace

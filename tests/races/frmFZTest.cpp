@@ -1,6 +1,6 @@
+#include "Bedienzeichen.h"
 #include "frmFZ.h"
 #include "Abwarten.h"
-#include "Bedienhelfer.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
 {
-    Meldung m{text, stil, titel, 0};
+    // Suites without windows run without a pointer to ask for.
+    const bool fenster = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    Meldung m{text, stil, titel, 0, fenster && QGuiApplication::overrideCursor()};
     // An OK box takes no queued answer: that is meant for a question.
     if ((stil & 7) == vbOKOnly) {
         m.antwort = vbOK;

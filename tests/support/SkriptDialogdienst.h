@@ -17,6 +17,8 @@ public:
         int stil = 0;
         QString titel;
         int antwort = 0;
+        // The busy pointer stood while the box was shown.
+        bool beschäftigt = false;
 
         int knöpfe() const { return stil & 7; }
         int symbol() const { return stil & 0x70; }

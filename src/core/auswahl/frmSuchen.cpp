@@ -1,11 +1,13 @@
 #include "frmSuchen.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Steuerelemente.h"
 #include "Suchabfragen.h"
 
 #include <QFontDatabase>
@@ -154,8 +156,8 @@ void frmSuchen::SuchText_Change()
             Liste->clear();
         return;
     }
-    Mauszeiger(11);
     try {
+        Sanduhr sanduhr;
         if (Tag == QLatin1String("Z"))
             Positionieren(text, -1);
         else if (Tag == QLatin1String("O") || Tag == QLatin1String("OVID"))
@@ -163,11 +165,8 @@ void frmSuchen::SuchText_Change()
         else if (Taubenmodus())
             TaubenSuchen(text);
     } catch (const std::exception& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("SuchText_Change"));
-        return;
     }
-    Mauszeiger(0);
 }
 
 void frmSuchen::Positionieren(const QString& text, qsizetype breite)
@@ -241,7 +240,6 @@ void frmSuchen::cmdNeu_Click()
         if (NeuBefehl)
             NeuBefehl();
     } catch (const std::exception& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdNeu_Click"));
     }
     // The list is not queried again: the user types the new pigeon's number.

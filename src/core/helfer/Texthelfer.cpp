@@ -57,6 +57,12 @@ QString NullZuLeer(const QVariant& wert)
     return wert.toString();
 }
 
+QString Eingabetext(const QString& text, bool getrimmt)
+{
+    const QString wert = getrimmt ? text.trimmed() : text;
+    return wert.isNull() ? QStringLiteral("") : wert;
+}
+
 QString MitNullen(qint64 wert, int stellen)
 {
     const quint64 betrag = wert < 0 ? 0 - static_cast<quint64>(wert) : static_cast<quint64>(wert);

@@ -11,6 +11,10 @@
 // engine's day zero), the plain text otherwise.
 QString NullZuLeer(const QVariant& wert);
 
+// A typed text for the database, with blanks around it removed when `getrimmt`: never a null
+// QString (which the database layer stores as Null), so that an empty box stores ''.
+QString Eingabetext(const QString& text, bool getrimmt = false);
+
 // True when the text is not empty and holds only the digits 0 to 9.
 bool NurZiffern(QStringView text);
 

@@ -31,6 +31,16 @@ void HauptTagSetzen(const QString& text)
         registriert->TagSetzen(text);
 }
 
+QString Hauptlistenzeile()
+{
+    return registriert ? registriert->AktuelleZeile() : QString();
+}
+
+QList<qint32> HauptlisteMarkiert()
+{
+    return registriert ? registriert->MarkierteSchlüssel() : QList<qint32>();
+}
+
 Statustext::Statustext(const QString& text) : m_fenster(registriert)
 {
     if (!m_fenster)

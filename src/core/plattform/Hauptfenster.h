@@ -40,6 +40,12 @@ void LaufMelden(int prozent, const QString& text = {});
 QString HauptTag();
 void HauptTagSetzen(const QString& text);
 
+// The text of the main list's current row, "" when there is none: the not-found messages of
+// the dialogs quote it.
+QString Hauptlistenzeile();
+// The keys of the main list's marked rows; none when there is no main window.
+QList<qint32> HauptlisteMarkiert();
+
 // Shows a status text on the registered main window for the length of a scope; the earlier
 // text comes back at its end. Does nothing without a main window.
 class Statustext

@@ -1,6 +1,6 @@
 #include "Datenbankpflege.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
@@ -30,21 +30,11 @@ QString neueDatei()
 class Arbeitsanzeige
 {
 public:
-    explicit Arbeitsanzeige(const QString& text)
-    {
-        Mauszeiger(11);
-        m_status.emplace(text);
-    }
-    ~Arbeitsanzeige()
-    {
-        m_status.reset();
-        Mauszeiger(0);
-    }
-    Arbeitsanzeige(const Arbeitsanzeige&) = delete;
-    Arbeitsanzeige& operator=(const Arbeitsanzeige&) = delete;
+    explicit Arbeitsanzeige(const QString& text) : m_status(text) {}
 
 private:
-    std::optional<Statustext> m_status;
+    Sanduhr m_sanduhr;
+    Statustext m_status;
 };
 
 // One step of a command: a failure is shown (`melden`) or passed over, and the command goes on

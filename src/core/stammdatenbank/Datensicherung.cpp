@@ -1,6 +1,6 @@
 #include "Datensicherung.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbankdatei.h"
@@ -83,7 +83,8 @@ Sicherungsausgang Sicherungslauf::Ausführen()
         return abweisen(
             QStringLiteral("Es steht nicht genügend Festplattenspeicher zur Verfügung."));
 
-    Mauszeiger(11);
+    // Busy until the run's last message has been answered.
+    Sanduhr sanduhr;
     DatenbankKomprimieren();
     // Everything from here on counts by the file that is saved: the compacted database.
     const QString gesichert = Programmordner::Datenbankdatei();
@@ -132,14 +133,12 @@ Sicherungsausgang Sicherungslauf::Ausführen()
     else if (!m_wahl.inOrdner)
         text = QStringLiteral("Die Datensicherung auf Diskette wurde erfolgreich durchgeführt.");
     MsgBox(text, vbOKOnly | vbInformation);
-    Mauszeiger(0);
     return Sicherungsausgang::Beendet;
 }
 
 Sicherungsausgang Sicherungslauf::abweisen(const QString& text)
 {
     MsgBox(text, vbOKOnly | vbExclamation);
-    Mauszeiger(0);
     return Sicherungsausgang::Abgewiesen;
 }
 
@@ -343,7 +342,6 @@ Sicherungsausgang Sicherungslauf::ohneTeilBeenden()
         Beep();
         MsgBox(QStringLiteral("Die Datensicherung wurde abgebrochen."), vbOKOnly | vbExclamation);
     }
-    Mauszeiger(0);
     return Sicherungsausgang::Beendet;
 }
 

@@ -1,6 +1,6 @@
+#include "Bedienzeichen.h"
 #include "Datensicherung.h"
 
-#include "Bedienhelfer.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbankdatei.h"
@@ -54,7 +54,6 @@ private:
 
 bool Rückhollauf::Ausführen()
 {
-    Mauszeiger(11);
     bool ersetzt = false;
     try {
         ersetzt = zurückholen();
@@ -286,9 +285,8 @@ std::optional<Sicherungssatz> SicherungsDatum(const QString& ordner)
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
                        Sicherungsanzeige& anzeige)
 {
-    const bool ersetzt = Rückhollauf(wahl, laufwerk, anzeige).Ausführen();
-    Mauszeiger(0);
-    return ersetzt;
+    Sanduhr sanduhr;
+    return Rückhollauf(wahl, laufwerk, anzeige).Ausführen();
 }
 
 } // namespace Datensicherung

@@ -1,7 +1,7 @@
 // The record commands of the main list: new, edit and delete, and what the buttons and keys
 // start.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
@@ -208,10 +208,9 @@ void FRMMAIN::Bearbeiten()
     } else if (a == QLatin1String("F")) {
         Zeigen(d.frmFlug);
     } else if (a == QLatin1String("FZ") || a == QLatin1String("FT")) {
-        Mauszeiger(11);
+        Sanduhr sanduhr; // the dialog shows the normal pointer once it opens
         Zeigen(a == QLatin1String("FZ") ? d.frmFZ : d.frmFT);
         QCoreApplication::processEvents();
-        Mauszeiger(0);
     }
     if (!Tag().isEmpty())
         Liste_laden();

@@ -1,7 +1,7 @@
 // The commands that remove data in bulk after their questions: the season reset, the delete
 // of all pigeons and the three clean-ups.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"
@@ -42,9 +42,10 @@ void FRMMAIN::mnuAlleFluegeZurücksetzen_Click()
             QStringLiteral("Wollen Sie jetzt alle Flugdaten von %1 Flügen löschen?").arg(markiert)))
         return;
     MitFehlerfalle(QStringLiteral("mnuAlleFluegeZurücksetzen_Click"), [this] {
-        Mauszeiger(11);
-        Bereinigung::AlleFlügeZurücksetzen(OffeneDatenbank(), Zeitdienst::Heute().year());
-        Mauszeiger(0);
+        {
+            Sanduhr sanduhr;
+            Bereinigung::AlleFlügeZurücksetzen(OffeneDatenbank(), Zeitdienst::Heute().year());
+        }
         Liste_laden();
     });
 }
@@ -64,16 +65,14 @@ void FRMMAIN::mnuAlleTaubenLöschen_Click()
         return;
     // Every failure is passed over without a message, as the command always did; the delete
     // itself is one transaction, so a failure leaves every pigeon in place.
-    Mauszeiger(11);
     try {
+        Sanduhr sanduhr;
         Bereinigung::AlleTaubenLöschen(OffeneDatenbank(), jung);
     } catch (const std::exception&) {
     }
-    Mauszeiger(0);
     try {
         Liste_laden();
     } catch (const std::exception&) {
-        Mauszeiger(0);
     }
 }
 
@@ -127,9 +126,10 @@ void FRMMAIN::mnuZurücksetzen_Click()
                     QStringLiteral("Flüg zurücksetzen")))
         return;
     MitFehlerfalle(QStringLiteral("mnuZurücksetzen_Click"), [this, reiseplan] {
-        Mauszeiger(11);
-        Bereinigung::FlugZurücksetzen(OffeneDatenbank(), AktFlugnummer);
-        Mauszeiger(0);
+        {
+            Sanduhr sanduhr;
+            Bereinigung::FlugZurücksetzen(OffeneDatenbank(), AktFlugnummer);
+        }
         if (reiseplan)
             TagSetzen(QString::number(AktFlugnummer));
         Liste_laden();

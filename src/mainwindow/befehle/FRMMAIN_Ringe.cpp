@@ -1,7 +1,7 @@
 // The ring delete of the pigeon view: the lines are rewritten in place, the list is not
 // reloaded.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"
@@ -46,7 +46,7 @@ void FRMMAIN::RingLöschen()
             }
             Lauf(0, QStringLiteral("Ringe werden gelöscht...    "));
             läuft = true;
-            Mauszeiger(11);
+            Sanduhr sanduhr;
             // One transaction: a failure removes no ring, so no line is rewritten either.
             const QList<int> positionen = Bereinigung::RingeLöschen(
                 OffeneDatenbank(), zeilen, [this](int prozent) { Lauf(prozent); });
@@ -54,7 +54,6 @@ void FRMMAIN::RingLöschen()
                 Liste->item(i)->setText(Bereinigung::ZeileOhneRing(zeilen[i].text));
             Lauf(100);
             läuft = false;
-            Mauszeiger(0);
             entfernt = static_cast<int>(positionen.size());
         }
         if (entfernt > 0)
@@ -62,7 +61,6 @@ void FRMMAIN::RingLöschen()
     } catch (const std::exception& fehler) {
         if (läuft)
             Lauf(100); // puts the status text back
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("RingLöschen"));
     }
 }

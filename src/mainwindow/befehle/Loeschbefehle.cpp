@@ -1,6 +1,6 @@
 #include "Loeschbefehle.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Bereinigung.h"
 #include "Datenbankverbindung.h"
 #include "Hauptlistenspalten.h"
@@ -143,9 +143,8 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                     .arg(liste.markiert.size()),
                 vorsicht))
             return {};
-        Mauszeiger(11);
+        Sanduhr sanduhr;
         MarkierteLöschen(liste, [&](qint32 id) { ZüchterLöschen(db, id); });
-        Mauszeiger(0);
         return {true, {}};
     }
     if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Züchters %1 löschen "
@@ -168,7 +167,7 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                 vorsicht))
             return {};
         lauf(0, QStringLiteral("Tauben werden gelöscht...    "));
-        Mauszeiger(11);
+        Sanduhr sanduhr;
         const auto n = static_cast<int>(liste.zeilen.size());
         QList<bool> markiert(n, false);
         for (int i : liste.markiert)
@@ -180,7 +179,6 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                              {Schlüssel(liste, i)});
         }
         lauf(100, {});
-        Mauszeiger(0);
         return {true, {}};
     }
     if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von der Taube\n%1\nlöschen "
@@ -318,11 +316,12 @@ Löschfolge FlugleiterLöschen(Datenbankverbindung& db, const Listenauszug& list
             vorsicht))
         return {};
     Transaktion transaktion(db);
-    Mauszeiger(11);
-    MarkierteLöschen(liste, [&](qint32 id) {
-        db.Ausführen(QStringLiteral("DELETE FROM Flugleiter WHERE ID=?"), {id});
-    });
-    Mauszeiger(0);
+    {
+        Sanduhr sanduhr;
+        MarkierteLöschen(liste, [&](qint32 id) {
+            db.Ausführen(QStringLiteral("DELETE FROM Flugleiter WHERE ID=?"), {id});
+        });
+    }
     transaktion.Bestätigen();
     return {true, {}};
 }

@@ -1,6 +1,7 @@
 #include "MDBExport.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
@@ -11,6 +12,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Programmstart.h"
+#include "Steuerelemente.h"
 #include "Wechsellaufwerk.h"
 
 #include <QCheckBox>
@@ -33,15 +35,9 @@ namespace {
 constexpr int Sichern = 1;
 constexpr int Zurückholen = 2;
 
-template <typename T> T* steuerelement(T* element, const char* name)
-{
-    element->setObjectName(QString::fromLatin1(name));
-    return element;
-}
-
 QLabel* bild(QWidget* eltern, const char* name, QStyle::StandardPixmap art)
 {
-    auto* label = steuerelement(new QLabel(eltern), name);
+    auto* label = Steuerelement(new QLabel(eltern), name);
     label->setPixmap(eltern->style()->standardIcon(art).pixmap(48, 48));
     return label;
 }
@@ -69,20 +65,20 @@ MDBExport::MDBExport(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("MDBExport"));
     setWindowTitle(QStringLiteral("Datensicherung"));
 
-    fraDatenSichern = steuerelement(new QFrame(this), "fraDatenSichern");
+    fraDatenSichern = Steuerelement(new QFrame(this), "fraDatenSichern");
     fraDatenSichern->setFrameShape(QFrame::StyledPanel);
     Label1 =
-        steuerelement(new QLabel(QStringLiteral("Wie wollen Sie die Datensicherung durchführen?"),
+        Steuerelement(new QLabel(QStringLiteral("Wie wollen Sie die Datensicherung durchführen?"),
                                  fraDatenSichern),
                       "Label1");
-    DiskVerteiler = steuerelement(
+    DiskVerteiler = Steuerelement(
         new QCheckBox(QStringLiteral("Direkt auf Disketten sichern"), fraDatenSichern),
         "DiskVerteiler");
-    DiskLabel = steuerelement(new QLabel(fraDatenSichern), "DiskLabel");
-    HDVerteiler = steuerelement(new QCheckBox(QStringLiteral("In Ordner sichern"), fraDatenSichern),
+    DiskLabel = Steuerelement(new QLabel(fraDatenSichern), "DiskLabel");
+    HDVerteiler = Steuerelement(new QCheckBox(QStringLiteral("In Ordner sichern"), fraDatenSichern),
                                 "HDVerteiler");
-    DirSicher = steuerelement(new QLineEdit(fraDatenSichern), "DirSicher");
-    cmdDirSicher = steuerelement(new QToolButton(fraDatenSichern), "cmdDirSicher");
+    DirSicher = Steuerelement(new QLineEdit(fraDatenSichern), "DirSicher");
+    cmdDirSicher = Steuerelement(new QToolButton(fraDatenSichern), "cmdDirSicher");
     Image1 = bild(fraDatenSichern, "Image1", QStyle::SP_DriveFDIcon);
     auto* sichern = new QGridLayout(fraDatenSichern);
     sichern->addWidget(Image1, 0, 0, 4, 1, Qt::AlignTop);
@@ -92,17 +88,17 @@ MDBExport::MDBExport(QWidget* parent) : QDialog(parent)
     sichern->addWidget(HDVerteiler, 3, 1);
     sichern->addLayout(ordnerzeile(DirSicher, cmdDirSicher), 4, 1);
 
-    fraDatenHolen = steuerelement(new QFrame(this), "fraDatenHolen");
+    fraDatenHolen = Steuerelement(new QFrame(this), "fraDatenHolen");
     fraDatenHolen->setFrameShape(QFrame::StyledPanel);
-    Label0 = steuerelement(
+    Label0 = Steuerelement(
         new QLabel(QStringLiteral("Von wo wollen Sie die Daten zurückholen?"), fraDatenHolen),
         "Label0");
-    GetDisk = steuerelement(new QRadioButton(QStringLiteral("Von Diskette(n)"), fraDatenHolen),
+    GetDisk = Steuerelement(new QRadioButton(QStringLiteral("Von Diskette(n)"), fraDatenHolen),
                             "GetDisk");
-    GetMDBDir = steuerelement(new QRadioButton(QStringLiteral("Aus dem Ordner"), fraDatenHolen),
+    GetMDBDir = Steuerelement(new QRadioButton(QStringLiteral("Aus dem Ordner"), fraDatenHolen),
                               "GetMDBDir");
-    DirGetSave = steuerelement(new QLineEdit(fraDatenHolen), "DirGetSave");
-    cmdDirGetSave = steuerelement(new QToolButton(fraDatenHolen), "cmdDirGetSave");
+    DirGetSave = Steuerelement(new QLineEdit(fraDatenHolen), "DirGetSave");
+    cmdDirGetSave = Steuerelement(new QToolButton(fraDatenHolen), "cmdDirGetSave");
     Image0 = bild(fraDatenHolen, "Image0", QStyle::SP_DialogOpenButton);
     auto* holen = new QGridLayout(fraDatenHolen);
     holen->addWidget(Image0, 0, 0, 4, 1, Qt::AlignTop);
@@ -111,25 +107,21 @@ MDBExport::MDBExport(QWidget* parent) : QDialog(parent)
     holen->addWidget(GetMDBDir, 2, 1);
     holen->addLayout(ordnerzeile(DirGetSave, cmdDirGetSave), 3, 1);
 
-    cmdok = steuerelement(new QPushButton(QStringLiteral("OK"), this), "cmdok");
+    cmdok = Steuerelement(new QPushButton(QStringLiteral("OK"), this), "cmdok");
     cmdok->setDefault(true);
     cmdabbrechen =
-        steuerelement(new QPushButton(QStringLiteral("Abbrechen"), this), "cmdabbrechen");
-    StatusLabel = steuerelement(new QLabel(this), "StatusLabel");
-    StatusBar = steuerelement(new QProgressBar(this), "StatusBar");
+        Steuerelement(new QPushButton(QStringLiteral("Abbrechen"), this), "cmdabbrechen");
+    StatusLabel = Steuerelement(new QLabel(this), "StatusLabel");
+    StatusBar = Steuerelement(new QProgressBar(this), "StatusBar");
     StatusBar->setRange(0, 100);
     StatusBar->setValue(0);
 
-    auto* knöpfe = new QHBoxLayout;
-    knöpfe->addStretch(1);
-    knöpfe->addWidget(cmdok);
-    knöpfe->addWidget(cmdabbrechen);
     auto* spalte = new QVBoxLayout(this);
     spalte->addWidget(fraDatenSichern);
     spalte->addWidget(fraDatenHolen);
     spalte->addWidget(StatusLabel);
     spalte->addWidget(StatusBar);
-    spalte->addLayout(knöpfe);
+    spalte->addLayout(Knopfzeile({cmdok, cmdabbrechen}));
 
     connect(cmdok, &QPushButton::clicked, this, &MDBExport::cmdok_Click);
     connect(cmdabbrechen, &QPushButton::clicked, this, &MDBExport::cmdabbrechen_Click);
@@ -205,7 +197,6 @@ void MDBExport::cmdok_Click()
                 {GetMDBDir->isChecked(), DirGetSave->text()}, WechsellaufwerkHolen(), *this);
         }
     } catch (const std::exception& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("cmdok_Click"));
     }
     cmdok->setEnabled(true);

@@ -1,6 +1,6 @@
 #include "Verbandsorte.h"
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
@@ -32,9 +32,10 @@ bool herunterladen(const QString& ziel)
         Versionsprüfung::ServerAdresse(Versionsprüfung::UpdateServer(), VerbandsdateiPfad);
     if (adresse.isEmpty())
         return false;
-    Mauszeiger(11);
-    const auto antwort = UrlLesen(adresse, DownloadTimeoutMs);
-    Mauszeiger(0);
+    const auto antwort = [&adresse] {
+        Sanduhr sanduhr;
+        return UrlLesen(adresse, DownloadTimeoutMs);
+    }();
     // An error page of the server is as good as no answer.
     if (!antwort || antwort->size() <= HöchstensKeineDatei ||
         DatenbankformatErkennen(*antwort) == Datenbankformat::Unbekannt)
@@ -60,9 +61,9 @@ bool wählen(const QString& ziel)
         LaufMelden(100);
         return false;
     }
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     if (ZeilenZaehlen(gewählt) == 0) {
-        Mauszeiger(0); // a message box is answered with the normal pointer
+        sanduhr.Freigeben(); // a message box is answered with the normal pointer
         MsgBox(QStringLiteral("Datei ist keine gültige Auflasortdatei oder sie ist leer!\nPrüfen "
                               "Sie evtl. mit einem Editor-Programm das Format dieser Datei. "),
                vbExclamation);
@@ -82,9 +83,10 @@ bool mnuVorte_Click()
         const QString ziel = Programmordner::VorhandeneDatei(QStringLiteral("VOrte.mdb"));
         if (!herunterladen(ziel) && !wählen(ziel))
             return false;
-        Mauszeiger(11);
-        const bool gelöscht = VerbandsorteImportieren(OffeneDatenbank(), ziel);
-        Mauszeiger(0);
+        const bool gelöscht = [&ziel] {
+            Sanduhr sanduhr;
+            return VerbandsorteImportieren(OffeneDatenbank(), ziel);
+        }();
         MsgBox(QStringLiteral("Verbandsorte Import durchgeführt"), vbOKOnly);
         if (!gelöscht)
             MsgBox(QStringLiteral("Die Datei '%1' konnte nach dem Import nicht gelöscht werden. "
@@ -96,7 +98,6 @@ bool mnuVorte_Click()
             fenster->Liste_laden();
         return true;
     } catch (const std::exception& fehler) {
-        Mauszeiger(0);
         Fehler_anzeigen(fehler, QStringLiteral("ImportA"));
         LaufMelden(100);
         return false;

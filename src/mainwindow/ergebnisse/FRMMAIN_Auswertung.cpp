@@ -1,20 +1,17 @@
 // The evaluation run of one race, from the race choice to the previews of its results.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Berechnung.h"
+#include "Berechnungspruefung.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
-#include "Ergebnisspalten.h"
 #include "FRMMAIN.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Preisliste.h"
 #include "Programmordner.h"
-#include "Ringnummern.h"
-#include "Wanduhr.h"
 #include "Wertungsflug.h"
-#include "ZuechterNummerText.h"
 #include "Zuechterliste.h"
 #include "Zuechterzettel.h"
 #include "frmVorschau.h"
@@ -46,39 +43,23 @@ void FRMMAIN::mnuBerechnen_Click()
             return;
         Datenbankverbindung& db = OffeneDatenbank();
         const int nummer = AktFlugnummer;
-        if (db.Abfrage(QStringLiteral("SELECT Züchterflugdaten.ZüchterID FROM Züchterflugdaten, "
-                                      "Taubenflugdaten WHERE Züchterflugdaten.FlugNummer=? AND "
-                                      "Taubenflugdaten.FlugNummer=? LIMIT 1"),
-                       {nummer, nummer})
-                .Ende()) {
-            if (!EZLesenAktiv)
-                MsgBox(QStringLiteral("Züchter- oder Taubenflugdaten sind leer!"),
-                       vbOKOnly | vbExclamation);
+        const auto geprüft = BerechnungPrüfen(db, nummer);
+        if (const auto* hindernis = std::get_if<Berechnungshindernis>(&geprüft)) {
+            // The real-time window evaluates races without flight data in silence.
+            if (!EZLesenAktiv || hindernis->art != Berechnungshindernis::Art::KeineFlugdaten)
+                MsgBox(hindernis->meldung, vbOKOnly | vbExclamation);
             return;
         }
-        const Wertungsflug flug = WertungsflugLesen(db, nummer);
-        {
-            // An arrival exactly at the release counts as before it.
-            const Datensatzgruppe vorher = db.Abfrage(
-                QStringLiteral("SELECT Tauben.*, Taubenflugdaten.Ankunft FROM Taubenflugdaten, "
-                               "Tauben WHERE Taubenflugdaten.FlugNummer=? AND Ankunft<=? AND "
-                               "TaubenID=Tauben.ID LIMIT 1"),
-                {nummer, Wanduhr::Wert(flug.auflaß)});
-            if (!vorher.Ende()) {
-                MsgBox(QStringLiteral("Ankunft der Taube liegt vor dem Auflaß!\nZüchter: ") +
-                           ZuechterNummerText(
-                               db, vorher.Wert(QStringLiteral("ZüchterID")).toLongLong(), true) +
-                           QStringLiteral("\nTaube: ") + RingnummerText(OhneNullGeschlecht(vorher)),
-                       vbOKOnly | vbExclamation);
-                return;
-            }
-        }
+        const Wertungsflug& flug = std::get<Wertungsflug>(geprüft);
         if (!Datendialog.SchlagvermessungOrt || !Datendialog.SchlagvermessungOrt(flug.ortID))
             return;
-        Mauszeiger(11);
-        Preislistenschreiber preisliste(
-            db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-        const std::optional<Preisvergabe> vergabe = FlugBerechnen(db, flug, &preisliste);
+        std::optional<Preisvergabe> vergabe;
+        {
+            Sanduhr sanduhr; // the written prize list, or a stop, shows the normal one earlier
+            Preislistenschreiber preisliste(
+                db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
+            vergabe = FlugBerechnen(db, flug, &preisliste);
+        }
         if (!vergabe)
             return;
 

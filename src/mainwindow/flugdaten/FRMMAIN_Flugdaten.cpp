@@ -1,7 +1,7 @@
 // Adding fanciers and pigeons to the current race, and the pigeon search of the pigeon view:
 // each picks its record in the pick dialog.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
@@ -35,9 +35,10 @@ void FRMMAIN::ZüchterHinzufügen()
         return;
     }
     frmSuchen suchen(this);
-    Mauszeiger(11);
-    suchen.ZeilenHinzufügen(zeilen);
-    Mauszeiger(0);
+    {
+        Sanduhr sanduhr;
+        suchen.ZeilenHinzufügen(zeilen);
+    }
     TagSetzen(QString());
     suchen.Tag = QStringLiteral("Z");
     suchen.exec();
@@ -53,12 +54,13 @@ void FRMMAIN::ZüchterHinzufügen()
     Flugaufnahme::ZüchterEintragen(OffeneDatenbank(), AktFlugnummer, züchter);
     VorläufigeZeile(Liste, Tag(), züchter);
     TagSetzen(QStringLiteral("Neu"));
-    Mauszeiger(11);
-    if (Datendialog.frmFZ)
-        Datendialog.frmFZ();
-    else
-        TagSetzen(QString()); // no flight-data dialog yet: the fancier stays in the race
-    Mauszeiger(0);
+    {
+        Sanduhr sanduhr; // the dialog shows the normal pointer once it opens
+        if (Datendialog.frmFZ)
+            Datendialog.frmFZ();
+        else
+            TagSetzen(QString()); // no flight-data dialog yet: the fancier stays in the race
+    }
     if (Tag().isEmpty())
         TagSetzen(QString::number(züchter));
     Liste_laden();
@@ -108,10 +110,11 @@ void FRMMAIN::TaubeHinzufügen()
     Flugaufnahme::TaubeEintragen(OffeneDatenbank(), AktFlugnummer, AktZüchterID, taube);
     VorläufigeZeile(Liste, Tag(), taube);
     TagSetzen(QStringLiteral("Neu"));
-    Mauszeiger(11);
-    if (Datendialog.frmFT)
-        Datendialog.frmFT();
-    Mauszeiger(0);
+    {
+        Sanduhr sanduhr; // the dialog shows the normal pointer once it opens
+        if (Datendialog.frmFT)
+            Datendialog.frmFT();
+    }
     const QListWidgetItem* zeile = Liste->currentItem();
     TagSetzen(zeile ? QString::number(zeile->data(Qt::UserRole).toInt()) : QString());
     Liste_laden();
@@ -129,7 +132,7 @@ void FRMMAIN::Taubensuche()
     if (Tag().isEmpty())
         return; // cancelled: the current row and the marks stay
 
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     if (Liste->selectedItems().size() == 1 && Liste->currentItem())
         Liste->currentItem()->setSelected(false);
     for (int i = 0; i < Liste->count(); ++i) {
@@ -139,5 +142,4 @@ void FRMMAIN::Taubensuche()
         }
     }
     TagSetzen(QString());
-    Mauszeiger(0);
 }

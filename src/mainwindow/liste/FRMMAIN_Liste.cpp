@@ -1,6 +1,6 @@
 // The main list: its reload, the view menus, and what its buttons, keys and mouse do.
 
-#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
@@ -54,7 +54,7 @@ std::optional<Listentaste> Taste(const QKeyEvent* ereignis)
 
 void FRMMAIN::Liste_laden()
 {
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     Schaltflächen_setzen();
     Liste->clear();
     OptionalÜberschrift->hide();
@@ -94,7 +94,7 @@ void FRMMAIN::Liste_laden()
             mnuFT->setEnabled(Liste->count() > 0);
         }
     }
-    Mauszeiger(0);
+    sanduhr.Freigeben();
     if (inhalt && inhalt->auswahl >= 0) {
         Liste->setCurrentRow(inhalt->auswahl, QItemSelectionModel::ClearAndSelect);
     } else {

@@ -1,6 +1,7 @@
 #include "frmupdate.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Herstellerangaben.h"
 #include "Versionspruefung.h"
 

@@ -105,6 +105,25 @@ TEST(NullZuLeer, writes_dates_and_booleans_as_the_old_platform_did)
     }
 }
 
+TEST(Eingabetext, is_never_null_and_trimmed_only_when_asked)
+{
+    struct Fall
+    {
+        QString text;
+        bool getrimmt;
+        QString erwartet;
+    };
+    const Fall fälle[] = {{QString(), false, ""},     {QString(), true, ""},
+                          {"  ", true, ""},           {"  ", false, "  "},
+                          {" Reims ", true, "Reims"}, {" Reims ", false, " Reims "}};
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.text.toStdString() + (fall.getrimmt ? "|trimmed" : "|as typed"));
+        const QString text = Eingabetext(fall.text, fall.getrimmt);
+        EXPECT_EQ(text, fall.erwartet);
+        EXPECT_FALSE(text.isNull());
+    }
+}
+
 TEST(MitNullen, pads_whole_numbers_with_zeros)
 {
     EXPECT_EQ(MitNullen(5, 2), QStringLiteral("05"));

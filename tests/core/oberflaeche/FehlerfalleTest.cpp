@@ -1,5 +1,5 @@
+#include "Bedienzeichen.h"
 #include "Fehlerfalle.h"
-#include "Bedienhelfer.h"
 #include "Fehler.h"
 #include "SkriptDialogdienst.h"
 #include "Testanwendung.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The conversions of a coordinate entry box. The box holds seven digits DDMMSSt (degrees,
 // minutes, seconds, tenths of a second); a stored coordinate is DDMMSSss, so it is the box
@@ -20,3 +21,11 @@ QString ZiffernBeimBetreten(const QString& ziffern);
 // Leaving the box: the digits typed so far padded with "0" on the right to seven, since the
 // places left open are the trailing ones ("512" gives "5120000", never "0000512").
 QString ZiffernBeimVerlassen(const QString& ziffern);
+
+// The two coordinate boxes of a dialog.
+enum class Koordinatenbox { Länge, Breite };
+
+// The check before saving: the longitude digits, then the latitude digits, through
+// KoordinatePruefen, which shows the first refusal's message; the refused box, none when both
+// pass.
+std::optional<Koordinatenbox> KoordinatenfelderPrüfen(const QString& länge, const QString& breite);

@@ -15,10 +15,12 @@ std::function<void()> Fehlerfalle(QString prozedur, std::function<void()> rumpf)
 // The application with the last-resort guard: an error that escaped every trap is reported as
 // MitFehlerfalle does, under the object name of the event's receiver (its class name when it
 // has none), and the event loop goes on. Qt would end the program without a word instead.
+// While it lives, Mauszeiger and Beep act on the screen (QtBedienzeichen).
 class Anwendung : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    Anwendung(int& argc, char** argv);
+    ~Anwendung() override;
     bool notify(QObject* empfänger, QEvent* ereignis) override;
 
 protected:

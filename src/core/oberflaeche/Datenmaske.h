@@ -7,9 +7,6 @@
 
 class Fehler;
 class QFocusEvent;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
 
 // The base of the data dialogs. What every one of them shares:
 // - it is modal and centred on the screen;
@@ -19,7 +16,7 @@ class QVBoxLayout;
 // - Enter moves to the next field as Tab does and never presses a button; no button is the
 //   default button;
 // - entering a text box selects its whole text (see Betritt);
-// - digit-only boxes; the save's database refusals shown as the dialog's messages.
+// - the not-found, check and save messages of the data dialogs.
 // A derived dialog builds its controls in its constructor, connects its "Abbrechen" button to
 // reject() and calls accept() after a successful save.
 class Datenmaske : public QDialog
@@ -40,14 +37,19 @@ public:
     static bool NeuerDatensatz();
     // The key of the main list's current row: the record to edit.
     static std::optional<qint32> Listenschlüssel();
+    // The record a save writes: none for a new record, else the record to edit (0 when the
+    // main list has no current row).
+    static std::optional<qint32> Speicherschlüssel();
 
-    // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
-    static void NurZiffern(QLineEdit* feld, int länge);
+    // "<art> <bezeichnung> nicht gefunden !" and "Aktualisieren Sie evtl. Ansicht der Liste.":
+    // the record named by a text (mostly a piece of the main list's row) is gone.
+    static void NichtGefundenMelden(const QString& art, const QString& bezeichnung);
     // A failed save: the duplicate-key refusal (3022, 35602) as `doppelt`, any other failure
     // as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and its description.
     static void SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt);
     // A failed check: its message (exclamation icon, `titel` or the program's), the focus into
-    // `feld`; false, so that a check can end with `return Prüfungsfehler(...)`.
+    // `feld`; false, so that a check can end with `return Prüfungsfehler(...)`. An empty text
+    // shows nothing: the check has shown its own message (KoordinatePruefen).
     static bool Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel = {});
     // A focus change that the user made: not a message box or popup taking the focus away or
     // giving it back. Only such a change leaves a box, so that a message cannot rewrite or
@@ -60,9 +62,6 @@ public:
     static bool Betritt(const QFocusEvent* ereignis, bool betreten);
 
 protected:
-    // The column of buttons beside the fields, top-aligned.
-    static QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
-
     // A loading step that may fail without stopping the loading: a failure skips it.
     static void Versuchen(const std::function<void()>& schritt);
 

@@ -1,4 +1,6 @@
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
+#include "Fehler.h"
 #include "Testumgebung.h"
 
 #include <QGuiApplication>
@@ -30,6 +32,34 @@ TEST_F(Bedienhelfer, busy_pointer_is_set_once_and_restored_by_zero)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     Mauszeiger(0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Bedienhelfer, a_busy_guard_holds_the_pointer_for_its_scope_and_lets_go_once)
+{
+    {
+        Sanduhr sanduhr;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Released before a message box; the pointer that a later step sets is not its own.
+    {
+        Sanduhr sanduhr;
+        sanduhr.Freigeben();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        Mauszeiger(11);
+    }
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    Mauszeiger(0);
+
+    // An error that leaves the scope takes the busy pointer with it.
+    EXPECT_EQ(FehlerBei([] {
+                  Sanduhr sanduhr;
+                  throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+              }),
+              3021);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "Koordinateneingabe.h"
 
+#include "Koordinaten.h"
 #include "Texthelfer.h"
 
 #include <cstdlib>
@@ -23,4 +24,13 @@ QString ZiffernBeimBetreten(const QString& ziffern)
 QString ZiffernBeimVerlassen(const QString& ziffern)
 {
     return ziffern.leftJustified(7, QLatin1Char('0'));
+}
+
+std::optional<Koordinatenbox> KoordinatenfelderPrüfen(const QString& länge, const QString& breite)
+{
+    if (!KoordinatePruefen(länge))
+        return Koordinatenbox::Länge;
+    if (!KoordinatePruefen(breite))
+        return Koordinatenbox::Breite;
+    return std::nullopt;
 }

@@ -67,6 +67,60 @@ TEST(Koordinateneingabe, entering_fills_on_the_left_leaving_pads_on_the_right)
     }
 }
 
+// The check before saving.
+
+struct Prüffall
+{
+    const char* name;
+    const char* länge;
+    const char* breite;
+    QStringList meldungen;
+    std::optional<Koordinatenbox> box; // none: no refusal
+};
+
+void PrintTo(const Prüffall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Koordinatenprüfung : public Testumgebung, public ::testing::WithParamInterface<Prüffall>
+{
+};
+
+TEST_P(Koordinatenprüfung, checks_the_longitude_then_the_latitude_and_stops_at_the_first_refusal)
+{
+    const Prüffall& fall = GetParam();
+
+    const std::optional<Koordinatenbox> box =
+        KoordinatenfelderPrüfen(QString::fromLatin1(fall.länge), QString::fromLatin1(fall.breite));
+
+    EXPECT_EQ(box, fall.box);
+    EXPECT_EQ(dialoge->texte(), fall.meldungen);
+    for (const auto& meldung : dialoge->meldungen)
+        EXPECT_EQ(meldung.stil, vbOKOnly | vbExclamation);
+}
+
+const QString minuten = QStringLiteral("Koordinate ist falsch!\n"
+                                       "Es dürfen nicht mehr als 59 Minuten (') sein!");
+const QString sekunden = QStringLiteral("Koordinate ist falsch!\n"
+                                        "Es dürfen nicht mehr als 59 Sekunden (\") sein!");
+const QString null = QStringLiteral("Koordinate darf nicht Null sein!");
+const Koordinatenbox L = Koordinatenbox::Länge, B = Koordinatenbox::Breite;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fälle, Koordinatenprüfung,
+    ::testing::Values(Prüffall{"both_valid", "0512345", "4812345", {}, {}},
+                      Prüffall{"both_zero", "0000000", "0000000", {null}, L},
+                      Prüffall{"longitude_minutes_60", "5160000", "5123600", {minuten}, L},
+                      // minutes before seconds, even when both are wrong
+                      Prüffall{"minutes_and_seconds_wrong", "5163600", "4812345", {minuten}, L},
+                      Prüffall{"longitude_seconds_60", "5123600", "4812345", {sekunden}, L},
+                      Prüffall{"latitude_seconds_60", "5123400", "5123600", {sekunden}, B},
+                      Prüffall{"latitude_zero", "5123400", "0000000", {null}, B},
+                      // degrees and tenths have no range
+                      Prüffall{"ninety_nine_degrees", "9959599", "0100009", {}, {}}),
+    [](const ::testing::TestParamInfo<Prüffall>& info) { return std::string(info.param.name); });
+
 // The box in a window of its own.
 
 class Koordinatenfeldtest : public Testumgebung
@@ -177,64 +231,5 @@ TEST_F(Koordinatenfeldtest, the_focus_coming_back_after_ok_padded_the_box_enters
     EXPECT_EQ(länge->Ziffern(), QStringLiteral("4800000"));
     EXPECT_EQ(länge->selectedText().size(), 14);
 }
-
-struct Prüffall
-{
-    const char* name;
-    const char* länge;
-    const char* breite;
-    QStringList meldungen;
-    int fokus; // 0 longitude box, 1 latitude box, -1 no refusal
-};
-
-void PrintTo(const Prüffall& fall, std::ostream* aus)
-{
-    *aus << fall.name;
-}
-
-class Koordinatenprüfung : public Koordinatenfeldtest,
-                           public ::testing::WithParamInterface<Prüffall>
-{
-};
-
-TEST_P(Koordinatenprüfung, checks_the_longitude_then_the_latitude_and_stops_at_the_first_refusal)
-{
-    const Prüffall& fall = GetParam();
-    länge->setText(QString::fromLatin1(fall.länge));
-    breite->setText(QString::fromLatin1(fall.breite));
-
-    const bool gültig = KoordinatenfelderPrüfen(länge, breite);
-
-    EXPECT_EQ(gültig, fall.fokus < 0);
-    EXPECT_EQ(dialoge->texte(), fall.meldungen);
-    for (const auto& meldung : dialoge->meldungen)
-        EXPECT_EQ(meldung.stil, vbOKOnly | vbExclamation);
-    if (fall.fokus >= 0) {
-        EXPECT_TRUE((fall.fokus == 0 ? länge : breite)->hasFocus());
-    }
-    // The check changes no digit.
-    EXPECT_EQ(länge->Ziffern(), QString::fromLatin1(fall.länge));
-    EXPECT_EQ(breite->Ziffern(), QString::fromLatin1(fall.breite));
-}
-
-const QString minuten = QStringLiteral("Koordinate ist falsch!\n"
-                                       "Es dürfen nicht mehr als 59 Minuten (') sein!");
-const QString sekunden = QStringLiteral("Koordinate ist falsch!\n"
-                                        "Es dürfen nicht mehr als 59 Sekunden (\") sein!");
-const QString null = QStringLiteral("Koordinate darf nicht Null sein!");
-
-INSTANTIATE_TEST_SUITE_P(
-    Fälle, Koordinatenprüfung,
-    ::testing::Values(Prüffall{"both_valid", "0512345", "4812345", {}, -1},
-                      Prüffall{"both_zero", "0000000", "0000000", {null}, 0},
-                      Prüffall{"longitude_minutes_60", "5160000", "5123600", {minuten}, 0},
-                      // minutes before seconds, even when both are wrong
-                      Prüffall{"minutes_and_seconds_wrong", "5163600", "4812345", {minuten}, 0},
-                      Prüffall{"longitude_seconds_60", "5123600", "4812345", {sekunden}, 0},
-                      Prüffall{"latitude_seconds_60", "5123400", "5123600", {sekunden}, 1},
-                      Prüffall{"latitude_zero", "5123400", "0000000", {null}, 1},
-                      // degrees and tenths have no range
-                      Prüffall{"ninety_nine_degrees", "9959599", "0100009", {}, -1}),
-    [](const ::testing::TestParamInfo<Prüffall>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Datenmaske.h"
 #include "Abwarten.h"
 #include "Fehler.h"
+#include "Steuerelemente.h"
 #include "Testhauptfenster.h"
 #include "Testumgebung.h"
 

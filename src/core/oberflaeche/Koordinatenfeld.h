@@ -37,8 +37,3 @@ private:
     // Entered and not left since.
     bool m_betreten = false;
 };
-
-// The check before saving: the longitude box, then the latitude box, through
-// KoordinatePruefen; the first refusal shows its message, takes the focus into its box and
-// gives false.
-bool KoordinatenfelderPrüfen(Koordinatenfeld* länge, Koordinatenfeld* breite);

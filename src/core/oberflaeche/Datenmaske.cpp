@@ -11,9 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
-#include <QVBoxLayout>
 
 Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
 {
@@ -41,17 +39,24 @@ std::optional<qint32> Datenmaske::Listenschlüssel()
     return fenster ? fenster->AktuellerSchlüssel() : std::nullopt;
 }
 
+std::optional<qint32> Datenmaske::Speicherschlüssel()
+{
+    if (NeuerDatensatz())
+        return std::nullopt;
+    return Listenschlüssel().value_or(0);
+}
+
 void Datenmaske::reject()
 {
     ÜbergabeSetzen(QString());
     QDialog::reject();
 }
 
-void Datenmaske::NurZiffern(QLineEdit* feld, int länge)
+void Datenmaske::NichtGefundenMelden(const QString& art, const QString& bezeichnung)
 {
-    feld->setMaxLength(länge);
-    feld->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+    MsgBox(art + QLatin1Char(' ') + bezeichnung +
+               QStringLiteral(" nicht gefunden !\nAktualisieren Sie evtl. Ansicht der Liste."),
+           vbOKOnly | vbExclamation);
 }
 
 void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppelt)
@@ -64,7 +69,8 @@ void Datenmaske::SpeicherfehlerMelden(const Fehler& fehler, const QString& doppe
 
 bool Datenmaske::Prüfungsfehler(QWidget* feld, const QString& text, const QString& titel)
 {
-    MsgBox(text, vbOKOnly | vbExclamation, titel);
+    if (!text.isEmpty())
+        MsgBox(text, vbOKOnly | vbExclamation, titel);
     if (feld)
         feld->setFocus();
     return false;
@@ -84,15 +90,6 @@ bool Datenmaske::Betritt(const QFocusEvent* ereignis, bool betreten)
 bool Datenmaske::Betritt(const QObject* feld, const QFocusEvent* ereignis) const
 {
     return Betritt(ereignis, feld == m_betreten);
-}
-
-QVBoxLayout* Datenmaske::Knopfspalte(std::initializer_list<QWidget*> knöpfe)
-{
-    auto* spalte = new QVBoxLayout;
-    for (QWidget* knopf : knöpfe)
-        spalte->addWidget(knopf);
-    spalte->addStretch();
-    return spalte;
 }
 
 void Datenmaske::Versuchen(const std::function<void()>& schritt)

@@ -1,9 +1,8 @@
 #include "Koordinatenfeld.h"
 
-#include "Bedienhelfer.h"
 #include "Datenmaske.h"
-#include "Koordinaten.h"
 #include "Koordinateneingabe.h"
+#include "Steuerelemente.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -77,15 +76,4 @@ void Koordinatenfeld::keyPressEvent(QKeyEvent* ereignis)
         return;
     }
     QLineEdit::keyPressEvent(ereignis);
-}
-
-bool KoordinatenfelderPrüfen(Koordinatenfeld* länge, Koordinatenfeld* breite)
-{
-    for (Koordinatenfeld* feld : {länge, breite}) {
-        if (!KoordinatePruefen(feld->Ziffern())) {
-            feld->setFocus();
-            return false;
-        }
-    }
-    return true;
 }

@@ -1,6 +1,7 @@
 #include "Fehlerfalle.h"
 
 #include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 
@@ -38,6 +39,16 @@ std::function<void()> Fehlerfalle(QString prozedur, std::function<void()> rumpf)
     return [prozedur = std::move(prozedur), rumpf = std::move(rumpf)] {
         MitFehlerfalle(prozedur, rumpf);
     };
+}
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
+{
+    BedienzeichenSetzen(QtBedienzeichen());
+}
+
+Anwendung::~Anwendung()
+{
+    BedienzeichenSetzen({});
 }
 
 bool Anwendung::notify(QObject* empfänger, QEvent* ereignis)

@@ -1,0 +1,109 @@
+#include "Steuerelemente.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+#include <QtMath>
+
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name)
+{
+    auto* knopf = new QPushButton(text, eltern);
+    knopf->setObjectName(name);
+    return knopf;
+}
+
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge)
+{
+    auto* feld = new QLineEdit(eltern);
+    feld->setObjectName(name);
+    if (länge > 0)
+        feld->setMaxLength(länge);
+    return feld;
+}
+
+QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge)
+{
+    QLineEdit* feld = Textfeld(eltern, name);
+    NurZiffern(feld, länge);
+    return feld;
+}
+
+void NurZiffern(QLineEdit* feld, int länge)
+{
+    feld->setMaxLength(länge);
+    feld->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+}
+
+QLineEdit* Betragsfeld(QWidget* eltern, const QString& name)
+{
+    QLineEdit* feld = Textfeld(eltern, name);
+    feld->setInputMask(QStringLiteral("9,99;_"));
+    return feld;
+}
+
+QString Betragstext(const QLineEdit* feld)
+{
+    return feld->hasAcceptableInput() ? feld->text() : QStringLiteral("0,00");
+}
+
+void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
+{
+    feld->ensurePolished();
+    // QLineEdit keeps 2 px on either side of its text and scrolls as soon as the text and the
+    // 1 px cursor no longer fit.
+    constexpr int textabstand = 2;
+    const QMargins textrand = feld->textMargins();
+    const QMargins inhaltsrand = feld->contentsMargins();
+    const int innen = qCeil(QFontMetricsF(feld->font()).horizontalAdvance(längsterText)) + 1 +
+                      2 * textabstand + textrand.left() + textrand.right() + inhaltsrand.left() +
+                      inhaltsrand.right();
+    // The frame option as QLineEdit builds it for its own size hint.
+    QStyleOptionFrame rahmen;
+    rahmen.initFrom(feld);
+    rahmen.lineWidth = feld->hasFrame()
+                           ? feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &rahmen, feld)
+                           : 0;
+    rahmen.midLineWidth = 0;
+    rahmen.state |= QStyle::State_Sunken;
+    if (feld->isReadOnly())
+        rahmen.state |= QStyle::State_ReadOnly;
+    const QSize nötig = feld->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &rahmen, QSize(innen, feld->sizeHint().height()), feld);
+    const int entwurf = twips * feld->logicalDpiX() / 1440;
+    feld->setFixedWidth(qMax(nötig.width(), entwurf));
+}
+
+void Ziffernbreite(QLineEdit* feld, int twips)
+{
+    Feldbreite(feld, QString(feld->maxLength(), u'0'), twips);
+}
+
+QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe)
+{
+    auto* spalte = new QVBoxLayout;
+    for (QWidget* knopf : knöpfe)
+        spalte->addWidget(knopf);
+    spalte->addStretch();
+    return spalte;
+}
+
+QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe)
+{
+    auto* zeile = new QHBoxLayout;
+    zeile->addStretch();
+    for (QWidget* knopf : knöpfe)
+        zeile->addWidget(knopf);
+    return zeile;
+}
+
+void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)
+{
+    for (qsizetype i = 1; i < reihenfolge.size(); ++i)
+        QWidget::setTabOrder(reihenfolge[i - 1], reihenfolge[i]);
+}

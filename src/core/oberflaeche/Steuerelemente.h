@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <initializer_list>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The factories of the windows' controls and button rows, one of each.
+
+// A control with its object name (the control's name, by which tests find it).
+template <typename T> T* Steuerelement(T* element, const char* name)
+{
+    element->setObjectName(QString::fromLatin1(name));
+    return element;
+}
+
+// A push button with its caption and its object name (the control's name).
+QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name);
+
+// A text box with its object name (the control's name), at most `länge` characters when
+// `länge` is above 0.
+QLineEdit* Textfeld(QWidget* eltern, const QString& name, int länge = 0);
+// A text box that takes at most `länge` digits "0" to "9" (NurZiffern).
+QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
+// Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
+void NurZiffern(QLineEdit* feld, int länge);
+
+// An amount box (a fee): one digit, a decimal comma and two digits; "_" marks an empty place.
+QLineEdit* Betragsfeld(QWidget* eltern, const QString& name);
+// The amount to store: the box's text when complete, "0,00" otherwise.
+QString Betragstext(const QLineEdit* feld);
+
+// Fixes the width of a text box so that it shows `längsterText` whole in the box's own font:
+// the text's advance plus the box's text and contents margins, the room QLineEdit keeps beside
+// the text and for the cursor, and the frame and padding its style adds. Never narrower than
+// the design's `twips` (1440 to the inch at the box's dpi). Call it once the box has its font.
+void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips = 0);
+// Sizes a digit box for as many digits as it takes (Feldbreite), at least `twips` wide.
+void Ziffernbreite(QLineEdit* feld, int twips = 0);
+
+// A dialog's buttons (OK, Abbrechen, ...) in the given order: as a column beside the fields,
+// top-aligned, or as a row below them, right-aligned. A hidden button leaves no gap.
+QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
+QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe);
+
+// Tab (and so Enter) moves through the controls in this order.
+void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);
