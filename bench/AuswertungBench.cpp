@@ -4,12 +4,16 @@
 // whole run without windows through the prize list (its pages and "Preislst.txt"): under 1 s.
 // Then the fancier summary of the ranked race (its pages and "ZListe.txt"), and its fancier
 // sheets: 250 page rows and 250 files. The three phases against their plain-statement floor
-// (Benchhilfe::Mitschrift): target at most 2 times.
+// (Benchhilfe::Mitschrift): target at most 2 times. And the evaluation from the menu of the
+// real main window (shown, exposed, its progress registered) up to the opened prize-list
+// preview, against the run without windows: target at most 1.5 times.
 
 #include "Auswertungstabelle.h"
 #include "Benchhilfe.h"
 #include "Berechnung.h"
 #include "Datenbank.h"
+#include "Datendialoge.h"
+#include "FRMMAIN.h"
 #include "Globale.h"
 #include "Preisliste.h"
 #include "Preisvergabe.h"
@@ -18,8 +22,14 @@
 #include "Wertungsflug.h"
 #include "Zuechterliste.h"
 #include "Zuechterzettel.h"
+#include "frmVorschau.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -158,6 +168,59 @@ void BM_Lauf(benchmark::State& state)
 }
 BENCHMARK(BM_Lauf)->Unit(benchmark::kMillisecond);
 
+// Answers the question for the fancier sheets with No: the measurement ends before it.
+class Ablehnung : public Dialogdienst
+{
+public:
+    int MsgBox(const QString&, int, const QString&) override { return vbNo; }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+// Closes each preview as soon as it is shown, and notes when the first one of a run was.
+class Vorschauschließer : public QObject
+{
+public:
+    QElapsedTimer uhr;
+    qint64 ersteVorschauNs = -1;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::Show &&
+            objekt->objectName() == QLatin1String("frmVorschau")) {
+            if (ersteVorschauNs < 0)
+                ersteVorschauNs = uhr.nsecsElapsed();
+            // Queued: the preview's own event loop closes it.
+            QMetaObject::invokeMethod(static_cast<frmVorschau*>(objekt)->cmdSchließen,
+                                      &QPushButton::click, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+FRMMAIN* fenster = nullptr;
+
+// The evaluation from the menu on the race chosen in the race schedule, up to the moment the
+// prize-list preview is shown.
+void BM_Menue(benchmark::State& state)
+{
+    Vorschauschließer schließer;
+    qApp->installEventFilter(&schließer);
+    for (auto _ : state) {
+        schließer.ersteVorschauNs = -1;
+        schließer.uhr.start();
+        fenster->mnuBerechnen->trigger();
+        if (schließer.ersteVorschauNs < 0) {
+            state.SkipWithError("no preview opened");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(schließer.ersteVorschauNs) / 1e9);
+    }
+    qApp->removeEventFilter(&schließer);
+}
+BENCHMARK(BM_Menue)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The fancier sheets after one calculation, with both fees.
 void BM_Zuechterzettel(benchmark::State& state)
 {
@@ -192,10 +255,23 @@ BENCHMARK(BM_Zuechterliste)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    Benchhilfe::QtHinweiseFiltern();
-    QCoreApplication anwendung(argc, argv);
+    Benchhilfe::FensterVorbereiten();
+    QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     Anlegen(*Datenbank);
+    // The loft measurement is a dialog of its own; the run without windows has none either.
+    Datendialog.SchlagvermessungOrt = [](qint32) { return true; };
+    DialogdienstSetzen(std::make_shared<Ablehnung>());
+    FRMMAIN hauptfenster; // registers itself for the progress reports
+    hauptfenster.show();
+    // Exposed as on a display: without it nothing is ever painted.
+    while (!hauptfenster.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    hauptfenster.ListeTag = QStringLiteral("F");
+    hauptfenster.Liste_laden();
+    hauptfenster.Liste->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    fenster = &hauptfenster;
     // The ranking reads the table that the second phase fills.
     AuswertungstabelleBerechnen(*Datenbank, Flug());
     dreiPhasen = std::make_unique<Benchhilfe::Mitschrift>(Datenbank->Handle(), [] {
@@ -216,6 +292,8 @@ int main(int argc, char** argv)
         bericht.ZeitAusgeben(name);
     bericht.VerhältnisAusgeben("three phases / their statements", "BM_AlleDrei",
                                "BM_AlleDrei_Anweisungen");
+    bericht.VerhältnisAusgeben("from the menu to the prize-list preview / without windows",
+                               "BM_Menue", "BM_Lauf");
     dreiPhasen.reset(); // before the database closes
     benchmark::Shutdown();
     return 0;

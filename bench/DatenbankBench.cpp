@@ -25,6 +25,8 @@ constexpr int ersterNeuerFlug = flüge + 1;
 const char* const lesen = "SELECT * FROM Taubenflugdaten";
 const char* const einfügen = "INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
                              "Benennungen) VALUES (?, ?, ?, ?)";
+// The layer's side as the program writes it: the statement a QString made once.
+const QString einfügenText = QString::fromUtf8(einfügen);
 
 void ausführen(const char* sql)
 {
@@ -149,7 +151,7 @@ template <typename Einfügen> void einfügenMessen(benchmark::State& state, Einf
 void BM_Einfuegen_Schicht(benchmark::State& state)
 {
     einfügenMessen(state, [](int flug, qint64 züchterID, qint64 taube, int benennungen) {
-        Datenbank->Ausführen(einfügen, {flug, züchterID, taube, benennungen});
+        Datenbank->Ausführen(einfügenText, {flug, züchterID, taube, benennungen});
     });
 }
 

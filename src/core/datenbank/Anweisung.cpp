@@ -5,18 +5,18 @@
 
 #include <sqlite3.h>
 
-Anweisung::Anweisung(Datenbankverbindung& datenbank, const QString& sql)
-    : m_datenbank(datenbank), m_sql(sql)
+Anweisung::Anweisung(Datenbankverbindung& datenbank, const QString& sql) : m_datenbank(datenbank)
 {
-    auto vorbereitet = datenbank.Vorbereiten(sql);
+    const auto vorbereitet = datenbank.Vorbereiten(sql);
     m_anweisung = vorbereitet.anweisung;
-    m_hauptwort = std::move(vorbereitet.hauptwort);
+    m_platz = vorbereitet.platz;
+    m_art = vorbereitet.art;
 }
 
 Anweisung::~Anweisung()
 {
     if (m_anweisung)
-        m_datenbank.Zurückgeben(m_sql, m_anweisung);
+        m_datenbank.Zurückgeben(m_platz, m_anweisung);
 }
 
 void Anweisung::Binden(const QVariantList& parameter)
@@ -44,7 +44,7 @@ bool Anweisung::Schritt()
 bool Anweisung::Ändernd() const
 {
     // SQLite counts ROLLBACK as read-only, yet it undoes changes that open readers saw.
-    return !sqlite3_stmt_readonly(m_anweisung) || m_hauptwort == QLatin1String("ROLLBACK");
+    return !sqlite3_stmt_readonly(m_anweisung) || m_art.zurücknehmen;
 }
 
 sqlite3_stmt* Anweisung::Übergeben()

@@ -22,16 +22,18 @@ public:
     bool Schritt();
     // Does the statement change data (or undo changes)?
     bool Ändernd() const;
-    // Its leading keyword (Sqltext::Hauptwort).
-    const QString& Hauptwort() const { return m_hauptwort; }
+    // What it does, by its leading keyword.
+    Datenbankverbindung::Art Wirkung() const { return m_art; }
 
     sqlite3_stmt* Handle() const { return m_anweisung; }
-    // Hands the statement over to the caller, who returns it to the connection later.
+    // Hands the statement over to the caller, who returns it to the connection later, to
+    // the place given.
     sqlite3_stmt* Übergeben();
+    const Datenbankverbindung::Platz& Rückgabeplatz() const { return m_platz; }
 
 private:
     Datenbankverbindung& m_datenbank;
-    QString m_sql;
     sqlite3_stmt* m_anweisung;
-    QString m_hauptwort;
+    Datenbankverbindung::Platz m_platz;
+    Datenbankverbindung::Art m_art;
 };

@@ -20,21 +20,10 @@ constexpr qint64 mindestgröße = 512;
 // More prepared statements than this and the cache starts afresh.
 constexpr qsizetype höchstensAnweisungen = 200;
 
-// By the statement's leading keyword (Sqltext::Hauptwort).
-bool ändertSchema(const QString& hauptwort)
+bool einesVon(const QString& wort, std::initializer_list<const char*> wörter)
 {
-    for (const char* wort : {"ALTER", "CREATE", "DROP"})
-        if (hauptwort == QLatin1String(wort))
-            return true;
-    return false;
-}
-
-bool ändertZeilen(const QString& hauptwort)
-{
-    for (const char* wort : {"INSERT", "REPLACE", "UPDATE", "DELETE"})
-        if (hauptwort == QLatin1String(wort))
-            return true;
-    return false;
+    return std::any_of(wörter.begin(), wörter.end(),
+                       [&](const char* w) { return wort == QLatin1String(w); });
 }
 
 } // namespace
@@ -97,11 +86,11 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
         VorÄnderung();
     while (anweisung.Schritt()) {
     }
-    const QString& hauptwort = anweisung.Hauptwort();
-    if (ändertSchema(hauptwort))
+    const Art art = anweisung.Wirkung();
+    if (art.schema)
         AnweisungenVerwerfen();
     // SQLite's count is that of the last INSERT, UPDATE or DELETE, whatever ran after it.
-    return ändertZeilen(hauptwort) ? sqlite3_changes(m_db) : 0;
+    return art.zeilen ? sqlite3_changes(m_db) : 0;
 }
 
 QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList& parameter)
@@ -275,9 +264,19 @@ QString Datenbankverbindung::Indexname(const QString& tabelle, const QString& in
 
 Datenbankverbindung::Vorbereitet Datenbankverbindung::Vorbereiten(const QString& sql)
 {
-    const auto bekannt = m_anweisungen.find(sql);
-    if (bekannt != m_anweisungen.end() && bekannt->anweisung)
-        return {std::exchange(bekannt->anweisung, nullptr), bekannt->hauptwort};
+    Eintrag* bekannt = nullptr;
+    if (m_letzter && sql == m_letzteSql) {
+        bekannt = m_letzter;
+    } else {
+        const auto gefunden = m_anweisungen.find(sql);
+        if (gefunden != m_anweisungen.end())
+            bekannt = &gefunden->second;
+    }
+    if (bekannt && bekannt->anweisung) {
+        m_letzteSql = sql;
+        m_letzter = bekannt;
+        return {std::exchange(bekannt->anweisung, nullptr), {bekannt, m_stand}, bekannt->art};
+    }
     sqlite3_stmt* anweisung = nullptr;
     const void* rest = nullptr;
     const int ergebnis = sqlite3_prepare16_v3(m_db, sql.utf16(), static_cast<int>(sql.size() * 2),
@@ -294,33 +293,42 @@ Datenbankverbindung::Vorbereitet Datenbankverbindung::Vorbereiten(const QString&
         throw Fehler(Fehlernummer::Datenbankfehler,
                      QStringLiteral("Genau eine SQL-Anweisung erwartet: %1").arg(sql));
     }
-    if (bekannt != m_anweisungen.end())
-        return {anweisung, bekannt->hauptwort};
+    if (bekannt)
+        return {anweisung, {bekannt, m_stand}, bekannt->art};
     if (m_anweisungen.size() >= höchstensAnweisungen)
         AnweisungenVerwerfen();
     // The place for the statement when it comes back.
     const QString hauptwort = Sqltext::Hauptwort(sql);
-    m_anweisungen.insert(sql, {nullptr, hauptwort});
-    return {anweisung, hauptwort};
+    Art art;
+    art.schema = einesVon(hauptwort, {"ALTER", "CREATE", "DROP"});
+    art.zeilen = einesVon(hauptwort, {"INSERT", "REPLACE", "UPDATE", "DELETE"});
+    art.zurücknehmen = hauptwort == QLatin1String("ROLLBACK");
+    Eintrag& platz = m_anweisungen[sql];
+    platz.art = art;
+    m_letzteSql = sql;
+    m_letzter = &platz;
+    return {anweisung, {&platz, m_stand}, art};
 }
 
-void Datenbankverbindung::Zurückgeben(const QString& sql, sqlite3_stmt* anweisung)
+void Datenbankverbindung::Zurückgeben(const Platz& platz, sqlite3_stmt* anweisung)
 {
     sqlite3_reset(anweisung);
     sqlite3_clear_bindings(anweisung);
-    const auto platz = m_anweisungen.find(sql);
-    if (platz == m_anweisungen.end() || platz->anweisung) {
+    if (platz.stand != m_stand || platz.eintrag->anweisung) {
         sqlite3_finalize(anweisung);
         return;
     }
-    platz->anweisung = anweisung;
+    platz.eintrag->anweisung = anweisung;
 }
 
 void Datenbankverbindung::AnweisungenVerwerfen()
 {
-    for (const Vorbereitet& eintrag : std::as_const(m_anweisungen))
-        sqlite3_finalize(eintrag.anweisung);
+    for (const auto& eintrag : m_anweisungen)
+        sqlite3_finalize(eintrag.second.anweisung);
     m_anweisungen.clear();
+    m_letzteSql.clear();
+    m_letzter = nullptr;
+    ++m_stand;
 }
 
 void Datenbankverbindung::VorÄnderung()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -89,16 +90,35 @@ private:
     friend class Anweisung;
     Datenbankverbindung(const QString& pfad, bool anlegen);
 
-    // A cached statement with its leading keyword (Sqltext::Hauptwort), read once.
-    struct Vorbereitet
+    // What a statement does, by its leading keyword (Sqltext::Hauptwort), read once.
+    struct Art
+    {
+        bool schema = false;       // ALTER, CREATE, DROP
+        bool zeilen = false;       // INSERT, REPLACE, UPDATE, DELETE
+        bool zurücknehmen = false; // ROLLBACK
+    };
+    struct Eintrag
     {
         sqlite3_stmt* anweisung = nullptr; // null while in use
-        QString hauptwort;
+        Art art;
+    };
+    // Where a borrowed statement goes back: the entry stays in place (node-based map) until
+    // the cache starts afresh, which `stand` tells.
+    struct Platz
+    {
+        Eintrag* eintrag = nullptr;
+        quint64 stand = 0;
+    };
+    struct Vorbereitet
+    {
+        sqlite3_stmt* anweisung = nullptr;
+        Platz platz;
+        Art art;
     };
     // Prepared statements are reused by SQL text; a statement in use is out of the cache. A
     // statement given back after the cache started afresh is finalized.
     Vorbereitet Vorbereiten(const QString& sql);
-    void Zurückgeben(const QString& sql, sqlite3_stmt* anweisung);
+    void Zurückgeben(const Platz& platz, sqlite3_stmt* anweisung);
     // A statement prepared before the schema changed reports the old fields until it runs
     // again: after a change of the schema (or a rollback that may undo one) the cache starts
     // afresh.
@@ -118,7 +138,11 @@ private:
     sqlite3* m_db = nullptr;
     QString m_pfad;
     int m_tiefe = 0;
-    QHash<QString, Vorbereitet> m_anweisungen;
+    std::unordered_map<QString, Eintrag> m_anweisungen;
+    quint64 m_stand = 0; // counts the fresh starts of the cache
+    // The statement prepared last: mostly the next one too, found without hashing its text.
+    QString m_letzteSql;
+    Eintrag* m_letzter = nullptr;
     QHash<QString, QList<int>> m_gruppierend; // aggregate -> its argument counts
     std::vector<Datensatzgruppe::Zustand*> m_offen;
 };

@@ -7,6 +7,7 @@
 #include "Sqltext.h"
 
 #include <QHash>
+#include <cstring>
 #include <sqlite3.h>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Spalte
     QString tabelle;  // table the value comes from, "" for an expression
     QString ursprung; // the field's name in that table
     Feldtyp typ = Feldtyp::Unbekannt;
+    bool änderbar = false; // a field of the table that changes go to
 };
 
 enum class Modus { Keiner, Neu, Bearbeiten };
@@ -30,17 +32,6 @@ struct Utf8Name
     int index;
 };
 
-// Inline: a library call per field read costs more than the comparison.
-bool gleich(const QByteArray& text, const char* name)
-{
-    const char* a = text.constData();
-    const qsizetype länge = text.size();
-    for (qsizetype i = 0; i < länge; ++i)
-        if (a[i] != name[i])
-            return false;
-    return name[länge] == '\0';
-}
-
 const QString zeilenSpalte = QStringLiteral("_rowid_ AS \"_zeile_\"");
 
 QString text(const char* utf8)
@@ -49,7 +40,7 @@ QString text(const char* utf8)
 }
 
 // The quoted table names of the fields set.
-QStringList gesetzteFelder(const std::vector<Spalte>& spalten, const std::vector<bool>& gesetzt)
+QStringList gesetzteFelder(const std::vector<Spalte>& spalten, const std::vector<char>& gesetzt)
 {
     QStringList felder;
     for (size_t i = 0; i < spalten.size(); ++i)
@@ -67,12 +58,12 @@ struct Datensatzgruppe::Zustand
         if (!db)
             return;
         if (anweisung)
-            db->Zurückgeben(sql, anweisung);
+            db->Zurückgeben(platz, anweisung);
         db->Abmelden(this);
     }
 
     Datenbankverbindung* db = nullptr;
-    QString sql;                       // the statement as prepared
+    Datenbankverbindung::Platz platz;  // where the statement goes back
     sqlite3_stmt* anweisung = nullptr; // live while rows come from SQLite
     bool gestartet = false;            // the statement has been stepped
     bool strom = false;                // the current row lives in the statement
@@ -90,8 +81,8 @@ struct Datensatzgruppe::Zustand
     bool gelöscht = false;                     // the current row was deleted
     Modus modus = Modus::Keiner;
     std::vector<QVariant> puffer;
-    std::vector<bool> gesetzt;
-    std::vector<bool> eingefügt; // fields of the last INSERT, whose SQL is reused
+    std::vector<char> gesetzt;   // bytes, not bits: compared and cleared per row added
+    std::vector<char> eingefügt; // fields of the last INSERT, whose SQL is reused
     QString einfügen;
     qint64 zuletztGeändert = 0;
     bool keinTreffer = false;
@@ -106,7 +97,7 @@ struct Datensatzgruppe::Zustand
     void anweisungFreigeben()
     {
         if (anweisung)
-            db->Zurückgeben(sql, anweisung);
+            db->Zurückgeben(platz, anweisung);
         anweisung = nullptr;
         gestartet = false;
         strom = false;
@@ -117,7 +108,7 @@ struct Datensatzgruppe::Zustand
         anweisungFreigeben();
         Anweisung vorbereitet(*db, neu);
         vorbereitet.Binden(parameter);
-        sql = neu;
+        platz = vorbereitet.Rückgabeplatz();
         anweisung = vorbereitet.Übergeben();
         zeilen.clear();
         strom = true;
@@ -142,6 +133,14 @@ struct Datensatzgruppe::Zustand
         }
         puffer.assign(spalten.size(), QVariant());
         gesetzt.assign(spalten.size(), false);
+    }
+
+    // The table that changes go to, "" for read-only.
+    void tabelleFestlegen(const QString& name)
+    {
+        tabelle = name;
+        for (Spalte& spalte : spalten)
+            spalte.änderbar = !tabelle.isEmpty() && spalte.tabelle == tabelle;
     }
 
     int schritt()
@@ -214,35 +213,45 @@ struct Datensatzgruppe::Zustand
         return gefunden;
     }
 
-    int feldindex(const char* name)
+    Q_ALWAYS_INLINE int feldindex(const char* name)
     {
         // A row's fields are mostly read in the same order as the row before, each name a
-        // literal at a fixed address: the search starts after the name found last, and the
-        // address is confirmed by the text.
-        const size_t anzahl = utf8Namen.size();
-        for (size_t i = 0; i < anzahl; ++i) {
-            const size_t stelle = (letzterName + 1 + i) % anzahl;
-            const Utf8Name& bekannt = utf8Namen[stelle];
-            if (bekannt.zeiger == name && gleich(bekannt.text, name)) {
+        // literal at a fixed address: the name after the one found last comes first, and
+        // the address is confirmed by the text.
+        if (!utf8Namen.empty()) {
+            const size_t stelle = letzterName + 1 < utf8Namen.size() ? letzterName + 1 : 0;
+            const Utf8Name& erwartet = utf8Namen[stelle];
+            if (erwartet.zeiger == name && std::strcmp(erwartet.text.constData(), name) == 0) {
                 letzterName = stelle;
-                return bekannt.index;
+                return erwartet.index;
             }
         }
-        for (const Utf8Name& bekannt : utf8Namen)
-            if (gleich(bekannt.text, name))
-                return bekannt.index;
+        return feldindexSuchen(name);
+    }
+
+    Q_NEVER_INLINE int feldindexSuchen(const char* name)
+    {
+        for (size_t i = 0; i < utf8Namen.size(); ++i)
+            if (std::strcmp(utf8Namen[i].text.constData(), name) == 0) {
+                letzterName = i;
+                return utf8Namen[i].index;
+            }
         const int index = feldindex(QString::fromUtf8(name));
         utf8Namen.push_back({name, QByteArray(name), index});
         letzterName = utf8Namen.size() - 1;
         return index;
     }
 
+    // Reading the current row straight from SQLite: the common case, without the checks
+    // that the other cases need.
+    bool direkt() const { return strom && gestartet && !ende && modus == Modus::Keiner && db; }
+
     void setzen(int index, const QVariant& wert)
     {
         if (modus == Modus::Keiner)
             throw Fehler(Fehlernummer::AktualisierenOhneBearbeiten,
                          QStringLiteral("Setzen ohne Hinzufügen oder Bearbeiten."));
-        if (spalten[index].tabelle != tabelle)
+        if (!spalten[index].änderbar)
             throw Fehler(Fehlernummer::FeldNichtAktualisierbar,
                          QStringLiteral("Das Feld '%1' kann nicht geändert werden.")
                              .arg(spalten[index].name));
@@ -287,12 +296,13 @@ Datensatzgruppe Datensatzgruppe::Öffnen(Datenbankverbindung& datenbank, const Q
     // Updatable when the row key is that of the table in FROM (a view's is Null, from no
     // table) and every field is one of its fields.
     if (z->versatz == 1) {
-        z->tabelle = text(sqlite3_column_table_name(z->anweisung, 0));
-        if (QString::compare(z->tabelle, form.tabelle, Qt::CaseInsensitive) != 0)
-            z->tabelle.clear();
+        QString tabelle = text(sqlite3_column_table_name(z->anweisung, 0));
+        if (QString::compare(tabelle, form.tabelle, Qt::CaseInsensitive) != 0)
+            tabelle.clear();
         for (const Spalte& spalte : z->spalten)
-            if (spalte.tabelle != z->tabelle)
-                z->tabelle.clear();
+            if (spalte.tabelle != tabelle)
+                tabelle.clear();
+        z->tabelleFestlegen(tabelle);
     }
     z->starten();
     return Datensatzgruppe(std::move(z));
@@ -303,13 +313,14 @@ Datensatzgruppe Datensatzgruppe::TabelleÖffnen(Datenbankverbindung& datenbank, 
     auto z = std::make_unique<Zustand>();
     z->db = &datenbank;
     datenbank.Anmelden(z.get());
-    z->tabelle = datenbank.Tabellenname(name);
+    const QString tabelle = datenbank.Tabellenname(name);
     z->tabellenModus = true;
     z->versatz = 1;
     // Prepared for the field names; it runs only when a row is asked for.
-    z->neueAnweisung(
-        QStringLiteral("SELECT %1, * FROM %2").arg(zeilenSpalte, Bezeichner(z->tabelle)), {});
+    z->neueAnweisung(QStringLiteral("SELECT %1, * FROM %2").arg(zeilenSpalte, Bezeichner(tabelle)),
+                     {});
     z->spaltenLesen();
+    z->tabelleFestlegen(tabelle);
     return Datensatzgruppe(std::move(z));
 }
 
@@ -440,15 +451,19 @@ QVariant Datensatzgruppe::Wert(const QString& feld) const
 
 QVariant Datensatzgruppe::Wert(const char* feld) const
 {
-    return Wert(d->feldindex(feld));
+    Zustand& z = *d;
+    if (z.direkt()) {
+        const int feldindex = z.feldindex(feld);
+        return Feldwerte::Lesen(z.anweisung, feldindex + z.versatz, z.spalten[feldindex].typ);
+    }
+    return Wert(z.feldindex(feld));
 }
 
 QVariant Datensatzgruppe::Wert(int feldindex) const
 {
     Zustand& z = *d;
     // The common case first: reading the current row straight from SQLite.
-    if (z.strom && z.gestartet && !z.ende && z.modus == Modus::Keiner && z.db && feldindex >= 0 &&
-        feldindex < static_cast<int>(z.spalten.size()))
+    if (z.direkt() && feldindex >= 0 && feldindex < static_cast<int>(z.spalten.size()))
         return Feldwerte::Lesen(z.anweisung, feldindex + z.versatz, z.spalten[feldindex].typ);
     z.offenPrüfen();
     if (feldindex < 0 || feldindex >= static_cast<int>(z.spalten.size()))
@@ -496,10 +511,6 @@ void Datensatzgruppe::Speichern()
     if (z.modus == Modus::Keiner)
         throw Fehler(Fehlernummer::AktualisierenOhneBearbeiten,
                      QStringLiteral("Speichern ohne Hinzufügen oder Bearbeiten."));
-    QVariantList werte;
-    for (size_t i = 0; i < z.spalten.size(); ++i)
-        if (z.gesetzt[i])
-            werte.append(z.puffer[i]);
     if (z.modus == Modus::Neu) {
         // Rows added one after another mostly set the same fields.
         if (z.einfügen.isEmpty() || z.eingefügt != z.gesetzt) {
@@ -512,11 +523,23 @@ void Datensatzgruppe::Speichern()
                                QStringLiteral(",?").repeated(felder.size() - 1));
             z.eingefügt = z.gesetzt;
         }
-        z.db->Ausführen(z.einfügen, werte);
+        // Bound straight from the buffer: the statement has a parameter per field set.
+        Anweisung einfügen(*z.db, z.einfügen);
+        int parameter = 0;
+        for (size_t i = 0; i < z.spalten.size(); ++i)
+            if (z.gesetzt[i])
+                Feldwerte::Binden(einfügen.Handle(), ++parameter, z.puffer[i]);
+        z.db->VorÄnderung();
+        while (einfügen.Schritt()) {
+        }
         z.zuletztGeändert = z.db->LetzteEingefügteID();
         z.modus = Modus::Keiner;
         return;
     }
+    QVariantList werte;
+    for (size_t i = 0; i < z.spalten.size(); ++i)
+        if (z.gesetzt[i])
+            werte.append(z.puffer[i]);
     const qint64 schlüssel = z.gespeichert(0).toLongLong();
     if (!werte.isEmpty()) {
         werte.append(schlüssel);

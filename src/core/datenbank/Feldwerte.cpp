@@ -73,7 +73,8 @@ bool istNull(const QVariant& wert)
     }
 }
 
-QVariant ganzzahl(qint64 wert, Feldtyp typ)
+// Inline: the common case, a whole number read as one, is a few instructions.
+Q_ALWAYS_INLINE QVariant ganzzahl(qint64 wert, Feldtyp typ)
 {
     switch (typ) {
     case Feldtyp::JaNein:

@@ -40,6 +40,32 @@ TEST(Suchabfragen, a_pigeon_line_keeps_the_running_number_in_its_columns)
                    {"Geschlecht", QVariant()},
                    {"ERing", QVariant()}},
          QStringLiteral("B     12   24      4711       ")},
+        // Texts wider than their column push the rest right; numbers stored as text or
+        // as wide whole numbers read as they are written.
+        {"wider than the columns",
+         Testzeile{{"Land", "ABCD"},
+                   {"Verband", 1234567},
+                   {"Jahrgang", 123},
+                   {"LfdNr", qint64(12345678901)},
+                   {"Geschlecht", "weibl."},
+                   {"ERing", ""}},
+         QStringLiteral("ABCD1234567  12312345678901weibl.   ")},
+        {"empty texts, a negative year, a running number as text",
+         Testzeile{{"Land", ""},
+                   {"Verband", "7"},
+                   {"Jahrgang", -3},
+                   {"LfdNr", "0042"},
+                   {"Geschlecht", ""},
+                   {"ERing", 5}},
+         QStringLiteral("       7  -03      0042       5")},
+        {"nothing stored",
+         Testzeile{{"Land", QVariant()},
+                   {"Verband", QVariant()},
+                   {"Jahrgang", QVariant()},
+                   {"LfdNr", QVariant()},
+                   {"Geschlecht", QVariant()},
+                   {"ERing", QVariant()}},
+         QStringLiteral("           00                 ")},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
