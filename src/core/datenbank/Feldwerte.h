@@ -36,6 +36,22 @@ inline QVariant Ganzzahl(qint64 wert)
     return wert;
 }
 
+// A type whose whole numbers Lesen gives as whole numbers (Boolean, floating-point and text
+// types convert them).
+inline bool Ganzzahlig(Feldtyp typ)
+{
+    switch (typ) {
+    case Feldtyp::JaNein:
+    case Feldtyp::Single:
+    case Feldtyp::Double:
+    case Feldtyp::Text:
+    case Feldtyp::Memo:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // The value of an SQLite value as Lesen gives it.
 QVariant Wert(sqlite3_value* wert, Feldtyp typ);
 
@@ -48,17 +64,8 @@ inline QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ = Feldtyp
 {
     // One locked call; the value functions after it need no lock.
     sqlite3_value* wert = sqlite3_column_value(anweisung, spalte);
-    switch (typ) {
-    case Feldtyp::JaNein:
-    case Feldtyp::Single:
-    case Feldtyp::Double:
-    case Feldtyp::Text:
-    case Feldtyp::Memo:
-        break;
-    default:
-        if (sqlite3_value_type(wert) == SQLITE_INTEGER)
-            return Ganzzahl(sqlite3_value_int64(wert));
-    }
+    if (Ganzzahlig(typ) && sqlite3_value_type(wert) == SQLITE_INTEGER)
+        return Ganzzahl(sqlite3_value_int64(wert));
     return Wert(wert, typ);
 }
 

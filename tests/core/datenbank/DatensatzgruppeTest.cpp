@@ -87,6 +87,7 @@ TEST_P(Werte, round_trip_through_a_recordset)
         QStringLiteral("SELECT * FROM %1 WHERE _rowid_=?").arg(fall.tabelle), {zeile});
     EXPECT_EQ(gelesen.Wert(fall.feld), fall.gelesen);
     EXPECT_EQ(gelesen.Wert(fall.feld).typeId(), fall.gelesen.typeId());
+    EXPECT_EQ(gelesen.Zahl(fall.feld), fall.gelesen.toLongLong());
     EXPECT_EQ(
         Datenbank->Einzelwert(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 WHERE _rowid_=?")
                                   .arg(fall.feld, fall.tabelle),
@@ -166,6 +167,30 @@ TEST_F(Datensatzgruppen, times_around_the_clock_changes_keep_their_date_and_time
         EXPECT_EQ(Datenbank->Einzelwert("SELECT Auflaß FROM Flüge").toDateTime(), auflaß);
         EXPECT_EQ(Datenbank->Einzelwert("SELECT CAST(Auflaß AS TEXT) FROM Flüge"), QVariant(text));
     }
+}
+
+TEST_F(Datensatzgruppen, a_number_reads_as_its_value_in_every_state_of_the_recordset)
+{
+    auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter ORDER BY ZNr", {}, Zugriff::Ändern);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 1);
+    EXPECT_EQ(züchter.Zahl("znr"), 1);
+    EXPECT_EQ(züchter.Zahl("Name"), 0);
+    EXPECT_EQ(FehlerBei([&] { züchter.Zahl("Vorname"); }), Fehlernummer::FeldNichtGefunden);
+
+    // The rows in memory, a pending edit, a row being added.
+    EXPECT_EQ(züchter.Anzahl(), 2);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 1);
+    züchter.Bearbeiten();
+    züchter.Setzen("ZNr", 7);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 7);
+    züchter.Verwerfen();
+    züchter.Hinzufügen();
+    EXPECT_EQ(züchter.Zahl("ZNr"), 0);
+    züchter.Verwerfen();
+
+    züchter.ZumLetzten();
+    züchter.ZumNächsten();
+    EXPECT_EQ(FehlerBei([&] { züchter.Zahl("ZNr"); }), Fehlernummer::KeinAktuellerDatensatz);
 }
 
 TEST_F(Datensatzgruppen, adding_gives_the_new_key_and_leaves_unset_fields_at_their_defaults)
