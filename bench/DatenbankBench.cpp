@@ -1,6 +1,7 @@
 // The database layer against plain sqlite3 calls: reading 100,000 rows of Taubenflugdaten by
-// field name, and inserting 100,000 rows in one transaction. Prints layer/plain ratios of the
-// medians of repetitions (5 unless --benchmark_repetitions says otherwise).
+// field name (whole numbers as the program reads them, the date as a QVariant), and inserting
+// 100,000 rows in one transaction. Prints layer/plain ratios of the medians of repetitions (5
+// unless --benchmark_repetitions says otherwise).
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -83,9 +84,9 @@ void BM_Lesen_Schicht(benchmark::State& state)
         Summe summe;
         auto zeilen = Datenbank->Abfrage(lesen);
         for (; !zeilen.Ende(); zeilen.ZumNächsten()) {
-            summe.zahlen += zeilen.Wert("Flugnummer").toInt() + zeilen.Wert("TaubenID").toInt() +
-                            zeilen.Wert("ZüchterID").toInt() + zeilen.Wert("Uhrnummer").toInt() +
-                            zeilen.Wert("Benennungen").toInt();
+            summe.zahlen += zeilen.Zahl("Flugnummer") + zeilen.Zahl("TaubenID") +
+                            zeilen.Zahl("ZüchterID") + zeilen.Zahl("Uhrnummer") +
+                            zeilen.Zahl("Benennungen");
             if (!state.range(0))
                 continue;
             const QVariant ankunft = zeilen.Wert("Ankunft");
@@ -113,11 +114,11 @@ void BM_Lesen_Roh(benchmark::State& state)
     for (auto _ : state) {
         Summe summe;
         while (sqlite3_step(anweisung) == SQLITE_ROW) {
-            summe.zahlen += sqlite3_column_int(anweisung, flugnummer) +
-                            sqlite3_column_int(anweisung, taubenID) +
-                            sqlite3_column_int(anweisung, züchterID) +
-                            sqlite3_column_int(anweisung, uhrnummer) +
-                            sqlite3_column_int(anweisung, benennungen);
+            summe.zahlen += sqlite3_column_int64(anweisung, flugnummer) +
+                            sqlite3_column_int64(anweisung, taubenID) +
+                            sqlite3_column_int64(anweisung, züchterID) +
+                            sqlite3_column_int64(anweisung, uhrnummer) +
+                            sqlite3_column_int64(anweisung, benennungen);
             if (state.range(0) && sqlite3_column_type(anweisung, ankunftSpalte) != SQLITE_NULL) {
                 const auto* text =
                     reinterpret_cast<const char*>(sqlite3_column_text(anweisung, ankunftSpalte));

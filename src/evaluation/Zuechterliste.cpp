@@ -221,7 +221,7 @@ void Züchterliste::Schreiben()
     Datensatzgruppe rs = m_db.Abfrage(ZüchterAbfrage, {m_flug.nummer, m_flug.ortID, m_flug.nummer});
     const int anzahl = AlsInteger(rs.Anzahl());
     for (; !rs.Ende(); rs.ZumNächsten()) {
-        if (rs.Wert("VNr").toLongLong() == 100) {
+        if (rs.Zahl("VNr") == 100) {
             m_breit = true;
             m_breite = 92;
             break;

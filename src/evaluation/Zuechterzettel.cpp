@@ -118,7 +118,7 @@ QString Zettelschreiber::Taubenzeilen(qint64 züchterID, int& preise)
         {züchterID});
     for (; !konstatiert.Ende(); konstatiert.ZumNächsten()) {
         text += KonstatierteZeile(konstatiert, m_mitPunkten);
-        if (konstatiert.Wert("Rang").toLongLong() != OhnePreis)
+        if (konstatiert.Zahl("Rang") != OhnePreis)
             ++preise;
     }
     // The pigeons he owns, whoever set them. CROSS JOIN keeps SQLite from walking all the

@@ -43,8 +43,7 @@ bool EigeneVerbandsnummern(Datenbankverbindung& db, const QString& kv, const QSt
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT KVNr,RVNr FROM RV"));
     if (rs.Ende())
         return false;
-    return kv.toLongLong() == rs.Wert("KVNr").toLongLong() &&
-           rv.toLongLong() == rs.Wert("RVNr").toLongLong();
+    return kv.toLongLong() == rs.Zahl("KVNr") && rv.toLongLong() == rs.Zahl("RVNr");
 }
 
 std::optional<Züchterprüfung> ZüchterPrüfen(Datenbankverbindung& db, const Züchtereingabe& eingabe)

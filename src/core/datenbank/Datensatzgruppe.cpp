@@ -459,6 +459,19 @@ QVariant Datensatzgruppe::Wert(const char* feld) const
     return Wert(z.feldindex(feld));
 }
 
+qint64 Datensatzgruppe::Zahl(const char* feld) const
+{
+    Zustand& z = *d;
+    if (z.direkt()) {
+        const int feldindex = z.feldindex(feld);
+        sqlite3_value* wert = sqlite3_column_value(z.anweisung, feldindex + z.versatz);
+        if (Feldwerte::Ganzzahlig(z.spalten[feldindex].typ) &&
+            sqlite3_value_type(wert) == SQLITE_INTEGER)
+            return sqlite3_value_int64(wert);
+    }
+    return Wert(feld).toLongLong();
+}
+
 QVariant Datensatzgruppe::Wert(int feldindex) const
 {
     Zustand& z = *d;

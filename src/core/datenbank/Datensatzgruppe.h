@@ -50,6 +50,9 @@ public:
     // The same for a name in UTF-8, without building a QString on every call.
     QVariant Wert(const char* feld) const;
     QVariant Wert(int feldindex) const;
+    // The field's value as Wert(feld).toLongLong() gives it; a whole number is read without
+    // a QVariant.
+    qint64 Zahl(const char* feld) const;
     // Writes a field of the row being added or edited; stored by Speichern.
     void Setzen(const QString& feld, const QVariant& wert);
     void Setzen(const char* feld, const QVariant& wert);

@@ -4,21 +4,43 @@
 
 #include <sqlite3.h>
 
-#include <limits>
-
 namespace {
 
 // The number of `n` digits at `pos`, or -1 when a character there is no digit.
-int ziffern(QStringView text, qsizetype pos, int n)
+template <typename Zeichen> int ziffern(const Zeichen* text, qsizetype pos, int n)
 {
     int wert = 0;
     for (int i = 0; i < n; ++i) {
-        const char16_t c = text[pos + i].unicode();
-        if (c < u'0' || c > u'9')
+        const Zeichen c = text[pos + i];
+        if (c < '0' || c > '9')
             return -1;
-        wert = wert * 10 + (c - u'0');
+        wert = wert * 10 + (c - '0');
     }
     return wert;
+}
+
+// A date text "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD" in UTF-16 or in UTF-8 (a valid one is
+// ASCII, so its bytes are its characters), tagged Qt::UTC; invalid in any other form.
+template <typename Zeichen> QDateTime datumAus(const Zeichen* text, qsizetype länge)
+{
+    if (länge != 19 && länge != 10)
+        return {};
+    if (text[4] != '-' || text[7] != '-')
+        return {};
+    const int jahr = ziffern(text, 0, 4), monat = ziffern(text, 5, 2), tag = ziffern(text, 8, 2);
+    int stunde = 0, minute = 0, sekunde = 0;
+    if (länge == 19) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return {};
+        stunde = ziffern(text, 11, 2);
+        minute = ziffern(text, 14, 2);
+        sekunde = ziffern(text, 17, 2);
+    }
+    const QDate datum(jahr, monat, tag);
+    const QTime zeit(stunde, minute, sekunde);
+    if (!datum.isValid() || !zeit.isValid())
+        return {};
+    return QDateTime(datum, zeit, Qt::UTC);
 }
 
 // "YYYY-MM-DD HH:MM:SS", written by hand: a formatting call per value costs more than the
@@ -73,8 +95,7 @@ bool istNull(const QVariant& wert)
     }
 }
 
-// Inline: the common case, a whole number read as one, is a few instructions.
-Q_ALWAYS_INLINE QVariant ganzzahl(qint64 wert, Feldtyp typ)
+QVariant ganzzahl(qint64 wert, Feldtyp typ)
 {
     switch (typ) {
     case Feldtyp::JaNein:
@@ -86,9 +107,7 @@ Q_ALWAYS_INLINE QVariant ganzzahl(qint64 wert, Feldtyp typ)
     case Feldtyp::Memo:
         return QString::number(wert);
     default:
-        if (wert >= std::numeric_limits<int>::min() && wert <= std::numeric_limits<int>::max())
-            return static_cast<int>(wert);
-        return wert;
+        return Feldwerte::Ganzzahl(wert);
     }
 }
 
@@ -126,24 +145,7 @@ QString DatumAlsText(const QDateTime& wert)
 
 QDateTime DatumAusText(QStringView text)
 {
-    if (text.size() != 19 && text.size() != 10)
-        return {};
-    if (text[4] != u'-' || text[7] != u'-')
-        return {};
-    const int jahr = ziffern(text, 0, 4), monat = ziffern(text, 5, 2), tag = ziffern(text, 8, 2);
-    int stunde = 0, minute = 0, sekunde = 0;
-    if (text.size() == 19) {
-        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
-            return {};
-        stunde = ziffern(text, 11, 2);
-        minute = ziffern(text, 14, 2);
-        sekunde = ziffern(text, 17, 2);
-    }
-    const QDate datum(jahr, monat, tag);
-    const QTime zeit(stunde, minute, sekunde);
-    if (!datum.isValid() || !zeit.isValid())
-        return {};
-    return QDateTime(datum, zeit, Qt::UTC);
+    return datumAus(text.utf16(), text.size());
 }
 
 QVariant Rohwert(const QVariant& wert)
@@ -228,10 +230,8 @@ void Binden(sqlite3_stmt* anweisung, int index, const QVariant& wert)
     }
 }
 
-QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ)
+QVariant Wert(sqlite3_value* wert, Feldtyp typ)
 {
-    // One locked call; the value functions after it need no lock.
-    sqlite3_value* wert = sqlite3_column_value(anweisung, spalte);
     switch (sqlite3_value_type(wert)) {
     case SQLITE_INTEGER:
         return ganzzahl(sqlite3_value_int64(wert), typ);
@@ -240,7 +240,15 @@ QVariant Lesen(sqlite3_stmt* anweisung, int spalte, Feldtyp typ)
     case SQLITE_TEXT: {
         // The byte count keeps characters after an embedded NUL.
         const auto* daten = reinterpret_cast<const char*>(sqlite3_value_text(wert));
-        return text(QString::fromUtf8(daten, sqlite3_value_bytes(wert)), typ);
+        const int länge = sqlite3_value_bytes(wert);
+        if (typ == Feldtyp::DatumZeit) {
+            // Parsed from the bytes: the QString would cost more than the date. A date text
+            // is ASCII, so bytes that do not parse are no date as characters either.
+            const QDateTime datum = datumAus(daten, länge);
+            if (datum.isValid())
+                return datum;
+        }
+        return QString::fromUtf8(daten, länge);
     }
     case SQLITE_BLOB: {
         const auto* daten = static_cast<const char*>(sqlite3_value_blob(wert));

@@ -43,7 +43,7 @@ void AlleFlügeZurücksetzen(Datenbankverbindung& db, int jahr)
     for (; !rs.Ende(); rs.ZumNächsten()) {
         const QVariant auflaß = rs.Wert("Auflaß");
         if (!auflaß.isNull())
-            neu.append({rs.Wert("Zeile").toLongLong(), AuflaßImJahr(auflaß.toDateTime(), jahr)});
+            neu.append({rs.Zahl("Zeile"), AuflaßImJahr(auflaß.toDateTime(), jahr)});
     }
     rs.Schließen();
     for (const auto& [zeile, auflaß] : neu)

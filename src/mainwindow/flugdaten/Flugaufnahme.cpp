@@ -31,7 +31,7 @@ QList<Suchzeile> Züchterzeilen(Datenbankverbindung& db)
     Datensatzgruppe rs =
         db.Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,FremdVerein,ZNr"));
     for (; !rs.Ende(); rs.ZumNächsten())
-        zeilen.append({Züchterzeile(rs), static_cast<qint32>(rs.Wert("ID").toLongLong())});
+        zeilen.append({Züchterzeile(rs), static_cast<qint32>(rs.Zahl("ID"))});
     return zeilen;
 }
 

@@ -197,7 +197,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
         int k = 0;
         qint64 verein = -1;
         for (; !rs.Ende(); rs.ZumNächsten()) {
-            const qint64 vnr = rs.Wert("VereinNr").toLongLong();
+            const qint64 vnr = rs.Zahl("VereinNr");
             if (vnr != verein) {
                 verein = vnr;
                 ++vereine;
@@ -215,7 +215,7 @@ Listeninhalt vereineUndZüchter(Datenbankverbindung& db, const Listenwahl& wahl,
             if (rs.Wert("ID").isNull())
                 continue;
             fortschritt.Schritt(++k);
-            const auto id = static_cast<qint32>(rs.Wert("ID").toLongLong());
+            const auto id = static_cast<qint32>(rs.Zahl("ID"));
             inhalt.zeilen.append({ZüchterzeileVZ(rs), id});
             if (wahl.übergabe == QString::number(id))
                 inhalt.auswahl = static_cast<int>(inhalt.zeilen.size()) - 1;
@@ -353,9 +353,9 @@ Listeninhalt züchterImFlug(Datenbankverbindung& db, const Listenwahl& wahl, con
                             teile << (summe > 0 ? QString::number(summe) : QStringLiteral(" "));
                         }
                         zeile += QString(6, QLatin1Char(' ')) + teile.join(QLatin1Char(' '));
-                        medaillen += z.Wert("Sum3").toLongLong();
+                        medaillen += z.Zahl("Sum3");
                     }
-                    const qint64 aktionen = z.Wert("AnzahlAS").toLongLong();
+                    const qint64 aktionen = z.Zahl("AnzahlAS");
                     if (aktionen > 0)
                         zeile += rechts(aktionen, 3);
                     asGesamt += aktionen;
@@ -393,8 +393,7 @@ Listeninhalt flugleiter(Datenbankverbindung& db)
     inhalt.überschrift = QStringLiteral(" Nummer                Name");
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM Flugleiter ORDER BY Nummer"));
     for (; !rs.Ende(); rs.ZumNächsten())
-        inhalt.zeilen.append(
-            {FlugleiterzeileFF(rs), static_cast<qint32>(rs.Wert("ID").toLongLong())});
+        inhalt.zeilen.append({FlugleiterzeileFF(rs), static_cast<qint32>(rs.Zahl("ID"))});
     inhalt.summenzeile = QStringLiteral("%1 Flugleiter").arg(inhalt.zeilen.size());
     return inhalt;
 }

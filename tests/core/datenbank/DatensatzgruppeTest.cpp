@@ -87,6 +87,7 @@ TEST_P(Werte, round_trip_through_a_recordset)
         QStringLiteral("SELECT * FROM %1 WHERE _rowid_=?").arg(fall.tabelle), {zeile});
     EXPECT_EQ(gelesen.Wert(fall.feld), fall.gelesen);
     EXPECT_EQ(gelesen.Wert(fall.feld).typeId(), fall.gelesen.typeId());
+    EXPECT_EQ(gelesen.Zahl(fall.feld), fall.gelesen.toLongLong());
     EXPECT_EQ(
         Datenbank->Einzelwert(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 WHERE _rowid_=?")
                                   .arg(fall.feld, fall.tabelle),
@@ -115,6 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         Rundreise{"datum_ungueltig", "Flüge", "Auflaß", QDateTime(), QVariant(), QVariant()},
         Rundreise{"nur_datum_ungueltig", "Flüge", "Auflaß", QDate(), QVariant(), QVariant()},
         Rundreise{"tageszeit_ungueltig", "RV", "NZeitvon", QTime(), QVariant(), QVariant()},
+        // Date texts written as text: read as dates when they are dates, else as the text.
+        Rundreise{"datumstext", "Flüge", "Auflaß", "2024-05-18 07:30:15",
+                  gespeichert(QDate(2024, 5, 18), QTime(7, 30, 15)), "2024-05-18 07:30:15"},
+        Rundreise{"nur_datumstext", "Flüge", "Auflaß", "2024-05-18",
+                  gespeichert(QDate(2024, 5, 18), QTime(0, 0)), "2024-05-18"},
+        Rundreise{"kein_tag_des_kalenders", "Flüge", "Auflaß", "2024-02-30 07:30:15",
+                  "2024-02-30 07:30:15", "2024-02-30 07:30:15"},
+        Rundreise{"datum_mit_umlaut", "Flüge", "Auflaß", "2024-05-18 07:30:1ä",
+                  "2024-05-18 07:30:1ä", "2024-05-18 07:30:1ä"},
+        Rundreise{"kein_datum", "Flüge", "Auflaß", "kein Datum", "kein Datum", "kein Datum"},
         Rundreise{"mitternacht", "Flüge", "Auflaß", QDateTime(QDate(2024, 5, 19), QTime(0, 0)),
                   gespeichert(QDate(2024, 5, 19), QTime(0, 0)), "2024-05-19 00:00:00"},
         Rundreise{"zahl_null", "RV", "Listenteilung", QVariant(), QVariant(), QVariant()},
@@ -124,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rundreise{"single", "RV", "ProzentPreise", 12.5, 12.5, "12.5"},
         Rundreise{"single_ganz", "RV", "Abstufung", 3.0, 3.0, "3.0"},
         Rundreise{"long_negativ", "Orte", "Länge", -81234500, -81234500, "-81234500"},
+        Rundreise{"long_breiter_als_int", "Orte", "Länge", Q_INT64_C(5000000000),
+                  Q_INT64_C(5000000000), "5000000000"},
         Rundreise{"zahl_als_text", "RV", "KVNr", "123", 123, "123"},
         Rundreise{"text_mit_umlauten", "RV", "Überschrift", "Preisliste Äße", "Preisliste Äße",
                   "Preisliste Äße"},
@@ -154,6 +167,30 @@ TEST_F(Datensatzgruppen, times_around_the_clock_changes_keep_their_date_and_time
         EXPECT_EQ(Datenbank->Einzelwert("SELECT Auflaß FROM Flüge").toDateTime(), auflaß);
         EXPECT_EQ(Datenbank->Einzelwert("SELECT CAST(Auflaß AS TEXT) FROM Flüge"), QVariant(text));
     }
+}
+
+TEST_F(Datensatzgruppen, a_number_reads_as_its_value_in_every_state_of_the_recordset)
+{
+    auto züchter = Datenbank->Abfrage("SELECT * FROM Züchter ORDER BY ZNr", {}, Zugriff::Ändern);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 1);
+    EXPECT_EQ(züchter.Zahl("znr"), 1);
+    EXPECT_EQ(züchter.Zahl("Name"), 0);
+    EXPECT_EQ(FehlerBei([&] { züchter.Zahl("Vorname"); }), Fehlernummer::FeldNichtGefunden);
+
+    // The rows in memory, a pending edit, a row being added.
+    EXPECT_EQ(züchter.Anzahl(), 2);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 1);
+    züchter.Bearbeiten();
+    züchter.Setzen("ZNr", 7);
+    EXPECT_EQ(züchter.Zahl("ZNr"), 7);
+    züchter.Verwerfen();
+    züchter.Hinzufügen();
+    EXPECT_EQ(züchter.Zahl("ZNr"), 0);
+    züchter.Verwerfen();
+
+    züchter.ZumLetzten();
+    züchter.ZumNächsten();
+    EXPECT_EQ(FehlerBei([&] { züchter.Zahl("ZNr"); }), Fehlernummer::KeinAktuellerDatensatz);
 }
 
 TEST_F(Datensatzgruppen, adding_gives_the_new_key_and_leaves_unset_fields_at_their_defaults)
