@@ -185,7 +185,10 @@ void SerienPrüfen(Lage& lage, const Iniabschnitt& ini, int spiel)
 // Sets the game's field to 1 in every row of the fancier when any row passes the test.
 void FürAlleSetzen(Lage& lage, int spiel, int feld, const std::function<bool(const Zeile&)>& test)
 {
-    if (std::none_of(lage.zeilen.cbegin(), lage.zeilen.cend(), test))
+    const auto gesetzt = [&](const Zeile& z) { return z.spiel[spiel - 1][feld] == 1; };
+    // An update that would change no row is left out: the usual case of a repeated import.
+    if (std::none_of(lage.zeilen.cbegin(), lage.zeilen.cend(), test) ||
+        std::all_of(lage.zeilen.cbegin(), lage.zeilen.cend(), gesetzt))
         return;
     lage.db.Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET %1=1 WHERE Flugnummer=? AND "
                                      "ZüchterID=?")
