@@ -17,14 +17,14 @@ Einstellungsschluessel Text(const char* name)
 const std::array<Benennungsart, 8>& Benennungsarten()
 {
     static const std::array<Benennungsart, 8> arten{{
-        {"VB", 0, QStringLiteral("VBCheck"), QStringLiteral("VBMax")},
-        {"WP", 1, QStringLiteral("WPCheck"), QStringLiteral("WPMax")},
-        {"PP", 2, QStringLiteral("PPCheck"), QStringLiteral("PPMax")},
-        {"A", 3, QStringLiteral("ACheck"), QStringLiteral("AMax")},
-        {"B", 4, QStringLiteral("BCheck"), QStringLiteral("BMax")},
-        {"C", 5, QStringLiteral("CCheck"), QStringLiteral("CMax")},
-        {"D", 6, QStringLiteral("DCheck"), QStringLiteral("DMax")},
-        {"MED", 7, QStringLiteral("MEDCheck"), QString()},
+        {0, QStringLiteral("VBCheck"), QStringLiteral("VBMax")},
+        {1, QStringLiteral("WPCheck"), QStringLiteral("WPMax")},
+        {2, QStringLiteral("PPCheck"), QStringLiteral("PPMax")},
+        {3, QStringLiteral("ACheck"), QStringLiteral("AMax")},
+        {4, QStringLiteral("BCheck"), QStringLiteral("BMax")},
+        {5, QStringLiteral("CCheck"), QStringLiteral("CMax")},
+        {6, QStringLiteral("DCheck"), QStringLiteral("DMax")},
+        {7, QStringLiteral("MEDCheck"), QString()},
     }};
     return arten;
 }

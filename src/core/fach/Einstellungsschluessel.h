@@ -19,11 +19,10 @@ struct Einstellungsschluessel
     Leseregel regel;
 };
 
-// A nomination kind of a pigeon's race record: its bit in `Benennungen`, its switch key and,
-// except for MED, its limit key in the section `Benennungen`.
+// A nomination kind (VB, WP, PP, A, B, C, D, MED) of a pigeon's race record: its bit in
+// `Benennungen`, its switch key and, except for MED, its limit key in the section `Benennungen`.
 struct Benennungsart
 {
-    const char* kürzel;
     int bit;
     QString schalter;
     QString grenze; // "" for MED: the limit follows the medal class
