@@ -128,6 +128,12 @@ QString OhneAnführung(const QString& wert)
     return wert;
 }
 
+// The value of a "key=value" line as the readers give it.
+QString Zeilenwert(const QString& text)
+{
+    return OhneAnführung(text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed()).left(Lesegrenze);
+}
+
 std::optional<QString> WertLesen(const QString& pfad, const QString& abschnitt,
                                  const QString& schlüssel)
 {
@@ -138,8 +144,7 @@ std::optional<QString> WertLesen(const QString& pfad, const QString& abschnitt,
     const qsizetype i = SchlüsselSuchen(z, *b, schlüssel);
     if (i < 0)
         return std::nullopt;
-    const QString text = ZeilenText(z.zeilen[i]);
-    return OhneAnführung(text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed()).left(Lesegrenze);
+    return Zeilenwert(ZeilenText(z.zeilen[i]));
 }
 
 } // namespace
@@ -186,6 +191,39 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
 qint32 Inifile::LongValue(const QString& abschnitt, const QString& schlüssel) const
 {
     return AlsLong(FührendeZahl(StringValue(abschnitt, schlüssel)));
+}
+
+QList<Iniabschnitt> Inifile::Abschnitte(const QStringList& namen) const
+{
+    const Zeilen z = Zeilen::Lesen(m_pfad).value_or(Zeilen());
+    QList<Iniabschnitt> abschnitte;
+    abschnitte.reserve(namen.size());
+    for (const QString& name : namen) {
+        Iniabschnitt& abschnitt = abschnitte.emplace_back();
+        const auto b = AbschnittSuchen(z, name);
+        if (!b)
+            continue;
+        for (qsizetype i = b->anfang; i < b->ende; ++i) {
+            const QString text = ZeilenText(z.zeilen[i]);
+            const qsizetype gleich = text.indexOf(QLatin1Char('='));
+            if (gleich >= 0)
+                abschnitt.m_einträge.append({text.left(gleich).trimmed(), Zeilenwert(text)});
+        }
+    }
+    return abschnitte;
+}
+
+QString Iniabschnitt::StringValue(const QString& schlüssel) const
+{
+    for (const auto& [name, wert] : m_einträge)
+        if (GleicherName(name, schlüssel))
+            return wert;
+    return {};
+}
+
+qint32 Iniabschnitt::LongValue(const QString& schlüssel) const
+{
+    return AlsLong(FührendeZahl(StringValue(schlüssel)));
 }
 
 void Inifile::LongValue(const QString& abschnitt, const QString& schlüssel, qint32 wert)

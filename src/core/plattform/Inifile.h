@@ -1,6 +1,22 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+
+// One section as read at one moment: its keys and values, matched and read by the same rules as
+// Inifile's StringValue and LongValue. A missing section holds no keys.
+class Iniabschnitt
+{
+public:
+    QString StringValue(const QString& schlüssel) const;
+    qint32 LongValue(const QString& schlüssel) const;
+
+private:
+    friend class Inifile;
+    // Key names and raw values in file order; the first match counts, as in the file.
+    QList<QPair<QString, QString>> m_einträge;
+};
 
 // One ini file, read and written in the Windows profile format: CP1252 text, "[section]"
 // lines, "key=value" entries, section and key names matched without regard to case. Every
@@ -29,6 +45,9 @@ public:
     qint32 LongValue(const QString& abschnitt, const QString& schlüssel) const;
     // Writes the plain decimal text ("-5").
     void LongValue(const QString& abschnitt, const QString& schlüssel, qint32 wert);
+
+    // The named sections, in the order asked, from one read of the file.
+    QList<Iniabschnitt> Abschnitte(const QStringList& namen) const;
 
     // Removes the section with all its keys.
     void ClearSection(const QString& abschnitt);

@@ -2,6 +2,7 @@
 
 #include "Datenbankverbindung.h"
 #include "Datumsformat.h"
+#include "Einstellungsschluessel.h"
 #include "Hauptlistenspalten.h"
 #include "Koordinaten.h"
 #include "Ringnummern.h"
@@ -74,22 +75,6 @@ QString reiseart(qint64 art)
         return QStringLiteral("Jungtierreise");
     default:
         return {};
-    }
-}
-
-QString medaille(qint64 klasse)
-{
-    switch (klasse) {
-    case 1:
-        return QStringLiteral("Bronze");
-    case 2:
-        return QStringLiteral("Silber");
-    case 3:
-        return QStringLiteral("Gold");
-    case 4:
-        return QStringLiteral("Sportuhr");
-    default:
-        return QStringLiteral("Keine");
     }
 }
 
@@ -470,7 +455,7 @@ QString FlugzeileF(const Feldzugriff& flug)
            datum(auflaß, QStringLiteral("dd. mmm'yy ")) +
            datum(auflaß, QStringLiteral("hh:nn   ")) +
            links(reiseart(zahl(flug, QStringLiteral("Art"))), 15) +
-           links(medaille(zahl(flug, QStringLiteral("Medaille"))), 10);
+           links(Medaillenklasse(zahl(flug, QStringLiteral("Medaille"))), 10);
 }
 
 QString TaubenzeileFT(const Feldzugriff& taube)

@@ -238,3 +238,32 @@ TEST_F(InifileTest, clear_section_removes_the_section_with_its_keys)
 }
 
 } // namespace
+
+TEST_F(InifileTest, sections_read_at_once_match_and_read_values_as_single_keys_do)
+{
+    DateiSchreiben(pfad, "[Benennungen]\r\n"
+                         "VBMax = 8 \r\n"
+                         "vbmax=9\r\n"
+                         "Text='zitiert'\r\n"
+                         "[geldspiel1]\r\n"
+                         "Sieg f\xfcr Alle=1\r\n"
+                         "Zahl=2,5\r\n");
+    const QList<Iniabschnitt> abschnitte = ini.Abschnitte(
+        {QStringLiteral("Geldspiel1"), QStringLiteral("Fehlt"), QStringLiteral("BENENNUNGEN")});
+    ASSERT_EQ(abschnitte.size(), 3);
+    const QStringList schlüssel{QStringLiteral("VBMax"), QStringLiteral("Text"),
+                                QStringLiteral("Sieg für Alle"), QStringLiteral("Zahl"),
+                                QStringLiteral("Fehlt")};
+    const QStringList namen{QStringLiteral("Geldspiel1"), QStringLiteral("Fehlt"),
+                            QStringLiteral("BENENNUNGEN")};
+    for (qsizetype a = 0; a < namen.size(); ++a)
+        for (const QString& s : schlüssel) {
+            EXPECT_EQ(abschnitte[a].StringValue(s), ini.StringValue(namen[a], s))
+                << qPrintable(namen[a] + QLatin1Char('/') + s);
+            EXPECT_EQ(abschnitte[a].LongValue(s), ini.LongValue(namen[a], s))
+                << qPrintable(namen[a] + QLatin1Char('/') + s);
+        }
+    EXPECT_EQ(abschnitte[2].LongValue(QStringLiteral("vbmax")), 8);
+    EXPECT_EQ(abschnitte[0].LongValue(QStringLiteral("Sieg für Alle")), 1);
+    EXPECT_EQ(abschnitte[0].LongValue(QStringLiteral("Zahl")), 2);
+}

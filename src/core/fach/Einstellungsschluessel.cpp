@@ -1,0 +1,93 @@
+#include "Einstellungsschluessel.h"
+
+namespace {
+
+Einstellungsschluessel Zahl(const char* name)
+{
+    return {QString::fromUtf8(name), Leseregel::Zahl};
+}
+
+Einstellungsschluessel Text(const char* name)
+{
+    return {QString::fromUtf8(name), Leseregel::Text};
+}
+
+} // namespace
+
+const std::array<Benennungsart, 8>& Benennungsarten()
+{
+    static const std::array<Benennungsart, 8> arten{{
+        {0, QStringLiteral("VBCheck"), QStringLiteral("VBMax")},
+        {1, QStringLiteral("WPCheck"), QStringLiteral("WPMax")},
+        {2, QStringLiteral("PPCheck"), QStringLiteral("PPMax")},
+        {3, QStringLiteral("ACheck"), QStringLiteral("AMax")},
+        {4, QStringLiteral("BCheck"), QStringLiteral("BMax")},
+        {5, QStringLiteral("CCheck"), QStringLiteral("CMax")},
+        {6, QStringLiteral("DCheck"), QStringLiteral("DMax")},
+        {7, QStringLiteral("MEDCheck"), QString()},
+    }};
+    return arten;
+}
+
+const QList<Einstellungsschluessel>& Benennungsschluessel()
+{
+    static const QList<Einstellungsschluessel> schlüssel{
+        Zahl("VBCheck"), Zahl("VBMax"),    Zahl("WPCheck"), Zahl("WPMax"),  Zahl("PPCheck"),
+        Zahl("PPMax"),   Zahl("MEDCheck"), Zahl("MEDMax"),  Zahl("Bronze"), Zahl("Silber"),
+        Zahl("Gold"),    Zahl("Sportuhr"), Zahl("ACheck"),  Zahl("AMax"),   Zahl("BCheck"),
+        Zahl("BMax"),    Zahl("CCheck"),   Zahl("CMax"),    Zahl("DCheck"), Zahl("DMax"),
+    };
+    return schlüssel;
+}
+
+QString Medaillenklasse(qint64 klasse)
+{
+    switch (klasse) {
+    case 1:
+        return QStringLiteral("Bronze");
+    case 2:
+        return QStringLiteral("Silber");
+    case 3:
+        return QStringLiteral("Gold");
+    case 4:
+        return QStringLiteral("Sportuhr");
+    default:
+        return QStringLiteral("Keine");
+    }
+}
+
+QString Benennungsvorlage(qint64 klasse)
+{
+    return klasse >= 1 && klasse <= 4 ? BenennungenAbschnitt + Medaillenklasse(klasse) : QString();
+}
+
+QString Medaillengrenze(qint64 klasse)
+{
+    if (klasse == 0)
+        return QStringLiteral("MEDMax");
+    return klasse >= 1 && klasse <= 4 ? Medaillenklasse(klasse) : QString();
+}
+
+QString Geldspielabschnitt(int spiel)
+{
+    return QStringLiteral("Geldspiel") + QString::number(spiel);
+}
+
+const QList<Einstellungsschluessel>& Geldspielschluessel()
+{
+    static const QList<Einstellungsschluessel> schlüssel{
+        Text("Klasse1"), Text("Klasse2"),       Text("Klasse3"),       Text("Klasse4"),
+        Text("Klasse5"), Text("Klasse6"),       Text("Klasse7"),       Text("Klasse8"),
+        Text("Klasse9"), Text("Poul1"),         Text("Sieg1"),         Text("Poul2"),
+        Text("Sieg2"),   Text("Poul3"),         Text("Sieg3"),         Text("Poul4"),
+        Text("Sieg4"),   Text("Toto"),          Text("SerienA"),       Text("SerienB"),
+        Text("TaubenA"), Text("TaubenB"),       Zahl("SerienCheck"),   Text("Korbgeld"),
+        Text("Liste"),   Zahl("Sieg für Alle"), Zahl("Toto für Alle"),
+    };
+    return schlüssel;
+}
+
+QString Serientauben(char serie)
+{
+    return QStringLiteral("Tauben") + QLatin1Char(serie);
+}
