@@ -77,18 +77,17 @@ struct Lage
 
 QList<Zeile> ZeilenLesen(Datenbankverbindung& db, const QVariantList& schlüssel)
 {
+    std::array<std::array<QByteArray, Spielfelder.size()>, Spiele> namen;
     QString felder = QStringLiteral("Benennungen");
-    for (int n = 1; n <= Spiele; ++n)
-        for (int f = 0; f < int(Spielfelder.size()); ++f)
-            felder += QStringLiteral(", ") + QString::fromLatin1(Feldname(f, n));
+    for (int n = 0; n < Spiele; ++n)
+        for (int f = 0; f < int(Spielfelder.size()); ++f) {
+            namen[n][f] = Feldname(f, n + 1);
+            felder += QStringLiteral(", ") + QString::fromLatin1(namen[n][f]);
+        }
     Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT ") + felder +
                                         QStringLiteral(" FROM Taubenflugdaten WHERE "
                                                        "Flugnummer=? AND ZüchterID=?"),
                                     schlüssel);
-    std::array<std::array<QByteArray, Spielfelder.size()>, Spiele> namen;
-    for (int n = 0; n < Spiele; ++n)
-        for (int f = 0; f < int(Spielfelder.size()); ++f)
-            namen[n][f] = Feldname(f, n + 1);
     QList<Zeile> zeilen;
     for (; !rs.Ende(); rs.ZumNächsten()) {
         Zeile& z = zeilen.emplace_back();
