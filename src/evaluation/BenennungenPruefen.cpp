@@ -55,6 +55,7 @@ struct Lage
     const Protokollziel& protokoll;
     QList<Zeile> zeilen;
     QString züchter; // number and name, read at the first question
+    QStringList fürAlle; // "Sieg3=1": the switches' assignments, written at the end
 
     QVariantList Schlüssel() const { return {AktFlugnummer, züchterID}; }
 
@@ -181,20 +182,31 @@ void SerienPrüfen(Lage& lage, const Iniabschnitt& ini, int spiel)
     }
 }
 
-// Sets the game's field to 1 in every row of the fancier when any row passes the test.
+// Sets the game's field to 1 in every row of the fancier when any row passes the test. Only
+// the rows in memory change here: the fields set are written together at the end.
 void FürAlleSetzen(Lage& lage, int spiel, int feld, const std::function<bool(const Zeile&)>& test)
 {
     const auto gesetzt = [&](const Zeile& z) { return z.spiel[spiel - 1][feld] == 1; };
-    // An update that would change no row is left out: the usual case of a repeated import.
+    // A field already 1 in every row is left out: the usual case of a repeated import.
     if (std::none_of(lage.zeilen.cbegin(), lage.zeilen.cend(), test) ||
         std::all_of(lage.zeilen.cbegin(), lage.zeilen.cend(), gesetzt))
         return;
-    lage.db.Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET %1=1 WHERE Flugnummer=? AND "
-                                     "ZüchterID=?")
-                          .arg(QString::fromLatin1(Feldname(feld, spiel))),
-                      lage.Schlüssel());
+    lage.fürAlle.append(QString::fromLatin1(Feldname(feld, spiel)) + QStringLiteral("=1"));
     for (Zeile& z : lage.zeilen)
         z.spiel[spiel - 1][feld] = 1;
+}
+
+// A switch of one game never changes what the checks of another game see, and a game's
+// switches come after its deletions, so one update at the end gives the same rows as one
+// update per switch, at a tenth of the writes on a first import.
+void FürAlleSchreiben(const Lage& lage)
+{
+    if (lage.fürAlle.isEmpty())
+        return;
+    lage.db.Ausführen(QStringLiteral("UPDATE Taubenflugdaten SET ") +
+                          lage.fürAlle.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE Flugnummer=? AND ZüchterID=?"),
+                      lage.Schlüssel());
 }
 
 } // namespace
@@ -205,7 +217,7 @@ void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protok
     for (int n = 1; n <= Spiele; ++n)
         abschnitte.append(Geldspielabschnitt(n));
     const QList<Iniabschnitt> ini = ProgrammIni.Abschnitte(abschnitte);
-    Lage lage{db, züchterID, protokoll, {}, {}};
+    Lage lage{db, züchterID, protokoll, {}, {}, {}};
     lage.zeilen = ZeilenLesen(db, lage.Schlüssel());
     NominierungenPrüfen(lage, ini[0]);
     for (int n = 1; n <= Spiele; ++n) {
@@ -220,4 +232,5 @@ void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protok
         if (spiel.LongValue(TotoFuerAlleSchluessel) == 1)
             FürAlleSetzen(lage, n, Toto, [n](const Zeile& z) { return z.spiel[n - 1][Toto] != 0; });
     }
+    FürAlleSchreiben(lage);
 }
