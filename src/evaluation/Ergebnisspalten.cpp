@@ -2,13 +2,9 @@
 
 #include "Codepage.h"
 #include "Datumsformat.h"
+#include "Kommazahl.h"
 
 #include <cmath>
-
-QString Dezimal(double wert, int stellen)
-{
-    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 QString Zahltext(const QVariant& wert)
 {

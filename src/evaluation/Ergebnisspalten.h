@@ -11,9 +11,6 @@
 
 inline const QString Zeilenende = QStringLiteral("\r\n");
 
-// A number with a fixed count of decimals and the decimal comma.
-QString Dezimal(double wert, int stellen);
-
 // A number as its shortest text, with the decimal comma.
 QString Zahltext(const QVariant& wert);
 

@@ -1,7 +1,7 @@
 #include "Verrechnungseingabe.h"
 
-#include "Ergebnisspalten.h"
 #include "FuehrendeZahl.h"
+#include "Kommazahl.h"
 #include "RundenGerade.h"
 
 namespace Verrechnungseingabe {

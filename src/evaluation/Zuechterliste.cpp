@@ -75,14 +75,6 @@ QString Anzahlfeld(qint64 anzahl, int breite)
     return anzahl > 0 ? QString::number(anzahl).rightJustified(breite) : QString(breite, u' ');
 }
 
-// Major and minor of the program's version, as plain digits.
-QString Programmkennung()
-{
-    const QStringList teile = Programm::Version.split(QLatin1Char('.'));
-    return QStringLiteral("Brevolux (R) V") + QString::number(teile.value(0).toInt()) +
-           QLatin1Char('.') + QString::number(teile.value(1).toInt());
-}
-
 // What one fancier's line shows in its last three fields.
 struct Benennungszahlen
 {
@@ -139,7 +131,7 @@ QString Züchterliste::Seitenkopf(int seite, int seiten) const
                 : QStringLiteral("Züchternummer/Name          Entfernung Gesetzt Preise Prozente "
                                  "Erste Letzte Med AS C");
     return QStringLiteral("ZÜCHTERZUSAMMENFASSUNG") + QString(m_breite - 39, u' ') +
-           Programmkennung() + Zeilenende + QString(22, u'=') + Zeilenende +
+           Programm::Kennung() + Zeilenende + QString(22, u'=') + Zeilenende +
            QStringLiteral("Flugnummer  : ") + QString::number(m_flug.nummer) + Zeilenende +
            QStringLiteral("Auflassort  : ") + m_flug.ortName + Zeilenende +
            QStringLiteral("Auflasszeit : ") + DatumFormatieren(m_flug.auflaß, u"dd.mm.yyyy hh:nn") +

@@ -3,7 +3,6 @@
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeiteingabe.h"
-#include "Ergebnisspalten.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"

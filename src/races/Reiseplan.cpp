@@ -1,6 +1,8 @@
 #include "Reiseplan.h"
 
 #include "Datenbankverbindung.h"
+#include "Datumsformat.h"
+#include "Texthelfer.h"
 
 namespace Reiseplan {
 
@@ -21,6 +23,30 @@ QString AltersfremdBedingung(int art)
 }
 
 } // namespace
+
+QString FlugartText(qint64 art)
+{
+    switch (art) {
+    case Hauptreise:
+        return QStringLiteral("Hauptreise");
+    case Herbstreise:
+        return QStringLiteral("Herbstreise");
+    case Jungtierreise:
+        return QStringLiteral("Jungtierreise");
+    default:
+        return {};
+    }
+}
+
+QString FlugEintragText(const QVariant& nummer, const QVariant& ortName, const QVariant& auflaß,
+                        const QVariant& art)
+{
+    const QString flugart = art.isNull() ? QString() : FlugartText(art.toLongLong());
+    return TextAusrichten(nummer, 5) + TextAusrichten(ortName, 20) +
+           DatumFormatieren(auflaß.toDateTime(), u"dd. mmm  ") +
+           DatumFormatieren(auflaß.toDateTime(), u"hh:nn") +
+           (flugart.isEmpty() ? QString() : QStringLiteral("  ") + flugart);
+}
 
 bool Altersfremde(Datenbankverbindung& db, int flugnummer, int art)
 {

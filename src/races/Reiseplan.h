@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QVariant>
 #include <optional>
 
 class Datenbankverbindung;
@@ -12,6 +13,15 @@ namespace Reiseplan {
 // birds, a young-bird race young birds only. Young birds are pigeons whose `Jahrgang` is the
 // last two digits of the current year (Zeitdienst).
 enum Flugart : int { Hauptreise = 0, Herbstreise = 1, Jungtierreise = 2 };
+
+// The text of a race type ("Hauptreise"); empty outside 0 to 2.
+QString FlugartText(qint64 art);
+
+// One race as the race lists show it: number in 5, site name in 20, "dd. mmm  ", "hh:nn" and
+// the race type after two blanks. An empty number or name is a blank filled to its width; a
+// longer value is not cut. The first 25 characters are number and site.
+QString FlugEintragText(const QVariant& nummer, const QVariant& ortName, const QVariant& auflaß,
+                        const QVariant& art);
 
 // Medal classes (`Flüge.Medaille`): 0 none, 1 bronze, 2 silver, 3 gold, 4 sports clock.
 inline constexpr int MedailleKeine = 0;

@@ -20,9 +20,7 @@ namespace {
 
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 
-// The entries of the race-type and medal lists; a position is the stored value.
-const QStringList flugarten{QStringLiteral("Hauptreise"), QStringLiteral("Herbstreise"),
-                            QStringLiteral("Jungtierreise")};
+// The entries of the medal list; a position is the stored value.
 const QStringList medaillen{QStringLiteral("Keine"), QStringLiteral("Bronze"),
                             QStringLiteral("Silber"), QStringLiteral("Gold"),
                             QStringLiteral("Sportuhr")};
@@ -56,7 +54,8 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
     Tage = Ziffernfeld(rahmen, QStringLiteral("Tage"), 1);
     Art = new QComboBox(rahmen);
     Art->setObjectName(QStringLiteral("Art"));
-    Art->addItems(flugarten);
+    for (int art : {Reiseplan::Hauptreise, Reiseplan::Herbstreise, Reiseplan::Jungtierreise})
+        Art->addItem(Reiseplan::FlugartText(art));
     Art->setCurrentIndex(-1);
     medaillie = new QComboBox(rahmen);
     medaillie->setObjectName(QStringLiteral("medaillie"));

@@ -30,3 +30,8 @@ float KommazahlLesen(const QString& text)
         throw Fehler(Fehlernummer::Überlauf);
     return static_cast<float>(wert);
 }
+
+QString Dezimal(double wert, int stellen)
+{
+    return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
+}

@@ -11,3 +11,6 @@ double KommazahlLesenDoppelt(const QString& text);
 
 // The same, as a single-precision value.
 float KommazahlLesen(const QString& text);
+
+// A number with a fixed count of decimals and the decimal comma, the system locale aside.
+QString Dezimal(double wert, int stellen);

@@ -5,6 +5,7 @@
 #include "Einstellungsschluessel.h"
 #include "Hauptlistenspalten.h"
 #include "Koordinaten.h"
+#include "Reiseplan.h"
 #include "Ringnummern.h"
 #include "RundenGerade.h"
 #include "Texthelfer.h"
@@ -62,20 +63,6 @@ QString verband(const Feldzugriff& taube)
 QString jahrgang(const Feldzugriff& taube, int breite)
 {
     return rechts(ziffern(taube, QStringLiteral("Jahrgang"), 2), breite);
-}
-
-QString reiseart(qint64 art)
-{
-    switch (art) {
-    case 0:
-        return QStringLiteral("Hauptreise");
-    case 1:
-        return QStringLiteral("Herbstreise");
-    case 2:
-        return QStringLiteral("Jungtierreise");
-    default:
-        return {};
-    }
 }
 
 // A date column that keeps its width when the value is missing.
@@ -454,7 +441,7 @@ QString FlugzeileF(const Feldzugriff& flug)
            rechts(flug.Wert(QStringLiteral("VID")), 4) + QStringLiteral("  ") +
            datum(auflaß, QStringLiteral("dd. mmm'yy ")) +
            datum(auflaß, QStringLiteral("hh:nn   ")) +
-           links(reiseart(zahl(flug, QStringLiteral("Art"))), 15) +
+           links(Reiseplan::FlugartText(zahl(flug, QStringLiteral("Art"))), 15) +
            links(Medaillenklasse(zahl(flug, QStringLiteral("Medaille"))), 10);
 }
 
