@@ -156,8 +156,7 @@ QWidget* frmflugdetails::BenennungenAufbauen()
     frmBenennungen =
         Steuerelement(new QGroupBox(QStringLiteral("Benennungen"), this), "frmBenennungen");
     medaillie = Steuerelement(new QComboBox(frmBenennungen), "medaillie");
-    for (int klasse = 0; klasse <= 4; ++klasse)
-        medaillie->addItem(Medaillenklasse(klasse));
+    medaillie->addItems(Medaillenklassen());
     medaillie->setCurrentIndex(-1);
     auto* gitter = new QGridLayout(frmBenennungen);
     gitter->addWidget(new QLabel(QStringLiteral("Medaillien Flug:"), frmBenennungen), 0, 0);
