@@ -388,6 +388,30 @@ TEST_F(frmflugdetailsTest, the_time_out_is_written_as_its_leading_number)
     }
 }
 
+// A time-out beyond the whole-number range stops the take-over before any key is written.
+TEST_F(frmflugdetailsTest, a_time_out_beyond_the_range_writes_nothing)
+{
+    const QByteArray vorher = Dateiinhalt(ini);
+    bool offen = false;
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmflugdetails"), [&](QWidget* w) {
+        auto& d = *static_cast<frmflugdetails*>(w);
+        d.TimeoutLimit->setText(QStringLiteral("9e9"));
+        Übernehmen(d);
+        offen = d.isVisible();
+        d.reject();
+    });
+
+    EXPECT_FALSE(FlugangabenAbfragen(0));
+
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(Dateiinhalt(ini), vorher);
+    EXPECT_EQ(AktFlugnummer, 0);
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
+        QStringLiteral("Fehler 6 ist in der Prozedur 'cmduebernehmen_Click' aufgetreten!")));
+}
+
 // Without a serial port the lists offer none, and the Plova port stays as it was stored.
 TEST_F(frmflugdetailsTest, without_a_port_the_plova_port_stays_as_stored)
 {
