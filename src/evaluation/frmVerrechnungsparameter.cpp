@@ -101,7 +101,8 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}));
 
-    for (QLineEdit* feld : {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
+    for (QLineEdit* feld :
+         {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
         NurDezimal(feld);
     m_zeitfelder = {NZeitvon, NZeitbis};
     // The key rules and the label on leaving act before the dialog is shown, too.
