@@ -14,7 +14,7 @@ class Datenbankverbindung;
 namespace Wetterfeld {
 
 inline constexpr int Breite = 45;
-inline constexpr char16_t Trenner[] = u"-#-";
+inline constexpr QLatin1String Trenner("-#-");
 
 // The two weather texts: at the release site (`WetterA`) and at home (`WetterH`).
 struct Wetter
