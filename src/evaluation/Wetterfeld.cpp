@@ -12,9 +12,8 @@ qsizetype Zeichenstelle(QStringView text, qsizetype zeichen)
 {
     qsizetype i = 0;
     for (; i < text.size() && zeichen > 0; --zeichen)
-        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
-                 ? 2
-                 : 1;
+        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                              : 1;
     return i;
 }
 
