@@ -11,9 +11,11 @@ namespace {
 qsizetype Zeichenstelle(QStringView text, qsizetype zeichen)
 {
     qsizetype i = 0;
-    for (; i < text.size() && zeichen > 0; --zeichen)
-        i += text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                              : 1;
+    for (; i < text.size() && zeichen > 0; --zeichen) {
+        const bool paar =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        i += paar ? 2 : 1;
+    }
     return i;
 }
 
