@@ -116,9 +116,6 @@ bool frmAslistedet::eventFilter(QObject* objekt, QEvent* ereignis)
     return Datenmaske::eventFilter(objekt, ereignis);
 }
 
-Aslisteneinstellungen::Aslisteneinstellungen() = default;
-Aslisteneinstellungen::~Aslisteneinstellungen() = default;
-
 void Aslisteneinstellungen::Zeigen()
 {
     if (!m_dialog)

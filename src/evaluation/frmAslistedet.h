@@ -50,11 +50,6 @@ private:
 class Aslisteneinstellungen
 {
 public:
-    Aslisteneinstellungen();
-    ~Aslisteneinstellungen();
-    Aslisteneinstellungen(const Aslisteneinstellungen&) = delete;
-    Aslisteneinstellungen& operator=(const Aslisteneinstellungen&) = delete;
-
     // Shows the dialog modally and returns when it ends. The caller always goes on, however it
     // ended, and reads `AnzTauben` and `ListSort` from the section afterwards.
     void Zeigen();
