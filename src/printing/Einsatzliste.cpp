@@ -27,7 +27,8 @@ constexpr int Anzahl_Einsätze = static_cast<int>(std::size(einsatzschlüssel));
 // A number with at least `stellen` digits; a missing one keeps its place as blanks.
 QString ziffern(const QVariant& wert, int stellen)
 {
-    return wert.isNull() ? QString(stellen, QLatin1Char(' ')) : MitNullen(wert.toLongLong(), stellen);
+    return wert.isNull() ? QString(stellen, QLatin1Char(' '))
+                         : MitNullen(wert.toLongLong(), stellen);
 }
 
 QString jahr(const QVariant& jahrgang)
@@ -97,13 +98,13 @@ Daten Lesen(Datenbankverbindung& db, qint32 züchterID, bool nurJungtauben)
         return daten;
 
     Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr, Name FROM RV"));
-    Datensatzgruppe züchter = db.Abfrage(
-        QStringLiteral("SELECT VNr, ZNr, Name, Länge, Breite FROM Züchter WHERE ID=?"),
-        {züchterID});
+    Datensatzgruppe züchter =
+        db.Abfrage(QStringLiteral("SELECT VNr, ZNr, Name, Länge, Breite FROM Züchter WHERE ID=?"),
+                   {züchterID});
     if (rv.Ende() || züchter.Ende())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    daten.kopf = {rv.Wert("KVNr"),    rv.Wert("RVNr"),      rv.Wert("Name"),
-                  züchter.Wert("VNr"), züchter.Wert("ZNr"),  züchter.Wert("Name"),
+    daten.kopf = {rv.Wert("KVNr"),       rv.Wert("RVNr"),       rv.Wert("Name"),
+                  züchter.Wert("VNr"),   züchter.Wert("ZNr"),   züchter.Wert("Name"),
                   züchter.Wert("Länge"), züchter.Wert("Breite")};
     return daten;
 }
@@ -111,8 +112,8 @@ Daten Lesen(Datenbankverbindung& db, qint32 züchterID, bool nurJungtauben)
 QString Ringfeld(const Ring& ring)
 {
     // A pigeon without a sex letter counts as a cock: its place stays blank.
-    const QString geschlecht = NullZuLeer(ring.geschlecht).isEmpty() ? QStringLiteral(" ")
-                                                                     : NullZuLeer(ring.geschlecht);
+    const QString geschlecht =
+        NullZuLeer(ring.geschlecht).isEmpty() ? QStringLiteral(" ") : NullZuLeer(ring.geschlecht);
     QString feld;
     if (ring.verband.toLongLong() == 0 && !ring.verband.isNull()) {
         feld = TextAusrichten(ring.land, 2, false) + jahr(ring.jahrgang) +

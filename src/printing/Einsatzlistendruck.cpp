@@ -82,9 +82,9 @@ void EinsatzlisteDrucken(qint32 züchterID, bool nurJungtauben)
 
     qint16 exemplare = 0;
     if (Schritt([&] {
-            exemplare = AlsInteger(FührendeZahl(
-                InputBox(QStringLiteral("Geben Sie die Anzahl der Exemplare ein:"),
-                         QStringLiteral("Exemplare"), QStringLiteral("1"))));
+            exemplare = AlsInteger(
+                FührendeZahl(InputBox(QStringLiteral("Geben Sie die Anzahl der Exemplare ein:"),
+                                      QStringLiteral("Exemplare"), QStringLiteral("1"))));
         }) == Ausgang::Abgebrochen)
         return abbrechen();
     if (exemplare == 0)

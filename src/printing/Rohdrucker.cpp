@@ -76,8 +76,8 @@ public:
     {
         // No shell: the queue's name is one argument whatever it holds.
         QProcess lp;
-        lp.start(QStringLiteral("lp"),
-                 {QStringLiteral("-d"), m_warteschlange, QStringLiteral("-o"), QStringLiteral("raw")});
+        lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), m_warteschlange, QStringLiteral("-o"),
+                                        QStringLiteral("raw")});
         if (!lp.waitForStarted())
             throw Fehler(Fehlernummer::Druckerfehler,
                          QStringLiteral("Der Befehl lp lässt sich nicht starten (%1).")
@@ -93,11 +93,11 @@ public:
         }
         if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
             const QString meldung = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
-            throw Fehler(Fehlernummer::Druckerfehler,
-                         meldung.isEmpty()
-                             ? QStringLiteral("Der Befehl lp endete mit dem Code %1.")
-                                   .arg(lp.exitCode())
-                             : meldung);
+            throw Fehler(
+                Fehlernummer::Druckerfehler,
+                meldung.isEmpty()
+                    ? QStringLiteral("Der Befehl lp endete mit dem Code %1.").arg(lp.exitCode())
+                    : meldung);
         }
         m_auftrag.clear();
     }

@@ -113,8 +113,7 @@ qint64 FreierSpeicher(const QString& datei)
 Schreibdatei::Schreibdatei(QString pfad, bool gerät) : m_pfad(std::move(pfad)), m_gerät(gerät)
 {
     m_datei = ::open(QFile::encodeName(m_pfad).constData(),
-                     gerät ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                     0666);
+                     gerät ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_datei < 0)
         DateifehlerWerfen(m_pfad);
 }
