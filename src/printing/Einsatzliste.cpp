@@ -7,6 +7,7 @@
 #include "Koordinaten.h"
 #include "Texthelfer.h"
 
+#include <iterator>
 #include <optional>
 
 namespace Einsatzliste {

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <functional>
 #include <map>
 
 namespace {
@@ -329,6 +328,32 @@ TEST_F(Einsatzlistendruck, a_number_of_copies_beyond_16_bits_asks_abort_retry_or
         dialoge->eingaben.clear();
         dialoge->antworten.clear();
     }
+}
+
+TEST_F(Einsatzlistendruck, a_failed_reading_asks_and_prints_nothing)
+{
+    Tauben(1);
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+    const QString bericht = QStringLiteral(
+        "Fehler 3021 ist aufgetreten!\nKein aktueller Datensatz.\nVorgang abbrechen?");
+    struct Fall
+    {
+        std::initializer_list<int> antworten;
+        QStringList texte;
+    };
+    const Fall fälle[] = {
+        {{vbIgnore}, {bericht}},
+        {{vbAbort}, {bericht, QStringLiteral("Es wurden 0 gedruckt.")}},
+        {{vbRetry, vbAbort}, {bericht, bericht, QStringLiteral("Es wurden 0 gedruckt.")}},
+    };
+    for (const Fall& fall : fälle) {
+        dialoge->meldungen.clear();
+        dialoge->Antworten(fall.antworten);
+        EinsatzlisteDrucken(jürgen, false);
+        EXPECT_EQ(dialoge->texte(), fall.texte);
+        EXPECT_TRUE(dialoge->eingabeFragen.isEmpty());
+    }
+    EXPECT_FALSE(Ausgegeben());
 }
 
 TEST_F(Einsatzlistendruck, a_line_that_fails_once_is_written_again_left_out_or_ends_the_job)
