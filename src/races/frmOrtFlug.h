@@ -54,7 +54,6 @@ public:
     // A line about the data to assign; empty unless the caller writes it.
     QLabel* Ort = nullptr;
 
-    void cmdOK_Click();
     // Cancel: no current item, then closed; also Esc and the close box.
     void reject() override;
 
