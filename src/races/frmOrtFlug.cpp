@@ -16,8 +16,10 @@
 
 namespace {
 
-// The race list: reports every character key after the list has handled it (a space toggles
-// the current item's selection), as the selection rule must see the selection it left.
+// The race list. It reports every character key after it has handled it (a space toggles
+// the current item's selection), as the selection rule must see the selection it left. Gaining
+// the focus leaves it without a current item when it had none: Qt would make the first item
+// current, and a picker shown again after a cancel would hand it back on OK.
 class Flugliste : public QListWidget
 {
 public:
@@ -30,6 +32,14 @@ protected:
         QListWidget::keyPressEvent(taste);
         if (!taste->text().isEmpty() && taste->text().front().isPrint() && nachZeichen)
             nachZeichen();
+    }
+
+    void focusInEvent(QFocusEvent* ereignis) override
+    {
+        const bool ohneAktuelles = !currentIndex().isValid();
+        QListWidget::focusInEvent(ereignis);
+        if (ohneAktuelles)
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
 };
 
