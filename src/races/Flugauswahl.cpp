@@ -8,10 +8,11 @@ namespace Flugauswahl {
 QList<Flugeintrag> Flugeinträge(Datenbankverbindung& db)
 {
     QList<Flugeintrag> einträge;
-    Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT Flüge.Nummer,Flüge.Auflaß,Flüge.Art,Orte.Name "
-                                                   "FROM Flüge "
-                                                   "JOIN Orte ON Flüge.OrtID=Orte.ID "
-                                                   "ORDER BY Flüge.Nummer"));
+    Datensatzgruppe rs =
+        db.Abfrage(QStringLiteral("SELECT Flüge.Nummer,Flüge.Auflaß,Flüge.Art,Orte.Name "
+                                  "FROM Flüge "
+                                  "JOIN Orte ON Flüge.OrtID=Orte.ID "
+                                  "ORDER BY Flüge.Nummer"));
     for (; !rs.Ende(); rs.ZumNächsten())
         einträge.append({static_cast<int>(rs.Zahl("Nummer")),
                          Reiseplan::FlugEintragText(rs.Wert("Nummer"), rs.Wert("Name"),

@@ -25,7 +25,7 @@ QList<Flugeintrag> Flugeinträge(Datenbankverbindung& db);
 // The list's selection after a click or a character key.
 struct Auswahl
 {
-    QList<int> markiert; // selected positions, ascending
+    QList<int> markiert;  // selected positions, ascending
     int letzterIndex = 0; // the position the user selected last
 };
 

@@ -44,8 +44,8 @@ frmfleiter::frmfleiter(const QString& tag, QWidget* parent) : Datenmaske(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    lblFLinfo = Beschriftung(this, QStringLiteral("Bitte wählen Sie den Flugleiter aus:"),
-                             "lblFLinfo");
+    lblFLinfo =
+        Beschriftung(this, QStringLiteral("Bitte wählen Sie den Flugleiter aus:"), "lblFLinfo");
     cmbfg = Steuerelement(new QComboBox(this), "cmbfg");
     lblNummer = Beschriftung(this, QStringLiteral("Nummer:"), "lblNummer");
     txtnummer = Ziffernfeld(this, QStringLiteral("txtnummer"), 3);
@@ -124,7 +124,8 @@ void frmfleiter::Form_Activate()
         // No race manager stored: the number and year are typed instead.
         cmbfg->hide();
         lblFLinfo->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{lblNummer, txtnummer, lblstrich, txtLjahr})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{lblNummer, txtnummer, lblstrich, txtLjahr})
             w->show();
         txtnummer->setFocus();
     });

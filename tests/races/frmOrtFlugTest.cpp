@@ -174,8 +174,7 @@ TEST_F(frmOrtFlugTest, several_races_stay_selected_and_come_back_in_list_order)
         QTest::keyClick(&p, Qt::Key_O, Qt::AltModifier);
     });
     EXPECT_EQ(wahl.flugnummer, 4); // the item clicked last is current
-    EXPECT_EQ(wahl.markiert,
-              QList<Flugeintrag>({{2, Zeile(2)}, {4, Zeile(4)}, {5, Zeile(5)}}));
+    EXPECT_EQ(wahl.markiert, QList<Flugeintrag>({{2, Zeile(2)}, {4, Zeile(4)}, {5, Zeile(5)}}));
 }
 
 TEST_F(frmOrtFlugTest, a_double_click_takes_the_race_like_ok)
@@ -195,7 +194,8 @@ TEST_F(frmOrtFlugTest, a_double_click_takes_the_race_like_ok)
 TEST_F(frmOrtFlugTest, cancel_esc_and_the_close_box_choose_nothing)
 {
     const QList<std::pair<const char*, Dialogfuehrer::Schritt>> wege{
-        {"cancel button", [](QWidget* w) { QTest::mouseClick(Picker(w).cmdAbbrechen, Qt::LeftButton); }},
+        {"cancel button",
+         [](QWidget* w) { QTest::mouseClick(Picker(w).cmdAbbrechen, Qt::LeftButton); }},
         {"its access key", [](QWidget* w) { QTest::keyClick(w, Qt::Key_D, Qt::AltModifier); }},
         {"Esc", [](QWidget* w) { QTest::keyClick(Picker(w).Reiseplan, Qt::Key_Escape); }},
         {"close box", [](QWidget* w) { w->close(); }},
