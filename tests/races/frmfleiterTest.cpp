@@ -76,6 +76,17 @@ protected:
 
     static frmfleiter& Dialog(QWidget* w) { return *static_cast<frmfleiter*>(w); }
 
+    // The ways to leave the dialog without OK: its button, Esc in the focused box, the close box.
+    static QList<std::pair<const char*, Dialogfuehrer::Schritt>> Abbruchwege()
+    {
+        return {
+            {"cancel",
+             [](QWidget* w) { QTest::mouseClick(Dialog(w).cmdAbbrechen, Qt::LeftButton); }},
+            {"Esc", [](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Escape); }},
+            {"close box", [](QWidget* w) { w->close(); }},
+        };
+    }
+
     // Types into the focused box and moves on with Enter.
     static void Tippen(frmfleiter& d, const QString& text)
     {
@@ -248,12 +259,7 @@ TEST_F(frmfleiterTest, a_vanished_race_manager_closes_the_dialog_and_reloads_the
 
 TEST_F(frmfleiterTest, cancel_esc_and_the_close_box_save_nothing)
 {
-    const QList<std::pair<const char*, Dialogfuehrer::Schritt>> wege{
-        {"cancel", [](QWidget* w) { QTest::mouseClick(Dialog(w).cmdAbbrechen, Qt::LeftButton); }},
-        {"Esc", [](QWidget* w) { QTest::keyClick(Dialog(w).txtname, Qt::Key_Escape); }},
-        {"close box", [](QWidget* w) { w->close(); }},
-    };
-    for (const auto& [name, weg] : wege) {
+    for (const auto& [name, weg] : Abbruchwege()) {
         SCOPED_TRACE(name);
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmfleiter"), [weg](QWidget* w) {
@@ -300,12 +306,7 @@ TEST_F(frmfleiterTest, pick_lists_the_managers_by_id_and_hands_back_the_stored_n
 
 TEST_F(frmfleiterTest, pick_cancelled_in_any_way_hands_back_nothing)
 {
-    const QList<std::pair<const char*, Dialogfuehrer::Schritt>> wege{
-        {"cancel", [](QWidget* w) { QTest::mouseClick(Dialog(w).cmdAbbrechen, Qt::LeftButton); }},
-        {"Esc", [](QWidget* w) { QTest::keyClick(Dialog(w).cmbfg, Qt::Key_Escape); }},
-        {"close box", [](QWidget* w) { w->close(); }},
-    };
-    for (const auto& [name, weg] : wege) {
+    for (const auto& [name, weg] : Abbruchwege()) {
         SCOPED_TRACE(name);
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmfleiter"), weg);
