@@ -134,11 +134,11 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}));
 
-    m_dezimalfelder = {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise};
+    for (QLineEdit* feld : {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
+        NurDezimal(feld);
     m_zeitfelder = {NZeitvon, NZeitbis};
     // The key rules and the label on leaving act before the dialog is shown, too.
-    for (QLineEdit* feld : {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Verrechnung,
-                            Prozent_Preise, NZeitvon, NZeitbis})
+    for (QLineEdit* feld : {Verrechnung, NZeitvon, NZeitbis})
         feld->installEventFilter(this);
 
     cmdok = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdok"));
@@ -264,18 +264,7 @@ bool frmVerrechnungsparameter::TasteFiltern(QLineEdit* feld, const QString& text
     // Editing keys, Enter, Esc and shortcuts carry no printable character and keep their use.
     if (text.size() != 1 || !text[0].isPrint())
         return false;
-    const QChar taste = text[0];
-    if (m_dezimalfelder.contains(feld)) {
-        const std::optional<QChar> zeichen = Dezimaltaste(feld->text(), taste);
-        if (zeichen == taste)
-            return false;
-        if (zeichen)
-            feld->insert(QString(*zeichen));
-        return true;
-    }
-    if (m_zeitfelder.contains(feld))
-        return !Zeittaste(taste);
-    return false;
+    return m_zeitfelder.contains(feld) && !Zeittaste(text[0]);
 }
 
 bool frmVerrechnungsparameter::eventFilter(QObject* objekt, QEvent* ereignis)
