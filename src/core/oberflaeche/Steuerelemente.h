@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -47,6 +48,13 @@ void Ziffernbreite(QLineEdit* feld, int twips = 0);
 // top-aligned, or as a row below them, right-aligned. A hidden button leaves no gap.
 QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
 QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe);
+
+// A row as the old windows' designs have it: the label's text with the boxes laid over its wide
+// gaps (ten blanks or more), in order; a box beyond the gaps follows the text, as wide as
+// `folgebreite` in the label's font. The row is wide enough for `längsterText` too, a longer
+// text the label may take on later. The label's access-key "&" takes no room.
+QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder,
+                     const QString& folgebreite, const QString& längsterText = {});
 
 // Tab (and so Enter) moves through the controls in this order.
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);
