@@ -10,6 +10,8 @@
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "frmTAZU.h"
+#include "frmBenannte.h"
+#include "frmGeld.h"
 #include "frmVerrechnungsparameter.h"
 
 #include <QMenuBar>
@@ -245,8 +247,10 @@ void FRMMAIN::OptionenUndInfoAnlegen()
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });
     m->addSeparator();
-    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
-    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
+    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"),
+                                     [] { BenennungsparameterBearbeiten(); });
+    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"),
+                                [] { GeldspielsätzeBearbeiten(); });
     m->addSeparator();
     mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"), [] { Startaufruf.frmRV(); });
 
