@@ -133,12 +133,12 @@ frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
                                         {Taubenanzahl[0], Taubenanzahl[1]},
                                         QStringLiteral("0000000")));
 
-    SiegFürAlle = Steuerelement(
-        new QCheckBox(QStringLiteral("Benennung für Sieg1 für alle gesetzten Tauben setzen"), Panel),
-        "SiegFürAlle");
-    TotoFürAlle = Steuerelement(
-        new QCheckBox(QStringLiteral("Benennung für Toto für alle gesetzten Tauben setzen"), Panel),
-        "TotoFürAlle");
+    SiegFürAlle =
+        new QCheckBox(QStringLiteral("Benennung für Sieg1 für alle gesetzten Tauben setzen"), Panel);
+    SiegFürAlle->setObjectName(QStringLiteral("SiegFürAlle"));
+    TotoFürAlle =
+        new QCheckBox(QStringLiteral("Benennung für Toto für alle gesetzten Tauben setzen"), Panel);
+    TotoFürAlle->setObjectName(QStringLiteral("TotoFürAlle"));
     auto* panelSpalte = new QVBoxLayout(Panel);
     panelSpalte->addWidget(satzgeld);
     panelSpalte->addWidget(serienkontrolle);
