@@ -40,16 +40,15 @@ constexpr std::array<Zeile, 8> Zeilen{{
      "( Plova = WM, Atis = W, Brikon = WS, TauRIS = 7, Unikon = W )", true, "8"},
     {2, "Präsidentenpokal", "( Plova = PP, Atis = P, Brikon = PP, TauRIS = 6, Unikon = P )", true,
      "4"},
-    {7, "Medaillen", "( Plova = MED, Atis = M, Brikon = MD, TauRIS = 5, Unikon = M )", false,
-     "10"},
+    {7, "Medaillen", "( Plova = MED, Atis = M, Brikon = MD, TauRIS = 5, Unikon = M )", false, "10"},
     {3, "1. RV-interne Benennung",
      "( Plova = VI1 / A, Atis = R1, Brikon = B1, TauRIS = 4, Unikon = A )", true, "8"},
     {4, "2. RV-interne Benennung",
      "( Plova = VI2 / B, Atis = R2, Brikon = B2, TauRIS = 3, Unikon = B )", false, std::nullopt},
     {5, "3. RV-interne Benennung",
      "( Plova = VI3 / C, Atis = R3, Brikon = B3, TauRIS = 2, Unikon = C )", false, std::nullopt},
-    {6, "4. RV-interne Benennung",
-     "( nur eine Variante von Plova = D, TauRIS = 1, Unikon = D )", false, std::nullopt},
+    {6, "4. RV-interne Benennung", "( nur eine Variante von Plova = D, TauRIS = 1, Unikon = D )",
+     false, std::nullopt},
 }};
 
 // The standard medal maxima of Bronze, Silber, Gold, Sportuhr.
@@ -101,9 +100,9 @@ frmBenannte::frmBenannte(QWidget* parent) : Datenmaske(parent)
                 Medaillenklassen[k] = Textfeld(kontrolle, Medaillengrenze(k + 1), 2);
                 Feldbreite(Medaillenklassen[k], QStringLiteral("00"));
                 klassen->addWidget(Medaillenklassen[k]);
-                klassen->addWidget(new QLabel(
-                    QStringLiteral("( ") + Medaillenklasse(k + 1) + QStringLiteral(" )"),
-                    kontrolle));
+                klassen->addWidget(
+                    new QLabel(QStringLiteral("( ") + Medaillenklasse(k + 1) + QStringLiteral(" )"),
+                               kontrolle));
             }
             klassen->addStretch();
             raster->addLayout(klassen, rasterzeile++, 1, 1, 2);
@@ -135,8 +134,8 @@ frmBenannte::frmBenannte(QWidget* parent) : Datenmaske(parent)
     vorlageZeile->addWidget(cmdVorlageLoad);
     vorlageZeile->addStretch();
 
-    cmdZurücksetzen = Knopf(kontrolle, QStringLiteral("&Alle zurücksetzen"),
-                            QStringLiteral("cmdZurücksetzen"));
+    cmdZurücksetzen =
+        Knopf(kontrolle, QStringLiteral("&Alle zurücksetzen"), QStringLiteral("cmdZurücksetzen"));
     cmdStandard = Knopf(kontrolle, QStringLiteral("&Standardwerte wiederherstellen"),
                         QStringLiteral("cmdStandard"));
     auto* kontrolleSpalte = new QVBoxLayout(kontrolle);

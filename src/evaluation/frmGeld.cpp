@@ -121,9 +121,9 @@ frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
         new QCheckBox(QStringLiteral("An&zahl der Tauben in den Serien prüfen:"), serienkontrolle),
         "SerienCheck");
     for (int i = 0; i < 2; ++i)
-        Taubenanzahl[i] = Ziffernfeld(serienkontrolle,
-                                      QStringLiteral("Taubenanzahl(%1)").arg(i + 1),
-                                      9); // nine digits: a whole number the limit check reads
+        Taubenanzahl[i] =
+            Ziffernfeld(serienkontrolle, QStringLiteral("Taubenanzahl(%1)").arg(i + 1),
+                        9); // nine digits: a whole number the limit check reads
     auto* taubenanzahl = Beschriftung(
         serienkontrolle, QStringLiteral("Tauben&anzahl in der Serie A:             B:"),
         Taubenanzahl[0]);
@@ -133,8 +133,8 @@ frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
                                         {Taubenanzahl[0], Taubenanzahl[1]},
                                         QStringLiteral("0000000")));
 
-    SiegFürAlle =
-        new QCheckBox(QStringLiteral("Benennung für Sieg1 für alle gesetzten Tauben setzen"), Panel);
+    SiegFürAlle = new QCheckBox(
+        QStringLiteral("Benennung für Sieg1 für alle gesetzten Tauben setzen"), Panel);
     SiegFürAlle->setObjectName(QStringLiteral("SiegFürAlle"));
     TotoFürAlle =
         new QCheckBox(QStringLiteral("Benennung für Toto für alle gesetzten Tauben setzen"), Panel);
@@ -154,8 +154,8 @@ frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
     außen->setSpacing(0);
     außen->addWidget(Register);
     außen->addWidget(Panel);
-    außen->addSpacing(style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::Frame,
-                                             Qt::Vertical));
+    außen->addSpacing(
+        style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::Frame, Qt::Vertical));
     außen->addLayout(Knopfzeile({cmdok, cmdabbrechen}));
     außen->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -200,8 +200,8 @@ void frmGeld::Form_Load()
     const QString kopie = Arbeitskopie();
     if (DateiExistiert(programmIni)) {
         Schritt([&] { DateiEntfernen(kopie); });
-        m_kopieGültig = Schritt([&] { DateiKopieren(programmIni, kopie); }) &&
-                        QFileInfo(kopie).isReadable();
+        m_kopieGültig =
+            Schritt([&] { DateiKopieren(programmIni, kopie); }) && QFileInfo(kopie).isReadable();
     } else {
         // Without a program ini the copy starts empty: a copy left from an interrupted run
         // must not reach the program ini through OK.

@@ -98,8 +98,8 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     auto* ranglisteZeilen = new QVBoxLayout(rangliste);
     const QString zeit = QStringLiteral("00:00:000");
     // Room for the longer texts the Zeitverrechnung label takes on.
-    ranglisteZeilen->addWidget(
-        Lückenzeile(rangliste, Label[4], {Verrechnung}, zeit, Label[4]->text() + QStringLiteral("000000")));
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[4], {Verrechnung}, zeit,
+                                           Label[4]->text() + QStringLiteral("000000")));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[5], {Prozent_Preise}, zeit));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[6], {Uhrenkontrolle}, zeit));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}, zeit));

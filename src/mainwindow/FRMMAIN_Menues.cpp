@@ -9,9 +9,9 @@
 #include "MDBExport.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
-#include "frmTAZU.h"
 #include "frmBenannte.h"
 #include "frmGeld.h"
+#include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
 #include <QMenuBar>

@@ -4,6 +4,7 @@
 #include "BenennungenPruefen.h"
 #include "Datenbank.h"
 #include "Dialogfuehrer.h"
+#include "Eingabehilfen.h"
 #include "Globale.h"
 #include "frmBenannte.h"
 #include "frmGeld.h"
@@ -25,18 +26,6 @@ protected:
         ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
         AktFlugnummer = 1;
         FlugMedaille = 0;
-    }
-
-    static void Tippen(QLineEdit* feld, const QString& text)
-    {
-        feld->setFocus();
-        QTest::keyClicks(feld, text);
-    }
-
-    static void Ankreuzen(QCheckBox* kästchen)
-    {
-        kästchen->setFocus();
-        QTest::keyClick(kästchen, Qt::Key_Space);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "frmBenannte.h"
 #include "Abwarten.h"
+#include "Eingabehilfen.h"
 #include "Globale.h"
 #include "Testhauptfenster.h"
 #include "Testumgebung.h"
@@ -67,20 +68,10 @@ protected:
     // entered (which selects its text) and typed over.
     static void Setzen(frmBenannte& d, int zeile, bool an, const QString& text)
     {
-        if (d.Check[zeile]->isChecked() != an) {
-            d.Check[zeile]->setFocus();
-            QTest::keyClick(d.Check[zeile], Qt::Key_Space);
-        }
+        if (d.Check[zeile]->isChecked() != an)
+            Ankreuzen(d.Check[zeile]);
         if (d.Max[zeile]->isEnabled())
             Tippen(d.Max[zeile], text);
-    }
-
-    static void Tippen(QLineEdit* feld, const QString& text)
-    {
-        feld->setFocus();
-        QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(feld, Qt::Key_Delete);
-        QTest::keyClicks(feld, text);
     }
 
     // An access key pressed in the control with the focus; its button clicks once its pressed
@@ -231,8 +222,8 @@ TEST_F(Benannte, the_standard_values_and_the_reset_change_the_boxes_only_until_o
     d->cmdok->click();
     const Iniabschnitt ini = ProgrammIni.Abschnitte({QStringLiteral("Benennungen")}).first();
     QStringList gespeichert;
-    for (const char* schlüssel : {"VBCheck", "VBMax", "MEDCheck", "MEDMax", "Silber", "DCheck",
-                                  "DMax", "BMax", "CMax"})
+    for (const char* schlüssel :
+         {"VBCheck", "VBMax", "MEDCheck", "MEDMax", "Silber", "DCheck", "DMax", "BMax", "CMax"})
         gespeichert << ini.StringValue(QString::fromLatin1(schlüssel));
     EXPECT_EQ(gespeichert, QStringList({"0", "8", "0", "10", "8", "0", "3", "5", "0"}));
 }
@@ -367,8 +358,7 @@ TEST_F(Benannte, maximum_boxes_take_two_digits_medal_class_boxes_any_two_charact
         QTest::mouseClick(feld, Qt::LeftButton, {}, QPoint(feld->width() - 4, feld->height() / 2));
         QApplication::processEvents();
         EXPECT_TRUE(feld->hasFocus());
-        EXPECT_EQ(feld->selectedText(),
-                  feld == d->Max[A] ? QStringLiteral("8") : QString())
+        EXPECT_EQ(feld->selectedText(), feld == d->Max[A] ? QStringLiteral("8") : QString())
             << feld->objectName().toStdString();
     }
 }
@@ -391,14 +381,13 @@ TEST_F(Benannte, enter_walks_the_tab_order_and_presses_no_button)
         }
     }
     // "Speichern" is disabled for "Keine" and so passed over.
-    EXPECT_EQ(weg, QStringList({"VBCheck",  "VBMax",    "WPCheck",         "WPMax",
-                                "PPCheck",  "PPMax",    "MEDCheck",        "MEDMax",
-                                "ACheck",   "AMax",     "BCheck",          "BMax",
-                                "CCheck",   "CMax",     "DCheck",          "DMax",
-                                "cmdZurücksetzen",      "cmdStandard",     "cmdok",
-                                "cmdabbrechen",         "Bronze",          "Silber",
-                                "Gold",     "Sportuhr", "medaillie",       "cmdVorlageLoad",
-                                "VBCheck"}));
+    EXPECT_EQ(weg, QStringList({"VBCheck",         "VBMax",          "WPCheck",  "WPMax",
+                                "PPCheck",         "PPMax",          "MEDCheck", "MEDMax",
+                                "ACheck",          "AMax",           "BCheck",   "BMax",
+                                "CCheck",          "CMax",           "DCheck",   "DMax",
+                                "cmdZurücksetzen", "cmdStandard",    "cmdok",    "cmdabbrechen",
+                                "Bronze",          "Silber",         "Gold",     "Sportuhr",
+                                "medaillie",       "cmdVorlageLoad", "VBCheck"}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->Check[D]->isChecked());
     EXPECT_EQ(d->medaillie->currentIndex(), 0);

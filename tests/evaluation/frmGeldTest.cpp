@@ -2,6 +2,7 @@
 #include "Abwarten.h"
 #include "Codepage.h"
 #include "Dialogfuehrer.h"
+#include "Eingabehilfen.h"
 #include "Globale.h"
 #include "Testhauptfenster.h"
 #include "Testumgebung.h"
@@ -18,10 +19,10 @@ namespace {
 
 // The keys of a game's section in their write order.
 const QStringList spielschlüssel{
-    "Klasse1", "Klasse2", "Klasse3", "Klasse4",  "Klasse5",     "Klasse6",  "Klasse7",
-    "Klasse8", "Klasse9", "Poul1",   "Sieg1",    "Poul2",       "Sieg2",    "Poul3",
-    "Sieg3",   "Poul4",   "Sieg4",   "Toto",     "SerienA",     "SerienB",  "TaubenA",
-    "TaubenB", "SerienCheck", "Korbgeld", "Liste", "Sieg für Alle", "Toto für Alle"};
+    "Klasse1", "Klasse2",     "Klasse3",  "Klasse4", "Klasse5",       "Klasse6",      "Klasse7",
+    "Klasse8", "Klasse9",     "Poul1",    "Sieg1",   "Poul2",         "Sieg2",        "Poul3",
+    "Sieg3",   "Poul4",       "Sieg4",    "Toto",    "SerienA",       "SerienB",      "TaubenA",
+    "TaubenB", "SerienCheck", "Korbgeld", "Liste",   "Sieg für Alle", "Toto für Alle"};
 
 const QString serienmeldung =
     QStringLiteral("Wenn Sie die Anzahl der Tauben in Serien prüfen wollen, dann müssen auch Sie "
@@ -61,20 +62,6 @@ protected:
     }
     QString Kopie() const { return Datei(QStringLiteral("geld.ini")); }
 
-    // The box entered (its text selected) and typed over.
-    static void Tippen(QLineEdit* feld, const QString& text)
-    {
-        feld->setFocus();
-        QTest::keyClick(feld, Qt::Key_Delete);
-        QTest::keyClicks(feld, text);
-    }
-
-    static void Ankreuzen(QCheckBox* kästchen)
-    {
-        kästchen->setFocus();
-        QTest::keyClick(kästchen, Qt::Key_Space);
-    }
-
     static void Reiter(frmGeld& d, int spiel)
     {
         QTest::mouseClick(d.Register, Qt::LeftButton, {}, d.Register->tabRect(spiel - 1).center());
@@ -102,7 +89,8 @@ TEST_F(Geld, ok_without_sections_writes_all_five_the_shown_games_switches_as_zer
     IniSchreiben("[Korbgeld]\r\nKorbgeld=1,00\r\nListe=2,50\r\n");
     {
         auto d = Öffnen();
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Parameter und Beträge für Geldspiele festlegen"));
+        EXPECT_EQ(d->windowTitle(),
+                  QStringLiteral("Parameter und Beträge für Geldspiele festlegen"));
         QStringList reiter;
         for (int i = 0; i < d->Register->count(); ++i)
             reiter << d->Register->tabText(i);
@@ -172,10 +160,8 @@ TEST_F(Geld, the_series_check_stops_a_tab_switch_and_ok_on_the_game_shown)
         bool gültig;
     };
     const Fall fälle[] = {
-        {"A only", true, "6", "", false},
-        {"B only", true, "", "6", false},
-        {"zeros", true, "0", "00", false},
-        {"both", true, "1", "6", true},
+        {"A only", true, "6", "", false},   {"B only", true, "", "6", false},
+        {"zeros", true, "0", "00", false},  {"both", true, "1", "6", true},
         {"unchecked", false, "", "", true},
     };
     for (const Fall& fall : fälle) {
@@ -294,12 +280,13 @@ TEST_F(Geld, amounts_are_rewritten_on_leaving_and_keys_are_filtered)
     {
         QString tasten, gezeigt;
     };
-    const Fall beträge[] = {
-        {"1,5", "1,50"}, {"2", "2,00"},   {",5", "0,50"},    {".5", "0,50"},
-        {"1.5", "1,50"}, {"1,5.5,", "1,55"}, {"a1b2", "12,00"}, {"3,456", "3,46"},
-        {".", ","}, // no number: the box keeps its text
-        {"", ""},
-    };
+    const Fall beträge[] =
+        {
+            {"1,5", "1,50"},   {"2", "2,00"},     {",5", "0,50"},
+            {".5", "0,50"},    {"1.5", "1,50"},   {"1,5.5,", "1,55"},
+            {"a1b2", "12,00"}, {"3,456", "3,46"}, {".", ","}, // no number: the box keeps its text
+            {"", ""},
+        };
     auto d = Öffnen();
     for (QLineEdit* feld : {d->Klasse[8], d->Sieg[3], d->Serienbetrag[1], d->Korbgeld}) {
         for (const Fall& fall : beträge) {
@@ -332,7 +319,8 @@ TEST_F(Geld, the_series_message_leaves_a_half_typed_amount_as_it_is)
         Tippen(d->Klasse[1], "1,5");
         Reiter(*d, 3);
     });
-    führer.Erwarten(QStringLiteral("MsgBox"), [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    führer.Erwarten(QStringLiteral("MsgBox"),
+                    [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
     führer.Erwarten(QStringLiteral("frmGeld"), [](QWidget* w) {
         auto* d = static_cast<frmGeld*>(w);
         EXPECT_TRUE(AbwartenBis([d] { return d->Klasse[1]->hasFocus(); }, true));
@@ -382,15 +370,14 @@ TEST_F(Geld, enter_walks_the_tab_order_selecting_each_box)
             EXPECT_EQ(feld->selectedText(), feld->text()) << feld->objectName().toStdString();
         }
     }
-    EXPECT_EQ(weg, QStringList({"Klasse(1)",       "Klasse(2)",       "Klasse(3)",
-                                "Klasse(4)",       "Klasse(5)",       "Klasse(6)",
-                                "Klasse(7)",       "Klasse(8)",       "Klasse(9)",
-                                "Poul(1)",         "Poul(2)",         "Poul(3)",
-                                "Poul(4)",         "Sieg(1)",         "Sieg(2)",
-                                "Sieg(3)",         "Sieg(4)",         "Serienbetrag(1)",
-                                "Serienbetrag(2)", "Toto",            "Korbgeld",
-                                "Liste",           "SerienCheck",     "Taubenanzahl(1)",
-                                "Taubenanzahl(2)", "SiegFürAlle",     "TotoFürAlle"}));
+    EXPECT_EQ(weg, QStringList(
+                       {"Klasse(1)",       "Klasse(2)",       "Klasse(3)",       "Klasse(4)",
+                        "Klasse(5)",       "Klasse(6)",       "Klasse(7)",       "Klasse(8)",
+                        "Klasse(9)",       "Poul(1)",         "Poul(2)",         "Poul(3)",
+                        "Poul(4)",         "Sieg(1)",         "Sieg(2)",         "Sieg(3)",
+                        "Sieg(4)",         "Serienbetrag(1)", "Serienbetrag(2)", "Toto",
+                        "Korbgeld",        "Liste",           "SerienCheck",     "Taubenanzahl(1)",
+                        "Taubenanzahl(2)", "SiegFürAlle",     "TotoFürAlle"}));
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(d->focusWidget(), d->cmdok);
     QTest::keyClick(d->focusWidget(), Qt::Key_Return);

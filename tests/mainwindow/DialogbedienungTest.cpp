@@ -123,9 +123,9 @@ TEST_F(Dialogbedienung, every_label_with_an_access_key_has_a_box_and_the_key_mov
         }
     }
     // The windows that have such labels, so that the table cannot pass by finding none.
-    for (const char* label : {"frmOrt &Name:", "frmOrt &Platz:", "frmOrt &Länge:",
-                              "frmOrt &Breite:", "frmGeld Ko&rb:",
-                              "frmGeld Tauben&anzahl in der Serie A:             B:"})
+    for (const char* label :
+         {"frmOrt &Name:", "frmOrt &Platz:", "frmOrt &Länge:", "frmOrt &Breite:", "frmGeld Ko&rb:",
+          "frmGeld Tauben&anzahl in der Serie A:             B:"})
         EXPECT_TRUE(geprüft.contains(QString::fromUtf8(label))) << label;
 }
 
