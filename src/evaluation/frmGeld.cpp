@@ -3,7 +3,6 @@
 #include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
-#include "Dezimalfeld.h"
 #include "Einstellungsschluessel.h"
 #include "Fehleranzeige.h"
 #include "Geldspielparameter.h"
@@ -178,8 +177,9 @@ frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
         if (!betrag)
             continue;
         Feldbreite(text, QStringLiteral("000,00"));
+        NurDezimal(text);
         m_betragsfelder.insert(text);
-        // The key rule and the rewrite on leaving act before the dialog is shown, too.
+        // The rewrite on leaving acts before the dialog is shown, too.
         text->installEventFilter(this);
     }
 
@@ -329,9 +329,6 @@ bool frmGeld::eventFilter(QObject* objekt, QEvent* ereignis)
             Register_Click(taste->key() - Qt::Key_0);
             return true;
         }
-        if (m_betragsfelder.contains(objekt) &&
-            DezimaltasteFiltern(static_cast<QLineEdit*>(objekt), taste->text()))
-            return true;
         break;
     }
     case QEvent::FocusOut:

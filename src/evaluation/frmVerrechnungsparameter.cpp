@@ -3,7 +3,6 @@
 #include "Datenbank.h"
 #include "Datumsformat.h"
 #include "Datumzeiteingabe.h"
-#include "Dezimalfeld.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
@@ -105,11 +104,12 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}, zeit));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}, zeit));
 
-    m_dezimalfelder = {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise};
+    for (QLineEdit* feld :
+         {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
+        NurDezimal(feld);
     m_zeitfelder = {NZeitvon, NZeitbis};
     // The key rules and the label on leaving act before the dialog is shown, too.
-    for (QLineEdit* feld : {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Verrechnung,
-                            Prozent_Preise, NZeitvon, NZeitbis})
+    for (QLineEdit* feld : {Verrechnung, NZeitvon, NZeitbis})
         feld->installEventFilter(this);
 
     cmdok = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdok"));
@@ -232,12 +232,10 @@ void frmVerrechnungsparameter::reject()
 
 bool frmVerrechnungsparameter::TasteFiltern(QLineEdit* feld, const QString& text)
 {
-    if (m_dezimalfelder.contains(feld))
-        return DezimaltasteFiltern(feld, text);
     // Editing keys, Enter, Esc and shortcuts carry no printable character and keep their use.
-    if (m_zeitfelder.contains(feld) && text.size() == 1 && text[0].isPrint())
-        return !Zeittaste(text[0]);
-    return false;
+    if (text.size() != 1 || !text[0].isPrint())
+        return false;
+    return m_zeitfelder.contains(feld) && !Zeittaste(text[0]);
 }
 
 bool frmVerrechnungsparameter::eventFilter(QObject* objekt, QEvent* ereignis)

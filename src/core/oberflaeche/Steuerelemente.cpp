@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name)
 {
     auto* knopf = new QPushButton(text, eltern);
@@ -40,6 +42,30 @@ void NurZiffern(QLineEdit* feld, int länge)
     feld->setMaxLength(länge);
     feld->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+}
+
+namespace {
+
+class Dezimalprüfer : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int&) const override
+    {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        const bool ziffern = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',');
+        });
+        return ziffern && text.count(QLatin1Char(',')) <= 1 ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+void NurDezimal(QLineEdit* feld)
+{
+    feld->setValidator(new Dezimalprüfer(feld));
 }
 
 QLineEdit* Betragsfeld(QWidget* eltern, const QString& name)

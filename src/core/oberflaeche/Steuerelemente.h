@@ -31,6 +31,10 @@ QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
 // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
 void NurZiffern(QLineEdit* feld, int länge);
 
+// Makes the box take a decimal number only: digits and one decimal comma, a "." typed or
+// pasted becoming ",". A second comma is dropped.
+void NurDezimal(QLineEdit* feld);
+
 // An amount box (a fee): one digit, a decimal comma and two digits; "_" marks an empty place.
 QLineEdit* Betragsfeld(QWidget* eltern, const QString& name);
 // The amount to store: the box's text when complete, "0,00" otherwise.
