@@ -10,6 +10,8 @@
 #include "MDBExport.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
+#include "frmBenannte.h"
+#include "frmGeld.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -246,8 +248,10 @@ void FRMMAIN::OptionenUndInfoAnlegen()
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });
     m->addSeparator();
-    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
-    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
+    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"),
+                                     [] { BenennungsparameterBearbeiten(); });
+    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"),
+                                [] { GeldspielsätzeBearbeiten(); });
     m->addSeparator();
     mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"), [] { Startaufruf.frmRV(); });
 
