@@ -74,7 +74,7 @@ QString Grenzanzeige(const QString& gespeichert)
 
 } // namespace
 
-frmBenannte::frmBenannte(QWidget* parent) : Datenmaske(parent)
+frmBenannte::frmBenannte(QWidget* parent) : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmBenannte"));
     setWindowTitle(QStringLiteral("Benennungsparameter"));
@@ -243,11 +243,6 @@ void frmBenannte::cmdVorlageSave_Click()
     const QString vorlage = Benennungsvorlage(medaillie->currentIndex());
     if (!vorlage.isEmpty())
         Speichern(vorlage);
-}
-
-void frmBenannte::reject()
-{
-    QDialog::reject();
 }
 
 bool frmBenannte::eventFilter(QObject* objekt, QEvent* ereignis)

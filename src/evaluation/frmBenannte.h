@@ -30,8 +30,6 @@ public:
     void cmdVorlageLoad_Click();
     // Writes the boxes into the chosen medal class's template.
     void cmdVorlageSave_Click();
-    // Closes without storing; leaves the main window's tag alone.
-    void reject() override;
 
     // The rows from top to bottom: VB, WP, PP, MED, A, B, C, D.
     std::array<QCheckBox*, 8> Check{};

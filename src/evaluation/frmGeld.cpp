@@ -59,7 +59,7 @@ bool Schritt(const std::function<void()>& schritt)
 
 } // namespace
 
-frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent)
+frmGeld::frmGeld(QWidget* parent) : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmGeld"));
     setWindowTitle(QStringLiteral("Parameter und Beträge für Geldspiele festlegen"));
@@ -285,11 +285,6 @@ void frmGeld::cmdok_Click()
             Zurückschreiben(GeldIni, ProgrammIni);
     }
     accept();
-}
-
-void frmGeld::reject()
-{
-    QDialog::reject();
 }
 
 void frmGeld::done(int ergebnis)

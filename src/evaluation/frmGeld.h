@@ -29,8 +29,6 @@ public:
     void Register_Click(int k);
     // The series check, then the game shown stored and the five sections copied back.
     void cmdok_Click();
-    // Closes without storing; leaves the main window's tag alone.
-    void reject() override;
     // Every way of closing ends here: the working copy is deleted.
     void done(int ergebnis) override;
 

@@ -57,7 +57,8 @@ QString Uhrzeit(const QVariant& wert)
 
 } // namespace
 
-frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske(parent)
+frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent)
+    : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmVerrechnungsparameter"));
     setWindowTitle(QStringLiteral("Parameter der Preisverrechnung"));
@@ -223,11 +224,6 @@ void frmVerrechnungsparameter::Speichern()
     for (const auto& [feld, wert] : werte)
         rs.Setzen(feld, wert);
     rs.Speichern();
-}
-
-void frmVerrechnungsparameter::reject()
-{
-    QDialog::reject();
 }
 
 bool frmVerrechnungsparameter::TasteFiltern(QLineEdit* feld, const QString& text)

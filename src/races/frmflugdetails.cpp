@@ -110,7 +110,8 @@ void ErstenFallsKeiner(QComboBox* liste)
 
 } // namespace
 
-frmflugdetails::frmflugdetails(std::optional<int> vorwahl, QWidget* parent) : Datenmaske(parent)
+frmflugdetails::frmflugdetails(std::optional<int> vorwahl, QWidget* parent)
+    : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmflugdetails"));
     setWindowTitle(QStringLiteral("Flugangaben"));
@@ -401,11 +402,6 @@ void frmflugdetails::cmduebernehmen_Click()
     Schreiben(werte, kommunikationsreihenfolge);
     AktFlugnummer = static_cast<quint8>(cmbflug->currentData().toInt());
     accept();
-}
-
-void frmflugdetails::reject()
-{
-    QDialog::reject();
 }
 
 bool FlugangabenAbfragen(std::optional<int> vorwahl)
