@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Testverband.h"
+#include "Vorschauumgebung.h"
+
+// The printed lists' fixture: the recording printer, a main window that records the progress,
+// the association record (KVNr 7, RVNr 5, "RV Musterstadt") and "now" fixed at 1 March 2026,
+// 09:05.
+class Listenumgebung : public Vorschauumgebung
+{
+protected:
+    void SetUp() override;
+
+    // The header's lines from the date and time to the name, as every list shows them with
+    // column R, the NAME line followed by the page text when one is given.
+    static QStringList Verbandszeilen(int spalteR, const QString& seitentext = {});
+
+    std::unique_ptr<Testverband> verband;
+};
