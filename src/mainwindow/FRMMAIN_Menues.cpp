@@ -1,5 +1,6 @@
 // The main window's menu tree and the states of its entries per view.
 
+#include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Druckerdienst.h"
 #include "Ergebnisbefehle.h"
@@ -9,6 +10,7 @@
 #include "MDBExport.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
+#include "Zuechterlistendruck.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -208,9 +210,11 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuEinsatzlisten->menuAction()->setEnabled(false);
     mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"));
     m->addSeparator();
-    mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"));
+    mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"),
+                              [] { ZüchterlisteDrucken(OffeneDatenbank(), 0); });
     mnuZüchterkoordinatenDrucken =
-        Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"));
+        Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"),
+                [] { ZüchterlisteDrucken(OffeneDatenbank(), 1); });
     mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"));
     mnuAuflaßorteDrucken =
         Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"));
