@@ -6,7 +6,6 @@
 #include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Fehleranzeige.h"
-#include "Hauptfenster.h"
 #include "Programm.h"
 #include "Texthelfer.h"
 #include "Zeitdienst.h"
@@ -93,14 +92,9 @@ QList<Listenseite> Seitenweise(const QStringList& datensätze, int zeilenProSeit
     return seiten;
 }
 
-Listenfortschritt::Listenfortschritt(const QString& text, int anzahl) : m_anzahl(anzahl)
+Listenfortschritt::Listenfortschritt(const QString& text, int anzahl)
+    : m_anzeige(text), m_anzahl(anzahl)
 {
-    LaufMelden(0, text);
-}
-
-Listenfortschritt::~Listenfortschritt()
-{
-    Ende();
 }
 
 int Listenfortschritt::Prozent(int position, int anzahl)
@@ -118,21 +112,12 @@ int Listenfortschritt::Prozent(int position, int anzahl)
 
 void Listenfortschritt::Datensatz(int position)
 {
-    if (!m_offen)
-        return;
-    const int prozent = Prozent(position, m_anzahl);
-    if (prozent == m_gezeigt)
-        return;
-    m_gezeigt = prozent;
-    LaufMelden(prozent);
+    m_anzeige.Zeigen(Prozent(position, m_anzahl));
 }
 
 void Listenfortschritt::Ende()
 {
-    if (!m_offen)
-        return;
-    m_offen = false;
-    LaufMelden(100);
+    m_anzeige.Ende();
 }
 
 bool MitFehlerbericht(const std::function<void()>& schritt)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fortschritt.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -92,9 +94,6 @@ class Listenfortschritt
 {
 public:
     Listenfortschritt(const QString& text, int anzahl);
-    ~Listenfortschritt();
-    Listenfortschritt(const Listenfortschritt&) = delete;
-    Listenfortschritt& operator=(const Listenfortschritt&) = delete;
 
     // Before the record at the 0-based position.
     void Datensatz(int position);
@@ -104,9 +103,8 @@ public:
     static int Prozent(int position, int anzahl);
 
 private:
+    Fortschritt m_anzeige;
     int m_anzahl;
-    int m_gezeigt = 0;
-    bool m_offen = true;
 };
 
 // The error report of a list command: runs the step; a failure in it shows "Fehler " n
