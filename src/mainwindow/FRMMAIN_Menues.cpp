@@ -1,5 +1,6 @@
 // The main window's menu tree and the states of its entries per view.
 
+#include "Auflassortliste.h"
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Druckerdienst.h"
@@ -8,6 +9,7 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "MDBExport.h"
+#include "Reiseplanliste.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
@@ -215,9 +217,11 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuZüchterkoordinatenDrucken =
         Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"),
                 [] { ZüchterlisteDrucken(OffeneDatenbank(), 1); });
-    mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"));
+    mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"),
+                                  [] { ReiseplanDrucken(OffeneDatenbank()); });
     mnuAuflaßorteDrucken =
-        Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"));
+        Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"),
+                [] { AuflaßorteDrucken(OffeneDatenbank()); });
     m->addSeparator();
     mnuVorschau = Eintrag(m, "mnuVorschau", QStringLiteral("Zuletzt berechnete &Rangliste..."),
                           [] { mnuVorschau_Click(); });

@@ -6,6 +6,8 @@
 #include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Fehleranzeige.h"
+#include "Koordinaten.h"
+#include "MsgBox.h"
 #include "Programm.h"
 #include "Texthelfer.h"
 #include "Zeitdienst.h"
@@ -52,6 +54,15 @@ QString Seitentext(int seite, int seiten)
 QString Laufnummer(int nummer)
 {
     return TextAusrichten(nummer, 3, false) + QStringLiteral(". ");
+}
+
+QString Koordinatenspalte(const QVariant& wert, bool abschneiden)
+{
+    if (wert.isNull())
+        return QString(11, u' ');
+    const qint32 koordinate = wert.toInt();
+    return (abschneiden ? KoordinatenTextAbgeschnitten(koordinate) : KoordinatenText(koordinate)) +
+           QLatin1Char('"');
 }
 
 QStringList Standardkopf(const Kopfform& form, const Kopfdaten& daten, const QString& seitentext)
@@ -177,4 +188,27 @@ void ListeDrucken(Datenbankverbindung& db, Drucker& drucker, const Listenauftrag
     SeitenDrucken(drucker, auftrag.seiten(zeilenProSeite, kopf), fortschritt);
     sanduhr.Freigeben();
     fortschritt.Ende();
+}
+
+void AbfragelisteDrucken(Datenbankverbindung& db, Drucker& drucker, const Abfrageliste& liste)
+{
+    QStringList zeilen;
+    const bool gelesen = MitFehlerbericht([&] {
+        Datensatzgruppe rs = db.Abfrage(liste.abfrage);
+        for (; !rs.Ende(); rs.ZumNächsten())
+            zeilen << liste.zeile(rs);
+    });
+    if (!gelesen)
+        return;
+    if (zeilen.isEmpty()) {
+        MsgBox(liste.leer, vbInformation);
+        return;
+    }
+    Listenauftrag auftrag;
+    auftrag.fortschrittstext = liste.fortschrittstext;
+    auftrag.datensätze = static_cast<int>(zeilen.size());
+    auftrag.seiten = [&](int, const Kopfdaten& kopf) {
+        return QList<Listenseite>{{Standardkopf(liste.kopf, kopf), zeilen}};
+    };
+    ListeDrucken(db, drucker, auftrag);
 }

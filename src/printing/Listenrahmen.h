@@ -11,6 +11,7 @@
 
 class Datenbankverbindung;
 class Drucker;
+class Feldzugriff;
 
 // The frame that the printed master-data and flight-data lists share: the standard header
 // with its page text, the paging, the progress display, the error report and the run of a list
@@ -61,9 +62,14 @@ QString Kopfzeit(const QDateTime& zeitpunkt);
 // The page text "Seite 2 von 3", the numbers as plain decimals.
 QString Seitentext(int seite, int seiten);
 
-// The running number of a record line (the mask "@@@\. "): right-aligned in 3, then "." and
-// a blank; a longer number is shown whole and widens the field.
+// The running number of a record line, or a race's number (the mask "@@@\. "): right-aligned
+// in 3, then "." and a blank; a longer number is shown whole and widens the field.
 QString Laufnummer(int nummer);
+
+// A stored coordinate (DDMMSSss) as the lists print it: KoordinatenText's DD°MM'SS,t and the
+// seconds sign, the hundredths cut off toward zero with `abschneiden`, else rounded half to
+// even; no value gives 11 blanks, so that the columns behind it stay in place.
+QString Koordinatenspalte(const QVariant& wert, bool abschneiden);
 
 // The standard header's lines, top to bottom: the leading empty lines; the title with the
 // program line (Programm::Kennung) from column R; the underline; an empty line; "RegV-NUMMER: "
@@ -137,3 +143,18 @@ struct Listenauftrag
 // (the association from `db`, the time from Zeitdienst); the pages printed; the normal pointer;
 // the progress display ended. A failing step is reported and the command goes on.
 void ListeDrucken(Datenbankverbindung& db, Drucker& drucker, const Listenauftrag& auftrag);
+
+// An unpaged list printed a row of its query a line.
+struct Abfrageliste
+{
+    QString abfrage;                                  // SQL of the rows, in print order
+    std::function<QString(const Feldzugriff&)> zeile; // a row's line
+    QString leer;             // the message when there is no row ("Reiseplan ist leer.")
+    QString fortschrittstext; // as in Listenauftrag
+    Kopfform kopf;
+};
+
+// Reads the rows (a failing query is reported and ends the command); without a row shows the
+// list's message (information icon) before the printer check; otherwise prints the header
+// once and a line per row (ListeDrucken, unpaged).
+void AbfragelisteDrucken(Datenbankverbindung& db, Drucker& drucker, const Abfrageliste& liste);

@@ -2,7 +2,6 @@
 
 #include "Datenbankverbindung.h"
 #include "Drucker.h"
-#include "Koordinaten.h"
 #include "MsgBox.h"
 #include "Texthelfer.h"
 #include "Zeitdienst.h"
@@ -29,14 +28,6 @@ const QString Abfrage =
 QString Rechts(const QVariant& wert, int breite)
 {
     return TextAusrichten(wert, breite, false);
-}
-
-// A loft coordinate in its column: DD°MM'SS,t and the seconds sign; blanks without a value.
-QString Koordinate(const QVariant& wert)
-{
-    if (wert.isNull())
-        return QString(11, u' ');
-    return KoordinatenTextAbgeschnitten(wert.toInt()) + QLatin1Char('"');
 }
 
 } // namespace
@@ -82,8 +73,8 @@ QString Züchterzeile(int position, const Züchtereintrag& züchter, bool koordi
                     Rechts(züchter.znr, 3) + QStringLiteral("  ") +
                     TextAusrichten(züchter.name, 20) + QLatin1Char(' ');
     if (koordinaten)
-        return Druckzeile(zeile + QLatin1Char(' ') + Koordinate(züchter.länge) +
-                          QStringLiteral("    ") + Koordinate(züchter.breite));
+        return Druckzeile(zeile + QLatin1Char(' ') + Koordinatenspalte(züchter.länge, true) +
+                          QStringLiteral("    ") + Koordinatenspalte(züchter.breite, true));
     zeile += NummerFormatieren(züchter.seriennummer, QStringLiteral("0000000000 "));
     const int breiten[] = {3, 4, 3, 4, 4};
     for (int i = 0; i < 5; ++i)

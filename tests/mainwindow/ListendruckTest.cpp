@@ -29,10 +29,10 @@ protected:
         QTest::keyClick(QApplication::activePopupWidget(), taste);
     }
 
-    // The record lines of a sheet: those after the rule under the caption.
-    static QStringList Datensätze(const QStringList& blatt)
+    // The record lines of a sheet: those after the rule of that length under the caption.
+    static QStringList Datensätze(const QStringList& blatt, int strich = 69)
     {
-        return blatt.mid(blatt.indexOf(QStringLiteral("    ") + QString(69, u'-')) + 1);
+        return blatt.mid(blatt.indexOf(QStringLiteral("    ") + QString(strich, u'-')) + 1);
     }
 
     Testdruckerschutz druck;
@@ -100,6 +100,31 @@ TEST_F(Listendruck, the_lists_print_to_the_pdf_file_of_the_program_ini)
         EXPECT_TRUE(seiten[0].contains(QString::fromUtf8(fall.titel)));
         EXPECT_TRUE(seiten[0].contains(QStringLiteral("Müller, Hans")));
     }
+}
+
+TEST_F(Listendruck, the_release_sites_and_the_race_schedule_print_from_their_entries)
+{
+    Extras(Qt::Key_A); // "&Auflaßortliste drucken"
+
+    ASSERT_EQ(drucker.blätter.size(), 1);
+    EXPECT_TRUE(drucker.blätter[0][3].startsWith(QStringLiteral("    AUFLASSORTE ")));
+    const QStringList orte = Datensätze(drucker.blätter[0], 76);
+    ASSERT_EQ(orte.size(), 2);
+    EXPECT_TRUE(orte[0].startsWith(QStringLiteral("    Reims                Champagne")));
+    EXPECT_TRUE(orte[0].endsWith(QStringLiteral("312 km")));
+    EXPECT_TRUE(orte[1].startsWith(QStringLiteral("    Bordeaux ")));
+
+    Extras(Qt::Key_P); // "Reise&plan drucken"
+
+    ASSERT_EQ(drucker.blätter.size(), 1);
+    EXPECT_TRUE(drucker.blätter[0][3].startsWith(QStringLiteral("    REISEPLAN ")));
+    // Races 1 to 6 and 99; race 8 has no site.
+    const QStringList flüge = Datensätze(drucker.blätter[0]);
+    ASSERT_EQ(flüge.size(), 7);
+    EXPECT_EQ(flüge[0],
+              QStringLiteral("      1. Reims                  03.05.2026    07:30   Hauptreise"));
+    EXPECT_TRUE(flüge[6].startsWith(QStringLiteral("     99. Bordeaux ")));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
 }
 
 } // namespace

@@ -12,7 +12,7 @@ void Listenumgebung::SetUp()
     verband = std::make_unique<Testverband>(*Datenbank);
 }
 
-QStringList Listenumgebung::Verbandszeilen(int spalteR, const QString& seitentext)
+QStringList Verbandszeilen(int spalteR, const QString& seitentext)
 {
     const auto bisR = [spalteR](const QString& text) {
         return QStringLiteral("    ") + text.leftJustified(spalteR - 5);

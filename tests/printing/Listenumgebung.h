@@ -11,9 +11,10 @@ class Listenumgebung : public Vorschauumgebung
 protected:
     void SetUp() override;
 
-    // The header's lines from the date and time to the name, as every list shows them with
-    // column R, the NAME line followed by the page text when one is given.
-    static QStringList Verbandszeilen(int spalteR, const QString& seitentext = {});
-
     std::unique_ptr<Testverband> verband;
 };
+
+// The header's lines from the date and time to the name, as every list shows them with column
+// R for this fixture's association and time, the NAME line followed by the page text when one
+// is given.
+QStringList Verbandszeilen(int spalteR, const QString& seitentext = {});
