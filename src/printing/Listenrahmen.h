@@ -118,10 +118,12 @@ private:
 // pointer and returns false, so that the command goes on with its next step.
 bool MitFehlerbericht(const std::function<void()>& schritt);
 
-// Prints the pages, each step under the error report: before each record its progress, before
-// the first record of a page the page's header, a page break after every page but the last,
-// the end of the document after the last. A page that no longer fits on a sheet goes on by
-// itself (the printer's own carry-over, for unpaged lists).
+// Prints the pages, each step under the error report: each page's header lines, then its
+// records, each after its progress (the progress of a page's first record comes before the
+// header); a page break after every page but the last, the end of the document after the
+// last. A list that gathers a page whole may hand it over as header lines alone, with its own
+// progress. A page that no longer fits on a sheet goes on by itself (the printer's own
+// carry-over, for unpaged lists).
 void SeitenDrucken(Drucker& drucker, const QList<Listenseite>& seiten,
                    Listenfortschritt& fortschritt);
 

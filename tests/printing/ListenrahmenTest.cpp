@@ -143,6 +143,17 @@ TEST_F(Listenrahmen, paging_gives_each_page_its_header_and_at_most_l_records)
     EXPECT_TRUE(Seitenweise({}, 50, kopf).isEmpty());
 }
 
+TEST_F(Listenrahmen, pages_print_with_a_break_between_them_and_the_end_after_the_last)
+{
+    Listenfortschritt fortschritt(QString(), 3);
+    // A page of records under its header, and a page gathered whole as header lines alone.
+    SeitenDrucken(drucker, {{{"Kopf 1"}, {"a", "b"}}, {{"Kopf 2", "", "c"}, {}}}, fortschritt);
+
+    EXPECT_EQ(drucker.blätter, QList<QStringList>({{"Kopf 1", "a", "b"}, {"Kopf 2", "", "c"}}));
+    EXPECT_EQ(drucker.protokoll, QStringList({"Beginnen", "NeueSeite", "DokumentBeenden"}));
+    EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 33, 66}));
+}
+
 TEST_F(Listenrahmen, the_error_report_names_the_error_frees_the_pointer_and_lets_the_run_go_on)
 {
     Mauszeiger(11);
