@@ -207,7 +207,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
          false},
         {&FRMMAIN::mnuFlugleiter,
          {"&Neu", "&Bearbeiten", "&Löschen", "-", "-", "-"},
-         {"&Löschen"},
+         {"&Neu", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuReiseplan,
