@@ -14,6 +14,8 @@
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
+#include "frmBenannte.h"
+#include "frmGeld.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -254,8 +256,10 @@ void FRMMAIN::OptionenUndInfoAnlegen()
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });
     m->addSeparator();
-    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
-    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
+    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"),
+                                     [] { BenennungsparameterBearbeiten(); });
+    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"),
+                                [] { GeldspielsätzeBearbeiten(); });
     m->addSeparator();
     mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"), [] { Startaufruf.frmRV(); });
 

@@ -243,7 +243,7 @@ QWidget* frmflugdetails::AngabenAufbauen()
 
     auto* zeilen = new QVBoxLayout(Frame[1]);
     zeilen->addWidget(CheckMUX);
-    zeilen->addWidget(Lückenzeile(Frame[1], timeout, {TimeoutLimit}));
+    zeilen->addWidget(Lückenzeile(Frame[1], timeout, {TimeoutLimit}, QStringLiteral("00:00:000")));
     for (QWidget* w : {CheckDirekt, RinginfoKontrolle, chkEchtzeit, chkRinginfoZuord, chkDataSicom})
         zeilen->addWidget(w);
     return Frame[1];

@@ -148,8 +148,8 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                                              "mnuComParameter|&Kommunikation||aus",
                                              "mnuVerrechnungsparameter|&Verrechnung||an",
                                              "-",
-                                             "mnuBenennungsparameter|&Benannte||aus",
-                                             "mnuGeldspielsätze|&Geldspielsätze||aus",
+                                             "mnuBenennungsparameter|&Benannte||an",
+                                             "mnuGeldspielsätze|&Geldspielsätze||an",
                                              "-",
                                              "mnuRV|RV-&Parameter||an",
                                          }));
