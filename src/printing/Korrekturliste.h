@@ -8,6 +8,7 @@
 
 class Datenbankverbindung;
 class Feldzugriff;
+struct Verbandsangaben;
 
 // The correction list: a fancier's pigeons with running number, ring number, sex, a blank for
 // a handwritten mark and the electronic ring, two columns to a page, that the fancier checks
@@ -32,10 +33,20 @@ inline const QString Fußzeile2Schlüssel = QStringLiteral("FussZeile2");
 // for a handwritten mark and the whole electronic ring; 33 characters.
 QString Eintrag(const Feldzugriff& taube, int nummer);
 
-// What every page of the fancier's list shows besides the entries: the header of `rv` and
-// `züchter` at `jetzt`, the footer lines as typed.
-Zweispaltenliste::Kopf Kopf(const Feldzugriff& rv, const Feldzugriff& züchter,
+// What every page of the fancier's list shows besides the entries: the header of `verband`
+// and `züchter` at `jetzt`, the footer lines as typed.
+Zweispaltenliste::Kopf Kopf(const Verbandsangaben& verband, const Feldzugriff& züchter,
                             const QString& fußzeile1, const QString& fußzeile2,
                             const QDateTime& jetzt);
+
+// Prints a correction list for each fancier of `züchter` (`Züchter`.`ID`s, in list order),
+// each its own document; with `nurJungtauben` only the pigeons of the year of Zeitdienst's
+// today. Without a fancier "Es wurde(n) kein(e) Züchter zum Drucken markiert!" and nothing
+// else; then the printer check and the paper check once for all; then frmPrintzeile, whose
+// lines are stored as `FussZeile1` and `FussZeile2` before the first list is printed. A fancier
+// without pigeons gets a message and no list. AktZüchterID ends as the last fancier whose
+// pigeons were read. Passes no failure on: a failing step shows the error report and the
+// command goes on.
+void Drucken(Datenbankverbindung& db, const QList<qint32>& züchter, bool nurJungtauben);
 
 } // namespace Korrekturliste

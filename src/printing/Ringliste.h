@@ -8,6 +8,7 @@
 
 class Datenbankverbindung;
 class Feldzugriff;
+struct Verbandsangaben;
 
 // The ring list of one fancier: his pigeons with running number, ring number, sex and the
 // beginning of the electronic ring, two columns to a page, under a header with his numbers and
@@ -31,10 +32,17 @@ QString WeitereSeriennummern(Datenbankverbindung& db, qint32 züchterID);
 // sex, three blanks and the first 8 places of the electronic ring; 32 characters.
 QString Zeile(const Feldzugriff& taube, int nummer);
 
-// What every page of the fancier's list shows besides the rows: the header of `rv` and
-// `züchter` at `jetzt`, line 6 with "," and the further serial numbers when they are not
+// What every page of the fancier's list shows besides the rows: the header of `verband`
+// and `züchter` at `jetzt`, line 6 with "," and the further serial numbers when they are not
 // blank, the signature lines of the assignment commission and the fancier at the foot.
-Zweispaltenliste::Kopf Kopf(const Feldzugriff& rv, const Feldzugriff& züchter,
+Zweispaltenliste::Kopf Kopf(const Verbandsangaben& verband, const Feldzugriff& züchter,
                             const QString& weitereSeriennummern, const QDateTime& jetzt);
+
+// Prints the ring list of the fancier with this `Züchter`.`ID` for the selection, with the
+// young birds of the year of Zeitdienst's today: "Keine Tauben gefunden!" when the selection
+// is empty, before the printer is touched; then the printer check, the paper check (its No
+// ends it), progress, copies reset to 1, the font set-up and the pages. Asks nothing else and
+// passes no failure on: a failing step shows the error report and the list goes on.
+void Drucken(Datenbankverbindung& db, qint32 züchterID, Zweispaltenliste::Taubenauswahl auswahl);
 
 } // namespace Ringliste

@@ -1,9 +1,10 @@
 #include "Zweispaltenliste.h"
 
 #include "Datenbankverbindung.h"
-#include "Datumsformat.h"
+#include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Feldzugriff.h"
+#include "Listenrahmen.h"
 #include "Programm.h"
 #include "Texthelfer.h"
 
@@ -51,13 +52,19 @@ QList<Zeilenabbild> Tauben(Datenbankverbindung& db, qint32 züchterID, Taubenaus
     return tauben;
 }
 
-QStringList Kopfzeilen(const QString& titel, const Feldzugriff& rv, const Feldzugriff& züchter,
-                       const QDateTime& jetzt)
+Zeilenabbild Züchter(Datenbankverbindung& db, qint32 züchterID)
 {
-    const QString zeile1 = titel + NullZuLeer(rv.Wert(QStringLiteral("Name"))) +
-                           QStringLiteral(", RegV-Nr ") +
-                           ziffern(rv.Wert(QStringLiteral("KVNr")), 3) + QStringLiteral(" , RV ") +
-                           ziffern(rv.Wert(QStringLiteral("RVNr")), 2);
+    Datensatzgruppe rs =
+        db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {züchterID});
+    return Zeilenabbild(rs, Zeilenabbild::NamenVon(rs));
+}
+
+QStringList Kopfzeilen(const QString& titel, const Verbandsangaben& verband,
+                       const Feldzugriff& züchter, const QDateTime& jetzt)
+{
+    const QString zeile1 = titel + verband.name + QStringLiteral(", RegV-Nr ") +
+                           ziffern(verband.kvNr, 3) + QStringLiteral(" , RV ") +
+                           ziffern(verband.rvNr, 2);
     return {
         zeile1,
         QString(zeile1.size(), QLatin1Char('=')),
@@ -65,18 +72,13 @@ QStringList Kopfzeilen(const QString& titel, const Feldzugriff& rv, const Feldzu
                       QLatin1Char(' '),
                   Programm::Kennung()),
         kopfzeile(QStringLiteral("ZÜCHTERNR.: ") + ziffern(züchter.Wert(QStringLiteral("ZNr")), 3),
-                  DatumFormatieren(jetzt, u"dd.mm.yyyy")),
+                  Kopfdatum(jetzt)),
         kopfzeile(QStringLiteral("NAME      : ") + NullZuLeer(züchter.Wert(QStringLiteral("Name"))),
-                  DatumFormatieren(jetzt, u"hh:nn") + QStringLiteral(" Uhr")),
+                  Kopfzeit(jetzt)),
         QStringLiteral("SERIENNR. : ") +
             NummerFormatieren(züchter.Wert(QStringLiteral("Seriennummer")),
                               QStringLiteral("0000000000")),
     };
-}
-
-QString Laufnummer(int nummer)
-{
-    return QString::number(nummer).rightJustified(3) + QStringLiteral(". ");
 }
 
 QString Ringnummer(const Feldzugriff& taube)
@@ -130,8 +132,7 @@ QList<QStringList> Seiten(const Form& form, const Kopf& kopf, const QStringList&
     for (int seite = 0; seite < seitenzahl; ++seite) {
         const int erster = seite * proSeite;
         const bool zweiSpalten = n - erster >= ZweiÜberschriftenAb;
-        gitter[5] = zeile6 + form.seitentextVorsatz +
-                    QStringLiteral("Seite %1 von %2").arg(seite + 1).arg(seitenzahl);
+        gitter[5] = zeile6 + form.seitentextVorsatz + Seitentext(seite + 1, seitenzahl);
         gitter[7] = zweiSpalten ? form.überschrift + lücke + form.überschrift : form.überschrift;
         gitter[8] = zweiSpalten ? form.linie + lücke + form.linie : form.linie;
         eintragszeilenLeeren(gitter, proSpalte);
@@ -155,6 +156,40 @@ QStringList Seitenzeilen(const Form& form, const QStringList& gitter)
     for (const QString& zeile : gitter)
         zeilen.append(zeile.isEmpty() ? QString() : einzug + zeile);
     return zeilen;
+}
+
+std::optional<int> PapierPrüfen(Drucker& drucker)
+{
+    if (!Druckerdienst::DruckerPrüfen(drucker))
+        return std::nullopt;
+    return Druckerdienst::ZeilenProSeite(drucker);
+}
+
+QStringList Einträge(const Form& form, const QList<Zeilenabbild>& tauben)
+{
+    QStringList einträge;
+    for (int p = 0; p < tauben.size(); ++p)
+        einträge.append(form.eintrag(tauben[p], p + 1));
+    return einträge;
+}
+
+void Drucken(Drucker& drucker, const Form& form, const Kopf& kopf,
+             const QList<Zeilenabbild>& tauben, int proSpalte, Listenfortschritt& fortschritt)
+{
+    const int anzahl = static_cast<int>(tauben.size());
+    const int proSeite = 2 * proSpalte;
+    const QList<QStringList> seiten = Seiten(form, kopf, Einträge(form, tauben), proSpalte);
+    for (qsizetype seite = 0; seite < seiten.size(); ++seite) {
+        const int erster = static_cast<int>(seite) * proSeite;
+        for (int position = erster; position < qMin(anzahl, erster + proSeite); ++position)
+            fortschritt.Datensatz(position);
+        for (const QString& zeile : Seitenzeilen(form, seiten[seite]))
+            MitFehlerbericht([&] { drucker.Drucken(zeile); });
+        if (seite + 1 < seiten.size())
+            MitFehlerbericht([&drucker] { drucker.NeueSeite(); });
+        else
+            MitFehlerbericht([&drucker] { drucker.DokumentBeenden(); });
+    }
 }
 
 } // namespace Zweispaltenliste

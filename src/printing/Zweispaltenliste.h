@@ -6,9 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Datenbankverbindung;
+class Drucker;
 class Feldzugriff;
+class Listenfortschritt;
+struct Verbandsangaben;
 
 // The page layout shared by the two lists that print a fancier's pigeons two columns to a page
 // (the ring list and the correction list). Each page is first built as a grid of text lines,
@@ -37,6 +41,9 @@ enum class Taubenauswahl { AlleTauben = 0, AlteUndJährige = 1, Jungtauben = 2 }
 QList<Zeilenabbild> Tauben(Datenbankverbindung& db, qint32 züchterID, Taubenauswahl auswahl,
                            int jahr);
 
+// The fancier's `Züchter` row; throws Fehler 3021 when there is none.
+Zeilenabbild Züchter(Datenbankverbindung& db, qint32 züchterID);
+
 // What sets one list's layout apart from the other's.
 struct Form
 {
@@ -53,6 +60,8 @@ struct Form
     // The caption of one column and its rule; two columns repeat both after the column gap.
     QString überschrift;
     QString linie;
+    // The entry of a pigeon by its row and running number (from 1).
+    QString (*eintrag)(const Feldzugriff& taube, int nummer);
 };
 
 // What every page of one fancier's list shows besides the entries.
@@ -65,16 +74,13 @@ struct Kopf
     QString fuß2;
 };
 
-// Header lines 1 to 6 of a fancier's list: the title (`titel`, the association's `Name`,
-// `KVNr` and `RVNr` of the `RV` row), its underline, the fancier's `VNr` with the program line,
-// `ZNr` with the date of `jetzt`, `Name` with its time, and "SERIENNR. : " with the ten-place
-// `Seriennummer`. A field without a value counts as empty text.
-QStringList Kopfzeilen(const QString& titel, const Feldzugriff& rv, const Feldzugriff& züchter,
-                       const QDateTime& jetzt);
+// Header lines 1 to 6 of a fancier's list: the title (`titel`, the association's name, `KVNr`
+// and `RVNr`), its underline, the fancier's `VNr` with the program line, `ZNr` with the date of
+// `jetzt`, `Name` with its time, and "SERIENNR. : " with the ten-place `Seriennummer`. A field
+// without a value counts as empty text.
+QStringList Kopfzeilen(const QString& titel, const Verbandsangaben& verband,
+                       const Feldzugriff& züchter, const QDateTime& jetzt);
 
-// The pigeon's running number (from 1), right-aligned in three places, ". " after it; a number
-// above 999 widens it.
-QString Laufnummer(int nummer);
 // The ring number of a pigeon in 14 places: for `Verband` 0 `Land` left-aligned in 3, the
 // `Jahrgang` in 2 digits and a blank, `LfdNr` right-aligned in 8; for `Land` "D" the `Verband`
 // in 5 digits and a blank, `Jahrgang`, `LfdNr` in 5; else "A", the `Verband` in 4 digits and a
@@ -99,5 +105,18 @@ QList<QStringList> Seiten(const Form& form, const Kopf& kopf, const QStringList&
 // A page grid as it is printed: one empty line at the top, then every grid line after the
 // indent; an empty grid line gives an empty line.
 QStringList Seitenzeilen(const Form& form, const QStringList& gitter);
+
+// The printer check, then the paper check: the pigeons per column (50 on A4, 55 on other
+// paper), nothing when either ends the command.
+std::optional<int> PapierPrüfen(Drucker& drucker);
+
+// The entries of the pigeons in their order, numbered from 1.
+QStringList Einträge(const Form& form, const QList<Zeilenabbild>& tauben);
+
+// Prints the pages of the pigeons at `proSpalte` a column under `kopf`, each step under the
+// error report: the progress of each pigeon of a page, then the page's lines (Seitenzeilen); a
+// page break after every page but the last, the end of the document after it.
+void Drucken(Drucker& drucker, const Form& form, const Kopf& kopf,
+             const QList<Zeilenabbild>& tauben, int proSpalte, Listenfortschritt& fortschritt);
 
 } // namespace Zweispaltenliste

@@ -3,6 +3,7 @@
 
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Listenrahmen.h"
 #include "Programm.h"
 #include "Testverband.h"
 #include "Testzeile.h"
@@ -11,7 +12,7 @@ namespace {
 
 const QDateTime jetzt(QDate(2025, 3, 1), QTime(9, 5));
 
-const Testzeile musterstadt{{"Name", "Musterstadt"}, {"KVNr", 7}, {"RVNr", 5}};
+const Verbandsangaben musterstadt{7, 5, QStringLiteral("Musterstadt")};
 const Testzeile meier{{"VNr", 3}, {"ZNr", 12}, {"Name", "Meier, Hans"}, {"Seriennummer", "12345"}};
 
 // A pigeon row; fields left out have no value.
@@ -193,66 +194,51 @@ TEST(Zweispaltenliste, line_6_is_cut_or_filled_to_its_length_before_the_page_tex
     }
 }
 
-TEST(Ringliste, rows_take_the_form_of_their_ring_and_keep_32_places)
+TEST(Zweispaltenliste, rows_and_entries_take_the_form_of_their_ring_and_keep_their_places)
 {
     struct Fall
     {
         const char* name;
         Testzeile taube;
         int nummer;
-        QString erwartet;
+        QString ringliste;      // 32 places
+        QString korrekturliste; // 33 places
     };
     const QVariant ohne;
     const Fall fälle[] = {
         {"German ring", taube("D", 123, 5, 678, "w", "0A1B2C3D4E"), 7,
-         QStringLiteral("  7. 00123 05   678 w   0A1B2C3D")},
-        {"association 0", taube("NL", 0, 21, 1234567, "w", "FFFFFFFFFF"), 12,
-         QStringLiteral(" 12. NL 21  1234567 w   FFFFFFFF")},
-        {"German ring with blanks around the country", taube(" D ", 45, 24, 99, "", "12345678FF"),
-         3, QStringLiteral("  3. 00045 24    99     12345678")},
-        {"other country, a cock", taube("B", 45, 24, 99, "", "12345678"), 3,
-         QStringLiteral("  3. A0045 24    99     12345678")},
-        {"lower-case d is another country", taube("d", 45, 24, 99, "w", "12345678"), 3,
-         QStringLiteral("  3. A0045 24    99 w   12345678")},
-        {"no values", taube(ohne, 0, 24, ohne, ohne, ohne), 4,
-         QStringLiteral("  4.    24").leftJustified(32)},
-        {"no association nor year", taube("D", ohne, ohne, 12, "w", "ABC"), 5,
-         QStringLiteral("  5.             12 w   ABC").leftJustified(32)},
-        {"values longer than their places stay whole",
-         taube("ABCD", 0, 24, 123456789, "w", "12345678"), 1000,
-         QStringLiteral("1000. ABCD24 123456789 w   12345678")},
-        {"a long number in the German form", taube("D", 7, 24, 123456, "w", "12345678"), 1,
-         QStringLiteral("  1. 00007 24 123456 w   12345678")},
-    };
-    for (const Fall& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        EXPECT_EQ(Ringliste::Zeile(fall.taube, fall.nummer), fall.erwartet);
-    }
-}
-
-TEST(Korrekturliste, entries_take_the_form_of_their_ring_and_keep_33_places)
-{
-    struct Fall
-    {
-        const char* name;
-        Testzeile taube;
-        int nummer;
-        QString erwartet;
-    };
-    const QVariant ohne;
-    const Fall fälle[] = {
-        {"German ring", taube("D", 123, 5, 678, "w", "0A1B2C3D4E"), 7,
+         QStringLiteral("  7. 00123 05   678 w   0A1B2C3D"),
          QStringLiteral("  7. 00123 05   678w__ 0A1B2C3D4E")},
         {"association 0", taube("NL", 0, 21, 1234567, "w", "FFFFFFFFFF"), 12,
+         QStringLiteral(" 12. NL 21  1234567 w   FFFFFFFF"),
          QStringLiteral(" 12. NL 21  1234567w__ FFFFFFFFFF")},
-        {"other country, a cock", taube("B", 45, 24, 99, "", "1234567890"), 3,
-         QStringLiteral("  3. A0045 24    99 __ 1234567890")},
+        {"German ring with blanks around the country", taube(" D ", 45, 24, 99, "", "12345678FF"),
+         3, QStringLiteral("  3. 00045 24    99     12345678"),
+         QStringLiteral("  3. 00045 24    99 __ 12345678FF")},
+        {"other country, a cock", taube("B", 45, 24, 99, "", "12345678"), 3,
+         QStringLiteral("  3. A0045 24    99     12345678"),
+         QStringLiteral("  3. A0045 24    99 __ 12345678  ")},
+        {"lower-case d is another country", taube("d", 45, 24, 99, "w", "12345678"), 3,
+         QStringLiteral("  3. A0045 24    99 w   12345678"),
+         QStringLiteral("  3. A0045 24    99w__ 12345678  ")},
         {"no values", taube(ohne, 0, 24, ohne, ohne, ohne), 4,
-         QStringLiteral("  4.    24          __ ").leftJustified(33)},
+         QStringLiteral("  4.    24                      "),
+         QStringLiteral("  4.    24          __           ")},
+        {"no association nor year", taube("D", ohne, ohne, 12, "w", "ABC"), 5,
+         QStringLiteral("  5.             12 w   ABC     "),
+         QStringLiteral("  5.             12w__ ABC       ")},
+        {"values longer than their places stay whole",
+         taube("ABCD", 0, 24, 123456789, "w", "12345678"), 1000,
+         QStringLiteral("1000. ABCD24 123456789 w   12345678"),
+         QStringLiteral("1000. ABCD24 123456789w__ 12345678  ")},
+        {"a long number in the German form", taube("D", 7, 24, 123456, "w", "12345678"), 1,
+         QStringLiteral("  1. 00007 24 123456 w   12345678"),
+         QStringLiteral("  1. 00007 24 123456w__ 12345678  ")},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        EXPECT_EQ(Korrekturliste::Eintrag(fall.taube, fall.nummer), fall.erwartet);
+        EXPECT_EQ(Ringliste::Zeile(fall.taube, fall.nummer), fall.ringliste);
+        EXPECT_EQ(Korrekturliste::Eintrag(fall.taube, fall.nummer), fall.korrekturliste);
     }
 }
 
