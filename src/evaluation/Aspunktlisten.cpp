@@ -199,11 +199,11 @@ void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, in
         QStringLiteral("SELECT DISTINCT ZüchterID FROM Taubenflugdaten WHERE %1 ORDER BY ZüchterID")
             .arg(filter.bedingung),
         filter.parameter);
-    const QString ordnung =
-        (folge == Rangfolge::Preise
-             ? Preis.arg(QStringLiteral("Aspunkte")) + QStringLiteral(" DESC, ")
-             : QString()) +
-        QStringLiteral("SUM(%1) DESC, TaubenID").arg(Hundertstel.arg(QStringLiteral("Aspunkte")));
+    const QString ordnung = (folge == Rangfolge::Preise
+                                 ? Preis.arg(QStringLiteral("Aspunkte")) + QStringLiteral(" DESC, ")
+                                 : QString()) +
+                            QStringLiteral("IFNULL(SUM(%1), 0) DESC, TaubenID")
+                                .arg(Hundertstel.arg(QStringLiteral("Aspunkte")));
     const QString einfügen =
         QStringLiteral(
             "INSERT INTO tmpASAuswertung (FlugID, TaubenID, ZüchterID, Ankunft, Punkte, "
@@ -270,8 +270,8 @@ int TaubenlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, Ran
             "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
             "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
             "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
-            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4Summe DESC, g.TaubenID, "
-            "g.ZüchterID")
+            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
+            "g.TaubenID, g.ZüchterID")
             .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
                  filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
         filter.parameter);
@@ -284,8 +284,7 @@ int TaubenlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, Ran
     for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
         Weiter(fortschritt, i, anzahl);
         const bool gefunden = !rs.Wert("Besitzer").isNull();
-        const OhneNullGeschlecht taube(rs);
-        QString zeile = Rang(i + 1) + u' ' + (gefunden ? Ringtext(taube) : QString()) + u' ' +
+        QString zeile = Rang(i + 1) + u' ' + (gefunden ? Ringtext(rs) : QString()) + u' ' +
                         (gefunden ? Züchternummer(rs) + u' ' + Name(rs) : QString()) + u' ';
         const QString summe = Summe(rs.Wert("Summe"));
         const qint64 preise = rs.Zahl("Preise");
