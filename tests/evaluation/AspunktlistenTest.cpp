@@ -87,22 +87,33 @@ protected:
         const qint32 c2 = v.Taube(c, QStringLiteral("D"), 24, 6013, 201, {{"Geschlecht", hen}});
         const qint32 d1 = v.Taube(d, QStringLiteral("D"), 24, 6013, 301, {{"Geschlecht", hen}});
         const QVariant leer;
-        Gesetzt(1, a, a3, 100.0, 50.0);
-        Gesetzt(3, a, a1, 100.0, 30.0);
-        Gesetzt(12, a, a1, 80.0, 25.0);
-        Gesetzt(3, a, a2, 180.0, 40.0);
-        // A prize without points (its list part gave none); 12.5 points show as 13.
-        Gesetzt(3, a, a3, 90.0, 12.5);
-        Gesetzt(12, a, a3, 90.0, 0.0);
-        Gesetzt(3, b, b1, 50.0, 20.0);
-        Gesetzt(12, c, b1, 40.0, 15.0);
-        Gesetzt(3, b, b2, 14.29, 8.0);
-        Gesetzt(12, b, b2, 85.71, 33.0);
-        Gesetzt(3, c, c1, 66.67, 25.0);
-        Gesetzt(12, c, c1, 33.33, 10.0);
-        Gesetzt(3, c, c2, 0.5, 0.0);
-        Gesetzt(12, c, c2, 0.25, leer);
-        Gesetzt(12, d, d1, leer, leer);
+        const struct
+        {
+            int flug;
+            qint32 züchter;
+            qint32 taube;
+            QVariant aspunkte;
+            QVariant punkte;
+        } zeilen[] = {
+            {1, a, a3, 100.0, 50.0},
+            {3, a, a1, 100.0, 30.0},
+            {12, a, a1, 80.0, 25.0},
+            {3, a, a2, 180.0, 40.0},
+            // A prize without points (its list part gave none); 12.5 points show as 13.
+            {3, a, a3, 90.0, 12.5},
+            {12, a, a3, 90.0, 0.0},
+            {3, b, b1, 50.0, 20.0},
+            {12, c, b1, 40.0, 15.0},
+            {3, b, b2, 14.29, 8.0},
+            {12, b, b2, 85.71, 33.0},
+            {3, c, c1, 66.67, 25.0},
+            {12, c, c1, 33.33, 10.0},
+            {3, c, c2, 0.5, 0.0},
+            {12, c, c2, 0.25, leer},
+            {12, d, d1, leer, leer},
+        };
+        for (const auto& z : zeilen)
+            Gesetzt(z.flug, z.züchter, z.taube, z.aspunkte, z.punkte);
     }
 
     QStringList Arbeitstabelle()
