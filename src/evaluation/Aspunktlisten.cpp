@@ -156,13 +156,14 @@ QString Punktfeld(const QVariant& punkte)
 
 using Paar = std::pair<qint64, qint64>;
 
-// The points of each pair of pigeon and fancier, race by race.
+// The points of each pair of pigeon and fancier, race by race: the rows come in race order,
+// which the index on race and fancier gives without sorting them all.
 QHash<Paar, QString> Punkte(Datenbankverbindung& db, const Flugfilter& filter)
 {
     QHash<Paar, QString> punkte;
     Datensatzgruppe rs = db.Abfrage(
         QStringLiteral("SELECT TaubenID, ZüchterID, Punkte FROM Taubenflugdaten WHERE %1 ORDER "
-                       "BY TaubenID, ZüchterID, Flugnummer")
+                       "BY Flugnummer")
             .arg(filter.bedingung),
         filter.parameter);
     for (; !rs.Ende(); rs.ZumNächsten())
