@@ -269,6 +269,22 @@ TEST_P(Aspunktseiten, sixty_six_entries_a_page)
 
 INSTANTIATE_TEST_SUITE_P(Aspunktlisten, Aspunktseiten, ::testing::Values(66, 67));
 
+// A total of 10000.00 or more and points of four digits stand whole, never cut.
+TEST_F(Aspunktlistentest, values_wider_than_their_column_stand_whole)
+{
+    Testverband v(*Datenbank);
+    v.Flug(3, reims, Zeit(6, 22, 7, 0));
+    const qint32 a = v.Züchter(1, 1, QStringLiteral("Adler"));
+    v.ZüchterImFlug(3, a);
+    Gesetzt(3, a, v.Taube(a, QStringLiteral("D"), 24, 6013, 1), 12345.67, 1234.4);
+
+    TaubenlisteSchreiben(*Datenbank, Flüge({3}), Rangfolge::Punkte);
+    EXPECT_EQ(Einträge(),
+              QStringList({"   1 D 6013 24     1 01/001 Adler                12345,67   1  1234"}));
+    ZüchterlisteSchreiben(*Datenbank, Flüge({3}), 5, Rangfolge::Preise);
+    EXPECT_EQ(Einträge(), QStringList({"   1 01/001 Adler                  1 12345,67 1"}));
+}
+
 // The lists read the ace points of a race evaluated twice as the second run left them, and a
 // winner set by another fancier than its owner under the fancier who set it. Without list
 // parts there are no points, and the winners' ace points count as their prizes.
