@@ -6,11 +6,6 @@
 
 #include <cmath>
 
-QString Zahltext(const QVariant& wert)
-{
-    return QString::number(wert.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString Punktspalte(const QVariant& wert)
 {
     const double punkte = wert.toDouble();

@@ -11,8 +11,6 @@
 
 inline const QString Zeilenende = QStringLiteral("\r\n");
 
-// A number as its shortest text, with the decimal comma.
-QString Zahltext(const QVariant& wert);
 
 // Ace points and points: "0.00" right-aligned in 6 and a blank; 0 gives seven blanks.
 QString Punktspalte(const QVariant& wert);

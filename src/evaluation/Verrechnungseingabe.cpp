@@ -27,17 +27,6 @@ std::optional<QString> Zeitverrechnungstext(const QString& verrechnung, bool gan
            QStringLiteral(" Sek.");
 }
 
-std::optional<QChar> Dezimaltaste(const QString& text, QChar taste)
-{
-    if (Ziffer(taste))
-        return taste;
-    if (taste != QLatin1Char(',') && taste != QLatin1Char('.'))
-        return std::nullopt;
-    if (text.contains(QLatin1Char(',')))
-        return std::nullopt;
-    return QLatin1Char(',');
-}
-
 bool Zeittaste(QChar taste)
 {
     return Ziffer(taste) || taste == QLatin1Char(':');

@@ -13,10 +13,6 @@ namespace Verrechnungseingabe {
 // then keeps its text.
 std::optional<QString> Zeitverrechnungstext(const QString& verrechnung, bool ganzeSekunden);
 
-// A character typed into a decimal box that holds `text`: a digit or "," as it is, "." as ",";
-// nothing (dropped) for a comma when the text holds one already, and for any other character.
-std::optional<QChar> Dezimaltaste(const QString& text, QChar taste);
-
 // A character a time box takes: a digit or ":".
 bool Zeittaste(QChar taste);
 

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace Verrechnungseingabe;
@@ -34,38 +33,6 @@ QLabel* Beschriftung(QWidget* eltern, int index, const QString& text)
     auto* label = new QLabel(text, eltern);
     label->setObjectName(QStringLiteral("Label(%1)").arg(index));
     return label;
-}
-
-// A row of the right frame as the window's design has it: the label's text with the boxes laid
-// over its wide gaps (ten blanks or more), in order; a box beyond the gaps follows the text.
-QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder)
-{
-    static const QRegularExpression lücke(QStringLiteral(" {10,}"));
-    auto* zeile = new QWidget(rahmen);
-    label->setParent(zeile);
-    const QFontMetrics maß = label->fontMetrics();
-    const QString text = label->text();
-    const int höhe = (*felder.begin())->sizeHint().height();
-    const int rand = maß.horizontalAdvance(QLatin1Char(' '));
-    int ende = maß.horizontalAdvance(text);
-    QRegularExpressionMatchIterator lücken = lücke.globalMatch(text);
-    for (QLineEdit* feld : felder) {
-        feld->setParent(zeile);
-        if (lücken.hasNext()) {
-            const QRegularExpressionMatch m = lücken.next();
-            feld->setGeometry(maß.horizontalAdvance(text.left(m.capturedStart())) + rand, 0,
-                              maß.horizontalAdvance(m.captured()) - 2 * rand, höhe);
-        } else {
-            const int breite = maß.horizontalAdvance(QStringLiteral("00:00:000"));
-            feld->setGeometry(ende + rand, 0, breite, höhe);
-            ende += rand + breite;
-        }
-    }
-    // Room for the longer texts the Zeitverrechnung label takes on.
-    const int breite = qMax(ende, maß.horizontalAdvance(text + QStringLiteral("000000")));
-    label->setGeometry(0, 0, breite, höhe);
-    zeile->setFixedSize(breite, höhe);
-    return zeile;
 }
 
 // "0.00": two decimals with the decimal comma; an empty field an empty box.
@@ -134,11 +101,12 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}));
     ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}));
 
-    m_dezimalfelder = {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise};
+    for (QLineEdit* feld :
+         {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
+        NurDezimal(feld);
     m_zeitfelder = {NZeitvon, NZeitbis};
     // The key rules and the label on leaving act before the dialog is shown, too.
-    for (QLineEdit* feld : {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Verrechnung,
-                            Prozent_Preise, NZeitvon, NZeitbis})
+    for (QLineEdit* feld : {Verrechnung, NZeitvon, NZeitbis})
         feld->installEventFilter(this);
 
     cmdok = Knopf(this, QStringLiteral("&OK"), QStringLiteral("cmdok"));
@@ -264,18 +232,7 @@ bool frmVerrechnungsparameter::TasteFiltern(QLineEdit* feld, const QString& text
     // Editing keys, Enter, Esc and shortcuts carry no printable character and keep their use.
     if (text.size() != 1 || !text[0].isPrint())
         return false;
-    const QChar taste = text[0];
-    if (m_dezimalfelder.contains(feld)) {
-        const std::optional<QChar> zeichen = Dezimaltaste(feld->text(), taste);
-        if (zeichen == taste)
-            return false;
-        if (zeichen)
-            feld->insert(QString(*zeichen));
-        return true;
-    }
-    if (m_zeitfelder.contains(feld))
-        return !Zeittaste(taste);
-    return false;
+    return m_zeitfelder.contains(feld) && !Zeittaste(text[0]);
 }
 
 bool frmVerrechnungsparameter::eventFilter(QObject* objekt, QEvent* ereignis)

@@ -49,11 +49,10 @@ private:
     void Form_Load();
     bool Prüfen();
     void Speichern();
-    // Applies the key rules of the decimal and time boxes to a typed character; true when the
-    // key is used up (dropped, or replaced by its inserted stand-in).
+    // Applies the key rule of the time boxes to a typed character; true when the key is
+    // dropped.
     bool TasteFiltern(QLineEdit* feld, const QString& text);
 
-    QSet<const QObject*> m_dezimalfelder;
     QSet<const QObject*> m_zeitfelder;
 };
 

@@ -128,6 +128,10 @@ public:
     void mnuBerechnen_Click();
     // "&Verrechnung": the evaluation parameters dialog, modal.
     void mnuVerrechnungsparameter_Click();
+    // "&Einsatzlisten drucken", `Index` 0 "&Alle Tauben", 1 "&Jungtauben": the basketing list
+    // of the fancier of the current row in view "VZ" (who becomes AktZüchterID), elsewhere of
+    // AktZüchterID.
+    void mnuEinsatzlisteDrucken_Click(int Index);
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.

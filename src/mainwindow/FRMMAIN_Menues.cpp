@@ -2,6 +2,7 @@
 
 #include "Datenbankpflege.h"
 #include "Druckerdienst.h"
+#include "Einsatzlistendruck.h"
 #include "Ergebnisbefehle.h"
 #include "FRMMAIN.h"
 #include "Fehlerfalle.h"
@@ -199,11 +200,11 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuEinsatzlisten = Untermenü(m, "mnuEinsatzlisten", QStringLiteral("&Einsatzlisten drucken"));
     const char* einsatzlisten[] = {"&Alle Tauben", "&Jungtauben"};
     for (int i = 0; i < 2; ++i)
-        mnuEinsatzlisteDrucken[i] = Eintrag(mnuEinsatzlisten, "mnuEinsatzlisteDrucken",
-                                            QString::fromUtf8(einsatzlisten[i]));
-    // The sub-menus open lists whose printing is not part of the program yet.
+        mnuEinsatzlisteDrucken[i] =
+            Eintrag(mnuEinsatzlisten, "mnuEinsatzlisteDrucken", QString::fromUtf8(einsatzlisten[i]),
+                    [this, i] { mnuEinsatzlisteDrucken_Click(i); });
+    // The ring list's printing is not part of the program yet.
     m_ohneBefehl.insert(mnuRingliste->menuAction());
-    m_ohneBefehl.insert(mnuEinsatzlisten->menuAction());
     mnuRingliste->menuAction()->setEnabled(false);
     mnuEinsatzlisten->menuAction()->setEnabled(false);
     mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"));
@@ -343,4 +344,15 @@ void FRMMAIN::mnutbzusammenführen_Click()
 void FRMMAIN::mnuVerrechnungsparameter_Click()
 {
     VerrechnungsparameterBearbeiten();
+}
+
+void FRMMAIN::mnuEinsatzlisteDrucken_Click(int Index)
+{
+    if (ListeTag == QLatin1String("VZ")) {
+        const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+        if (!schlüssel)
+            return;
+        AktZüchterID = *schlüssel;
+    }
+    EinsatzlisteDrucken(AktZüchterID, Index == 1);
 }

@@ -3,6 +3,7 @@
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datumzeitfeld.h"
+#include "Einstellungsschluessel.h"
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Reiseplan.h"
@@ -20,15 +21,10 @@ namespace {
 
 const QString eingabefehler = QStringLiteral("Eingabefehler");
 
-// The entries of the medal list; a position is the stored value.
-const QStringList medaillen{QStringLiteral("Keine"), QStringLiteral("Bronze"),
-                            QStringLiteral("Silber"), QStringLiteral("Gold"),
-                            QStringLiteral("Sportuhr")};
-
 // The medal class by the text of the chosen entry; nothing when none is chosen.
 std::optional<int> Medaille(const QComboBox* liste)
 {
-    const qsizetype klasse = medaillen.indexOf(liste->currentText());
+    const qsizetype klasse = Medaillenklassen().indexOf(liste->currentText());
     if (liste->currentIndex() < 0 || klasse < 0)
         return std::nullopt;
     return static_cast<int>(klasse);
@@ -59,7 +55,7 @@ frmFlug::frmFlug(QWidget* parent) : Datenmaske(parent)
     Art->setCurrentIndex(-1);
     medaillie = new QComboBox(rahmen);
     medaillie->setObjectName(QStringLiteral("medaillie"));
-    medaillie->addItems(medaillen);
+    medaillie->addItems(Medaillenklassen());
     medaillie->setCurrentIndex(-1);
     auto* felder = new QFormLayout(rahmen);
     felder->addRow(QStringLiteral("Flugnummer:"), Nummer);

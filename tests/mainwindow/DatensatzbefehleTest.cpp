@@ -5,12 +5,14 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Testverein.h"
+#include "frmfleiter.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -476,6 +478,41 @@ TEST_F(Datensatzbefehle, a_failure_in_the_middle_leaves_every_row_and_says_so)
               QStringLiteral("Fehler 3000 ist in der Prozedur 'mnuLöschen' aufgetreten!\n"
                              "Die Datenbank konnte den Vorgang nicht ausführen."));
     EXPECT_EQ(fenster->Liste->count(), 3);
+}
+
+TEST_F(Datensatzbefehle, view_ff_creates_and_edits_race_managers_in_their_dialog)
+{
+    fenster->mnuFlugleiter->trigger();
+    const QString vorher = fenster->Tag();
+    // Shows the race managers' dialog with the button and saves the name typed into it.
+    const auto speichern = [this](int knopf, const QString& name) {
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmfleiter"), [name](QWidget* w) {
+            auto* d = static_cast<frmfleiter*>(w);
+            if (d->txtnummer->text().isEmpty()) {
+                d->txtnummer->setText(QStringLiteral("3"));
+                d->txtLjahr->setText(QStringLiteral("2026"));
+            }
+            d->txtname->setText(name);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        });
+        ASSERT_TRUE(fenster->Cmd[knopf]->isEnabled());
+        QTest::mouseClick(fenster->Cmd[knopf], Qt::LeftButton);
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+    };
+
+    speichern(0, QStringLiteral("Neumann"));
+    EXPECT_EQ(fenster->Liste->item(0)->text().trimmed(),
+              QStringLiteral("003-2026               Neumann"));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("3 Flugleiter"));
+
+    Wählen(QStringLiteral("003-2026"));
+    speichern(1, QStringLiteral("Neubert"));
+    EXPECT_EQ(fenster->Liste->item(0)->text().trimmed(),
+              QStringLiteral("003-2026               Neubert"));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("3 Flugleiter"));
+    EXPECT_EQ(fenster->Tag(), vorher);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
 }
 
 TEST_F(Datensatzbefehle, the_race_managers_delete_works_on_marked_rows_only)

@@ -20,6 +20,7 @@
 #include "frmVerrechnungsparameter.h"
 #include "frmVorschau.h"
 #include "frmZuechter.h"
+#include "frmflugdetails.h"
 #include "frmintro.h"
 #include "frmupdate.h"
 #include "updateinfozv.h"
@@ -59,6 +60,7 @@ const std::vector<Fenster>& AlleFenster()
         {"frmFT", Fabrik<frmFT>()},
         {"frmFZ", Fabrik<frmFZ>()},
         {"frmFlug", Fabrik<frmFlug>()},
+        {"frmflugdetails", Fabrik<frmflugdetails>()},
         {"frmVerrechnungsparameter", Fabrik<frmVerrechnungsparameter>()},
         {"frmSuchen", Fabrik<frmSuchen>()},
         {"frmVorschau", Fabrik<frmVorschau>()},
@@ -163,6 +165,7 @@ TEST_F(Dialogbedienung, every_box_shows_its_longest_text_whole_in_its_font)
           {"KlasseG1(0)", "000"},
           {"SerieBG5", "000"}}},
         {"frmFlug", {{"Nummer", "00"}, {"Datum", "00.00"}, {"Zeit", "00:00"}, {"Tage", "0"}}},
+        {"frmflugdetails", {{"VBMax", "00"}, {"Sportuhr", "00"}, {"TimeoutLimit", "000"}}},
         {"frmOrt", {{"Vorzeichen", "+"}, {"Länge", koordinate}, {"Breite", koordinate}}},
         {"frmZüchter",
          {{"VNummer", "00"},
@@ -212,7 +215,7 @@ TEST_F(Dialogbedienung, every_box_shows_its_longest_text_whole_in_its_font)
             ++geprüft;
         }
     }
-    EXPECT_EQ(geprüft, 50);
+    EXPECT_EQ(geprüft, 53);
 }
 
 } // namespace

@@ -122,8 +122,8 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "  mnuRinglisteDrucken|nur &Alte und Jährige||aus",
                   "  mnuRinglisteDrucken|nur &Jungtauben||aus",
                   "+mnuEinsatzlisten|&Einsatzlisten drucken",
-                  "  mnuEinsatzlisteDrucken|&Alle Tauben||aus",
-                  "  mnuEinsatzlisteDrucken|&Jungtauben||aus",
+                  "  mnuEinsatzlisteDrucken|&Alle Tauben||an",
+                  "  mnuEinsatzlisteDrucken|&Jungtauben||an",
                   "mnuKorrekturliste|Korrekt&urliste drucken||aus",
                   "-",
                   "mnuZüchterliste|&Züchterliste drucken||aus",
@@ -143,6 +143,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuAspunktBerechnung|AS-Punkt Auswertung||aus",
               }));
     EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
+    EXPECT_FALSE(fenster.mnuEinsatzlisten->menuAction()->isEnabled());
     EXPECT_EQ(Baum(fenster.mnuOptionen), QStringList({
                                              "mnuComParameter|&Kommunikation||aus",
                                              "mnuVerrechnungsparameter|&Verrechnung||an",
@@ -206,7 +207,7 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
          false},
         {&FRMMAIN::mnuFlugleiter,
          {"&Neu", "&Bearbeiten", "&Löschen", "-", "-", "-"},
-         {"&Löschen"},
+         {"&Neu", "&Bearbeiten", "&Löschen"},
          false,
          false},
         {&FRMMAIN::mnuReiseplan,
@@ -340,6 +341,53 @@ TEST_F(Hauptmenü, the_young_birds_option_is_stored_and_reloads_only_the_pigeons
     EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben")),
               QStringLiteral("0"));
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Gesamt : 3  Beringt: 1"));
+}
+
+TEST_F(Hauptmenü, the_basketing_list_prints_for_the_clubs_row_or_the_fancier_of_the_pigeons)
+{
+    Datenbank->Ausführen(
+        QStringLiteral("INSERT INTO RV (KVNr, RVNr, Name) VALUES (12, 3, 'RV Nord')"));
+    ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("Einsatzliste"),
+                            QStringLiteral("einsatzliste.txt"));
+    ProgrammIni.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Klasse1"),
+                            QStringLiteral("1,00"));
+    // Header lines 1 and 2 and the first two lines under the header.
+    const auto zeilen = [this] {
+        const QList<QByteArray> alle =
+            Dateiinhalt(Datei(QStringLiteral("einsatzliste.txt"))).split('\n');
+        return QList<QByteArray>{alle.value(0), alle.value(1), alle.value(7), alle.value(8)};
+    };
+    const QByteArray klasse1 = QByteArray(69, ' ') + "1,00\r";
+    const QAction* menü = fenster->mnuEinsatzlisten->menuAction();
+
+    fenster->mnuVZ->trigger();
+    EXPECT_FALSE(menü->isEnabled());
+    Wählen(QStringLiteral("Verein 3"));
+    EXPECT_FALSE(menü->isEnabled());
+    Wählen(QStringLiteral("07 001"));
+    ASSERT_TRUE(menü->isEnabled());
+    dialoge->Eingaben({QStringLiteral("1")});
+    dialoge->Antworten({vbYes});
+    fenster->mnuEinsatzlisteDrucken[0]->trigger();
+    EXPECT_EQ(AktZüchterID, weber);
+    EXPECT_EQ(zeilen(), QList<QByteArray>({"01203 RV Nord 07001 Weber\r",
+                                           "L\x84nge:06\xf8"
+                                           "54'32,1\" Breite:49\xf8"
+                                           "35'43,2\" Seite: 1\r",
+                                           "06013 26     7                   \r", klasse1}));
+
+    Wählen(QStringLiteral("03 012"));
+    fenster->mnuTauben->trigger();
+    ASSERT_TRUE(menü->isEnabled());
+    dialoge->Eingaben({QStringLiteral("1")});
+    dialoge->Antworten({vbYes});
+    fenster->mnuEinsatzlisteDrucken[1]->trigger();
+    EXPECT_EQ(zeilen().mid(2), QList<QByteArray>({"06013 26    45                   \r", klasse1}))
+        << "only his young bird";
+    EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Es wurden 1 Seiten gedruckt."));
+
+    fenster->mnuO->trigger();
+    EXPECT_FALSE(menü->isEnabled());
 }
 
 } // namespace

@@ -100,3 +100,50 @@ TEST_F(ReiseplanTest, an_edit_changes_the_row_of_the_stored_number_or_adds_one)
     EXPECT_EQ(Flugwert(7, "Art").toInt(), Herbstreise);
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Flüge")), 4);
 }
+
+TEST(FlugEintragText, number_site_release_and_race_type_in_their_columns_never_cut)
+{
+    struct Fall
+    {
+        const char* name;
+        QVariant nummer;
+        QVariant ort;
+        QDateTime auflaß;
+        QVariant art;
+        QString erwartet;
+    };
+    const QDateTime mai(QDate(2025, 5, 5), QTime(8, 30), Qt::UTC);
+    const QDateTime märz(QDate(2025, 3, 21), QTime(14, 5), Qt::UTC);
+    const QVariant leer = QVariant(QMetaType::fromType<QString>());
+    // clang-format off
+    const QList<Fall> fälle{
+        {"main race", 3, "Reims", mai, Hauptreise,
+         "3    Reims               05. Mai  08:30  Hauptreise"},
+        {"autumn race", 12, "Bordeaux", märz, Herbstreise,
+         "12   Bordeaux            21. Mrz  14:05  Herbstreise"},
+        {"young-bird race", 7, "Reims", mai, Jungtierreise,
+         "7    Reims               05. Mai  08:30  Jungtierreise"},
+        {"unknown race type", 3, "Reims", mai, 3,
+         "3    Reims               05. Mai  08:30"},
+        {"negative race type", 3, "Reims", mai, -1,
+         "3    Reims               05. Mai  08:30"},
+        {"no race type", 3, "Reims", mai, QVariant(),
+         "3    Reims               05. Mai  08:30"},
+        {"empty site name", 3, "", mai, Hauptreise,
+         "3                        05. Mai  08:30  Hauptreise"},
+        {"no site name", 3, leer, mai, Hauptreise,
+         "3                        05. Mai  08:30  Hauptreise"},
+        {"site name of 20", 3, "Saint-Quentin-Nord12", mai, Hauptreise,
+         "3    Saint-Quentin-Nord1205. Mai  08:30  Hauptreise"},
+        {"site name over 20", 3, "Saint-Quentin-en-Yvelines", mai, Hauptreise,
+         "3    Saint-Quentin-en-Yvelines05. Mai  08:30  Hauptreise"},
+        {"number of 5 and more", 123456, "Reims", mai, Hauptreise,
+         "123456Reims               05. Mai  08:30  Hauptreise"},
+    };
+    // clang-format on
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(Reiseplan::FlugEintragText(fall.nummer, fall.ort, fall.auflaß, fall.art),
+                  fall.erwartet);
+    }
+}

@@ -40,6 +40,7 @@ void Dialogfuehrer::prüfen()
         return;
     }
     m_aktuell = modal;
+    modal->installEventFilter(this);
     m_seit = jetzt;
     gesehen.append(modal->objectName());
     if (m_schritte.isEmpty() ||
@@ -57,6 +58,14 @@ void Dialogfuehrer::prüfen()
                 schritt(ziel);
         },
         Qt::QueuedConnection);
+}
+
+bool Dialogfuehrer::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    // The next showing may follow at once, before the timer has seen the window gone.
+    if (ereignis->type() == QEvent::Hide && objekt == m_aktuell)
+        m_aktuell = nullptr;
+    return false;
 }
 
 void Dialogfuehrer::schließen(QWidget* fenster)

@@ -10,7 +10,8 @@
 class QWidget;
 
 // Drives modal windows in tests. Each expected window gets one step, run queued on it once it
-// is the active modal window (a direct call would nest its exec() and hang). A modal window
+// is the active modal window (a direct call would nest its exec() and hang). A window hidden
+// and shown again (a dialog kept between two showings) is expected anew. A modal window
 // that no step expects, or that stays open past the watchdog, fails the test and is closed.
 class Dialogfuehrer : public QObject
 {
@@ -31,6 +32,9 @@ public:
 
     // How a failure is reported; the default fails the running test.
     std::function<void(const QString&)> fehlschlag;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void prüfen();

@@ -56,6 +56,14 @@ QString Medaillenklasse(qint64 klasse)
     }
 }
 
+QStringList Medaillenklassen()
+{
+    QStringList namen;
+    for (int klasse = 0; klasse <= 4; ++klasse)
+        namen.append(Medaillenklasse(klasse));
+    return namen;
+}
+
 QString Benennungsvorlage(qint64 klasse)
 {
     return klasse >= 1 && klasse <= 4 ? BenennungenAbschnitt + Medaillenklasse(klasse) : QString();

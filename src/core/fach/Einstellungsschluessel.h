@@ -40,6 +40,8 @@ const QList<Einstellungsschluessel>& Benennungsschluessel();
 // The medal class's name: "Keine", "Bronze", "Silber", "Gold", "Sportuhr" for 0 to 4; "Keine"
 // for any other class.
 QString Medaillenklasse(qint64 klasse);
+// The names of the medal classes 0 to 4: the entries of a medal list, a position the class.
+QStringList Medaillenklassen();
 
 // The template section of a medal class 1 to 4 ("BenennungenBronze"); "" for any other class.
 QString Benennungsvorlage(qint64 klasse);

@@ -34,28 +34,38 @@ bool öffnetSich(int nummer)
 
 } // namespace
 
-int AnzahlComPorts(SerielleSchnittstelle& comm)
+QList<int> VorhandeneComPorts(SerielleSchnittstelle& comm)
 {
     // An open control refuses a new port number; without closing it first, COM1 would be
     // counted on the refusal alone.
     comm.PortOpenSetzen(false);
-    int anzahl = 0;
+    QList<int> nummern;
     for (int nummer = 1; nummer <= 20; ++nummer) {
         bool fehlt = fehltBei([&] { comm.CommPortSetzen(nummer); });
         fehlt = fehltBei([&] { comm.PortOpenSetzen(true); }) || fehlt;
         fehlt = fehltBei([&] { comm.PortOpenSetzen(false); }) || fehlt;
         if (!fehlt)
-            ++anzahl;
+            nummern.append(nummer);
     }
-    return anzahl;
+    return nummern;
 }
 
-int AnzahlComPorts()
+QList<int> VorhandeneComPorts()
 {
     SerielleSchnittstelle* comm = CommHolen();
     if (!comm)
         throw Fehler(Fehlernummer::ObjektvariableNichtFestgelegt);
-    return AnzahlComPorts(*comm);
+    return VorhandeneComPorts(*comm);
+}
+
+int AnzahlComPorts(SerielleSchnittstelle& comm)
+{
+    return static_cast<int>(VorhandeneComPorts(comm).size());
+}
+
+int AnzahlComPorts()
+{
+    return static_cast<int>(VorhandeneComPorts().size());
 }
 
 void ComPortsPruefen(QList<bool>& flags)

@@ -4,13 +4,17 @@
 
 class SerielleSchnittstelle;
 
-// Counts the ports among COM1 to COM20 by opening and closing each through the given control
-// (the program's one serial control): a port counts unless that ends in error 8006. The
-// flight details dialog then offers "COM1" up to "COM<count>". Afterwards the control is closed and
-// set to port 20; a port it held open at the start is closed first.
-int AnzahlComPorts(SerielleSchnittstelle& comm);
+// The port numbers among 1 to 20, ascending, that the given control (the program's one serial
+// control) accepts: each is set, opened and closed in turn, and a port counts unless that ends
+// in error 8006. Afterwards the control is closed and set to port 20; a port it held open at the
+// start is closed first. The flight details dialog offers exactly these ports.
+QList<int> VorhandeneComPorts(SerielleSchnittstelle& comm);
 // The same through the program's serial control (CommHolen); throws Fehler 91 while none is
 // registered.
+QList<int> VorhandeneComPorts();
+
+// How many ports VorhandeneComPorts finds.
+int AnzahlComPorts(SerielleSchnittstelle& comm);
 int AnzahlComPorts();
 
 // Sets flags[n] for COM1 to COM16: True when the port opens at "9600,n,8,1", False when it

@@ -35,3 +35,8 @@ QString Dezimal(double wert, int stellen)
 {
     return QString::number(wert, 'f', stellen).replace(QLatin1Char('.'), QLatin1Char(','));
 }
+
+QString Zahltext(const QVariant& wert)
+{
+    return QString::number(wert.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // A typed number read the way a German system converts text to a number: blanks around are
 // ignored, then an optional sign, digits with at most one decimal comma (at least one digit:
@@ -14,3 +15,6 @@ float KommazahlLesen(const QString& text);
 
 // A number with a fixed count of decimals and the decimal comma, the system locale aside.
 QString Dezimal(double wert, int stellen);
+
+// A number as its shortest text, with the decimal comma.
+QString Zahltext(const QVariant& wert);

@@ -2,13 +2,17 @@
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 QPushButton* Knopf(QWidget* eltern, const QString& text, const QString& name)
 {
@@ -38,6 +42,30 @@ void NurZiffern(QLineEdit* feld, int länge)
     feld->setMaxLength(länge);
     feld->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), feld));
+}
+
+namespace {
+
+class Dezimalprüfer : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int&) const override
+    {
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        const bool ziffern = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',');
+        });
+        return ziffern && text.count(QLatin1Char(',')) <= 1 ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+void NurDezimal(QLineEdit* feld)
+{
+    feld->setValidator(new Dezimalprüfer(feld));
 }
 
 QLineEdit* Betragsfeld(QWidget* eltern, const QString& name)
@@ -82,6 +110,35 @@ void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
 void Ziffernbreite(QLineEdit* feld, int twips)
 {
     Feldbreite(feld, QString(feld->maxLength(), u'0'), twips);
+}
+
+QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder)
+{
+    static const QRegularExpression lücke(QStringLiteral(" {10,}"));
+    auto* zeile = new QWidget(rahmen);
+    label->setParent(zeile);
+    const QFontMetrics maß = label->fontMetrics();
+    const QString text = label->text();
+    const int höhe = (*felder.begin())->sizeHint().height();
+    const int rand = maß.horizontalAdvance(QLatin1Char(' '));
+    int ende = maß.horizontalAdvance(text);
+    QRegularExpressionMatchIterator lücken = lücke.globalMatch(text);
+    for (QLineEdit* feld : felder) {
+        feld->setParent(zeile);
+        if (lücken.hasNext()) {
+            const QRegularExpressionMatch m = lücken.next();
+            feld->setGeometry(maß.horizontalAdvance(text.left(m.capturedStart())) + rand, 0,
+                              maß.horizontalAdvance(m.captured()) - 2 * rand, höhe);
+        } else {
+            const int breite = maß.horizontalAdvance(QStringLiteral("00:00:000"));
+            feld->setGeometry(ende + rand, 0, breite, höhe);
+            ende += rand + breite;
+        }
+    }
+    const int breite = qMax(ende, maß.horizontalAdvance(text + QStringLiteral("000000")));
+    label->setGeometry(0, 0, breite, höhe);
+    zeile->setFixedSize(breite, höhe);
+    return zeile;
 }
 
 QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -30,6 +31,10 @@ QLineEdit* Ziffernfeld(QWidget* eltern, const QString& name, int länge);
 // Makes the box take the digits "0" to "9" only (typed or pasted), at most `länge`.
 void NurZiffern(QLineEdit* feld, int länge);
 
+// Makes the box take a decimal number only: digits and one decimal comma, a "." typed or
+// pasted becoming ",". A second comma is dropped.
+void NurDezimal(QLineEdit* feld);
+
 // An amount box (a fee): one digit, a decimal comma and two digits; "_" marks an empty place.
 QLineEdit* Betragsfeld(QWidget* eltern, const QString& name);
 // The amount to store: the box's text when complete, "0,00" otherwise.
@@ -42,6 +47,12 @@ QString Betragstext(const QLineEdit* feld);
 void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips = 0);
 // Sizes a digit box for as many digits as it takes (Feldbreite), at least `twips` wide.
 void Ziffernbreite(QLineEdit* feld, int twips = 0);
+
+// A row as the old windows' designs have it: the label's text with the boxes laid over its wide
+// gaps (ten blanks or more), in order; a box beyond the gaps follows the text, as wide as
+// "00:00:000". The row, made a child of `rahmen`, takes the label and the boxes; it is as wide
+// as the label's text and six more digits, room for a label that takes on longer texts.
+QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder);
 
 // A dialog's buttons (OK, Abbrechen, ...) in the given order: as a column beside the fields,
 // top-aligned, or as a row below them, right-aligned. A hidden button leaves no gap.

@@ -110,10 +110,10 @@ qint64 FreierSpeicher(const QString& datei)
                          static_cast<qint64>(platz.available));
 }
 
-Schreibdatei::Schreibdatei(QString pfad) : m_pfad(std::move(pfad))
+Schreibdatei::Schreibdatei(QString pfad, bool gerät) : m_pfad(std::move(pfad)), m_gerät(gerät)
 {
     m_datei = ::open(QFile::encodeName(m_pfad).constData(),
-                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                     gerät ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_datei < 0)
         DateifehlerWerfen(m_pfad);
 }
@@ -144,7 +144,7 @@ void Schreibdatei::Schließen()
         return;
     // A close that reports success does not say the bytes reached the disk: a full disk or a
     // failing device shows only when they are written out.
-    int fehler = ::fsync(m_datei) == 0 ? 0 : errno;
+    int fehler = m_gerät || ::fsync(m_datei) == 0 ? 0 : errno;
     if (::close(m_datei) != 0 && fehler == 0)
         fehler = errno;
     m_datei = -1;

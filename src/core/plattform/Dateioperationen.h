@@ -40,8 +40,10 @@ qint64 FreierSpeicher(const QString& pfad);
 class Schreibdatei
 {
 public:
-    // Creates the file or empties an existing one.
-    explicit Schreibdatei(QString pfad);
+    // Creates the file or empties an existing one. With `gerät` it opens an existing device
+    // node (a printer port) as it is, creating nothing, and Schließen only closes it: a device
+    // has no disk to flush to.
+    explicit Schreibdatei(QString pfad, bool gerät = false);
     ~Schreibdatei();
     Schreibdatei(const Schreibdatei&) = delete;
     Schreibdatei& operator=(const Schreibdatei&) = delete;
@@ -53,6 +55,7 @@ public:
 private:
     QString m_pfad;
     int m_datei = -1;
+    bool m_gerät = false;
 };
 
 // A file that takes the place of `ziel` only when it is whole: it is written under a passing

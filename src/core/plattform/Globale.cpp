@@ -10,6 +10,8 @@ QString LetzterJahrgang;
 QString LetzterVerband;
 QString BGAntwort;
 quint8 FlugMedaille = 0;
+QString ZusatzinfoSatz;
+QString ZusatzinfoSatz2;
 bool Echtzeitmodus = false;
 bool EZLesenAktiv = false;
 bool TaubeFormOffen = false;

@@ -27,6 +27,10 @@ extern QString BGAntwort;
 // Medal class of the race whose nominations are checked: 0 none, 1 Bronze, 2 Silber, 3 Gold,
 // 4 Sportuhr.
 extern quint8 FlugMedaille;
+// The "95" records of the online extra information form: the first race and the second race of
+// the weekend. Nothing reads them yet.
+extern QString ZusatzinfoSatz;
+extern QString ZusatzinfoSatz2;
 // The reading command chose the real-time read-out.
 extern bool Echtzeitmodus;
 // The real-time reading window is open.

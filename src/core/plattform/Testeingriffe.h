@@ -17,7 +17,8 @@
 // "AltStamm.mdb.neu", "AltStamm.mdb" that the copy replaces, and "Stamm.mdb" that the restored
 // file replaces; "Ergebnistabelle geleert", with the name of the result table just emptied
 // inside the transaction that empties all three; "Verbandsorte löschen", with the path of the
-// federation's file before the import deletes it.
+// federation's file before the import deletes it; "Einsatzliste schreiben", with the running
+// number of the basketing list's write (1 for its first line) before it goes to the printer.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

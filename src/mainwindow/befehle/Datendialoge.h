@@ -9,6 +9,7 @@
 #include "frmTaube.h"
 #include "frmVerein.h"
 #include "frmZuechter.h"
+#include "frmfleiter.h"
 
 #include <QString>
 #include <functional>
@@ -32,7 +33,7 @@ struct Datendialoge
     std::function<void()> frmFT = TaubenflugdatenBearbeiten;
     // The race managers' dialog with its own tag: "new" or the manager's ID; it saves and
     // reloads the main list itself.
-    std::function<void(const QString& tag)> frmfleiter;
+    std::function<void(const QString& tag)> frmfleiter = FlugleiterBearbeiten;
     // Measures the loft distances of every fancier to the site with this ID again.
     std::function<bool(qint32 ortID)> SchlagvermessungOrt = [](qint32 ortID) {
         return ::SchlagvermessungOrt(OffeneDatenbank(), ortID);

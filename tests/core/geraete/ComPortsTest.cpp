@@ -63,6 +63,7 @@ TEST_F(ComPorts, count_includes_every_port_whose_error_is_not_absent)
     EXPECT_EQ(AnzahlComPorts(comm), 2);
     EXPECT_FALSE(comm.PortOpen());
     EXPECT_EQ(comm.CommPort(), 20);
+    EXPECT_EQ(VorhandeneComPorts(comm), QList<int>({1, 3}));
 }
 
 // The control may hold a port when the count begins: it is closed, and the count stays

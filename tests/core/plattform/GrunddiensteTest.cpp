@@ -1,5 +1,7 @@
 #include "Fehleranzeige.h"
+#include "Globale.h"
 #include "Programmordner.h"
+#include "Spezialordner.h"
 #include "Testeingriffe.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
@@ -116,6 +118,16 @@ TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
     EXPECT_EQ(dialoge->dateiwahlen[0].ordner, QStringLiteral("/daten/rv"));
     EXPECT_EQ(dialoge->dateiwahlen[1].ordner, QStringLiteral("/tmp"));
     EXPECT_TRUE(dialoge->dateiwahlen[1].speichern);
+}
+
+TEST_F(Grunddienste, special_folders_are_settings_empty_by_default)
+{
+    ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+    EXPECT_EQ(Spezialordner_ermitteln(42), QString());
+    ProgrammIni.StringValue(SpezialordnerAbschnitt, QStringLiteral("42"),
+                            QStringLiteral(" /opt/programme/ "));
+    EXPECT_EQ(Spezialordner_ermitteln(42), QStringLiteral("/opt/programme"));
+    EXPECT_EQ(Spezialordner_ermitteln(26), QString());
 }
 
 TEST_F(Grunddienste, error_message_names_number_procedure_and_description)

@@ -138,6 +138,24 @@ TEST(Dialogfuehrer, runs_steps_on_the_expected_windows_and_closes_unexpected_one
     EXPECT_EQ(führer.offeneSchritte(), 0);
 }
 
+TEST(Dialogfuehrer, a_window_shown_again_at_once_gets_the_next_step)
+{
+    Dialogfuehrer führer(200);
+    QStringList fehler;
+    führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+    QDialog fenster;
+    fenster.setObjectName("behalten");
+    führer.Erwarten("behalten", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    führer.Erwarten("behalten", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+
+    EXPECT_EQ(fenster.exec(), QDialog::Accepted);
+    EXPECT_EQ(fenster.exec(), QDialog::Accepted);
+
+    EXPECT_EQ(führer.gesehen, QStringList({"behalten", "behalten"}));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
 TEST(SkriptDialogdienst, a_message_shown_as_a_window_takes_the_focus_and_gives_it_back)
 {
     SkriptDialogdienst dienst;
