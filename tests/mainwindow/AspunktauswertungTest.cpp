@@ -146,8 +146,10 @@ TEST_F(Aspunktauswertung, settings_picker_and_three_previews_in_turn_and_a_list_
 
     EXPECT_EQ(fenster->Tag(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // Only the fancier list by prizes stays.
     EXPECT_EQ(Köpfe(),
               QStringList({QStringLiteral("03 012 Müller, Hans"), QStringLiteral("ASListe")}));
+    EXPECT_EQ(Listenzeilen(), listen[2]);
     // Without the sheet the fancier-sheet viewer finds none: the list's page is no sheet.
     Datenbank->Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1<>'ASListe'"));
     fenster->mnuZZ->trigger();
