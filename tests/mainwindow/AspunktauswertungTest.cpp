@@ -141,8 +141,10 @@ TEST_F(Aspunktauswertung, settings_picker_and_three_previews_in_turn_and_a_list_
                            "   2 07/001 Weber                  1  075,00 7"}));
     // The first list on paper: its lines under an empty one.
     ASSERT_EQ(druck.drucker->blätter.size(), 1);
-    EXPECT_EQ(druck.drucker->blätter[0].mid(3, 2), QStringList({flüge, QString()}));
-    EXPECT_EQ(druck.drucker->blätter[0].mid(7).first(), listen[0][3]);
+    const QStringList& blatt = druck.drucker->blätter[0];
+    EXPECT_EQ(blatt.value(0), QString());
+    EXPECT_EQ(blatt.value(3), flüge);
+    EXPECT_EQ(blatt.value(7), listen[0][3]);
 
     EXPECT_EQ(fenster->Tag(), QString());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
