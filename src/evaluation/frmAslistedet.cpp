@@ -22,7 +22,7 @@ const QString preise = QStringLiteral("Preise");
 
 const QString frmAslistedet::Abschnitt = QStringLiteral("ASPunktbr");
 
-frmAslistedet::frmAslistedet(QWidget* parent) : Datenmaske(parent)
+frmAslistedet::frmAslistedet(QWidget* parent) : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmAslistedet"));
     setWindowTitle(QStringLiteral("Einstellungen Aslistenberechnung"));
@@ -87,11 +87,6 @@ void frmAslistedet::cmdok_Click()
     ProgrammIni.StringValue(Abschnitt, listSort,
                             optPrAsp[0]->isChecked() ? preise : QStringLiteral("Punkte"));
     accept();
-}
-
-void frmAslistedet::reject()
-{
-    QDialog::reject();
 }
 
 void frmAslistedet::keyPressEvent(QKeyEvent* ereignis)

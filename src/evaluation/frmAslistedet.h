@@ -24,8 +24,6 @@ public:
     // Stores both keys and closes (accepted) with the controls kept as they are. A box whose
     // text is no whole number (empty, blanks) stores 5 and shows it.
     void cmdok_Click();
-    // The close box: closes (rejected) without storing; leaves the main window's tag alone.
-    void reject() override;
 
     static const QString Abschnitt; // "ASPunktbr"
 

@@ -30,7 +30,8 @@ QString Rohtext(const QPlainTextEdit* feld)
 
 } // namespace
 
-frmMsg::frmMsg(qint16 flugnr, QWidget* parent) : Datenmaske(parent), Flugnr(flugnr)
+frmMsg::frmMsg(qint16 flugnr, QWidget* parent)
+    : Datenmaske(parent, Abbruch::ÜbergabeBehalten), Flugnr(flugnr)
 {
     setObjectName(QStringLiteral("frmMsg"));
     setWindowTitle(QStringLiteral("Mitteilung an den Verrechner"));
@@ -91,11 +92,6 @@ void frmMsg::Form_Load()
 void frmMsg::cmdok_Click()
 {
     accept();
-}
-
-void frmMsg::reject()
-{
-    QDialog::reject();
 }
 
 Verrechnermitteilung frmMsg::Ergebnis() const

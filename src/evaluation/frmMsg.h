@@ -33,8 +33,6 @@ public:
 
     // "&OK": the result "1", the dialog closed.
     void cmdok_Click();
-    // "Abbrechen", Esc and the close box: the empty result, the dialog closed.
-    void reject() override;
 
     // The result and the four texts as they stand.
     Verrechnermitteilung Ergebnis() const;

@@ -57,7 +57,8 @@ QString Uhrzeit(const QVariant& wert)
 
 } // namespace
 
-frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske(parent)
+frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent)
+    : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmVerrechnungsparameter"));
     setWindowTitle(QStringLiteral("Parameter der Preisverrechnung"));
@@ -95,11 +96,14 @@ frmVerrechnungsparameter::frmVerrechnungsparameter(QWidget* parent) : Datenmaske
     Label[8] =
         Beschriftung(rangliste, 8, QStringLiteral("Neutrale Zeit von                        bis"));
     auto* ranglisteZeilen = new QVBoxLayout(rangliste);
-    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[4], {Verrechnung}));
-    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[5], {Prozent_Preise}));
-    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[6], {Uhrenkontrolle}));
-    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}));
-    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}));
+    const QString zeit = QStringLiteral("00:00:000");
+    // Room for the longer texts the Zeitverrechnung label takes on.
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[4], {Verrechnung}, zeit,
+                                           Label[4]->text() + QStringLiteral("000000")));
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[5], {Prozent_Preise}, zeit));
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[6], {Uhrenkontrolle}, zeit));
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[7], {Uhrendifferung}, zeit));
+    ranglisteZeilen->addWidget(Lückenzeile(rangliste, Label[8], {NZeitvon, NZeitbis}, zeit));
 
     for (QLineEdit* feld :
          {Listenteilung, Punkte_pro_Teil, Zusatzpunkte, Abstufung, Prozent_Preise})
@@ -220,11 +224,6 @@ void frmVerrechnungsparameter::Speichern()
     for (const auto& [feld, wert] : werte)
         rs.Setzen(feld, wert);
     rs.Speichern();
-}
-
-void frmVerrechnungsparameter::reject()
-{
-    QDialog::reject();
 }
 
 bool frmVerrechnungsparameter::TasteFiltern(QLineEdit* feld, const QString& text)

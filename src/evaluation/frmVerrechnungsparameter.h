@@ -24,8 +24,6 @@ public:
     void cmdok_Click();
     // The Zeitverrechnung label with two decimals, unless the box's number is 0.
     void Verrechnung_LostFocus();
-    // Closes without storing; leaves the main window's tag alone.
-    void reject() override;
 
     // The labels; item 4 is the Zeitverrechnung label (object names "Label(0)" to "Label(8)").
     std::array<QLabel*, 9> Label{};

@@ -1,5 +1,7 @@
 // The main window's menu tree and the states of its entries per view.
 
+#include "Auflassortliste.h"
+#include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Druckerdienst.h"
 #include "Einsatzlistendruck.h"
@@ -8,8 +10,12 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "MDBExport.h"
+#include "Reiseplanliste.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
+#include "Zuechterlistendruck.h"
+#include "frmBenannte.h"
+#include "frmGeld.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -209,12 +215,16 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuEinsatzlisten->menuAction()->setEnabled(false);
     mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"));
     m->addSeparator();
-    mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"));
+    mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"),
+                              [] { ZüchterlisteDrucken(OffeneDatenbank(), 0); });
     mnuZüchterkoordinatenDrucken =
-        Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"));
-    mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"));
+        Eintrag(m, "mnuZüchterkoordinatenDrucken", QStringLiteral("Züchter&koordinaten drucken"),
+                [] { ZüchterlisteDrucken(OffeneDatenbank(), 1); });
+    mnuReiseplanDrucken = Eintrag(m, "mnuReiseplanDrucken", QStringLiteral("Reise&plan drucken"),
+                                  [] { ReiseplanDrucken(OffeneDatenbank()); });
     mnuAuflaßorteDrucken =
-        Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"));
+        Eintrag(m, "mnuAuflaßorteDrucken", QStringLiteral("&Auflaßortliste drucken"),
+                [] { AuflaßorteDrucken(OffeneDatenbank()); });
     m->addSeparator();
     mnuVorschau = Eintrag(m, "mnuVorschau", QStringLiteral("Zuletzt berechnete &Rangliste..."),
                           [] { mnuVorschau_Click(); });
@@ -246,8 +256,10 @@ void FRMMAIN::OptionenUndInfoAnlegen()
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });
     m->addSeparator();
-    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"));
-    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"));
+    mnuBenennungsparameter = Eintrag(m, "mnuBenennungsparameter", QStringLiteral("&Benannte"),
+                                     [] { BenennungsparameterBearbeiten(); });
+    mnuGeldspielsätze = Eintrag(m, "mnuGeldspielsätze", QStringLiteral("&Geldspielsätze"),
+                                [] { GeldspielsätzeBearbeiten(); });
     m->addSeparator();
     mnuRV = Eintrag(m, "mnuRV", QStringLiteral("RV-&Parameter"), [] { Startaufruf.frmRV(); });
 

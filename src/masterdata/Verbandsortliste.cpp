@@ -13,8 +13,7 @@ const QString alle = QStringLiteral("SELECT * FROM Verbandsorte ORDER BY Name CO
 // DD°MM'SS,t" of a stored coordinate: the hundredths cut off, not rounded.
 QString Gradtext(const QVariant& wert)
 {
-    const qint32 zehntel = wert.toInt() / 10;
-    return KoordinatenText(zehntel * 10) + QLatin1Char('"');
+    return KoordinatenTextAbgeschnitten(wert.toInt()) + QLatin1Char('"');
 }
 
 } // namespace

@@ -110,7 +110,8 @@ void ErstenFallsKeiner(QComboBox* liste)
 
 } // namespace
 
-frmflugdetails::frmflugdetails(std::optional<int> vorwahl, QWidget* parent) : Datenmaske(parent)
+frmflugdetails::frmflugdetails(std::optional<int> vorwahl, QWidget* parent)
+    : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
 {
     setObjectName(QStringLiteral("frmflugdetails"));
     setWindowTitle(QStringLiteral("Flugangaben"));
@@ -243,7 +244,7 @@ QWidget* frmflugdetails::AngabenAufbauen()
 
     auto* zeilen = new QVBoxLayout(Frame[1]);
     zeilen->addWidget(CheckMUX);
-    zeilen->addWidget(Lückenzeile(Frame[1], timeout, {TimeoutLimit}));
+    zeilen->addWidget(Lückenzeile(Frame[1], timeout, {TimeoutLimit}, QStringLiteral("00:00:000")));
     for (QWidget* w : {CheckDirekt, RinginfoKontrolle, chkEchtzeit, chkRinginfoZuord, chkDataSicom})
         zeilen->addWidget(w);
     return Frame[1];
@@ -401,11 +402,6 @@ void frmflugdetails::cmduebernehmen_Click()
     Schreiben(werte, kommunikationsreihenfolge);
     AktFlugnummer = static_cast<quint8>(cmbflug->currentData().toInt());
     accept();
-}
-
-void frmflugdetails::reject()
-{
-    QDialog::reject();
 }
 
 bool FlugangabenAbfragen(std::optional<int> vorwahl)

@@ -42,8 +42,6 @@ public:
     void cmduebernehmen_Click();
     // Every control usable or not; the race frame, the race list and "Abbrechen" always usable.
     void Steuerelemente_freigeben(bool an);
-    // Cancel: closes without writing; leaves the main window's tag alone.
-    void reject() override;
 
     QGroupBox* frmflugwahl = nullptr;
     QComboBox* cmbflug = nullptr;

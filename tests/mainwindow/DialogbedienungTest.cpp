@@ -8,9 +8,11 @@
 #include "Testverein.h"
 #include "frmAbout.h"
 #include "frmBGSNs.h"
+#include "frmBenannte.h"
 #include "frmFT.h"
 #include "frmFZ.h"
 #include "frmFlug.h"
+#include "frmGeld.h"
 #include "frmOrt.h"
 #include "frmRV.h"
 #include "frmSuchen.h"
@@ -62,6 +64,8 @@ const std::vector<Fenster>& AlleFenster()
         {"frmFlug", Fabrik<frmFlug>()},
         {"frmflugdetails", Fabrik<frmflugdetails>()},
         {"frmVerrechnungsparameter", Fabrik<frmVerrechnungsparameter>()},
+        {"frmBenannte", Fabrik<frmBenannte>()},
+        {"frmGeld", Fabrik<frmGeld>()},
         {"frmSuchen", Fabrik<frmSuchen>()},
         {"frmVorschau", Fabrik<frmVorschau>()},
         {"FRMMAIN", Fabrik<FRMMAIN>()},
@@ -122,7 +126,8 @@ TEST_F(Dialogbedienung, every_label_with_an_access_key_has_a_box_and_the_key_mov
     }
     // The windows that have such labels, so that the table cannot pass by finding none.
     for (const char* label :
-         {"frmOrt &Name:", "frmOrt &Platz:", "frmOrt &Länge:", "frmOrt &Breite:"})
+         {"frmOrt &Name:", "frmOrt &Platz:", "frmOrt &Länge:", "frmOrt &Breite:", "frmGeld Ko&rb:",
+          "frmGeld Tauben&anzahl in der Serie A:             B:"})
         EXPECT_TRUE(geprüft.contains(QString::fromUtf8(label))) << label;
 }
 
@@ -197,6 +202,12 @@ TEST_F(Dialogbedienung, every_box_shows_its_longest_text_whole_in_its_font)
           {"NZeitvon", "00:00:00"},
           {"NZeitbis", "00:00:00"}}},
         {"frmBGSNs", {{"txtSN", "0000000000"}}},
+        {"frmBenannte", {{"VBMax", "00"}, {"MEDMax", "00"}, {"Bronze", "00"}}},
+        {"frmGeld",
+         {{"Klasse(1)", "000,00"},
+          {"Liste", "000,00"},
+          {"Taubenanzahl(1)", "000"},
+          {"Taubenanzahl(2)", "000"}}},
     };
     int geprüft = 0;
     for (const Fenster& art : AlleFenster()) {
@@ -215,7 +226,7 @@ TEST_F(Dialogbedienung, every_box_shows_its_longest_text_whole_in_its_font)
             ++geprüft;
         }
     }
-    EXPECT_EQ(geprüft, 53);
+    EXPECT_EQ(geprüft, 60);
 }
 
 } // namespace

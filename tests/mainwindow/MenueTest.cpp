@@ -3,6 +3,7 @@
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
+#include "Globale.h"
 #include "Programmordner.h"
 
 #include <QAction>
@@ -70,6 +71,30 @@ TEST_F(Menübefehle, the_evaluation_entry_opens_the_parameters_dialog_which_stor
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Zeitverrechnung FROM RV")).toInt(), 600);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Menübefehle, the_nomination_and_money_game_entries_open_their_dialogs_which_store_on_ok)
+{
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmBenannte"), [](QWidget* dialog) {
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdStandard"))->click();
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdok"))->click();
+    });
+    führer.Erwarten(QStringLiteral("frmGeld"), [](QWidget* dialog) {
+        Steuerelement<QLineEdit>(dialog, QStringLiteral("Toto"))->setText(QStringLiteral("1,50"));
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdok"))->click();
+    });
+
+    fenster.mnuBenennungsparameter->trigger();
+    fenster.mnuGeldspielsätze->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("PPMax")),
+              QStringLiteral("4"));
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Toto")),
+              QStringLiteral("1,50"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 

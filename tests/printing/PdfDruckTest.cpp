@@ -1,55 +1,19 @@
 #include "Vorschauumgebung.h"
 
 #include "Dialogfuehrer.h"
+#include "Pdftext.h"
 #include "QtDruckdialog.h"
 #include "QtDrucker.h"
 #include "frmVorschau.h"
 
 #include <QDialog>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <limits>
 
 namespace {
 
-// The text of a PDF file as pdftotext reads it, pages separated by form feeds. Read on a grid
-// of the pages' character width (0.6 em of "Courier New" at 8.9 points), so that every
-// character comes back in its column.
-QString PdfText(const QString& pfad)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-fixed"), QStringLiteral("5.34"), pfad, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext failed: " << pdftotext.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-// The lines of one page without the paper's left margin (the blanks that all lines share),
-// without trailing blanks and without the empty lines at its ends.
-QStringList Zeilen(const QString& seite)
-{
-    QStringList zeilen;
-    qsizetype rand = std::numeric_limits<qsizetype>::max();
-    for (const QString& zeile : seite.split(QLatin1Char('\n'))) {
-        QString ohneRest = zeile;
-        while (ohneRest.endsWith(QLatin1Char(' ')))
-            ohneRest.chop(1);
-        if (!ohneRest.isEmpty())
-            rand = qMin(rand, ohneRest.size() - ohneRest.trimmed().size());
-        zeilen << ohneRest;
-    }
-    while (!zeilen.isEmpty() && zeilen.first().isEmpty())
-        zeilen.removeFirst();
-    while (!zeilen.isEmpty() && zeilen.last().isEmpty())
-        zeilen.removeLast();
-    for (QString& zeile : zeilen)
-        zeile.remove(0, rand);
-    return zeilen;
-}
+// The preview's pages: "Courier New" at 8.9 points.
+const double Zeichenbreite = 5.34;
 
 class PdfDruck : public Vorschauumgebung
 {
@@ -84,18 +48,18 @@ TEST_F(PdfDruck, a_prize_list_page_printed_to_pdf_reads_back_column_for_column)
 
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
-    const QStringList seiten = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList seiten = PdfSeiten(pdf, Zeichenbreite);
     ASSERT_EQ(seiten.size(), 1);
-    EXPECT_EQ(Zeilen(seiten[0]), QStringList({
-                                     "    -1-",
-                                     "",
-                                     "Flug 3 Reims 2026",
-                                     "-----------------",
-                                     liste[0],
-                                     liste[1],
-                                     liste[2],
-                                     liste[3],
-                                 }));
+    EXPECT_EQ(PdfZeilen(seiten[0]), QStringList({
+                                        "    -1-",
+                                        "",
+                                        "Flug 3 Reims 2026",
+                                        "-----------------",
+                                        liste[0],
+                                        liste[1],
+                                        liste[2],
+                                        liste[3],
+                                    }));
 }
 
 TEST_F(PdfDruck, lines_go_on_to_a_new_sheet_when_one_is_full_and_after_a_page_break)
@@ -106,13 +70,13 @@ TEST_F(PdfDruck, lines_go_on_to_a_new_sheet_when_one_is_full_and_after_a_page_br
     qtDrucker->Drucken(QStringLiteral("nach dem Umbruch"));
     qtDrucker->DokumentBeenden();
 
-    const QStringList seiten = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList seiten = PdfSeiten(pdf, Zeichenbreite);
     ASSERT_EQ(seiten.size(), 3);
-    EXPECT_EQ(Zeilen(seiten[0]).first(), QStringLiteral("Zeile 1"));
-    const QStringList zweite = Zeilen(seiten[1]);
+    EXPECT_EQ(PdfZeilen(seiten[0]).first(), QStringLiteral("Zeile 1"));
+    const QStringList zweite = PdfZeilen(seiten[1]);
     EXPECT_EQ(zweite.last(), QStringLiteral("Zeile 150"));
-    EXPECT_EQ(QStringLiteral("Zeile %1").arg(Zeilen(seiten[0]).size() + 1), zweite.first());
-    EXPECT_EQ(Zeilen(seiten[2]), QStringList({"nach dem Umbruch"}));
+    EXPECT_EQ(QStringLiteral("Zeile %1").arg(PdfZeilen(seiten[0]).size() + 1), zweite.first());
+    EXPECT_EQ(PdfZeilen(seiten[2]), QStringList({"nach dem Umbruch"}));
 }
 
 TEST_F(PdfDruck, the_pdf_printer_counts_as_installed_and_reports_paper_codes_and_fonts)
@@ -194,7 +158,9 @@ TEST_F(PdfEinstellung, a_key_written_by_hand_while_the_program_runs_counts_at_th
 
         vorschau.cmdDrucken->click();
 
-        EXPECT_TRUE(PdfText(Datei(QString::fromLatin1(name))).contains(QStringLiteral("Zeile 1")));
+        EXPECT_TRUE(PdfSeiten(Datei(QString::fromLatin1(name)), Zeichenbreite)
+                        .join(QString())
+                        .contains(QStringLiteral("Zeile 1")));
     }
     // While the key stays, the printer keeps what was set on it.
     DruckerHolen().KopienSetzen(2);

@@ -1,5 +1,8 @@
 #include "Einstellungsschluessel.h"
 
+#include "FuehrendeZahl.h"
+#include "RundenGerade.h"
+
 namespace {
 
 Einstellungsschluessel Zahl(const char* name)
@@ -13,6 +16,11 @@ Einstellungsschluessel Text(const char* name)
 }
 
 } // namespace
+
+bool SchalterAn(const QString& gespeichert)
+{
+    return RundenGerade(FührendeZahl(gespeichert)) == 1;
+}
 
 const std::array<Benennungsart, 8>& Benennungsarten()
 {

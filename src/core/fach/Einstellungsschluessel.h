@@ -19,6 +19,10 @@ struct Einstellungsschluessel
     Leseregel regel;
 };
 
+// A switch key's stored text is on: its leading number, rounded as LongValue rounds it, is
+// exactly 1. Any other text, a missing key and a number beyond every range are off.
+bool SchalterAn(const QString& gespeichert);
+
 // A nomination kind (VB, WP, PP, A, B, C, D, MED) of a pigeon's race record: its bit in
 // `Benennungen`, its switch key and, except for MED, its limit key in the section `Benennungen`.
 struct Benennungsart

@@ -149,3 +149,9 @@ QString KoordinatenText(qint32 wert)
     ziffern.insert(n - 5, QStringLiteral("°"));
     return zehntel < 0 ? QLatin1Char('-') + ziffern : ziffern;
 }
+
+QString KoordinatenTextAbgeschnitten(qint32 wert)
+{
+    // Whole tenths round to themselves.
+    return KoordinatenText(wert / 10 * 10);
+}

@@ -30,3 +30,7 @@ qint32 Entfernung_berechnen(qint32 schlagLänge, qint32 schlagBreite, qint32 ort
 // (5°12'34.5" gives "05°12'34,5"; three-digit degrees "123°..."); a negative value leads with
 // "-". The seconds sign is the caller's.
 QString KoordinatenText(qint32 wert);
+
+// The same layout with the hundredths cut off toward zero instead of rounded, for the lists
+// that divide the stored value by 10 without remainder (-5123459 gives "-05°12'34,5").
+QString KoordinatenTextAbgeschnitten(qint32 wert);

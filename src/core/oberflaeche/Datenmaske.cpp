@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-Datenmaske::Datenmaske(QWidget* parent) : QDialog(parent)
+Datenmaske::Datenmaske(QWidget* parent, Abbruch abbruch) : QDialog(parent), m_abbruch(abbruch)
 {
     setModal(true);
 }
@@ -48,7 +48,8 @@ std::optional<qint32> Datenmaske::Speicherschlüssel()
 
 void Datenmaske::reject()
 {
-    ÜbergabeSetzen(QString());
+    if (m_abbruch == Abbruch::ÜbergabeLeeren)
+        ÜbergabeSetzen(QString());
     QDialog::reject();
 }
 

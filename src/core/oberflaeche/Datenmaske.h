@@ -24,10 +24,14 @@ class Datenmaske : public QDialog
     Q_OBJECT
 
 public:
-    explicit Datenmaske(QWidget* parent = nullptr);
+    // Whether a cancel empties the main window's tag: the settings dialogs, which take no
+    // record from the main list, leave it alone.
+    enum class Abbruch { ÜbergabeLeeren, ÜbergabeBehalten };
 
-    // The dialog's cancel: the main window's tag emptied, the dialog closed. Esc and the close
-    // box come here too.
+    explicit Datenmaske(QWidget* parent = nullptr, Abbruch abbruch = Abbruch::ÜbergabeLeeren);
+
+    // The dialog's cancel: the main window's tag emptied (unless kept), the dialog closed. Esc
+    // and the close box come here too.
     void reject() override;
 
     // The hand-over text of the main window's tag.
@@ -75,4 +79,5 @@ protected:
 private:
     // The control that holds the focus and has not been left since it was entered.
     QPointer<QObject> m_betreten;
+    Abbruch m_abbruch;
 };

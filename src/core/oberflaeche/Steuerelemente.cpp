@@ -112,35 +112,6 @@ void Ziffernbreite(QLineEdit* feld, int twips)
     Feldbreite(feld, QString(feld->maxLength(), u'0'), twips);
 }
 
-QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder)
-{
-    static const QRegularExpression lücke(QStringLiteral(" {10,}"));
-    auto* zeile = new QWidget(rahmen);
-    label->setParent(zeile);
-    const QFontMetrics maß = label->fontMetrics();
-    const QString text = label->text();
-    const int höhe = (*felder.begin())->sizeHint().height();
-    const int rand = maß.horizontalAdvance(QLatin1Char(' '));
-    int ende = maß.horizontalAdvance(text);
-    QRegularExpressionMatchIterator lücken = lücke.globalMatch(text);
-    for (QLineEdit* feld : felder) {
-        feld->setParent(zeile);
-        if (lücken.hasNext()) {
-            const QRegularExpressionMatch m = lücken.next();
-            feld->setGeometry(maß.horizontalAdvance(text.left(m.capturedStart())) + rand, 0,
-                              maß.horizontalAdvance(m.captured()) - 2 * rand, höhe);
-        } else {
-            const int breite = maß.horizontalAdvance(QStringLiteral("00:00:000"));
-            feld->setGeometry(ende + rand, 0, breite, höhe);
-            ende += rand + breite;
-        }
-    }
-    const int breite = qMax(ende, maß.horizontalAdvance(text + QStringLiteral("000000")));
-    label->setGeometry(0, 0, breite, höhe);
-    zeile->setFixedSize(breite, höhe);
-    return zeile;
-}
-
 QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe)
 {
     auto* spalte = new QVBoxLayout;
@@ -156,6 +127,37 @@ QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe)
     zeile->addStretch();
     for (QWidget* knopf : knöpfe)
         zeile->addWidget(knopf);
+    return zeile;
+}
+
+QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder,
+                     const QString& folgebreite, const QString& längsterText)
+{
+    static const QRegularExpression lücke(QStringLiteral(" {10,}"));
+    static const QRegularExpression zugriffstaste(QStringLiteral("&(.)"));
+    auto* zeile = new QWidget(rahmen);
+    label->setParent(zeile);
+    const QFontMetrics maß = label->fontMetrics();
+    const QString text = QString(label->text()).replace(zugriffstaste, QStringLiteral("\\1"));
+    const int höhe = (*felder.begin())->sizeHint().height();
+    const int rand = maß.horizontalAdvance(QLatin1Char(' '));
+    int ende = maß.horizontalAdvance(text);
+    QRegularExpressionMatchIterator lücken = lücke.globalMatch(text);
+    for (QLineEdit* feld : felder) {
+        feld->setParent(zeile);
+        if (lücken.hasNext()) {
+            const QRegularExpressionMatch m = lücken.next();
+            feld->setGeometry(maß.horizontalAdvance(text.left(m.capturedStart())) + rand, 0,
+                              maß.horizontalAdvance(m.captured()) - 2 * rand, höhe);
+        } else {
+            const int breite = maß.horizontalAdvance(folgebreite);
+            feld->setGeometry(ende + rand, 0, breite, höhe);
+            ende += rand + breite;
+        }
+    }
+    const int breite = qMax(ende, maß.horizontalAdvance(längsterText));
+    label->setGeometry(0, 0, breite, höhe);
+    zeile->setFixedSize(breite, höhe);
     return zeile;
 }
 

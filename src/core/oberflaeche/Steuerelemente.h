@@ -48,16 +48,17 @@ void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips = 0);
 // Sizes a digit box for as many digits as it takes (Feldbreite), at least `twips` wide.
 void Ziffernbreite(QLineEdit* feld, int twips = 0);
 
-// A row as the old windows' designs have it: the label's text with the boxes laid over its wide
-// gaps (ten blanks or more), in order; a box beyond the gaps follows the text, as wide as
-// "00:00:000". The row, made a child of `rahmen`, takes the label and the boxes; it is as wide
-// as the label's text and six more digits, room for a label that takes on longer texts.
-QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder);
-
 // A dialog's buttons (OK, Abbrechen, ...) in the given order: as a column beside the fields,
 // top-aligned, or as a row below them, right-aligned. A hidden button leaves no gap.
 QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe);
 QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe);
+
+// A row as the old windows' designs have it: the label's text with the boxes laid over its wide
+// gaps (ten blanks or more), in order; a box beyond the gaps follows the text, as wide as
+// `folgebreite` in the label's font. The row is wide enough for `längsterText` too, a longer
+// text the label may take on later. The label's access-key "&" takes no room.
+QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder,
+                     const QString& folgebreite, const QString& längsterText = {});
 
 // Tab (and so Enter) moves through the controls in this order.
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);

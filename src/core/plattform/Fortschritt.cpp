@@ -19,8 +19,12 @@ void Fortschritt::Schritt(double n, double anzahl)
 {
     if (!m_offen || anzahl <= 0)
         return;
-    const int prozent = std::min(static_cast<int>(RundenGerade(n * 98.0 / anzahl)) + 1, 99);
-    if (prozent == m_gezeigt)
+    Zeigen(std::min(static_cast<int>(RundenGerade(n * 98.0 / anzahl)) + 1, 99));
+}
+
+void Fortschritt::Zeigen(int prozent)
+{
+    if (!m_offen || prozent == m_gezeigt)
         return;
     m_gezeigt = prozent;
     LaufMelden(prozent);

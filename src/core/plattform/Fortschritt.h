@@ -19,6 +19,9 @@ public:
     // count it is measured against (0 shows nothing). The percentage stays below 100, which
     // would end the display before the run does.
     void Schritt(double n, double anzahl);
+    // A percentage of the run's own (below 100), passed on only when it differs from the one
+    // shown.
+    void Zeigen(int prozent);
     void Ende();
 
 private:

@@ -188,4 +188,15 @@ TEST(KoordinatenText, tenths_of_a_second_with_degree_minute_and_second_marks)
         EXPECT_EQ(KoordinatenText(wert), text) << wert;
 }
 
+TEST(KoordinatenText, cut_off_drops_the_hundredths_toward_zero_on_both_sides_of_greenwich)
+{
+    const QList<QPair<qint32, QString>> fälle{
+        {5123459, QStringLiteral("05°12'34,5")},   {5123450, QStringLiteral("05°12'34,5")},
+        {-5123459, QStringLiteral("-05°12'34,5")}, {-573409, QStringLiteral("-00°57'34,0")},
+        {9, QStringLiteral("00°00'00,0")},         {-9, QStringLiteral("00°00'00,0")},
+    };
+    for (const auto& [wert, text] : fälle)
+        EXPECT_EQ(KoordinatenTextAbgeschnitten(wert), text) << wert;
+}
+
 } // namespace
