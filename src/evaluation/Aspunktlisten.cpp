@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
