@@ -10,7 +10,9 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <memory>
 
+class Aslisteneinstellungen;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -132,6 +134,11 @@ public:
     // of the fancier of the current row in view "VZ" (who becomes AktZüchterID), elsewhere of
     // AktZüchterID.
     void mnuEinsatzlisteDrucken_Click(int Index);
+    // "AS-Punkt Auswertung" (view "F"): the ace-list settings, the flight picker with several
+    // races, then the pigeon list, the fancier list by ace points and the fancier list by
+    // prizes over the chosen races, each in the preview before the next is built. Nothing on
+    // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
+    void mnuAspunktBerechnung_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
@@ -298,6 +305,8 @@ private:
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
+    // The ace-list settings dialog, kept for the program's run.
+    std::unique_ptr<Aslisteneinstellungen> m_aslisteneinstellungen;
     // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
     // fanciers' heading and blank rows of view "VZ".
     bool m_zeilenknöpfe = true;
