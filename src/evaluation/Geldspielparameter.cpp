@@ -36,10 +36,11 @@ void Zurückschreiben(const Inifile& kopie, Inifile& programm)
     for (int spiel = 1; spiel <= 5; ++spiel)
         abschnitte << Geldspielabschnitt(spiel);
     const QList<Iniabschnitt> werte = kopie.Abschnitte(abschnitte);
+    QList<Inieintrag> einträge;
     for (qsizetype i = 0; i < abschnitte.size(); ++i)
         for (const Einstellungsschluessel& schlüssel : Geldspielschluessel())
-            programm.StringValue(abschnitte[i], schlüssel.name,
-                                 werte[i].StringValue(schlüssel.name));
+            einträge.append({abschnitte[i], schlüssel.name, werte[i].StringValue(schlüssel.name)});
+    programm.Schreiben(einträge);
 }
 
 } // namespace Geldspielparameter

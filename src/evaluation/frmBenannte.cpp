@@ -26,29 +26,20 @@ constexpr int MED = 3; // the row of the medal nominations
 struct Zeile
 {
     int bit; // the kind's bit in a pigeon's nominations
-    const char* text;
-    const char* systeme; // the kind's code in the timing systems
     bool standardAn;
     std::optional<const char*> standardMax; // nothing: the standard leaves the box as it is
 };
 
 // The rows from top to bottom.
 constexpr std::array<Zeile, 8> Zeilen{{
-    {0, "Verbandsmeisterschaft", "( Plova = VM, Atis = V, Brikon = VB, TauRIS = 8, Unikon = V )",
-     true, "8"},
-    {1, "Weitstreckenmeisterschaft",
-     "( Plova = WM, Atis = W, Brikon = WS, TauRIS = 7, Unikon = W )", true, "8"},
-    {2, "Präsidentenpokal", "( Plova = PP, Atis = P, Brikon = PP, TauRIS = 6, Unikon = P )", true,
-     "4"},
-    {7, "Medaillen", "( Plova = MED, Atis = M, Brikon = MD, TauRIS = 5, Unikon = M )", false, "10"},
-    {3, "1. RV-interne Benennung",
-     "( Plova = VI1 / A, Atis = R1, Brikon = B1, TauRIS = 4, Unikon = A )", true, "8"},
-    {4, "2. RV-interne Benennung",
-     "( Plova = VI2 / B, Atis = R2, Brikon = B2, TauRIS = 3, Unikon = B )", false, std::nullopt},
-    {5, "3. RV-interne Benennung",
-     "( Plova = VI3 / C, Atis = R3, Brikon = B3, TauRIS = 2, Unikon = C )", false, std::nullopt},
-    {6, "4. RV-interne Benennung", "( nur eine Variante von Plova = D, TauRIS = 1, Unikon = D )",
-     false, std::nullopt},
+    {0, true, "8"},
+    {1, true, "8"},
+    {2, true, "4"},
+    {7, false, "10"},
+    {3, true, "8"},
+    {4, false, std::nullopt},
+    {5, false, std::nullopt},
+    {6, false, std::nullopt},
 }};
 
 // The standard medal maxima of Bronze, Silber, Gold, Sportuhr.
@@ -85,14 +76,13 @@ frmBenannte::frmBenannte(QWidget* parent) : Datenmaske(parent, Abbruch::Übergab
     int rasterzeile = 0;
     for (size_t i = 0; i < Zeilen.size(); ++i) {
         const Benennungsart& art = Art(Zeilen[i].bit);
-        Check[i] = new QCheckBox(QString::fromUtf8(Zeilen[i].text), kontrolle);
+        Check[i] = new QCheckBox(art.titel, kontrolle);
         Check[i]->setObjectName(art.schalter);
         Max[i] = Ziffernfeld(kontrolle, art.grenze.isEmpty() ? Medaillengrenze(0) : art.grenze, 2);
         Ziffernbreite(Max[i]);
         raster->addWidget(Check[i], rasterzeile, 0);
         raster->addWidget(Max[i], rasterzeile, 1);
-        raster->addWidget(new QLabel(QString::fromUtf8(Zeilen[i].systeme), kontrolle), rasterzeile,
-                          2);
+        raster->addWidget(new QLabel(art.codes, kontrolle), rasterzeile, 2);
         ++rasterzeile;
         if (i == MED) {
             auto* klassen = new QHBoxLayout;
@@ -193,13 +183,11 @@ void frmBenannte::Laden(const QString& abschnitt)
 
 void frmBenannte::Speichern(const QString& abschnitt)
 {
-    for (const Einstellungsschluessel& schlüssel : Benennungsschluessel()) {
-        const QWidget* feld = m_felder.value(schlüssel.name);
-        const auto* kästchen = qobject_cast<const QCheckBox*>(feld);
-        ProgrammIni.StringValue(abschnitt, schlüssel.name,
-                                kästchen ? QString::number(kästchen->isChecked() ? 1 : 0)
-                                         : static_cast<const QLineEdit*>(feld)->text());
-    }
+    QList<Inieintrag> einträge;
+    for (const Einstellungsschluessel& schlüssel : Benennungsschluessel())
+        einträge.append(
+            {abschnitt, schlüssel.name, Einstellungswert(m_felder.value(schlüssel.name))});
+    ProgrammIni.Schreiben(einträge);
 }
 
 void frmBenannte::cmdok_Click()

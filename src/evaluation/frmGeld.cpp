@@ -234,12 +234,11 @@ void frmGeld::Geldspiel_laden(int spiel)
 
 void frmGeld::Geldspiel_speichern(int spiel)
 {
-    for (qsizetype i = 0; i < m_spielfelder.size(); ++i) {
-        const auto* kästchen = qobject_cast<const QCheckBox*>(m_spielfelder[i]);
-        GeldIni.StringValue(Geldspielabschnitt(spiel), Geldspielschluessel()[i].name,
-                            kästchen ? QString::number(kästchen->isChecked() ? 1 : 0)
-                                     : static_cast<const QLineEdit*>(m_spielfelder[i])->text());
-    }
+    QList<Inieintrag> einträge;
+    for (qsizetype i = 0; i < m_spielfelder.size(); ++i)
+        einträge.append({Geldspielabschnitt(spiel), Geldspielschluessel()[i].name,
+                         Einstellungswert(m_spielfelder[i])});
+    GeldIni.Schreiben(einträge);
 }
 
 bool frmGeld::SerienPrüfen()

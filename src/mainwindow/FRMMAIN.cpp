@@ -11,6 +11,7 @@
 #include "Versionspruefung.h"
 #include "Zeitdienst.h"
 #include "frmAbout.h"
+#include "frmAslistedet.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <array>
 #include <functional>
+#include <memory>
 
+class Aslisteneinstellungen;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -140,6 +142,11 @@ public:
     // in view "VZ" (the current row is marked when none is), the young birds only while
     // mnuJungtauben is ticked; in other views none is marked.
     void mnuKorrekturliste_Click();
+    // "AS-Punkt Auswertung" (view "F"): the ace-list settings, the flight picker with several
+    // races, then the pigeon list, the fancier list by ace points and the fancier list by
+    // prizes over the chosen races, each in the preview before the next is built. Nothing on
+    // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
+    void mnuAspunktBerechnung_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
@@ -309,6 +316,8 @@ private:
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
+    // The ace-list settings dialog, kept for the program's run.
+    std::unique_ptr<Aslisteneinstellungen> m_aslisteneinstellungen;
     // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
     // fanciers' heading and blank rows of view "VZ".
     bool m_zeilenknöpfe = true;

@@ -244,8 +244,8 @@ void FRMMAIN::ExtrasmenüAnlegen()
     mnuExportList = m->addAction(QStringLiteral("Exportdatei-Listen erstellen"));
     mnuExportList->setObjectName(QStringLiteral("mnuExportList"));
     mnuExportList->setVisible(false);
-    mnuAspunktBerechnung =
-        Eintrag(m, "mnuAspunktBerechnung", QStringLiteral("AS-Punkt Auswertung"));
+    mnuAspunktBerechnung = Eintrag(m, "mnuAspunktBerechnung", QStringLiteral("AS-Punkt Auswertung"),
+                                   [this] { mnuAspunktBerechnung_Click(); });
 }
 
 void FRMMAIN::OptionenUndInfoAnlegen()

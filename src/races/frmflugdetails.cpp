@@ -21,31 +21,11 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using Kommunikation::Schlüssel;
 
 namespace {
-
-// Caption and device codes of each nomination kind, in the order of the kinds' switch keys
-// among the `Benennungen` keys (VB, WP, PP, MED, A, B, C, D).
-struct Benennungszeile
-{
-    const char* titel;
-    const char* codes;
-};
-constexpr std::array<Benennungszeile, 8> benennungszeilen{{
-    {"Verbandsmeisterschaft", "( Plova = VM, Atis = V, Brikon = VB, TauRIS = 8, Unikon = V )"},
-    {"Weitstreckenmeisterschaft", "( Plova = WM, Atis = W, Brikon = WS, TauRIS = 7, Unikon = W )"},
-    {"Präsidentenpokal", "( Plova = PP, Atis = P, Brikon = PP, TauRIS = 6, Unikon = P )"},
-    {"Medaillen", "( Plova = MED, Atis = M, Brikon = MD, TauRIS = 5, Unikon = M )"},
-    {"1. RV-interne Benennung",
-     "( Plova = VI1 / A, Atis = R1, Brikon = B1, TauRIS = 4, Unikon = A )"},
-    {"2. RV-interne Benennung",
-     "( Plova = VI2 / B, Atis = R2, Brikon = B2, TauRIS = 3, Unikon = B )"},
-    {"3. RV-interne Benennung",
-     "( Plova = VI3 / C, Atis = R3, Brikon = B3, TauRIS = 2, Unikon = C )"},
-    {"4. RV-interne Benennung", "( nur Plova-Modell mit D, TauRIS = 1, Unikon = D )"},
-}};
 
 // The order in which the take-over writes the section `Kommunikation`.
 const QList<Schlüssel> kommunikationsreihenfolge{
@@ -167,18 +147,18 @@ QWidget* frmflugdetails::BenennungenAufbauen()
     // one row; the four medal maxima (between MED and A) as one row.
     const QList<Einstellungsschluessel>& schlüssel = Benennungsschluessel();
     auto* medaillenzeile = new QHBoxLayout;
-    std::size_t art = 0;
     for (qsizetype i = 0; i < schlüssel.size(); ++i) {
         const QString& name = schlüssel[i].name;
         const int zeile = gitter->rowCount();
-        if (name.endsWith(QLatin1String("Check")) && art < benennungszeilen.size()) {
-            const Benennungszeile& text = benennungszeilen[art++];
-            auto* schalter = new QCheckBox(QString::fromUtf8(text.titel), frmBenennungen);
+        const auto art = std::find_if(Benennungsarten().begin(), Benennungsarten().end(),
+                                      [&](const Benennungsart& a) { return a.schalter == name; });
+        if (art != Benennungsarten().end()) {
+            auto* schalter = new QCheckBox(art->titel, frmBenennungen);
             schalter->setObjectName(name);
             QLineEdit* grenze = Maximum(frmBenennungen, schlüssel[++i].name);
             gitter->addWidget(schalter, zeile, 0);
             gitter->addWidget(grenze, zeile, 1);
-            gitter->addWidget(new QLabel(QString::fromUtf8(text.codes), frmBenennungen), zeile, 2);
+            gitter->addWidget(new QLabel(art->codes, frmBenennungen), zeile, 2);
             m_benennungsfelder << schalter << grenze;
             continue;
         }
@@ -392,13 +372,11 @@ void frmflugdetails::cmduebernehmen_Click()
     werte.echtzeit = chkEchtzeit->isChecked();
 
     const QList<Einstellungsschluessel>& schlüssel = Benennungsschluessel();
-    for (qsizetype i = 0; i < schlüssel.size(); ++i) {
-        const auto* schalter = qobject_cast<const QCheckBox*>(m_benennungsfelder[i]);
-        ProgrammIni.StringValue(
-            BenennungenAbschnitt, schlüssel[i].name,
-            schalter ? (schalter->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-                     : static_cast<const QLineEdit*>(m_benennungsfelder[i])->text());
-    }
+    QList<Inieintrag> einträge;
+    for (qsizetype i = 0; i < schlüssel.size(); ++i)
+        einträge.append(
+            {BenennungenAbschnitt, schlüssel[i].name, Einstellungswert(m_benennungsfelder[i])});
+    ProgrammIni.Schreiben(einträge);
     Schreiben(werte, kommunikationsreihenfolge);
     AktFlugnummer = static_cast<quint8>(cmbflug->currentData().toInt());
     accept();

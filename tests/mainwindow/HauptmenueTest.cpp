@@ -140,7 +140,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuReparieren|Da&tenbank reparieren||an",
                   "-",
                   "mnuExportList|Exportdatei-Listen erstellen||versteckt",
-                  "mnuAspunktBerechnung|AS-Punkt Auswertung||aus",
+                  "mnuAspunktBerechnung|AS-Punkt Auswertung||an",
               }));
     EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
     EXPECT_FALSE(fenster.mnuEinsatzlisten->menuAction()->isEnabled());

@@ -25,14 +25,28 @@ bool SchalterAn(const QString& gespeichert)
 const std::array<Benennungsart, 8>& Benennungsarten()
 {
     static const std::array<Benennungsart, 8> arten{{
-        {0, QStringLiteral("VBCheck"), QStringLiteral("VBMax")},
-        {1, QStringLiteral("WPCheck"), QStringLiteral("WPMax")},
-        {2, QStringLiteral("PPCheck"), QStringLiteral("PPMax")},
-        {3, QStringLiteral("ACheck"), QStringLiteral("AMax")},
-        {4, QStringLiteral("BCheck"), QStringLiteral("BMax")},
-        {5, QStringLiteral("CCheck"), QStringLiteral("CMax")},
-        {6, QStringLiteral("DCheck"), QStringLiteral("DMax")},
-        {7, QStringLiteral("MEDCheck"), QString()},
+        {0, QStringLiteral("VBCheck"), QStringLiteral("VBMax"),
+         QStringLiteral("Verbandsmeisterschaft"),
+         QStringLiteral("( Plova = VM, Atis = V, Brikon = VB, TauRIS = 8, Unikon = V )")},
+        {1, QStringLiteral("WPCheck"), QStringLiteral("WPMax"),
+         QStringLiteral("Weitstreckenmeisterschaft"),
+         QStringLiteral("( Plova = WM, Atis = W, Brikon = WS, TauRIS = 7, Unikon = W )")},
+        {2, QStringLiteral("PPCheck"), QStringLiteral("PPMax"), QStringLiteral("Präsidentenpokal"),
+         QStringLiteral("( Plova = PP, Atis = P, Brikon = PP, TauRIS = 6, Unikon = P )")},
+        {3, QStringLiteral("ACheck"), QStringLiteral("AMax"),
+         QStringLiteral("1. RV-interne Benennung"),
+         QStringLiteral("( Plova = VI1 / A, Atis = R1, Brikon = B1, TauRIS = 4, Unikon = A )")},
+        {4, QStringLiteral("BCheck"), QStringLiteral("BMax"),
+         QStringLiteral("2. RV-interne Benennung"),
+         QStringLiteral("( Plova = VI2 / B, Atis = R2, Brikon = B2, TauRIS = 3, Unikon = B )")},
+        {5, QStringLiteral("CCheck"), QStringLiteral("CMax"),
+         QStringLiteral("3. RV-interne Benennung"),
+         QStringLiteral("( Plova = VI3 / C, Atis = R3, Brikon = B3, TauRIS = 2, Unikon = C )")},
+        {6, QStringLiteral("DCheck"), QStringLiteral("DMax"),
+         QStringLiteral("4. RV-interne Benennung"),
+         QStringLiteral("( nur eine Variante von Plova = D, TauRIS = 1, Unikon = D )")},
+        {7, QStringLiteral("MEDCheck"), QString(), QStringLiteral("Medaillen"),
+         QStringLiteral("( Plova = MED, Atis = M, Brikon = MD, TauRIS = 5, Unikon = M )")},
     }};
     return arten;
 }

@@ -30,6 +30,8 @@ struct Benennungsart
     int bit;
     QString schalter;
     QString grenze; // "" for MED: the limit follows the medal class
+    QString titel;  // the caption of the kind's row in the settings windows
+    QString codes;  // the kind's codes in the timing systems, shown beside the row
 };
 
 inline const QString BenennungenAbschnitt = QStringLiteral("Benennungen");

@@ -127,10 +127,12 @@ Werte Lesen()
 
 void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
 {
+    QList<Inieintrag> einträge;
     for (Schlüssel schlüssel : reihenfolge) {
         if (const std::optional<QString> text = Text(werte, schlüssel))
-            ProgrammIni.StringValue(Portzuordnung::Abschnitt, Name(schlüssel), *text);
+            einträge.append({Portzuordnung::Abschnitt, Name(schlüssel), *text});
     }
+    ProgrammIni.Schreiben(einträge);
 }
 
 std::optional<int> Portnummer(const QString& text)

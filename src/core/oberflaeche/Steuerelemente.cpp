@@ -1,5 +1,6 @@
 #include "Steuerelemente.h"
 
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,6 +160,13 @@ QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLin
     label->setGeometry(0, 0, breite, höhe);
     zeile->setFixedSize(breite, höhe);
     return zeile;
+}
+
+QString Einstellungswert(const QWidget* feld)
+{
+    if (const auto* kästchen = qobject_cast<const QCheckBox*>(feld))
+        return kästchen->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return static_cast<const QLineEdit*>(feld)->text();
 }
 
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)

@@ -60,5 +60,9 @@ QHBoxLayout* Knopfzeile(std::initializer_list<QWidget*> knöpfe);
 QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLineEdit*> felder,
                      const QString& folgebreite, const QString& längsterText = {});
 
+// The text a settings window stores for its control: "1" or "0" for a check box, the text of a
+// text box.
+QString Einstellungswert(const QWidget* feld);
+
 // Tab (and so Enter) moves through the controls in this order.
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);

@@ -147,24 +147,12 @@ std::optional<QString> WertLesen(const QString& pfad, const QString& abschnitt,
     return Zeilenwert(ZeilenText(z.zeilen[i]));
 }
 
-} // namespace
-
-QString Inifile::StringValue(const QString& abschnitt, const QString& schlüssel) const
-{
-    return WertLesen(m_pfad, abschnitt, schlüssel).value_or(QString());
-}
-
-void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, const QString& text)
+// Sets the key's value in the lines, creating the section and the key when missing.
+void WertSetzen(Zeilen& z, const QString& abschnitt, const QString& schlüssel, const QString& text)
 {
     // A value never adds lines or sections to the file.
     QString wert = text;
     wert.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    auto gelesen = Zeilen::Lesen(m_pfad);
-    if (!gelesen) {
-        qWarning("Ini file %s could not be read", qPrintable(m_pfad));
-        return;
-    }
-    Zeilen& z = *gelesen;
     const auto b = AbschnittSuchen(z, abschnitt);
     if (!b) {
         z.Einfügen(z.zeilen.size(), QLatin1Char('[') + abschnitt + QLatin1Char(']'));
@@ -173,8 +161,8 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
         // Replace the value only; the key keeps its spelling and the line its ending.
         QByteArray& zeile = z.zeilen[i];
         const bool cr = zeile.endsWith('\r');
-        const QString text = ZeilenText(zeile);
-        const QString name = text.left(text.indexOf(QLatin1Char('='))).trimmed();
+        const QString zeilentext = ZeilenText(zeile);
+        const QString name = zeilentext.left(zeilentext.indexOf(QLatin1Char('='))).trimmed();
         zeile = Codepage::AlsAnsi(name + QLatin1Char('=') + wert);
         if (cr)
             zeile += '\r';
@@ -185,7 +173,30 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
             --pos;
         z.Einfügen(pos, schlüssel + QLatin1Char('=') + wert);
     }
-    z.Schreiben(m_pfad);
+}
+
+} // namespace
+
+QString Inifile::StringValue(const QString& abschnitt, const QString& schlüssel) const
+{
+    return WertLesen(m_pfad, abschnitt, schlüssel).value_or(QString());
+}
+
+void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, const QString& text)
+{
+    Schreiben({{abschnitt, schlüssel, text}});
+}
+
+void Inifile::Schreiben(const QList<Inieintrag>& einträge)
+{
+    auto gelesen = Zeilen::Lesen(m_pfad);
+    if (!gelesen) {
+        qWarning("Ini file %s could not be read", qPrintable(m_pfad));
+        return;
+    }
+    for (const Inieintrag& e : einträge)
+        WertSetzen(*gelesen, e.abschnitt, e.schlüssel, e.wert);
+    gelesen->Schreiben(m_pfad);
 }
 
 qint32 Inifile::LongValue(const QString& abschnitt, const QString& schlüssel) const

@@ -18,6 +18,14 @@ private:
     QList<QPair<QString, QString>> m_einträge;
 };
 
+// One key's value to write.
+struct Inieintrag
+{
+    QString abschnitt;
+    QString schlüssel;
+    QString wert;
+};
+
 // One ini file, read and written in the Windows profile format: CP1252 text, "[section]"
 // lines, "key=value" entries, section and key names matched without regard to case. Every
 // call reads or writes the file at once; the object keeps nothing but the path, so several
@@ -45,6 +53,9 @@ public:
     qint32 LongValue(const QString& abschnitt, const QString& schlüssel) const;
     // Writes the plain decimal text ("-5").
     void LongValue(const QString& abschnitt, const QString& schlüssel, qint32 wert);
+    // Writes the values in their order, each as StringValue writes it, with the file read and
+    // saved once for all of them.
+    void Schreiben(const QList<Inieintrag>& einträge);
 
     // The named sections, in the order asked, from one read of the file.
     QList<Iniabschnitt> Abschnitte(const QStringList& namen) const;

@@ -1,5 +1,7 @@
-// The evaluation run of one race, from the race choice to the previews of its results.
+// The evaluation run of one race, from the race choice to the previews of its results, and the
+// ace-point evaluation over chosen races.
 
+#include "Aspunktlisten.h"
 #include "Bedienzeichen.h"
 #include "Berechnung.h"
 #include "Berechnungspruefung.h"
@@ -14,9 +16,12 @@
 #include "Wertungsflug.h"
 #include "Zuechterliste.h"
 #include "Zuechterzettel.h"
+#include "frmAslistedet.h"
+#include "frmOrtFlug.h"
 #include "frmVorschau.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
 
 namespace {
 
@@ -25,6 +30,21 @@ void Auffrischen(QWidget* fenster)
 {
     fenster->repaint();
     QCoreApplication::processEvents();
+}
+
+// The races chosen in the flight picker with several selections, with their title texts;
+// none after a cancel or without a selection.
+QList<Aspunktlisten::Flug> AspunktflügeWählen(QWidget* fenster)
+{
+    frmOrtFlug picker(fenster); // a new picker reads the race schedule afresh
+    picker.Mehrfachauswahl = true;
+    const frmOrtFlug::Flugwahl wahl = picker.Wählen();
+    QList<Aspunktlisten::Flug> flüge;
+    if (!wahl.flugnummer)
+        return flüge;
+    for (const Flugauswahl::Flugeintrag& eintrag : wahl.markiert)
+        flüge << Aspunktlisten::Flug{eintrag.nummer, Aspunktlisten::Flugtext(eintrag.text)};
+    return flüge;
 }
 
 } // namespace
@@ -84,6 +104,65 @@ void FRMMAIN::mnuBerechnen_Click()
         }
     } catch (const std::exception& fehler) {
         Fehler_anzeigen(fehler, QStringLiteral("mnuBerechnen"));
+        Lauf(100);
+        Mauszeiger(0);
+    }
+}
+
+void FRMMAIN::mnuAspunktBerechnung_Click()
+{
+    try {
+        // An empty race schedule: nothing to choose, not even the settings.
+        if (ListeTag == QLatin1String("F") && Liste->count() == 0)
+            return;
+        if (!m_aslisteneinstellungen)
+            m_aslisteneinstellungen = std::make_unique<Aslisteneinstellungen>();
+        m_aslisteneinstellungen->Zeigen();
+        const QList<Aspunktlisten::Flug> flüge = AspunktflügeWählen(this);
+        Datenbankverbindung& db = OffeneDatenbank();
+        Aspunktlisten::SeitenLöschen(db);
+        if (flüge.isEmpty())
+            return;
+        if (!Aspunktlisten::MitAuflassort(db, flüge)) {
+            MsgBox(QStringLiteral("Fehler beim Abfragen der gewählten Flüge"),
+                   vbOKOnly | vbCritical);
+            return;
+        }
+
+        // Each list is shown in the preview before the next one replaces its pages; a list
+        // without entries has no page to show.
+        const auto liste = [this](const std::function<int()>& schreiben) {
+            int einträge = 0;
+            {
+                Sanduhr sanduhr;
+                einträge = schreiben();
+            }
+            if (einträge == 0)
+                return;
+            VorschauZeigen(Vorschauart::AS);
+            TagSetzen(QString());
+            Auffrischen(this);
+        };
+        // The settings are read at each use.
+        const QString& abschnitt = frmAslistedet::Abschnitt;
+        const auto anzTauben = [&abschnitt] {
+            return ProgrammIni.LongValue(abschnitt, QStringLiteral("AnzTauben"));
+        };
+        using Aspunktlisten::Rangfolge;
+        liste([&] {
+            return Aspunktlisten::TaubenlisteSchreiben(
+                db, flüge,
+                Aspunktlisten::RangfolgeAus(
+                    ProgrammIni.StringValue(abschnitt, QStringLiteral("ListSort"))));
+        });
+        liste([&] {
+            return Aspunktlisten::ZüchterlisteSchreiben(db, flüge, anzTauben(), Rangfolge::Punkte);
+        });
+        liste([&] {
+            return Aspunktlisten::ZüchterlisteSchreiben(db, flüge, anzTauben(), Rangfolge::Preise);
+        });
+    } catch (const std::exception& fehler) {
+        Fehler_anzeigen(fehler, QStringLiteral("mnuAspunktBerechnung"));
         Lauf(100);
         Mauszeiger(0);
     }

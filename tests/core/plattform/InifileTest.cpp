@@ -267,3 +267,24 @@ TEST_F(InifileTest, sections_read_at_once_match_and_read_values_as_single_keys_d
     EXPECT_EQ(abschnitte[0].LongValue(QStringLiteral("Sieg für Alle")), 1);
     EXPECT_EQ(abschnitte[0].LongValue(QStringLiteral("Zahl")), 2);
 }
+
+TEST_F(InifileTest, several_values_written_at_once_leave_the_file_as_one_by_one)
+{
+    const QByteArray anfang = "[Brevolux]\r\nStarted=True\r\n\r\n[Reise]\r\nTage=2";
+    const QList<Inieintrag> einträge{
+        {QStringLiteral("reise"), QStringLiteral("TAGE"), QStringLiteral("3")},
+        {QStringLiteral("Geldspiel1"), QStringLiteral("Poul"), QStringLiteral("1,50")},
+        {QStringLiteral("Brevolux"), QStringLiteral("Neu"), QStringLiteral("a\nb")},
+        {QStringLiteral("Geldspiel1"), QStringLiteral("Poul"), QStringLiteral("2,00")},
+        {QStringLiteral("Geldspiel1"), QStringLiteral("Sieg für Alle"), QStringLiteral("1")},
+    };
+    DateiSchreiben(pfad, anfang);
+    for (const Inieintrag& e : einträge)
+        ini.StringValue(e.abschnitt, e.schlüssel, e.wert);
+    const QByteArray einzeln = Lesen(pfad);
+
+    DateiSchreiben(pfad, anfang);
+    ini.Schreiben(einträge);
+    EXPECT_EQ(Lesen(pfad), einzeln);
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Poul")), "2,00");
+}

@@ -1,0 +1,340 @@
+#include "Aspunktlisten.h"
+
+#include "Datenbankverbindung.h"
+#include "Ergebnisspalten.h"
+#include "Fortschritt.h"
+#include "Programm.h"
+#include "Texthelfer.h"
+#include "Wanduhr.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Aspunktlisten {
+
+namespace {
+
+constexpr int EinträgeJeSeite = 66;
+const QString Seitenart = QStringLiteral("ASListe");
+const QString Statustext = QStringLiteral("ASpunktlist wird berechnet...   ");
+
+// A stored ace-point value as whole hundredths: each one is a value of two decimals.
+const QString Hundertstel = QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)");
+const QString Preis = QStringLiteral("COUNT(CASE WHEN %1 > 0 THEN 1 END)");
+
+// The rows of the chosen races: the condition on `feld` and its parameters.
+struct Flugfilter
+{
+    explicit Flugfilter(const QList<Flug>& flüge,
+                        const QString& feld = QStringLiteral("Flugnummer"))
+    {
+        QStringList platzhalter;
+        for (const Flug& flug : flüge) {
+            platzhalter << QStringLiteral("?");
+            parameter << flug.nummer;
+        }
+        bedingung = feld + QStringLiteral(" IN (") + platzhalter.join(u',') + u')';
+    }
+    QString bedingung;
+    QVariantList parameter;
+};
+
+QString Titelblock(const QList<Flug>& flüge)
+{
+    QString flugtexte;
+    for (const Flug& flug : flüge)
+        flugtexte += flug.text + QStringLiteral(", ");
+    return QStringLiteral("AS AUSWERTUNG") + QString(46, u' ') + Programm::Kennung() + Zeilenende +
+           QString(13, u'=') + Zeilenende + QStringLiteral("Flüge       : ") + flugtexte +
+           Zeilenende + Zeilenende;
+}
+
+// The pages of one list: each begins with the title block, the heading and a rule, and holds
+// 66 entries at most; a page is stored as soon as it is full, the last one at Ende.
+class Seiten
+{
+public:
+    Seiten(Datenbankverbindung& db, const QList<Flug>& flüge, const QString& überschrift)
+        : m_db(db),
+          m_kopf(Titelblock(flüge) + überschrift + Zeilenende + QString(85, u'-') + Zeilenende)
+    {
+    }
+
+    void Eintrag(const QString& zeile)
+    {
+        m_seite += zeile + Zeilenende;
+        if (++m_anzahl % EinträgeJeSeite == 0)
+            Speichern();
+    }
+    void Ende()
+    {
+        if (!m_seite.isEmpty())
+            Speichern();
+    }
+
+private:
+    void Speichern()
+    {
+        m_db.Ausführen(QStringLiteral("INSERT INTO Züchterzettel (Kopf1, Zettel) VALUES (?, ?)"),
+                       {Seitenart, m_kopf + m_seite});
+        m_seite.clear();
+    }
+
+    Datenbankverbindung& m_db;
+    QString m_kopf;
+    QString m_seite;
+    int m_anzahl = 0;
+};
+
+// Before each entry: the window painted and the progress moved.
+void Weiter(Fortschritt& fortschritt, int position, int anzahl)
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    fortschritt.Schritt(position + 1, anzahl);
+}
+
+QString Rang(int rang)
+{
+    return TextAusrichten(QString::number(rang), 4, false);
+}
+
+QString Anzahl(qint64 anzahl, int breite)
+{
+    return TextAusrichten(QString::number(anzahl), breite, false);
+}
+
+// Whole hundredths in the mask "000.00" with the decimal comma, right-aligned in 7; Null
+// gives seven blanks.
+QString Summe(const QVariant& hundertstel)
+{
+    if (hundertstel.isNull())
+        return QString(7, u' ');
+    const qint64 wert = hundertstel.toLongLong();
+    const qint64 betrag = wert < 0 ? -wert : wert;
+    const QString text = (wert < 0 ? QStringLiteral("-") : QString()) + MitNullen(betrag / 100, 3) +
+                         u',' + MitNullen(betrag % 100, 2);
+    return TextAusrichten(text, 7, false);
+}
+
+// The list's own 16-character ring form (an empty sex letter for a cock or a Null sex).
+QString Ringtext(const Feldzugriff& z)
+{
+    const qint64 verband = z.Wert(QStringLiteral("Verband")).toLongLong();
+    const QString jahrgang = MitNullen(z.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2);
+    const QString geschlecht = NullZuLeer(z.Wert(QStringLiteral("Geschlecht")));
+    const QVariant lfdNr = z.Wert(QStringLiteral("LfdNr"));
+    if (verband == 0)
+        return TextAusrichten(z.Wert(QStringLiteral("Land")), 2, false) + u' ' + jahrgang +
+               QStringLiteral("  ") + TextAusrichten(lfdNr, 8, false) + geschlecht;
+    const bool deutsch = NullZuLeer(z.Wert(QStringLiteral("Land"))).trimmed() == u"D";
+    return (deutsch ? QStringLiteral("D ") : QStringLiteral("A ")) + MitNullen(verband, 4) + u' ' +
+           jahrgang + u' ' + TextAusrichten(lfdNr, 5, false) + geschlecht;
+}
+
+QString Züchternummer(const Feldzugriff& z)
+{
+    return MitNullen(z.Wert(QStringLiteral("VNr")).toLongLong(), 2) + u'/' +
+           MitNullen(z.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
+}
+
+QString Name(const Feldzugriff& z)
+{
+    return TextAusrichten(z.Wert(QStringLiteral("Name")), 20).left(20);
+}
+
+// One race's points: "00" (halves away from zero) right-aligned in 3, "--" for none.
+QString Punktfeld(const QVariant& punkte)
+{
+    const double wert = punkte.toDouble();
+    if (wert == 0)
+        return QStringLiteral(" --");
+    return TextAusrichten(MitNullen(std::llround(wert), 2), 3, false);
+}
+
+using Paar = std::pair<qint64, qint64>;
+
+// The points of each pair of pigeon and fancier, race by race: the rows come in race order,
+// which the index on race and fancier gives without sorting them all.
+QHash<Paar, QString> Punkte(Datenbankverbindung& db, const Flugfilter& filter)
+{
+    QHash<Paar, QString> punkte;
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral("SELECT TaubenID, ZüchterID, Punkte FROM Taubenflugdaten WHERE %1 ORDER "
+                       "BY Flugnummer")
+            .arg(filter.bedingung),
+        filter.parameter);
+    for (; !rs.Ende(); rs.ZumNächsten())
+        punkte[{rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}] += Punktfeld(rs.Wert("Punkte"));
+    for (QString& text : punkte)
+        text = text.trimmed();
+    return punkte;
+}
+
+// The pigeons of each fancier in the work table: "<LfdNr><sex>" by ring, joined by " / ".
+QHash<qint64, QString> Taubenlisten(Datenbankverbindung& db)
+{
+    QHash<qint64, QStringList> tauben;
+    Datensatzgruppe rs = db.Abfrage(QStringLiteral(
+        "SELECT DISTINCT a.ZüchterID, a.TaubenID, Land, Jahrgang, Verband, LfdNr, Geschlecht FROM "
+        "tmpASAuswertung AS a INNER JOIN Tauben ON Tauben.ID=a.TaubenID ORDER BY a.ZüchterID, "
+        "Land, Jahrgang, Verband, LfdNr, a.TaubenID"));
+    for (; !rs.Ende(); rs.ZumNächsten())
+        tauben[rs.Zahl("ZüchterID")]
+            << NullZuLeer(rs.Wert("LfdNr")) + NullZuLeer(rs.Wert("Geschlecht"));
+    QHash<qint64, QString> listen;
+    for (auto it = tauben.cbegin(); it != tauben.cend(); ++it)
+        listen.insert(it.key(), it.value().join(QStringLiteral(" / ")));
+    return listen;
+}
+
+// The counted pigeons of every fancier with their rows into the work table, each flight-data
+// row once (a pigeon that two fanciers count would come twice).
+void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, int anzTauben,
+                          Rangfolge folge)
+{
+    db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung"));
+    Datensatzgruppe züchter = db.Abfrage(
+        QStringLiteral("SELECT DISTINCT ZüchterID FROM Taubenflugdaten WHERE %1 ORDER BY ZüchterID")
+            .arg(filter.bedingung),
+        filter.parameter);
+    const QString ordnung = (folge == Rangfolge::Preise
+                                 ? Preis.arg(QStringLiteral("Aspunkte")) + QStringLiteral(" DESC, ")
+                                 : QString()) +
+                            QStringLiteral("IFNULL(SUM(%1), 0) DESC, TaubenID")
+                                .arg(Hundertstel.arg(QStringLiteral("Aspunkte")));
+    const QString einfügen =
+        QStringLiteral(
+            "INSERT INTO tmpASAuswertung (FlugID, TaubenID, ZüchterID, Ankunft, Punkte, "
+            "Aspunkte) SELECT Flugnummer, TaubenID, ZüchterID, IFNULL(Ankunft, ?), "
+            "IFNULL(Punkte, 0), IFNULL(Aspunkte, 0) FROM Taubenflugdaten WHERE %1 AND TaubenID "
+            "IN (SELECT TaubenID FROM Taubenflugdaten WHERE ZüchterID=? AND %1 GROUP BY "
+            "TaubenID ORDER BY %2 LIMIT ?) ORDER BY Flugnummer, TaubenID")
+            .arg(filter.bedingung, ordnung);
+    const QVariant tagNull = QDateTime(Wanduhr::TagNull, QTime(0, 0), Qt::UTC);
+    // LIMIT takes a negative number for no limit.
+    const int grenze = std::max(anzTauben, 0);
+
+    Fortschritt fortschritt(Statustext);
+    const int anzahl = züchter.Anzahl();
+    for (int i = 0; !züchter.Ende(); ++i, züchter.ZumNächsten()) {
+        Weiter(fortschritt, i, anzahl);
+        db.Ausführen(einfügen, QVariantList{tagNull} + filter.parameter +
+                                   QVariantList{züchter.Wert("ZüchterID")} + filter.parameter +
+                                   QVariantList{grenze});
+    }
+    db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung WHERE rowid NOT IN (SELECT "
+                                "MIN(rowid) FROM tmpASAuswertung GROUP BY FlugID, TaubenID)"));
+    fortschritt.Ende();
+}
+
+} // namespace
+
+QString Flugtext(const QString& eintrag)
+{
+    return Ersetzen(eintrag.left(25).trimmed(), QStringLiteral("    "), QStringLiteral(" "));
+}
+
+bool MitAuflassort(Datenbankverbindung& db, const QList<Flug>& flüge)
+{
+    const Flugfilter filter(flüge, QStringLiteral("Nummer"));
+    return !db.Einzelwert(QStringLiteral("SELECT Nummer FROM Flüge INNER JOIN Orte ON "
+                                         "Flüge.OrtID=Orte.ID WHERE %1 LIMIT 1")
+                              .arg(filter.bedingung),
+                          filter.parameter)
+                .isNull();
+}
+
+void SeitenLöschen(Datenbankverbindung& db)
+{
+    db.Ausführen(QStringLiteral("DELETE FROM Züchterzettel WHERE Kopf1=?"), {Seitenart});
+}
+
+Rangfolge RangfolgeAus(const QString& listSort)
+{
+    return listSort == u"Preise" ? Rangfolge::Preise : Rangfolge::Punkte;
+}
+
+int TaubenlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, Rangfolge folge)
+{
+    const bool nachPreisen = folge == Rangfolge::Preise;
+    const Flugfilter filter(flüge);
+    Transaktion transaktion(db);
+    SeitenLöschen(db);
+    Fortschritt fortschritt(Statustext);
+    const QHash<Paar, QString> punkte = Punkte(db, filter);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral(
+            "SELECT g.TaubenID, g.ZüchterID, Summe, Preise, Land, Jahrgang, Verband, LfdNr, "
+            "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
+            "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
+            "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
+            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
+            "g.TaubenID, g.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
+                 filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
+        filter.parameter);
+    const int anzahl = rs.Anzahl();
+    Seiten seiten(db, flüge,
+                  nachPreisen ? QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
+                                               " PR. ASP. ")
+                              : QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
+                                               "ASP.    PR. "));
+    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
+        Weiter(fortschritt, i, anzahl);
+        const bool gefunden = !rs.Wert("Besitzer").isNull();
+        QString zeile = Rang(i + 1) + u' ' + (gefunden ? Ringtext(rs) : QString()) + u' ' +
+                        (gefunden ? Züchternummer(rs) + u' ' + Name(rs) : QString()) + u' ';
+        const QString summe = Summe(rs.Wert("Summe"));
+        const qint64 preise = rs.Zahl("Preise");
+        zeile += nachPreisen ? Anzahl(preise, 3) + QStringLiteral("  ") + summe
+                             : summe + QStringLiteral("  ") + Anzahl(preise, 2);
+        seiten.Eintrag(zeile + QStringLiteral("  ") +
+                       punkte.value({rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}));
+    }
+    fortschritt.Ende();
+    seiten.Ende();
+    transaktion.Bestätigen();
+    return anzahl;
+}
+
+int ZüchterlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, int anzTauben,
+                          Rangfolge folge)
+{
+    const bool nachPreisen = folge == Rangfolge::Preise;
+    const Flugfilter filter(flüge);
+    Transaktion transaktion(db);
+    SeitenLöschen(db);
+    ArbeitstabelleFüllen(db, filter, anzTauben, folge);
+
+    Fortschritt fortschritt(Statustext);
+    const QHash<qint64, QString> tauben = Taubenlisten(db);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral("SELECT a.ZüchterID, SUM(%1) AS Summe, %2 AS Preise, VNr, ZNr, Name FROM "
+                       "tmpASAuswertung AS a INNER JOIN Züchter ON Züchter.ID=a.ZüchterID GROUP "
+                       "BY a.ZüchterID ORDER BY %3Summe DESC, a.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("a.Aspunkte")),
+                 Preis.arg(QStringLiteral("a.Aspunkte")),
+                 nachPreisen ? QStringLiteral("Preise DESC, ") : QString()));
+    const int anzahl = rs.Anzahl();
+    Seiten seiten(db, flüge,
+                  nachPreisen
+                      ? QStringLiteral("RANG ZÜCHTER                      PR. ASP.   Tauben ")
+                      : QStringLiteral("RANG ZÜCHTER                     ASP.    Tauben "));
+    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
+        Weiter(fortschritt, i, anzahl);
+        QString zeile = Rang(i + 1) + u' ' + Züchternummer(rs) + u' ' + Name(rs) + u' ';
+        if (nachPreisen)
+            zeile += Anzahl(rs.Zahl("Preise"), 3) + u' ';
+        seiten.Eintrag(zeile + Summe(rs.Wert("Summe")) + u' ' + tauben.value(rs.Zahl("ZüchterID")));
+    }
+    fortschritt.Ende();
+    seiten.Ende();
+    transaktion.Bestätigen();
+    return anzahl;
+}
+
+} // namespace Aspunktlisten
