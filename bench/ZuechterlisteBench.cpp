@@ -5,51 +5,19 @@
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
-#include "Drucker.h"
-#include "FRMMAIN.h"
-#include "QtDrucker.h"
+#include "Listenbench.h"
 #include "Zeitdienst.h"
 #include "Zuechterlistendruck.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
-constexpr int züchter = 300;
-constexpr int taubenJeZüchter = 50;
-
 FRMMAIN* fenster = nullptr;
-std::shared_ptr<QtDrucker> drucker;
-
-void Anlegen(Datenbankverbindung& db)
-{
-    Transaktion transaktion(db);
-    db.Ausführen(QStringLiteral("INSERT INTO RV (KVNr, RVNr, Name) VALUES (7, 5, 'RV Muster')"));
-    for (int verein = 1; verein <= 10; ++verein)
-        db.Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)"),
-                     {verein, QStringLiteral("Verein %1").arg(verein)});
-    qint32 lfdNr = 0;
-    for (int id = 1; id <= züchter; ++id) {
-        db.Ausführen(QStringLiteral("INSERT INTO Züchter (ID, VNr, ZNr, Name, Seriennummer, "
-                                    "Länge, Breite) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, (id - 1) % 10 + 1, id, QStringLiteral("Züchter %1").arg(id),
-                      QString::number(1000000 + id), 7123456 + id, 51012345 + id});
-        for (int i = 0; i < taubenJeZüchter; ++i) {
-            ++lfdNr;
-            db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
-                                        "LfdNr, ERing) VALUES (?, 'D', ?, 6013, ?, ?)"),
-                         {id, 20 + i % 7, lfdNr,
-                          i % 3 == 0 ? QStringLiteral("FFFFFFFFFF")
-                                     : QStringLiteral("%1").arg(lfdNr, 10, 16, QLatin1Char('0'))});
-        }
-    }
-    transaktion.Bestätigen();
-}
+QtDrucker* drucker = nullptr;
 
 void BM_Befehl(benchmark::State& state)
 {
@@ -82,17 +50,10 @@ int main(int argc, char** argv)
     Benchhilfe::FensterVorbereiten();
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
-    Anlegen(*Datenbank);
-    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
-    drucker = std::make_shared<QtDrucker>(QDir::temp().filePath(QStringLiteral("liste.pdf")));
-    drucker->SchriftSetzen(Festbreitschrift, 10, false);
-    DruckerSetzen(drucker);
-    FRMMAIN hauptfenster; // registers itself for the progress reports
-    hauptfenster.show();
-    // Exposed as on a display: without it nothing is ever painted.
-    while (!hauptfenster.windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    fenster = &hauptfenster;
+    Listenbench::VerbandAnlegen(*Datenbank);
+    Listenbench::Umgebung umgebung(QStringLiteral("liste.pdf"));
+    fenster = &umgebung.fenster;
+    drucker = umgebung.drucker.get();
 
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
@@ -100,12 +61,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&bericht);
     std::printf("\nFancier list of %d fanciers and %d pigeons to PDF (median, ms; target: the "
                 "command at most 2 times the printer alone):\n",
-                züchter, züchter * taubenJeZüchter);
+                Listenbench::Züchter, Listenbench::Züchter * Listenbench::TaubenJeZüchter);
     bericht.ZeitAusgeben("BM_Befehl");
     bericht.ZeitAusgeben("BM_NurDrucker");
     bericht.VerhältnisAusgeben("command / printer alone", "BM_Befehl", "BM_NurDrucker");
-    DruckerSetzen(nullptr);
-    drucker.reset();
     benchmark::Shutdown();
     return 0;
 }

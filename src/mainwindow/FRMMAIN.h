@@ -134,6 +134,14 @@ public:
     // of the fancier of the current row in view "VZ" (who becomes AktZüchterID), elsewhere of
     // AktZüchterID.
     void mnuEinsatzlisteDrucken_Click(int Index);
+    // "Rin&gliste drucken", entry `index` (0 all pigeons, 1 old birds and yearlings, 2 young
+    // birds): the ring list of the fancier of the current row in view "VZ" (who becomes
+    // AktZüchterID), elsewhere of AktZüchterID.
+    void mnuRinglisteDrucken_Click(int index);
+    // "Korrekt&urliste drucken": the correction lists of the marked fanciers of the own clubs
+    // in view "VZ" (the current row is marked when none is), the young birds only while
+    // mnuJungtauben is ticked; in other views none is marked.
+    void mnuKorrekturliste_Click();
     // "AS-Punkt Auswertung" (view "F"): the ace-list settings, the flight picker with several
     // races, then the pigeon list, the fancier list by ace points and the fancier list by
     // prizes over the chosen races, each in the preview before the next is built. Nothing on
@@ -295,6 +303,9 @@ private:
     // In the race schedule: the current row's race becomes AktFlugnummer; without a current
     // row the notice `hinweis` and false.
     bool FlugWählen(const QString& hinweis = QStringLiteral("Wählen Sie erst einen Flug aus."));
+    // The fancier of a list printed for one fancier: in view "VZ" the current row's, who becomes
+    // AktZüchterID (false without a current row); elsewhere AktZüchterID.
+    bool ListenzüchterWählen();
     // Switches the list to another view and reloads it.
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.

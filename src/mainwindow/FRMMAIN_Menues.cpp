@@ -202,18 +202,19 @@ void FRMMAIN::ExtrasmenüAnlegen()
     const char* ringlisten[] = {"Alle &Tauben", "nur &Alte und Jährige", "nur &Jungtauben"};
     for (int i = 0; i < 3; ++i)
         mnuRinglisteDrucken[i] =
-            Eintrag(mnuRingliste, "mnuRinglisteDrucken", QString::fromUtf8(ringlisten[i]));
+            Eintrag(mnuRingliste, "mnuRinglisteDrucken", QString::fromUtf8(ringlisten[i]),
+                    [this, i] { mnuRinglisteDrucken_Click(i); });
     mnuEinsatzlisten = Untermenü(m, "mnuEinsatzlisten", QStringLiteral("&Einsatzlisten drucken"));
     const char* einsatzlisten[] = {"&Alle Tauben", "&Jungtauben"};
     for (int i = 0; i < 2; ++i)
         mnuEinsatzlisteDrucken[i] =
             Eintrag(mnuEinsatzlisten, "mnuEinsatzlisteDrucken", QString::fromUtf8(einsatzlisten[i]),
                     [this, i] { mnuEinsatzlisteDrucken_Click(i); });
-    // The ring list's printing is not part of the program yet.
-    m_ohneBefehl.insert(mnuRingliste->menuAction());
+    // Both wait for a view that offers them.
     mnuRingliste->menuAction()->setEnabled(false);
     mnuEinsatzlisten->menuAction()->setEnabled(false);
-    mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"));
+    mnuKorrekturliste = Eintrag(m, "mnuKorrekturliste", QStringLiteral("Korrekt&urliste drucken"),
+                                [this] { mnuKorrekturliste_Click(); });
     m->addSeparator();
     mnuZüchterliste = Eintrag(m, "mnuZüchterliste", QStringLiteral("&Züchterliste drucken"),
                               [] { ZüchterlisteDrucken(OffeneDatenbank(), 0); });
@@ -360,11 +361,6 @@ void FRMMAIN::mnuVerrechnungsparameter_Click()
 
 void FRMMAIN::mnuEinsatzlisteDrucken_Click(int Index)
 {
-    if (ListeTag == QLatin1String("VZ")) {
-        const std::optional<qint32> schlüssel = AktuellerSchlüssel();
-        if (!schlüssel)
-            return;
-        AktZüchterID = *schlüssel;
-    }
-    EinsatzlisteDrucken(AktZüchterID, Index == 1);
+    if (ListenzüchterWählen())
+        EinsatzlisteDrucken(AktZüchterID, Index == 1);
 }

@@ -5,7 +5,8 @@
 QStringList SeriennummernLaden(Datenbankverbindung& db, qint32 züchterID)
 {
     QStringList nummern;
-    Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT * FROM BGSN WHERE ZID=?"), {züchterID});
+    Datensatzgruppe rs =
+        db.Abfrage(QStringLiteral("SELECT * FROM BGSN WHERE ZID=? ORDER BY rowid"), {züchterID});
     for (; !rs.Ende(); rs.ZumNächsten())
         nummern << rs.Wert("Nummer").toString();
     return nummern;

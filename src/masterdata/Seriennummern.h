@@ -7,7 +7,7 @@ class Datenbankverbindung;
 
 // The further base-device serial numbers of a fancier (table `BGSN`); no widget here.
 
-// The fancier's numbers in the order of their rows.
+// The fancier's numbers in the order in which their rows were added.
 QStringList SeriennummernLaden(Datenbankverbindung& db, qint32 züchterID);
 
 // The check of "Hinzufügen": a typed number is added when it has eight characters or more,

@@ -65,6 +65,13 @@ inline bool IstZüchterzeile(const QString& zeile)
     return zeile.startsWith(QLatin1Char(' '));
 }
 
+// A fancier's row of view "VZ" of one of the association's own clubs: it begins with eight
+// blanks, a foreign fancier's (club 100) with one, a club heading with none.
+inline bool IstEigeneZüchterzeile(const QString& zeile)
+{
+    return zeile.startsWith(QLatin1String("  "));
+}
+
 // A row of view "VZ" that stands for no record: a blank separator or the foreign fanciers'
 // heading.
 inline bool OhneDatensatz(const QString& zeile)
