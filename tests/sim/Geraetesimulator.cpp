@@ -103,7 +103,6 @@ void Gerätesimulator::Lauf()
     }
 }
 
-// Waits without blocking Anhalten; false when the simulator is to stop.
 bool Gerätesimulator::Warten(int millisekunden) const
 {
     if (millisekunden <= 0)

@@ -50,10 +50,12 @@ protected:
     virtual QByteArray antworten(const QByteArray& empfangen) = 0;
     // A garbled reply; the default inverts every bit.
     virtual QByteArray verstümmeln(const QByteArray& antwort);
+    // Waits without blocking Anhalten; false when the simulator is to stop (a subclass that
+    // sends a reply in pieces waits between them through it).
+    bool Warten(int millisekunden) const;
 
 private:
     void Lauf();
-    bool Warten(int millisekunden) const;
     void Schreiben(const QByteArray& daten);
 
     int m_master;
