@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class Datenbankverbindung;
+
+// What the write into a TauRIS terminal reads of a fancier (`Züchter`).
+struct Terminalzüchter
+{
+    qint64 kv = 0;
+    qint64 rv = 0;
+    qint64 vNr = 0;
+    qint64 zNr = 0;
+    QString name;
+};
+
+// The fancier of that key; throws Fehler 3021 when there is none, 94 for a missing number.
+Terminalzüchter TerminalzüchterLesen(Datenbankverbindung& db, qint32 id);
+
+// Why a fancier cannot go into a terminal.
+enum class Eintragsfehler {
+    Keiner,
+    Nummern, // `KV` above 999, `RV`, `VNr` or `ZNr` above 99, or any of them negative
+    Name,    // a character whose OEM code is below 32 or above 126
+};
+Eintragsfehler EintragPrüfen(const Terminalzüchter& züchter);
+
+// The frame that writes one fancier with his pigeons' codes: ">1", the length 27 + 15 p, the
+// numbers, the name's first 20 characters in the OEM code page padded with blanks, p, the
+// codes, ">" and the day, month, two-digit year, weekday (Monday 1), hour, minute and second of
+// `jetzt`: 39 + 15 p bytes, numbers high byte first.
+QByteArray Schreibrahmen(const Terminalzüchter& züchter, const QList<QByteArray>& sätze,
+                         const QDateTime& jetzt);
