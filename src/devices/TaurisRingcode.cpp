@@ -15,23 +15,6 @@ namespace {
 
 constexpr int Stellen = 7; // places of the running number
 
-QVariant Feld(const Feldzugriff& taube, const char* name)
-{
-    const QVariant wert = taube.Wert(QString::fromLatin1(name));
-    if (wert.isNull())
-        throw Fehler(Fehlernummer::NullUnzulässig);
-    return wert;
-}
-
-qint64 Zahl(const QVariant& wert)
-{
-    bool zahl = false;
-    const qint64 n = wert.toLongLong(&zahl);
-    if (!zahl)
-        throw Fehler(Fehlernummer::TypenUnverträglich);
-    return n;
-}
-
 // A digit position: 0 for a blank, d + 1 for the digit d.
 quint8 Ziffernnibble(QChar zeichen)
 {
@@ -95,21 +78,21 @@ QByteArray Zuordnungssatz(const Feldzugriff& taube)
 {
     std::array<quint8, ZuordnungssatzLänge> b{};
 
-    const QString lfdNr = Feld(taube, "LfdNr").toString();
+    const QString lfdNr = Pflichtwert(taube, "LfdNr").toString();
     if (lfdNr.size() > Stellen)
         throw Fehler(Fehlernummer::Überlauf);
     const QString ziffern = lfdNr.rightJustified(Stellen);
     std::array<quint8, Stellen + 1> nibble{}; // nibble[1] to nibble[7]: digit 1 to digit 7
     for (int i = 0; i < Stellen; ++i)
         nibble[i + 1] = Ziffernnibble(ziffern.at(i));
-    const QString land = Feld(taube, "Land").toString();
+    const QString land = Pflichtwert(taube, "Land").toString();
     b[0] = static_cast<quint8>(nibble[7] << 4 | LandCode(land));
     b[1] = static_cast<quint8>(nibble[5] << 4 | nibble[6]);
     b[2] = static_cast<quint8>(nibble[3] << 4 | nibble[4]);
     b[3] = static_cast<quint8>(nibble[1] << 4 | nibble[2]);
 
     // Format "0000": a minus sign lands among the four characters and is refused below.
-    const qint64 verband = Zahl(Feld(taube, "Verband"));
+    const qint64 verband = Ganzzahlwert(Pflichtwert(taube, "Verband"));
     const QString verbandText = (verband < 0 ? QStringLiteral("-") : QString()) +
                                 QString::number(qAbs(verband)).rightJustified(4, QLatin1Char('0'));
     quint32 verbandBits = 0;
@@ -126,7 +109,7 @@ QByteArray Zuordnungssatz(const Feldzugriff& taube)
     const QVariant geschlecht = taube.Wert(QStringLiteral("Geschlecht"));
     const bool henne =
         !geschlecht.isNull() && geschlecht.toString().trimmed() == QLatin1String("w");
-    const qint64 jahrgang = Zahl(Feld(taube, "Jahrgang"));
+    const qint64 jahrgang = Ganzzahlwert(Pflichtwert(taube, "Jahrgang"));
     b[7] = static_cast<quint8>((henne ? 0 : 0x80) | (jahrgang & 0x7F));
     const QString buchstaben = land.leftJustified(3).left(3);
     const quint16 landBits =
@@ -135,7 +118,7 @@ QByteArray Zuordnungssatz(const Feldzugriff& taube)
     b[8] = static_cast<quint8>(landBits);
     b[9] = static_cast<quint8>(landBits >> 8);
 
-    const QString eRing = Feld(taube, "ERing").toString();
+    const QString eRing = Pflichtwert(taube, "ERing").toString();
     if (eRing != KeinERing) {
         if (eRing.size() != 10)
             throw Fehler(Fehlernummer::TypenUnverträglich);

@@ -14,14 +14,6 @@ void Wort(QByteArray& bytes, qint64 wert)
     bytes.append(char(wert >> 8 & 0xFF)).append(char(wert & 0xFF));
 }
 
-qint64 Nummer(const Datensatzgruppe& züchter, const char* feld)
-{
-    const QVariant wert = züchter.Wert(feld);
-    if (wert.isNull())
-        throw Fehler(Fehlernummer::NullUnzulässig);
-    return wert.toLongLong();
-}
-
 } // namespace
 
 Terminalzüchter TerminalzüchterLesen(Datenbankverbindung& db, qint32 id)
@@ -30,8 +22,9 @@ Terminalzüchter TerminalzüchterLesen(Datenbankverbindung& db, qint32 id)
         db.Abfrage(QStringLiteral("SELECT KV, RV, VNr, ZNr, Name FROM Züchter WHERE ID=?"), {id});
     if (züchter.Ende())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    return {Nummer(züchter, "KV"), Nummer(züchter, "RV"), Nummer(züchter, "VNr"),
-            Nummer(züchter, "ZNr"), züchter.Wert("Name").toString()};
+    return {Ganzzahlwert(Pflichtwert(züchter, "KV")), Ganzzahlwert(Pflichtwert(züchter, "RV")),
+            Ganzzahlwert(Pflichtwert(züchter, "VNr")), Ganzzahlwert(Pflichtwert(züchter, "ZNr")),
+            züchter.Wert("Name").toString()};
 }
 
 Eintragsfehler EintragPrüfen(const Terminalzüchter& z)

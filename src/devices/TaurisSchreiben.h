@@ -17,7 +17,7 @@ struct Terminalzüchter
     QString name;
 };
 
-// The fancier of that key; throws Fehler 3021 when there is none, 94 for a missing number.
+// The fancier of that key; throws Fehler 3021 when there is none, 94 for a missing number, 13 for one that is none.
 Terminalzüchter TerminalzüchterLesen(Datenbankverbindung& db, qint32 id);
 
 // Why a fancier cannot go into a terminal.
