@@ -7,11 +7,6 @@
 
 namespace {
 
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 Testzeile Taube(const QVariant& land, const QVariant& jahrgang, const QVariant& verband,
                 const QVariant& lfdNr, const QVariant& geschlecht, const QVariant& eRing)
 {
@@ -123,7 +118,8 @@ TEST_F(TaurisRingKodierenTest, any_other_failure_names_its_number_and_descriptio
 TEST(TaurisRingDekodieren, gives_the_fields_back_as_the_terminal_holds_them)
 {
     Terminalring ring;
-    ASSERT_TRUE(TaurisRingDekodieren(Hex("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00"), ring));
+    ASSERT_TRUE(
+        TaurisRingDekodieren(Hexbytes("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00"), ring));
     EXPECT_EQ(ring.land, QStringLiteral("D  "));
     EXPECT_EQ(ring.jahrgang, 24);
     EXPECT_EQ(ring.verband, 123);
@@ -133,7 +129,7 @@ TEST(TaurisRingDekodieren, gives_the_fields_back_as_the_terminal_holds_them)
 
     // Federation 0 as four zero digits, a ring, a cock; a whole read-out record is allowed.
     ring = {};
-    QByteArray satz = Hex("80 67 45 23 DB B6 6D 80 00 73 01 23 45 67 89");
+    QByteArray satz = Hexbytes("80 67 45 23 DB B6 6D 80 00 73 01 23 45 67 89");
     satz.append(24, '\x7F');
     ASSERT_TRUE(TaurisRingDekodieren(satz, ring));
     EXPECT_EQ(ring.land, QStringLiteral("NL "));
@@ -144,7 +140,8 @@ TEST(TaurisRingDekodieren, gives_the_fields_back_as_the_terminal_holds_them)
 
     // Byte 10 alone is not looked at for "no ring"; empty federation fields give 0 digits.
     ring = {};
-    ASSERT_TRUE(TaurisRingDekodieren(Hex("21 00 00 00 00 00 00 98 00 20 AB 00 00 00 00"), ring));
+    ASSERT_TRUE(
+        TaurisRingDekodieren(Hexbytes("21 00 00 00 00 00 00 98 00 20 AB 00 00 00 00"), ring));
     EXPECT_EQ(ring.eRing, QStringLiteral("FFFFFFFFFF"));
     EXPECT_EQ(ring.verband, 0);
     EXPECT_EQ(ring.lfdNr, 1);
@@ -154,13 +151,14 @@ TEST(TaurisRingDekodieren, leaves_the_ring_alone_on_request)
 {
     Terminalring ring;
     ring.eRing = NichtAuswerten;
-    ASSERT_TRUE(TaurisRingDekodieren(Hex("80 67 45 23 DB B6 6D 00 01 73 01 23 45 67 89"), ring));
+    ASSERT_TRUE(
+        TaurisRingDekodieren(Hexbytes("80 67 45 23 DB B6 6D 00 01 73 01 23 45 67 89"), ring));
     EXPECT_EQ(ring.eRing, NichtAuswerten);
     EXPECT_EQ(ring.lfdNr, 1234567);
     // The ring fields need ten bytes only.
     ring = {};
     ring.eRing = NichtAuswerten;
-    EXPECT_TRUE(TaurisRingDekodieren(Hex("80 67 45 23 DB B6 6D 00 01 73"), ring));
+    EXPECT_TRUE(TaurisRingDekodieren(Hexbytes("80 67 45 23 DB B6 6D 00 01 73"), ring));
 }
 
 TEST(TaurisRingDekodieren, refuses_what_does_not_convert_without_a_message)
@@ -177,7 +175,7 @@ TEST(TaurisRingDekodieren, refuses_what_does_not_convert_without_a_message)
     for (const auto& [name, bytes] : fälle) {
         SCOPED_TRACE(name);
         Terminalring ring;
-        EXPECT_FALSE(TaurisRingDekodieren(Hex(bytes), ring));
+        EXPECT_FALSE(TaurisRingDekodieren(Hexbytes(bytes), ring));
     }
 }
 

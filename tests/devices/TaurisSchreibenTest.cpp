@@ -1,13 +1,9 @@
 #include "TaurisSchreiben.h"
+#include "Testumgebung.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 TEST(EintragPrüfen, refuses_numbers_beyond_the_frame_and_names_beyond_plain_characters)
 {
@@ -37,20 +33,20 @@ TEST(EintragPrüfen, refuses_numbers_beyond_the_frame_and_names_beyond_plain_cha
 
 TEST(Schreibrahmen, lays_out_the_fancier_his_codes_and_the_clock)
 {
-    const QByteArray satz1 = Hex("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
-    const QByteArray satz2 = Hex("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
+    const QByteArray satz1 = Hexbytes("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
+    const QByteArray satz2 = Hexbytes("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
     // Sunday 5 May 2024, 23:58:07.
     const QDateTime jetzt(QDate(2024, 5, 5), QTime(23, 58, 7));
     EXPECT_EQ(Schreibrahmen({999, 5, 7, 23, "Hans"}, {satz1, satz2}, jetzt).toHex(' '),
-              (QByteArray(">1") + Hex("00 39 03 E7 05 07 17") + "Hans                " +
-               Hex("00 02") + satz1 + satz2 + ">" + Hex("05 05 18 07 17 3A 07"))
+              (QByteArray(">1") + Hexbytes("00 39 03 E7 05 07 17") + "Hans                " +
+               Hexbytes("00 02") + satz1 + satz2 + ">" + Hexbytes("05 05 18 07 17 3A 07"))
                   .toHex(' '));
     // No pigeons: length 27, 39 bytes; a long name cut to 20 characters.
     EXPECT_EQ(Schreibrahmen({300, 1, 2, 3, "Schlaggemeinschaft Ober"}, {},
                             QDateTime(QDate(2031, 1, 6), QTime(0, 0, 1)))
                   .toHex(' '),
-              (QByteArray(">1") + Hex("00 1B 01 2C 01 02 03") + "Schlaggemeinschaft O" +
-               Hex("00 00") + ">" + Hex("06 01 1F 01 00 00 01"))
+              (QByteArray(">1") + Hexbytes("00 1B 01 2C 01 02 03") + "Schlaggemeinschaft O" +
+               Hexbytes("00 00") + ">" + Hexbytes("06 01 1F 01 00 00 01"))
                   .toHex(' '));
 }
 

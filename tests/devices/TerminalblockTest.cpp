@@ -1,22 +1,18 @@
 #include "Terminalblock.h"
+#include "Testumgebung.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // A header: owner KV 999 (03 E7), RV 5, club 7, fancier 23, the record count, clock set on
 // the 3rd (bits 7-5 set, to be ignored) of May at 06:30:00, check on the 4th at 19:45:09,
 // control strike 19:40:01.
 QByteArray Kopf(quint16 anzahl)
 {
-    QByteArray kopf = Hex("00 03 E7 05 07 17");
+    QByteArray kopf = Hexbytes("00 03 E7 05 07 17");
     kopf.append(char(anzahl >> 8)).append(char(anzahl & 0xFF));
-    return kopf + Hex("E3 05 06 1E 00  04 05 13 2D 09  AA BB  13 28 01");
+    return kopf + Hexbytes("E3 05 06 1E 00  04 05 13 2D 09  AA BB  13 28 01");
 }
 
 QByteArray Block(quint16 anzahl, const QByteArray& sätze)
@@ -32,12 +28,12 @@ QByteArray Leersatz(int länge)
 TEST(Terminalzuordnung, reads_the_owner_and_the_records_of_an_answer)
 {
     EXPECT_FALSE(TerminalzuordnungLesen({}).has_value());
-    EXPECT_FALSE(TerminalzuordnungLesen(Hex("00 03 E7 05 07 17 00")).has_value());
+    EXPECT_FALSE(TerminalzuordnungLesen(Hexbytes("00 03 E7 05 07 17 00")).has_value());
 
-    const QByteArray ring1 = Hex("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
-    const QByteArray ring2 = Hex("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
-    const auto zuordnung =
-        TerminalzuordnungLesen(Hex("7F 03 E7 05 07 17 00 02") + ring1 + ring2 + Hex("3E"));
+    const QByteArray ring1 = Hexbytes("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
+    const QByteArray ring2 = Hexbytes("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
+    const auto zuordnung = TerminalzuordnungLesen(Hexbytes("7F 03 E7 05 07 17 00 02") + ring1 +
+                                                  ring2 + Hexbytes("3E"));
     ASSERT_TRUE(zuordnung.has_value());
     EXPECT_EQ(zuordnung->besitzer, (Terminalbesitzer{999, 5, 7, 23}));
     EXPECT_EQ(zuordnung->anzahl, 2);
@@ -46,16 +42,16 @@ TEST(Terminalzuordnung, reads_the_owner_and_the_records_of_an_answer)
     EXPECT_EQ(zuordnung->Satz(1), ring2);
 
     // Eight bytes name the owner; a count that the length does not fit is incomplete.
-    const auto kurz = TerminalzuordnungLesen(Hex("00 01 02 03 04 05 00 00"));
+    const auto kurz = TerminalzuordnungLesen(Hexbytes("00 01 02 03 04 05 00 00"));
     ASSERT_TRUE(kurz.has_value());
     EXPECT_EQ(kurz->besitzer, (Terminalbesitzer{258, 3, 4, 5}));
     EXPECT_FALSE(kurz->Vollständig());
     const std::pair<QByteArray, bool> längen[] = {
-        {Hex("00 00 0C 05 07 17 00 00 3E"), true},
-        {Hex("00 00 0C 05 07 17 00 02") + ring1 + Hex("3E"), false},
-        {Hex("00 00 0C 05 07 17 00 01") + ring1 + Hex("3E"), true},
-        {Hex("00 00 0C 05 07 17 01 01") + ring1 + Hex("3E"), false},
-        {Hex("00 00 0C 05 07 17 00 01") + ring1, false},
+        {Hexbytes("00 00 0C 05 07 17 00 00 3E"), true},
+        {Hexbytes("00 00 0C 05 07 17 00 02") + ring1 + Hexbytes("3E"), false},
+        {Hexbytes("00 00 0C 05 07 17 00 01") + ring1 + Hexbytes("3E"), true},
+        {Hexbytes("00 00 0C 05 07 17 01 01") + ring1 + Hexbytes("3E"), false},
+        {Hexbytes("00 00 0C 05 07 17 00 01") + ring1, false},
     };
     for (const auto& [antwort, vollständig] : längen) {
         SCOPED_TRACE(antwort.toHex(' ').toStdString());
@@ -117,15 +113,16 @@ TEST(AuslesungPrüfen, judges_the_block_length_as_the_reading_windows_do)
 
 TEST(AuslesungLesen, takes_a_block_of_long_records_apart)
 {
-    const QByteArray ring = Hex("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
+    const QByteArray ring = Hexbytes("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
     // Flight 7, flag and day 3, 10:11:12, V M D, AktionSK 12, Sonderserie 5, game 1 with class
     // 3, pool 4, win 5, tote 6, series 78 and 90.
     const QByteArray satz1 =
-        ring + Hex("07 83 0A 0B 0C 91 12 05 34 56 78 90") + QByteArray(12, '\0');
+        ring + Hexbytes("07 83 0A 0B 0C 91 12 05 34 56 78 90") + QByteArray(12, '\0');
     // Flight 7 again, the flag alone (day 0): constated without a day.
-    const QByteArray satz2 = ring + Hex("07 80") + QByteArray(22, '\0');
+    const QByteArray satz2 = ring + Hexbytes("07 80") + QByteArray(22, '\0');
     // Flight 9, not clocked; game 4 holds class 1, pool 2, win 3, tote 4, series 5 and 6.
-    const QByteArray satz3 = ring + Hex("09 00") + QByteArray(18, '\0') + Hex("12 34 05 06");
+    const QByteArray satz3 =
+        ring + Hexbytes("09 00") + QByteArray(18, '\0') + Hexbytes("12 34 05 06");
     const QByteArray block = Block(3, satz1 + satz2 + satz3);
 
     const auto auslesung = AuslesungLesen(block, false, QDate(2024, 5, 4));
@@ -173,7 +170,7 @@ TEST(AuslesungLesen, reads_short_records_from_offset_zero)
 {
     // Flight 3 at byte 7, day 5 at byte 8, 23:59:58, the nominations W and P.
     const QByteArray satz =
-        QByteArray(7, '\x11') + Hex("03 05 17 3B 3A 60 99") + QByteArray(17, '\0');
+        QByteArray(7, '\x11') + Hexbytes("03 05 17 3B 3A 60 99") + QByteArray(17, '\0');
     ASSERT_EQ(satz.size(), 31);
     const auto auslesung = AuslesungLesen(Block(1, satz), true, QDate(2031, 1, 2));
     ASSERT_TRUE(auslesung.has_value());

@@ -1,18 +1,14 @@
 #include "Terminalsimulator.h"
 #include "Gegenstelle.h"
 #include "Pseudoterminal.h"
+#include "Testumgebung.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray Hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-const QByteArray Ring1 = Hex("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
-const QByteArray Ring2 = Hex("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
+const QByteArray Ring1 = Hexbytes("81 67 05 00 5E C7 6D 18 01 20 00 00 00 00 00");
+const QByteArray Ring2 = Hexbytes("21 00 00 00 5E C7 6D 98 00 20 01 02 03 04 05");
 
 class TerminalsimulatorTest : public ::testing::Test
 {
@@ -38,7 +34,7 @@ TEST_F(TerminalsimulatorTest, answers_the_identification_and_ignores_other_bytes
 {
     programm.Schreiben("xx>9>>3");
     EXPECT_EQ(programm.Lesen(24).toHex(' '),
-              (Hex("FF 03 E7 05 07 17 00 01") + Ring1 + Hex("FE")).toHex(' '));
+              (Hexbytes("FF 03 E7 05 07 17 00 01") + Ring1 + Hexbytes("FE")).toHex(' '));
     programm.Schreiben(">");
     programm.Schreiben("3");
     EXPECT_EQ(programm.Lesen(24).size(), 24);
@@ -48,9 +44,9 @@ TEST_F(TerminalsimulatorTest, answers_the_identification_and_ignores_other_bytes
 TEST_F(TerminalsimulatorTest, takes_a_written_frame_as_its_new_list)
 {
     // Owner 012 05 07 023, name "Abc", two pigeons, Monday 6 May 2024 08:09:10.
-    const QByteArray rahmen = QByteArray(">1") + Hex("00 39 00 0C 05 07 17") +
-                              QByteArray("Abc").leftJustified(20) + Hex("00 02") + Ring1 + Ring2 +
-                              Hex("3E 06 05 18 01 08 09 0A");
+    const QByteArray rahmen = QByteArray(">1") + Hexbytes("00 39 00 0C 05 07 17") +
+                              QByteArray("Abc").leftJustified(20) + Hexbytes("00 02") + Ring1 +
+                              Ring2 + Hexbytes("3E 06 05 18 01 08 09 0A");
     ASSERT_EQ(rahmen.size(), 39 + 30);
     // The frame in two chunks; a prompt right after it is answered with the new list.
     programm.Schreiben(rahmen.left(20));
@@ -58,11 +54,11 @@ TEST_F(TerminalsimulatorTest, takes_a_written_frame_as_its_new_list)
     programm.Schreiben(rahmen.mid(20) + ">3");
 
     EXPECT_EQ(programm.Lesen(39).toHex(' '),
-              (Hex("FF 00 0C 05 07 17 00 02") + Ring1 + Ring2 + Hex("FE")).toHex(' '));
+              (Hexbytes("FF 00 0C 05 07 17 00 02") + Ring1 + Ring2 + Hexbytes("FE")).toHex(' '));
     EXPECT_EQ(terminal.Rahmen(), QList<QByteArray>{rahmen});
     const Terminalsimulator::Daten daten = terminal.DatenHolen();
     EXPECT_EQ(daten.name, QByteArray("Abc                 "));
-    EXPECT_EQ(daten.datumZeit, Hex("06 05 18 01 08 09 0A"));
+    EXPECT_EQ(daten.datumZeit, Hexbytes("06 05 18 01 08 09 0A"));
 }
 
 TEST_F(TerminalsimulatorTest, builds_a_read_out_block_of_either_variant)
@@ -75,7 +71,7 @@ TEST_F(TerminalsimulatorTest, builds_a_read_out_block_of_either_variant)
     satz.benennungen = 0x91;
     satz.aktionSK = 12;
     satz.sonderserie = 5;
-    satz.geldspiele = Hex("34 56 78 90");
+    satz.geldspiele = Hexbytes("34 56 78 90");
     Terminalsimulator::Daten daten = terminal.DatenHolen();
     daten.gestellt = QDateTime(QDate(2024, 5, 3), QTime(6, 30));
     daten.kontrolle = QDateTime(QDate(2024, 5, 4), QTime(19, 45, 9));
@@ -83,12 +79,12 @@ TEST_F(TerminalsimulatorTest, builds_a_read_out_block_of_either_variant)
     daten.flugsätze = {satz};
     terminal.DatenSetzen(daten);
 
-    const QByteArray kopf = Hex("FF 03 E7 05 07 17 00 01 A3 05 06 1E 00 A4 05 13 2D 09 FE FE "
-                                "13 28 01");
+    const QByteArray kopf = Hexbytes("FF 03 E7 05 07 17 00 01 A3 05 06 1E 00 A4 05 13 2D 09 FE FE "
+                                     "13 28 01");
     programm.Schreiben(">5");
     EXPECT_EQ(programm.Lesen(63).toHex(' '),
-              (kopf + Ring2 + Hex("07 83 0A 0B 0C 91 12 05 34 56 78 90") + QByteArray(12, '\0') +
-               Hex("FE"))
+              (kopf + Ring2 + Hexbytes("07 83 0A 0B 0C 91 12 05 34 56 78 90") +
+               QByteArray(12, '\0') + Hexbytes("FE"))
                   .toHex(' '));
 
     daten.kurzeSätze = true;
@@ -98,8 +94,8 @@ TEST_F(TerminalsimulatorTest, builds_a_read_out_block_of_either_variant)
     QByteArray kopf2 = kopf;
     kopf2[7] = 2;
     EXPECT_EQ(programm.Lesen(55).toHex(' '),
-              (kopf2 + Ring2.left(7) + Hex("07 83 0A 0B 0C 91 12 05 34 56 78 90") +
-               QByteArray(12, '\0') + Hex("FE"))
+              (kopf2 + Ring2.left(7) + Hexbytes("07 83 0A 0B 0C 91 12 05 34 56 78 90") +
+               QByteArray(12, '\0') + Hexbytes("FE"))
                   .toHex(' '));
 }
 
