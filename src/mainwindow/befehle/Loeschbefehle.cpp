@@ -5,6 +5,7 @@
 #include "Datenbankverbindung.h"
 #include "Hauptlistenspalten.h"
 #include "MsgBox.h"
+#include "Reiseplan.h"
 
 namespace {
 
@@ -37,17 +38,6 @@ void MarkierteLöschen(const Listenauszug& liste, const std::function<void(qint3
 {
     for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i)
         löschen(Schlüssel(liste, *i));
-}
-
-// A race with everything that belongs to it: a new race of the same number must not take
-// over its fanciers, arrivals, clock sets or stakes.
-void FlugLöschen(Datenbankverbindung& db, qint32 nummer)
-{
-    for (const char* tabelle : {"Taubenflugdaten", "Züchterflugdaten", "Uhren", "Geldsätze"})
-        db.Ausführen(
-            QStringLiteral("DELETE FROM %1 WHERE Flugnummer=?").arg(QString::fromUtf8(tabelle)),
-            {nummer});
-    db.Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer=?"), {nummer});
 }
 
 // The rows of the fanciers picked by `welche` (a condition on Züchter, empty for all) that no
@@ -235,7 +225,7 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                               .arg(liste.markiert.size())),
                 QStringLiteral("Flüge löschen")))
             return {};
-        MarkierteLöschen(liste, [&](qint32 nummer) { FlugLöschen(db, nummer); });
+        MarkierteLöschen(liste, [&](qint32 nummer) { Reiseplan::FlugLöschen(db, nummer); });
         return {true, {}};
     }
     if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie den Flug Nummer %1 löschen "
@@ -243,7 +233,7 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                           .arg(Hauptlistenspalten::Flugnummer.Text(aktuell.text))),
             QStringLiteral("Flug löschen")))
         return {};
-    FlugLöschen(db, aktuell.schlüssel);
+    Reiseplan::FlugLöschen(db, aktuell.schlüssel);
     return {true, {}};
 }
 
