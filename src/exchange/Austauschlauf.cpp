@@ -35,6 +35,15 @@ std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart&
     return gelesen;
 }
 
+std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,
+                                             const Dateiart& art, const QString& leertext)
+{
+    const QString pfad = ImportdateiWählen(titel, filter);
+    if (pfad.isEmpty())
+        return std::nullopt;
+    return ImportdateiLesen(pfad, art, leertext);
+}
+
 bool Importieren(Datenbankverbindung& db, const QString& prozedur,
                  const std::function<void()>& arbeit)
 {

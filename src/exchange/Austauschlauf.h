@@ -30,6 +30,10 @@ struct Importdatei
 std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
                                             const QString& leertext);
 
+// The open dialog, then ImportdateiLesen of the chosen file; nothing after a cancel too.
+std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,
+                                             const Dateiart& art, const QString& leertext);
+
 // Runs an import's work in one transaction and commits it when the work returns. Any error
 // rolls everything back and shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!",
 // its description and "Die Datenbank bleibt unverändert."; the pointer and the progress are

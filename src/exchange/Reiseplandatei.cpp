@@ -176,13 +176,10 @@ void ExportR(Datenbankverbindung& db)
 
 bool ImportR(Datenbankverbindung& db)
 {
-    const QString pfad = ImportdateiWählen(
+    const auto datei = ImportdateiÖffnen(
         QStringLiteral("Reiseplan importieren"),
-        Austauschfilter(QStringLiteral("Reiseplandatei"), QStringLiteral("r?????.*")));
-    if (pfad.isEmpty())
-        return false;
-    const auto datei = ImportdateiLesen(
-        pfad, Reiseplandatei(),
+        Austauschfilter(QStringLiteral("Reiseplandatei"), QStringLiteral("r?????.*")),
+        Reiseplandatei(),
         QStringLiteral("Datei ist keine gültige Reiseplandatei oder sie ist leer!\n"
                        "Prüfen Sie evtl. mit einem Editor-Programm das Format dieser Datei. "));
     if (!datei)

@@ -76,6 +76,8 @@ public:
     // "Nur &Jungtauben bearbeiten": the check mark turned, stored in the ini; the pigeon view
     // reloads.
     void mnuJungtauben_Click();
+    // "RV-&Stammdaten" of the import menu: the association file read; the list reloads.
+    void mnuImportS_Click();
     // "&Auflaßorte" of the import menu: the release-site file read; the list reloads when it
     // shows the release sites.
     void mnuImportA_Click();

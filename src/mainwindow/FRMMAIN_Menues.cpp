@@ -13,6 +13,7 @@
 #include "MDBExport.h"
 #include "Reiseplandatei.h"
 #include "Reiseplanliste.h"
+#include "Stammdatendatei.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
@@ -90,7 +91,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
         m, "mnuO", QStringLiteral("&Auflaßorte"), [this] { mnuO_Click(); }, Qt::CTRL | Qt::Key_O);
     m->addSeparator();
     mnuImport = Untermenü(m, "mnuImport", QStringLiteral("&Importieren"));
-    mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"));
+    mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"),
+                         [this] { mnuImportS_Click(); });
     mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
     mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"),
                          [this] { mnuImportA_Click(); });
@@ -99,7 +101,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuVorte =
         Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"), [] { mnuVorte_Click(); });
     mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
-    mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"));
+    mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"),
+                         [] { ExportS(OffeneDatenbank()); });
     mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));
     mnuExportA = Eintrag(mnuExport, "mnuExportA", QStringLiteral("&Auflaßorte"),
                          [] { ExportA(OffeneDatenbank()); });
@@ -350,6 +353,12 @@ void FRMMAIN::mnuJungtauben_Click()
     ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
                             mnuJungtauben->isChecked() ? QStringLiteral("255")
                                                        : QStringLiteral("0"));
+}
+
+void FRMMAIN::mnuImportS_Click()
+{
+    if (ImportS(OffeneDatenbank()))
+        Liste_laden();
 }
 
 void FRMMAIN::mnuImportA_Click()

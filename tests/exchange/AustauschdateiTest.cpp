@@ -133,3 +133,30 @@ TEST(Austauschdatei, names_and_filters_of_the_exchange_files)
     EXPECT_EQ(Austauschfilter(QStringLiteral("RV-Stammdaten"), QStringLiteral("s*.*")),
               QStringLiteral("RV-Stammdaten (s*.*) (s*.* S*.*)"));
 }
+
+TEST(Austauschdatei, the_numbers_in_a_file_name_and_the_race_type_prefix)
+{
+    struct Fall
+    {
+        const char* name;
+        qint64 kv, rv;
+    };
+    const Fall fälle[] = {{"S01203.D00", 12, 3},
+                          {"/a/b/S1_01203.D00", 12, 3},
+                          {"t3_00705.d00", 7, 5},
+                          {"S0120_3.D00", 20, 3}, // "_" anywhere: characters 4-6 and 7-8
+                          {"S", 0, 0}};
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Namensnummern n = NummernImNamen(QString::fromLatin1(fall.name));
+        EXPECT_EQ(n.kv, fall.kv);
+        EXPECT_EQ(n.rv, fall.rv);
+    }
+    EXPECT_EQ(MitFlugartpraefix("/d/S01203.D00", u'S', 0), QStringLiteral("/d/S1_01203.D00"));
+    EXPECT_EQ(MitFlugartpraefix("/d/S01203.D00", u'S', 1), QStringLiteral("/d/S01203.D00"));
+    EXPECT_EQ(MitFlugartpraefix("/d/T01203.D00", u'T', 2), QStringLiteral("/d/T3_01203.D00"));
+    EXPECT_EQ(MitFlugartpraefix("/d/T01203.D00", u'T', QVariant()),
+              QStringLiteral("/d/T01203.D00"));
+    // A four-digit regional number keeps its digits.
+    EXPECT_EQ(MitFlugartpraefix("/d/S123403.D00", u'S', 0), QStringLiteral("/d/S1_123403.D00"));
+}

@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Reiseplandatei.h"
+#include "Stammdatendatei.h"
 
 #include <QStringEncoder>
 #include <functional>
@@ -20,6 +21,8 @@ struct Import
     QString bezeichnung; // "Auflaßortdatei"
     QString leer;        // the import's own message for an empty file
     QString satz;        // a good record of the file
+    QByteArray richtig;  // that record in the file's code page
+    QByteArray falsch;   // that record in the wrong code page
 };
 
 const QString Prüfen =
@@ -30,10 +33,20 @@ QList<Import> importe()
     return {
         {"A", ImportA, "Auflaßortdatei",
          "Datei ist keine gültige Auflasortdatei oder sie ist leer!\n" + Prüfen,
-         QStringLiteral("Mühlhausen          Thüringen             10283000 511234002345")},
+         QStringLiteral("Mühlhausen          Thüringen             10283000 511234002345"),
+         Codepage::AlsAnsi("Mühlhausen          Thüringen             10283000 511234002345"),
+         Codepage::AlsOem("Mühlhausen          Thüringen             10283000 511234002345")},
         {"R", ImportR, "Reiseplandatei",
          "Datei ist keine gültige Reiseplandatei oder sie ist leer!\n" + Prüfen,
-         QStringLiteral("2 Mühlhausen          150526060522 1028300051123400")},
+         QStringLiteral("2 Mühlhausen          150526060522 1028300051123400"),
+         Codepage::AlsAnsi("2 Mühlhausen          150526060522 1028300051123400"),
+         Codepage::AlsOem("2 Mühlhausen          150526060522 1028300051123400")},
+        // The names of the S file are OEM: ANSI umlauts there are the wrong code page.
+        {"S", ImportS, "RV-Stammdatendatei",
+         "Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n" + Prüfen,
+         QStringLiteral("401007Jörg Weiß           5101234507123456          1234567"),
+         Codepage::AlsOem("401007Jörg Weiß           5101234507123456          1234567"),
+         Codepage::AlsAnsi("401007Jörg Weiß           5101234507123456          1234567")},
     };
 }
 
@@ -44,11 +57,6 @@ struct Fall
     QString grund; // "" for the import's own empty-file message
 };
 
-QByteArray ansi(const QString& text)
-{
-    return Codepage::AlsAnsi(text);
-}
-
 const QString Utf = QStringLiteral("ist in UTF-8 oder UTF-16 gespeichert; Austauschdateien sind "
                                    "im Windows- oder DOS-Zeichensatz geschrieben.");
 
@@ -58,21 +66,21 @@ QList<Fall> fälle()
         {"binary", [](const Import&) { return QByteArray("PK\x03\x04\x00\x00\x08\x00", 8); },
          "ist keine Textdatei."},
         {"a control byte",
-         [](const Import& i) { return ansi(i.satz) + "\r\n\x07" + ansi(i.satz) + "\r\n"; },
+         [](const Import& i) { return i.richtig + "\r\n\x07" + i.richtig + "\r\n"; },
          "ist keine Textdatei."},
         {"utf-8", [](const Import& i) { return (i.satz + "\r\n").toUtf8(); }, Utf},
         {"utf-8 with a byte-order mark",
-         [](const Import& i) { return "\xEF\xBB\xBF" + ansi(i.satz) + "\r\n"; }, Utf},
+         [](const Import& i) { return "\xEF\xBB\xBF" + i.richtig + "\r\n"; }, Utf},
         {"utf-16",
          [](const Import& i) {
              QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
              return QByteArray(utf16(i.satz + "\r\n"));
          },
          Utf},
-        {"oem umlauts", [](const Import& i) { return Codepage::AlsOem(i.satz) + "\r\n"; },
+        {"the wrong code page", [](const Import& i) { return i.falsch + "\r\n"; },
          "ist im falschen Zeichensatz geschrieben."},
         {"cut in its last line",
-         [](const Import& i) { return ansi(i.satz) + "\r\n" + ansi(i.satz.left(40)); },
+         [](const Import& i) { return i.richtig + "\r\n" + i.richtig.left(40); },
          "ist unvollständig: die letzte Zeile ist abgeschnitten."},
         {"a flight-data file W",
          [](const Import&) {

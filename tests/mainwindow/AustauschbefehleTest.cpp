@@ -96,3 +96,21 @@ TEST_F(Austauschbefehle, the_exports_write_the_files_chosen_in_their_dialogs)
     EXPECT_EQ(Dateiinhalt(r).count("\r\n"), 7); // race 8 has no site
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
+
+TEST_F(Austauschbefehle,
+       the_association_file_written_from_the_menu_is_read_back_and_the_list_reloads)
+{
+    const QString s = QDir(ordner.path()).filePath(QStringLiteral("S01203.D00"));
+    dialoge->dateien.enqueue(s);
+    fenster->mnuExportS->trigger();
+    ASSERT_EQ(Dateiinhalt(s).left(6), QByteArray("1012\r\n"));
+    Ansicht(QStringLiteral("VZ"));
+    fenster->Liste->item(0)->setText(QStringLiteral("unreloaded"));
+    dialoge->dateien.enqueue(s);
+    dialoge->Antworten({vbNo}); // the foreign fancier of club 100 is not in the file
+
+    fenster->mnuImportS->trigger();
+
+    EXPECT_FALSE(Zeilen(fenster->Liste).contains(QStringLiteral("unreloaded")));
+    EXPECT_EQ(dialoge->letzterText(), QStringLiteral("3 Vereine und 3 Züchter wurden übernommen."));
+}

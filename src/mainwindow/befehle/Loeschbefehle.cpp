@@ -6,6 +6,7 @@
 #include "Hauptlistenspalten.h"
 #include "MsgBox.h"
 #include "Reiseplan.h"
+#include "Zuechterangaben.h"
 
 namespace {
 
@@ -38,29 +39,6 @@ void MarkierteLöschen(const Listenauszug& liste, const std::function<void(qint3
 {
     for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i)
         löschen(Schlüssel(liste, *i));
-}
-
-// The rows of the fanciers picked by `welche` (a condition on Züchter, empty for all) that no
-// delete rule of the schema takes along: clock sets, stakes, distances, control-unit serial
-// numbers and transponders.
-void ZüchterdatenLöschen(Datenbankverbindung& db, const QString& welche,
-                         const QVariantList& werte = {})
-{
-    const std::pair<const char*, const char*> bezüge[] = {{"Uhren", "ZüchterID"},
-                                                          {"Geldsätze", "ZüchterID"},
-                                                          {"ZüchterEntfernungen", "ZüchterID"},
-                                                          {"BGSN", "ZID"},
-                                                          {"BGTransponder", "ZID"}};
-    for (const auto& [tabelle, feld] : bezüge)
-        db.Ausführen(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM Züchter%3)")
-                         .arg(QString::fromUtf8(tabelle), QString::fromUtf8(feld), welche),
-                     werte);
-}
-
-void ZüchterLöschen(Datenbankverbindung& db, qint32 id)
-{
-    ZüchterdatenLöschen(db, QStringLiteral(" WHERE ID=?"), {id});
-    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
 }
 
 bool OrtImFlug(Datenbankverbindung& db, qint32 ortID)
@@ -123,8 +101,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                     .arg(aktuell.schlüssel),
                 vorsicht))
             return {};
-        ZüchterdatenLöschen(db, QStringLiteral(" WHERE VNr=?"), {aktuell.schlüssel});
-        db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr=?"), {aktuell.schlüssel});
+        VereinLöschen(db, aktuell.schlüssel);
         return {true, {}};
     }
     if (mehrere) {
