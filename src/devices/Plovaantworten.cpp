@@ -85,8 +85,8 @@ std::optional<Uhrenzeiten> UhrenzeitenLesen(const QByteArray& antwort)
         return std::nullopt;
     Uhrenzeiten zeiten{daten->left(14), daten->mid(14, 14), daten->mid(28, 14), false};
     const QByteArray letzte26 = daten->right(26);
-    zeiten.ohneKontrollschlag = daten->right(28) == "0000200000000000002000000000" ||
-                                letzte26 == QByteArray(26, '0');
+    zeiten.ohneKontrollschlag =
+        daten->right(28) == "0000200000000000002000000000" || letzte26 == QByteArray(26, '0');
     return zeiten;
 }
 
@@ -99,9 +99,9 @@ QList<Flugdatenstück> FlugdatenLesen(const QByteArray& antwort)
     for (const QByteArray& text : daten->split(Plova::TAB)) {
         Flugdatenstück stück{text, std::nullopt};
         if (text.size() == 69)
-            stück.satz = Flugdatensatz{text.left(8),     text.mid(8, 6),   text.mid(14, 2),
-                                       text.mid(16, 24), text.mid(40, 4),  text.mid(58, 10),
-                                       text.at(68)};
+            stück.satz =
+                Flugdatensatz{text.left(8),    text.mid(8, 6),   text.mid(14, 2), text.mid(16, 24),
+                              text.mid(40, 4), text.mid(58, 10), text.at(68)};
         stücke.append(stück);
     }
     return stücke;

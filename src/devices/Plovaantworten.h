@@ -92,13 +92,13 @@ std::optional<Uhrenzeiten> UhrenzeitenLesen(const QByteArray& antwort);
 // One flight record of 69 characters.
 struct Flugdatensatz
 {
-    QByteArray ring;        // 1-8: electronic ring, 8 hexadecimal characters
-    QByteArray uhrzeit;     // 9-14: hhmmss
-    QByteArray tag;         // 15-16: day of the month
-    QByteArray einsatz;     // 17-40: stake data
-    QByteArray ortsID;      // 41-44: site code
-    QByteArray benennung;   // 59-68: nomination data
-    char status = ' ';      // 69: "*" basketed, "!" or "#" clocked, "V", "$" or a blank
+    QByteArray ring;      // 1-8: electronic ring, 8 hexadecimal characters
+    QByteArray uhrzeit;   // 9-14: hhmmss
+    QByteArray tag;       // 15-16: day of the month
+    QByteArray einsatz;   // 17-40: stake data
+    QByteArray ortsID;    // 41-44: site code
+    QByteArray benennung; // 59-68: nomination data
+    char status = ' ';    // 69: "*" basketed, "!" or "#" clocked, "V", "$" or a blank
     // The 34 characters the reading windows store: nomination data, then stake data.
     QByteArray Wettdaten() const { return benennung + einsatz; }
 };

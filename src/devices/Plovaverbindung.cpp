@@ -87,8 +87,8 @@ bool Plovaverbindung::PlovaPortOeffnen()
         SerielleSchnittstelle& comm = Steuerung();
         comm.PortOpenSetzen(false);
         const QString abschnitt = Portzuordnung::Abschnitt;
-        const qint32 port =
-            ProgrammIni.LongValue(abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
+        const qint32 port = ProgrammIni.LongValue(
+            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
         if (port != 0)
             comm.CommPortSetzen(port);
         const qint32 timeout = ProgrammIni.LongValue(
@@ -207,8 +207,9 @@ bool Plovaverbindung::PlovaFreischalten()
             Ereignisse();
         } while (gelesen.isEmpty());
         if (gelesen == QByteArray(1, NAK)) {
-            Warnen(QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
-                   AufPCKommunikation);
+            Warnen(
+                QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
+                AufPCKommunikation);
             return false;
         }
     }

@@ -233,9 +233,9 @@ void FRMMAIN::LaufbalkeFüllartSetzen(int füllart)
         return;
     m_füllart = füllart;
     // Without a fill the panel shows its text alone.
-    Laufbalke->setStyleSheet(füllart == 0
-                                 ? QStringLiteral("QProgressBar::chunk { background: transparent; }")
-                                 : QString());
+    Laufbalke->setStyleSheet(
+        füllart == 0 ? QStringLiteral("QProgressBar::chunk { background: transparent; }")
+                     : QString());
 }
 
 void FRMMAIN::LaufbalkeProzentanzeigeSetzen(bool zeigen)

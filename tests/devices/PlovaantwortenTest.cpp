@@ -1,7 +1,7 @@
+#include "Plovaantworten.h"
 #include "ERingLesen.h"
 #include "Globale.h"
 #include "MsgBox.h"
-#include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
 
@@ -70,15 +70,20 @@ TEST(Plovaantworten, the_minimum_version_compares_numbers_whatever_the_locale)
         const char* antwort;
         bool ausreichend;
     } fälle[] = {
-        {"V5.04 BG-2009 00A1B2C3", true}, {"V5.03 BG-2007 ", false},
+        {"V5.04 BG-2009 00A1B2C3", true},
+        {"V5.03 BG-2007 ", false},
         // Read as 51 with a German locale's conversion, and refused; read as 5.1 here.
-        {"V5.1  BG-2011 ", true},         {"V5.10 BG-2011 ", true},
-        {"V4.05 BG-2003 ", false},        {"BRD 1.5 CLOCK 00C0FFEE", true},
-        {"BRD 1.4 CLOCK 00C0FFEE", false}, {"BRD 1.6 CLOCK 00C0FFEE", true},
+        {"V5.1  BG-2011 ", true},
+        {"V5.10 BG-2011 ", true},
+        {"V4.05 BG-2003 ", false},
+        {"BRD 1.5 CLOCK 00C0FFEE", true},
+        {"BRD 1.4 CLOCK 00C0FFEE", false},
+        {"BRD 1.6 CLOCK 00C0FFEE", true},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.antwort);
-        EXPECT_EQ(VersionAusreichend(VersionsantwortLesen(Antwort(fall.antwort))), fall.ausreichend);
+        EXPECT_EQ(VersionAusreichend(VersionsantwortLesen(Antwort(fall.antwort))),
+                  fall.ausreichend);
     }
 }
 
@@ -128,7 +133,8 @@ TEST(Plovaantworten, clock_records_know_both_forms_of_no_check_strike)
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        const auto zeiten = UhrenzeitenLesen(Antwort(gestellt + fall.kontrolle + fall.kontrollschlag));
+        const auto zeiten =
+            UhrenzeitenLesen(Antwort(gestellt + fall.kontrolle + fall.kontrollschlag));
         ASSERT_TRUE(zeiten);
         EXPECT_EQ(zeiten->gestellt, gestellt);
         EXPECT_EQ(zeiten->kontrolle, fall.kontrolle);
@@ -141,9 +147,8 @@ TEST(Plovaantworten, clock_records_know_both_forms_of_no_check_strike)
 
 TEST(Plovaantworten, flight_records_split_at_TAB_with_damaged_pieces)
 {
-    const QByteArray eins = QByteArray("1A2B3C4D") + "073105" + "18" +
-                            "ABCDEFGHIJKLMNOPQRSTUVWX" + "1234" + QByteArray(14, '-') +
-                            "0011111111" + "!";
+    const QByteArray eins = QByteArray("1A2B3C4D") + "073105" + "18" + "ABCDEFGHIJKLMNOPQRSTUVWX" +
+                            "1234" + QByteArray(14, '-') + "0011111111" + "!";
     ASSERT_EQ(eins.size(), 69);
     const QByteArray beschädigt = eins.left(40);
     const struct
@@ -196,23 +201,39 @@ TEST_P(Plovaabfragen, the_version_is_asked_again_with_C0_after_a_refusal_or_an_u
         QByteArray ergebnis;
         int befehle; // version queries sent
     } fälle[] = {
-        {"current", [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Aktuell); }, {},
-         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT, 1},
-        {"version 4", [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Version4); }, {},
-         s + QByteArray("V4.05 BG-2003 ") + EOT, 1},
-        {"clock", [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Uhr); }, {},
-         s + QByteArray("BRD 1.5 CLOCK 00C0FFEE") + EOT, 1},
-        {"refuses both", [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Verweigert); },
-         {}, "Fehler", 2},
+        {"current",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Aktuell); },
+         {},
+         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT,
+         1},
+        {"version 4",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Version4); },
+         {},
+         s + QByteArray("V4.05 BG-2003 ") + EOT,
+         1},
+        {"clock",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Uhr); },
+         {},
+         s + QByteArray("BRD 1.5 CLOCK 00C0FFEE") + EOT,
+         1},
+        {"refuses both",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Verweigert); },
+         {},
+         "Fehler",
+         2},
         {"unknown, then known",
          [](Daten& d) {
              d.version = QByteArray("X9.99         ");
              d.version2 = QByteArray("V5.03 BG-2007 ");
          },
-         {}, s + QByteArray("V5.03 BG-2007 ") + EOT, 2},
-        {"time-out, then known", [](Daten&) {},
+         {},
+         s + QByteArray("V5.03 BG-2007 ") + EOT,
+         2},
+        {"time-out, then known",
+         [](Daten&) {},
          {{Art::Verstümmeln, Schritt::Befehl, -1, 0, BefehlVersion}},
-         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT, 2},
+         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT,
+         2},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -236,9 +257,9 @@ TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_an
     const QString keinRing =
         QStringLiteral("Im Bediengerät ist keine Ringnummer vorhanden!\n"
                        "Vergewissern Sie sich, daß der Ring von der Antenne gelesen wurde!");
-    const QString zeit = QStringLiteral(
-        "Zeitüberschreitung beim Lesen der elektronischen Ringnummer!\n"
-        "Prüfen Sie die Kommunikation zum Bediengerät.");
+    const QString zeit =
+        QStringLiteral("Zeitüberschreitung beim Lesen der elektronischen Ringnummer!\n"
+                       "Prüfen Sie die Kommunikation zum Bediengerät.");
     const struct
     {
         const char* name;
@@ -249,11 +270,19 @@ TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_an
         QString meldung;
     } fälle[] = {
         {"a ring", true, "1A2B3C4D", {}, "1A2B3C4D", {}},
-        {"a ring in two pieces", true, "1A2B3C4D", {{Art::Verzögerung, Schritt::ERing, 4, 20}},
-         "1A2B3C4D", {}},
+        {"a ring in two pieces",
+         true,
+         "1A2B3C4D",
+         {{Art::Verzögerung, Schritt::ERing, 4, 20}},
+         "1A2B3C4D",
+         {}},
         {"no ring", true, {}, {}, {}, keinRing},
         {"nine characters ending in ACK", true, QByteArray("1A2B3C4") + ACK, {}, {}, keinRing},
-        {"not in ZUORDNEN", false, "1A2B3C4D", {}, {},
+        {"not in ZUORDNEN",
+         false,
+         "1A2B3C4D",
+         {},
+         {},
          QStringLiteral("Beim Lesen der elektronischen Ringnummer ist ein Fehler aufgetreten!\n"
                         "Vergewissern Sie sich, daß das Bediengerät auf <ZUORDNEN> steht.")},
         {"silence", true, "1A2B3C4D", {{Art::Schweigen, Schritt::ERing}}, {}, zeit},
@@ -271,7 +300,8 @@ TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_an
 
         EXPECT_EQ(ERingLesen(verbindung), fall.ergebnis);
 
-        EXPECT_EQ(dialoge->texte(), fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
         if (!dialoge->meldungen.isEmpty()) {
             EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
         }
@@ -290,7 +320,8 @@ TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_an
     EXPECT_FALSE(comm.PortOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Varianten, Plovaabfragen, ::testing::ValuesIn(Plovatestumgebung::Varianten),
+INSTANTIATE_TEST_SUITE_P(Varianten, Plovaabfragen,
+                         ::testing::ValuesIn(Plovatestumgebung::Varianten),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,17 +8,17 @@ namespace {
 
 using namespace Plova;
 
-const QString VerbindungFehler =
-    QStringLiteral("Beim Herstellen der Verbindung zum PLOVA-Bediengerät ist ein Fehler aufgetreten!");
+const QString VerbindungFehler = QStringLiteral(
+    "Beim Herstellen der Verbindung zum PLOVA-Bediengerät ist ein Fehler aufgetreten!");
 const QString VerbindungVerweigert =
     VerbindungFehler +
     QStringLiteral("\nVergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
-const QString VerbindungZeit = QStringLiteral(
-    "Zeitüberschreitung beim Herstellen der Verbindung zum PLOVA-Bediengerät!\n"
-    "Prüfen Sie die Kommunikation zum Bediengerät.");
-const QString FreischaltenVerweigert = QStringLiteral(
-    "Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!\n"
-    "Vergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
+const QString VerbindungZeit =
+    QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum PLOVA-Bediengerät!\n"
+                   "Prüfen Sie die Kommunikation zum Bediengerät.");
+const QString FreischaltenVerweigert =
+    QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!\n"
+                   "Vergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
 const QString FreischaltenZeit =
     QStringLiteral("Zeitüberschreitung beim Freischalten des Bediengeräts!\n"
                    "Prüfen Sie die Kommunikation zum Bediengerät.");
@@ -70,8 +70,11 @@ TEST_P(Plovaverbindungstest, connect_returns_the_18_characters_or_reports_why_no
     } fälle[] = {
         {"one piece", {}, 0, text, {}},
         {"several pieces",
-         {{Art::Verzögerung, Schritt::Verbinden, 4, 15}, {Art::Verzögerung, Schritt::Verbinden, 12, 15}},
-         0, text, {}},
+         {{Art::Verzögerung, Schritt::Verbinden, 4, 15},
+          {Art::Verzögerung, Schritt::Verbinden, 12, 15}},
+         0,
+         text,
+         {}},
         {"a long reply is cut", {}, 3, text, {}},
         {"the shortest reply", {}, -1, text.left(17) + EOT, {}},
         {"one byte shorter", {}, -2, {}, VerbindungFehler},
@@ -79,10 +82,16 @@ TEST_P(Plovaverbindungstest, connect_returns_the_18_characters_or_reports_why_no
         {"NAK inside", {{Art::NAK, Schritt::Verbinden, 10}}, 0, {}, VerbindungVerweigert},
         {"NAK for EOT", {{Art::NAK, Schritt::Verbinden, 19}}, 0, {}, VerbindungVerweigert},
         {"silence", {{Art::Schweigen, Schritt::Verbinden}}, 0, {}, VerbindungZeit},
-        {"starts after the half second", {{Art::Verzögerung, Schritt::Verbinden, 0, Langsam}}, 0,
-         {}, VerbindungZeit},
-        {"still arriving after the half second", {{Art::Verzögerung, Schritt::Verbinden, 5, Langsam}},
-         0, {}, VerbindungZeit},
+        {"starts after the half second",
+         {{Art::Verzögerung, Schritt::Verbinden, 0, Langsam}},
+         0,
+         {},
+         VerbindungZeit},
+        {"still arriving after the half second",
+         {{Art::Verzögerung, Schritt::Verbinden, 5, Langsam}},
+         0,
+         {},
+         VerbindungZeit},
     };
     for (const bool meldungen : {true, false}) {
         for (const auto& fall : fälle) {
@@ -120,15 +129,31 @@ TEST_P(Plovaverbindungstest, unlock_sends_the_answer_byte_by_byte_and_stops_at_a
         int gesendet; // bytes the unit received, connect included
     } fälle[] = {
         {"accepted", {}, -1, true, {}, 22},
-        {"NAK to the first byte", {{Art::NAK, Schritt::Freischalten, 0}}, -1, false,
-         FreischaltenVerweigert, 2},
-        {"NAK to the last byte", {{Art::NAK, Schritt::Freischalten, 20}}, -1, false,
-         FreischaltenVerweigert, 22},
+        {"NAK to the first byte",
+         {{Art::NAK, Schritt::Freischalten, 0}},
+         -1,
+         false,
+         FreischaltenVerweigert,
+         2},
+        {"NAK to the last byte",
+         {{Art::NAK, Schritt::Freischalten, 20}},
+         -1,
+         false,
+         FreischaltenVerweigert,
+         22},
         {"a wrong answer", {}, 50, false, FreischaltenVerweigert, 22},
         {"prompt acknowledgements summing past the second",
-         {{Art::Verzögerung, Schritt::Freischalten, -1, 25}}, -1, false, FreischaltenZeit, -1},
-        {"connect refused: no unlock frame", {{Art::NAK, Schritt::Verbinden, 3}}, -1, false,
-         VerbindungVerweigert, 1},
+         {{Art::Verzögerung, Schritt::Freischalten, -1, 25}},
+         -1,
+         false,
+         FreischaltenZeit,
+         -1},
+        {"connect refused: no unlock frame",
+         {{Art::NAK, Schritt::Verbinden, 3}},
+         -1,
+         false,
+         VerbindungVerweigert,
+         1},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -143,7 +168,8 @@ TEST_P(Plovaverbindungstest, unlock_sends_the_answer_byte_by_byte_and_stops_at_a
 
         EXPECT_EQ(verbindung.PlovaFreischalten(), fall.ergebnis);
 
-        EXPECT_EQ(dialoge->texte(), fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
         if (fall.gesendet >= 0) {
             EXPECT_EQ(Empfangen(fall.gesendet), Freischaltbytes().left(fall.gesendet));
         }
@@ -172,15 +198,29 @@ TEST_P(Plovaverbindungstest, a_command_collects_its_reply_up_to_EOT_while_charac
          {{Art::Verzögerung, Schritt::Befehl, 2, 90},
           {Art::Verzögerung, Schritt::Befehl, 6, 90},
           {Art::Verzögerung, Schritt::Befehl, 10, 90}},
-         {}, BefehlZuechternummer, antwort},
-        {"a gap of more than a second", {{Art::Verzögerung, Schritt::Befehl, 5, Langsam}}, {},
-         BefehlZuechternummer, "TimeOut"},
-        {"NAK inside the data", {{Art::NAK, Schritt::Befehl, 4}}, {}, BefehlZuechternummer,
+         {},
+         BefehlZuechternummer,
+         antwort},
+        {"a gap of more than a second",
+         {{Art::Verzögerung, Schritt::Befehl, 5, Langsam}},
+         {},
+         BefehlZuechternummer,
+         "TimeOut"},
+        {"NAK inside the data",
+         {{Art::NAK, Schritt::Befehl, 4}},
+         {},
+         BefehlZuechternummer,
          "Fehler"},
-        {"characters after EOT kept", {}, QByteArray("12") + EOT + "34", BefehlSeriennummer,
+        {"characters after EOT kept",
+         {},
+         QByteArray("12") + EOT + "34",
+         BefehlSeriennummer,
          s + QByteArray("12") + EOT + "34" + EOT},
-        {"cut off in the middle", {{Art::Abschneiden, Schritt::Befehl, -1, 6}}, {},
-         BefehlZuechternummer, "TimeOut"},
+        {"cut off in the middle",
+         {{Art::Abschneiden, Schritt::Befehl, -1, 6}},
+         {},
+         BefehlZuechternummer,
+         "TimeOut"},
         {"an unknown command", {}, {}, 0x42, "Fehler"},
     };
     for (const auto& fall : fälle) {
@@ -234,14 +274,26 @@ TEST_P(Plovaverbindungstest, a_data_frame_is_acknowledged_byte_by_byte_and_stops
         {"NAK at a chosen byte", {{Art::NAK, Schritt::Daten, 4}}, "Fehler", 5, false},
         {"NAK to the command byte", {{Art::NAK, Schritt::Daten, 0}}, "Fehler", 1, false},
         {"slow first data byte inside the reply time-out",
-         {{Art::Verzögerung, Schritt::Daten, 1, Langsam}}, tabs, 12, true},
-        {"the same delay at the command byte", {{Art::Verzögerung, Schritt::Daten, 0, Langsam}},
-         "TimeOut", 1, false},
-        {"the same delay at the second data byte", {{Art::Verzögerung, Schritt::Daten, 2, Langsam}},
-         "TimeOut", 3, false},
+         {{Art::Verzögerung, Schritt::Daten, 1, Langsam}},
+         tabs,
+         12,
+         true},
+        {"the same delay at the command byte",
+         {{Art::Verzögerung, Schritt::Daten, 0, Langsam}},
+         "TimeOut",
+         1,
+         false},
+        {"the same delay at the second data byte",
+         {{Art::Verzögerung, Schritt::Daten, 2, Langsam}},
+         "TimeOut",
+         3,
+         false},
         // The unit has the whole frame; the program gave up waiting for its last TAB.
-        {"the same delay at the last byte", {{Art::Verzögerung, Schritt::Daten, 11, Langsam}},
-         "TimeOut", 12, true},
+        {"the same delay at the last byte",
+         {{Art::Verzögerung, Schritt::Daten, 11, Langsam}},
+         "TimeOut",
+         12,
+         true},
         {"falls silent in the middle", {{Art::Schweigen, Schritt::Daten, 6}}, "TimeOut", 7, false},
     };
     // The unit's reply time-out, 10 s, is 2 s here: five times the first byte's delay.
@@ -321,8 +373,8 @@ TEST_P(Plovaverbindungstest, every_frame_goes_on_the_wire_as_written_by_hand)
             QByteArray antwortX;
             for (const char c : antwort)
                 antwortX += char(quint8(c) ^ 0x5A);
-            erwartet = Bytes("\xAD\xB3") + antwortX + Bytes("\xA5") + Bytes("\xAD\xB3") +
-                       antwortX + Bytes("\xB1") + Bytes("\x6B\x68\x69\x6E\x6F\x6C");
+            erwartet = Bytes("\xAD\xB3") + antwortX + Bytes("\xA5") + Bytes("\xAD\xB3") + antwortX +
+                       Bytes("\xB1") + Bytes("\x6B\x68\x69\x6E\x6F\x6C");
         }
         EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
         EXPECT_EQ(*gerät->Datenrahmen(BefehlGeheimzahl), QByteArray("123456"));
@@ -349,7 +401,10 @@ TEST_P(Plovaverbindungstest, every_fault_at_every_step_ends_in_that_steps_result
         {"connect garbled", {Art::Verstümmeln, Schritt::Verbinden}, {}, VerbindungZeit, 1},
         {"connect cut off", {Art::Abschneiden, Schritt::Verbinden, -1, 7}, {}, VerbindungZeit, 1},
         {"unlock silent", {Art::Schweigen, Schritt::Freischalten, 3}, {}, FreischaltenZeit, 5},
-        {"unlock slow", {Art::Verzögerung, Schritt::Freischalten, 3, Langsam}, {}, FreischaltenZeit,
+        {"unlock slow",
+         {Art::Verzögerung, Schritt::Freischalten, 3, Langsam},
+         {},
+         FreischaltenZeit,
          5},
         // Anything but NAK acknowledges.
         {"unlock garbled", {Art::Verstümmeln, Schritt::Freischalten}, tabs, {}, 34},
@@ -370,7 +425,8 @@ TEST_P(Plovaverbindungstest, every_fault_at_every_step_ends_in_that_steps_result
         EXPECT_EQ(verbindung.PlovaBefehlDaten(BefehlZuechternummerSchreiben, "04120512003", 0),
                   fall.ergebnis);
 
-        EXPECT_EQ(dialoge->texte(), fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
         EXPECT_EQ(Empfangen(fall.gesendet), alles.left(fall.gesendet));
     }
 
@@ -389,9 +445,9 @@ TEST_P(Plovaverbindungstest, every_fault_at_every_step_ends_in_that_steps_result
 
 TEST_P(Plovaverbindungstest, a_hang_up_at_any_step_fails_with_57)
 {
-    for (const Störung& störung :
-         {Störung{Art::Auflegen, Schritt::Verbinden}, Störung{Art::Auflegen, Schritt::Freischalten, 4},
-          Störung{Art::Auflegen, Schritt::Befehl}}) {
+    for (const Störung& störung : {Störung{Art::Auflegen, Schritt::Verbinden},
+                                   Störung{Art::Auflegen, Schritt::Freischalten, 4},
+                                   Störung{Art::Auflegen, Schritt::Befehl}}) {
         SCOPED_TRACE(int(störung.schritt));
         Gerät({störung});
         Öffnen();

@@ -1,5 +1,5 @@
-#include "Mindestversion.h"
 #include "Globale.h"
+#include "Mindestversion.h"
 #include "Starttestumgebung.h"
 
 #include <QDir>

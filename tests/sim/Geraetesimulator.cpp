@@ -137,7 +137,8 @@ void Gerätesimulator::Lauf()
         m_neuEmpfangen.notify_all();
         if (const qint64 byteNs = m_byteNs) {
             // The bytes are taken in once the wire has carried them.
-            m_eingangFrei = std::max(Uhr::now(), m_eingangFrei) + std::chrono::nanoseconds(byteNs * n);
+            m_eingangFrei =
+                std::max(Uhr::now(), m_eingangFrei) + std::chrono::nanoseconds(byteNs * n);
             if (!WartenBis(m_eingangFrei))
                 return;
         }
@@ -157,7 +158,7 @@ bool Gerätesimulator::Ausführen(const QList<Sendung>& sendungen)
         if (!Warten(m_verzögerung + sendung.verzögerung))
             return false;
         Schreiben(m_verhalten == Verhalten::Verstümmeln ? verstümmeln(sendung.daten)
-                                                         : sendung.daten);
+                                                        : sendung.daten);
     }
     return true;
 }
@@ -178,7 +179,8 @@ bool Gerätesimulator::WartenBis(std::chrono::steady_clock::time_point zeitpunkt
         if (rest <= std::chrono::nanoseconds(0))
             return true;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
-        const timespec frist{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        const timespec frist{static_cast<time_t>(ns / 1'000'000'000),
+                             static_cast<long>(ns % 1'000'000'000)};
         const int r = ::ppoll(&wecker, 1, &frist, nullptr);
         if (r > 0)
             return false;
@@ -201,10 +203,11 @@ void Gerätesimulator::Schreiben(const QByteArray& bytes)
         Hinausschreiben(daten.constData(), daten.size());
         return;
     }
+    // Each byte leaves once the wire has carried it; a late wake-up does not delay the bytes
+    // after it.
+    const auto beginn = std::max(std::chrono::steady_clock::now(), m_ausgangFrei);
     for (qsizetype i = 0; i < daten.size(); ++i) {
-        // Each byte leaves once the wire has carried the one before it.
-        m_ausgangFrei = std::max(std::chrono::steady_clock::now(), m_ausgangFrei) +
-                        std::chrono::nanoseconds(byteNs);
+        m_ausgangFrei = beginn + std::chrono::nanoseconds(byteNs * (i + 1));
         if (!WartenBis(m_ausgangFrei))
             return;
         Hinausschreiben(daten.constData() + i, 1);
@@ -219,7 +222,8 @@ void Gerätesimulator::Hinausschreiben(const char* daten, qsizetype länge)
     }
     qsizetype geschrieben = 0;
     while (geschrieben < länge) {
-        const auto n = ::write(m_master, daten + geschrieben, static_cast<size_t>(länge - geschrieben));
+        const auto n =
+            ::write(m_master, daten + geschrieben, static_cast<size_t>(länge - geschrieben));
         if (n > 0) {
             geschrieben += n;
             continue;
