@@ -163,7 +163,7 @@ QByteArray Plovaverbindung::PlovaVerbinden(bool meldungen)
         return QByteArray();
     };
 
-    Lesen();
+    Steuerung().Input(); // what waited belongs to no reply of this exchange
     Senden(PlovaXor(QByteArray(1, Byte(BefehlVerbinden))));
     Wartebeginn.start();
     QByteArray gesammelt;
