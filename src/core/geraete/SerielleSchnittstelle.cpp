@@ -137,6 +137,8 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     // Devices may draw power from DTR, which the old control raised on opening. A
     // pseudo-terminal has no modem lines and refuses the call: that is no error.
     m_port.setDataTerminalReady(true);
+    // A real port takes nothing in while it is closed; a pseudo-terminal keeps it.
+    m_port.clear(QSerialPort::Input);
     m_port.clearError();
 }
 
@@ -157,6 +159,15 @@ QByteArray SerielleSchnittstelle::Input()
 {
     Hereinholen();
     return m_inputLen == 0 ? m_port.readAll() : m_port.read(m_inputLen);
+}
+
+void SerielleSchnittstelle::EingabeAbwarten(int millisekunden)
+{
+    if (!PortOpen())
+        throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    if (m_port.bytesAvailable() == 0)
+        m_port.waitForReadyRead(millisekunden);
+    Hereinholen();
 }
 
 void SerielleSchnittstelle::Output(const QByteArray& daten)
