@@ -4,6 +4,7 @@
 #include "Datenbankpflege.h"
 #include "Fehlerfalle.h"
 #include "Herstellerangaben.h"
+#include "Hilfsprogramme.h"
 #include "Programm.h"
 #include "Programmschnittstelle.h"
 #include "Programmstart.h"
@@ -12,6 +13,7 @@
 #include "Zeitdienst.h"
 #include "frmAbout.h"
 #include "frmAslistedet.h"
+#include "updateinfozv.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -155,6 +157,22 @@ void FRMMAIN::mnuÜber_Click()
 {
     frmAbout fenster(this);
     fenster.exec();
+}
+
+void FRMMAIN::mnuSupportExe_Click()
+{
+    Hilfsprogramme::Starten(Hilfsprogramme::Fernwartung);
+}
+
+void FRMMAIN::UpdateInfoZeigen()
+{
+    updateinfozv fenster(this);
+    fenster.exec();
+}
+
+void FRMMAIN::DownloadToolStarten()
+{
+    Hilfsprogramme::Starten(Hilfsprogramme::ZarvexDownload);
 }
 
 void FRMMAIN::closeEvent(QCloseEvent* ereignis)

@@ -48,6 +48,15 @@ public:
     void mnuBeenden_Click();
     // "über Brevolux": the about window, modal.
     void mnuÜber_Click();
+    // "PLOVA-Support": starts the remote-support tool (Hilfsprogramme::Fernwartung) and does not
+    // wait for it; a missing or failing tool gives a message.
+    void mnuSupportExe_Click();
+    // The Zarvex clock's update instructions (updateinfozv), modal on this window; returns when
+    // they are closed. No command calls it.
+    void UpdateInfoZeigen();
+    // Starts the Zarvex clock's download tool (Hilfsprogramme::ZarvexDownload) as "PLOVA-Support"
+    // starts its tool. No command calls it.
+    void DownloadToolStarten();
 
     void Lauf(int prozent, const QString& text = {}) override;
     void Liste_laden() override;
