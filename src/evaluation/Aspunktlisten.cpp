@@ -97,9 +97,18 @@ void Weiter(Fortschritt& fortschritt, int position, int anzahl)
     fortschritt.Schritt(position + 1, anzahl);
 }
 
-QString Rang(int rang)
+// The entries of a list, each after its rank. They are read into memory first: counting the
+// rows of an open recordset, or a change of the database while it is open (a page stored),
+// runs its query, grouping and sorting included, a second time.
+void EinträgeSchreiben(Seiten& seiten, Fortschritt& fortschritt, const QStringList& einträge)
 {
-    return TextAusrichten(QString::number(rang), 4, false);
+    const int anzahl = static_cast<int>(einträge.size());
+    for (int i = 0; i < anzahl; ++i) {
+        Weiter(fortschritt, i, anzahl);
+        seiten.Eintrag(TextAusrichten(QString::number(i + 1), 4, false) + u' ' + einträge[i]);
+    }
+    fortschritt.Ende();
+    seiten.Ende();
 }
 
 QString Anzahl(qint64 anzahl, int breite)
@@ -121,38 +130,49 @@ QString Summe(const QVariant& hundertstel)
 }
 
 // The list's own 16-character ring form (an empty sex letter for a cock or a Null sex).
-QString Ringtext(const Feldzugriff& z)
+QString Ringtext(const Datensatzgruppe& rs)
 {
-    const qint64 verband = z.Wert(QStringLiteral("Verband")).toLongLong();
-    const QString jahrgang = MitNullen(z.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2);
-    const QString geschlecht = NullZuLeer(z.Wert(QStringLiteral("Geschlecht")));
-    const QVariant lfdNr = z.Wert(QStringLiteral("LfdNr"));
+    const qint64 verband = rs.Zahl("Verband");
+    const QString jahrgang = MitNullen(rs.Zahl("Jahrgang"), 2);
+    const QString geschlecht = NullZuLeer(rs.Wert("Geschlecht"));
+    const QVariant lfdNr = rs.Wert("LfdNr");
+    const QVariant land = rs.Wert("Land");
     if (verband == 0)
-        return TextAusrichten(z.Wert(QStringLiteral("Land")), 2, false) + u' ' + jahrgang +
-               QStringLiteral("  ") + TextAusrichten(lfdNr, 8, false) + geschlecht;
-    const bool deutsch = NullZuLeer(z.Wert(QStringLiteral("Land"))).trimmed() == u"D";
+        return TextAusrichten(land, 2, false) + u' ' + jahrgang + QStringLiteral("  ") +
+               TextAusrichten(lfdNr, 8, false) + geschlecht;
+    const bool deutsch = NullZuLeer(land).trimmed() == u"D";
     return (deutsch ? QStringLiteral("D ") : QStringLiteral("A ")) + MitNullen(verband, 4) + u' ' +
            jahrgang + u' ' + TextAusrichten(lfdNr, 5, false) + geschlecht;
 }
 
-QString Züchternummer(const Feldzugriff& z)
+QString Züchternummer(const Datensatzgruppe& rs)
 {
-    return MitNullen(z.Wert(QStringLiteral("VNr")).toLongLong(), 2) + u'/' +
-           MitNullen(z.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
+    return MitNullen(rs.Zahl("VNr"), 2) + u'/' + MitNullen(rs.Zahl("ZNr"), 3);
 }
 
-QString Name(const Feldzugriff& z)
+QString Name(const Datensatzgruppe& rs)
 {
-    return TextAusrichten(z.Wert(QStringLiteral("Name")), 20).left(20);
+    return TextAusrichten(rs.Wert("Name"), 20).left(20);
 }
 
-// One race's points: "00" (halves away from zero) right-aligned in 3, "--" for none.
-QString Punktfeld(const QVariant& punkte)
+// Appends one race's points: "00" (halves away from zero) right-aligned in 3, "--" for none.
+// A row of every pigeon in every race comes here: the usual value of two digits is written
+// without building texts.
+void PunktfeldAnhängen(QString& text, const QVariant& punkte)
 {
     const double wert = punkte.toDouble();
-    if (wert == 0)
-        return QStringLiteral(" --");
-    return TextAusrichten(MitNullen(std::llround(wert), 2), 3, false);
+    if (wert == 0) {
+        text += QLatin1String(" --");
+        return;
+    }
+    const qint64 gerundet = std::llround(wert);
+    if (gerundet >= 0 && gerundet < 100) {
+        const char feld[] = {' ', static_cast<char>('0' + gerundet / 10),
+                             static_cast<char>('0' + gerundet % 10)};
+        text += QLatin1String(feld, sizeof feld);
+    } else {
+        text += TextAusrichten(MitNullen(gerundet, 2), 3, false);
+    }
 }
 
 using Paar = std::pair<qint64, qint64>;
@@ -168,7 +188,7 @@ QHash<Paar, QString> Punkte(Datenbankverbindung& db, const Flugfilter& filter)
             .arg(filter.bedingung),
         filter.parameter);
     for (; !rs.Ende(); rs.ZumNächsten())
-        punkte[{rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}] += Punktfeld(rs.Wert("Punkte"));
+        PunktfeldAnhängen(punkte[{rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}], rs.Wert("Punkte"));
     for (QString& text : punkte)
         text = text.trimmed();
     return punkte;
@@ -191,16 +211,26 @@ QHash<qint64, QString> Taubenlisten(Datenbankverbindung& db)
     return listen;
 }
 
+// The fanciers with rows in the races.
+QVariantList ZüchterDerFlüge(Datenbankverbindung& db, const Flugfilter& filter)
+{
+    QVariantList züchter;
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral("SELECT DISTINCT ZüchterID FROM Taubenflugdaten WHERE %1 ORDER BY ZüchterID")
+            .arg(filter.bedingung),
+        filter.parameter);
+    for (; !rs.Ende(); rs.ZumNächsten())
+        züchter << rs.Wert("ZüchterID");
+    return züchter;
+}
+
 // The counted pigeons of every fancier with their rows into the work table, each flight-data
 // row once (a pigeon that two fanciers count would come twice).
 void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, int anzTauben,
                           Rangfolge folge)
 {
     db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung"));
-    Datensatzgruppe züchter = db.Abfrage(
-        QStringLiteral("SELECT DISTINCT ZüchterID FROM Taubenflugdaten WHERE %1 ORDER BY ZüchterID")
-            .arg(filter.bedingung),
-        filter.parameter);
+    const QVariantList züchter = ZüchterDerFlüge(db, filter);
     const QString ordnung = (folge == Rangfolge::Preise
                                  ? Preis.arg(QStringLiteral("Aspunkte")) + QStringLiteral(" DESC, ")
                                  : QString()) +
@@ -219,16 +249,66 @@ void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, in
     const int grenze = std::max(anzTauben, 0);
 
     Fortschritt fortschritt(Statustext);
-    const int anzahl = züchter.Anzahl();
-    for (int i = 0; !züchter.Ende(); ++i, züchter.ZumNächsten()) {
+    const int anzahl = static_cast<int>(züchter.size());
+    for (int i = 0; i < anzahl; ++i) {
         Weiter(fortschritt, i, anzahl);
-        db.Ausführen(einfügen, QVariantList{tagNull} + filter.parameter +
-                                   QVariantList{züchter.Wert("ZüchterID")} + filter.parameter +
-                                   QVariantList{grenze});
+        db.Ausführen(einfügen, QVariantList{tagNull} + filter.parameter + QVariantList{züchter[i]} +
+                                   filter.parameter + QVariantList{grenze});
     }
     db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung WHERE rowid NOT IN (SELECT "
                                 "MIN(rowid) FROM tmpASAuswertung GROUP BY FlugID, TaubenID)"));
     fortschritt.Ende();
+}
+
+// The entry lines of the pigeon list without their ranks, in their order.
+QStringList Taubeneinträge(Datenbankverbindung& db, const Flugfilter& filter, bool nachPreisen)
+{
+    const QHash<Paar, QString> punkte = Punkte(db, filter);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral(
+            "SELECT g.TaubenID, g.ZüchterID, Summe, Preise, Land, Jahrgang, Verband, LfdNr, "
+            "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
+            "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
+            "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
+            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
+            "g.TaubenID, g.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
+                 filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
+        filter.parameter);
+    QStringList einträge;
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        const bool gefunden = !rs.Wert("Besitzer").isNull();
+        QString zeile = (gefunden ? Ringtext(rs) : QString()) + u' ' +
+                        (gefunden ? Züchternummer(rs) + u' ' + Name(rs) : QString()) + u' ';
+        const QString summe = Summe(rs.Wert("Summe"));
+        const qint64 preise = rs.Zahl("Preise");
+        zeile += nachPreisen ? Anzahl(preise, 3) + QStringLiteral("  ") + summe
+                             : summe + QStringLiteral("  ") + Anzahl(preise, 2);
+        einträge << zeile + QStringLiteral("  ") +
+                        punkte.value({rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")});
+    }
+    return einträge;
+}
+
+// The entry lines of a fancier list from the work table without their ranks, in their order.
+QStringList Züchtereinträge(Datenbankverbindung& db, bool nachPreisen)
+{
+    const QHash<qint64, QString> tauben = Taubenlisten(db);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral("SELECT a.ZüchterID, SUM(%1) AS Summe, %2 AS Preise, VNr, ZNr, Name FROM "
+                       "tmpASAuswertung AS a INNER JOIN Züchter ON Züchter.ID=a.ZüchterID GROUP "
+                       "BY a.ZüchterID ORDER BY %3Summe DESC, a.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("a.Aspunkte")),
+                 Preis.arg(QStringLiteral("a.Aspunkte")),
+                 nachPreisen ? QStringLiteral("Preise DESC, ") : QString()));
+    QStringList einträge;
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        QString zeile = Züchternummer(rs) + u' ' + Name(rs) + u' ';
+        if (nachPreisen)
+            zeile += Anzahl(rs.Zahl("Preise"), 3) + u' ';
+        einträge << zeile + Summe(rs.Wert("Summe")) + u' ' + tauben.value(rs.Zahl("ZüchterID"));
+    }
+    return einträge;
 }
 
 } // namespace
@@ -261,80 +341,37 @@ Rangfolge RangfolgeAus(const QString& listSort)
 int TaubenlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, Rangfolge folge)
 {
     const bool nachPreisen = folge == Rangfolge::Preise;
-    const Flugfilter filter(flüge);
     Transaktion transaktion(db);
     SeitenLöschen(db);
     Fortschritt fortschritt(Statustext);
-    const QHash<Paar, QString> punkte = Punkte(db, filter);
-    Datensatzgruppe rs = db.Abfrage(
-        QStringLiteral(
-            "SELECT g.TaubenID, g.ZüchterID, Summe, Preise, Land, Jahrgang, Verband, LfdNr, "
-            "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
-            "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
-            "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
-            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
-            "g.TaubenID, g.ZüchterID")
-            .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
-                 filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
-        filter.parameter);
-    const int anzahl = rs.Anzahl();
+    const QStringList einträge = Taubeneinträge(db, Flugfilter(flüge), nachPreisen);
     Seiten seiten(db, flüge,
                   nachPreisen ? QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
                                                " PR. ASP. ")
                               : QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
                                                "ASP.    PR. "));
-    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
-        Weiter(fortschritt, i, anzahl);
-        const bool gefunden = !rs.Wert("Besitzer").isNull();
-        QString zeile = Rang(i + 1) + u' ' + (gefunden ? Ringtext(rs) : QString()) + u' ' +
-                        (gefunden ? Züchternummer(rs) + u' ' + Name(rs) : QString()) + u' ';
-        const QString summe = Summe(rs.Wert("Summe"));
-        const qint64 preise = rs.Zahl("Preise");
-        zeile += nachPreisen ? Anzahl(preise, 3) + QStringLiteral("  ") + summe
-                             : summe + QStringLiteral("  ") + Anzahl(preise, 2);
-        seiten.Eintrag(zeile + QStringLiteral("  ") +
-                       punkte.value({rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}));
-    }
-    fortschritt.Ende();
-    seiten.Ende();
+    EinträgeSchreiben(seiten, fortschritt, einträge);
     transaktion.Bestätigen();
-    return anzahl;
+    return static_cast<int>(einträge.size());
 }
 
 int ZüchterlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, int anzTauben,
                           Rangfolge folge)
 {
     const bool nachPreisen = folge == Rangfolge::Preise;
-    const Flugfilter filter(flüge);
     Transaktion transaktion(db);
     SeitenLöschen(db);
-    ArbeitstabelleFüllen(db, filter, anzTauben, folge);
+    ArbeitstabelleFüllen(db, Flugfilter(flüge), anzTauben, folge);
 
     Fortschritt fortschritt(Statustext);
-    const QHash<qint64, QString> tauben = Taubenlisten(db);
-    Datensatzgruppe rs = db.Abfrage(
-        QStringLiteral("SELECT a.ZüchterID, SUM(%1) AS Summe, %2 AS Preise, VNr, ZNr, Name FROM "
-                       "tmpASAuswertung AS a INNER JOIN Züchter ON Züchter.ID=a.ZüchterID GROUP "
-                       "BY a.ZüchterID ORDER BY %3Summe DESC, a.ZüchterID")
-            .arg(Hundertstel.arg(QStringLiteral("a.Aspunkte")),
-                 Preis.arg(QStringLiteral("a.Aspunkte")),
-                 nachPreisen ? QStringLiteral("Preise DESC, ") : QString()));
-    const int anzahl = rs.Anzahl();
+    const QStringList einträge = Züchtereinträge(db, nachPreisen);
     Seiten seiten(db, flüge,
                   nachPreisen
                       ? QStringLiteral("RANG ZÜCHTER                      PR. ASP.   Tauben ")
                       : QStringLiteral("RANG ZÜCHTER                     ASP.    Tauben "));
-    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
-        Weiter(fortschritt, i, anzahl);
-        QString zeile = Rang(i + 1) + u' ' + Züchternummer(rs) + u' ' + Name(rs) + u' ';
-        if (nachPreisen)
-            zeile += Anzahl(rs.Zahl("Preise"), 3) + u' ';
-        seiten.Eintrag(zeile + Summe(rs.Wert("Summe")) + u' ' + tauben.value(rs.Zahl("ZüchterID")));
-    }
-    fortschritt.Ende();
-    seiten.Ende();
+    EinträgeSchreiben(seiten, fortschritt, einträge);
     transaktion.Bestätigen();
-    return anzahl;
+    return static_cast<int>(einträge.size());
 }
 
 } // namespace Aspunktlisten
