@@ -155,9 +155,9 @@ void Weiter(Fortschritt& fortschritt, int position, int anzahl)
     fortschritt.Schritt(position + 1, anzahl);
 }
 
-// The entries of a list. They are read into memory first: counting the
-// rows of an open recordset, or a change of the database while it is open (a page stored),
-// runs its query, grouping and sorting included, a second time.
+// The entries of a list. They are read into memory first: counting the rows of an open
+// recordset, or a change of the database while it is open (a page stored), runs its query,
+// grouping and sorting included, a second time.
 void EinträgeSchreiben(Seiten& seiten, Fortschritt& fortschritt, const QStringList& einträge)
 {
     const int anzahl = static_cast<int>(einträge.size());
