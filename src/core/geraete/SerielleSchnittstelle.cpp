@@ -4,6 +4,7 @@
 #include "Portzuordnung.h"
 
 #include <QFile>
+#include <QThread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -116,7 +117,18 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     m_port.setDataBits(m_parameter.datenbits);
     m_port.setStopBits(m_parameter.stoppbits);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    // A program that closes a port drops its lock file only after the device: in that moment
+    // the device may be reused (a pseudo-terminal's number) while the old lock still stands.
+    // A few short retries outlast it; a port that another program holds stays refused.
+    bool offenGelungen = m_port.open(QIODevice::ReadWrite);
+    for (int versuch = 0;
+         !offenGelungen && m_port.error() == QSerialPort::PermissionError && versuch < 5;
+         ++versuch) {
+        m_port.clearError();
+        QThread::msleep(20);
+        offenGelungen = m_port.open(QIODevice::ReadWrite);
+    }
+    if (!offenGelungen) {
         auto fehler = m_port.error();
         m_port.clearError();
         if (!istTerminal(pfad))
