@@ -54,16 +54,16 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuO|&Auflaßorte|Ctrl+O|an",
                   "-",
                   "+mnuImport|&Importieren",
-                  "  mnuImportS|RV-&Stammdaten||aus",
+                  "  mnuImportS|RV-&Stammdaten||an",
                   "  mnuImportT|&Taubendaten||aus",
-                  "  mnuImportA|&Auflaßorte||aus",
-                  "  mnuImpReiseplan|Reiseplan||aus",
+                  "  mnuImportA|&Auflaßorte||an",
+                  "  mnuImpReiseplan|Reiseplan||an",
                   "  mnuVorte|Verbandsorte||an",
                   "+mnuExport|&Exportieren",
-                  "  mnuExportS|RV-&Stammdaten||aus",
+                  "  mnuExportS|RV-&Stammdaten||an",
                   "  mnuExportT|&Taubendaten||aus",
-                  "  mnuExportA|&Auflaßorte||aus",
-                  "  mnuExpReiseplan|Reiseplan||aus",
+                  "  mnuExportA|&Auflaßorte||an",
+                  "  mnuExpReiseplan|Reiseplan||an",
                   "-",
                   "mnuUnberingteLöschen|&Unberingte Tauben löschen||an",
                   "mnuJungtauben|Nur &Jungtauben bearbeiten||an",
@@ -155,7 +155,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                                          }));
     EXPECT_EQ(Baum(fenster.mnuInfo), QStringList({
                                          "mnuÜber|über Brevolux||an",
-                                         "mnuSupportExe|PLOVA-Support||aus",
+                                         "mnuSupportExe|PLOVA-Support||an",
                                      }));
 }
 

@@ -145,7 +145,7 @@ QByteArray Terminalsimulator::antworten(const QByteArray& empfangen)
             m_puffer.remove(0, 1); // an unknown prompt: look for the next ">"
         }
     }
-    return Gestückelt(antwort);
+    return antwort;
 }
 
 void Terminalsimulator::RahmenÜbernehmen(const QByteArray& rahmen)
@@ -167,22 +167,19 @@ void Terminalsimulator::RahmenÜbernehmen(const QByteArray& rahmen)
     m_daten.datumZeit = rahmen.right(7);
 }
 
-// Sends all pieces but the last itself, pausing between them; the base class sends the last.
-QByteArray Terminalsimulator::Gestückelt(const QByteArray& antwort)
+QList<Gerätesimulator::Sendung> Terminalsimulator::reagieren(const QByteArray& empfangen)
 {
+    const QByteArray antwort = antworten(empfangen);
     int stück, pause;
     {
         std::lock_guard sperre(m_datenMutex);
         stück = m_stück;
         pause = m_pause;
     }
-    if (stück <= 0 || antwort.size() <= stück)
-        return antwort;
-    qsizetype i = 0;
-    for (; i + stück < antwort.size(); i += stück) {
-        Senden(antwort.mid(i, stück));
-        if (!Warten(pause))
-            return {};
-    }
-    return antwort.mid(i);
+    if (stück <= 0)
+        return {{0, antwort}};
+    QList<Sendung> sendungen;
+    for (qsizetype i = 0; i < antwort.size(); i += stück)
+        sendungen.append({i == 0 ? 0 : pause, antwort.mid(i, stück)});
+    return sendungen;
 }

@@ -66,11 +66,11 @@ public:
 
 protected:
     QByteArray antworten(const QByteArray& empfangen) override;
+    QList<Sendung> reagieren(const QByteArray& empfangen) override;
 
 private:
     QByteArray Antwort(char befehl);
     void RahmenÜbernehmen(const QByteArray& rahmen);
-    QByteArray Gestückelt(const QByteArray& antwort);
 
     mutable std::mutex m_datenMutex;
     Daten m_daten;
