@@ -298,6 +298,22 @@ TEST_F(Terminalschreibtest, a_terminal_that_does_not_answer_enough_is_left_to_th
     }
 }
 
+TEST_F(Terminalschreibtest, a_short_answer_to_a_further_identification_ends_the_run)
+{
+    // The first answer whole, the second cut to 5 bytes.
+    terminal->AbschneidenNach(int(terminal->Zuordnung().size()) + 5);
+
+    EXPECT_TRUE(Schreiben({hans, otto, leer}).terminal);
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{"Die Kommunikation zum Terminal wurde unterbrochen oder ist "
+                          "fehlerhaft!\nPrüfen Sie alle Anschlüsse und starten Sie den Vorgang "
+                          "erneut!"});
+    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbInformation);
+    EXPECT_EQ(Empfangen(4), QByteArray(">3>3"));
+    EXPECT_TRUE(terminal->Rahmen().isEmpty());
+}
+
 TEST_F(Terminalschreibtest, a_fancier_without_pigeons_goes_in_with_none_when_the_user_agrees)
 {
     const QString keine = QStringLiteral(
