@@ -48,6 +48,15 @@ public:
     void mnuBeenden_Click();
     // "über Brevolux": the about window, modal.
     void mnuÜber_Click();
+    // "PLOVA-Support": starts the remote-support tool (Hilfsprogramme::Fernwartung) and does not
+    // wait for it; a missing or failing tool gives a message.
+    void mnuSupportExe_Click();
+    // The Zarvex clock's update instructions (updateinfozv), modal on this window; returns when
+    // they are closed. No command calls it.
+    void UpdateInfoZeigen();
+    // Starts the Zarvex clock's download tool (Hilfsprogramme::ZarvexDownload) as "PLOVA-Support"
+    // starts its tool. No command calls it.
+    void DownloadToolStarten();
 
     void Lauf(int prozent, const QString& text = {}) override;
     void Liste_laden() override;
@@ -58,6 +67,12 @@ public:
     QString AktuelleZeile() const override;
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
+    bool Freigegeben() const override { return isEnabled(); }
+    void FreigegebenSetzen(bool freigegeben) override { setEnabled(freigegeben); }
+    void LaufbalkeTextSetzen(const QString& text) override;
+    void LaufbalkeFüllartSetzen(int füllart) override;
+    void LaufbalkeProzentanzeigeSetzen(bool zeigen) override;
+    void LaufbalkeProzentSetzen(int prozent) override;
 
     // The main list's views: each sets the view code and reloads; where the user comes back
     // from a view below, the reload selects the row he came from.
@@ -320,9 +335,11 @@ private:
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
-    // Gives the progress bar its value and shows or hides its text, without painting it at
-    // once.
-    void BalkenSetzen(int wert, bool mitText);
+    // Gives the progress bar its value and shows or hides its percentage, without painting it
+    // at once.
+    void BalkenSetzen(int wert, bool mitProzent);
+    // Shows the bar's text and fill as caption, fill and percentage display say.
+    void BalkenZeigen();
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
@@ -340,4 +357,8 @@ private:
     QList<QIcon> m_bilder;
     // When Lauf last painted the bar (Zeitdienst::Takt).
     std::optional<qint64> m_gemalt;
+    // The progress bar's caption, fill (0 none, 1 from the left) and percentage display.
+    QString m_balkentext;
+    int m_füllart = 1;
+    bool m_prozentanzeige = false;
 };

@@ -280,7 +280,8 @@ void FRMMAIN::OptionenUndInfoAnlegen()
     mnuInfo->setObjectName(QStringLiteral("mnuInfo"));
     mnuÜber =
         Eintrag(mnuInfo, "mnuÜber", QStringLiteral("über Brevolux"), [this] { mnuÜber_Click(); });
-    mnuSupportExe = Eintrag(mnuInfo, "mnuSupportExe", QStringLiteral("PLOVA-Support"));
+    mnuSupportExe = Eintrag(mnuInfo, "mnuSupportExe", QStringLiteral("PLOVA-Support"),
+                            [this] { mnuSupportExe_Click(); });
 }
 
 void FRMMAIN::Schaltflächen_setzen()

@@ -155,7 +155,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                                          }));
     EXPECT_EQ(Baum(fenster.mnuInfo), QStringList({
                                          "mnuÜber|über Brevolux||an",
-                                         "mnuSupportExe|PLOVA-Support||aus",
+                                         "mnuSupportExe|PLOVA-Support||an",
                                      }));
 }
 

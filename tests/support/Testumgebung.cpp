@@ -1,5 +1,6 @@
 #include "Testumgebung.h"
 
+#include "Aussenprogramm.h"
 #include "Fehler.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
@@ -38,6 +39,7 @@ void Eingriffsschutz::Zurücksetzen()
     WechsellaufwerkSetzen(nullptr);
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
+    Außenprogramm::ÖffnerSetzen({});
 }
 
 void Testumgebung::SetUp()
