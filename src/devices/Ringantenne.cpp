@@ -207,8 +207,7 @@ quint8 RingInfoLesen(Plovaverbindung& verbindung, QString& text)
     }
 }
 
-void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int code,
-                     qint64 nummer)
+void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int code, qint64 nummer)
 {
     const QByteArray draht = RingblockText(RingblockKodieren(code, nummer));
     const QString soll = Ringinformationstext(code, nummer);

@@ -24,12 +24,12 @@ namespace Ringantenne {
 
 // Result codes of RingInfoLesen.
 enum Leseergebnis : quint8 {
-    Gelesen = 0,        // text: the ring information text
-    Leer = 1,           // text: the empty block's 16 zeros
-    Fehlerhaft = 2,     // the third reply malformed
+    Gelesen = 0,    // text: the ring information text
+    Leer = 1,       // text: the empty block's 16 zeros
+    Fehlerhaft = 2, // the third reply malformed
     NichtBeschreibbar = 3,
     Zeitüberschreitung = 4,
-    Prüffehler = 5,     // text: the wire text of the third block, whose check byte is wrong
+    Prüffehler = 5, // text: the wire text of the third block, whose check byte is wrong
 };
 
 // The reply to one exchange: the text up to EOT with the command byte in front (put there when
@@ -66,8 +66,7 @@ quint8 RingInfoLesen(Plovaverbindung& verbindung, QString& text);
 // of three attempts, a request to repeat included; a time-out is not repeated. The status line
 // shows each step's text; the pointer is busy until a message. Serial and database errors are
 // thrown.
-void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int code,
-                     qint64 nummer);
+void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int code, qint64 nummer);
 
 // Writes the empty block; the reply is not looked at, errors are ignored. The link stays open.
 void RingInfoLoeschen(Plovaverbindung& verbindung);

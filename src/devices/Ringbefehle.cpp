@@ -198,9 +198,9 @@ Zuordnung RingZuordnen(Datenbankverbindung& db, const QByteArray& ring, qint32 t
     Transaktion transaktion(db);
     QList<Halter> halter;
     {
-        Datensatzgruppe rs = db.Abfrage(
-            QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"),
-            {ering, taubenID});
+        Datensatzgruppe rs =
+            db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"),
+                       {ering, taubenID});
         for (; !rs.Ende(); rs.ZumNächsten()) {
             const auto züchterID = static_cast<qint32>(rs.Zahl("ZüchterID"));
             halter.append({static_cast<qint32>(rs.Zahl("ID")), züchterID,

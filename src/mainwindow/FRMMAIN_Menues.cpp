@@ -167,8 +167,8 @@ void FRMMAIN::KommunikationsmenüAnlegen()
         m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"),
         [this] { mnuRingBeschreiben_Click(); }, Qt::Key_F4);
     mnuRingLesen = Eintrag(
-        m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"), [this] { mnuRingLesen_Click(); },
-        Qt::CTRL | Qt::Key_L);
+        m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"),
+        [this] { mnuRingLesen_Click(); }, Qt::CTRL | Qt::Key_L);
 }
 
 void FRMMAIN::FlugdatenmenüAnlegen()

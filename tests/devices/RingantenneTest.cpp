@@ -1,8 +1,8 @@
+#include "Ringantenne.h"
 #include "Datenbankverbindung.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
-#include "Ringantenne.h"
 
 #include <optional>
 
@@ -175,7 +175,15 @@ TEST_P(Ringantennentest, a_read_gives_its_result_code_after_the_attempts_that_le
          vorher,
          3,
          {}},
-        {"silence", Eigener, [](Antenne& a) { a.leseschweigen = true; }, {}, "1A2B3C4D", 4, vorher, 3, {}},
+        {"silence",
+         Eigener,
+         [](Antenne& a) { a.leseschweigen = true; },
+         {},
+         "1A2B3C4D",
+         4,
+         vorher,
+         3,
+         {}},
         {"no ring on the antenna", std::nullopt, {}, {}, "1A2B3C4D", 4, vorher, 3, {}},
         {"slower than the half second",
          Eigener,
@@ -186,8 +194,24 @@ TEST_P(Ringantennentest, a_read_gives_its_result_code_after_the_attempts_that_le
          vorher,
          3,
          {}},
-        {"cut off", Eigener, {}, {{Art::Abschneiden, Schritt::Ringantenne, -1, 6}}, "1A2B3C4D", 4, vorher, 3, {}},
-        {"garbled", Eigener, {}, {{Art::Verstümmeln, Schritt::Ringantenne}}, "1A2B3C4D", 4, vorher, 3, {}},
+        {"cut off",
+         Eigener,
+         {},
+         {{Art::Abschneiden, Schritt::Ringantenne, -1, 6}},
+         "1A2B3C4D",
+         4,
+         vorher,
+         3,
+         {}},
+        {"garbled",
+         Eigener,
+         {},
+         {{Art::Verstümmeln, Schritt::Ringantenne}},
+         "1A2B3C4D",
+         4,
+         vorher,
+         3,
+         {}},
         {"a bad check once, then good",
          Eigener,
          [](Antenne& a) { a.falschePrüfungen = 1; },
@@ -250,7 +274,8 @@ TEST_P(Ringantennentest, a_block_failing_its_check_twice_is_erased_through_the_c
 
 // ---- writing ------------------------------------------------------------------------------
 
-TEST_P(Ringantennentest, a_write_sends_the_frame_checks_it_and_stores_the_text_with_the_first_holder)
+TEST_P(Ringantennentest,
+       a_write_sends_the_frame_checks_it_and_stores_the_text_with_the_first_holder)
 {
     for (const bool ohneMeldung : {false, true}) {
         SCOPED_TRACE(ohneMeldung ? "without message" : "with message");
@@ -380,10 +405,8 @@ TEST_P(Ringantennentest, a_third_error_status_ends_in_the_final_check)
         QString meldung;
         bool gelöscht;
     } fälle[] = {
-        {"10", Fremder, Schreibfehler, true},
-        {"15", Fremder, Schreibfehler, false},
-        {"19", Fremder, Schreibfehler, false},
-        {"1A", Fremder, Schreibfehler, true},
+        {"10", Fremder, Schreibfehler, true},  {"15", Fremder, Schreibfehler, false},
+        {"19", Fremder, Schreibfehler, false}, {"1A", Fremder, Schreibfehler, true},
         {"1 ", Fremder, Schreibfehler, false}, // below "0": the ring is left alone
         {"10", Eigener, Erfolg, false},        // the control read finds it written after all
     };
@@ -406,8 +429,10 @@ TEST_P(Ringantennentest, a_third_error_status_ends_in_the_final_check)
 
 TEST_P(Ringantennentest, a_silent_or_short_antenna_ends_the_write_with_its_message)
 {
-    const QString zeit = QStringLiteral("Zeitüberschreitung beim Beschreiben des Ringes!") + PrüfenESA;
-    const QString kommunikation = QStringLiteral("Kommunikationsfehler ist aufgetreten!") + PrüfenESA;
+    const QString zeit =
+        QStringLiteral("Zeitüberschreitung beim Beschreiben des Ringes!") + PrüfenESA;
+    const QString kommunikation =
+        QStringLiteral("Kommunikationsfehler ist aufgetreten!") + PrüfenESA;
     const struct
     {
         const char* name;
@@ -418,14 +443,24 @@ TEST_P(Ringantennentest, a_silent_or_short_antenna_ends_the_write_with_its_messa
         bool gelöscht;
     } fälle[] = {
         // a time-out is not repeated
-        {"silence", "1/", {{Art::Schweigen, Schritt::Ringantenne, -1, 0, BefehlRingSchreiben}}, zeit, 1, false},
+        {"silence",
+         "1/",
+         {{Art::Schweigen, Schritt::Ringantenne, -1, 0, BefehlRingSchreiben}},
+         zeit,
+         1,
+         false},
         {"slower than five seconds",
          "1/",
          {{Art::Verzögerung, Schritt::Ringantenne, 0, 2500, BefehlRingSchreiben}},
          zeit,
          1,
          false},
-        {"cut off", "1/", {{Art::Abschneiden, Schritt::Ringantenne, -1, 2, BefehlRingSchreiben}}, zeit, 1, false},
+        {"cut off",
+         "1/",
+         {{Art::Abschneiden, Schritt::Ringantenne, -1, 2, BefehlRingSchreiben}},
+         zeit,
+         1,
+         false},
         // three replies of three characters, then the erase
         {"short replies", "1", {}, kommunikation, 4, true},
     };

@@ -1,5 +1,5 @@
-#include "Fehler.h"
 #include "Ringblock.h"
+#include "Fehler.h"
 #include "Testumgebung.h"
 
 #include <QRandomGenerator>

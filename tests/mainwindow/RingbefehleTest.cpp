@@ -2,15 +2,15 @@
 // simulator on COM2): reading and writing a ring's information, assigning the unit's ring to
 // the pigeon of the current line, the hidden erase key.
 
+#include "Bediengeraetsimulator.h"
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
-#include "Bediengeraetsimulator.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
-#include "Plovaprotokoll.h"
 #include "Listeninhalt.h"
+#include "Plovaprotokoll.h"
 #include "PseudoComPorts.h"
 #include "Ringantenne.h"
 #include "Testverein.h"
@@ -207,27 +207,87 @@ TEST_F(Ringbefehle, with_the_ring_check_the_rings_information_is_kept_written_or
         QByteArray antenne; // the block afterwards
         QStringList meldungen;
     } fälle[] = {
-        {"empty ring, ZuordnenRingInfo missing", Leer, std::nullopt, {}, true,
-         QStringLiteral("ABCD1234FF|"), Leer, {}},
-        {"empty ring, ZuordnenRingInfo 1", Leer, QStringLiteral("1"), {}, true,
-         QStringLiteral("ABCD1234FF|") + Müllertext, Müllerblock, {}},
-        {"empty ring, ZuordnenRingInfo True", Leer, QStringLiteral("True"), {}, true,
-         QStringLiteral("ABCD1234FF|") + Müllertext, Müllerblock, {}},
-        {"empty ring, ZuordnenRingInfo 0", Leer, QStringLiteral("0"), {}, true,
-         QStringLiteral("ABCD1234FF|"), Leer, {}},
-        {"empty ring, ZuordnenRingInfo unreadable", Leer, QStringLiteral("ja"), {}, true,
-         QStringLiteral("ABCD1234FF|"), Leer, {}},
-        {"the fancier's own text", Müllerblock, QStringLiteral("1"), {}, true,
-         QStringLiteral("ABCD1234FF|") + Müllertext, Müllerblock, {}},
-        {"another text, cancelled", Fremdblock, QStringLiteral("1"), {vbCancel}, true,
-         QStringLiteral("FFFFFFFFFF|"), Fremdblock, {frage}},
-        {"another text, assigned with it", Fremdblock, QStringLiteral("1"), {vbNo}, true,
-         QStringLiteral("ABCD1234FF|") + Fremdtext, Fremdblock, {frage}},
-        {"another text, rewritten", Fremdblock, QStringLiteral("0"), {vbYes}, true,
-         QStringLiteral("ABCD1234FF|") + Müllertext, Müllerblock, {frage}},
+        {"empty ring, ZuordnenRingInfo missing",
+         Leer,
+         std::nullopt,
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|"),
+         Leer,
+         {}},
+        {"empty ring, ZuordnenRingInfo 1",
+         Leer,
+         QStringLiteral("1"),
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|") + Müllertext,
+         Müllerblock,
+         {}},
+        {"empty ring, ZuordnenRingInfo True",
+         Leer,
+         QStringLiteral("True"),
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|") + Müllertext,
+         Müllerblock,
+         {}},
+        {"empty ring, ZuordnenRingInfo 0",
+         Leer,
+         QStringLiteral("0"),
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|"),
+         Leer,
+         {}},
+        {"empty ring, ZuordnenRingInfo unreadable",
+         Leer,
+         QStringLiteral("ja"),
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|"),
+         Leer,
+         {}},
+        {"the fancier's own text",
+         Müllerblock,
+         QStringLiteral("1"),
+         {},
+         true,
+         QStringLiteral("ABCD1234FF|") + Müllertext,
+         Müllerblock,
+         {}},
+        {"another text, cancelled",
+         Fremdblock,
+         QStringLiteral("1"),
+         {vbCancel},
+         true,
+         QStringLiteral("FFFFFFFFFF|"),
+         Fremdblock,
+         {frage}},
+        {"another text, assigned with it",
+         Fremdblock,
+         QStringLiteral("1"),
+         {vbNo},
+         true,
+         QStringLiteral("ABCD1234FF|") + Fremdtext,
+         Fremdblock,
+         {frage}},
+        {"another text, rewritten",
+         Fremdblock,
+         QStringLiteral("0"),
+         {vbYes},
+         true,
+         QStringLiteral("ABCD1234FF|") + Müllertext,
+         Müllerblock,
+         {frage}},
         // The rewrite failed: the pigeon does not get the fancier's text.
-        {"another text, the rewrite fails", Fremdblock, QStringLiteral("0"), {vbYes}, false,
-         QStringLiteral("ABCD1234FF|"), Fremdblock, {frage, kontrollfehler}},
+        {"another text, the rewrite fails",
+         Fremdblock,
+         QStringLiteral("0"),
+         {vbYes},
+         false,
+         QStringLiteral("ABCD1234FF|"),
+         Fremdblock,
+         {frage, kontrollfehler}},
     };
     Kommunikation(QStringLiteral("RingKontrolle"), QStringLiteral("1"));
     for (const auto& fall : fälle) {
@@ -256,10 +316,10 @@ TEST_F(Ringbefehle, with_the_ring_check_the_rings_information_is_kept_written_or
         const QString info = fall.ring.section(QLatin1Char('|'), 1);
         if (fall.ring.startsWith(QLatin1String("ABCD"))) {
             EXPECT_EQ(Ringspalten(taubeNL),
-                      QStringLiteral("ABCD1234FF") +
-                          (info == Müllertext   ? Müllermaske
-                           : info == Fremdtext ? QStringLiteral("       000/00 00.000")
-                                                : Blanks20));
+                      QStringLiteral("ABCD1234FF") + (info == Müllertext ? Müllermaske
+                                                      : info == Fremdtext
+                                                          ? QStringLiteral("       000/00 00.000")
+                                                          : Blanks20));
         }
         EXPECT_FALSE(RingUeberschreiben);
         Aufgeräumt();
@@ -279,9 +339,10 @@ TEST_F(Ringbefehle, a_ring_information_that_failed_to_read_is_not_stored)
         {"malformed", [](Daten& d) { d.antenne.lesestatus = "01"; }, {}},
         {"not writable", [](Daten& d) { d.antenne.beschreibbar = false; }, {}},
         {"silent", [](Daten& d) { d.antenne.leseschweigen = true; }, {}},
-        {"cut off", {}, {{Bediengerätsimulator::Störungsart::Abschneiden,
-                          Bediengerätsimulator::Schritt::Ringantenne, -1, 4,
-                          0x97}}},
+        {"cut off",
+         {},
+         {{Bediengerätsimulator::Störungsart::Abschneiden,
+           Bediengerätsimulator::Schritt::Ringantenne, -1, 4, 0x97}}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -325,14 +386,16 @@ TEST_F(Ringbefehle, refused_rings_and_unreadable_family_rings_are_not_assigned)
         {"407A0000", true, unzulässig},
         {"7F7A0000", true, unzulässig}, // 70 and 70: the reserved range's start
         {"75FF0000", true, unzulässig},
-        {"7F6F0000", true, {}},  // the second byte below the range
-        {"8F7A0000", true, {}},  // the first byte outside it
+        {"7F6F0000", true, {}}, // the second byte below the range
+        {"8F7A0000", true, {}}, // the first byte outside it
         {"5A120000", false, unlesbar},
         {"6F120000", false, unlesbar},
         {"2B120000", false, unlesbar},
         {"7A120000", false, {}}, // not of the family: assigned with no information
         {"4F120000", false, {}},
         {"5A120000", true, {}},
+        // whatever the unit sends reaches the database as it came
+        {"1'2--;x\"", true, {}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.ering.toStdString() + (fall.lesbar ? " readable" : " unreadable"));
@@ -352,22 +415,21 @@ TEST_F(Ringbefehle, refused_rings_and_unreadable_family_rings_are_not_assigned)
             EXPECT_EQ(dialoge->meldungen[0].symbol(),
                       fall.meldung == unzulässig ? vbCritical : vbExclamation);
         }
-        EXPECT_EQ(Ring(taubeNL).left(10), fall.meldung.isEmpty()
-                                              ? QString::fromLatin1(fall.ering) +
-                                                    QStringLiteral("FF")
-                                              : QStringLiteral("FFFFFFFFFF"));
+        EXPECT_EQ(Ring(taubeNL).left(10),
+                  fall.meldung.isEmpty() ? QString::fromLatin1(fall.ering) + QStringLiteral("FF")
+                                         : QStringLiteral("FFFFFFFFFF"));
         Aufgeräumt();
     }
 }
 
 TEST_F(Ringbefehle, other_holders_are_asked_about_and_only_the_current_fanciers_lines_change)
 {
-    const QString frageMüller = QStringLiteral(
-        "Der Ring 1A2B3C4D ist bereits zugeordnet!\nZüchter: 03 012 Müller, Hans\n"
-        "Taube: 06013 21  123w\nWollen Sie, daß der Ring neu zugeordnet wird?");
-    const QString frageWeber = QStringLiteral(
-        "Der Ring 1A2B3C4D ist bereits zugeordnet!\nZüchter: 07 001 Weber\n"
-        "Taube: 06013 26    7\nWollen Sie, daß der Ring neu zugeordnet wird?");
+    const QString frageMüller =
+        QStringLiteral("Der Ring 1A2B3C4D ist bereits zugeordnet!\nZüchter: 03 012 Müller, Hans\n"
+                       "Taube: 06013 21  123w\nWollen Sie, daß der Ring neu zugeordnet wird?");
+    const QString frageWeber =
+        QStringLiteral("Der Ring 1A2B3C4D ist bereits zugeordnet!\nZüchter: 07 001 Weber\n"
+                       "Taube: 06013 26    7\nWollen Sie, daß der Ring neu zugeordnet wird?");
     const QString gehalten = QStringLiteral("1A2B3C4DFF|0491234567890");
     const QString frei = QStringLiteral("FFFFFFFFFF|");
     const struct
@@ -496,10 +558,12 @@ TEST_F(Ringbefehle, a_database_failure_leaves_the_list_and_the_rows_as_they_were
     Zuordnen();
 
     ASSERT_EQ(dialoge->meldungen.size(), 2);
-    EXPECT_TRUE(dialoge->meldungen[1].text.startsWith(QStringLiteral("Fehler 3000 ist aufgetreten!\n")));
+    EXPECT_TRUE(
+        dialoge->meldungen[1].text.startsWith(QStringLiteral("Fehler 3000 ist aufgetreten!\n")));
     EXPECT_EQ(Zeilen(fenster->Liste), zeilen);
-    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT ID, ERing, RingInfo FROM Tauben ORDER BY ID")),
-              tauben);
+    EXPECT_EQ(
+        Zeilen(*Datenbank, QStringLiteral("SELECT ID, ERing, RingInfo FROM Tauben ORDER BY ID")),
+        tauben);
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("vorher"));
     EXPECT_EQ(piepser, 0);
     Aufgeräumt();
@@ -523,8 +587,8 @@ TEST_F(Ringbefehle, a_silent_or_refusing_unit_assigns_nothing)
         Aufgeräumt();
     }
     Gerät("ABCD1234");
-    gerät->StörungHinzufügen({Bediengerätsimulator::Störungsart::Schweigen,
-                              Bediengerätsimulator::Schritt::ERing});
+    gerät->StörungHinzufügen(
+        {Bediengerätsimulator::Störungsart::Schweigen, Bediengerätsimulator::Schritt::ERing});
     Zuordnen();
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral("Zeitüberschreitung beim Lesen der elektronischen "
@@ -580,11 +644,19 @@ TEST_F(Ringbefehle, the_read_entry_says_what_the_ring_holds)
         QString meldung;
         int symbol;
     } fälle[] = {
-        {"a fancier's text", Müllerblock, {},
-         QStringLiteral("Ring enthält folgende Information: 002/12 03.012"), vbInformation},
-        {"another code", QByteArray::fromHex("FA2540BE400000DA"), {},
-         QStringLiteral("Ring enthält folgende Information: 100 0100000000"), vbInformation},
-        {"empty", Leer, {},
+        {"a fancier's text",
+         Müllerblock,
+         {},
+         QStringLiteral("Ring enthält folgende Information: 002/12 03.012"),
+         vbInformation},
+        {"another code",
+         QByteArray::fromHex("FA2540BE400000DA"),
+         {},
+         QStringLiteral("Ring enthält folgende Information: 100 0100000000"),
+         vbInformation},
+        {"empty",
+         Leer,
+         {},
          QStringLiteral("Ring enthält keine Informationen\n(ist noch nicht beschrieben worden)."),
          vbInformation},
         {"malformed", Müllerblock, [](Daten& d) { d.antenne.lesestatus = "01"; },
@@ -636,14 +708,23 @@ TEST_F(Ringbefehle, the_write_entry_writes_the_fanciers_text_and_selects_the_lin
         QStringList meldungen;
         QByteArray danach;
     } fälle[] = {
-        {"the fancier's own text", Müllerblock, {}, {},
-         {QStringLiteral("Ring ist bereits mit Daten des Züchters beschrieben.")}, Müllerblock},
+        {"the fancier's own text",
+         Müllerblock,
+         {},
+         {},
+         {QStringLiteral("Ring ist bereits mit Daten des Züchters beschrieben.")},
+         Müllerblock},
         {"an empty ring", Leer, {}, {}, {erfolg}, Müllerblock},
         {"another text, No", Fremdblock, {}, {vbNo}, {frage}, Fremdblock},
         {"another text, Yes", Fremdblock, {}, {vbYes}, {frage, erfolg}, Müllerblock},
-        {"malformed", Fremdblock, [](Daten& d) { d.antenne.lesestatus = "01"; }, {},
-         {nichtGelesen}, Fremdblock},
-        {"bad check bytes", Fremdblock,
+        {"malformed",
+         Fremdblock,
+         [](Daten& d) { d.antenne.lesestatus = "01"; },
+         {},
+         {nichtGelesen},
+         Fremdblock},
+        {"bad check bytes",
+         Fremdblock,
          [](Daten& d) {
              d.antenne.falschePrüfungen = -1;
              d.ering.clear();
@@ -653,16 +734,23 @@ TEST_F(Ringbefehle, the_write_entry_writes_the_fanciers_text_and_selects_the_lin
                          "sich, daß der Ring von der Antenne gelesen wurde!"),
           nichtGelesen},
          Fremdblock},
-        {"not writable", Fremdblock, [](Daten& d) { d.antenne.beschreibbar = false; }, {},
-         {QStringLiteral("Dieser Ring ist nicht beschreibbar!")}, Fremdblock},
-        {"silent", Fremdblock, [](Daten& d) { d.antenne.leseschweigen = true; }, {},
+        {"not writable",
+         Fremdblock,
+         [](Daten& d) { d.antenne.beschreibbar = false; },
+         {},
+         {QStringLiteral("Dieser Ring ist nicht beschreibbar!")},
+         Fremdblock},
+        {"silent",
+         Fremdblock,
+         [](Daten& d) { d.antenne.leseschweigen = true; },
+         {},
          {QStringLiteral("Zeitüberschreitung beim Lesen der Ringinformationen!") + PrüfenESA},
          Fremdblock},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET RingInfo='0491234567890' WHERE ID=?"),
-                             {taubeD123});
+        Datenbank->Ausführen(
+            QStringLiteral("UPDATE Tauben SET RingInfo='0491234567890' WHERE ID=?"), {taubeD123});
         Ansicht(QStringLiteral("T"));
         Gerät("1A2B3C4D", fall.block, fall.ändern);
         dialoge->Antworten({});
@@ -677,8 +765,9 @@ TEST_F(Ringbefehle, the_write_entry_writes_the_fanciers_text_and_selects_the_lin
         EXPECT_EQ(gerät->DatenLesen().antenne.block.value_or("none"), fall.danach);
         const bool geschrieben = fall.meldungen.endsWith(erfolg);
         // the holder of the ring got the confirmed text, and the reloaded list shows it
-        EXPECT_EQ(Ring(taubeD123), QStringLiteral("1A2B3C4D5E|") +
-                                       (geschrieben ? Müllertext : QStringLiteral("0491234567890")));
+        EXPECT_EQ(Ring(taubeD123),
+                  QStringLiteral("1A2B3C4D5E|") +
+                      (geschrieben ? Müllertext : QStringLiteral("0491234567890")));
         EXPECT_EQ(AktuellerSchlüssel(), taubeD123);
         EXPECT_TRUE(fenster->Liste->item(1)->isSelected());
         EXPECT_FALSE(fenster->Liste->item(0)->isSelected());
@@ -687,6 +776,22 @@ TEST_F(Ringbefehle, the_write_entry_writes_the_fanciers_text_and_selects_the_lin
         }
         Aufgeräumt();
     }
+}
+
+TEST_F(Ringbefehle, a_line_that_fails_during_the_write_is_reported_and_everything_put_back)
+{
+    Gerät("1A2B3C4D", Leer);
+    gerät->StörungHinzufügen({Bediengerätsimulator::Störungsart::Auflegen,
+                              Bediengerätsimulator::Schritt::Ringantenne, -1, 0, 0x98});
+    fenster->StatusBar->setText(QStringLiteral("vorher"));
+
+    fenster->mnuRingBeschreiben->trigger();
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(
+        dialoge->meldungen[0].text.startsWith(QStringLiteral("Fehler 57 ist aufgetreten!\n")));
+    EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("vorher"));
+    Aufgeräumt();
 }
 
 // ---- the hidden erase key -------------------------------------------------------------------

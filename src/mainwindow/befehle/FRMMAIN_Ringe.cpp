@@ -106,8 +106,7 @@ QListWidgetItem* Taubenzeile(const QListWidget* liste, qint32 taubenID)
 // settled with the user: the read result (Leer when nothing is read) and the text to store.
 // Nothing when the user cancels.
 std::optional<quint8> Ringinformation(FRMMAIN& fenster, Geräteschritt& schritt,
-                                      Plovaverbindung& verbindung, qint64 kennzahl,
-                                      QString& text)
+                                      Plovaverbindung& verbindung, qint64 kennzahl, QString& text)
 {
     if (!Ringbefehle::RingKontrolle())
         return Ringantenne::Leer;
@@ -159,8 +158,7 @@ std::optional<quint8> Ringinformation(FRMMAIN& fenster, Geräteschritt& schritt,
 
 // The ring stored with the pigeon, the lines of the fancier's pigeons that lost it and the
 // pigeon's own line rewritten, the status counts, then on to the next line after a young bird.
-void RingEintragen(FRMMAIN& fenster, const QByteArray& ring, qint32 taubenID,
-                   const QString& text)
+void RingEintragen(FRMMAIN& fenster, const QByteArray& ring, qint32 taubenID, const QString& text)
 {
     Datenbankverbindung& db = OffeneDatenbank();
     const Ringbefehle::Zuordnung zuordnung =
@@ -174,8 +172,9 @@ void RingEintragen(FRMMAIN& fenster, const QByteArray& ring, qint32 taubenID,
         return;
     if (QListWidgetItem* zeile = Taubenzeile(liste, taubenID)) {
         const bool leer = text == QString::fromLatin1(Ringblockcodec::LeererText);
-        zeile->setText(Bereinigung::ZeileMitRing(
-            zeile->text(), QString::fromLatin1(ring) + QStringLiteral("FF"), leer ? QString() : text));
+        zeile->setText(Bereinigung::ZeileMitRing(zeile->text(),
+                                                 QString::fromLatin1(ring) + QStringLiteral("FF"),
+                                                 leer ? QString() : text));
     }
 
     // Counted by the list's own rule, so that the number agrees with its totals line.
@@ -190,9 +189,9 @@ void RingEintragen(FRMMAIN& fenster, const QByteArray& ring, qint32 taubenID,
         if (Beringt(ringe.Wert(QStringLiteral("ERing")).toString()))
             ++beringt;
     }
-    fenster.StatusTextSetzen((jung ? QStringLiteral("Jungtauben gesamt : ")
-                                   : QStringLiteral("Gesamt: ")) +
-                             QStringLiteral("%1  Beringt: %2").arg(liste->count()).arg(beringt));
+    fenster.StatusTextSetzen(
+        (jung ? QStringLiteral("Jungtauben gesamt : ") : QStringLiteral("Gesamt: ")) +
+        QStringLiteral("%1  Beringt: %2").arg(liste->count()).arg(beringt));
 
     Beep();
     Warten(500, true);
