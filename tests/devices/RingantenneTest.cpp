@@ -15,9 +15,12 @@ const QByteArray Eigener = QByteArray::fromHex("0C40144038700092"); // code 49, 
 const QString EigenerText = QStringLiteral("0490021234567");
 const QByteArray Fremder = QByteArray::fromHex("0C4000000000000B"); // code 49, 0
 const QByteArray Leer(8, '\0');
+// The wire texts of the fancier's block and of the empty block.
+const QByteArray Draht = "0C40144038700092";
+const QByteArray LeererDraht(16, '0');
 const QByteArray Lesen = QByteArray("\x97") + '1' + EOT;
-const QByteArray Löschen = QByteArray("\x98") + '1' + QByteArray(16, '0') + EOT;
-const QByteArray Schreiben = QByteArray("\x98") + "10C40144038700092" + EOT;
+const QByteArray Löschen = QByteArray("\x98") + '1' + LeererDraht + EOT;
+const QByteArray Schreiben = QByteArray("\x98") + '1' + Draht + EOT;
 const QByteArray ERing = "\xFE";
 
 const QString PrüfenESA = QStringLiteral("\nPrüfen Sie die Kommunikation zur ESA.");
@@ -336,8 +339,6 @@ TEST_P(Ringantennentest, requests_to_repeat_count_as_attempts)
 
 TEST_P(Ringantennentest, a_write_never_confirmed_is_reported_by_the_last_control_result)
 {
-    const QByteArray draht = "0C40144038700092";
-    const QByteArray löschen(16, '0');
     const struct
     {
         const char* name;
@@ -350,27 +351,27 @@ TEST_P(Ringantennentest, a_write_never_confirmed_is_reported_by_the_last_control
          Fremder,
          [](Antenne& a) { a.speichern = false; },
          Kontrollfehler,
-         {draht, draht, draht, löschen}},
+         {Draht, Draht, Draht, LeererDraht}},
         {"the ring stays empty: not erased",
          Leer,
          [](Antenne& a) { a.speichern = false; },
          Kontrollfehler,
-         {draht, draht, draht}},
+         {Draht, Draht, Draht}},
         {"no writable block on reading",
          Leer,
          [](Antenne& a) { a.lesestatus = "1/"; },
          Ungeprüft,
-         {draht, draht, draht}},
+         {Draht, Draht, Draht}},
         {"malformed control reads",
          Leer,
          [](Antenne& a) { a.lesestatus = "01"; },
          Ungeprüft,
-         {draht, draht, draht}},
+         {Draht, Draht, Draht}},
         {"silent control reads",
          Leer,
          [](Antenne& a) { a.leseschweigen = true; },
          Ungeprüft,
-         {draht, draht, draht}},
+         {Draht, Draht, Draht}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -391,13 +392,11 @@ TEST_P(Ringantennentest, a_write_never_confirmed_is_reported_by_the_last_control
     Antennenring(Leer, [](Antenne& a) { a.falschePrüfungen = -1; });
     RingBeschreiben(verbindung, *db, 49, 21234567);
     EXPECT_EQ(dialoge->texte(), QStringList{Kontrollfehler});
-    EXPECT_EQ(Schreibrahmen().last(), löschen);
+    EXPECT_EQ(Schreibrahmen().last(), LeererDraht);
 }
 
 TEST_P(Ringantennentest, a_third_error_status_ends_in_the_final_check)
 {
-    const QByteArray draht = "0C40144038700092";
-    const QByteArray löschen(16, '0');
     const struct
     {
         const char* status;
@@ -417,9 +416,9 @@ TEST_P(Ringantennentest, a_third_error_status_ends_in_the_final_check)
         RingBeschreiben(verbindung, *db, 49, 21234567);
 
         EXPECT_EQ(dialoge->texte(), QStringList{fall.meldung});
-        QList<QByteArray> rahmen{draht, draht, draht};
+        QList<QByteArray> rahmen{Draht, Draht, Draht};
         if (fall.gelöscht)
-            rahmen << löschen;
+            rahmen << LeererDraht;
         EXPECT_EQ(Schreibrahmen(), rahmen);
         if (fall.meldung == Schreibfehler) {
             EXPECT_EQ(dialoge->meldungen[0].symbol(), vbCritical);
