@@ -86,12 +86,6 @@ private:
     bool& m_schalter;
 };
 
-// A run-time failure of a ring command: "Fehler <n> ist aufgetreten!" and the description.
-void Fehlermeldung(const std::exception& fehler)
-{
-    Fehler_anzeigen(fehler);
-}
-
 // The line of the pigeon `taubenID` (the first with that item data), or null.
 QListWidgetItem* Taubenzeile(const QListWidget* liste, qint32 taubenID)
 {
@@ -276,7 +270,8 @@ void FRMMAIN::mnuRingLesen_Click()
         }
         Ringbefehle::LeseergebnisMelden(ergebnis, text);
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        // "Fehler <n> ist aufgetreten!" with the description, after the window is back
+        Fehler_anzeigen(fehler);
     }
 }
 
@@ -304,7 +299,8 @@ void FRMMAIN::mnuRingBeschreiben_Click()
                 Liste->setCurrentRow(zeile, QItemSelectionModel::Select);
         }
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        // "Fehler <n> ist aufgetreten!" with the description, after the window is back
+        Fehler_anzeigen(fehler);
     }
 }
 
@@ -351,7 +347,8 @@ void FRMMAIN::Ring_zuordnen()
         }
         RingEintragen(*this, ring, taubenID, text);
     } catch (const std::exception& fehler) {
-        Fehlermeldung(fehler);
+        // "Fehler <n> ist aufgetreten!" with the description, after the window is back
+        Fehler_anzeigen(fehler);
     }
 }
 
