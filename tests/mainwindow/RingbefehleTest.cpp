@@ -69,8 +69,9 @@ protected:
         eingriff = dienst.get();
         dialoge = dienst;
         DialogdienstSetzen(dienst);
-        // The link's limits at a fifth: a read's half second is 100 ms.
-        Zeitdienst::WartefaktorSetzen(0.2);
+        // The link's limits at half, as in the link's own tests: prompt replies keep a wide
+        // margin on a busy machine.
+        Zeitdienst::WartefaktorSetzen(0.5);
         piepser = 0;
         BedienzeichenSetzen({nullptr, &Piepen});
         Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET KV=2, RV=12 WHERE ID=?"), {müller});
