@@ -121,17 +121,18 @@ QByteArray Bediengerätsimulator::ErwarteteAntwort(const QByteArray& achtzehn, q
 
 void Bediengerätsimulator::Einstecken()
 {
-    bool rufen = false;
+    QByteArray ruf;
     {
         std::lock_guard sperre(m_datenMutex);
         m_zustand = Zustand::Eingesteckt;
         m_gesammelt.clear();
         m_daten.verbindungsbyte = 0;
-        rufen = !Stumm(Schritt::Ruf, -1, -1);
+        if (!Stumm(Schritt::Ruf, -1, -1))
+            ruf = m_daten.ruf;
         ZeitgeberSetzen(m_daten.rufWiederholen ? m_daten.rufabstandMs : 0);
     }
-    if (rufen)
-        Senden(QByteArray(1, Plova::Byte(Ruf)));
+    if (!ruf.isEmpty())
+        Senden(ruf);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::zeitgeber()
@@ -143,7 +144,7 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::zeitgeber()
     }
     if (Stumm(Schritt::Ruf, -1, -1))
         return {};
-    return {{0, QByteArray(1, Plova::Byte(Ruf))}};
+    return {{0, m_daten.ruf}};
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::reagieren(const QByteArray& empfangen)
@@ -172,6 +173,8 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
         return {};
     case Zustand::Datenrahmen:
         return Datenbyte(zeichen);
+    case Zustand::Antennenrahmen:
+        return Antennenbyte(roh);
     default:
         break;
     }
@@ -199,6 +202,14 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Leerlauf(char roh, quint8)
 {
+    if (quint8(roh) == BefehlRingLesen || quint8(roh) == BefehlRingSchreiben) {
+        m_zustand = Zustand::Antennenrahmen;
+        m_befehl = quint8(roh);
+        m_gesammelt.clear();
+        if (!m_daten.antenne.echo || m_stumm)
+            return {};
+        return {{0, QByteArray(1, roh)}};
+    }
     // A terminal's prompt or any other stray byte: the unit does not react.
     if (quint8(roh) != BefehlERing)
         return {};
@@ -290,6 +301,56 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen
     return quittung;
 }
 
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenbyte(char roh)
+{
+    m_gesammelt += roh;
+    if (roh != EOT)
+        return {};
+    m_zustand = Zustand::Leerlauf;
+    // "1", the data, EOT
+    const QByteArray daten = m_gesammelt.mid(1, m_gesammelt.size() - 2);
+    if (!m_daten.antenne.block)
+        return {};
+    return m_befehl == BefehlRingLesen ? Antennenlesen() : Antennenschreiben(daten);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenlesen()
+{
+    Antenne& a = m_daten.antenne;
+    if (a.leseschweigen)
+        return {};
+    if (!a.beschreibbar)
+        return Antwort(Schritt::Ringantenne, QByteArray("1/") + EOT, BefehlRingLesen);
+    QByteArray block = *a.block;
+    if (a.falschePrüfungen != 0) {
+        block[7] = char(block[7] ^ 0x5A);
+        if (a.falschePrüfungen > 0)
+            --a.falschePrüfungen;
+    }
+    QByteArray draht = block.toHex().toUpper();
+    if (a.leseänderung < 0)
+        draht.chop(-a.leseänderung);
+    else
+        draht += QByteArray(a.leseänderung, '0');
+    return Antwort(Schritt::Ringantenne, a.lesestatus + draht + EOT, BefehlRingLesen);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenschreiben(const QByteArray& draht)
+{
+    Antenne& a = m_daten.antenne;
+    a.schreibrahmen.append(draht);
+    QByteArray status = a.schreibstatus;
+    if (a.wiederholungen > 0) {
+        --a.wiederholungen;
+        status = "11";
+    } else if (!a.beschreibbar) {
+        status = "10";
+    } else if (status == "1/" && a.speichern) {
+        a.block = QByteArray::fromHex(draht);
+    }
+    return Antwort(Schritt::Ringantenne, status + EOT, BefehlRingSchreiben);
+}
+
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)
 {
     m_gesammelt += roh;
@@ -298,10 +359,11 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)
     ZeitgeberSetzen(0);
     m_gesammelt.clear();
     m_daten.verbindungsbyte = m_daten.saat ^ m_daten.verbindungsmaske;
-    QByteArray antwort = QByteArray(1, Plova::Byte(Plova::Antwort)) + char(m_daten.saat);
-    if (m_daten.bestätigungsanfrage)
-        antwort += Plova::Byte(Bestaetigungsanfrage);
-    m_zustand = m_daten.bestätigungsanfrage ? Zustand::Bestätigung : Zustand::Leerlauf;
+    const QByteArray antwort =
+        QByteArray(1, Plova::Byte(Plova::Antwort)) + char(m_daten.saat) + m_daten.nachDerSaat;
+    m_zustand = m_daten.nachDerSaat.contains(Plova::Byte(Bestaetigungsanfrage))
+                    ? Zustand::Bestätigung
+                    : Zustand::Leerlauf;
     return Antwort(Schritt::Antwort, antwort);
 }
 
