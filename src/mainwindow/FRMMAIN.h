@@ -85,6 +85,14 @@ public:
     // "Nur &Jungtauben bearbeiten": the check mark turned, stored in the ini; the pigeon view
     // reloads.
     void mnuJungtauben_Click();
+    // "RV-&Stammdaten" of the import menu: the association file read; the list reloads.
+    void mnuImportS_Click();
+    // "&Auflaßorte" of the import menu: the release-site file read; the list reloads when it
+    // shows the release sites.
+    void mnuImportA_Click();
+    // "Reiseplan" of the import menu: the race schedule replaced by the file's; the list
+    // reloads in every view.
+    void mnuImpReiseplan_Click();
     // "Tauben zusammenführen" (view "T"): the marked pigeons to another fancier (frmTAZU);
     // nothing without a marked row.
     void mnutbzusammenführen_Click();

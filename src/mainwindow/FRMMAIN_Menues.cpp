@@ -1,5 +1,6 @@
 // The main window's menu tree and the states of its entries per view.
 
+#include "Auflassortdatei.h"
 #include "Auflassortliste.h"
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
@@ -10,7 +11,9 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "MDBExport.h"
+#include "Reiseplandatei.h"
 #include "Reiseplanliste.h"
+#include "Stammdatendatei.h"
 #include "Startaufrufe.h"
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
@@ -89,17 +92,23 @@ void FRMMAIN::StammdatenmenüAnlegen()
         m, "mnuO", QStringLiteral("&Auflaßorte"), [this] { mnuO_Click(); }, Qt::CTRL | Qt::Key_O);
     m->addSeparator();
     mnuImport = Untermenü(m, "mnuImport", QStringLiteral("&Importieren"));
-    mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"));
+    mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"),
+                         [this] { mnuImportS_Click(); });
     mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
-    mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"));
-    mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"));
+    mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"),
+                         [this] { mnuImportA_Click(); });
+    mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"),
+                              [this] { mnuImpReiseplan_Click(); });
     mnuVorte =
         Eintrag(mnuImport, "mnuVorte", QStringLiteral("Verbandsorte"), [] { mnuVorte_Click(); });
     mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
-    mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"));
+    mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"),
+                         [] { ExportS(OffeneDatenbank()); });
     mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));
-    mnuExportA = Eintrag(mnuExport, "mnuExportA", QStringLiteral("&Auflaßorte"));
-    mnuExpReiseplan = Eintrag(mnuExport, "mnuExpReiseplan", QStringLiteral("Reiseplan"));
+    mnuExportA = Eintrag(mnuExport, "mnuExportA", QStringLiteral("&Auflaßorte"),
+                         [] { ExportA(OffeneDatenbank()); });
+    mnuExpReiseplan = Eintrag(mnuExport, "mnuExpReiseplan", QStringLiteral("Reiseplan"),
+                              [] { ExportR(OffeneDatenbank()); });
     m->addSeparator();
     mnuUnberingteLöschen =
         Eintrag(m, "mnuUnberingteLöschen", QStringLiteral("&Unberingte Tauben löschen"),
@@ -347,6 +356,24 @@ void FRMMAIN::mnuJungtauben_Click()
     ProgrammIni.StringValue(QStringLiteral("Ansicht"), QStringLiteral("Jungtauben"),
                             mnuJungtauben->isChecked() ? QStringLiteral("255")
                                                        : QStringLiteral("0"));
+}
+
+void FRMMAIN::mnuImportS_Click()
+{
+    if (ImportS(OffeneDatenbank()))
+        Liste_laden();
+}
+
+void FRMMAIN::mnuImportA_Click()
+{
+    if (ImportA(OffeneDatenbank()) && ListeTag == QLatin1String("O"))
+        Liste_laden();
+}
+
+void FRMMAIN::mnuImpReiseplan_Click()
+{
+    if (ImportR(OffeneDatenbank()))
+        Liste_laden();
 }
 
 void FRMMAIN::mnutbzusammenführen_Click()

@@ -113,3 +113,28 @@ std::optional<qint64> ZüchterSpeichern(Datenbankverbindung& db, std::optional<q
                  werte + QVariantList{*id});
     return *id;
 }
+
+void ZüchterdatenLöschen(Datenbankverbindung& db, const QString& welche, const QVariantList& werte)
+{
+    const std::pair<const char*, const char*> bezüge[] = {{"Uhren", "ZüchterID"},
+                                                          {"Geldsätze", "ZüchterID"},
+                                                          {"ZüchterEntfernungen", "ZüchterID"},
+                                                          {"BGSN", "ZID"},
+                                                          {"BGTransponder", "ZID"}};
+    for (const auto& [tabelle, feld] : bezüge)
+        db.Ausführen(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM Züchter%3)")
+                         .arg(QString::fromUtf8(tabelle), QString::fromUtf8(feld), welche),
+                     werte);
+}
+
+void ZüchterLöschen(Datenbankverbindung& db, qint32 id)
+{
+    ZüchterdatenLöschen(db, QStringLiteral(" WHERE ID=?"), {id});
+    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
+}
+
+void VereinLöschen(Datenbankverbindung& db, qint32 vnr)
+{
+    ZüchterdatenLöschen(db, QStringLiteral(" WHERE VNr=?"), {vnr});
+    db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr=?"), {vnr});
+}

@@ -70,3 +70,15 @@ std::optional<Züchterprüfung> ZüchterPrüfen(Datenbankverbindung& db, const Z
 // 3201 for a club that does not exist.
 std::optional<qint64> ZüchterSpeichern(Datenbankverbindung& db, std::optional<qint32> id,
                                        const Züchtereingabe& eingabe);
+
+// Deletes the rows of the fanciers picked by `welche` (a condition on Züchter such as
+// " WHERE ID=?" with its `werte`, empty for all) that no delete rule of the schema takes along:
+// clock sets, stakes, distances, control-unit serial numbers and transponders.
+void ZüchterdatenLöschen(Datenbankverbindung& db, const QString& welche,
+                         const QVariantList& werte = {});
+
+// Deletes the fancier with his pigeons, flight data and the rows of ZüchterdatenLöschen.
+void ZüchterLöschen(Datenbankverbindung& db, qint32 id);
+
+// Deletes the club with its fanciers and all that hangs on them.
+void VereinLöschen(Datenbankverbindung& db, qint32 vnr);

@@ -104,4 +104,13 @@ void Speichern(Datenbankverbindung& db, const Flug& flug, std::optional<int> bis
     transaktion.Bestätigen();
 }
 
+void FlugLöschen(Datenbankverbindung& db, qint32 nummer)
+{
+    for (const char* tabelle : {"Taubenflugdaten", "Züchterflugdaten", "Uhren", "Geldsätze"})
+        db.Ausführen(
+            QStringLiteral("DELETE FROM %1 WHERE Flugnummer=?").arg(QString::fromUtf8(tabelle)),
+            {nummer});
+    db.Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer=?"), {nummer});
+}
+
 } // namespace Reiseplan

@@ -49,4 +49,8 @@ bool Altersfremde(Datenbankverbindung& db, int flugnummer, int art);
 void Speichern(Datenbankverbindung& db, const Flug& flug, std::optional<int> bisher,
                bool altersfremdeEntfernen = false);
 
+// Deletes race `nummer` with everything that belongs to it: its pigeons' and fanciers' flight
+// data, clock sets and stakes, so that a new race of the same number takes over none of them.
+void FlugLöschen(Datenbankverbindung& db, qint32 nummer);
+
 } // namespace Reiseplan

@@ -5,6 +5,8 @@
 #include "Datenbankverbindung.h"
 #include "Hauptlistenspalten.h"
 #include "MsgBox.h"
+#include "Reiseplan.h"
+#include "Zuechterangaben.h"
 
 namespace {
 
@@ -37,40 +39,6 @@ void MarkierteLöschen(const Listenauszug& liste, const std::function<void(qint3
 {
     for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i)
         löschen(Schlüssel(liste, *i));
-}
-
-// A race with everything that belongs to it: a new race of the same number must not take
-// over its fanciers, arrivals, clock sets or stakes.
-void FlugLöschen(Datenbankverbindung& db, qint32 nummer)
-{
-    for (const char* tabelle : {"Taubenflugdaten", "Züchterflugdaten", "Uhren", "Geldsätze"})
-        db.Ausführen(
-            QStringLiteral("DELETE FROM %1 WHERE Flugnummer=?").arg(QString::fromUtf8(tabelle)),
-            {nummer});
-    db.Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer=?"), {nummer});
-}
-
-// The rows of the fanciers picked by `welche` (a condition on Züchter, empty for all) that no
-// delete rule of the schema takes along: clock sets, stakes, distances, control-unit serial
-// numbers and transponders.
-void ZüchterdatenLöschen(Datenbankverbindung& db, const QString& welche,
-                         const QVariantList& werte = {})
-{
-    const std::pair<const char*, const char*> bezüge[] = {{"Uhren", "ZüchterID"},
-                                                          {"Geldsätze", "ZüchterID"},
-                                                          {"ZüchterEntfernungen", "ZüchterID"},
-                                                          {"BGSN", "ZID"},
-                                                          {"BGTransponder", "ZID"}};
-    for (const auto& [tabelle, feld] : bezüge)
-        db.Ausführen(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT ID FROM Züchter%3)")
-                         .arg(QString::fromUtf8(tabelle), QString::fromUtf8(feld), welche),
-                     werte);
-}
-
-void ZüchterLöschen(Datenbankverbindung& db, qint32 id)
-{
-    ZüchterdatenLöschen(db, QStringLiteral(" WHERE ID=?"), {id});
-    db.Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ID=?"), {id});
 }
 
 bool OrtImFlug(Datenbankverbindung& db, qint32 ortID)
@@ -133,8 +101,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                     .arg(aktuell.schlüssel),
                 vorsicht))
             return {};
-        ZüchterdatenLöschen(db, QStringLiteral(" WHERE VNr=?"), {aktuell.schlüssel});
-        db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr=?"), {aktuell.schlüssel});
+        VereinLöschen(db, aktuell.schlüssel);
         return {true, {}};
     }
     if (mehrere) {
@@ -235,7 +202,7 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                               .arg(liste.markiert.size())),
                 QStringLiteral("Flüge löschen")))
             return {};
-        MarkierteLöschen(liste, [&](qint32 nummer) { FlugLöschen(db, nummer); });
+        MarkierteLöschen(liste, [&](qint32 nummer) { Reiseplan::FlugLöschen(db, nummer); });
         return {true, {}};
     }
     if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie den Flug Nummer %1 löschen "
@@ -243,7 +210,7 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                           .arg(Hauptlistenspalten::Flugnummer.Text(aktuell.text))),
             QStringLiteral("Flug löschen")))
         return {};
-    FlugLöschen(db, aktuell.schlüssel);
+    Reiseplan::FlugLöschen(db, aktuell.schlüssel);
     return {true, {}};
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Datenbankverbindung;
+struct Dateiart;
+
+// The release-site file A ("Auflaßortdatei"): one 63-character ANSI line per site of Orte,
+// name and place left-aligned in 20, longitude and latitude, the federation site number.
+
+// "&Auflaßorte" of the export menu: the save dialog, then every site in the table's order.
+// An empty table gives an empty file and "Keine Auflaßorte gefunden!". Failures show the
+// message of 'ExportA'; a cancelled dialog ends quietly without a file.
+void ExportA(Datenbankverbindung& db);
+
+// "&Auflaßorte" of the import menu: the open dialog, the check of the whole file, then per
+// line (59 or 63 characters after trimming) the site added, or its coordinates and federation
+// number updated where they differ, all in one transaction; the summary, and the loft
+// distances remeasured after the commit. True when the import was completed (the main list
+// then reloads in the release sites' view).
+bool ImportA(Datenbankverbindung& db);
+
+// The counts of one import: sites added, existing sites changed.
+struct Ortszählung
+{
+    qint64 neu = 0;
+    qint64 geändert = 0;
+};
+
+// The import's reading of the file at `pfad`: the check of the whole file, then every line in
+// one transaction. Nothing when the file was refused or the import failed (the message shown,
+// the database unchanged).
+std::optional<Ortszählung> AuflaßortdateiEinlesen(Datenbankverbindung& db, const QString& pfad);
+
+// What the check before the import knows of the file: a record is 59 or 63 characters with
+// digits in the coordinate columns.
+const Dateiart& Auflaßortdatei();

@@ -1,0 +1,160 @@
+#include "Austauschdatei.h"
+
+#include "Codepage.h"
+#include "Texthelfer.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr char Dateiende = 0x1A;
+
+QString Dekodieren(const QByteArray& bytes, Zeichensatz zeichensatz)
+{
+    return zeichensatz == Zeichensatz::Oem ? Codepage::AusOem(bytes) : Codepage::AusAnsi(bytes);
+}
+
+} // namespace
+
+Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
+{
+    QByteArrayView rest(inhalt);
+    if (rest.endsWith(Dateiende))
+        rest.chop(1);
+    Dateizeilen ergebnis;
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        ergebnis.zeilen.append(rest.sliced(anfang, i - anfang).toByteArray());
+        if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
+            ++i;
+        anfang = i + 1;
+    }
+    if (anfang < rest.size()) {
+        ergebnis.zeilen.append(rest.sliced(anfang).toByteArray());
+        ergebnis.letzteOffen = true;
+    }
+    return ergebnis;
+}
+
+QByteArray Getrimmt(QByteArrayView bytes)
+{
+    qsizetype anfang = 0;
+    qsizetype ende = bytes.size();
+    while (anfang < ende && bytes[anfang] == ' ')
+        ++anfang;
+    while (ende > anfang && bytes[ende - 1] == ' ')
+        --ende;
+    return bytes.sliced(anfang, ende - anfang).toByteArray();
+}
+
+QByteArray Spalten(const QByteArray& zeile, int von, int bis)
+{
+    return zeile.mid(von - 1, bis - von + 1);
+}
+
+QString Spaltentext(const QByteArray& zeile, int von, int bis, Zeichensatz zeichensatz)
+{
+    return Dekodieren(Getrimmt(Spalten(zeile, von, bis)), zeichensatz);
+}
+
+double Zahlwert(QByteArrayView feld)
+{
+    QByteArray zahl;
+    bool punkt = false;
+    bool vorzeichen = true; // a sign may still come
+    for (const char c : feld) {
+        if (c == ' ')
+            continue;
+        if (vorzeichen && (c == '-' || c == '+')) {
+            zahl.append(c);
+        } else if (c >= '0' && c <= '9') {
+            zahl.append(c);
+        } else if (c == '.' && !punkt) {
+            punkt = true;
+            zahl.append(c);
+        } else {
+            break;
+        }
+        vorzeichen = false;
+    }
+    bool gelesen = false;
+    const double wert = zahl.toDouble(&gelesen);
+    return gelesen ? wert : 0.0;
+}
+
+QString Ziffern(const QVariant& wert, int stellen)
+{
+    return wert.isNull() ? QString(stellen, QLatin1Char('0'))
+                         : MitNullen(wert.toLongLong(), stellen);
+}
+
+Satz& Satz::Fest(const char* text)
+{
+    m_bytes.append(text);
+    return *this;
+}
+
+Satz& Satz::Text(const QString& text, Zeichensatz zeichensatz)
+{
+    m_bytes.append(zeichensatz == Zeichensatz::Oem ? Codepage::AlsOem(text)
+                                                   : Codepage::AlsAnsi(text));
+    return *this;
+}
+
+Satz& Satz::Zahl(const QVariant& wert, int stellen)
+{
+    m_bytes.append(Ziffern(wert, stellen).toLatin1());
+    return *this;
+}
+
+Satz& Satz::Endziffern(const QVariant& wert, int stellen)
+{
+    m_bytes.append(
+        (QString(stellen, QLatin1Char('0')) + NullZuLeer(wert)).right(stellen).toLatin1());
+    return *this;
+}
+
+QByteArray Satz::Zeile() const
+{
+    return m_bytes + "\r\n";
+}
+
+QString Feldbreit(const QVariant& wert, int breite)
+{
+    return NullZuLeer(wert).leftJustified(breite, QLatin1Char(' '), true);
+}
+
+QString Austauschname(QChar buchstabe, const QVariant& kvNr, const QVariant& rvNr)
+{
+    return buchstabe + MitNullen(kvNr.toLongLong(), 3) + MitNullen(rvNr.toLongLong(), 2) +
+           QStringLiteral(".D00");
+}
+
+QString Austauschfilter(const QString& beschreibung, const QString& muster)
+{
+    const QString kurz = muster.left(1) + QStringLiteral("*.*");
+    return QStringLiteral("%1 (%2) (%3 %4)")
+        .arg(beschreibung, kurz.toLower(), muster.toLower(), muster.toUpper());
+}
+
+Namensnummern NummernImNamen(const QString& dateiname)
+{
+    const QByteArray name = QFileInfo(dateiname).fileName().toLatin1();
+    const int versatz = name.contains('_') ? 2 : 0;
+    return {static_cast<qint64>(Zahlwert(Spalten(name, 2 + versatz, 4 + versatz))),
+            static_cast<qint64>(Zahlwert(Spalten(name, 5 + versatz, 6 + versatz)))};
+}
+
+QString MitFlugartpraefix(const QString& pfad, QChar buchstabe, const QVariant& art)
+{
+    QString präfix(buchstabe);
+    if (!art.isNull() && art.toLongLong() != 1)
+        präfix += QString::number(art.toLongLong() + 1) + QLatin1Char('_');
+    const QFileInfo datei(pfad);
+    const QString name = präfix + datei.fileName().mid(1);
+    const QString ordner = pfad.left(pfad.size() - datei.fileName().size());
+    return ordner + name;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// The fixed-width exchange files as bytes: lines, fields, numbers, file names. Fields are cut
+// by byte position and each decoded with its own code page, since a line decoded as a whole
+// would shift the columns of every multi-byte character.
+
+enum class Zeichensatz { Ansi, Oem }; // CP1252, CP850
+
+// A file's lines without their ends: a line ends at CR LF, a lone CR or a lone LF; a final
+// end-of-file mark (0x1A) is dropped; a file that ends with a line end has no empty last line.
+struct Dateizeilen
+{
+    QList<QByteArray> zeilen;
+    // The last line has no line end (a cut file may show so).
+    bool letzteOffen = false;
+};
+Dateizeilen ZeilenTeilen(const QByteArray& inhalt);
+
+// The bytes without blanks (0x20) at both ends; tabs, CR and LF stay, so line lengths remain
+// what the readers test.
+QByteArray Getrimmt(QByteArrayView bytes);
+
+// Columns `von` to `bis` (1-based, inclusive) of a line; what lies beyond its end is missing.
+QByteArray Spalten(const QByteArray& zeile, int von, int bis);
+
+// Those columns as text in the code page, with blanks at both ends removed.
+QString Spaltentext(const QByteArray& zeile, int von, int bis,
+                    Zeichensatz zeichensatz = Zeichensatz::Ansi);
+
+// The number value of an exchange file's field: blanks are skipped wherever they stand; then a
+// leading sign, digits and one decimal point, up to the first other character. No exponent
+// ("1E3" is 1), no "&H"; a field without leading digits is 0 ("0 07" is 7, "1 2" is 12,
+// "12a4" is 12).
+double Zahlwert(QByteArrayView feld);
+
+// A whole number with at least `stellen` digits and zeros in front, a minus sign before them
+// (the writers' mask "000"); Null gives `stellen` zeros.
+QString Ziffern(const QVariant& wert, int stellen);
+
+// One line of an exchange file built field by field: texts are encoded in their code page as
+// they are added, numbers follow the writers' masks. No mask cuts: a wider value is written
+// whole and moves every later field.
+class Satz
+{
+public:
+    // Characters that are the same in both code pages (record letters, blanks).
+    Satz& Fest(const char* text);
+    // A text in the code page, as it stands.
+    Satz& Text(const QString& text, Zeichensatz zeichensatz = Zeichensatz::Ansi);
+    // Ziffern of the value.
+    Satz& Zahl(const QVariant& wert, int stellen);
+    // The last `stellen` characters of that many zeros followed by the value's text: a longer
+    // number keeps its last digits, Null gives zeros.
+    Satz& Endziffern(const QVariant& wert, int stellen);
+    // The line with CR LF.
+    QByteArray Zeile() const;
+
+private:
+    QByteArray m_bytes;
+};
+
+// A text padded with blanks on the right to `breite` and cut to it.
+QString Feldbreit(const QVariant& wert, int breite);
+
+// The name of an exchange file: the letter, the regional number with three digits, the
+// association number with two, and ".D00" ("A01203.D00").
+QString Austauschname(QChar buchstabe, const QVariant& kvNr, const QVariant& rvNr);
+
+// A file dialog's filter: the description with the pattern's short form in brackets, and the
+// pattern in both cases, since the old platform matched names without regard to case
+// ("Auflaßortdaten (a*.*) (a?????.* A?????.*)").
+QString Austauschfilter(const QString& beschreibung, const QString& muster);
+
+// The regional and association numbers that the name of an S or T file carries: characters 2-4
+// and 5-6, or 4-6 and 7-8 when the name holds "_" anywhere (a race-type prefix), each read as
+// a number value.
+struct Namensnummern
+{
+    qint64 kv = 0;
+    qint64 rv = 0;
+};
+Namensnummern NummernImNamen(const QString& dateiname);
+
+// The path of an S or T file written beside the flight-data files: the file name's first
+// character (the letter) replaced by the letter and the race-type prefix; a race type `art`
+// of 1 (autumn) or none keeps the plain letter, any other gives the letter, art + 1 and "_"
+// ("S01203.D00" in a main race: "S1_01203.D00").
+QString MitFlugartpraefix(const QString& pfad, QChar buchstabe, const QVariant& art);

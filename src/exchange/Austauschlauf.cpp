@@ -1,0 +1,114 @@
+#include "Austauschlauf.h"
+
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fehleranzeige.h"
+#include "MsgBox.h"
+#include "RundenGerade.h"
+#include "Vorpruefung.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString ImportdateiWählen(const QString& titel, const QString& filter)
+{
+    Dateiwahl wahl;
+    wahl.titel = titel;
+    wahl.filter = filter;
+    return DateiWählen(wahl);
+}
+
+std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
+                                            const QString& leertext)
+{
+    QFile datei(pfad);
+    const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    Importdatei gelesen{QFileInfo(pfad).fileName(), ZeilenTeilen(inhalt)};
+    if (gelesen.zeilen.zeilen.isEmpty()) {
+        MsgBox(leertext, vbExclamation);
+        return std::nullopt;
+    }
+    if (const auto grund = Vorprüfung(inhalt, gelesen.zeilen, art)) {
+        MsgBox(Ablehnungstext(gelesen.name, *grund), vbExclamation);
+        return std::nullopt;
+    }
+    return gelesen;
+}
+
+std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,
+                                             const Dateiart& art, const QString& leertext)
+{
+    const QString pfad = ImportdateiWählen(titel, filter);
+    if (pfad.isEmpty())
+        return std::nullopt;
+    return ImportdateiLesen(pfad, art, leertext);
+}
+
+bool Importieren(Datenbankverbindung& db, const QString& prozedur,
+                 const std::function<void()>& arbeit)
+{
+    try {
+        Transaktion transaktion(db);
+        arbeit();
+        transaktion.Bestätigen();
+        return true;
+    } catch (const std::exception& fehler) {
+        const auto* f = dynamic_cast<const Fehler*>(&fehler);
+        const QString beschreibung = f ? f->Beschreibung() : QString::fromUtf8(fehler.what());
+        Fehler_anzeigen(
+            Fehler(f ? f->Nummer() : 0,
+                   beschreibung + QStringLiteral("\nDie Datenbank bleibt unverändert.")),
+            prozedur);
+        return false;
+    }
+}
+
+Lesefortschritt::Lesefortschritt(const QString& text, qsizetype zeilen)
+    : m_fortschritt(text), m_anzahl(static_cast<double>(zeilen))
+{
+}
+
+void Lesefortschritt::Zeile(qsizetype nummer)
+{
+    m_fortschritt.Zeigen(
+        static_cast<int>(RundenGerade(static_cast<double>(nummer) / (m_anzahl / 98.0))));
+}
+
+QString Austauschname(Datenbankverbindung& db, QChar buchstabe)
+{
+    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr,RVNr,Name FROM RV"));
+    return Austauschname(buchstabe, rv.Wert("KVNr"), rv.Wert("RVNr"));
+}
+
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter)
+{
+    Dateiwahl wahl;
+    wahl.speichern = true;
+    wahl.titel = titel;
+    wahl.dateiname = dateiname;
+    wahl.filter = filter;
+    return DateiWählen(wahl);
+}
+
+Exportdatei::Exportdatei(const QString& statustext) : m_fortschritt(statustext) {}
+
+void Exportdatei::Öffnen(const QString& pfad)
+{
+    m_datei.emplace(pfad);
+}
+
+void Exportdatei::Schritt(qsizetype k, qsizetype n)
+{
+    m_fortschritt.Schritt(static_cast<double>(k), static_cast<double>(n));
+}
+
+void Exportdatei::Schreiben(const Satz& satz)
+{
+    m_datei->Schreiben(satz.Zeile());
+}
+
+void Exportdatei::Schließen()
+{
+    m_datei->Schließen();
+    m_fortschritt.Ende();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Austauschdatei.h"
+#include "Dateioperationen.h"
+#include "Fortschritt.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Datenbankverbindung;
+struct Dateiart;
+
+// The frame of every exchange-file command: the file dialogs, reading and checking a file,
+// the import's transaction and error trap, and the writer with its progress.
+
+// The open dialog of an import with its title and filter (Austauschfilter); "" when the user
+// cancelled, which ends the command quietly.
+QString ImportdateiWählen(const QString& titel, const QString& filter);
+
+// A file chosen for an import, read and checked.
+struct Importdatei
+{
+    QString name; // without its folder
+    Dateizeilen zeilen;
+};
+
+// Reads the whole file and checks it (Vorprüfung). An empty, missing or unreadable file shows
+// `leertext`, a refused file its refusal (exclamation icon, both); nothing is returned then.
+std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
+                                            const QString& leertext);
+
+// The open dialog, then ImportdateiLesen of the chosen file; nothing after a cancel too.
+std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,
+                                             const Dateiart& art, const QString& leertext);
+
+// Runs an import's work in one transaction and commits it when the work returns. Any error
+// rolls everything back and shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!",
+// its description and "Die Datenbank bleibt unverändert."; the pointer and the progress are
+// reset by the work's own guards as they go. True when committed.
+bool Importieren(Datenbankverbindung& db, const QString& prozedur,
+                 const std::function<void()>& arbeit);
+
+// The progress of a reader: Lauf 0 with the text, then for line i of n the whole number
+// nearest to i / (n / 98); Lauf 100 at the end or when the object goes.
+class Lesefortschritt
+{
+public:
+    Lesefortschritt(const QString& text, qsizetype zeilen);
+    void Zeile(qsizetype nummer);
+    void Ende() { m_fortschritt.Ende(); }
+
+private:
+    Fortschritt m_fortschritt;
+    double m_anzahl;
+};
+
+// The name of the exchange file with that letter for the association of the database
+// (Austauschname of the first row of RV); throws 3021 when RV has no row.
+QString Austauschname(Datenbankverbindung& db, QChar buchstabe);
+
+// The save dialog of an export: title, proposed name and filter; Qt's dialog asks before it
+// replaces a file and accepts only an existing folder. "" when the user cancelled, which ends
+// the command quietly without a file.
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter);
+
+// An exchange file being written: Lauf 0 with the status text when made, the writers' progress
+// per row, Lauf 100 when done or when the object goes. The file is created (an existing one
+// emptied) by Öffnen; lines written before a failure stay in it.
+class Exportdatei
+{
+public:
+    explicit Exportdatei(const QString& statustext);
+    void Öffnen(const QString& pfad);
+    // Before row k (from 1) of n.
+    void Schritt(qsizetype k, qsizetype n);
+    void Schreiben(const Satz& satz);
+    // Puts the file on the disk and ends the progress.
+    void Schließen();
+
+private:
+    Fortschritt m_fortschritt;
+    std::optional<Schreibdatei> m_datei;
+};

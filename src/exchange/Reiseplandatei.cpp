@@ -1,0 +1,195 @@
+#include "Reiseplandatei.h"
+
+#include "Austauschlauf.h"
+#include "Bedienzeichen.h"
+#include "Datenbankverbindung.h"
+#include "Datumsformat.h"
+#include "Fehler.h"
+#include "Fehlerfalle.h"
+#include "Koordinaten.h"
+#include "MsgBox.h"
+#include "Reiseplan.h"
+#include "RundenGerade.h"
+#include "Texthelfer.h"
+#include "Vorpruefung.h"
+#include "Wanduhr.h"
+
+namespace {
+
+constexpr int Satzlänge = 51;
+
+// The date and time fields of a race line as the mask writes them; Null as zeros.
+QString Auflaßtext(const QVariant& auflaß, QStringView maske)
+{
+    return auflaß.isNull() ? QString(maske.size(), QLatin1Char('0'))
+                           : DatumFormatieren(auflaß.toDateTime(), maske);
+}
+
+Satz Flugsatz(const Datensatzgruppe& flug)
+{
+    Satz satz;
+    satz.Text(TextAusrichten(flug.Wert("Nummer"), 2))
+        .Text(TextAusrichten(flug.Wert("Name"), 20))
+        .Text(Auflaßtext(flug.Wert("Auflaß"), u"ddmmyy"))
+        .Text(Auflaßtext(flug.Wert("Auflaß"), u"hhnn"))
+        .Text(TextAusrichten(flug.Wert("Tage"), 1))
+        .Text(TextAusrichten(flug.Wert("Art"), 1))
+        .Text(TextAusrichten(flug.Wert("Medaille"), 1))
+        .Zahl(flug.Wert("Länge"), 8)
+        .Zahl(flug.Wert("Breite"), 8);
+    return satz;
+}
+
+[[noreturn]] void Unlesbar()
+{
+    throw Fehler(Fehlernummer::TypenUnverträglich);
+}
+
+// A two-digit date or time field; anything but digits and blanks cannot be read.
+int Zweistellig(const QByteArray& zeile, int von)
+{
+    if (!Zahlenfeld(zeile, von, von + 1))
+        Unlesbar();
+    return static_cast<int>(Zahlwert(Spalten(zeile, von, von + 1)));
+}
+
+// The release from its five fields, the year 20yy; 31.04. and hour 25 cannot be read.
+QDateTime Auflaß(const QByteArray& zeile)
+{
+    const QDate datum(2000 + Zweistellig(zeile, 27), Zweistellig(zeile, 25),
+                      Zweistellig(zeile, 23));
+    const QTime zeit(Zweistellig(zeile, 29), Zweistellig(zeile, 31));
+    if (!datum.isValid() || !zeit.isValid())
+        Unlesbar();
+    return Wanduhr::Wert(QDateTime(datum, zeit));
+}
+
+// A one-character field: a digit, or a blank for 0.
+int Einstellig(const QByteArray& zeile, int spalte)
+{
+    const char c = zeile.at(spalte - 1);
+    if (c == ' ')
+        return 0;
+    if (c < '0' || c > '9')
+        Unlesbar();
+    return c - '0';
+}
+
+// The site of a race line: found by name and coordinates, or created with an empty place
+// (coordinates that fail the check: a place of one blank).
+qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
+{
+    const QString name = Eingabetext(Spaltentext(zeile, 3, 22));
+    const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, 36, 43)));
+    const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, 44, 51)));
+    const bool geprüft =
+        KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
+    const QVariant id = db.Einzelwert(
+        QStringLiteral("SELECT ID FROM Orte WHERE Name=? AND Breite=? AND Länge=? ORDER BY ID"),
+        {name, breite, länge});
+    if (!id.isNull())
+        return id.toInt();
+    db.Ausführen(QStringLiteral("INSERT INTO Orte (Name,Länge,Breite,Platz) VALUES (?,?,?,?)"),
+                 {name, länge, breite, geprüft ? QStringLiteral("") : QStringLiteral(" ")});
+    return static_cast<qint32>(db.LetzteEingefügteID());
+}
+
+// Every race goes with its flight data, clock sets and stakes, and so do such rows left under
+// the number of a race that no longer exists: next season's race of that number would inherit
+// them.
+void ReiseplanLöschen(Datenbankverbindung& db)
+{
+    Datensatzgruppe nummern = db.Abfrage(QStringLiteral(
+        "SELECT Nummer FROM Flüge UNION SELECT Flugnummer FROM Taubenflugdaten "
+        "UNION SELECT Flugnummer FROM Züchterflugdaten UNION SELECT Flugnummer FROM Uhren "
+        "UNION SELECT Flugnummer FROM Geldsätze"));
+    for (; !nummern.Ende(); nummern.ZumNächsten())
+        Reiseplan::FlugLöschen(db, static_cast<qint32>(nummern.Zahl("Nummer")));
+}
+
+void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
+{
+    ReiseplanLöschen(db);
+    const auto& zeilen = datei.zeilen.zeilen;
+    Lesefortschritt fortschritt(QStringLiteral("Datei ") + datei.name +
+                                    QStringLiteral(" wird übernommen..."),
+                                zeilen.size());
+    Sanduhr sanduhr;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QByteArray zeile = Getrimmt(zeilen[i]);
+        fortschritt.Zeile(i + 1);
+        if (zeile.size() != Satzlänge) {
+            MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
+            continue;
+        }
+        Reiseplan::Flug flug;
+        flug.nummer = static_cast<int>(Zahlwert(Spalten(zeile, 1, 2)));
+        flug.ortID = Ort(db, zeile);
+        flug.auflaß = Auflaß(zeile);
+        flug.tage = Einstellig(zeile, 33);
+        flug.art = Einstellig(zeile, 34);
+        flug.medaille = Einstellig(zeile, 35);
+        Reiseplan::Speichern(db, flug, std::nullopt);
+    }
+}
+
+} // namespace
+
+const Dateiart& Reiseplandatei()
+{
+    static const Dateiart art{QStringLiteral("Reiseplandatei"),
+                              [](const QByteArray& zeile) {
+                                  return zeile.size() == Satzlänge && Zahlenfeld(zeile, 23, 32) &&
+                                         Zahlenfeld(zeile, 36, 43) && Zahlenfeld(zeile, 44, 51);
+                              },
+                              [](const QByteArray& zeile) { return zeile.size() < Satzlänge; },
+                              {}};
+    return art;
+}
+
+void ExportR(Datenbankverbindung& db)
+{
+    MitFehlerfalle(QStringLiteral("ExportR"), [&db] {
+        const QString pfad = ExportdateiWählen(
+            QStringLiteral("Reiseplandatei speichern unter"), Austauschname(db, u'R'),
+            Austauschfilter(QStringLiteral("Reiseplandaten"), QStringLiteral("r?????.*")));
+        if (pfad.isEmpty())
+            return;
+        Sanduhr sanduhr;
+        Exportdatei datei(QStringLiteral("Reiseplan wird geschrieben..."));
+        datei.Öffnen(pfad);
+        Datensatzgruppe flüge = db.Abfrage(
+            QStringLiteral("SELECT Nummer, Name, Auflaß, Tage, Art, Medaille, Länge, Breite "
+                           "FROM Flüge INNER JOIN Orte ON Flüge.OrtID = Orte.ID ORDER BY Nummer"));
+        const int anzahl = flüge.Anzahl();
+        if (anzahl == 0) {
+            sanduhr.Freigeben();
+            MsgBox(QStringLiteral("Keinen Reiseplan angelegt!"), vbExclamation);
+        }
+        for (int k = 1; !flüge.Ende(); flüge.ZumNächsten(), ++k) {
+            datei.Schritt(k, anzahl);
+            datei.Schreiben(Flugsatz(flüge));
+        }
+        datei.Schließen();
+    });
+}
+
+bool ImportR(Datenbankverbindung& db)
+{
+    const auto datei = ImportdateiÖffnen(
+        QStringLiteral("Reiseplan importieren"),
+        Austauschfilter(QStringLiteral("Reiseplandatei"), QStringLiteral("r?????.*")),
+        Reiseplandatei(),
+        QStringLiteral("Datei ist keine gültige Reiseplandatei oder sie ist leer!\n"
+                       "Prüfen Sie evtl. mit einem Editor-Programm das Format dieser Datei. "));
+    if (!datei)
+        return false;
+    if (MsgBox(QStringLiteral("Wollen Sie wirklich alle Flüge löschen und den Reiseplan "
+                              "übernehmen?"),
+               vbYesNo | vbQuestion) != vbYes)
+        return false;
+    if (!Importieren(db, QStringLiteral("ImportR"), [&] { FlügeEinlesen(db, *datei); }))
+        return false;
+    MsgBox(QStringLiteral("Import des Reiseplans wurde abgeschlossen."), vbInformation);
+    return true;
+}

@@ -1,0 +1,475 @@
+#include "Stammdatendatei.h"
+
+#include "Austauschlauf.h"
+#include "Bedienzeichen.h"
+#include "Codepage.h"
+#include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fehlerfalle.h"
+#include "Globale.h"
+#include "Koordinaten.h"
+#include "MsgBox.h"
+#include "RundenGerade.h"
+#include "Texthelfer.h"
+#include "Vorpruefung.h"
+#include "ZuechterNummerText.h"
+#include "Zuechterangaben.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int Vereinssatz = 41;  // length of a club record
+constexpr int Statusspalte = 53; // a fancier record reaches at least to its status
+constexpr int Züchtersatz = 59;
+constexpr qint64 Fremdverein = 100;
+
+QString Filter(const QString& muster)
+{
+    return Austauschfilter(QStringLiteral("RV-Stammdaten"), muster);
+}
+
+bool Ziffern(const QByteArray& zeile, int von, int bis)
+{
+    const QByteArray feld = Spalten(zeile, von, bis);
+    if (feld.size() != bis - von + 1)
+        return false;
+    for (const char c : feld)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The race type of the current race, Null without one.
+QVariant Flugart(Datenbankverbindung& db)
+{
+    if (AktFlugnummer == 0)
+        return {};
+    return db.Einzelwert(QStringLiteral("SELECT Art FROM Flüge WHERE Nummer=?"), {AktFlugnummer});
+}
+
+void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv)
+{
+    Exportdatei datei(QStringLiteral("RV-Stammdaten werden geschrieben..."));
+    datei.Öffnen(pfad);
+    datei.Schreiben(Satz().Fest("1").Zahl(rv.Wert("KVNr"), 3));
+    datei.Schreiben(Satz()
+                        .Fest("2 ")
+                        .Zahl(rv.Wert("RVNr"), 2)
+                        .Fest("  ")
+                        .Text(NullZuLeer(rv.Wert("Name")), Zeichensatz::Oem));
+    Datensatzgruppe vereine = db.Abfrage(
+        QStringLiteral("SELECT VNr, Name, Verband FROM Vereine WHERE VNr<>100 ORDER BY VNr"));
+    const int anzahl = vereine.Anzahl();
+    for (int k = 1; !vereine.Ende(); vereine.ZumNächsten(), ++k) {
+        datei.Schritt(k, anzahl);
+        if (vereine.Wert("Name").isNull())
+            throw Fehler(Fehlernummer::NullUnzulässig);
+        datei.Schreiben(Satz()
+                            .Fest("3")
+                            .Zahl(vereine.Wert("VNr"), 2)
+                            .Fest("   ")
+                            .Text(Feldbreit(vereine.Wert("Name"), 30), Zeichensatz::Oem)
+                            .Zahl(vereine.Wert("Verband"), 5));
+        Datensatzgruppe züchter = db.Abfrage(
+            QStringLiteral("SELECT VNr, ZNr, Name, Breite, Länge, Aktiv, MGNummer FROM Züchter "
+                           "WHERE VNr=? ORDER BY ZNr"),
+            {vereine.Wert("VNr")});
+        for (; !züchter.Ende(); züchter.ZumNächsten())
+            datei.Schreiben(Satz()
+                                .Fest("4")
+                                .Zahl(züchter.Wert("VNr"), 2)
+                                .Zahl(züchter.Wert("ZNr"), 3)
+                                .Text(Feldbreit(züchter.Wert("Name"), 20), Zeichensatz::Oem)
+                                .Zahl(züchter.Wert("Breite"), 8)
+                                .Zahl(züchter.Wert("Länge"), 8)
+                                .Fest("          ")
+                                .Zahl(züchter.Wert("Aktiv"), 1)
+                                .Endziffern(züchter.Wert("MGNummer"), 6));
+    }
+    datei.Schließen();
+}
+
+// A name field of the file: decoded from CP850 and held as the ANSI code page can carry it.
+QString Oemtext(const QByteArray& zeile, int von, int bis)
+{
+    return Eingabetext(OemZuAnsi(Spaltentext(zeile, von, bis, Zeichensatz::Oem)));
+}
+
+qint64 Zahl(const QByteArray& zeile, int von, int bis)
+{
+    return static_cast<qint64>(Zahlwert(Spalten(zeile, von, bis)));
+}
+
+// One run of the import: its mode, the numbers of a foreign file, what it has seen and
+// counted.
+class Stammdatenimport
+{
+public:
+    Stammdatenimport(Datenbankverbindung& db, bool fremd) : m_db(db), m_fremd(fremd) {}
+
+    void Zeile(const QByteArray& zeile)
+    {
+        switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+        case '1':
+            Regionalverband(zeile);
+            break;
+        case '2':
+            Verband(zeile);
+            break;
+        case '3':
+            if (!m_fremd)
+                Verein(zeile);
+            break;
+        case '4':
+            Züchter(zeile);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void VereineEntfernen();
+    void ZüchterEntfernen();
+    // The closing message; none when no fancier was taken over.
+    void Melden() const;
+
+private:
+    void Regionalverband(const QByteArray& zeile);
+    void Verband(const QByteArray& zeile);
+    void Verein(const QByteArray& zeile);
+    void Züchter(const QByteArray& zeile);
+
+    Datenbankverbindung& m_db;
+    bool m_fremd;
+    qint64 m_fremdKV = 0;
+    qint64 m_fremdRV = 0;
+    QSet<qint64> m_vereine;
+    QSet<qint64> m_züchter;
+    bool m_züchterpass = true;
+    qint64 m_vereinszahl = 0;
+    qint64 m_züchterzahl = 0;
+};
+
+void Stammdatenimport::Regionalverband(const QByteArray& zeile)
+{
+    const qint64 kv = Zahl(zeile, 2, 4);
+    if (m_fremd)
+        m_fremdKV = kv;
+    else if (kv != 0)
+        m_db.Ausführen(QStringLiteral("UPDATE RV SET KVNr=? WHERE ifnull(KVNr,0)=0"), {kv});
+}
+
+void Stammdatenimport::Verband(const QByteArray& zeile)
+{
+    const qint64 rv = Zahl(zeile, 3, 4);
+    if (m_fremd) {
+        m_fremdRV = rv;
+        return;
+    }
+    if (rv != 0)
+        m_db.Ausführen(QStringLiteral("UPDATE RV SET RVNr=? WHERE ifnull(RVNr,0)=0"), {rv});
+    const QString name = Oemtext(zeile, 7, 36);
+    if (!name.isEmpty())
+        m_db.Ausführen(QStringLiteral("UPDATE RV SET Name=?"), {name});
+}
+
+void Stammdatenimport::Verein(const QByteArray& zeile)
+{
+    const qint64 vnr = Zahl(zeile, 2, 3);
+    if (vnr == 0) {
+        MsgBox(QStringLiteral("Vereinsnummer ist gleich Null!\r\nVerein wird nicht übernommen!"),
+               vbExclamation);
+        return;
+    }
+    const qint64 verband = Zahl(zeile, 37, 41);
+    QString name = Oemtext(zeile, 7, 36);
+    Datensatzgruppe verein =
+        m_db.Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {vnr}, Zugriff::Ändern);
+    if (verein.Ende())
+        verein.Hinzufügen();
+    else
+        verein.Bearbeiten();
+    verein.Setzen("VNr", vnr);
+    if (verband != 0)
+        verein.Setzen("Verband", verband);
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Vereinsname für den Verein %1 fehlt!\r\nVerein wird mit dem "
+                              "Namen 'Verein%1' übernommen.")
+                   .arg(vnr));
+        name = QStringLiteral("Verein%1").arg(vnr);
+    }
+    verein.Setzen("Name", name);
+    verein.Speichern();
+    m_vereine.insert(vnr);
+    ++m_vereinszahl;
+}
+
+void Stammdatenimport::Züchter(const QByteArray& zeile)
+{
+    const qint64 vnr = Zahl(zeile, 2, 3);
+    const qint64 znr = Zahl(zeile, 4, 6);
+    if (vnr == 0 || znr == 0) {
+        MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
+                              "Züchter wird nicht übernommen!"),
+               vbExclamation);
+        return;
+    }
+    Datensatzgruppe züchter = [&] {
+        if (m_fremd)
+            return m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE KV=? AND RV=? AND "
+                                               "VNr=100 AND FremdVerein=? AND ZNr=? ORDER BY ID"),
+                                {m_fremdKV, m_fremdRV, vnr, znr}, Zugriff::Ändern);
+        return m_db.Abfrage(
+            QStringLiteral("SELECT * FROM Züchter WHERE VNr=? AND ZNr=? ORDER BY ID"), {vnr, znr},
+            Zugriff::Ändern);
+    }();
+    if (!m_fremd &&
+        m_db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {vnr}).isNull()) {
+        MsgBox(QStringLiteral("Verein %1 für den Züchter %2 nicht gefunden!\r\n"
+                              "Die Übergabedatei hat möglicherweise ein falsches Format!!!\r\n"
+                              "Züchter wird nicht übernommen!")
+                   .arg(vnr)
+                   .arg(znr),
+               vbExclamation);
+        return;
+    }
+    if (züchter.Ende())
+        züchter.Hinzufügen();
+    else
+        züchter.Bearbeiten();
+    const QVariant kv =
+        m_fremd ? QVariant(m_fremdKV) : m_db.Einzelwert(QStringLiteral("SELECT KVNr FROM RV"));
+    const QVariant rv =
+        m_fremd ? QVariant(m_fremdRV) : m_db.Einzelwert(QStringLiteral("SELECT RVNr FROM RV"));
+    züchter.Setzen("RV", rv);
+    züchter.Setzen("KV", kv);
+    züchter.Setzen("VNr", m_fremd ? Fremdverein : vnr);
+    züchter.Setzen("FremdVerein", m_fremd ? vnr : 0);
+    züchter.Setzen("ZNr", znr);
+    QString name = Oemtext(zeile, 7, 26);
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("Name für den Züchter %1 fehlt!\r\nZüchter wird mit dem Namen "
+                              "'Züchter%1' übernommen.")
+                   .arg(znr),
+               vbExclamation);
+        name = QStringLiteral("Züchter%1").arg(znr);
+    }
+    züchter.Setzen("Name", name);
+    // Seven of the eight digits, read with a "0" after them: the last digit is lost.
+    const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, 27, 33) + '0'));
+    const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, 35, 41) + '0'));
+    if (KoordinatenPruefen(länge, breite,
+                           QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))) {
+        züchter.Setzen("Breite", breite);
+        züchter.Setzen("Länge", länge);
+    }
+    const QByteArray status = Getrimmt(Spalten(zeile, Statusspalte, Statusspalte));
+    if (!status.isEmpty() && !Ziffern(status, 1, 1))
+        throw Fehler(Fehlernummer::TypenUnverträglich);
+    züchter.Setzen("Aktiv", status.isEmpty() ? 1 : status.at(0) - '0');
+    const QVariant mg = züchter.Wert("MGNummer");
+    if (zeile.size() >= Züchtersatz && (mg.isNull() || mg.toDouble() == 0)) {
+        const QByteArray feld = Spalten(zeile, 54, 59);
+        if (!Getrimmt(feld).isEmpty() && !Zahlenfeld(feld, 1, feld.size()))
+            throw Fehler(Fehlernummer::TypenUnverträglich);
+        züchter.Setzen("MGNummer", Zahlwert(feld));
+    }
+    züchter.Speichern();
+    m_züchter.insert(züchter.ZuletztGeändert());
+    ++m_züchterzahl;
+}
+
+void Stammdatenimport::VereineEntfernen()
+{
+    // A foreign file's clubs are not read: every own club would seem missing.
+    if (m_fremd)
+        return;
+    Datensatzgruppe vereine =
+        m_db.Abfrage(QStringLiteral("SELECT VNr, Name FROM Vereine WHERE VNr<>100 ORDER BY rowid"));
+    for (; !vereine.Ende(); vereine.ZumNächsten()) {
+        const qint64 vnr = vereine.Zahl("VNr");
+        if (m_vereine.contains(vnr))
+            continue;
+        const QString verein =
+            QStringLiteral("%1 %2").arg(vnr).arg(NullZuLeer(vereine.Wert("Name")));
+        const int antwort = MsgBox(
+            QStringLiteral("Verien %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, "
+                           "dass dieser Verein mit allen Züchter- und Taubendaten \r\naus den "
+                           "Stammdaten gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle "
+                           "in Stammdaten bestehende Daten beizubehalten.")
+                .arg(verein),
+            vbYesNoCancel | vbQuestion | vbDefaultButton2);
+        if (antwort == vbCancel) {
+            m_züchterpass = false;
+            return;
+        }
+        if (antwort == vbYes &&
+            MsgBox(QStringLiteral("Sind Sie sicher, dass Sie alle Daten vom Verein %1 löschen "
+                                  "wollen?")
+                       .arg(verein),
+                   vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
+            VereinLöschen(m_db, static_cast<qint32>(vnr));
+    }
+}
+
+void Stammdatenimport::ZüchterEntfernen()
+{
+    if (!m_züchterpass || m_züchter.isEmpty())
+        return;
+    // Read afresh: the fanciers of removed clubs are gone. A foreign file speaks only for the
+    // foreign fanciers of its own association.
+    Datensatzgruppe züchter =
+        m_fremd ? m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE VNr=100 AND KV=? AND "
+                                              "RV=? ORDER BY rowid"),
+                               {m_fremdKV, m_fremdRV})
+                : m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY rowid"));
+    for (; !züchter.Ende(); züchter.ZumNächsten()) {
+        const qint64 id = züchter.Zahl("ID");
+        if (m_züchter.contains(id))
+            continue;
+        const QString text = ZuechterNummerText(züchter, true);
+        const int antwort = MsgBox(
+            QStringLiteral("Züchter %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, "
+                           "dass dieser Züchter mit allen Taubendaten \r\naus den Stammdaten "
+                           "gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle in "
+                           "Stammdaten bestehende Züchter beizubehalten.")
+                .arg(text),
+            vbYesNoCancel | vbQuestion | vbDefaultButton2);
+        if (antwort == vbCancel)
+            return;
+        if (antwort == vbYes &&
+            MsgBox(QStringLiteral("Sind Sie sicher, dass Sie alle Daten vom Züchter %1 löschen "
+                                  "wollen?")
+                       .arg(text),
+                   vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
+            ZüchterLöschen(m_db, static_cast<qint32>(id));
+    }
+}
+
+void Stammdatenimport::Melden() const
+{
+    if (m_züchterzahl == 0)
+        return;
+    MsgBox(m_vereinszahl > 0 ? QStringLiteral("%1 Vereine und %2 Züchter wurden übernommen.")
+                                   .arg(m_vereinszahl)
+                                   .arg(m_züchterzahl)
+                             : QStringLiteral("%1 Züchter wurden übernommen.").arg(m_züchterzahl),
+           vbInformation);
+}
+
+// True when the numbers in the file's name are another association's and the user takes the
+// file's fanciers over as foreign fanciers; nothing on Cancel.
+std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname)
+{
+    const Namensnummern nummern = NummernImNamen(dateiname);
+    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
+    const qint64 kv = rv.Ende() ? 0 : rv.Zahl("KVNr");
+    const qint64 nr = rv.Ende() ? 0 : rv.Zahl("RVNr");
+    if (nummern.kv == kv && nummern.rv == nr)
+        return false;
+    switch (MsgBox(QStringLiteral("RegV- oder RV-Nummer im Dateinamen der ausgewählten Datei\r\n"
+                                  "stimmt nicht mit RegV- oder RV-Nummer in den Stammdaten "
+                                  "überein!\r\nMöchten Sie, daß alle Züchter aus der Importdatei"
+                                  "\r\nals Fremdzüchter übernommen werden?"),
+                   vbYesNoCancel | vbExclamation)) {
+    case vbYes:
+        return true;
+    case vbNo:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const Dateiart& Stammdatendatei()
+{
+    static const Dateiart art{QStringLiteral("RV-Stammdatendatei"),
+                              [](const QByteArray& zeile) {
+                                  switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+                                  case '1':
+                                      return zeile.size() == 4 && Ziffern(zeile, 2, 4);
+                                  case '2':
+                                      return zeile.startsWith("2 ") && Ziffern(zeile, 3, 4);
+                                  case '3':
+                                      return Ziffern(zeile, 2, 3) && Spalten(zeile, 4, 6) == "   ";
+                                  case '4':
+                                      return Ziffern(zeile, 2, 6) &&
+                                             Spalten(zeile, 43, 52) == QByteArray(10, ' ');
+                                  default:
+                                      return false;
+                                  }
+                              },
+                              [](const QByteArray& zeile) {
+                                  return (zeile.startsWith('3') && zeile.size() < Vereinssatz) ||
+                                         (zeile.startsWith('4') && zeile.size() < Statusspalte);
+                              },
+                              [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
+                                  switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+                                  case '2':
+                                      return {{6, static_cast<int>(zeile.size())}};
+                                  case '3':
+                                      return {{6, 30}};
+                                  case '4':
+                                      return {{6, 20}};
+                                  default:
+                                      return {};
+                                  }
+                              }};
+    return art;
+}
+
+void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad)
+{
+    MitFehlerfalle(QStringLiteral("ExportS"), [&] {
+        Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr,RVNr,Name FROM RV"));
+        if (pfad) {
+            Schreiben(db, MitFlugartpraefix(*pfad, u'S', Flugart(db)), rv);
+            return;
+        }
+        const QString gewählt =
+            ExportdateiWählen(QStringLiteral("RV-Stammdatendatei speichern unter"),
+                              Austauschname(u'S', rv.Wert("KVNr"), rv.Wert("RVNr")),
+                              Filter(QStringLiteral("s?????.*")));
+        if (gewählt.isEmpty())
+            return;
+        Sanduhr sanduhr;
+        Schreiben(db, gewählt, rv);
+    });
+}
+
+bool ImportS(Datenbankverbindung& db)
+{
+    const auto datei = ImportdateiÖffnen(
+        QStringLiteral("Daten aus der RV-Stammdatendatei importieren"),
+        Filter(QStringLiteral("s*.*")), Stammdatendatei(),
+        QStringLiteral("Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n"
+                       "Prüfen Sie evtl. mit einem Editor-Programm das Format dieser Datei. "));
+    if (!datei)
+        return false;
+    const auto fremd = Fremdmodus(db, datei->name);
+    if (!fremd)
+        return false;
+    Stammdatenimport import(db, *fremd);
+    const bool fertig = Importieren(db, QStringLiteral("ImportS"), [&] {
+        const auto& zeilen = datei->zeilen.zeilen;
+        Lesefortschritt fortschritt(QStringLiteral("Datei ") + datei->name +
+                                        QStringLiteral(" wird übernommen..."),
+                                    zeilen.size());
+        {
+            Sanduhr sanduhr;
+            for (qsizetype i = 0; i < zeilen.size(); ++i) {
+                fortschritt.Zeile(i + 1);
+                import.Zeile(Getrimmt(zeilen[i]));
+            }
+        }
+        import.VereineEntfernen();
+        import.ZüchterEntfernen();
+    });
+    if (!fertig)
+        return false;
+    import.Melden();
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Datenbankverbindung;
+struct Dateiart;
+
+// The association file S ("RV-Stammdatendatei"): the association's numbers and name, its
+// clubs (club 100 left out) and their fanciers, as fixed-width lines; the three name fields
+// in the OEM code page (CP850), everything else ANSI.
+
+// Writes the file. Without `pfad` ("RV-&Stammdaten" of the export menu) the save dialog asks
+// for it; with it (the flight-data export) the file name's leading "S" takes the current
+// race's prefix (MitFlugartpraefix) and no dialog is shown. Failures, a club without a name
+// among them, show the message of 'ExportS'; lines written before stay in the file.
+void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad = std::nullopt);
+
+// "RV-&Stammdaten" of the import menu: the open dialog, the check of the whole file, the
+// question when the file name's numbers are another association's (Yes: its fanciers are
+// taken over as foreign fanciers of club 100), then in one transaction the association, clubs
+// and fanciers brought in line and, after a question and a confirmation each, the clubs and
+// fanciers that the file no longer lists removed with all that hangs on them; the closing
+// message. True when the import was completed (the main list then reloads).
+bool ImportS(Datenbankverbindung& db);
+
+// What the check before the import knows of the file: the fixed characters of the records
+// "1", "2 ", "3" and "4", and the OEM name fields.
+const Dateiart& Stammdatendatei();

@@ -1,0 +1,213 @@
+#include "Reiseplandatei.h"
+
+#include "Austauschverband.h"
+#include "Datenbank.h"
+#include "Datenbankabbild.h"
+#include "Datenbankhilfen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+// The race-schedule file R: the export against a file written by hand, the import that
+// replaces the race schedule.
+
+namespace {
+
+const QString Frage =
+    QStringLiteral("Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?");
+const QString Abgeschlossen = QStringLiteral("Import des Reiseplans wurde abgeschlossen.");
+
+// A race line: number in 2, site in 20, then date, time, days, type, medal and coordinates
+// as they stand.
+QString Flugzeile(const QString& nummer, const QString& ort, const QString& rest)
+{
+    return nummer.leftJustified(2) + ort.leftJustified(20) + rest;
+}
+
+QStringList flüge()
+{
+    return Zeilen(*Datenbank, QStringLiteral("SELECT Nummer, Orte.Name, quote(Platz), Auflaß, "
+                                             "Tage, Art, Medaille FROM Flüge JOIN Orte ON "
+                                             "Orte.ID=OrtID ORDER BY Nummer"));
+}
+
+using ReiseplanExport = Austauschverband;
+
+// The fixture with flight data, clock sets and stakes in races 1 and 2 and a stake left under
+// race 5, which no longer exists.
+class ReiseplanImport : public Austauschverband
+{
+protected:
+    void SetUp() override
+    {
+        Austauschverband::SetUp();
+        Testverband v(*Datenbank);
+        v.Verein(1, "Verein");
+        const qint32 züchter = v.Züchter(1, 1, "Züchter");
+        const qint32 taube = v.Taube(züchter, "D", 26, 1, 1);
+        v.ZüchterImFlug(1, züchter);
+        v.TaubeImFlug(1, züchter, taube);
+        v.ZüchterImFlug(2, züchter);
+        for (int flug : {1, 2})
+            v.Einfügen("Uhren", {{"Flugnummer", flug}, {"ZüchterID", züchter}, {"Uhrnummer", 1}});
+        for (int flug : {1, 5})
+            v.Einfügen("Geldsätze", {{"Flugnummer", flug}, {"ZüchterID", züchter}, {"SpielNr", 1}});
+    }
+
+    qint64 flugdaten() const
+    {
+        return Anzahl(*Datenbank, "Züchterflugdaten") + Anzahl(*Datenbank, "Taubenflugdaten") +
+               Anzahl(*Datenbank, "Uhren") + Anzahl(*Datenbank, "Geldsätze");
+    }
+};
+
+} // namespace
+
+TEST_F(ReiseplanExport, writes_every_race_with_a_site_as_the_file_written_by_hand)
+{
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+
+    ExportR(*Datenbank);
+
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    const Dateiwahl& wahl = dialoge->dateiwahlen[0];
+    EXPECT_TRUE(wahl.speichern);
+    EXPECT_EQ(wahl.titel, QStringLiteral("Reiseplandatei speichern unter"));
+    EXPECT_EQ(wahl.dateiname, QStringLiteral("R01203.D00"));
+    EXPECT_EQ(wahl.filter, QStringLiteral("Reiseplandaten (r*.*) (r?????.* R?????.*)"));
+    EXPECT_EQ(Dateiinhalt(Pfad(QStringLiteral("R01203.D00"))),
+              Dateiinhalt(Testdaten(QStringLiteral("austausch/R01203.D00"))));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(hauptfenster.läufe, QList<int>({0, 34, 66, 99, 100}));
+    EXPECT_EQ(hauptfenster.lauftexte, QStringList{"Reiseplan wird geschrieben..."});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ReiseplanExport, a_longer_number_is_written_whole_and_moves_the_later_fields)
+{
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM Flüge"));
+    Testverband(*Datenbank)
+        .Flug(100, bordeaux, QDateTime(QDate(2026, 5, 3), QTime(7, 30), Qt::UTC),
+              {{"Tage", 1}, {"Art", 0}, {"Medaille", 0}});
+    Wählen(Pfad(QStringLiteral("R.txt")));
+
+    ExportR(*Datenbank);
+
+    EXPECT_EQ(Dateiinhalt(Pfad(QStringLiteral("R.txt"))),
+              QByteArray("100Bordeaux            0305260730100-0057340044502100\r\n"));
+}
+
+TEST_F(ReiseplanExport, no_race_with_a_site_gives_an_empty_file_and_its_message)
+{
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM Flüge WHERE Nummer<>8"));
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+
+    ExportR(*Datenbank);
+
+    ASSERT_TRUE(QFile::exists(Pfad(QStringLiteral("R01203.D00"))));
+    EXPECT_EQ(Dateiinhalt(Pfad(QStringLiteral("R01203.D00"))), QByteArray());
+    EXPECT_EQ(dialoge->texte(), QStringList{"Keinen Reiseplan angelegt!"});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+}
+
+TEST_F(ReiseplanExport, a_cancelled_dialog_leaves_no_file)
+{
+    Wählen(QString());
+    Wählen(QString());
+
+    ExportR(*Datenbank);
+    EXPECT_FALSE(ImportR(*Datenbank));
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_TRUE(QDir(ordner.path()).entryList({"R*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(ReiseplanImport, no_changes_nothing)
+{
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    Wählen(Datei("R01203.D00", Dateiinhalt(Testdaten("austausch/R01203.D00"))));
+    dialoge->Antworten({vbNo});
+
+    EXPECT_FALSE(ImportR(*Datenbank));
+
+    EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text, Frage);
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbQuestion);
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_EQ(dialoge->dateiwahlen[0].titel, QStringLiteral("Reiseplan importieren"));
+    EXPECT_EQ(dialoge->dateiwahlen[0].filter,
+              QStringLiteral("Reiseplandatei (r*.*) (r?????.* R?????.*)"));
+    EXPECT_FALSE(dialoge->dateiwahlen[0].speichern);
+}
+
+TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
+{
+    Wählen(Datei("R01203.D00",
+                 Ansi({// Reims as it is: reused.
+                       Flugzeile("3", "Reims",
+                                 "1505240630102"
+                                 "0402123049151230"),
+                       // Reims elsewhere: a new site with an empty place; medal blank gives 0.
+                       Flugzeile("14", "Reims",
+                                 "010599000521 "
+                                 "0402123149151230"),
+                       // Coordinates the check refuses: a new site with a place of one blank.
+                       Flugzeile("7", "Nirgends",
+                                 "0206260700000"
+                                 "0460000049151230"),
+                       Flugzeile("1", "zu kurz", "020626070000000402123049151")})));
+    dialoge->Antworten({vbYes});
+
+    EXPECT_TRUE(ImportR(*Datenbank));
+
+    EXPECT_EQ(flüge(), QStringList({"3|Reims|'Champagne'|2024-05-15 06:30:00|1|0|2",
+                                    "7|Nirgends|' '|2026-06-02 07:00:00|0|0|0",
+                                    "14|Reims|''|2099-05-01 00:05:00|2|1|0"}));
+    EXPECT_EQ(flugdaten(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Orte"), 6);
+    EXPECT_EQ(dialoge->texte(), QStringList({Frage,
+                                             "Ort: Nirgends\nLängenkoordinate ist falsch!\n"
+                                             "Es dürfen nicht mehr als 59 Minuten sein!",
+                                             "Falsche Satzlänge!", Abgeschlossen}));
+    EXPECT_EQ(dialoge->meldungen.back().stil, vbInformation);
+    EXPECT_FALSE(dialoge->meldungen.back().beschäftigt);
+    EXPECT_EQ(hauptfenster.lauftexte, QStringList{"Datei R01203.D00 wird übernommen..."});
+}
+
+TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* rest;
+    };
+    const Fall fälle[] = {
+        {"31 April", "3104260630102"
+                     "0402123049151230"},
+        {"hour 25", "0105262530102"
+                    "0402123049151230"},
+        {"minute 60", "0105260660102"
+                      "0402123049151230"},
+        {"a letter as race type", "01052606301x2"
+                                  "0402123049151230"},
+    };
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        Wählen(Datei("R01203.D00", Ansi({Flugzeile("3", "Reims",
+                                                   "1505240630102"
+                                                   "0402123049151230"),
+                                         Flugzeile("4", "Reims", fall.rest)})));
+        dialoge->Antworten({vbYes});
+
+        EXPECT_FALSE(ImportR(*Datenbank));
+
+        EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        EXPECT_EQ(dialoge->letzterText(),
+                  QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
+                                 "Typen unverträglich\nDie Datenbank bleibt unverändert."));
+    }
+}
