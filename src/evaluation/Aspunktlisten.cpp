@@ -26,7 +26,8 @@ const QString Statustext = QStringLiteral("ASpunktlist wird berechnet...   ");
 const QString Hundertstel = QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)");
 const QString Preis = QStringLiteral("COUNT(CASE WHEN %1 > 0 THEN 1 END)");
 
-// The rows of the chosen races: the condition on `feld` and its parameters.
+// The rows of the chosen races: the condition on `feld`, the race numbers as a table of one
+// column, and the parameters of either.
 struct Flugfilter
 {
     explicit Flugfilter(const QList<Flug>& flüge,
@@ -38,8 +39,10 @@ struct Flugfilter
             parameter << flug.nummer;
         }
         bedingung = feld + QStringLiteral(" IN (") + platzhalter.join(u',') + u')';
+        tabelle = QStringLiteral("VALUES (") + platzhalter.join(QStringLiteral("), (")) + u')';
     }
     QString bedingung;
+    QString tabelle;
     QVariantList parameter;
 };
 
@@ -53,6 +56,57 @@ QString Titelblock(const QList<Flug>& flüge)
            Zeilenende + Zeilenende;
 }
 
+// Whole numbers as MitNullen writes them ("05", "-05", "123"), kept in a buffer of their own: a
+// line is built for each of tens of thousands of entries from such pieces, and a text for each
+// piece would cost more than the rest of the list.
+class Ziffern
+{
+public:
+    Ziffern(qint64 wert, int stellen)
+    {
+        quint64 betrag = wert < 0 ? 0 - static_cast<quint64>(wert) : static_cast<quint64>(wert);
+        do {
+            m_zeichen[--m_anfang] = static_cast<char>('0' + betrag % 10);
+            betrag /= 10;
+        } while (betrag != 0);
+        while (Länge() < stellen)
+            m_zeichen[--m_anfang] = '0';
+        if (wert < 0)
+            m_zeichen[--m_anfang] = '-';
+    }
+    QLatin1StringView Text() const { return QLatin1StringView(m_zeichen + m_anfang, Länge()); }
+    qsizetype Länge() const { return Größe - m_anfang; }
+
+private:
+    // 20 digits and a sign at most; the lists ask for 4 digits at most.
+    static constexpr qsizetype Größe = 24;
+    char m_zeichen[Größe];
+    qsizetype m_anfang = Größe;
+};
+
+void Blanks(QString& zeile, qsizetype anzahl)
+{
+    if (anzahl > 0)
+        zeile.resize(zeile.size() + anzahl, u' ');
+}
+
+// Appends the number right-aligned in `breite` (a wider one whole).
+void Rechts(QString& zeile, const Ziffern& zahl, qsizetype breite)
+{
+    Blanks(zeile, breite - zahl.Länge());
+    zeile += zahl.Text();
+}
+
+// Appends TextAusrichten(wert, breite, false); a whole number without a text of its own.
+void WertRechts(QString& zeile, const QVariant& wert, qsizetype breite)
+{
+    const int typ = wert.metaType().id();
+    if (typ == QMetaType::Int || typ == QMetaType::LongLong)
+        Rechts(zeile, Ziffern(wert.toLongLong(), 1), breite);
+    else
+        zeile += TextAusrichten(wert, static_cast<int>(breite), false);
+}
+
 // The pages of one list: each begins with the title block, the heading and a rule, and holds
 // 66 entries at most; a page is stored as soon as it is full, the last one at Ende.
 class Seiten
@@ -64,9 +118,13 @@ public:
     {
     }
 
-    void Eintrag(const QString& zeile)
+    // The entry line: its rank right-aligned in 4, a blank, its text.
+    void Eintrag(int rang, const QString& text)
     {
-        m_seite += zeile + Zeilenende;
+        Rechts(m_seite, Ziffern(rang, 1), 4);
+        m_seite += u' ';
+        m_seite += text;
+        m_seite += Zeilenende;
         if (++m_anzahl % EinträgeJeSeite == 0)
             Speichern();
     }
@@ -97,62 +155,88 @@ void Weiter(Fortschritt& fortschritt, int position, int anzahl)
     fortschritt.Schritt(position + 1, anzahl);
 }
 
-QString Rang(int rang)
+// The entries of a list. They are read into memory first: counting the rows of an open
+// recordset, or a change of the database while it is open (a page stored), runs its query,
+// grouping and sorting included, a second time.
+void EinträgeSchreiben(Seiten& seiten, Fortschritt& fortschritt, const QStringList& einträge)
 {
-    return TextAusrichten(QString::number(rang), 4, false);
+    const int anzahl = static_cast<int>(einträge.size());
+    for (int i = 0; i < anzahl; ++i) {
+        Weiter(fortschritt, i, anzahl);
+        seiten.Eintrag(i + 1, einträge[i]);
+    }
+    fortschritt.Ende();
+    seiten.Ende();
 }
 
-QString Anzahl(qint64 anzahl, int breite)
+// Appends whole hundredths in the mask "000.00" with the decimal comma, right-aligned in 7;
+// Null gives seven blanks.
+void SummeAnhängen(QString& zeile, const QVariant& hundertstel)
 {
-    return TextAusrichten(QString::number(anzahl), breite, false);
-}
-
-// Whole hundredths in the mask "000.00" with the decimal comma, right-aligned in 7; Null
-// gives seven blanks.
-QString Summe(const QVariant& hundertstel)
-{
-    if (hundertstel.isNull())
-        return QString(7, u' ');
+    if (hundertstel.isNull()) {
+        Blanks(zeile, 7);
+        return;
+    }
     const qint64 wert = hundertstel.toLongLong();
     const qint64 betrag = wert < 0 ? -wert : wert;
-    const QString text = (wert < 0 ? QStringLiteral("-") : QString()) + MitNullen(betrag / 100, 3) +
-                         u',' + MitNullen(betrag % 100, 2);
-    return TextAusrichten(text, 7, false);
+    const Ziffern ganze(betrag / 100, 3);
+    const Ziffern teile(betrag % 100, 2);
+    Blanks(zeile, 7 - (wert < 0 ? 1 : 0) - ganze.Länge() - 1 - teile.Länge());
+    if (wert < 0)
+        zeile += u'-';
+    zeile += ganze.Text();
+    zeile += u',';
+    zeile += teile.Text();
 }
 
-// The list's own 16-character ring form (an empty sex letter for a cock or a Null sex).
-QString Ringtext(const Feldzugriff& z)
+// Appends the list's own 16-character ring form (an empty sex letter for a cock or a Null sex).
+void RingtextAnhängen(QString& zeile, const Datensatzgruppe& rs)
 {
-    const qint64 verband = z.Wert(QStringLiteral("Verband")).toLongLong();
-    const QString jahrgang = MitNullen(z.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2);
-    const QString geschlecht = NullZuLeer(z.Wert(QStringLiteral("Geschlecht")));
-    const QVariant lfdNr = z.Wert(QStringLiteral("LfdNr"));
-    if (verband == 0)
-        return TextAusrichten(z.Wert(QStringLiteral("Land")), 2, false) + u' ' + jahrgang +
-               QStringLiteral("  ") + TextAusrichten(lfdNr, 8, false) + geschlecht;
-    const bool deutsch = NullZuLeer(z.Wert(QStringLiteral("Land"))).trimmed() == u"D";
-    return (deutsch ? QStringLiteral("D ") : QStringLiteral("A ")) + MitNullen(verband, 4) + u' ' +
-           jahrgang + u' ' + TextAusrichten(lfdNr, 5, false) + geschlecht;
+    const qint64 verband = rs.Zahl("Verband");
+    const Ziffern jahrgang(rs.Zahl("Jahrgang"), 2);
+    const QVariant land = rs.Wert("Land");
+    if (verband == 0) {
+        WertRechts(zeile, land, 2);
+        zeile += u' ';
+        zeile += jahrgang.Text();
+        zeile += u"  ";
+        WertRechts(zeile, rs.Wert("LfdNr"), 8);
+    } else {
+        zeile += QStringView(NullZuLeer(land)).trimmed() == u"D" ? u"D " : u"A ";
+        zeile += Ziffern(verband, 4).Text();
+        zeile += u' ';
+        zeile += jahrgang.Text();
+        zeile += u' ';
+        WertRechts(zeile, rs.Wert("LfdNr"), 5);
+    }
+    zeile += NullZuLeer(rs.Wert("Geschlecht"));
 }
 
-QString Züchternummer(const Feldzugriff& z)
+// Appends the fancier number "00/000".
+void ZüchternummerAnhängen(QString& zeile, const Datensatzgruppe& rs)
 {
-    return MitNullen(z.Wert(QStringLiteral("VNr")).toLongLong(), 2) + u'/' +
-           MitNullen(z.Wert(QStringLiteral("ZNr")).toLongLong(), 3);
+    zeile += Ziffern(rs.Zahl("VNr"), 2).Text();
+    zeile += u'/';
+    zeile += Ziffern(rs.Zahl("ZNr"), 3).Text();
 }
 
-QString Name(const Feldzugriff& z)
+// Appends the name padded with blanks or cut to 20 characters.
+void NameAnhängen(QString& zeile, const Datensatzgruppe& rs)
 {
-    return TextAusrichten(z.Wert(QStringLiteral("Name")), 20).left(20);
+    const QString name = NullZuLeer(rs.Wert("Name"));
+    const QStringView teil = QStringView(name).left(20);
+    zeile += teil;
+    Blanks(zeile, 20 - teil.size());
 }
 
-// One race's points: "00" (halves away from zero) right-aligned in 3, "--" for none.
-QString Punktfeld(const QVariant& punkte)
+// Appends one race's points: "00" (halves away from zero) right-aligned in 3, "--" for none.
+void PunktfeldAnhängen(QString& text, const QVariant& punkte)
 {
     const double wert = punkte.toDouble();
     if (wert == 0)
-        return QStringLiteral(" --");
-    return TextAusrichten(MitNullen(std::llround(wert), 2), 3, false);
+        text += QLatin1StringView(" --");
+    else
+        Rechts(text, Ziffern(std::llround(wert), 2), 3);
 }
 
 using Paar = std::pair<qint64, qint64>;
@@ -162,15 +246,20 @@ using Paar = std::pair<qint64, qint64>;
 QHash<Paar, QString> Punkte(Datenbankverbindung& db, const Flugfilter& filter)
 {
     QHash<Paar, QString> punkte;
+    const qsizetype länge = 3 * filter.parameter.size();
     Datensatzgruppe rs = db.Abfrage(
         QStringLiteral("SELECT TaubenID, ZüchterID, Punkte FROM Taubenflugdaten WHERE %1 ORDER "
                        "BY Flugnummer")
             .arg(filter.bedingung),
         filter.parameter);
-    for (; !rs.Ende(); rs.ZumNächsten())
-        punkte[{rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}] += Punktfeld(rs.Wert("Punkte"));
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        QString& text = punkte[{rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}];
+        if (text.isNull())
+            text.reserve(länge);
+        PunktfeldAnhängen(text, rs.Wert("Punkte"));
+    }
     for (QString& text : punkte)
-        text = text.trimmed();
+        text = std::move(text).trimmed();
     return punkte;
 }
 
@@ -191,16 +280,36 @@ QHash<qint64, QString> Taubenlisten(Datenbankverbindung& db)
     return listen;
 }
 
+// The fanciers with rows in the races, by ID. Each race's part of the index on race and fancier
+// is walked from one fancier to the next, a step per race and fancier, where DISTINCT would
+// read every row of the races. A row without fancier counts for none.
+QVariantList ZüchterDerFlüge(Datenbankverbindung& db, const Flugfilter& filter)
+{
+    QVariantList züchter;
+    if (filter.parameter.isEmpty())
+        return züchter; // VALUES needs a row
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral(
+            "WITH RECURSIVE Flug(Nummer) AS (%1), Folge(Flugnummer, ZüchterID) AS (SELECT "
+            "Nummer, (SELECT MIN(ZüchterID) FROM Taubenflugdaten WHERE Flugnummer=Nummer) FROM "
+            "Flug UNION ALL SELECT f.Flugnummer, (SELECT MIN(t.ZüchterID) FROM Taubenflugdaten "
+            "AS t WHERE t.Flugnummer=f.Flugnummer AND t.ZüchterID>f.ZüchterID) FROM Folge AS f "
+            "WHERE f.ZüchterID IS NOT NULL) SELECT DISTINCT ZüchterID FROM Folge WHERE ZüchterID "
+            "IS NOT NULL ORDER BY ZüchterID")
+            .arg(filter.tabelle),
+        filter.parameter);
+    for (; !rs.Ende(); rs.ZumNächsten())
+        züchter << rs.Wert("ZüchterID");
+    return züchter;
+}
+
 // The counted pigeons of every fancier with their rows into the work table, each flight-data
 // row once (a pigeon that two fanciers count would come twice).
 void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, int anzTauben,
                           Rangfolge folge)
 {
     db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung"));
-    Datensatzgruppe züchter = db.Abfrage(
-        QStringLiteral("SELECT DISTINCT ZüchterID FROM Taubenflugdaten WHERE %1 ORDER BY ZüchterID")
-            .arg(filter.bedingung),
-        filter.parameter);
+    const QVariantList züchter = ZüchterDerFlüge(db, filter);
     const QString ordnung = (folge == Rangfolge::Preise
                                  ? Preis.arg(QStringLiteral("Aspunkte")) + QStringLiteral(" DESC, ")
                                  : QString()) +
@@ -219,16 +328,91 @@ void ArbeitstabelleFüllen(Datenbankverbindung& db, const Flugfilter& filter, in
     const int grenze = std::max(anzTauben, 0);
 
     Fortschritt fortschritt(Statustext);
-    const int anzahl = züchter.Anzahl();
-    for (int i = 0; !züchter.Ende(); ++i, züchter.ZumNächsten()) {
+    const int anzahl = static_cast<int>(züchter.size());
+    for (int i = 0; i < anzahl; ++i) {
         Weiter(fortschritt, i, anzahl);
-        db.Ausführen(einfügen, QVariantList{tagNull} + filter.parameter +
-                                   QVariantList{züchter.Wert("ZüchterID")} + filter.parameter +
-                                   QVariantList{grenze});
+        db.Ausführen(einfügen, QVariantList{tagNull} + filter.parameter + QVariantList{züchter[i]} +
+                                   filter.parameter + QVariantList{grenze});
     }
     db.Ausführen(QStringLiteral("DELETE FROM tmpASAuswertung WHERE rowid NOT IN (SELECT "
                                 "MIN(rowid) FROM tmpASAuswertung GROUP BY FlugID, TaubenID)"));
     fortschritt.Ende();
+}
+
+// The entry lines of the pigeon list without their ranks, in their order.
+QStringList Taubeneinträge(Datenbankverbindung& db, const Flugfilter& filter, bool nachPreisen)
+{
+    const QHash<Paar, QString> punkte = Punkte(db, filter);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral(
+            "SELECT g.TaubenID, g.ZüchterID, Summe, Preise, Land, Jahrgang, Verband, LfdNr, "
+            "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
+            "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
+            "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
+            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
+            "g.TaubenID, g.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
+                 filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
+        filter.parameter);
+    QStringList einträge;
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        QString zeile;
+        zeile.reserve(128);
+        const bool gefunden = !rs.Wert("Besitzer").isNull();
+        if (gefunden)
+            RingtextAnhängen(zeile, rs);
+        zeile += u' ';
+        if (gefunden) {
+            ZüchternummerAnhängen(zeile, rs);
+            zeile += u' ';
+            NameAnhängen(zeile, rs);
+        }
+        zeile += u' ';
+        const Ziffern preise(rs.Zahl("Preise"), 1);
+        if (nachPreisen) {
+            Rechts(zeile, preise, 3);
+            zeile += u"  ";
+            SummeAnhängen(zeile, rs.Wert("Summe"));
+        } else {
+            SummeAnhängen(zeile, rs.Wert("Summe"));
+            zeile += u"  ";
+            Rechts(zeile, preise, 2);
+        }
+        zeile += u"  ";
+        zeile += punkte.value({rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")});
+        einträge << zeile;
+    }
+    return einträge;
+}
+
+// The entry lines of a fancier list from the work table without their ranks, in their order.
+QStringList Züchtereinträge(Datenbankverbindung& db, bool nachPreisen)
+{
+    const QHash<qint64, QString> tauben = Taubenlisten(db);
+    Datensatzgruppe rs = db.Abfrage(
+        QStringLiteral("SELECT a.ZüchterID, SUM(%1) AS Summe, %2 AS Preise, VNr, ZNr, Name FROM "
+                       "tmpASAuswertung AS a INNER JOIN Züchter ON Züchter.ID=a.ZüchterID GROUP "
+                       "BY a.ZüchterID ORDER BY %3Summe DESC, a.ZüchterID")
+            .arg(Hundertstel.arg(QStringLiteral("a.Aspunkte")),
+                 Preis.arg(QStringLiteral("a.Aspunkte")),
+                 nachPreisen ? QStringLiteral("Preise DESC, ") : QString()));
+    QStringList einträge;
+    for (; !rs.Ende(); rs.ZumNächsten()) {
+        QString zeile;
+        ZüchternummerAnhängen(zeile, rs);
+        zeile += u' ';
+        NameAnhängen(zeile, rs);
+        zeile += u' ';
+        if (nachPreisen) {
+            Rechts(zeile, Ziffern(rs.Zahl("Preise"), 1), 3);
+            zeile += u' ';
+        }
+        SummeAnhängen(zeile, rs.Wert("Summe"));
+        zeile += u' ';
+        zeile += tauben.value(rs.Zahl("ZüchterID"));
+        einträge << zeile;
+    }
+    return einträge;
 }
 
 } // namespace
@@ -261,80 +445,37 @@ Rangfolge RangfolgeAus(const QString& listSort)
 int TaubenlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, Rangfolge folge)
 {
     const bool nachPreisen = folge == Rangfolge::Preise;
-    const Flugfilter filter(flüge);
     Transaktion transaktion(db);
     SeitenLöschen(db);
     Fortschritt fortschritt(Statustext);
-    const QHash<Paar, QString> punkte = Punkte(db, filter);
-    Datensatzgruppe rs = db.Abfrage(
-        QStringLiteral(
-            "SELECT g.TaubenID, g.ZüchterID, Summe, Preise, Land, Jahrgang, Verband, LfdNr, "
-            "Geschlecht, Züchter.ID AS Besitzer, VNr, ZNr, Name FROM (SELECT TaubenID, "
-            "ZüchterID, SUM(%1) AS Summe, %2 AS Preise FROM Taubenflugdaten WHERE %3 GROUP BY "
-            "TaubenID, ZüchterID) AS g LEFT JOIN Tauben ON Tauben.ID=g.TaubenID LEFT JOIN "
-            "Züchter ON Züchter.ID=Tauben.ZüchterID ORDER BY %4IFNULL(Summe, 0) DESC, "
-            "g.TaubenID, g.ZüchterID")
-            .arg(Hundertstel.arg(QStringLiteral("Aspunkte")), Preis.arg(QStringLiteral("Aspunkte")),
-                 filter.bedingung, nachPreisen ? QStringLiteral("Preise DESC, ") : QString()),
-        filter.parameter);
-    const int anzahl = rs.Anzahl();
+    const QStringList einträge = Taubeneinträge(db, Flugfilter(flüge), nachPreisen);
     Seiten seiten(db, flüge,
                   nachPreisen ? QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
                                                " PR. ASP. ")
                               : QStringLiteral("RANG TAUBE            ZÜCHTERNAME                 "
                                                "ASP.    PR. "));
-    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
-        Weiter(fortschritt, i, anzahl);
-        const bool gefunden = !rs.Wert("Besitzer").isNull();
-        QString zeile = Rang(i + 1) + u' ' + (gefunden ? Ringtext(rs) : QString()) + u' ' +
-                        (gefunden ? Züchternummer(rs) + u' ' + Name(rs) : QString()) + u' ';
-        const QString summe = Summe(rs.Wert("Summe"));
-        const qint64 preise = rs.Zahl("Preise");
-        zeile += nachPreisen ? Anzahl(preise, 3) + QStringLiteral("  ") + summe
-                             : summe + QStringLiteral("  ") + Anzahl(preise, 2);
-        seiten.Eintrag(zeile + QStringLiteral("  ") +
-                       punkte.value({rs.Zahl("TaubenID"), rs.Zahl("ZüchterID")}));
-    }
-    fortschritt.Ende();
-    seiten.Ende();
+    EinträgeSchreiben(seiten, fortschritt, einträge);
     transaktion.Bestätigen();
-    return anzahl;
+    return static_cast<int>(einträge.size());
 }
 
 int ZüchterlisteSchreiben(Datenbankverbindung& db, const QList<Flug>& flüge, int anzTauben,
                           Rangfolge folge)
 {
     const bool nachPreisen = folge == Rangfolge::Preise;
-    const Flugfilter filter(flüge);
     Transaktion transaktion(db);
     SeitenLöschen(db);
-    ArbeitstabelleFüllen(db, filter, anzTauben, folge);
+    ArbeitstabelleFüllen(db, Flugfilter(flüge), anzTauben, folge);
 
     Fortschritt fortschritt(Statustext);
-    const QHash<qint64, QString> tauben = Taubenlisten(db);
-    Datensatzgruppe rs = db.Abfrage(
-        QStringLiteral("SELECT a.ZüchterID, SUM(%1) AS Summe, %2 AS Preise, VNr, ZNr, Name FROM "
-                       "tmpASAuswertung AS a INNER JOIN Züchter ON Züchter.ID=a.ZüchterID GROUP "
-                       "BY a.ZüchterID ORDER BY %3Summe DESC, a.ZüchterID")
-            .arg(Hundertstel.arg(QStringLiteral("a.Aspunkte")),
-                 Preis.arg(QStringLiteral("a.Aspunkte")),
-                 nachPreisen ? QStringLiteral("Preise DESC, ") : QString()));
-    const int anzahl = rs.Anzahl();
+    const QStringList einträge = Züchtereinträge(db, nachPreisen);
     Seiten seiten(db, flüge,
                   nachPreisen
                       ? QStringLiteral("RANG ZÜCHTER                      PR. ASP.   Tauben ")
                       : QStringLiteral("RANG ZÜCHTER                     ASP.    Tauben "));
-    for (int i = 0; !rs.Ende(); ++i, rs.ZumNächsten()) {
-        Weiter(fortschritt, i, anzahl);
-        QString zeile = Rang(i + 1) + u' ' + Züchternummer(rs) + u' ' + Name(rs) + u' ';
-        if (nachPreisen)
-            zeile += Anzahl(rs.Zahl("Preise"), 3) + u' ';
-        seiten.Eintrag(zeile + Summe(rs.Wert("Summe")) + u' ' + tauben.value(rs.Zahl("ZüchterID")));
-    }
-    fortschritt.Ende();
-    seiten.Ende();
+    EinträgeSchreiben(seiten, fortschritt, einträge);
     transaktion.Bestätigen();
-    return anzahl;
+    return static_cast<int>(einträge.size());
 }
 
 } // namespace Aspunktlisten

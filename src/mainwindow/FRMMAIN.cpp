@@ -204,7 +204,7 @@ void FRMMAIN::Lauf(int prozent, const QString& text)
         m_statusTag = StatusBar->text();
         StatusBar->setText(text);
     }
-    BalkenSetzen(std::clamp(prozent, 0, 100), erster || Laufbalke->isTextVisible());
+    BalkenSetzen(std::clamp(prozent, 0, 100), erster || m_prozentanzeige);
     // The lists report a percentage per record: painted at once each time, the bar cost more
     // than the records. It takes every value, and is painted at the first and the last and
     // in between at most every 50 ms.
@@ -222,14 +222,49 @@ void FRMMAIN::Lauf(int prozent, const QString& text)
     }
 }
 
-void FRMMAIN::BalkenSetzen(int wert, bool mitText)
+void FRMMAIN::BalkenSetzen(int wert, bool mitProzent)
 {
     // setValue and setTextVisible would each paint the bar at once; the event loop paints it
     // when it next runs, Lauf when it is time.
     Laufbalke->setUpdatesEnabled(false);
     Laufbalke->setValue(wert);
-    Laufbalke->setTextVisible(mitText);
+    m_prozentanzeige = mitProzent;
+    BalkenZeigen();
     Laufbalke->setUpdatesEnabled(true);
+}
+
+void FRMMAIN::BalkenZeigen()
+{
+    Laufbalke->setFormat(m_prozentanzeige ? QStringLiteral("%p%") : m_balkentext);
+    Laufbalke->setTextVisible(m_prozentanzeige || !m_balkentext.isEmpty());
+}
+
+void FRMMAIN::LaufbalkeTextSetzen(const QString& text)
+{
+    m_balkentext = text;
+    BalkenZeigen();
+}
+
+void FRMMAIN::LaufbalkeFüllartSetzen(int füllart)
+{
+    if (füllart == m_füllart)
+        return;
+    m_füllart = füllart;
+    // Without a fill the panel shows its text alone.
+    Laufbalke->setStyleSheet(
+        füllart == 0 ? QStringLiteral("QProgressBar::chunk { background: transparent; }")
+                     : QString());
+}
+
+void FRMMAIN::LaufbalkeProzentanzeigeSetzen(bool zeigen)
+{
+    m_prozentanzeige = zeigen;
+    BalkenZeigen();
+}
+
+void FRMMAIN::LaufbalkeProzentSetzen(int prozent)
+{
+    Laufbalke->setValue(std::clamp(prozent, 0, 100));
 }
 
 QString FRMMAIN::StatusText() const

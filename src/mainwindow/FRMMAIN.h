@@ -67,6 +67,12 @@ public:
     QString AktuelleZeile() const override;
     QString StatusText() const override;
     void StatusTextSetzen(const QString& text) override;
+    bool Freigegeben() const override { return isEnabled(); }
+    void FreigegebenSetzen(bool freigegeben) override { setEnabled(freigegeben); }
+    void LaufbalkeTextSetzen(const QString& text) override;
+    void LaufbalkeFüllartSetzen(int füllart) override;
+    void LaufbalkeProzentanzeigeSetzen(bool zeigen) override;
+    void LaufbalkeProzentSetzen(int prozent) override;
 
     // The main list's views: each sets the view code and reloads; where the user comes back
     // from a view below, the reload selects the row he came from.
@@ -327,9 +333,11 @@ private:
     void AnsichtZeigen(const QString& ansicht);
     // Closes every other visible window, modal ones included, so that their exec() returns.
     void AndereFensterSchließen();
-    // Gives the progress bar its value and shows or hides its text, without painting it at
-    // once.
-    void BalkenSetzen(int wert, bool mitText);
+    // Gives the progress bar its value and shows or hides its percentage, without painting it
+    // at once.
+    void BalkenSetzen(int wert, bool mitProzent);
+    // Shows the bar's text and fill as caption, fill and percentage display say.
+    void BalkenZeigen();
 
     QString m_tag;
     QSet<const QAction*> m_ohneBefehl;
@@ -347,4 +355,8 @@ private:
     QList<QIcon> m_bilder;
     // When Lauf last painted the bar (Zeitdienst::Takt).
     std::optional<qint64> m_gemalt;
+    // The progress bar's caption, fill (0 none, 1 from the left) and percentage display.
+    QString m_balkentext;
+    int m_füllart = 1;
+    bool m_prozentanzeige = false;
 };

@@ -1,10 +1,15 @@
 #include "frmKommunikation.h"
 #include "Abwarten.h"
+#include "Bediengeraetsimulator.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
+#include "Plovaverbindung.h"
+#include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
+#include "SerielleSchnittstelle.h"
 #include "Spezialordner.h"
 #include "Testumgebung.h"
+#include "Zeitdienst.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -510,6 +515,39 @@ TEST_F(frmKommunikationTest, loading_never_runs_the_club_program_rule)
         EXPECT_EQ(Dateiinhalt(ini), vorher);
     }
     EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+}
+
+// The link reads the section at every opening: what OK saved is what it opens next, without a
+// restart.
+TEST_F(frmKommunikationTest, the_control_unit_link_opens_with_the_port_and_time_out_saved_here)
+{
+    Zeitdienst::WartefaktorSetzen(1.0); // the connect's own half second for the simulator
+    SerielleSchnittstelle comm;
+    CommSetzen(&comm);
+    Bediengerätsimulator gerät(ports.Anschließen(5).Master());
+    gerät.Starten();
+    Gespeichert("PlovaCOM=2\r\nPlovaTimeout=30\r\n");
+    Plovaverbindung verbindung;
+    ASSERT_TRUE(verbindung.PlovaPortOeffnen());
+    EXPECT_EQ(comm.CommPort(), 2);
+    EXPECT_EQ(verbindung.AntwortTimeout, 30);
+    verbindung.PortSchließen();
+
+    Bearbeiten([](frmKommunikation& d) {
+        d.PlovaCom->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.PlovaCom, Qt::Key_Down);
+        d.TimeoutLimit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(d.TimeoutLimit, "45");
+        QTest::keyClick(d.TimeoutLimit, Qt::Key_Return);
+    });
+
+    ASSERT_TRUE(verbindung.PlovaPortOeffnen());
+    EXPECT_EQ(comm.CommPort(), 5);
+    EXPECT_EQ(verbindung.AntwortTimeout, 45);
+    // The unit on COM5 answers the connect.
+    EXPECT_EQ(verbindung.PlovaVerbinden(false), QByteArrayLiteral("18.05.202407:30:05"));
+    verbindung.PortSchließen();
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
 } // namespace

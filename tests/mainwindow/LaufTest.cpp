@@ -102,3 +102,42 @@ TEST_F(Lauf, the_bar_takes_every_value_and_is_painted_at_first_last_and_every_50
 }
 
 } // namespace
+
+namespace {
+
+// The device links drive the same panel: a caption while no percentage shows, a fill, and the
+// window's enabled state while a device command waits.
+TEST_F(Lauf, the_device_links_caption_fill_and_percentage_and_the_enabled_state)
+{
+    fenster.LaufbalkeTextSetzen(QStringLiteral("Empfangen: 3"));
+    EXPECT_TRUE(fenster.Laufbalke->isTextVisible());
+    EXPECT_EQ(fenster.Laufbalke->text(), QStringLiteral("Empfangen: 3"));
+
+    fenster.LaufbalkeFüllartSetzen(1);
+    fenster.LaufbalkeProzentanzeigeSetzen(true);
+    fenster.LaufbalkeProzentSetzen(42);
+    EXPECT_EQ(fenster.Laufbalke->value(), 42);
+    EXPECT_EQ(fenster.Laufbalke->text(), QStringLiteral("42%"));
+
+    fenster.LaufbalkeProzentSetzen(0);
+    fenster.LaufbalkeProzentanzeigeSetzen(false);
+    EXPECT_EQ(fenster.Laufbalke->text(), QStringLiteral("Empfangen: 3"));
+
+    // A run of Lauf shows its percentage and leaves the caption as it found it.
+    fenster.Lauf(0, QStringLiteral("Liste"));
+    fenster.Lauf(30);
+    EXPECT_EQ(fenster.Laufbalke->text(), QStringLiteral("30%"));
+    fenster.Lauf(100);
+    EXPECT_EQ(fenster.Laufbalke->text(), QStringLiteral("Empfangen: 3"));
+
+    fenster.LaufbalkeTextSetzen({});
+    EXPECT_FALSE(fenster.Laufbalke->isTextVisible());
+
+    fenster.FreigegebenSetzen(false);
+    EXPECT_FALSE(fenster.isEnabled());
+    EXPECT_FALSE(fenster.Freigegeben());
+    fenster.FreigegebenSetzen(true);
+    EXPECT_TRUE(fenster.isEnabled());
+}
+
+} // namespace

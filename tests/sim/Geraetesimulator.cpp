@@ -40,6 +40,23 @@ void Gerätesimulator::Anhalten()
     m_thread.join();
 }
 
+void Gerätesimulator::TaktSetzen(int baud, int bitsJeByte)
+{
+    m_byteNs = baud > 0 ? qint64(bitsJeByte) * 1'000'000'000 / baud : 0;
+}
+
+void Gerätesimulator::Auflegen()
+{
+    m_abschneiden = 0;
+    // The master's descriptor becomes /dev/null: the program's side of the pty sees its
+    // device gone, and the pty still closes the descriptor at its end.
+    const int leer = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (leer < 0)
+        return;
+    ::dup2(leer, m_master);
+    ::close(leer);
+}
+
 void Gerätesimulator::Senden(const QByteArray& daten)
 {
     Schreiben(daten);
@@ -51,11 +68,22 @@ QByteArray Gerätesimulator::Empfangen() const
     return m_empfangen;
 }
 
+QByteArray Gerätesimulator::Gesendet() const
+{
+    std::lock_guard sperre(m_mutex);
+    return m_gesendet;
+}
+
 bool Gerätesimulator::AufEmpfangWarten(int anzahl, int höchstensMillisekunden) const
 {
     std::unique_lock sperre(m_mutex);
     return m_neuEmpfangen.wait_for(sperre, std::chrono::milliseconds(höchstensMillisekunden),
                                    [&] { return m_empfangen.size() >= anzahl; });
+}
+
+QList<Gerätesimulator::Sendung> Gerätesimulator::reagieren(const QByteArray& empfangen)
+{
+    return {{0, antworten(empfangen)}};
 }
 
 QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
@@ -68,17 +96,36 @@ QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 
 void Gerätesimulator::Lauf()
 {
+    using Uhr = std::chrono::steady_clock;
     pollfd quellen[2] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}};
     char puffer[4096];
+    int intervall = 0;
+    Uhr::time_point nächsterTakt{};
     while (true) {
-        if (::poll(quellen, 2, -1) < 0 && errno != EINTR)
+        if (m_zeitgeber != intervall) {
+            intervall = m_zeitgeber;
+            nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
+        }
+        int frist = -1;
+        if (intervall > 0)
+            frist = static_cast<int>(std::max<qint64>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(nächsterTakt - Uhr::now())
+                       .count()));
+        if (::poll(quellen, 2, frist) < 0 && errno != EINTR)
             return;
         if (quellen[1].revents != 0)
             return;
+        if (intervall > 0 && Uhr::now() >= nächsterTakt) {
+            nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
+            if (!Ausführen(zeitgeber()))
+                return;
+        }
+        if (quellen[0].revents == 0)
+            continue;
         const auto n = (quellen[0].revents & POLLIN) ? ::read(m_master, puffer, sizeof puffer) : 0;
         if (n <= 0) {
             // No slave side open (hang-up) or a spurious wake: look again shortly.
-            if (quellen[0].revents != 0 && !Warten(10))
+            if (!Warten(10))
                 return;
             continue;
         }
@@ -88,19 +135,32 @@ void Gerätesimulator::Lauf()
             m_empfangen += empfangen;
         }
         m_neuEmpfangen.notify_all();
+        if (const qint64 byteNs = m_byteNs) {
+            // The bytes are taken in once the wire has carried them.
+            m_eingangFrei =
+                std::max(Uhr::now(), m_eingangFrei) + std::chrono::nanoseconds(byteNs * n);
+            if (!WartenBis(m_eingangFrei))
+                return;
+        }
 
-        const Verhalten verhalten = m_verhalten;
-        if (verhalten == Verhalten::Schweigen)
+        if (m_verhalten == Verhalten::Schweigen)
             continue;
-        QByteArray antwort = antworten(empfangen);
-        if (antwort.isEmpty())
-            continue;
-        if (verhalten == Verhalten::Verstümmeln)
-            antwort = verstümmeln(antwort);
-        if (!Warten(m_verzögerung))
+        if (!Ausführen(reagieren(empfangen)))
             return;
-        Schreiben(antwort);
     }
+}
+
+bool Gerätesimulator::Ausführen(const QList<Sendung>& sendungen)
+{
+    for (const Sendung& sendung : sendungen) {
+        if (sendung.daten.isEmpty())
+            continue;
+        if (!Warten(m_verzögerung + sendung.verzögerung))
+            return false;
+        Schreiben(m_verhalten == Verhalten::Verstümmeln ? verstümmeln(sendung.daten)
+                                                        : sendung.daten);
+    }
+    return true;
 }
 
 // Waits without blocking Anhalten; false when the simulator is to stop.
@@ -108,17 +168,62 @@ bool Gerätesimulator::Warten(int millisekunden) const
 {
     if (millisekunden <= 0)
         return true;
-    pollfd wecker{m_wecker[0], POLLIN, 0};
-    return ::poll(&wecker, 1, millisekunden) == 0;
+    return WartenBis(std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden));
 }
 
-void Gerätesimulator::Schreiben(const QByteArray& daten)
+bool Gerätesimulator::WartenBis(std::chrono::steady_clock::time_point zeitpunkt) const
+{
+    pollfd wecker{m_wecker[0], POLLIN, 0};
+    while (true) {
+        const auto rest = zeitpunkt - std::chrono::steady_clock::now();
+        if (rest <= std::chrono::nanoseconds(0))
+            return true;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+        const timespec frist{static_cast<time_t>(ns / 1'000'000'000),
+                             static_cast<long>(ns % 1'000'000'000)};
+        const int r = ::ppoll(&wecker, 1, &frist, nullptr);
+        if (r > 0)
+            return false;
+        if (r < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+void Gerätesimulator::Schreiben(const QByteArray& bytes)
 {
     std::lock_guard sperre(m_schreibMutex);
+    QByteArray daten = bytes;
+    const int rest = m_abschneiden;
+    if (rest >= 0) {
+        daten.truncate(std::min<qsizetype>(rest, daten.size()));
+        m_abschneiden = rest - static_cast<int>(daten.size());
+    }
+    const qint64 byteNs = m_byteNs;
+    if (byteNs == 0) {
+        Hinausschreiben(daten.constData(), daten.size());
+        return;
+    }
+    // Each byte leaves once the wire has carried it; a late wake-up does not delay the bytes
+    // after it.
+    const auto beginn = std::max(std::chrono::steady_clock::now(), m_ausgangFrei);
+    for (qsizetype i = 0; i < daten.size(); ++i) {
+        m_ausgangFrei = beginn + std::chrono::nanoseconds(byteNs * (i + 1));
+        if (!WartenBis(m_ausgangFrei))
+            return;
+        Hinausschreiben(daten.constData() + i, 1);
+    }
+}
+
+void Gerätesimulator::Hinausschreiben(const char* daten, qsizetype länge)
+{
+    {
+        std::lock_guard sperre(m_mutex);
+        m_gesendet.append(daten, länge);
+    }
     qsizetype geschrieben = 0;
-    while (geschrieben < daten.size()) {
-        const auto n = ::write(m_master, daten.constData() + geschrieben,
-                               static_cast<size_t>(daten.size() - geschrieben));
+    while (geschrieben < länge) {
+        const auto n =
+            ::write(m_master, daten + geschrieben, static_cast<size_t>(länge - geschrieben));
         if (n > 0) {
             geschrieben += n;
             continue;

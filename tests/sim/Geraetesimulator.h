@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 // A device on the master side of a pseudo-terminal, run by a thread of its own: every chunk
 // of bytes that arrives is recorded and handed to antworten, whose reply goes back to the
-// program. Tests can make the device slow, garble its replies or keep it silent.
+// program. Tests can make the device slow, garble its replies or keep it silent, cut its line
+// after some bytes, hang up, and pace the line at a baud rate.
 //
 // Starten begins the thread; Anhalten ends it and returns promptly, even in the middle of a
 // delay or of a reply the program does not read. A subclass calls Anhalten in its own
@@ -35,34 +38,71 @@ public:
     // Milliseconds the device waits before each reply.
     void VerzögerungSetzen(int millisekunden) { m_verzögerung = millisekunden; }
 
+    // After `bytes` more bytes sent the line carries nothing more from the device (a reply that
+    // stops in the middle, a cut cable); what the program sends is still received. -1: never.
+    void AbschneidenNach(int bytes) { m_abschneiden = bytes; }
+
+    // Paces the line both ways: every byte sent or taken in occupies `bitsJeByte` / `baud`
+    // seconds of the wire, as on a real line (a pseudo-terminal applies no baud). 0: no pace.
+    void TaktSetzen(int baud, int bitsJeByte);
+
+    // The device end goes away: the program's reads and writes fail from now on; the
+    // simulator hears and says nothing more.
+    void Auflegen();
+
     // Sends bytes the program did not ask for (from the test's thread).
     void Senden(const QByteArray& daten);
 
     // Everything received so far, in order.
     QByteArray Empfangen() const;
+    // Everything sent so far, in order (as it went on the wire, cut and garbled).
+    QByteArray Gesendet() const;
     // Waits until at least `anzahl` bytes have been received; false when that takes longer
     // than the bound (a safeguard against a hanging test, not a measurement).
     bool AufEmpfangWarten(int anzahl, int höchstensMillisekunden = 10000) const;
 
 protected:
+    // Bytes to send after a delay of their own (milliseconds, besides VerzögerungSetzen).
+    struct Sendung
+    {
+        int verzögerung = 0;
+        QByteArray daten;
+    };
+
     // The device's reply to bytes just received (a chunk as the line delivered it: a
     // subclass that reads frames keeps its own buffer). Runs on the simulator's thread.
     virtual QByteArray antworten(const QByteArray& empfangen) = 0;
+    // The replies to bytes just received, each after its delay; the default is antworten's
+    // reply at once. Runs on the simulator's thread.
+    virtual QList<Sendung> reagieren(const QByteArray& empfangen);
+    // Runs every ZeitgeberSetzen interval on the simulator's thread; its sendings go out then.
+    virtual QList<Sendung> zeitgeber() { return {}; }
+    // Calls zeitgeber every `millisekunden` from now on; 0 stops it.
+    void ZeitgeberSetzen(int millisekunden) { m_zeitgeber = millisekunden; }
     // A garbled reply; the default inverts every bit.
     virtual QByteArray verstümmeln(const QByteArray& antwort);
 
 private:
     void Lauf();
     bool Warten(int millisekunden) const;
+    bool WartenBis(std::chrono::steady_clock::time_point zeitpunkt) const;
+    bool Ausführen(const QList<Sendung>& sendungen);
     void Schreiben(const QByteArray& daten);
+    void Hinausschreiben(const char* daten, qsizetype länge);
 
     int m_master;
     int m_wecker[2] = {-1, -1}; // self-pipe: readable once Anhalten was called
     std::thread m_thread;
     std::atomic<Verhalten> m_verhalten{Verhalten::Antworten};
     std::atomic<int> m_verzögerung{0};
+    std::atomic<int> m_abschneiden{-1};
+    std::atomic<int> m_zeitgeber{0};
+    std::atomic<qint64> m_byteNs{0}; // wire time of one byte; 0: no pace
+    std::chrono::steady_clock::time_point m_eingangFrei{};
+    std::chrono::steady_clock::time_point m_ausgangFrei{};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_neuEmpfangen;
     QByteArray m_empfangen;
+    QByteArray m_gesendet;
     std::mutex m_schreibMutex;
 };

@@ -28,6 +28,20 @@ public:
     QString AktuelleZeile() const override { return zeile; }
     QString StatusText() const override { return statustext; }
     void StatusTextSetzen(const QString& text) override;
+    bool Freigegeben() const override { return freigegeben; }
+    void FreigegebenSetzen(bool wert) override
+    {
+        freigegeben = wert;
+        freigaben.append(wert);
+    }
+    void LaufbalkeTextSetzen(const QString& text) override { balkentexte.append(text); }
+    void LaufbalkeFüllartSetzen(int art) override { füllart = art; }
+    void LaufbalkeProzentanzeigeSetzen(bool zeigen) override
+    {
+        prozentanzeige = zeigen;
+        prozentanzeigen.append(zeigen);
+    }
+    void LaufbalkeProzentSetzen(int prozent) override { prozente.append(prozent); }
 
     QString tag;
     // The key of the main list's current row that the dialogs read.
@@ -45,6 +59,15 @@ public:
     QStringList lauftexte;
     // How often the main list was reloaded.
     int listenLadungen = 0;
+    // The enabled state, and every state set, in order.
+    bool freigegeben = true;
+    QList<bool> freigaben;
+    // The progress panel: every caption, fill, percentage display and percentage set.
+    QStringList balkentexte;
+    int füllart = 1;
+    bool prozentanzeige = false;
+    QList<bool> prozentanzeigen;
+    QList<int> prozente;
 
 private:
     Hauptfenster* m_vorher;

@@ -38,6 +38,13 @@ inline const QString ClubAbsPfad = QStringLiteral("ClubAbsPfad");
 // The club-striking program's file name.
 inline const QString Clubprogramm = QStringLiteral("PLOVAClubabschlag.exe");
 
+// Keys that no dialog writes: the control unit link's settings text ("9600,O,8,1" form, read
+// as text), and the two waits of the direct-mode connection in milliseconds (read as numbers;
+// the connection writes its defaults back for 0).
+inline const QString ESAComSet = QStringLiteral("ESAComSet");
+inline const QString Direkttmr = QStringLiteral("direkttmr");
+inline const QString Direkttmr2 = QStringLiteral("direkttmr2");
+
 // The thirteen values.
 struct Werte
 {

@@ -4,6 +4,7 @@
 #include "Portzuordnung.h"
 
 #include <QFile>
+#include <QThread>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -116,7 +117,18 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     m_port.setDataBits(m_parameter.datenbits);
     m_port.setStopBits(m_parameter.stoppbits);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    // A program that closes a port drops its lock file only after the device: in that moment
+    // the device may be reused (a pseudo-terminal's number) while the old lock still stands.
+    // A few short retries outlast it; a port that another program holds stays refused.
+    bool offenGelungen = m_port.open(QIODevice::ReadWrite);
+    for (int versuch = 0;
+         !offenGelungen && m_port.error() == QSerialPort::PermissionError && versuch < 5;
+         ++versuch) {
+        m_port.clearError();
+        QThread::msleep(20);
+        offenGelungen = m_port.open(QIODevice::ReadWrite);
+    }
+    if (!offenGelungen) {
         auto fehler = m_port.error();
         m_port.clearError();
         if (!istTerminal(pfad))
@@ -137,6 +149,8 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     // Devices may draw power from DTR, which the old control raised on opening. A
     // pseudo-terminal has no modem lines and refuses the call: that is no error.
     m_port.setDataTerminalReady(true);
+    // A real port takes nothing in while it is closed; a pseudo-terminal keeps it.
+    m_port.clear(QSerialPort::Input);
     m_port.clearError();
 }
 
@@ -157,6 +171,15 @@ QByteArray SerielleSchnittstelle::Input()
 {
     Hereinholen();
     return m_inputLen == 0 ? m_port.readAll() : m_port.read(m_inputLen);
+}
+
+void SerielleSchnittstelle::EingabeAbwarten(int millisekunden)
+{
+    if (!PortOpen())
+        throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    if (m_port.bytesAvailable() == 0)
+        m_port.waitForReadyRead(millisekunden);
+    Hereinholen();
 }
 
 void SerielleSchnittstelle::Output(const QByteArray& daten)

@@ -38,7 +38,8 @@ public:
 
     // Open state. Opening throws 8005 (open already, or in use by another program), 8006 (no
     // serial port at the path), 8015 (settings refused) or 8010 (any other failure); the port
-    // then stays closed. Closing never throws, and closing a closed port does nothing.
+    // then stays closed. What reached the line while no program held the port is not kept, as
+    // with a real port. Closing never throws, and closing a closed port does nothing.
     bool PortOpen() const { return m_port.isOpen(); }
     void PortOpenSetzen(bool offen);
 
@@ -52,6 +53,12 @@ public:
     // Takes up to InputLen received bytes (all with 0) out of the input buffer; empty when
     // nothing waits. Throws 8018 on a closed port, 57 when reading from the device fails.
     QByteArray Input();
+
+    // Waits at most `millisekunden` for input when none waits, without serving events; returns
+    // at once when bytes wait or as soon as some arrive. The polling loops of the device links
+    // wait through it, so that a pass that brings nothing new means a gap on the line. Throws
+    // 8018 on a closed port, 57 when reading from the device fails.
+    void EingabeAbwarten(int millisekunden);
 
     // Sends the bytes. Throws 8018 on a closed port, 57 when the device takes no output.
     void Output(const QByteArray& daten);

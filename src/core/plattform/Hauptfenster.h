@@ -27,6 +27,18 @@ public:
     // The status line's caption.
     virtual QString StatusText() const = 0;
     virtual void StatusTextSetzen(const QString& text) = 0;
+    // Whether the window takes input: a device command disables it while it waits for a reply.
+    virtual bool Freigegeben() const = 0;
+    virtual void FreigegebenSetzen(bool freigegeben) = 0;
+
+    // The progress panel beside the status line, as the device links drive it: its caption
+    // (shown while the percentage is not), its fill (0 no bar, 1 a bar filling from the left),
+    // whether it shows its percentage instead of the caption, and the percentage (0 to 100).
+    // Lauf drives the same panel.
+    virtual void LaufbalkeTextSetzen(const QString& text) = 0;
+    virtual void LaufbalkeFüllartSetzen(int füllart) = 0;
+    virtual void LaufbalkeProzentanzeigeSetzen(bool zeigen) = 0;
+    virtual void LaufbalkeProzentSetzen(int prozent) = 0;
 };
 
 // The registered main window, or null.

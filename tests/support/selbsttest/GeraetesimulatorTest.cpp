@@ -1,3 +1,4 @@
+#include "Bediengeraetsimulator.h"
 #include "Echosimulator.h"
 #include "Portzuordnung.h"
 #include "PseudoComPorts.h"
@@ -182,6 +183,47 @@ TEST_F(Gerätesimulatoren, unasked_bytes_reach_the_program_and_a_stopped_device_
 
     EXPECT_EQ(programm.Lesen(1), QByteArray("z"));
     EXPECT_EQ(gerät.Empfangen(), QByteArray("z"));
+}
+
+TEST_F(Gerätesimulatoren, a_cut_line_carries_the_given_bytes_and_nothing_after)
+{
+    Echosimulator gerät(leitung.Master());
+    gerät.AbschneidenNach(3);
+    gerät.Starten();
+
+    programm.Schreiben("abcde");
+    ASSERT_TRUE(gerät.AufEmpfangWarten(5));
+    programm.Schreiben("f");
+    ASSERT_TRUE(gerät.AufEmpfangWarten(6));
+
+    EXPECT_EQ(programm.Lesen(4, 100), QByteArray("abc"));
+    EXPECT_EQ(gerät.Gesendet(), QByteArray("abc"));
+}
+
+TEST_F(Gerätesimulatoren, a_hang_up_fails_the_programs_reads)
+{
+    const int fd = ::open(QFile::encodeName(leitung.Pfad()).constData(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    Echosimulator gerät(leitung.Master());
+    gerät.Starten();
+    gerät.Auflegen();
+
+    char byte;
+    EXPECT_LE(::read(fd, &byte, 1), 0); // at once: no device end any more
+    ::close(fd);
+}
+
+// A terminal's prompt on an idle control unit is not answered; the connect after it is.
+TEST_F(Gerätesimulatoren, the_control_unit_ignores_foreign_bytes_when_idle)
+{
+    Bediengerätsimulator gerät(leitung.Master());
+    gerät.Starten();
+
+    programm.Schreiben(">3\r");
+    ASSERT_TRUE(gerät.AufEmpfangWarten(3));
+    programm.Schreiben("\xF7");
+
+    EXPECT_EQ(programm.Lesen(20), QByteArray("018.05.202407:30:05\x04"));
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+// Reading a control unit's flight records (0xFD, 100 records) and its assignment table (0xF3,
+// 250 entries) through the link against the simulator on a pseudo-terminal, paced at 9600
+// baud with odd parity: 11 bits a byte (start, 8 data, parity, stop). The time of one command
+// (connect and unlock included) is set against the wire time of every byte that went either
+// way. Target: at most 1.1.
+
+#include "Bediengeraetsimulator.h"
+#include "Benchhilfe.h"
+#include "Globale.h"
+#include "Plovabefehle.h"
+#include "Plovaverbindung.h"
+#include "Programmschnittstelle.h"
+#include "PseudoComPorts.h"
+#include "SerielleSchnittstelle.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int Baud = 9600;
+constexpr int BitsJeByte = 11;
+
+struct Umgebung
+{
+    Umgebung()
+    {
+        ProgrammIni.File(ordner.filePath(QStringLiteral("Brevolux.ini")));
+        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
+                                QStringLiteral("1"));
+        CommSetzen(&comm);
+        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
+        Bediengerätsimulator::Daten daten;
+        for (int i = 0; i < 100; ++i)
+            daten.flugdaten.append(QByteArray::number(0x10000000 + i, 16).toUpper() +
+                                   QByteArray(60, '0') + '!');
+        for (int i = 0; i < 250; ++i)
+            daten.zuordnungstabelle.append(QByteArray::number(0x20000000 + i, 16).toUpper() +
+                                           QByteArray("D0123981234w"));
+        gerät->DatenSetzen(daten);
+        gerät->TaktSetzen(Baud, BitsJeByte);
+        gerät->Starten();
+        if (!verbindung.PlovaPortOeffnen())
+            std::fprintf(stderr, "the port did not open\n");
+    }
+    ~Umgebung()
+    {
+        gerät.reset();
+        CommSetzen(nullptr);
+    }
+
+    qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
+
+    QTemporaryDir ordner;
+    PseudoComPorts ports;
+    SerielleSchnittstelle comm;
+    Plovaverbindung verbindung;
+    std::unique_ptr<Bediengerätsimulator> gerät;
+};
+
+Umgebung* umgebung = nullptr;
+// Wire seconds of one command, by benchmark name.
+QMap<QString, double> leitungszeiten;
+
+void Lesen(benchmark::State& state, const char* name, quint8 befehl, qsizetype erwartet)
+{
+    for (auto _ : state) {
+        const qsizetype vorher = umgebung->Leitungsbytes();
+        const QByteArray antwort = umgebung->verbindung.PlovaBefehl(befehl);
+        if (antwort.size() != erwartet) {
+            state.SkipWithError("incomplete reply");
+            return;
+        }
+        const qsizetype bytes = umgebung->Leitungsbytes() - vorher;
+        leitungszeiten[QString::fromLatin1(name)] = double(bytes) * BitsJeByte / Baud;
+        state.counters["Leitungsbytes"] = double(bytes);
+    }
+}
+
+void BM_Flugdaten(benchmark::State& state)
+{
+    Lesen(state, "BM_Flugdaten", Plova::BefehlFlugdaten, 1 + 100 * 70 - 1 + 1);
+}
+BENCHMARK(BM_Flugdaten)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_Zuordnungstabelle(benchmark::State& state)
+{
+    Lesen(state, "BM_Zuordnungstabelle", Plova::BefehlZuordnungstabelle, 1 + 250 * 21 - 1 + 1);
+}
+BENCHMARK(BM_Zuordnungstabelle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void Ausgeben(const Benchhilfe::Medianbericht& bericht, const char* was, const char* name)
+{
+    const auto zeit = bericht.Zeit(name);
+    const double leitung = leitungszeiten.value(QString::fromLatin1(name));
+    if (!zeit || leitung <= 0)
+        return;
+    const double sekunden = *zeit / 1000.0; // the benchmarks report milliseconds
+    std::printf("%s: %.3fx the wire time, %.0f bytes/s\n", was, sekunden / leitung,
+                leitung * Baud / BitsJeByte / sekunden);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Benchhilfe::QtHinweiseFiltern();
+    QCoreApplication anwendung(argc, argv);
+    Benchhilfe::Argumente argumente(argc, argv, 3);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    Umgebung bereit;
+    umgebung = &bereit;
+
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    std::printf("\nControl unit at %d baud, %d bits a byte (medians):\n", Baud, BitsJeByte);
+    Ausgeben(bericht, "flight records, 100", "BM_Flugdaten");
+    Ausgeben(bericht, "assignment table, 250 entries", "BM_Zuordnungstabelle");
+    umgebung = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

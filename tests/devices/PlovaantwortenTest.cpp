@@ -1,0 +1,327 @@
+#include "Plovaantworten.h"
+#include "ERingLesen.h"
+#include "Globale.h"
+#include "MsgBox.h"
+#include "Plovabefehle.h"
+#include "Plovatestumgebung.h"
+
+namespace {
+
+using namespace Plova;
+using namespace Plovaantworten;
+
+QByteArray Antwort(const QByteArray& daten)
+{
+    return '0' + daten + EOT;
+}
+
+// ---- records -----------------------------------------------------------------------------
+
+TEST(Plovaantworten, the_version_rules_as_a_table)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray antwort;
+        bool erkannt, uhr, mitUhrenzeiten;
+        const char* versionsnummer;
+        const char* transponder;
+        bool zweiteAbfrage;
+    } fälle[] = {
+        {"current unit", Antwort("V5.04 BG-2009 00A1B2C3"), true, false, true, "5.04", "00A1B2C3",
+         false},
+        {"5.03 is known but has no clock", Antwort("V5.03 BG-2007 "), true, false, false, "5.03",
+         "", false},
+        // No "V5.0": unknown, though its version number reads.
+        {"5.1 followed by a blank", Antwort("V5.1  BG-2011 00A1B2C3"), false, false, false, "5.1 ",
+         "", true},
+        {"version 4", Antwort("V4.05 BG-2003 "), true, false, false, "", "", false},
+        {"clock", Antwort("BRD 1.5 CLOCK 00C0FFEE"), true, true, true, "1.5", "00C0FFEE", false},
+        {"unknown text", Antwort("X9.99         "), false, false, false, "", "", true},
+        {"lower case is unknown", Antwort("v5.04 brd     "), false, false, false, "", "", true},
+        {"refused", "Fehler", false, false, false, "", "", true},
+        {"time-out without version text", "TimeOut", false, false, false, "", "", true},
+        {"time-out is no reply at all: connect failed", "", false, false, false, "", "", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Versionsantwort version = VersionsantwortLesen(fall.antwort);
+        EXPECT_EQ(version.erkannt, fall.erkannt);
+        EXPECT_EQ(version.uhr, fall.uhr);
+        EXPECT_EQ(version.mitUhrenzeiten, fall.mitUhrenzeiten);
+        EXPECT_EQ(version.versionsnummer, QString::fromLatin1(fall.versionsnummer));
+        EXPECT_EQ(version.transponder, QByteArray(fall.transponder));
+        EXPECT_EQ(version.versionstext, fall.antwort.mid(1, 14));
+        EXPECT_EQ(ZweiteAbfrageNötig(fall.antwort), fall.zweiteAbfrage);
+    }
+}
+
+TEST(Plovaantworten, the_minimum_version_compares_numbers_whatever_the_locale)
+{
+    Eingriffsschutz schutz;
+    QTemporaryDir ordner;
+    VersionenIni.File(ordner.filePath(QStringLiteral("Versionen.ini")));
+    VersionenIni.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("BG"),
+                             QStringLiteral("5.04"));
+    VersionenIni.StringValue(QStringLiteral("Handgeraete"), QStringLiteral("ZV"),
+                             QStringLiteral("1.5"));
+    const struct
+    {
+        const char* antwort;
+        bool ausreichend;
+    } fälle[] = {
+        {"V5.04 BG-2009 00A1B2C3", true},
+        {"V5.03 BG-2007 ", false},
+        // Read as 51 with a German locale's conversion, and refused; read as 5.1 here.
+        {"V5.1  BG-2011 ", true},
+        {"V5.10 BG-2011 ", true},
+        {"V4.05 BG-2003 ", false},
+        {"BRD 1.5 CLOCK 00C0FFEE", true},
+        {"BRD 1.4 CLOCK 00C0FFEE", false},
+        {"BRD 1.6 CLOCK 00C0FFEE", true},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.antwort);
+        EXPECT_EQ(VersionAusreichend(VersionsantwortLesen(Antwort(fall.antwort))),
+                  fall.ausreichend);
+    }
+}
+
+TEST(Plovaantworten, fancier_number_serial_number_and_connect_reply)
+{
+    const auto nummer = ZuechternummerLesen(Antwort("04120512003"));
+    ASSERT_TRUE(nummer);
+    EXPECT_FALSE(nummer->leer);
+    EXPECT_EQ(nummer->kv(), "0412");
+    EXPECT_EQ(nummer->rv(), "05");
+    EXPECT_EQ(nummer->verein(), "12");
+    EXPECT_EQ(nummer->znr(), "003");
+
+    // Eleven NULs: an empty unit, not fancier 0.
+    const auto leer = ZuechternummerLesen(Antwort(QByteArray(11, '\0')));
+    ASSERT_TRUE(leer);
+    EXPECT_TRUE(leer->leer);
+    EXPECT_FALSE(ZuechternummerLesen(Antwort("0412051200")));
+    EXPECT_FALSE(ZuechternummerLesen("Fehler"));
+    EXPECT_FALSE(ZuechternummerLesen("TimeOut"));
+
+    EXPECT_EQ(SeriennummerLesen(Antwort("0000012345")), QByteArray("0000012345"));
+    EXPECT_EQ(SeriennummerLesen(Antwort("")), QByteArray(""));
+    EXPECT_EQ(SeriennummerLesen(QByteArray("012") + EOT + "34" + EOT), QByteArray("12"));
+    EXPECT_FALSE(SeriennummerLesen("TimeOut"));
+
+    const Verbindungsantwort verbunden = VerbindungsantwortLesen("18.05.202407:30:05");
+    EXPECT_EQ(verbunden.datum, "18.05.2024");
+    EXPECT_EQ(verbunden.uhrzeit, "07:30:05");
+}
+
+TEST(Plovaantworten, clock_records_know_both_forms_of_no_check_strike)
+{
+    const QByteArray gestellt = "01052024063000";
+    const struct
+    {
+        const char* name;
+        QByteArray kontrolle;
+        QByteArray kontrollschlag;
+        bool ohne;
+    } fälle[] = {
+        {"check strike set", "18052024073000", "18052024073005", false},
+        {"day and month 00 of 2000", "00002000000000", "00002000000000", true},
+        {"zeros from the check's month on", "07000000000000", "00000000000000", true},
+        {"a zero check but a strike", "00002000000000", "18052024073005", false},
+        {"one digit short of all zeros", "07000000000000", "00000000000001", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const auto zeiten =
+            UhrenzeitenLesen(Antwort(gestellt + fall.kontrolle + fall.kontrollschlag));
+        ASSERT_TRUE(zeiten);
+        EXPECT_EQ(zeiten->gestellt, gestellt);
+        EXPECT_EQ(zeiten->kontrolle, fall.kontrolle);
+        EXPECT_EQ(zeiten->kontrollschlag, fall.kontrollschlag);
+        EXPECT_EQ(zeiten->ohneKontrollschlag, fall.ohne);
+    }
+    EXPECT_FALSE(UhrenzeitenLesen(Antwort(QByteArray(41, '0'))));
+    EXPECT_FALSE(UhrenzeitenLesen("Fehler"));
+}
+
+TEST(Plovaantworten, flight_records_split_at_TAB_with_damaged_pieces)
+{
+    const QByteArray eins = QByteArray("1A2B3C4D") + "073105" + "18" + "ABCDEFGHIJKLMNOPQRSTUVWX" +
+                            "1234" + QByteArray(14, '-') + "0011111111" + "!";
+    ASSERT_EQ(eins.size(), 69);
+    const QByteArray beschädigt = eins.left(40);
+    const struct
+    {
+        const char* name;
+        QByteArray antwort;
+        QList<bool> ganz; // per piece
+    } fälle[] = {
+        {"none", Antwort(""), {}},
+        {"one, no TAB", Antwort(eins), {true}},
+        {"three", Antwort(eins + TAB + eins + TAB + eins), {true, true, true}},
+        {"a damaged piece", Antwort(eins + TAB + beschädigt + TAB + eins), {true, false, true}},
+        {"a TAB at the end", Antwort(eins + TAB), {true, false}},
+        {"refused", "Fehler", {}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const auto stücke = FlugdatenLesen(fall.antwort);
+        QList<bool> ganz;
+        for (const auto& stück : stücke)
+            ganz.append(stück.satz.has_value());
+        EXPECT_EQ(ganz, fall.ganz);
+    }
+    const auto stücke = FlugdatenLesen(Antwort(eins));
+    ASSERT_EQ(stücke.size(), 1);
+    const Flugdatensatz& s = *stücke[0].satz;
+    EXPECT_EQ(s.ring, "1A2B3C4D");
+    EXPECT_EQ(s.uhrzeit, "073105");
+    EXPECT_EQ(s.tag, "18");
+    EXPECT_EQ(s.einsatz, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_EQ(s.ortsID, "1234");
+    EXPECT_EQ(s.benennung, "0011111111");
+    EXPECT_EQ(s.status, '!');
+    EXPECT_EQ(s.Wettdaten(), "0011111111ABCDEFGHIJKLMNOPQRSTUVWX");
+}
+
+// ---- the version query and the ring query against the unit -------------------------------
+
+using Plovaabfragen = Plovatestumgebung;
+
+TEST_P(Plovaabfragen, the_version_is_asked_again_with_C0_after_a_refusal_or_an_unknown_reply)
+{
+    using Modell = Bediengerätsimulator::Modell;
+    const char s = GetParam().statuszeichen;
+    const struct
+    {
+        const char* name;
+        std::function<void(Daten&)> daten;
+        QList<Störung> störungen;
+        QByteArray ergebnis;
+        int befehle; // version queries sent
+    } fälle[] = {
+        {"current",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Aktuell); },
+         {},
+         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT,
+         1},
+        {"version 4",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Version4); },
+         {},
+         s + QByteArray("V4.05 BG-2003 ") + EOT,
+         1},
+        {"clock",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Uhr); },
+         {},
+         s + QByteArray("BRD 1.5 CLOCK 00C0FFEE") + EOT,
+         1},
+        {"refuses both",
+         [](Daten& d) { Bediengerätsimulator::ModellSetzen(d, Modell::Verweigert); },
+         {},
+         "Fehler",
+         2},
+        {"unknown, then known",
+         [](Daten& d) {
+             d.version = QByteArray("X9.99         ");
+             d.version2 = QByteArray("V5.03 BG-2007 ");
+         },
+         {},
+         s + QByteArray("V5.03 BG-2007 ") + EOT,
+         2},
+        {"time-out, then known",
+         [](Daten&) {},
+         {{Art::Verstümmeln, Schritt::Befehl, -1, 0, BefehlVersion}},
+         s + QByteArray("V5.04 BG-2009 00A1B2C3") + EOT,
+         2},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Gerät({}, fall.daten);
+        for (const Störung& störung : fall.störungen)
+            gerät->StörungHinzufügen(störung);
+        Öffnen();
+
+        EXPECT_EQ(VersionAbfragen(verbindung), fall.ergebnis);
+
+        const QByteArray empfangen = Empfangen(23 * fall.befehle);
+        EXPECT_EQ(empfangen.at(22), Byte(BefehlVersion));
+        if (fall.befehle == 2) {
+            EXPECT_EQ(empfangen.at(45), Byte(BefehlVersion2));
+        }
+    }
+}
+
+TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_and_closes_the_port)
+{
+    const QString keinRing =
+        QStringLiteral("Im Bediengerät ist keine Ringnummer vorhanden!\n"
+                       "Vergewissern Sie sich, daß der Ring von der Antenne gelesen wurde!");
+    const QString zeit =
+        QStringLiteral("Zeitüberschreitung beim Lesen der elektronischen Ringnummer!\n"
+                       "Prüfen Sie die Kommunikation zum Bediengerät.");
+    const struct
+    {
+        const char* name;
+        bool zuordnen;
+        QByteArray ering;
+        QList<Störung> störungen;
+        QByteArray ergebnis;
+        QString meldung;
+    } fälle[] = {
+        {"a ring", true, "1A2B3C4D", {}, "1A2B3C4D", {}},
+        {"a ring in two pieces",
+         true,
+         "1A2B3C4D",
+         {{Art::Verzögerung, Schritt::ERing, 4, 20}},
+         "1A2B3C4D",
+         {}},
+        {"no ring", true, {}, {}, {}, keinRing},
+        {"nine characters ending in ACK", true, QByteArray("1A2B3C4") + ACK, {}, {}, keinRing},
+        {"not in ZUORDNEN",
+         false,
+         "1A2B3C4D",
+         {},
+         {},
+         QStringLiteral("Beim Lesen der elektronischen Ringnummer ist ein Fehler aufgetreten!\n"
+                        "Vergewissern Sie sich, daß das Bediengerät auf <ZUORDNEN> steht.")},
+        {"silence", true, "1A2B3C4D", {{Art::Schweigen, Schritt::ERing}}, {}, zeit},
+        {"more than nine characters", true, "1A2B3C4D5", {}, {}, zeit},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Gerät({}, [&](Daten& d) {
+            d.zuordnen = fall.zuordnen;
+            d.ering = fall.ering;
+        });
+        for (const Störung& störung : fall.störungen)
+            gerät->StörungHinzufügen(störung);
+        dialoge->meldungen.clear();
+
+        EXPECT_EQ(ERingLesen(verbindung), fall.ergebnis);
+
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung.isEmpty() ? QStringList{} : QStringList{fall.meldung});
+        if (!dialoge->meldungen.isEmpty()) {
+            EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+        }
+        EXPECT_FALSE(comm.PortOpen());
+        // The byte alone and unscrambled, without connect and unlock.
+        EXPECT_EQ(Empfangen(1), QByteArray("\xFE"));
+    }
+
+    // A port that does not open: its message, nothing more.
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
+                            QStringLiteral("9"));
+    dialoge->meldungen.clear();
+    EXPECT_EQ(ERingLesen(verbindung), QByteArray());
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen[0].text.contains(QStringLiteral("Fehler 8006")));
+    EXPECT_FALSE(comm.PortOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Varianten, Plovaabfragen,
+                         ::testing::ValuesIn(Plovatestumgebung::Varianten),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

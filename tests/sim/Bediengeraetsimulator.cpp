@@ -1,0 +1,396 @@
+#include "Bediengeraetsimulator.h"
+
+#include "Plovabefehle.h"
+
+#include <algorithm>
+
+using namespace Plova;
+
+namespace {
+
+// Fixed lengths of the data frames that have one; the others end with EOT.
+int Rahmenlänge(quint8 befehl)
+{
+    switch (befehl) {
+    case BefehlGeheimzahl:
+        return 6;
+    case BefehlZuechternummerSchreiben:
+        return 11;
+    case BefehlZuechternameSchreiben:
+        return 20;
+    case BefehlSeriennummerSchreiben:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+bool Datenbefehl(quint8 befehl)
+{
+    return Rahmenlänge(befehl) > 0 || befehl == BefehlKoordinatenSchreiben ||
+           befehl == BefehlZuordnungenSenden || befehl == BefehlOrteSchreiben;
+}
+
+QByteArray Invertiert(QByteArray bytes)
+{
+    for (char& byte : bytes)
+        byte = static_cast<char>(~byte);
+    return bytes;
+}
+
+QByteArray Verbunden(const QList<QByteArray>& teile)
+{
+    QByteArray text;
+    for (const QByteArray& teil : teile) {
+        if (!text.isEmpty())
+            text += TAB;
+        text += teil;
+    }
+    return text;
+}
+
+} // namespace
+
+void Bediengerätsimulator::ModellSetzen(Daten& daten, Modell modell)
+{
+    switch (modell) {
+    case Modell::Aktuell:
+        daten.version = QByteArray("V5.04 BG-2009 00A1B2C3");
+        break;
+    case Modell::Version5Alt:
+        daten.version = QByteArray("V5.03 BG-2007 ");
+        break;
+    case Modell::Version4:
+        daten.version = QByteArray("V4.05 BG-2003 ");
+        break;
+    case Modell::Uhr:
+        daten.version = QByteArray("BRD 1.5 CLOCK 00C0FFEE");
+        break;
+    case Modell::Verweigert:
+        daten.version.reset();
+        break;
+    }
+    daten.version2 = daten.version;
+}
+
+void Bediengerätsimulator::DatenSetzen(const Daten& daten)
+{
+    std::lock_guard sperre(m_datenMutex);
+    m_daten = daten;
+}
+
+Bediengerätsimulator::Daten Bediengerätsimulator::DatenLesen() const
+{
+    std::lock_guard sperre(m_datenMutex);
+    return m_daten;
+}
+
+void Bediengerätsimulator::StörungHinzufügen(const Störung& störung)
+{
+    std::lock_guard sperre(m_datenMutex);
+    m_störungen.append(störung);
+}
+
+std::optional<QByteArray> Bediengerätsimulator::Datenrahmen(quint8 befehl) const
+{
+    std::lock_guard sperre(m_datenMutex);
+    if (!m_datenrahmen.contains(befehl))
+        return std::nullopt;
+    return m_datenrahmen.value(befehl);
+}
+
+QStringList Bediengerätsimulator::Protokoll() const
+{
+    std::lock_guard sperre(m_datenMutex);
+    return m_protokoll;
+}
+
+QByteArray Bediengerätsimulator::ErwarteteAntwort(const QByteArray& achtzehn, quint8 zeichenversatz)
+{
+    QByteArray antwort;
+    for (int bit = 0; bit < 4; ++bit) {
+        quint32 wort = 0;
+        for (int i = 17; i >= 0; --i) {
+            const int wert = i < achtzehn.size() ? quint8(achtzehn[i]) - zeichenversatz : 0;
+            wort = (wort << 1) | quint32((wert >> bit) & 1);
+        }
+        antwort += QByteArray::number(wort, 16).toUpper().rightJustified(5, '0');
+    }
+    return antwort;
+}
+
+void Bediengerätsimulator::Einstecken()
+{
+    bool rufen = false;
+    {
+        std::lock_guard sperre(m_datenMutex);
+        m_zustand = Zustand::Eingesteckt;
+        m_gesammelt.clear();
+        m_daten.verbindungsbyte = 0;
+        rufen = !Stumm(Schritt::Ruf, -1, -1);
+        ZeitgeberSetzen(m_daten.rufWiederholen ? m_daten.rufabstandMs : 0);
+    }
+    if (rufen)
+        Senden(QByteArray(1, Plova::Byte(Ruf)));
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::zeitgeber()
+{
+    std::lock_guard sperre(m_datenMutex);
+    if (m_zustand != Zustand::Eingesteckt) {
+        ZeitgeberSetzen(0);
+        return {};
+    }
+    if (Stumm(Schritt::Ruf, -1, -1))
+        return {};
+    return {{0, QByteArray(1, Plova::Byte(Ruf))}};
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::reagieren(const QByteArray& empfangen)
+{
+    std::lock_guard sperre(m_datenMutex);
+    QList<Sendung> sendungen;
+    for (const char roh : empfangen)
+        sendungen += Byte(roh);
+    return sendungen;
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
+{
+    const quint8 zeichen = quint8(roh) ^ m_daten.verbindungsbyte;
+    switch (m_zustand) {
+    case Zustand::Eingesteckt:
+        return Wecken(roh);
+    case Zustand::Bestätigung:
+        m_gesammelt += char(zeichen);
+        if (m_gesammelt.size() == Bestaetigungsrahmen.size()) {
+            if (m_gesammelt != Bestaetigungsrahmen)
+                m_protokoll.append(QStringLiteral("Bestätigung falsch: ") +
+                                   QString::fromLatin1(m_gesammelt.toHex()));
+            m_zustand = Zustand::Leerlauf;
+        }
+        return {};
+    case Zustand::Datenrahmen:
+        return Datenbyte(zeichen);
+    default:
+        break;
+    }
+    if (zeichen == BefehlVerbinden)
+        return Verbinden();
+    switch (m_zustand) {
+    case Zustand::Leerlauf:
+        return Leerlauf(roh, zeichen);
+    case Zustand::Verbunden:
+        if (zeichen == BefehlFreischalten) {
+            m_zustand = Zustand::Freischalten;
+            m_gesammelt.clear();
+            return Quittung(Schritt::Freischalten, 0, TAB);
+        }
+        m_zustand = Zustand::Leerlauf;
+        return Antwort(Schritt::Freischalten, QByteArray(1, NAK));
+    case Zustand::Freischalten:
+        return Freischalten(zeichen);
+    case Zustand::Befehl:
+        return Befehl(zeichen);
+    default:
+        return {};
+    }
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Leerlauf(char roh, quint8)
+{
+    // A terminal's prompt or any other stray byte: the unit does not react.
+    if (quint8(roh) != BefehlERing)
+        return {};
+    QByteArray antwort(1, m_daten.eringVorzeichen);
+    if (!m_daten.zuordnen)
+        antwort = QByteArray(1, NAK);
+    else if (m_daten.ering.isEmpty())
+        antwort += ACK;
+    else
+        antwort += m_daten.ering;
+    return Antwort(Schritt::ERing, antwort);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Verbinden()
+{
+    m_zustand = Zustand::Verbunden;
+    QByteArray achtzehn = m_daten.uhr.toString(QStringLiteral("dd.MM.yyyyhh:mm:ss")).toLatin1();
+    const int änderung = m_daten.verbindungsantwortÄnderung;
+    if (änderung < 0)
+        achtzehn.chop(-änderung);
+    else
+        achtzehn += QByteArray(änderung, '9');
+    const QByteArray antwort = m_daten.statuszeichen + achtzehn + EOT;
+    m_verbindung = antwort.mid(1, 18);
+    return Antwort(Schritt::Verbinden, antwort);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Freischalten(quint8 zeichen)
+{
+    m_gesammelt += char(zeichen);
+    const int position = int(m_gesammelt.size());
+    if (position < 20)
+        return Quittung(Schritt::Freischalten, position, TAB);
+    const QByteArray erwartet = ErwarteteAntwort(m_verbindung, m_daten.zeichenversatz);
+    if (m_gesammelt != erwartet) {
+        m_protokoll.append(QStringLiteral("Antwort falsch: ") + QString::fromLatin1(m_gesammelt) +
+                           QStringLiteral(" statt ") + QString::fromLatin1(erwartet));
+        return Quittung(Schritt::Freischalten, position, NAK);
+    }
+    m_zustand = Zustand::Befehl;
+    return Quittung(Schritt::Freischalten, position, TAB);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Befehl(quint8 befehl)
+{
+    m_zustand = Zustand::Leerlauf;
+    if (Datenbefehl(befehl)) {
+        m_zustand = Zustand::Datenrahmen;
+        m_befehl = befehl;
+        m_gesammelt.clear();
+        return Quittung(Schritt::Daten, 0, TAB, befehl);
+    }
+    const auto antwort = [&](const QByteArray& daten) {
+        return Antwort(Schritt::Befehl, m_daten.statuszeichen + daten + EOT, befehl);
+    };
+    switch (befehl) {
+    case BefehlVersion:
+    case BefehlVersion2: {
+        const auto& version = befehl == BefehlVersion ? m_daten.version : m_daten.version2;
+        return version ? antwort(*version) : Antwort(Schritt::Befehl, QByteArray(1, NAK), befehl);
+    }
+    case BefehlZuechternummer:
+        return antwort(m_daten.züchternummer);
+    case BefehlSeriennummer:
+        return antwort(m_daten.seriennummer);
+    case BefehlUhrenzeiten:
+        return antwort(m_daten.uhrenzeiten);
+    case BefehlFlugdaten:
+        return antwort(Verbunden(m_daten.flugdaten));
+    case BefehlZuordnungstabelle:
+        return antwort(Verbunden(m_daten.zuordnungstabelle));
+    default:
+        return Antwort(Schritt::Befehl, QByteArray(1, NAK), befehl);
+    }
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen)
+{
+    m_gesammelt += char(zeichen);
+    const int länge = Rahmenlänge(m_befehl);
+    const bool ende = länge > 0 ? m_gesammelt.size() == länge : zeichen == quint8(EOT);
+    const QList<Sendung> quittung =
+        Quittung(Schritt::Daten, int(m_gesammelt.size()), TAB, m_befehl);
+    // Kept only when the frame came in whole and acknowledged.
+    if (ende && m_zustand == Zustand::Datenrahmen && !m_stumm) {
+        m_datenrahmen.insert(m_befehl, m_gesammelt);
+        m_zustand = Zustand::Leerlauf;
+    }
+    return quittung;
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)
+{
+    m_gesammelt += roh;
+    if (!m_gesammelt.contains(Weckrahmen))
+        return {};
+    ZeitgeberSetzen(0);
+    m_gesammelt.clear();
+    m_daten.verbindungsbyte = m_daten.saat ^ m_daten.verbindungsmaske;
+    QByteArray antwort = QByteArray(1, Plova::Byte(Plova::Antwort)) + char(m_daten.saat);
+    if (m_daten.bestätigungsanfrage)
+        antwort += Plova::Byte(Bestaetigungsanfrage);
+    m_zustand = m_daten.bestätigungsanfrage ? Zustand::Bestätigung : Zustand::Leerlauf;
+    return Antwort(Schritt::Antwort, antwort);
+}
+
+const Bediengerätsimulator::Störung* Bediengerätsimulator::Finden(Schritt schritt, Störungsart art,
+                                                                  int position, int befehl) const
+{
+    for (const Störung& störung : m_störungen)
+        if (störung.schritt == schritt && störung.art == art &&
+            (störung.befehl < 0 || störung.befehl == befehl) &&
+            (störung.position < 0 || störung.position == position))
+            return &störung;
+    return nullptr;
+}
+
+bool Bediengerätsimulator::Stumm(Schritt schritt, int position, int befehl)
+{
+    if (m_stumm)
+        return true;
+    if (Finden(schritt, Störungsart::Auflegen, position, befehl)) {
+        Auflegen();
+        m_stumm = true;
+    }
+    if (Finden(schritt, Störungsart::Schweigen, position, befehl))
+        m_stumm = true;
+    return m_stumm;
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antwort(Schritt schritt, QByteArray antwort,
+                                                              int befehl)
+{
+    if (Stumm(schritt, -1, befehl))
+        return {};
+    QMap<int, int> verzögerungen;
+    for (const Störung& störung : m_störungen) {
+        if (störung.schritt != schritt || (störung.befehl >= 0 && störung.befehl != befehl))
+            continue;
+        const int position = std::max(0, störung.position);
+        switch (störung.art) {
+        case Störungsart::NAK:
+            if (position < antwort.size())
+                antwort[position] = NAK;
+            else
+                antwort += NAK;
+            break;
+        case Störungsart::Verzögerung:
+            verzögerungen[std::min<int>(position, int(antwort.size()))] += störung.wert;
+            break;
+        default:
+            break;
+        }
+    }
+    if (Finden(schritt, Störungsart::Verstümmeln, -1, befehl))
+        antwort = Invertiert(antwort);
+    if (const Störung* schnitt = Finden(schritt, Störungsart::Abschneiden, -1, befehl)) {
+        antwort.truncate(schnitt->wert);
+        m_stumm = true;
+    }
+    if (antwort.contains(NAK))
+        m_zustand = Zustand::Leerlauf;
+    QList<Sendung> sendungen;
+    int von = 0;
+    int pause = 0;
+    for (auto it = verzögerungen.cbegin(); it != verzögerungen.cend(); ++it) {
+        if (it.key() > von) {
+            sendungen.append({pause, antwort.mid(von, it.key() - von)});
+            pause = 0;
+            von = it.key();
+        }
+        pause += it.value();
+    }
+    sendungen.append({pause, antwort.mid(von)});
+    return sendungen;
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Quittung(Schritt schritt, int position,
+                                                               char quittung, int befehl)
+{
+    if (Stumm(schritt, position, befehl))
+        return {};
+    if (Finden(schritt, Störungsart::NAK, position, befehl))
+        quittung = NAK;
+    if (Finden(schritt, Störungsart::Verstümmeln, position, befehl))
+        quittung = char(~quittung);
+    if (Finden(schritt, Störungsart::Abschneiden, position, befehl)) {
+        m_stumm = true;
+        return {};
+    }
+    if (quittung == NAK)
+        m_zustand = Zustand::Leerlauf;
+    const Störung* verzögerung = Finden(schritt, Störungsart::Verzögerung, position, befehl);
+    return {{verzögerung ? verzögerung->wert : 0, QByteArray(1, quittung)}};
+}

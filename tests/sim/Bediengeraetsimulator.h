@@ -1,0 +1,162 @@
+#pragma once
+
+#include "Geraetesimulator.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+
+// The Plova control unit on the master side of a pseudo-terminal, written from the protocol as
+// documented, never from the program's frame code: it shares only the constants (command
+// codes, the handshake offset, the link mask) with the program, through the test, so that a
+// fault in the program's handshake makes it refuse.
+//
+// States: idle; connected after 0xF7 (reply: status character, date "dd.mm.yyyy" and time
+// "hh:nn:ss" of its clock, EOT); unlocking (0xE9 and the 20-character answer, each byte
+// acknowledged by one TAB written alone, the last one by NAK when the answer is wrong);
+// command (a one-byte command answered from its data, a data frame acknowledged byte by byte);
+// back to idle after every command. 0xF7 restarts from any state but the middle of a data
+// frame. An unknown command gets NAK; foreign bytes in idle are ignored. Raw 0xFE in idle asks
+// for the electronic ring of its assignment mode. What it receives is unscrambled with its
+// link byte; the base class logs every byte as received.
+//
+// Plugged in (direct mode): it calls with 0x8D now and every quarter second until it has
+// received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
+// to; its link byte becomes seed XOR mask, and it checks the scrambled confirmation frame
+// (a mismatch goes to its log).
+class Bediengerätsimulator final : public Gerätesimulator
+{
+public:
+    // The steps at which a fault can be set.
+    enum class Schritt {
+        Verbinden,    // the connect reply
+        Freischalten, // the acknowledgements of the unlock frame (position: byte 0 to 20)
+        Befehl,       // the reply to a one-byte command
+        Daten,        // the acknowledgements of a data frame (position: 0 the command byte)
+        ERing,        // the reply to raw 0xFE
+        Ruf,          // the call of direct mode
+        Antwort,      // 0x80, seed and 0x8C of direct mode
+    };
+    enum class Störungsart {
+        NAK,         // NAK in place of that reply byte or acknowledgement
+        Schweigen,   // nothing more from that step on
+        Verzögerung, // `wert` milliseconds before that reply byte or acknowledgement
+        Verstümmeln, // the reply or acknowledgement with every bit inverted
+        Abschneiden, // the reply stops after `wert` bytes, and nothing more follows
+        Auflegen,    // the line hangs up at that step
+    };
+    struct Störung
+    {
+        Störungsart art;
+        Schritt schritt;
+        // The byte: of the frame for acknowledgements, of the reply for replies; -1 every
+        // acknowledgement, the start of a reply.
+        int position = -1;
+        int wert = 0;
+        // Only at this command (Befehl, Daten); -1 any.
+        int befehl = -1;
+    };
+
+    // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock and
+    // a unit that refuses both version queries.
+    enum class Modell { Aktuell, Version5Alt, Version4, Uhr, Verweigert };
+
+    // The unit's data, set by the test before Starten and read back afterwards.
+    struct Daten
+    {
+        char statuszeichen = '0';
+        char eringVorzeichen = 'R';
+        QDateTime uhr = QDateTime(QDate(2024, 5, 18), QTime(7, 30, 5));
+        quint8 zeichenversatz = 48;
+        quint8 verbindungsmaske = 0xA5;
+        // Everything received is unscrambled with it.
+        quint8 verbindungsbyte = 0;
+        // Characters added to (or, negative, taken from the end of) the 18 of the connect reply.
+        int verbindungsantwortÄnderung = 0;
+        // The data of the replies to 0xF5 and 0xC0 (a current unit unless set); nothing: NAK.
+        std::optional<QByteArray> version = QByteArray("V5.04 BG-2009 00A1B2C3");
+        std::optional<QByteArray> version2 = version;
+        // Eleven digits, or eleven NULs for a unit without fancier data.
+        QByteArray züchternummer = QByteArray(11, '\0');
+        QByteArray seriennummer = "0000012345";
+        QByteArray uhrenzeiten = QByteArray(42, '0');
+        // Records of 69 characters, sent separated by TAB.
+        QList<QByteArray> flugdaten;
+        // Entries of 20 characters, sent separated by TAB.
+        QList<QByteArray> zuordnungstabelle;
+        // In assignment mode ("ZUORDNEN"), with the ring it read (empty: none).
+        bool zuordnen = true;
+        QByteArray ering;
+        // Direct mode: the seed it hands over, whether it asks for confirmation, whether it
+        // calls again until woken, and how often.
+        quint8 saat = 0x3C;
+        bool bestätigungsanfrage = true;
+        bool rufWiederholen = true;
+        int rufabstandMs = 250;
+    };
+
+    using Gerätesimulator::Gerätesimulator;
+    ~Bediengerätsimulator() override { Anhalten(); }
+
+    // The version reply data of a preset (`version` and `version2` alike).
+    static void ModellSetzen(Daten& daten, Modell modell);
+
+    void DatenSetzen(const Daten& daten);
+    Daten DatenLesen() const;
+    void StörungHinzufügen(const Störung& störung);
+
+    // Plugged in: the first call now, then again until woken (direct mode).
+    void Einstecken();
+
+    // The data of the last data frame of this command that came in whole (unscrambled,
+    // without the command byte); nothing when none did.
+    std::optional<QByteArray> Datenrahmen(quint8 befehl) const;
+    // What it noticed: a wrong unlock answer, a wrong confirmation frame.
+    QStringList Protokoll() const;
+
+    // The unlock answer it expects to the 18 characters it sent, worked out its own way.
+    static QByteArray ErwarteteAntwort(const QByteArray& achtzehn, quint8 zeichenversatz);
+
+protected:
+    QByteArray antworten(const QByteArray&) override { return {}; }
+    QList<Sendung> reagieren(const QByteArray& empfangen) override;
+    QList<Sendung> zeitgeber() override;
+
+private:
+    enum class Zustand {
+        Leerlauf,
+        Eingesteckt,
+        Bestätigung,
+        Verbunden,
+        Freischalten,
+        Befehl,
+        Datenrahmen
+    };
+
+    QList<Sendung> Byte(char roh);
+    QList<Sendung> Leerlauf(char roh, quint8 zeichen);
+    QList<Sendung> Befehl(quint8 befehl);
+    QList<Sendung> Verbinden();
+    QList<Sendung> Wecken(char roh);
+    QList<Sendung> Freischalten(quint8 zeichen);
+    QList<Sendung> Datenbyte(quint8 zeichen);
+    QList<Sendung> Antwort(Schritt schritt, QByteArray antwort, int befehl = -1);
+    QList<Sendung> Quittung(Schritt schritt, int position, char quittung, int befehl = -1);
+    const Störung* Finden(Schritt schritt, Störungsart art, int position, int befehl) const;
+    bool Stumm(Schritt schritt, int position, int befehl);
+
+    mutable std::mutex m_datenMutex;
+    Daten m_daten;
+    QList<Störung> m_störungen;
+    Zustand m_zustand = Zustand::Leerlauf;
+    bool m_stumm = false;
+    QByteArray m_verbindung; // the 18 characters of the last connect reply
+    QByteArray m_gesammelt;  // of the unlock answer, the data frame, the wake-up or confirmation
+    quint8 m_befehl = 0;
+    QMap<quint8, QByteArray> m_datenrahmen;
+    QStringList m_protokoll;
+};
