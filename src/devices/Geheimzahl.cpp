@@ -1,0 +1,103 @@
+#include "Geheimzahl.h"
+
+#include "Datenbankverbindung.h"
+#include "Datensatzgruppe.h"
+#include "Fehleranzeige.h"
+#include "FuehrendeZahl.h"
+#include "Geraetebefehl.h"
+#include "MsgBox.h"
+#include "Plovaantworten.h"
+#include "Plovabefehle.h"
+#include "Plovaverbindung.h"
+#include "Texthelfer.h"
+#include "frmGeheimzahl.h"
+
+#include <QVariant>
+
+using namespace Plova;
+
+namespace {
+
+const Schrittangaben NummerLesen{
+    QStringLiteral("Züchternummer wird gelesen...  "),
+    QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"),
+    QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!")};
+const Schrittangaben GeheimzahlSenden{
+    QStringLiteral("Geheimzahl wird geschrieben...  "),
+    QStringLiteral("Beim Schreiben einer neuen Geheimzahl ist ein Fehler aufgetreten!"),
+    QStringLiteral("Zeitüberschreitung beim Schreiben einer neuen Geheimzahl!")};
+
+qint64 Zahl(const QByteArray& ziffern)
+{
+    return static_cast<qint64>(FührendeZahl(QString::fromLatin1(ziffern)));
+}
+
+void Übertragen(Datenbankverbindung& db, Plovaverbindung& verbindung)
+{
+    const QByteArray antwort = BefehlImSchritt(verbindung, BefehlZuechternummer, NummerLesen);
+    if (!AntwortMelden(antwort, NummerLesen))
+        return;
+    const auto gespeichert = Plovaantworten::ZuechternummerLesen(antwort);
+    if (!gespeichert) {
+        UnlesbarMelden(NummerLesen);
+        return;
+    }
+    if (gespeichert->leer) {
+        MsgBox(QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!\n"
+                              "Schreiben Sie zuerst Züchterdaten ins Bediengerät und\n"
+                              "wiederholen Sie dann den Vorgang."),
+               vbExclamation);
+        return;
+    }
+    const QByteArray& nummer = gespeichert->nummer;
+    const QVariant name = BesitzerSuchen(db, nummer);
+    if (name.isNull() && !KestrumGesetzt()) {
+        const QString text = QString::fromLatin1(nummer);
+        MsgBox(QStringLiteral("Züchter %1 %2 %3 %4, dem das Bediengerät gehört,\n"
+                              "ist entweder ein Fremdzüchter oder wurde nicht in Stammdaten "
+                              "gefunden!\nVorgang wird abgebrochen!")
+                   .arg(text.mid(1, 3), text.mid(4, 2), text.mid(6, 2), text.mid(8, 3)),
+               vbExclamation);
+        return;
+    }
+
+    frmGeheimzahl::Zeigen(Besitzertext(nummer, name.toString()));
+    // Taken out of the slot at once: the PIN lives on in no other place.
+    const QByteArray geheimzahl = HauptTag().toLatin1();
+    HauptTagSetzen(QString());
+    if (geheimzahl.isEmpty())
+        return;
+    if (DatenImSchritt(verbindung, BefehlGeheimzahl, geheimzahl, GeheimzahlSenden))
+        MsgBox(QStringLiteral("Geheimzahl wurde erfolgreich geändert."), vbInformation);
+}
+
+} // namespace
+
+QString Besitzertext(const QByteArray& nummer, const QString& name)
+{
+    return QStringLiteral("Verein:  %1    Züchter: %2\nName: %3")
+        .arg(QString::fromLatin1(nummer.mid(6, 2)), QString::fromLatin1(nummer.mid(8, 3)), name);
+}
+
+QVariant BesitzerSuchen(Datenbankverbindung& db, const QByteArray& nummer)
+{
+    auto züchter = db.Abfrage(
+        QStringLiteral("SELECT Name FROM Züchter WHERE KV=? AND RV=? AND VNr=? AND ZNr=?"),
+        {Zahl(nummer.left(4)), Zahl(nummer.mid(4, 2)), Zahl(nummer.mid(6, 2)),
+         Zahl(nummer.mid(8, 3))});
+    if (züchter.Ende())
+        return {};
+    return NullZuLeer(züchter.Wert("Name"));
+}
+
+void GeheimzahlSchreiben(Datenbankverbindung& db, Plovaverbindung& verbindung)
+{
+    try {
+        if (!PlovaAnschließen(verbindung))
+            return;
+        const Portschluss schluss(verbindung);
+        Übertragen(db, verbindung);
+    } catch (const Fehler& fehler) {
+        Fehler_anzeigen(fehler);
+    }
+}
