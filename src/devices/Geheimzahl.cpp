@@ -93,9 +93,10 @@ QVariant BesitzerSuchen(Datenbankverbindung& db, const QByteArray& nummer)
 void GeheimzahlSchreiben(Datenbankverbindung& db, Plovaverbindung& verbindung)
 {
     try {
+        // Direct mode leaves the port open even when no unit was connected.
+        const Portschluss schluss(verbindung);
         if (!PlovaAnschließen(verbindung))
             return;
-        const Portschluss schluss(verbindung);
         Übertragen(db, verbindung);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler);

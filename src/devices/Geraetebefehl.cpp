@@ -4,6 +4,7 @@
 #include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
+#include "frmWaitForBG.h"
 
 Geräteschritt::Geräteschritt(const QString& statustext)
 {
@@ -83,6 +84,8 @@ bool DatenImSchritt(Plovaverbindung& verbindung, quint8 befehl, const QByteArray
 
 bool PlovaAnschließen(Plovaverbindung& verbindung)
 {
+    if (Kommunikation::Lesen().direktmodus)
+        return frmWaitForBG::Verbinden(verbindung);
     return verbindung.PlovaPortOeffnen();
 }
 

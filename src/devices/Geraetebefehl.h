@@ -70,7 +70,7 @@ bool DatenImSchritt(Plovaverbindung& verbindung, quint8 befehl, const QByteArray
 
 // Connects the control unit for a command: through the direct-mode connection dialog when
 // `Direktmodus` of section "Kommunikation" is 1, else with PlovaPortOeffnen. False when no
-// unit is connected; the dialog or the link has shown why.
+// unit is connected; the dialog or the link has shown why. The port may be open either way.
 bool PlovaAnschließen(Plovaverbindung& verbindung);
 
 // Closes the link's port when it goes, whatever way the command leaves.

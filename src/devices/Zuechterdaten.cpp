@@ -198,9 +198,10 @@ QString Nummerngruppen(const QByteArray& nummer)
 void ZuechterdatenSchreiben(const Zuechterdaten& daten, Plovaverbindung& verbindung)
 {
     try {
+        // Direct mode leaves the port open even when no unit was connected.
+        const Portschluss schluss(verbindung);
         if (!PlovaAnschließen(verbindung))
             return;
-        const Portschluss schluss(verbindung);
         Übertragen(daten, verbindung);
     } catch (const Fehler& fehler) {
         Fehler_anzeigen(fehler);

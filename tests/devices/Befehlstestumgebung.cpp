@@ -4,8 +4,10 @@
 #include "Globale.h"
 #include "Installation.h"
 #include "Mindestversion.h"
+#include "Plovabefehle.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 
 void Befehlstestumgebung::SetUp()
 {
@@ -36,6 +38,24 @@ QByteArray Befehlstestumgebung::Befehle(std::initializer_list<QByteArray> befehl
     for (const QByteArray& befehl : befehle)
         bytes += Freischaltbytes() + befehl;
     return bytes;
+}
+
+void Befehlstestumgebung::Direktmodus()
+{
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
+                            QStringLiteral("1"));
+    // Called while the dialog waits for the unit and serves events.
+    QTimer::singleShot(100, [this] { gerät->Einstecken(); });
+}
+
+QByteArray Befehlstestumgebung::Direktbytes(const QByteArray& danach) const
+{
+    // Seed 0x5B with the variant's mask, worked out by hand.
+    const quint8 verbindungsbyte = GetParam().verbindungsmaske == 0xA5 ? 0xFE : 0x67;
+    QByteArray verwürfelt = Plova::Bestaetigungsrahmen + danach;
+    for (char& zeichen : verwürfelt)
+        zeichen = char(quint8(zeichen) ^ verbindungsbyte);
+    return Plova::Weckrahmen + verwürfelt;
 }
 
 void Befehlstestumgebung::Aufgeräumt()

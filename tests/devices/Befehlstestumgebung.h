@@ -19,6 +19,12 @@ protected:
     // them), each after its connect and unlock, with link byte 0.
     QByteArray Befehle(std::initializer_list<QByteArray> befehle) const;
 
+    // Direct mode on; the unit plugged in a moment after the connection dialog opened.
+    void Direktmodus();
+    // The bytes as the unit receives them in direct mode: the wake-up frame as it is, then the
+    // confirmation frame and `danach` combined with the link byte of the simulator's seed.
+    QByteArray Direktbytes(const QByteArray& danach) const;
+
     // After a command, whatever its outcome: the port closed, the main window enabled, the
     // status line back, the normal pointer, and no message of the command's own shown under the
     // busy pointer.

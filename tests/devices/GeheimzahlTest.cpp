@@ -108,6 +108,23 @@ TEST_P(Geheimzahlbefehl, the_owner_is_found_by_the_units_number_and_the_pin_writ
     }
 }
 
+TEST_P(Geheimzahlbefehl, in_direct_mode_the_pin_goes_scrambled_after_the_wake_up)
+{
+    Gerät({}, [&](Daten& d) { d.züchternummer = "01234506789"; });
+    Direktmodus();
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmWaitForBG"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmGeheimzahl"), Eingeben(QStringLiteral("975310")));
+
+    Schreiben();
+
+    const QByteArray erwartet = Direktbytes(Mitgeheimzahl("975310"));
+    EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
+    EXPECT_EQ(gerät->DatenLesen().geheimzahl, B("975310"));
+    EXPECT_EQ(dialoge->texte(), QStringList({Erfolg}));
+    Aufgeräumt();
+}
+
 TEST_P(Geheimzahlbefehl, a_unit_without_a_known_owner_is_refused_before_the_dialog)
 {
     const QString leer =

@@ -253,6 +253,33 @@ TEST_P(Zuechterdatenbefehl, writes_the_four_frames_into_an_empty_unit_byte_for_b
     EXPECT_EQ(ZeilenAbbild(*db), zeilenVorher);
 }
 
+TEST_P(Zuechterdatenbefehl, in_direct_mode_the_unit_is_woken_and_the_frames_go_scrambled)
+{
+    Gerät();
+    Direktmodus();
+
+    Schreiben(krause);
+
+    const QByteArray erwartet = Direktbytes(Alles());
+    EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
+    EXPECT_TRUE(gerät->Protokoll().isEmpty());
+    EXPECT_EQ(dialoge->texte(), QStringList({Geschrieben}));
+    EXPECT_EQ(gerät->DatenLesen().koordinaten.toHex(), B("00812345\t05123456\x04").toHex());
+    Aufgeräumt();
+
+    // A unit that does not answer the wake-up: the dialog's message, and the port closed.
+    Gerät({{Art::Schweigen, Schritt::Antwort}});
+    Direktmodus();
+    dialoge->meldungen.clear();
+    Schreiben(krause);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral("Fehler beim Herstellen der Verbindung zum "
+                                          "Bediengerät!\nVersuchen Sie evtl. das Gerät erneut "
+                                          "anzuschließen.")}));
+    EXPECT_EQ(Empfangen(6), Plova::Weckrahmen);
+    Aufgeräumt();
+}
+
 TEST_P(Zuechterdatenbefehl, the_owner_check_asks_only_before_another_fanciers_unit_is_overwritten)
 {
     const QString frage =
