@@ -18,10 +18,6 @@ using namespace Plova;
 
 namespace {
 
-const Schrittangaben NummerLesen{
-    QStringLiteral("Züchternummer wird gelesen...  "),
-    QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"),
-    QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!")};
 const Schrittangaben GeheimzahlSenden{
     QStringLiteral("Geheimzahl wird geschrieben...  "),
     QStringLiteral("Beim Schreiben einer neuen Geheimzahl ist ein Fehler aufgetreten!"),
@@ -34,12 +30,12 @@ qint64 Zahl(const QByteArray& ziffern)
 
 void Übertragen(Datenbankverbindung& db, Plovaverbindung& verbindung)
 {
-    const QByteArray antwort = BefehlImSchritt(verbindung, BefehlZuechternummer, NummerLesen);
-    if (!AntwortMelden(antwort, NummerLesen))
+    const QByteArray antwort = BefehlImSchritt(verbindung, BefehlZuechternummer, Besitzerabfrage);
+    if (!AntwortMelden(antwort, Besitzerabfrage))
         return;
     const auto gespeichert = Plovaantworten::ZuechternummerLesen(antwort);
     if (!gespeichert) {
-        UnlesbarMelden(NummerLesen);
+        SchrittfehlerMelden(Besitzerabfrage);
         return;
     }
     if (gespeichert->leer) {

@@ -44,7 +44,7 @@ bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
 {
     switch (AntwortEinordnen(antwort)) {
     case Antwortart::Fehler:
-        UnlesbarMelden(schritt);
+        SchrittfehlerMelden(schritt);
         return false;
     case Antwortart::Zeitüberschreitung:
         MsgBox(schritt.zeitüberschreitung +
@@ -59,7 +59,7 @@ bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
     return true;
 }
 
-void UnlesbarMelden(const Schrittangaben& schritt)
+void SchrittfehlerMelden(const Schrittangaben& schritt)
 {
     MsgBox(schritt.fehler, vbExclamation);
 }

@@ -41,6 +41,13 @@ struct Schrittangaben
     QString zeitüberschreitung;
 };
 
+// The step that reads the fancier number stored in the unit (0xF9), shared by the commands
+// that check the unit's owner.
+inline const Schrittangaben Besitzerabfrage{
+    QStringLiteral("Züchternummer wird gelesen...  "),
+    QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"),
+    QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!")};
+
 // The replies of PlovaBefehl and PlovaBefehlDaten as the commands judge them.
 enum class Antwortart {
     Fehler,             // "Fehler": the unit refused
@@ -55,9 +62,9 @@ Antwortart AntwortEinordnen(const QByteArray& antwort);
 // Kommunikation zum Bediengerät.", an empty reply nothing. True for success.
 bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt);
 
-// The warning of a step whose reply came but cannot be read (too short for its fields): the
-// step's refusal warning.
-void UnlesbarMelden(const Schrittangaben& schritt);
+// The step's refusal warning, with the exclamation icon: for "Fehler", and for a reply that
+// came but cannot be read (too short for its fields).
+void SchrittfehlerMelden(const Schrittangaben& schritt);
 
 // The one-byte command inside the step's frame; the reply as PlovaBefehl gives it.
 QByteArray BefehlImSchritt(Plovaverbindung& verbindung, quint8 befehl,

@@ -17,10 +17,6 @@ using namespace Plova;
 
 namespace {
 
-const Schrittangaben NummerLesen{
-    QStringLiteral("Züchternummer wird gelesen...  "),
-    QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"),
-    QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!")};
 const Schrittangaben NummerSchreiben{
     QStringLiteral("Züchternummer wird geschrieben...  "),
     QStringLiteral("Beim Schreiben der Züchternummer ist ein Fehler aufgetreten!"),
@@ -88,20 +84,20 @@ bool VersionAktuell(const QByteArray& antwort, Geräteschritt& schritt)
 
 // The first step: the version, then the fancier number stored in the unit; nothing after a
 // refusal or a failure that has been shown.
-std::optional<Plovaantworten::Zuechternummernantwort> UnitLesen(Plovaverbindung& verbindung)
+std::optional<Plovaantworten::Zuechternummernantwort> BediengerätLesen(Plovaverbindung& verbindung)
 {
     QByteArray antwort;
     {
-        Geräteschritt schritt(NummerLesen.status);
+        Geräteschritt schritt(Besitzerabfrage.status);
         if (!VersionAktuell(verbindung.PlovaBefehl(BefehlVersion), schritt))
             return std::nullopt;
         antwort = verbindung.PlovaBefehl(BefehlZuechternummer);
     }
-    if (!AntwortMelden(antwort, NummerLesen))
+    if (!AntwortMelden(antwort, Besitzerabfrage))
         return std::nullopt;
     auto gespeichert = Plovaantworten::ZuechternummerLesen(antwort);
     if (!gespeichert)
-        UnlesbarMelden(NummerLesen);
+        SchrittfehlerMelden(Besitzerabfrage);
     return gespeichert;
 }
 
@@ -119,7 +115,7 @@ bool Überschreiben(const QByteArray& gespeichert, const QByteArray& neu)
 
 void Übertragen(const Zuechterdaten& daten, Plovaverbindung& verbindung)
 {
-    const auto gespeichert = UnitLesen(verbindung);
+    const auto gespeichert = BediengerätLesen(verbindung);
     if (!gespeichert)
         return;
     // The same owner: his number stays, the rest is written again.

@@ -247,8 +247,7 @@ TEST_P(Zuechterdatenbefehl, writes_the_four_frames_into_an_empty_unit_byte_for_b
     EXPECT_EQ(hauptfenster.freigaben, QList<bool>({false, true, false, true, false, true, false,
                                                    true, false, true, false, true}));
     // The data commands move no progress bar.
-    EXPECT_TRUE(hauptfenster.prozentanzeigen.isEmpty() ||
-                !hauptfenster.prozentanzeigen.contains(true));
+    EXPECT_FALSE(hauptfenster.prozentanzeigen.contains(true));
     Aufgeräumt();
     EXPECT_EQ(ZeilenAbbild(*db), zeilenVorher);
 }
