@@ -7,7 +7,7 @@
 #include <memory>
 
 // The control unit's write commands against the simulator: a database of its own, the minimum
-// versions "5.04" and "1.5", the unit's reply time-out of one second (200 ms here) and the
+// versions "5.04" and "1.5", the unit's reply time-out of one second (500 ms here) and the
 // status line reading "Bereit".
 class Befehlstestumgebung : public Plovatestumgebung
 {

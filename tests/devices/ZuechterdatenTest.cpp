@@ -205,6 +205,12 @@ protected:
 
     void Schreiben(qint32 id) { ZüchterdatenInsBediengerät(*db, id, verbindung); }
 
+    // One fault at each step in turn (the two version queries, the owner query, the four data
+    // frames): its message, every step before it on the wire in full and nothing after its
+    // own frame, what earlier steps wrote kept in the unit, everything put back.
+    enum class Fehlerart { NAK, Schweigen, Langsam, Abschneiden };
+    void FehlerJeSchritt(Fehlerart art);
+
     // Krause's frames, as the unit reads them.
     static QByteArray Nummer() { return B("\xED") + "01234506789"; }
     static QByteArray Name() { return B("\xEE") + "Krause, Jan         "; }
@@ -416,7 +422,7 @@ TEST_P(Zuechterdatenbefehl, the_version_check_refuses_an_out_of_date_unit_or_clo
     }
 }
 
-TEST_P(Zuechterdatenbefehl, every_steps_fault_ends_in_its_message_and_nothing_is_sent_after_it)
+void Zuechterdatentest::FehlerJeSchritt(Fehlerart art)
 {
     struct Schrittfall
     {
@@ -477,62 +483,78 @@ TEST_P(Zuechterdatenbefehl, every_steps_fault_ends_in_its_message_and_nothing_is
     };
     const QList<QByteArray> folge = {B("\xF5"), B("\xF9"), Nummer(),     Name(),
                                      Serie(),   B("\xF5"), Koordinaten()};
-    enum class Art2 { NAK, Schweigen, Langsam, Abschneiden };
     int index = 0;
     for (const Schrittfall& schritt : schritte) {
         const int befehl = quint8(schritt.rahmen[0]);
-        for (const Art2 art : {Art2::NAK, Art2::Schweigen, Art2::Langsam, Art2::Abschneiden}) {
-            SCOPED_TRACE(std::string(schritt.name) + " " + std::to_string(int(art)));
-            const Schritt ort = schritt.daten ? Schritt::Daten : Schritt::Befehl;
-            // In a data frame at its third data byte; a reply's NAK as its fourth byte, its
-            // silence and cut-off for the whole reply.
-            const int position = 3;
-            const int ab = schritt.daten ? position : -1;
-            Störung störung{Art::NAK, ort, position, 0, befehl, schritt.mal};
-            QString meldung = schritt.zeit;
-            switch (art) {
-            case Art2::NAK:
-                meldung = schritt.fehler;
-                break;
-            case Art2::Schweigen:
-                störung = {Art::Schweigen, ort, ab, 0, befehl, schritt.mal};
-                break;
-            case Art2::Langsam:
-                störung = {Art::Verzögerung, ort,    schritt.daten ? 1 : 0,
-                           Langsam,          befehl, schritt.mal};
-                break;
-            case Art2::Abschneiden:
-                störung = {Art::Abschneiden, ort, ab, 5, befehl, schritt.mal};
-                break;
-            }
-            Gerät({störung});
-            dialoge->meldungen.clear();
-
-            Schreiben(krause);
-
-            // Every step before it in full, then at most this step's frame.
-            QByteArray vorher;
-            for (int i = 0; i < index; ++i)
-                vorher += Befehle({folge[i]});
-            // A version query that gets no reply goes on: the next connect is sent.
-            const bool weiter = index == 0 && art != Art2::NAK;
-            const QByteArray empfangen = Empfangen(int(vorher.size()) + 23);
-            EXPECT_EQ(empfangen.left(vorher.size()).toHex(), vorher.toHex());
-            EXPECT_LE(empfangen.size(), vorher.size() + 22 + schritt.rahmen.size() + weiter);
-            EXPECT_EQ(dialoge->texte(), QStringList({meldung}));
-            // What earlier steps wrote stays in the unit; nothing later came in whole.
-            const Daten daten = gerät->DatenLesen();
-            EXPECT_EQ(daten.züchternummer,
-                      schritt.zuvor.contains("nummer") ? B("01234506789") : QByteArray(11, '\0'));
-            EXPECT_EQ(gerät->Datenrahmen(BefehlZuechternameSchreiben).has_value(),
-                      schritt.zuvor.contains("name"));
-            EXPECT_EQ(gerät->Datenrahmen(BefehlSeriennummerSchreiben).has_value(),
-                      schritt.zuvor.contains("serie"));
-            EXPECT_FALSE(gerät->Datenrahmen(BefehlKoordinatenSchreiben).has_value());
-            Aufgeräumt();
+        SCOPED_TRACE(schritt.name);
+        const Schritt ort = schritt.daten ? Schritt::Daten : Schritt::Befehl;
+        // In a data frame at its third data byte; a reply's NAK as its fourth byte, its
+        // silence and cut-off for the whole reply.
+        const int position = 3;
+        const int ab = schritt.daten ? position : -1;
+        Störung störung{Art::NAK, ort, position, 0, befehl, schritt.mal};
+        QString meldung = schritt.zeit;
+        switch (art) {
+        case Fehlerart::NAK:
+            meldung = schritt.fehler;
+            break;
+        case Fehlerart::Schweigen:
+            störung = {Art::Schweigen, ort, ab, 0, befehl, schritt.mal};
+            break;
+        case Fehlerart::Langsam:
+            störung = {Art::Verzögerung, ort, schritt.daten ? 1 : 0, Langsam, befehl, schritt.mal};
+            break;
+        case Fehlerart::Abschneiden:
+            störung = {Art::Abschneiden, ort, ab, 5, befehl, schritt.mal};
+            break;
         }
+        Gerät({störung});
+        dialoge->meldungen.clear();
+
+        Schreiben(krause);
+
+        // Every step before it in full, then at most this step's frame.
+        QByteArray vorher;
+        for (int i = 0; i < index; ++i)
+            vorher += Befehle({folge[i]});
+        // A version query that gets no reply goes on: the next connect is sent.
+        const bool weiter = index == 0 && art != Fehlerart::NAK;
+        const QByteArray empfangen = Empfangen(int(vorher.size()) + 23);
+        EXPECT_EQ(empfangen.left(vorher.size()).toHex(), vorher.toHex());
+        EXPECT_LE(empfangen.size(), vorher.size() + 22 + schritt.rahmen.size() + weiter);
+        EXPECT_EQ(dialoge->texte(), QStringList({meldung}));
+        // What earlier steps wrote stays in the unit; nothing later came in whole.
+        const Daten daten = gerät->DatenLesen();
+        EXPECT_EQ(daten.züchternummer,
+                  schritt.zuvor.contains("nummer") ? B("01234506789") : QByteArray(11, '\0'));
+        EXPECT_EQ(gerät->Datenrahmen(BefehlZuechternameSchreiben).has_value(),
+                  schritt.zuvor.contains("name"));
+        EXPECT_EQ(gerät->Datenrahmen(BefehlSeriennummerSchreiben).has_value(),
+                  schritt.zuvor.contains("serie"));
+        EXPECT_FALSE(gerät->Datenrahmen(BefehlKoordinatenSchreiben).has_value());
+        Aufgeräumt();
         ++index;
     }
+}
+
+TEST_P(Zuechterdatenbefehl, a_NAK_at_any_step_ends_in_its_refusal_and_nothing_is_sent_after_it)
+{
+    FehlerJeSchritt(Fehlerart::NAK);
+}
+
+TEST_P(Zuechterdatenbefehl, a_unit_silent_from_any_step_on_ends_in_its_time_out)
+{
+    FehlerJeSchritt(Fehlerart::Schweigen);
+}
+
+TEST_P(Zuechterdatenbefehl, a_slow_unit_at_any_step_ends_in_its_time_out)
+{
+    FehlerJeSchritt(Fehlerart::Langsam);
+}
+
+TEST_P(Zuechterdatenbefehl, a_unit_cut_off_at_any_step_ends_in_its_time_out)
+{
+    FehlerJeSchritt(Fehlerart::Abschneiden);
 }
 
 TEST_P(Zuechterdatenbefehl, a_failed_unlock_or_an_unreadable_owner_ends_where_the_link_says)

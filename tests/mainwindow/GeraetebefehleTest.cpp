@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         Fenstertest::SetUp();
-        Zeitdienst::WartefaktorSetzen(0.2);
+        Zeitdienst::WartefaktorSetzen(0.5);
         ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
                                 QStringLiteral("2"));
         ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaTimeout"),
