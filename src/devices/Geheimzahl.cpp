@@ -48,11 +48,10 @@ void Übertragen(Datenbankverbindung& db, Plovaverbindung& verbindung)
     const QByteArray& nummer = gespeichert->nummer;
     const QVariant name = BesitzerSuchen(db, nummer);
     if (name.isNull() && !KestrumGesetzt()) {
-        const QString text = QString::fromLatin1(nummer);
-        MsgBox(QStringLiteral("Züchter %1 %2 %3 %4, dem das Bediengerät gehört,\n"
+        MsgBox(QStringLiteral("Züchter %1, dem das Bediengerät gehört,\n"
                               "ist entweder ein Fremdzüchter oder wurde nicht in Stammdaten "
                               "gefunden!\nVorgang wird abgebrochen!")
-                   .arg(text.mid(1, 3), text.mid(4, 2), text.mid(6, 2), text.mid(8, 3)),
+                   .arg(Nummerngruppen(nummer)),
                vbExclamation);
         return;
     }

@@ -94,6 +94,13 @@ Portschluss::~Portschluss()
     m_verbindung.PortSchließen();
 }
 
+QString Nummerngruppen(const QByteArray& nummer)
+{
+    const QString text = QString::fromLatin1(nummer);
+    return text.mid(1, 3) + QLatin1Char(' ') + text.mid(4, 2) + QLatin1Char(' ') + text.mid(6, 2) +
+           QLatin1Char(' ') + text.mid(8, 3);
+}
+
 bool KestrumGesetzt()
 {
     return ProgrammIni.LongValue(QStringLiteral("Brevolux"), QStringLiteral("Kestrum")) == 1;

@@ -93,6 +93,10 @@ private:
     Plovaverbindung& m_verbindung;
 };
 
+// An 11-character fancier number as the messages show it: characters 2-4 (the regional
+// number's last three digits), 5-6, 7-8 and 9-11, each followed by a blank but the last.
+QString Nummerngruppen(const QByteArray& nummer);
+
 // [Brevolux] Kestrum read as a number is 1: a foreign fancier's data may go into a unit, and a
 // PIN into a unit whose owner is not in the master data.
 bool KestrumGesetzt();

@@ -184,13 +184,6 @@ std::variant<Zuechterdaten, QString> ZuechterdatenBilden(const Feldzugriff& züc
                          Codepage::AlsAnsi(seriennummer), *länge + TAB + *breite + EOT};
 }
 
-QString Nummerngruppen(const QByteArray& nummer)
-{
-    const QString text = QString::fromLatin1(nummer);
-    return text.mid(1, 3) + QLatin1Char(' ') + text.mid(4, 2) + QLatin1Char(' ') + text.mid(6, 2) +
-           QLatin1Char(' ') + text.mid(8, 3);
-}
-
 void ZuechterdatenSchreiben(const Zuechterdaten& daten, Plovaverbindung& verbindung)
 {
     try {

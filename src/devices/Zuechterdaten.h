@@ -34,10 +34,6 @@ inline QString ZTSchreibenMarke;
 // its first 20.
 std::variant<Zuechterdaten, QString> ZuechterdatenBilden(const Feldzugriff& züchter, bool kestrum);
 
-// The owner question's groups of an 11-character fancier number: characters 2-4 (the regional
-// number's last three digits), 5-6, 7-8 and 9-11, each followed by a blank but the last.
-QString Nummerngruppen(const QByteArray& nummer);
-
 // Connects (direct mode or the port), checks the unit's version against `BG` or `ZV` of
 // "Versionen.ini", reads its fancier number, asks before another fancier's unit is
 // overwritten, and writes the four fields, each in a device step with its messages; the port

@@ -2,6 +2,7 @@
 #include "Befehlstestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Feldzugriff.h"
+#include "Geraetebefehl.h"
 #include "Globale.h"
 #include "Mindestversion.h"
 #include "MsgBox.h"
