@@ -165,10 +165,12 @@ void FRMMAIN::KommunikationsmenüAnlegen()
         Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"));
     mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"));
     m->addSeparator();
-    mnuRingBeschreiben =
-        Eintrag(m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"), Qt::Key_F4);
-    mnuRingLesen =
-        Eintrag(m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"), Qt::CTRL | Qt::Key_L);
+    mnuRingBeschreiben = Eintrag(
+        m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"),
+        [this] { mnuRingBeschreiben_Click(); }, Qt::Key_F4);
+    mnuRingLesen = Eintrag(
+        m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"),
+        [this] { mnuRingLesen_Click(); }, Qt::CTRL | Qt::Key_L);
 }
 
 void FRMMAIN::FlugdatenmenüAnlegen()

@@ -8,6 +8,7 @@
 #include "Programmordner.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
+#include "Zeitdienst.h"
 #include "frmintro.h"
 
 #include <QAction>
@@ -500,6 +501,7 @@ TEST_F(Programmstart, a_number_out_of_range_in_the_program_ini_counts_as_0)
     HttpTestserver server;
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20200101");
     ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    Zeitdienst::WartefaktorSetzen(1.0); // real time-outs for the server's answers
     const struct
     {
         const char* abschnitt;
@@ -642,6 +644,7 @@ TEST_P(SchließenBeimStart, ends_the_program_after_the_running_step_without_a_me
     server.Antworten(QStringLiteral("/brevolux32.version"), 200, "99.0_0");
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20990101");
     ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    Zeitdienst::WartefaktorSetzen(1.0); // real time-outs for the server's answers
     führer.Erwarten(QStringLiteral("frmintro"),
                     [this](QWidget*) { schließen(QStringLiteral("frmintro")); });
     BeimKonvertieren = [this] {
