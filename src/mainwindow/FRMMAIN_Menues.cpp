@@ -20,6 +20,7 @@
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
 #include "frmGeld.h"
+#include "frmKommunikation.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -268,7 +269,8 @@ void FRMMAIN::OptionenUndInfoAnlegen()
 {
     QMenu* m = mnuOptionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
     m->setObjectName(QStringLiteral("mnuOptionen"));
-    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"));
+    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"),
+                              [] { KommunikationBearbeiten(); });
     mnuVerrechnungsparameter =
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });

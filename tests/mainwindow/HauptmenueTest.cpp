@@ -145,7 +145,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
     EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
     EXPECT_FALSE(fenster.mnuEinsatzlisten->menuAction()->isEnabled());
     EXPECT_EQ(Baum(fenster.mnuOptionen), QStringList({
-                                             "mnuComParameter|&Kommunikation||aus",
+                                             "mnuComParameter|&Kommunikation||an",
                                              "mnuVerrechnungsparameter|&Verrechnung||an",
                                              "-",
                                              "mnuBenennungsparameter|&Benannte||an",

@@ -6,6 +6,7 @@
 #include "Installation.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "PseudoComPorts.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 #include "Zeitdienst.h"
@@ -56,6 +57,28 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
     EXPECT_TRUE(hauptfenster->isVisible());
     EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Programmstart, the_first_start_shows_the_communication_settings_after_the_association)
+{
+    // The start-up maps the ports through the ini.
+    PseudoComPorts ports;
+    const QString com3 = ports.Anschließen(3).Pfad();
+    ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM3Pfad"), com3);
+    IntroErwarten();
+    Startaufruf.frmKommunikation = Startaufrufe{}.frmKommunikation;
+    führer.Erwarten(QStringLiteral("frmKommunikation"), [](QWidget* dialog) {
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdok"))->click();
+    });
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren", "frmRV"}));
+    EXPECT_EQ(führer.gesehen, QStringList({"frmintro", "frmKommunikation"}));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM3Pfad")), com3);
+    EXPECT_TRUE(hauptfenster->isVisible());
 }
 
 TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
