@@ -1,13 +1,12 @@
 #include "TaurisSchreiben.h"
 
-#include "Bedienzeichen.h"
 #include "Codepage.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "Fortschritt.h"
-#include "Hauptfenster.h"
+#include "Geraetebefehl.h"
 #include "MsgBox.h"
 #include "Programmschnittstelle.h"
 #include "RundenGerade.h"
@@ -35,33 +34,6 @@ const QString Erkennung = QStringLiteral("Systemerkennung...");
 const QString Senden = QStringLiteral("Daten werden gesendet...");
 const QString Erneut =
     QStringLiteral("\nPrüfen Sie alle Anschlüsse und starten Sie den Vorgang erneut!");
-
-// The busy state of the run: busy pointer and the main window disabled, with `status` (when
-// given) in place of its status text; all of it back at the end of the scope.
-class Beschäftigt
-{
-public:
-    explicit Beschäftigt(const QString& status = {}) : m_fenster(HauptfensterHolen())
-    {
-        if (m_fenster)
-            m_fenster->FreigegebenSetzen(false);
-        if (!status.isEmpty())
-            m_status.emplace(status);
-    }
-    ~Beschäftigt()
-    {
-        m_status.reset();
-        if (m_fenster)
-            m_fenster->FreigegebenSetzen(true);
-    }
-    Beschäftigt(const Beschäftigt&) = delete;
-    Beschäftigt& operator=(const Beschäftigt&) = delete;
-
-private:
-    Sanduhr m_sanduhr;
-    Hauptfenster* m_fenster;
-    std::optional<Statustext> m_status;
-};
 
 // The line is closed however the run ends.
 struct Leitungsschluss
@@ -194,7 +166,7 @@ struct Eintrag
 QList<Eintrag> EinträgePrüfen(Datenbankverbindung& db, const QList<qint32>& einträge,
                               QList<qint32>& abgewählt)
 {
-    const Beschäftigt beschäftigt;
+    const Geräteschritt schritt;
     QList<Eintrag> gültig;
     bool nummernGemeldet = false;
     bool nameGemeldet = false;
@@ -229,7 +201,7 @@ QList<Eintrag> EinträgePrüfen(Datenbankverbindung& db, const QList<qint32>& ei
 bool WeitereErkennungen(qsizetype anzahl)
 {
     {
-        const Beschäftigt beschäftigt(Erkennung);
+        const Geräteschritt schritt(Erkennung);
         qsizetype i = 1;
         while (i < anzahl && TaurisAbfrage(TaurisErkennung).size() >= 8)
             ++i;
@@ -267,7 +239,7 @@ bool ÜberschreibenBestätigt(const Terminalbesitzer& besitzer, const QList<Eint
 // Writes every fancier with his pigeons, one frame each; stops at the first refusal.
 void ZüchterSchreiben(Datenbankverbindung& db, const QList<Eintrag>& einträge, bool nurJungtauben)
 {
-    const Beschäftigt beschäftigt(Senden);
+    const Geräteschritt schritt(Senden);
     int geschrieben = 0;
     for (const Eintrag& eintrag : einträge) {
         Datensatzgruppe tauben = Tauben(db, eintrag.id, nurJungtauben);
@@ -311,7 +283,7 @@ Terminalschreiben TaurisSchreiben(Datenbankverbindung& db, const QList<qint32>& 
             return ergebnis;
         QByteArray erste;
         {
-            const Beschäftigt beschäftigt(Erkennung);
+            const Geräteschritt schritt(Erkennung);
             erste = TaurisAbfrage(TaurisErkennung);
             TaurisPortSchließen();
         }
