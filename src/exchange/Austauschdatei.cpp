@@ -1,6 +1,7 @@
 #include "Austauschdatei.h"
 
 #include "Codepage.h"
+#include "Datumsformat.h"
 #include "Texthelfer.h"
 
 #include <QFileInfo>
@@ -114,6 +115,19 @@ Satz& Satz::Endziffern(const QVariant& wert, int stellen)
 {
     m_bytes.append(
         (QString(stellen, QLatin1Char('0')) + NullZuLeer(wert)).right(stellen).toLatin1());
+    return *this;
+}
+
+Satz& Satz::Datum(const QVariant& wert, QStringView maske)
+{
+    m_bytes.append(wert.isNull() ? QByteArray(maske.size(), '0')
+                                 : DatumFormatieren(wert.toDateTime(), maske).toLatin1());
+    return *this;
+}
+
+Satz& Satz::Bytes(const QByteArray& bytes)
+{
+    m_bytes.append(bytes);
     return *this;
 }
 

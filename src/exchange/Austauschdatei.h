@@ -58,6 +58,13 @@ public:
     // The last `stellen` characters of that many zeros followed by the value's text: a longer
     // number keeps its last digits, Null gives zeros.
     Satz& Endziffern(const QVariant& wert, int stellen);
+    // A date and time under a mask of two-digit codes ("ddmmyy", "hhnnss"; DatumFormatieren);
+    // Null gives a zero for each character of the mask.
+    Satz& Datum(const QVariant& wert, QStringView maske);
+    // The bytes as they stand.
+    Satz& Bytes(const QByteArray& bytes);
+    // The line without its end.
+    const QByteArray& Inhalt() const { return m_bytes; }
     // The line with CR LF.
     QByteArray Zeile() const;
 

@@ -80,13 +80,15 @@ QString Austauschname(Datenbankverbindung& db, QChar buchstabe)
     return Austauschname(buchstabe, rv.Wert("KVNr"), rv.Wert("RVNr"));
 }
 
-QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter)
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter,
+                          const QString& ordner)
 {
     Dateiwahl wahl;
     wahl.speichern = true;
     wahl.titel = titel;
     wahl.dateiname = dateiname;
     wahl.filter = filter;
+    wahl.ordner = ordner;
     return DateiWählen(wahl);
 }
 

@@ -59,10 +59,11 @@ private:
 // (Austauschname of the first row of RV); throws 3021 when RV has no row.
 QString Austauschname(Datenbankverbindung& db, QChar buchstabe);
 
-// The save dialog of an export: title, proposed name and filter; Qt's dialog asks before it
-// replaces a file and accepts only an existing folder. "" when the user cancelled, which ends
-// the command quietly without a file.
-QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter);
+// The save dialog of an export: title, proposed name and filter, opening in `ordner` (the file
+// dialogs' folder when empty); Qt's dialog asks before it replaces a file and accepts only an
+// existing folder. "" when the user cancelled, which ends the command quietly without a file.
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter,
+                          const QString& ordner = {});
 
 // An exchange file being written: Lauf 0 with the status text when made, the writers' progress
 // per row, Lauf 100 when done or when the object goes. The file is created (an existing one
