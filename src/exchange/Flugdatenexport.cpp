@@ -375,9 +375,11 @@ void Flugdatenexport::Abschluss()
         Öffnen(m_eigene, Schreibart::Anhängen);
         Schritt([this] {
             Datensatzgruppe abwesend = m_db.Abfrage(
-                QStringLiteral("SELECT VNr, ZNr, Name, Breite, Länge FROM Züchter WHERE "
-                               "VNr<>100 AND ID NOT IN (SELECT ZüchterID FROM Züchterflugdaten "
-                               "WHERE Flugnummer=?) ORDER BY ID"),
+                QStringLiteral(
+                    "SELECT VNr, FremdVerein, ZNr, Name, Breite, Länge, Aktiv, MGNummer FROM "
+                    "Züchter WHERE "
+                    "VNr<>100 AND ID NOT IN (SELECT ZüchterID FROM Züchterflugdaten "
+                    "WHERE Flugnummer=?) ORDER BY ID"),
                 {m_flug});
             for (; !abwesend.Ende(); abwesend.ZumNächsten())
                 Schreiben(Kurzsatz(ZüchterLesen(abwesend, 0)));
