@@ -13,6 +13,7 @@
 #include "MsgBox.h"
 #include "Programm.h"
 #include "Stammdatendatei.h"
+#include "Taubendatei.h"
 #include "Taubenflugdaten.h"
 #include "Texthelfer.h"
 #include "Uebergabedatei.h"
@@ -125,7 +126,10 @@ Geldsatzdaten GeldLesen(const Datensatzgruppe& rs)
 class Flugdatenexport
 {
 public:
-    Flugdatenexport(Datenbankverbindung& db, quint8 flug) : m_db(db), m_flug(flug) {}
+    Flugdatenexport(Datenbankverbindung& db, quint8 flug, bool nurJungtauben)
+        : m_db(db), m_flug(flug), m_nurJungtauben(nurJungtauben)
+    {
+    }
 
     void Ausführen();
 
@@ -156,6 +160,7 @@ private:
 
     Datenbankverbindung& m_db;
     const quint8 m_flug;
+    const bool m_nurJungtauben;
     QString m_flugleiter;
     QByteArray m_folgeflugsatz;
     QByteArray m_reiseplan;
@@ -165,7 +170,7 @@ private:
     // Every W file of the run in the order made, and the last one of an own club.
     QStringList m_dateien;
     QString m_eigene;
-    std::optional<Schreibdatei> m_datei;
+    std::optional<Blockdatei> m_datei;
     std::optional<Fortschritt> m_fortschritt;
     std::optional<Sanduhr> m_sanduhr;
 };
@@ -421,11 +426,15 @@ void Flugdatenexport::Stammdaten()
     // A fancier pass that failed at its start and was skipped chose no folder.
     if (m_dateien.isEmpty())
         return;
-    const QString ordner = QFileInfo(m_dateien.last()).absolutePath();
-    QString s;
-    if (!Schritt([&] { s = QDir(ordner).filePath(Austauschname(m_db, u'S')); }))
+    const QDir ordner = QFileInfo(m_dateien.last()).absoluteDir();
+    QString s, t;
+    if (!Schritt([&] {
+            s = ordner.filePath(Austauschname(m_db, u'S'));
+            t = ordner.filePath(Austauschname(m_db, u'T'));
+        }))
         return;
     ExportS(m_db, s);
+    ExportT(m_db, m_nurJungtauben, t);
 }
 
 void Flugdatenexport::Schreiben(const QByteArray& zeile)
@@ -452,7 +461,7 @@ void Flugdatenexport::Schließen()
 
 } // namespace
 
-void ExportW(Datenbankverbindung& db, quint8 flug)
+void ExportW(Datenbankverbindung& db, quint8 flug, bool nurJungtauben)
 {
     MitFehlerfalle(Prozedur, [&] {
         if (!ImAktuellenJahr(db)) {
@@ -462,7 +471,7 @@ void ExportW(Datenbankverbindung& db, quint8 flug)
             return;
         }
         AktFlugnummer = flug;
-        Flugdatenexport lauf(db, flug);
+        Flugdatenexport lauf(db, flug, nurJungtauben);
         try {
             lauf.Ausführen();
         } catch (const Exportende&) {

@@ -393,7 +393,7 @@ void FRMMAIN::mnuExportW_Click()
     if (ListeTag == QLatin1String("F"))
         flug = GewählterFlug(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"));
     if (flug)
-        ExportW(OffeneDatenbank(), *flug);
+        ExportW(OffeneDatenbank(), *flug, mnuJungtauben->isChecked());
 }
 
 void FRMMAIN::mnutbzusammenführen_Click()

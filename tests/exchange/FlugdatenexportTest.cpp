@@ -233,7 +233,7 @@ TEST_F(Flugdatenexporttest, race_1_gives_the_own_and_two_guest_files_as_written_
     const QString gast2 = Speichern(QStringLiteral("W009011926_0017.D00"), QStringLiteral("zwei"));
     Mitteilen(Mitteilung1);
 
-    ExportW(*Datenbank, 1);
+    ExportW(*Datenbank, 1, false);
 
     EXPECT_EQ(führer.gesehen, QStringList({"frmfleiter", "frmMsg"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
@@ -251,9 +251,12 @@ TEST_F(Flugdatenexporttest, race_1_gives_the_own_and_two_guest_files_as_written_
     EXPECT_EQ(Bytes(eigen), VonHand(QStringLiteral("flug1/W012031926_0017.D00")));
     EXPECT_EQ(Bytes(gast1), VonHand(QStringLiteral("flug1/W007051926_0017.D00")));
     EXPECT_EQ(Bytes(gast2), VonHand(QStringLiteral("flug1/W009011926_0017.D00")));
-    // The association file goes into the folder of the last W file, with the race's prefix.
-    EXPECT_TRUE(QFile::exists(QDir(Pfad(QStringLiteral("zwei"))).filePath("S1_01203.D00")));
-    EXPECT_FALSE(QFile::exists(QDir(Pfad(QStringLiteral("aus"))).filePath("S1_01203.D00")));
+    // The association and pigeon files go into the folder of the last W file, with the race's
+    // prefix.
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("zwei"))).entryList(QDir::Files),
+              QStringList({"S1_01203.D00", "T1_01203.D00", "W009011926_0017.D00"}));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList(QDir::Files),
+              QStringList({"W007051926_0017.D00", "W012031926_0017.D00"}));
     EXPECT_EQ(Wetter(), Wetterfeld::Bilden(Mitteilung1.wetterA, QString()));
     // Four fanciers; the association file's own progress follows.
     EXPECT_EQ(hauptfenster.lauftexte.value(0), QStringLiteral("Flugdaten werden exportiert...  "));
@@ -268,14 +271,16 @@ TEST_F(Flugdatenexporttest, another_race_as_the_last_one_has_no_schedule_records
     const QString gast = Speichern(QStringLiteral("W007052026_0987.D00"));
     Mitteilen({QString(), QString(), QString(), QStringLiteral("Danke")});
 
-    ExportW(*Datenbank, 2);
+    ExportW(*Datenbank, 2, true);
 
     EXPECT_EQ(dialoge->texte(), QStringList{LetzterFlug});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo);
     EXPECT_EQ(Bytes(eigen), VonHand(QStringLiteral("flug2/W012032026_0987.D00")));
     EXPECT_EQ(Bytes(gast), VonHand(QStringLiteral("flug2/W007052026_0987.D00")));
-    // Race 2 is a young-bird race.
-    EXPECT_TRUE(QFile::exists(QDir(Pfad(QStringLiteral("aus"))).filePath("S3_01203.D00")));
+    // Race 2 is a young-bird race; the pigeon file holds the young birds only.
+    const QDir aus(Pfad(QStringLiteral("aus")));
+    EXPECT_TRUE(QFile::exists(aus.filePath("S3_01203.D00")));
+    EXPECT_EQ(Dateiinhalt(aus.filePath("T3_01203.D00")).count("\r\n"), 1);
 }
 
 // An end before anything is written: the race, what is set up, the windows and texts shown.
@@ -346,7 +351,7 @@ TEST_P(FrühesEnde, writes_nothing)
     AktFlugnummer = 3;
     fall.vorher(*this);
 
-    ExportW(*Datenbank, fall.flug);
+    ExportW(*Datenbank, fall.flug, false);
 
     EXPECT_EQ(führer.gesehen, fall.fenster);
     EXPECT_EQ(dialoge->texte(), fall.texte);
@@ -359,3 +364,140 @@ TEST_P(FrühesEnde, writes_nothing)
 
 INSTANTIATE_TEST_SUITE_P(Flugdatenexport, FrühesEnde, ::testing::ValuesIn(FrüheEnden),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Flugdatenexporttest, three_fanciers_show_their_progress)
+{
+    FlugleiterWählen();
+    Speichern(QStringLiteral("W012032126_0017.D00"));
+    Mitteilen({});
+
+    ExportW(*Datenbank, 5, false);
+
+    EXPECT_EQ(hauptfenster.läufe.mid(0, 5), QList<int>({0, 34, 66, 99, 100}));
+    EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("W012032126_0017.D00"));
+}
+
+TEST_F(Flugdatenexporttest, a_cancelled_second_save_dialog_keeps_the_first_file_as_far_as_written)
+{
+    FlugleiterWählen();
+    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
+    Wählen(QString());
+
+    ExportW(*Datenbank, 1, false);
+
+    EXPECT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(führer.gesehen, QStringList{"frmfleiter"});
+    // The own fanciers' blocks, without the closing records.
+    const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
+    EXPECT_EQ(Bytes(eigen), vonHand.left(vonHand.indexOf(QStringLiteral("101009000"))));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList(QDir::Files),
+              QStringList{"W012031926_0017.D00"});
+    EXPECT_EQ(hauptfenster.läufe.last(), 100);
+}
+
+TEST_F(Flugdatenexporttest, a_pigeon_count_that_disagrees_in_the_second_group_removes_every_file)
+{
+    Datenbank->Ausführen("UPDATE Züchterflugdaten SET TGesetzt=2 WHERE ZüchterID=?", {janssen});
+    FlugleiterWählen();
+    Speichern(QStringLiteral("W012031926_0017.D00"));
+    Speichern(QStringLiteral("W007051926_0017.D00"));
+
+    ExportW(*Datenbank, 1, false);
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text,
+              QStringLiteral("Anzahl der gesetzten Tauben in den Züchterflugdaten (04 001 "
+                             "Janssen)\r\nstimmen nicht mit den Taubenflugtauben des Züchters "
+                             "überein!\r\nBitte ändern Sie die gesetzten Taubenzahl ab oder "
+                             "fügen die Tauben von Hand ein."));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbCritical);
+    EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
+    EXPECT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_EQ(führer.gesehen, QStringList{"frmfleiter"});
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(hauptfenster.läufe.last(), 100);
+}
+
+TEST_F(Flugdatenexporttest, a_cancelled_message_window_stores_the_weather_and_writes_no_more)
+{
+    FlugleiterWählen();
+    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
+    Speichern(QStringLiteral("W007051926_0017.D00"));
+    Speichern(QStringLiteral("W009011926_0017.D00"));
+    Mitteilen(Mitteilung1, false);
+
+    ExportW(*Datenbank, 1, false);
+
+    EXPECT_EQ(Wetter(), Wetterfeld::Bilden(Mitteilung1.wetterA, QString()));
+    const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
+    EXPECT_EQ(Bytes(eigen), vonHand.left(vonHand.indexOf(QStringLiteral("6sonnig"))));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}), QStringList());
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Flugdatenexporttest, a_failed_step_asks_yes_ends_the_export)
+{
+    Störung(*Datenbank, QStringLiteral("UPDATE ON Flüge"));
+    FlugleiterWählen();
+    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
+    Speichern(QStringLiteral("W007051926_0017.D00"));
+    Speichern(QStringLiteral("W009011926_0017.D00"));
+    Mitteilen(Mitteilung1);
+    Antworten({vbYes});
+
+    ExportW(*Datenbank, 1, false);
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    const auto& frage = dialoge->meldungen[0];
+    EXPECT_TRUE(frage.text.startsWith(
+        QStringLiteral("Fehler 3000 ist in der Prozedur 'ExportF' aufgetreten!\n")));
+    EXPECT_TRUE(frage.text.endsWith(QStringLiteral("\nWollen Sie den Vorgang abbrechen?")));
+    EXPECT_EQ(frage.stil, vbYesNo | vbExclamation | vbDefaultButton2);
+    EXPECT_FALSE(frage.beschäftigt);
+    EXPECT_TRUE(Wetter().isEmpty() || Wetter() == QLatin1String("0"));
+    // The files stay as written: no weather records, no association and pigeon files.
+    const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
+    EXPECT_EQ(Bytes(eigen), vonHand.left(vonHand.indexOf(QStringLiteral("6sonnig"))));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}), QStringList());
+}
+
+TEST_F(Flugdatenexporttest, a_failed_step_asks_no_skips_it_and_goes_on)
+{
+    Störung(*Datenbank, QStringLiteral("UPDATE ON Flüge"));
+    FlugleiterWählen();
+    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
+    Speichern(QStringLiteral("W007051926_0017.D00"));
+    Speichern(QStringLiteral("W009011926_0017.D00"));
+    Mitteilen(Mitteilung1);
+    Antworten({vbNo});
+
+    ExportW(*Datenbank, 1, false);
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(Bytes(eigen), VonHand(QStringLiteral("flug1/W012031926_0017.D00")));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}),
+              QStringList({"S1_01203.D00", "T1_01203.D00"}));
+}
+
+TEST_F(Flugdatenexporttest, a_race_of_guests_only_has_no_own_file_and_goes_on)
+{
+    FlugleiterWählen();
+    Antworten({vbYes});
+    Datenbank->Ausführen("DELETE FROM Züchterflugdaten WHERE Flugnummer=6 AND ZüchterID<>?",
+                         {janssen});
+    const QString gast = Speichern(QStringLiteral("W007052226_0017.D00"));
+    Mitteilen({QStringLiteral("Regen"), QString(), QString(), QString()});
+
+    ExportW(*Datenbank, 6, false);
+
+    EXPECT_EQ(dialoge->texte(), QStringList{LetzterFlug});
+    EXPECT_EQ(Bytes(gast), QString::fromLatin1(
+                               Übergabedatei::Versionszeile(Programm::Version, QDate(2026, 5, 20)) +
+                               "030052607000000Reims               Champagne           "
+                               "4915123004021230012-2023\r\n"
+                               "104001000Janssen             5200000005000000100000123\r\n"
+                               "6Regen\r\n90Regen\r\n"));
+    EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}),
+              QStringList({"S1_01203.D00", "T1_01203.D00"}));
+}
