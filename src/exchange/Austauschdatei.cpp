@@ -1,7 +1,6 @@
 #include "Austauschdatei.h"
 
 #include "Codepage.h"
-#include "Datumsformat.h"
 #include "Texthelfer.h"
 
 #include <QFileInfo>
@@ -138,8 +137,22 @@ Satz& Satz::Endziffern(const QVariant& wert, int stellen)
 
 Satz& Satz::Datum(const QVariant& wert, QStringView maske)
 {
-    m_bytes.append(wert.isNull() ? QByteArray(maske.size(), '0')
-                                 : DatumFormatieren(wert.toDateTime(), maske).toLatin1());
+    if (wert.isNull()) {
+        m_bytes.append(QByteArray(maske.size(), '0'));
+        return *this;
+    }
+    // Formed here rather than through DatumFormatieren: a file has a date in most lines.
+    const QDateTime zeit = wert.toDateTime();
+    for (qsizetype i = 0; i + 1 < maske.size(); i += 2) {
+        const QStringView code = maske.sliced(i, 2);
+        const int teil = code == u"dd"   ? zeit.date().day()
+                         : code == u"mm" ? zeit.date().month()
+                         : code == u"yy" ? zeit.date().year() % 100
+                         : code == u"hh" ? zeit.time().hour()
+                         : code == u"nn" ? zeit.time().minute()
+                                         : zeit.time().second();
+        Zahl(teil, 2);
+    }
     return *this;
 }
 

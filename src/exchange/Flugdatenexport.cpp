@@ -81,10 +81,13 @@ const QString& Taubenabfrage()
             for (size_t spalte = 0; spalte < Taubenflugdaten::Einsatzspalten.size(); ++spalte)
                 felder << Taubenflugdaten::Einsatzfeld(spiel, spalte);
         felder << QStringLiteral("ERing");
-        // Chosen by the present owner, in the order of country and running number.
+        // Chosen by the present owner, in the order of country and running number. The owner's
+        // pigeons lead the join: led by the race, every fancier's query would walk all pigeons
+        // of the race.
         return QStringLiteral("SELECT ") + felder.join(u',') +
-               QStringLiteral(" FROM Taubenflugdaten, Tauben WHERE Tauben.ID = TaubenID AND "
-                              "Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, LfdNr");
+               QStringLiteral(" FROM Tauben CROSS JOIN Taubenflugdaten WHERE Tauben.ID = "
+                              "TaubenID AND Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, "
+                              "LfdNr");
     }();
     return sql;
 }
@@ -342,15 +345,17 @@ void Flugdatenexport::Züchterblock(const Datensatzgruppe& züchter)
 
 void Flugdatenexport::Tauben(const Datensatzgruppe& züchter, const QByteArray& schlüssel)
 {
+    // The lines are formed first: the count is checked before any of them is written.
+    QList<QByteArray> zeilen;
     Datensatzgruppe tauben = m_db.Abfrage(Taubenabfrage(), {züchter.Wert("ID"), m_flug});
-    const int anzahl = tauben.Anzahl();
-    if (anzahl == 0)
-        return;
-    // No pigeons set (Null) is what the fancier record says: 0.
-    if (züchter.Zahl("TGesetzt") != anzahl)
-        Zählfehler(züchter);
     for (; !tauben.Ende(); tauben.ZumNächsten())
-        Schreiben(Taubensatz(schlüssel, TaubeLesen(tauben)));
+        zeilen << Taubensatz(schlüssel, TaubeLesen(tauben));
+    tauben.Schließen();
+    // No pigeons set (Null) is what the fancier record says: 0.
+    if (!zeilen.isEmpty() && züchter.Zahl("TGesetzt") != zeilen.size())
+        Zählfehler(züchter);
+    for (const QByteArray& zeile : zeilen)
+        Schreiben(zeile);
 }
 
 void Flugdatenexport::Zählfehler(const Datensatzgruppe& züchter)
