@@ -42,6 +42,10 @@ struct Mitteilung
     QString text;
 };
 
+const Mitteilung Mitteilung1{QStringLiteral("sonnig, 18 Grad"), QString(),
+                             QStringLiteral("Mo 25.05. 12 Uhr"),
+                             QStringLiteral("Gruß an alle\nBis bald")};
+
 // The association 12/03 with two own clubs and guests of the associations 7/5 and 9/1. Race 1
 // (Reims) and race 2 (Mühlhausen) are the races of the files written by hand; races 5 and 6
 // hold three and four fanciers without pigeons, race 8 none.
@@ -208,6 +212,24 @@ public:
     // A file's bytes one to one as characters, for a readable comparison.
     static QString Bytes(const QString& pfad) { return QString::fromLatin1(Dateiinhalt(pfad)); }
 
+    // Race 1 run through to the message window, confirmed or cancelled; the own file's path.
+    QString Flug1(bool ok = true)
+    {
+        FlugleiterWählen();
+        const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
+        Speichern(QStringLiteral("W007051926_0017.D00"));
+        Speichern(QStringLiteral("W009011926_0017.D00"));
+        Mitteilen(Mitteilung1, ok);
+        return eigen;
+    }
+
+    // The own file of race 1 without the weather and message records.
+    static QString OhneMitteilung()
+    {
+        const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
+        return vonHand.left(vonHand.indexOf(QStringLiteral("6sonnig")));
+    }
+
     static QString Wetter()
     {
         return Datenbank->Einzelwert(QStringLiteral("SELECT Wetter FROM Flüge WHERE Nummer=1"))
@@ -218,10 +240,6 @@ public:
     Dialogfuehrer führer;
     qint32 jörg = 0, ost = 0, janssen = 0, dubois = 0, abwesend = 0;
 };
-
-const Mitteilung Mitteilung1{QStringLiteral("sonnig, 18 Grad"), QString(),
-                             QStringLiteral("Mo 25.05. 12 Uhr"),
-                             QStringLiteral("Gruß an alle\nBis bald")};
 
 } // namespace
 
@@ -421,17 +439,12 @@ TEST_F(Flugdatenexporttest, a_pigeon_count_that_disagrees_in_the_second_group_re
 
 TEST_F(Flugdatenexporttest, a_cancelled_message_window_stores_the_weather_and_writes_no_more)
 {
-    FlugleiterWählen();
-    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
-    Speichern(QStringLiteral("W007051926_0017.D00"));
-    Speichern(QStringLiteral("W009011926_0017.D00"));
-    Mitteilen(Mitteilung1, false);
+    const QString eigen = Flug1(false);
 
     ExportW(*Datenbank, 1, false);
 
     EXPECT_EQ(Wetter(), Wetterfeld::Bilden(Mitteilung1.wetterA, QString()));
-    const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
-    EXPECT_EQ(Bytes(eigen), vonHand.left(vonHand.indexOf(QStringLiteral("6sonnig"))));
+    EXPECT_EQ(Bytes(eigen), OhneMitteilung());
     EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}), QStringList());
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
@@ -439,11 +452,7 @@ TEST_F(Flugdatenexporttest, a_cancelled_message_window_stores_the_weather_and_wr
 TEST_F(Flugdatenexporttest, a_failed_step_asks_yes_ends_the_export)
 {
     Störung(*Datenbank, QStringLiteral("UPDATE ON Flüge"));
-    FlugleiterWählen();
-    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
-    Speichern(QStringLiteral("W007051926_0017.D00"));
-    Speichern(QStringLiteral("W009011926_0017.D00"));
-    Mitteilen(Mitteilung1);
+    const QString eigen = Flug1();
     Antworten({vbYes});
 
     ExportW(*Datenbank, 1, false);
@@ -457,19 +466,14 @@ TEST_F(Flugdatenexporttest, a_failed_step_asks_yes_ends_the_export)
     EXPECT_FALSE(frage.beschäftigt);
     EXPECT_TRUE(Wetter().isEmpty() || Wetter() == QLatin1String("0"));
     // The files stay as written: no weather records, no association and pigeon files.
-    const QString vonHand = VonHand(QStringLiteral("flug1/W012031926_0017.D00"));
-    EXPECT_EQ(Bytes(eigen), vonHand.left(vonHand.indexOf(QStringLiteral("6sonnig"))));
+    EXPECT_EQ(Bytes(eigen), OhneMitteilung());
     EXPECT_EQ(QDir(Pfad(QStringLiteral("aus"))).entryList({"S*", "T*"}), QStringList());
 }
 
 TEST_F(Flugdatenexporttest, a_failed_step_asks_no_skips_it_and_goes_on)
 {
     Störung(*Datenbank, QStringLiteral("UPDATE ON Flüge"));
-    FlugleiterWählen();
-    const QString eigen = Speichern(QStringLiteral("W012031926_0017.D00"));
-    Speichern(QStringLiteral("W007051926_0017.D00"));
-    Speichern(QStringLiteral("W009011926_0017.D00"));
-    Mitteilen(Mitteilung1);
+    const QString eigen = Flug1();
     Antworten({vbNo});
 
     ExportW(*Datenbank, 1, false);
