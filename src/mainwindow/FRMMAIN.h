@@ -139,6 +139,19 @@ public:
     // Removes the electronic ring of the marked pigeons of view "T" (of the current one when
     // fewer than two are marked); the lines are rewritten in place, no reload.
     void RingLöschen();
+    // "Ringinformation &lesen": reads the block of the ring on the antenna and says what it
+    // holds.
+    void mnuRingLesen_Click();
+    // "&Ring beschreiben": writes the identification of fancier AktZüchterID into the ring on
+    // the antenna after reading what it holds; in view "T" the list is reloaded with the same
+    // line selected.
+    void mnuRingBeschreiben_Click();
+    // Assigns the ring that the control unit read to the pigeon of the current line of view
+    // "T", with the ring's information checked or written as the settings say; other holders
+    // are asked about. Refuses a second start while one runs (ZuordnungLaeuft).
+    void Ring_zuordnen();
+    // The hidden key of view "T": erases the block of the ring on the antenna.
+    void RingAufAntenneLöschen();
     // "Alle Flüge Zurücksetzen": the flight data of every race gone, the release dates moved
     // into this year. Only on the whole race schedule marked.
     void mnuAlleFluegeZurücksetzen_Click();
@@ -175,6 +188,11 @@ public:
     // prizes over the chosen races, each in the preview before the next is built. Nothing on
     // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
     void mnuAspunktBerechnung_Click();
+    // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
+    // control unit; nothing without a current row.
+    void mnuZüchterdaten_Click();
+    // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
+    void mnuGeheimzahl_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.

@@ -21,6 +21,7 @@
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
 #include "frmGeld.h"
+#include "frmKommunikation.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -147,8 +148,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     m->setObjectName(QStringLiteral("mnuKommunikation"));
     mnuRekonstruieren =
         Eintrag(m, "mnuRekonstruieren", QStringLiteral("&Tabelle rekonstruieren"), Qt::Key_F3);
-    mnuZüchterdaten = Eintrag(m, "mnuZüchterdaten",
-                              QStringLiteral("&Züchterdaten schreiben (PLOVA)"), Qt::Key_F5);
+    mnuZüchterdaten = Eintrag(
+        m, "mnuZüchterdaten", QStringLiteral("&Züchterdaten schreiben (PLOVA)"),
+        [this] { mnuZüchterdaten_Click(); }, Qt::Key_F5);
     mnuZTSchreiben =
         Eintrag(m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
                 Qt::CTRL | Qt::Key_F5);
@@ -157,17 +159,20 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
     mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
     m->addSeparator();
-    mnuGeheimzahl =
-        Eintrag(m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"), Qt::Key_F8);
+    mnuGeheimzahl = Eintrag(
+        m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),
+        [this] { mnuGeheimzahl_Click(); }, Qt::Key_F8);
     m->addSeparator();
     mnuOrteSchreiben =
         Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"));
     mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"));
     m->addSeparator();
-    mnuRingBeschreiben =
-        Eintrag(m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"), Qt::Key_F4);
-    mnuRingLesen =
-        Eintrag(m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"), Qt::CTRL | Qt::Key_L);
+    mnuRingBeschreiben = Eintrag(
+        m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"),
+        [this] { mnuRingBeschreiben_Click(); }, Qt::Key_F4);
+    mnuRingLesen = Eintrag(
+        m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"),
+        [this] { mnuRingLesen_Click(); }, Qt::CTRL | Qt::Key_L);
 }
 
 void FRMMAIN::FlugdatenmenüAnlegen()
@@ -267,7 +272,8 @@ void FRMMAIN::OptionenUndInfoAnlegen()
 {
     QMenu* m = mnuOptionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
     m->setObjectName(QStringLiteral("mnuOptionen"));
-    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"));
+    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"),
+                              [] { KommunikationBearbeiten(); });
     mnuVerrechnungsparameter =
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });

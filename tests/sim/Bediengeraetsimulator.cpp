@@ -173,6 +173,8 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
         return {};
     case Zustand::Datenrahmen:
         return Datenbyte(zeichen);
+    case Zustand::Antennenrahmen:
+        return Antennenbyte(roh);
     default:
         break;
     }
@@ -185,7 +187,8 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
         if (zeichen == BefehlFreischalten) {
             m_zustand = Zustand::Freischalten;
             m_gesammelt.clear();
-            return Quittung(Schritt::Freischalten, 0, TAB);
+            ++m_anzahl[BefehlFreischalten];
+            return Quittung(Schritt::Freischalten, 0, TAB, BefehlFreischalten);
         }
         m_zustand = Zustand::Leerlauf;
         return Antwort(Schritt::Freischalten, QByteArray(1, NAK));
@@ -200,6 +203,14 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Leerlauf(char roh, quint8)
 {
+    if (quint8(roh) == BefehlRingLesen || quint8(roh) == BefehlRingSchreiben) {
+        m_zustand = Zustand::Antennenrahmen;
+        m_befehl = quint8(roh);
+        m_gesammelt.clear();
+        if (!m_daten.antenne.echo || m_stumm)
+            return {};
+        return {{0, QByteArray(1, roh)}};
+    }
     // A terminal's prompt or any other stray byte: the unit does not react.
     if (quint8(roh) != BefehlERing)
         return {};
@@ -232,20 +243,21 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Freischalten(quint8 zeic
     m_gesammelt += char(zeichen);
     const int position = int(m_gesammelt.size());
     if (position < 20)
-        return Quittung(Schritt::Freischalten, position, TAB);
+        return Quittung(Schritt::Freischalten, position, TAB, BefehlFreischalten);
     const QByteArray erwartet = ErwarteteAntwort(m_verbindung, m_daten.zeichenversatz);
     if (m_gesammelt != erwartet) {
         m_protokoll.append(QStringLiteral("Antwort falsch: ") + QString::fromLatin1(m_gesammelt) +
                            QStringLiteral(" statt ") + QString::fromLatin1(erwartet));
-        return Quittung(Schritt::Freischalten, position, NAK);
+        return Quittung(Schritt::Freischalten, position, NAK, BefehlFreischalten);
     }
     m_zustand = Zustand::Befehl;
-    return Quittung(Schritt::Freischalten, position, TAB);
+    return Quittung(Schritt::Freischalten, position, TAB, BefehlFreischalten);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Befehl(quint8 befehl)
 {
     m_zustand = Zustand::Leerlauf;
+    ++m_anzahl[befehl];
     if (Datenbefehl(befehl)) {
         m_zustand = Zustand::Datenrahmen;
         m_befehl = befehl;
@@ -286,9 +298,83 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen
     // Kept only when the frame came in whole and acknowledged.
     if (ende && m_zustand == Zustand::Datenrahmen && !m_stumm) {
         m_datenrahmen.insert(m_befehl, m_gesammelt);
+        Speichern();
         m_zustand = Zustand::Leerlauf;
     }
     return quittung;
+}
+
+void Bediengerätsimulator::Speichern()
+{
+    switch (m_befehl) {
+    case BefehlZuechternummerSchreiben:
+        m_daten.züchternummer = m_gesammelt;
+        break;
+    case BefehlZuechternameSchreiben:
+        m_daten.name = m_gesammelt;
+        break;
+    case BefehlSeriennummerSchreiben:
+        m_daten.seriennummer = m_gesammelt;
+        break;
+    case BefehlKoordinatenSchreiben:
+        m_daten.koordinaten = m_gesammelt;
+        break;
+    case BefehlGeheimzahl:
+        m_daten.geheimzahl = m_gesammelt;
+        break;
+    default:
+        break;
+    }
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenbyte(char roh)
+{
+    m_gesammelt += roh;
+    if (roh != EOT)
+        return {};
+    m_zustand = Zustand::Leerlauf;
+    // "1", the data, EOT
+    const QByteArray daten = m_gesammelt.mid(1, m_gesammelt.size() - 2);
+    if (!m_daten.antenne.block)
+        return {};
+    return m_befehl == BefehlRingLesen ? Antennenlesen() : Antennenschreiben(daten);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenlesen()
+{
+    Antenne& a = m_daten.antenne;
+    if (a.leseschweigen)
+        return {};
+    if (!a.beschreibbar)
+        return Antwort(Schritt::Ringantenne, QByteArray("1/") + EOT, BefehlRingLesen);
+    QByteArray block = *a.block;
+    if (a.falschePrüfungen != 0) {
+        block[7] = char(block[7] ^ 0x5A);
+        if (a.falschePrüfungen > 0)
+            --a.falschePrüfungen;
+    }
+    QByteArray draht = block.toHex().toUpper();
+    if (a.leseänderung < 0)
+        draht.chop(-a.leseänderung);
+    else
+        draht += QByteArray(a.leseänderung, '0');
+    return Antwort(Schritt::Ringantenne, a.lesestatus + draht + EOT, BefehlRingLesen);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenschreiben(const QByteArray& draht)
+{
+    Antenne& a = m_daten.antenne;
+    a.schreibrahmen.append(draht);
+    QByteArray status = a.schreibstatus;
+    if (a.wiederholungen > 0) {
+        --a.wiederholungen;
+        status = "11";
+    } else if (!a.beschreibbar) {
+        status = "10";
+    } else if (status == "1/" && a.speichern) {
+        a.block = QByteArray::fromHex(draht);
+    }
+    return Antwort(Schritt::Ringantenne, status + EOT, BefehlRingSchreiben);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)
@@ -311,11 +397,16 @@ const Bediengerätsimulator::Störung* Bediengerätsimulator::Finden(Schritt sch
                                                                   int position, int befehl) const
 {
     for (const Störung& störung : m_störungen)
-        if (störung.schritt == schritt && störung.art == art &&
-            (störung.befehl < 0 || störung.befehl == befehl) &&
+        if (störung.art == art && Gilt(störung, schritt, befehl) &&
             (störung.position < 0 || störung.position == position))
             return &störung;
     return nullptr;
+}
+
+bool Bediengerätsimulator::Gilt(const Störung& störung, Schritt schritt, int befehl) const
+{
+    return störung.schritt == schritt && (störung.befehl < 0 || störung.befehl == befehl) &&
+           (störung.mal == 0 || störung.mal == m_anzahl.value(befehl));
 }
 
 bool Bediengerätsimulator::Stumm(Schritt schritt, int position, int befehl)
@@ -338,7 +429,7 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antwort(Schritt schritt,
         return {};
     QMap<int, int> verzögerungen;
     for (const Störung& störung : m_störungen) {
-        if (störung.schritt != schritt || (störung.befehl >= 0 && störung.befehl != befehl))
+        if (!Gilt(störung, schritt, befehl))
             continue;
         const int position = std::max(0, störung.position);
         switch (störung.art) {

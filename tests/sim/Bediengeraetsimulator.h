@@ -28,6 +28,13 @@
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
 // to; its link byte becomes seed XOR mask, and it checks the scrambled confirmation frame
 // (a mismatch goes to its log). The seed is never 0x80, 0x8C or 0x8D.
+//
+// The ring antenna ("ESA") hangs on the same line: raw 0x97 (read) or 0x98 (write) in idle is
+// answered by its echo, written alone; then it collects "1", for a write the 16-character wire
+// text, and EOT, and answers the read with "1", "1", the wire text of the ring's block and EOT
+// ("1", "/" and EOT for a ring without a writable block), the write by storing the block and
+// "1", "/" and EOT, or by "1", "1" and EOT (the frame again). Without a ring on it, it answers
+// nothing after the echo. An erase is a write of the empty block.
 class Bediengerätsimulator final : public Gerätesimulator
 {
 public:
@@ -40,6 +47,7 @@ public:
         ERing,        // the reply to raw 0xFE
         Ruf,          // the call of direct mode
         Antwort,      // 0x80, seed and 0x8C of direct mode
+        Ringantenne,  // the antenna's reply to a frame after 0x97 or 0x98 (befehl: which)
     };
     enum class Störungsart {
         NAK,         // NAK in place of that reply byte or acknowledgement
@@ -57,8 +65,37 @@ public:
         // acknowledgement, the start of a reply.
         int position = -1;
         int wert = 0;
-        // Only at this command (Befehl, Daten); -1 any.
+        // Only at this command (Befehl, Daten; Freischalten with 0xE9); -1 any.
         int befehl = -1;
+        // Only at the n-th time that command came since the start (1 the first); 0 every time.
+        int mal = 0;
+    };
+
+    // The ring lying on the antenna and how the antenna behaves.
+    struct Antenne
+    {
+        // The ring's 8 block bytes; nothing: no ring on the antenna.
+        std::optional<QByteArray> block;
+        // A ring without a writable block answers a read with "/" and a write with "0".
+        bool beschreibbar = true;
+        // The echo of the command byte; without it the frame is answered all the same.
+        bool echo = true;
+        // The two status characters of a read reply with a block.
+        QByteArray lesestatus = "11";
+        // Characters added to (or, negative, taken from the end of) the wire text of a read.
+        int leseänderung = 0;
+        // Reads from now on whose check byte is wrong; -1: every read.
+        int falschePrüfungen = 0;
+        // Read frames get no reply.
+        bool leseschweigen = false;
+        // Writes from now on answered with "1", "1" (the frame again) and not stored.
+        int wiederholungen = 0;
+        // The status characters of a write reply; the block is stored only for "1/" (and when
+        // `speichern`), otherwise the ring keeps its block.
+        QByteArray schreibstatus = "1/";
+        bool speichern = true;
+        // The wire texts of the write frames received, in order.
+        QList<QByteArray> schreibrahmen;
     };
 
     // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock and
@@ -83,6 +120,12 @@ public:
         // Eleven digits, or eleven NULs for a unit without fancier data.
         QByteArray züchternummer = QByteArray(11, '\0');
         QByteArray seriennummer = "0000012345";
+        // What the write commands store, each only from a frame that came in whole: the
+        // fancier number and serial number above, the name field (20 characters), the
+        // coordinates field (up to and including EOT) and the PIN.
+        QByteArray name = QByteArray(20, ' ');
+        QByteArray koordinaten;
+        QByteArray geheimzahl = "000000";
         QByteArray uhrenzeiten = QByteArray(42, '0');
         // Records of 69 characters, sent separated by TAB.
         QList<QByteArray> flugdaten;
@@ -91,6 +134,7 @@ public:
         // In assignment mode ("ZUORDNEN"), with the ring it read (empty: none).
         bool zuordnen = true;
         QByteArray ering;
+        Antenne antenne;
         // Direct mode: what it sends as its call, whether it calls again until woken and how
         // often, the seed it hands over after 0x80 and what it sends after the seed (0x8C asks
         // for confirmation; without it none is expected).
@@ -136,7 +180,8 @@ private:
         Verbunden,
         Freischalten,
         Befehl,
-        Datenrahmen
+        Datenrahmen,
+        Antennenrahmen
     };
 
     QList<Sendung> Byte(char roh);
@@ -144,10 +189,16 @@ private:
     QList<Sendung> Befehl(quint8 befehl);
     QList<Sendung> Verbinden();
     QList<Sendung> Wecken(char roh);
+    QList<Sendung> Antennenbyte(char roh);
+    QList<Sendung> Antennenlesen();
+    QList<Sendung> Antennenschreiben(const QByteArray& draht);
     QList<Sendung> Freischalten(quint8 zeichen);
     QList<Sendung> Datenbyte(quint8 zeichen);
+    // A whole data frame of a write command into the unit's data.
+    void Speichern();
     QList<Sendung> Antwort(Schritt schritt, QByteArray antwort, int befehl = -1);
     QList<Sendung> Quittung(Schritt schritt, int position, char quittung, int befehl = -1);
+    bool Gilt(const Störung& störung, Schritt schritt, int befehl) const;
     const Störung* Finden(Schritt schritt, Störungsart art, int position, int befehl) const;
     bool Stumm(Schritt schritt, int position, int befehl);
 
@@ -160,5 +211,6 @@ private:
     QByteArray m_gesammelt;  // of the unlock answer, the data frame, the wake-up or confirmation
     quint8 m_befehl = 0;
     QMap<quint8, QByteArray> m_datenrahmen;
+    QMap<int, int> m_anzahl; // how often each command came
     QStringList m_protokoll;
 };

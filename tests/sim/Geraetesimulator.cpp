@@ -9,7 +9,8 @@
 
 Gerätesimulator::Gerätesimulator(int master) : m_master(master)
 {
-    if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0 ||
+        ::pipe2(m_anstoß, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("pipe2 failed");
 }
 
@@ -18,6 +19,8 @@ Gerätesimulator::~Gerätesimulator()
     Anhalten();
     ::close(m_wecker[0]);
     ::close(m_wecker[1]);
+    ::close(m_anstoß[0]);
+    ::close(m_anstoß[1]);
 }
 
 void Gerätesimulator::Starten()
@@ -40,6 +43,14 @@ void Gerätesimulator::Anhalten()
     m_thread.join();
 }
 
+void Gerätesimulator::ZeitgeberSetzen(int millisekunden)
+{
+    m_zeitgeber = millisekunden;
+    // A thread waiting without a time limit takes up the new interval at once.
+    const char zeichen = 1;
+    [[maybe_unused]] const auto n = ::write(m_anstoß[1], &zeichen, 1);
+}
+
 void Gerätesimulator::TaktSetzen(int baud, int bitsJeByte)
 {
     m_byteNs = baud > 0 ? qint64(bitsJeByte) * 1'000'000'000 / baud : 0;
@@ -55,6 +66,9 @@ void Gerätesimulator::Auflegen()
         return;
     ::dup2(leer, m_master);
     ::close(leer);
+    // A poll of the simulator's thread keeps the old master alive until it returns.
+    const char zeichen = 1;
+    [[maybe_unused]] const auto n = ::write(m_anstoß[1], &zeichen, 1);
 }
 
 void Gerätesimulator::Senden(const QByteArray& daten)
@@ -97,7 +111,7 @@ QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 void Gerätesimulator::Lauf()
 {
     using Uhr = std::chrono::steady_clock;
-    pollfd quellen[2] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}};
+    pollfd quellen[3] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_anstoß[0], POLLIN, 0}};
     char puffer[4096];
     int intervall = 0;
     Uhr::time_point nächsterTakt{};
@@ -111,10 +125,16 @@ void Gerätesimulator::Lauf()
             frist = static_cast<int>(std::max<qint64>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(nächsterTakt - Uhr::now())
                        .count()));
-        if (::poll(quellen, 2, frist) < 0 && errno != EINTR)
+        if (::poll(quellen, 3, frist) < 0 && errno != EINTR)
             return;
         if (quellen[1].revents != 0)
             return;
+        if (quellen[2].revents != 0) {
+            char angestoßen[16];
+            while (::read(m_anstoß[0], angestoßen, sizeof angestoßen) > 0) {
+            }
+            continue;
+        }
         if (intervall > 0 && Uhr::now() >= nächsterTakt) {
             nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
             if (!Ausführen(zeitgeber()))
