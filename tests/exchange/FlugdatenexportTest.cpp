@@ -353,6 +353,15 @@ const Frühes FrüheEnden[] = {
      },
      {"frmfleiter"},
      {LetzterFlug}},
+    {"a_race_whose_site_vanished",
+     8,
+     [](Flugdatenexporttest& t) {
+         Datenbank->Ausführen("UPDATE Flüge SET OrtID=999 WHERE Nummer=8");
+         t.FlugleiterWählen();
+         t.Antworten({vbYes});
+     },
+     {"frmfleiter"},
+     {LetzterFlug, "Der Flug 8 hat keinen Auflaßort!"}},
     {"a_race_without_fanciers",
      8,
      [](Flugdatenexporttest& t) {
