@@ -55,4 +55,11 @@ std::optional<Wetter> Lesen(Datenbankverbindung& db, qint16 flugnr)
     return Zerlegen(rs.Wert("Wetter"));
 }
 
+void Speichern(Datenbankverbindung& db, qint16 flugnr, const QString& wetterA,
+               const QString& wetterH)
+{
+    db.Ausführen(QStringLiteral("UPDATE Flüge SET Wetter=? WHERE Nummer=?"),
+                 {Bilden(wetterA, wetterH), flugnr});
+}
+
 } // namespace Wetterfeld

@@ -35,4 +35,9 @@ std::optional<Wetter> Zerlegen(const QVariant& gespeichert);
 // no such race or it holds no weather. A database failure throws Fehler.
 std::optional<Wetter> Lesen(Datenbankverbindung& db, qint16 flugnr);
 
+// Stores the two texts (Bilden) as the weather of race `flugnr`; nothing without such a race. A
+// database failure throws Fehler.
+void Speichern(Datenbankverbindung& db, qint16 flugnr, const QString& wetterA,
+               const QString& wetterH);
+
 } // namespace Wetterfeld

@@ -135,6 +135,33 @@ Satz& Satz::Endziffern(const QVariant& wert, int stellen)
     return *this;
 }
 
+Satz& Satz::Datum(const QVariant& wert, QStringView maske)
+{
+    if (wert.isNull()) {
+        m_bytes.append(QByteArray(maske.size(), '0'));
+        return *this;
+    }
+    // Formed here rather than through DatumFormatieren: a file has a date in most lines.
+    const QDateTime zeit = wert.toDateTime();
+    for (qsizetype i = 0; i + 1 < maske.size(); i += 2) {
+        const QStringView code = maske.sliced(i, 2);
+        const int teil = code == u"dd"   ? zeit.date().day()
+                         : code == u"mm" ? zeit.date().month()
+                         : code == u"yy" ? zeit.date().year() % 100
+                         : code == u"hh" ? zeit.time().hour()
+                         : code == u"nn" ? zeit.time().minute()
+                                         : zeit.time().second();
+        Zahl(teil, 2);
+    }
+    return *this;
+}
+
+Satz& Satz::Bytes(const QByteArray& bytes)
+{
+    m_bytes.append(bytes);
+    return *this;
+}
+
 QByteArray Satz::Zeile() const
 {
     return m_bytes + "\r\n";

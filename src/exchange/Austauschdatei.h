@@ -59,6 +59,14 @@ public:
     // The last `stellen` characters of that many zeros followed by the value's text: a longer
     // number keeps its last digits, Null gives zeros.
     Satz& Endziffern(const QVariant& wert, int stellen);
+    // A date and time under a mask of two-digit codes: "dd" day, "mm" month, "yy" the year's
+    // last two digits, "hh" hour, "nn" minute, "ss" second ("ddmmyy", "hhnnss"); Null gives a
+    // zero for each character of the mask.
+    Satz& Datum(const QVariant& wert, QStringView maske);
+    // The bytes as they stand.
+    Satz& Bytes(const QByteArray& bytes);
+    // The line without its end.
+    const QByteArray& Inhalt() const { return m_bytes; }
     // The line with CR LF.
     QByteArray Zeile() const;
 

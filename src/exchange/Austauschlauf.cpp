@@ -111,13 +111,15 @@ QString Austauschname(Datenbankverbindung& db, QChar buchstabe)
     return Austauschname(buchstabe, rv.Wert("KVNr"), rv.Wert("RVNr"));
 }
 
-QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter)
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter,
+                          const QString& ordner)
 {
     Dateiwahl wahl;
     wahl.speichern = true;
     wahl.titel = titel;
     wahl.dateiname = dateiname;
     wahl.filter = filter;
+    wahl.ordner = ordner;
     return DateiWählen(wahl);
 }
 
@@ -127,23 +129,37 @@ constexpr qsizetype Blockgröße = 64 * 1024;
 
 } // namespace
 
-Exportdatei::Exportdatei(const QString& statustext) : m_fortschritt(statustext) {}
+Blockdatei::Blockdatei(const QString& pfad, Schreibart art) : m_datei(pfad, art) {}
 
-Exportdatei::~Exportdatei()
+Blockdatei::~Blockdatei()
 {
     try {
-        if (m_datei)
-            Leeren();
+        Leeren();
     } catch (const Fehler&) {
     }
 }
 
-void Exportdatei::Leeren()
+void Blockdatei::Leeren()
 {
     // Kept until written: a retry after a failed write writes the same block again.
-    m_datei->Schreiben(m_puffer);
+    m_datei.Schreiben(m_puffer);
     m_puffer.clear();
 }
+
+void Blockdatei::Schreiben(const QByteArray& bytes)
+{
+    if (m_puffer.size() + bytes.size() > Blockgröße)
+        Leeren();
+    m_puffer += bytes;
+}
+
+void Blockdatei::Schließen()
+{
+    Leeren();
+    m_datei.Schließen();
+}
+
+Exportdatei::Exportdatei(const QString& statustext) : m_fortschritt(statustext) {}
 
 void Exportdatei::Öffnen(const QString& pfad)
 {
@@ -157,15 +173,11 @@ void Exportdatei::Schritt(qsizetype k, qsizetype n)
 
 void Exportdatei::Schreiben(const Satz& satz)
 {
-    const QByteArray zeile = satz.Zeile();
-    if (m_puffer.size() + zeile.size() > Blockgröße)
-        Leeren();
-    m_puffer += zeile;
+    m_datei->Schreiben(satz.Zeile());
 }
 
 void Exportdatei::Schließen()
 {
-    Leeren();
     m_datei->Schließen();
     m_fortschritt.Ende();
 }

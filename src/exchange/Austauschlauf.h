@@ -77,23 +77,41 @@ private:
 // (Austauschname of the first row of RV); throws 3021 when RV has no row.
 QString Austauschname(Datenbankverbindung& db, QChar buchstabe);
 
-// The save dialog of an export: title, proposed name and filter; Qt's dialog asks before it
-// replaces a file and accepts only an existing folder. "" when the user cancelled, which ends
-// the command quietly without a file.
-QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter);
+// The save dialog of an export: title, proposed name and filter, opening in `ordner` (the file
+// dialogs' folder when empty); Qt's dialog asks before it replaces a file and accepts only an
+// existing folder. "" when the user cancelled, which ends the command quietly without a file.
+QString ExportdateiWählen(const QString& titel, const QString& dateiname, const QString& filter,
+                          const QString& ordner = {});
+
+// A file written in blocks: a system call per line would cost more than forming the lines.
+// Lines written before a failure stay in it.
+class Blockdatei
+{
+public:
+    explicit Blockdatei(const QString& pfad, Schreibart art = Schreibart::Neu);
+    // Writes what is gathered when the run ended early; a failure then is not reported again.
+    ~Blockdatei();
+    Blockdatei(const Blockdatei&) = delete;
+    Blockdatei& operator=(const Blockdatei&) = delete;
+
+    void Schreiben(const QByteArray& bytes);
+    // Writes what is gathered and puts the file on the disk.
+    void Schließen();
+
+private:
+    void Leeren();
+
+    Schreibdatei m_datei;
+    QByteArray m_puffer;
+};
 
 // An exchange file being written: Lauf 0 with the status text when made, the writers' progress
 // per row, Lauf 100 when done or when the object goes. The file is created (an existing one
-// emptied) by Öffnen; lines written before a failure stay in it. Lines are gathered and
-// written in blocks: a system call per line would cost more than forming the lines.
+// emptied) by Öffnen and written in blocks (Blockdatei).
 class Exportdatei
 {
 public:
     explicit Exportdatei(const QString& statustext);
-    // Writes what is gathered when the run ended early; a failure then is not reported again.
-    ~Exportdatei();
-    Exportdatei(const Exportdatei&) = delete;
-    Exportdatei& operator=(const Exportdatei&) = delete;
     void Öffnen(const QString& pfad);
     // Before row k (from 1) of n.
     void Schritt(qsizetype k, qsizetype n);
@@ -102,9 +120,6 @@ public:
     void Schließen();
 
 private:
-    void Leeren();
-
     Fortschritt m_fortschritt;
-    std::optional<Schreibdatei> m_datei;
-    QByteArray m_puffer;
+    std::optional<Blockdatei> m_datei;
 };

@@ -3,7 +3,6 @@
 #include "Austauschlauf.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
-#include "Datumsformat.h"
 #include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Koordinaten.h"
@@ -18,20 +17,13 @@ namespace {
 
 constexpr int Satzlänge = 51;
 
-// The date and time fields of a race line as the mask writes them; Null as zeros.
-QString Auflaßtext(const QVariant& auflaß, QStringView maske)
-{
-    return auflaß.isNull() ? QString(maske.size(), QLatin1Char('0'))
-                           : DatumFormatieren(auflaß.toDateTime(), maske);
-}
-
 Satz Flugsatz(const Datensatzgruppe& flug)
 {
     Satz satz;
     satz.Text(TextAusrichten(flug.Wert("Nummer"), 2))
         .Text(TextAusrichten(flug.Wert("Name"), 20))
-        .Text(Auflaßtext(flug.Wert("Auflaß"), u"ddmmyy"))
-        .Text(Auflaßtext(flug.Wert("Auflaß"), u"hhnn"))
+        .Datum(flug.Wert("Auflaß"), u"ddmmyy")
+        .Datum(flug.Wert("Auflaß"), u"hhnn")
         .Text(TextAusrichten(flug.Wert("Tage"), 1))
         .Text(TextAusrichten(flug.Wert("Art"), 1))
         .Text(TextAusrichten(flug.Wert("Medaille"), 1))

@@ -101,6 +101,9 @@ public:
     // "Reiseplan" of the import menu: the race schedule replaced by the file's; the list
     // reloads in every view.
     void mnuImpReiseplan_Click();
+    // "&Flugdaten / &Exportieren": in the race schedule the current row's race (else a
+    // notice), in the views "FZ" and "FT" the race they show, exported as flight-data files.
+    void mnuExportW_Click();
     // "Tauben zusammenführen" (view "T"): the marked pigeons to another fancier (frmTAZU);
     // nothing without a marked row.
     void mnutbzusammenführen_Click();
@@ -346,6 +349,8 @@ private:
     // In the race schedule: the current row's race becomes AktFlugnummer; without a current
     // row the notice `hinweis` and false.
     bool FlugWählen(const QString& hinweis = QStringLiteral("Wählen Sie erst einen Flug aus."));
+    // The same race without making it current: nothing after the notice.
+    std::optional<quint8> GewählterFlug(const QString& hinweis);
     // The fancier of a list printed for one fancier: in view "VZ" the current row's, who becomes
     // AktZüchterID (false without a current row); elsewhere AktZüchterID.
     bool ListenzüchterWählen();

@@ -9,6 +9,7 @@
 #include "Ergebnisbefehle.h"
 #include "FRMMAIN.h"
 #include "Fehlerfalle.h"
+#include "Flugdatenexport.h"
 #include "Globale.h"
 #include "MDBExport.h"
 #include "Reiseplandatei.h"
@@ -204,7 +205,9 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     mnuAlleFluegeZurücksetzen->setEnabled(false);
     m->addSeparator();
     mnuImportW = Eintrag(m, "mnuImportW", QStringLiteral("&Importieren"), Qt::CTRL | Qt::Key_I);
-    mnuExportW = Eintrag(m, "mnuExportW", QStringLiteral("&Exportieren"), Qt::CTRL | Qt::Key_E);
+    mnuExportW = Eintrag(
+        m, "mnuExportW", QStringLiteral("&Exportieren"), [this] { mnuExportW_Click(); },
+        Qt::CTRL | Qt::Key_E);
     m->addSeparator();
     mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"));
     m->addSeparator();
@@ -387,6 +390,16 @@ void FRMMAIN::mnuImpReiseplan_Click()
 {
     if (ImportR(OffeneDatenbank()))
         Liste_laden();
+}
+
+void FRMMAIN::mnuExportW_Click()
+{
+    // The race becomes current only after the export's check of the release year.
+    std::optional<quint8> flug = AktFlugnummer;
+    if (ListeTag == QLatin1String("F"))
+        flug = GewählterFlug(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"));
+    if (flug)
+        ExportW(OffeneDatenbank(), *flug, mnuJungtauben->isChecked());
 }
 
 void FRMMAIN::mnutbzusammenführen_Click()

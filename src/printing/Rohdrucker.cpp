@@ -19,7 +19,8 @@ public:
 
     void Öffnen() override
     {
-        m_datei = std::make_unique<Schreibdatei>(m_pfad, m_gerät);
+        m_datei =
+            std::make_unique<Schreibdatei>(m_pfad, m_gerät ? Schreibart::Gerät : Schreibart::Neu);
         m_verloren.reset();
     }
 

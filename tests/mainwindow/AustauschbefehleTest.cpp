@@ -1,15 +1,23 @@
 #include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
+#include "Globale.h"
 #include "Listeninhalt.h"
 #include "Testverein.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 // The exchange files from the main window's menus "Stamm&daten / &Exportieren" and
-// "&Importieren".
+// "&Importieren", and the flight-data files from "&Flugdaten / &Exportieren".
 
 namespace {
 
@@ -141,4 +149,64 @@ TEST_F(Austauschbefehle, the_pigeon_file_follows_the_young_birds_option_and_is_r
     fenster->mnuImportT->trigger();
     EXPECT_FALSE(Zeilen(fenster->Liste).contains(QStringLiteral("unreloaded")));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Austauschbefehle, the_flight_data_export_runs_from_the_selected_race_through_its_windows)
+{
+    // Race 6 has no release date: the schedule would not lie in the current year.
+    Datenbank->Ausführen("UPDATE Flüge SET Auflaß='2026-06-20 07:00:00' WHERE Nummer=6");
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("1 "));
+    ASSERT_TRUE(fenster->mnuExportW->isEnabled());
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmfleiter"), [](QWidget* w) {
+        auto* liste = Steuerelement<QComboBox>(w, QStringLiteral("cmbfg"));
+        ASSERT_EQ(w->focusWidget(), liste);
+        QTest::keyClick(liste, Qt::Key_Return);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+    });
+    führer.Erwarten(QStringLiteral("frmMsg"), [](QWidget* w) {
+        QTest::keyClicks(w->focusWidget(), QStringLiteral("heiter"));
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w->focusWidget(), QStringLiteral("bis Montag"));
+        QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(w->focusWidget(), QStringLiteral("Hallo"));
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+    const QString eigen = QDir(ordner.path()).filePath(QStringLiteral("eigen.D00"));
+    const QString gast = QDir(ordner.path()).filePath(QStringLiteral("gast.D00"));
+    dialoge->dateien.enqueue(eigen);
+    dialoge->dateien.enqueue(gast);
+
+    fenster->mnuExportW->trigger();
+
+    EXPECT_EQ(führer.gesehen, QStringList({"frmfleiter", "frmMsg"}));
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(AktFlugnummer, 1);
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_TRUE(dialoge->dateiwahlen[1].dateiname.startsWith(QStringLiteral("W0123418")));
+    const QList<QByteArray> zeilen = Dateiinhalt(eigen).split('\n');
+    EXPECT_TRUE(zeilen.value(1).startsWith("003052607300000Reims"));
+    EXPECT_TRUE(zeilen.value(1).endsWith("2\r"));
+    EXPECT_TRUE(Dateiinhalt(eigen).endsWith("\r\n6heiter\r\n90heiter\r\n92bis Montag\r\n93Hallo"));
+    EXPECT_TRUE(Dateiinhalt(gast).endsWith("\r\n6heiter\r\n90heiter\r\n92bis Montag\r\n93Hallo"));
+    EXPECT_TRUE(QFile::exists(QDir(ordner.path()).filePath(QStringLiteral("S1_01203.D00"))));
+    EXPECT_TRUE(QFile::exists(QDir(ordner.path()).filePath(QStringLiteral("T1_01203.D00"))));
+}
+
+TEST_F(Austauschbefehle, the_flight_data_export_in_the_race_schedule_needs_a_selected_race)
+{
+    Ansicht(QStringLiteral("F"));
+    fenster->Liste->setCurrentItem(nullptr);
+    AktFlugnummer = 4;
+
+    fenster->mnuExportW->trigger();
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus")});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_EQ(AktFlugnummer, 4);
+    EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
 }

@@ -109,7 +109,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuAlleFluegeZurücksetzen|Alle Flüge Zurücksetzen||aus",
                   "-",
                   "mnuImportW|&Importieren|Ctrl+I|aus",
-                  "mnuExportW|&Exportieren|Ctrl+E|aus",
+                  "mnuExportW|&Exportieren|Ctrl+E|an",
                   "-",
                   "mnuImpFernabschlag|Fernabschlagimport||aus",
                   "-",

@@ -110,10 +110,13 @@ qint64 FreierSpeicher(const QString& datei)
                          static_cast<qint64>(platz.available));
 }
 
-Schreibdatei::Schreibdatei(QString pfad, bool gerät) : m_pfad(std::move(pfad)), m_gerät(gerät)
+Schreibdatei::Schreibdatei(QString pfad, Schreibart art)
+    : m_pfad(std::move(pfad)), m_gerät(art == Schreibart::Gerät)
 {
-    m_datei = ::open(QFile::encodeName(m_pfad).constData(),
-                     gerät ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int wie = art == Schreibart::Neu        ? O_CREAT | O_TRUNC
+                    : art == Schreibart::Anhängen ? O_APPEND
+                                                  : 0;
+    m_datei = ::open(QFile::encodeName(m_pfad).constData(), O_WRONLY | O_CLOEXEC | wie, 0666);
     if (m_datei < 0)
         DateifehlerWerfen(m_pfad);
 }

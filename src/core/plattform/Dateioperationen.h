@@ -34,16 +34,21 @@ void OrdnerAnlegen(const QString& ordner);
 // a path that does not exist yet counts by the nearest folder above it that does.
 qint64 FreierSpeicher(const QString& pfad);
 
-// A file written from its start with plain system calls, every one checked: a write that
-// fails (a full disk: 61) throws, and Schließen puts the file on the disk before it closes it,
-// so that a flush or close that fails throws too.
+// How a Schreibdatei opens its path.
+enum class Schreibart {
+    Neu,      // creates the file or empties an existing one
+    Anhängen, // writes after the end of an existing file; a missing one throws 53
+    Gerät,    // an existing device node (a printer port) as it is, creating nothing
+};
+
+// A file written with plain system calls, every one checked: a write that fails (a full disk:
+// 61) throws, and Schließen puts the file on the disk before it closes it, so that a flush or
+// close that fails throws too.
 class Schreibdatei
 {
 public:
-    // Creates the file or empties an existing one. With `gerät` it opens an existing device
-    // node (a printer port) as it is, creating nothing, and Schließen only closes it: a device
-    // has no disk to flush to.
-    explicit Schreibdatei(QString pfad, bool gerät = false);
+    // A device has no disk to flush to: Schließen only closes it.
+    explicit Schreibdatei(QString pfad, Schreibart art = Schreibart::Neu);
     ~Schreibdatei();
     Schreibdatei(const Schreibdatei&) = delete;
     Schreibdatei& operator=(const Schreibdatei&) = delete;

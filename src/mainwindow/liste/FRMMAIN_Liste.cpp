@@ -140,13 +140,21 @@ QString FRMMAIN::AktuelleZeile() const
 
 bool FRMMAIN::FlugWählen(const QString& hinweis)
 {
+    const std::optional<quint8> flug = GewählterFlug(hinweis);
+    if (!flug)
+        return false;
+    AktFlugnummer = *flug;
+    return true;
+}
+
+std::optional<quint8> FRMMAIN::GewählterFlug(const QString& hinweis)
+{
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (!schlüssel) {
         MsgBox(hinweis, vbOKOnly | vbExclamation);
-        return false;
+        return std::nullopt;
     }
-    AktFlugnummer = static_cast<quint8>(*schlüssel);
-    return true;
+    return static_cast<quint8>(*schlüssel);
 }
 
 void FRMMAIN::AnsichtZeigen(const QString& ansicht)

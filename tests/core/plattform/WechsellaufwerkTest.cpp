@@ -135,4 +135,18 @@ TEST_F(Ersatzdateien, what_is_not_put_in_place_goes)
     EXPECT_FALSE(QFile::exists(Datei("Ordner.neu")));
 }
 
+TEST_F(Ersatzdateien, a_file_opened_for_appending_keeps_what_it_held_and_must_exist)
+{
+    const QString datei = Datei("W01203.D00");
+    DateiSchreiben(datei, "alt\r\n");
+    {
+        Schreibdatei anhang(datei, Schreibart::Anhängen);
+        anhang.Schreiben("neu");
+        anhang.Schließen();
+    }
+    EXPECT_EQ(Dateiinhalt(datei), QByteArray("alt\r\nneu"));
+    EXPECT_EQ(FehlerBei([&] { Schreibdatei(Datei("fehlt.D00"), Schreibart::Anhängen); }), 53);
+    EXPECT_FALSE(QFile::exists(Datei("fehlt.D00")));
+}
+
 } // namespace
