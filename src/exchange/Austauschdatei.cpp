@@ -18,17 +18,6 @@ QString Dekodieren(QByteArrayView bytes, Zeichensatz zeichensatz)
     return zeichensatz == Zeichensatz::Oem ? Codepage::AusOem(roh) : Codepage::AusAnsi(roh);
 }
 
-QByteArrayView OhneRänder(QByteArrayView bytes)
-{
-    qsizetype anfang = 0;
-    qsizetype ende = bytes.size();
-    while (anfang < ende && bytes[anfang] == ' ')
-        ++anfang;
-    while (ende > anfang && bytes[ende - 1] == ' ')
-        --ende;
-    return bytes.sliced(anfang, ende - anfang);
-}
-
 } // namespace
 
 Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
@@ -56,10 +45,21 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
 
 QByteArray Getrimmt(QByteArrayView bytes)
 {
-    return OhneRänder(bytes).toByteArray();
+    return GetrimmteAnsicht(bytes).toByteArray();
 }
 
-QByteArray Spalten(const QByteArray& zeile, int von, int bis)
+QByteArrayView GetrimmteAnsicht(QByteArrayView bytes)
+{
+    qsizetype anfang = 0;
+    qsizetype ende = bytes.size();
+    while (anfang < ende && bytes[anfang] == ' ')
+        ++anfang;
+    while (ende > anfang && bytes[ende - 1] == ' ')
+        --ende;
+    return bytes.sliced(anfang, ende - anfang);
+}
+
+QByteArray Spalten(QByteArrayView zeile, int von, int bis)
 {
     return Spaltenansicht(zeile, von, bis).toByteArray();
 }
@@ -74,7 +74,7 @@ QByteArrayView Spaltenansicht(QByteArrayView zeile, int von, int bis)
 
 QString Spaltentext(QByteArrayView zeile, int von, int bis, Zeichensatz zeichensatz)
 {
-    return Dekodieren(OhneRänder(Spaltenansicht(zeile, von, bis)), zeichensatz);
+    return Dekodieren(GetrimmteAnsicht(Spaltenansicht(zeile, von, bis)), zeichensatz);
 }
 
 double Zahlwert(QByteArrayView feld)

@@ -15,6 +15,9 @@
 #include "ZuechterNummerText.h"
 
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,7 +109,7 @@ void Schreiben(Datenbankverbindung& db, bool nurJungtauben, const QString& pfad)
 // The parts of a pigeon line's ring and the values the file gives it.
 struct Taubenzeile
 {
-    QByteArray zeile; // for the ring as written, which only a question shows
+    QByteArrayView zeile; // for the ring as written, which only a question shows
     QString land;
     qint64 jahrgang = 0;
     qint64 verband = 0;
@@ -115,7 +118,7 @@ struct Taubenzeile
     QString eRing;
 };
 
-Taubenzeile Lesen(const QByteArray& zeile)
+Taubenzeile Lesen(QByteArrayView zeile)
 {
     const auto zahl = [&](int von, int bis) {
         return static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, von, bis)));
@@ -179,45 +182,49 @@ public:
             "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing FROM Tauben"));
         m_tauben.reserve(platz);
         m_ringe.reserve(platz);
-        m_ringVon.reserve(platz);
         for (; !tauben.Ende(); tauben.ZumNächsten()) {
-            const qint64 id = tauben.Zahl("ID");
-            m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
-                             tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
-                            {id, tauben.Zahl("ZüchterID")});
-            RingSetzen(id, tauben.Wert("ERing").toString());
+            const auto taube =
+                m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
+                                 tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
+                                {tauben.Zahl("ID"), tauben.Zahl("ZüchterID"), {}});
+            RingSetzen(*taube, tauben.Wert("ERing").toString());
         }
     }
 
-    void Zeile(const QByteArray& zeile);
+    void Zeile(QByteArrayView zeile);
 
 private:
+    // A pigeon of the database, and the electronic ring (upper case) it was given last, ""
+    // for none. A pigeon whose ring was taken from it keeps it here but is no longer listed
+    // among the ring's holders.
     struct Bestand
     {
         qint64 id;
         qint64 züchter;
+        QString ring;
     };
+    using Halter = QVarLengthArray<qint64, 1>; // mostly one: no allocation of its own
 
     // True when a pigeon other than `id` holds the ring.
     bool Vergeben(const QString& ring, qint64 id) const
     {
-        const auto halter = m_ringe.equal_range(ring.toUpper());
-        for (auto h = halter.first; h != halter.second; ++h)
-            if (*h != id)
-                return true;
-        return false;
+        const auto halter = m_ringe.constFind(ring.toUpper());
+        return halter != m_ringe.cend() &&
+               std::any_of(halter->begin(), halter->end(), [&](qint64 h) { return h != id; });
     }
     // The pigeon's ring as stored now; pigeons without one are not kept by ring.
-    void RingSetzen(qint64 id, const QString& ring)
+    void RingSetzen(Bestand& taube, const QString& ring)
     {
-        const QString vorher = m_ringVon.take(id);
-        if (!vorher.isEmpty())
-            m_ringe.remove(vorher, id);
-        const QString neu = ring.toUpper();
-        if (neu.isEmpty() || neu == KeinERing)
-            return;
-        m_ringVon.insert(id, neu);
-        m_ringe.insert(neu, id);
+        if (!taube.ring.isEmpty()) {
+            const auto halter = m_ringe.find(taube.ring);
+            if (halter != m_ringe.end() && halter->removeOne(taube.id) && halter->isEmpty())
+                m_ringe.erase(halter);
+        }
+        taube.ring = ring.toUpper();
+        if (taube.ring == KeinERing)
+            taube.ring.clear();
+        if (!taube.ring.isEmpty())
+            m_ringe[taube.ring].append(taube.id);
     }
 
     // The fanciers the lines may name, by club (in foreign mode the foreign club) and number,
@@ -243,7 +250,7 @@ private:
                 m_züchterliste.insert(schlüssel, züchter.Zahl("ID"));
         }
     }
-    bool ZüchterSuchen(const QByteArray& zeile);
+    bool ZüchterSuchen(QByteArrayView zeile);
     // False when the owner question keeps the pigeon with its fancier.
     bool Bewegen(const Taubenzeile& t, Bestand& taube);
     // The electronic ring the pigeon gets, taken from its holders after the question; the
@@ -262,11 +269,10 @@ private:
     std::optional<QByteArray> m_schlüssel;
     std::optional<qint64> m_züchter;
     QHash<Ringnummer, Bestand> m_tauben;
-    QMultiHash<QString, qint64> m_ringe; // electronic ring (upper case) -> its holders
-    QHash<qint64, QString> m_ringVon;    // and back
+    QHash<QString, Halter> m_ringe; // electronic ring (upper case) -> its holders
 };
 
-bool Taubenimport::ZüchterSuchen(const QByteArray& zeile)
+bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
 {
     const QByteArrayView schlüssel = Spaltenansicht(zeile, 2, 6);
     if (m_schlüssel && *m_schlüssel == schlüssel)
@@ -336,12 +342,11 @@ QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString
         ringInfo = halter.Wert("RingInfo").toString();
     m_db.Ausführen(
         QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' WHERE ERing=?"), {ring});
-    for (const qint64 halter : m_ringe.values(ring.toUpper()))
-        RingSetzen(halter, KeinERing);
+    m_ringe.remove(ring.toUpper());
     return ring;
 }
 
-void Taubenimport::Zeile(const QByteArray& zeile)
+void Taubenimport::Zeile(QByteArrayView zeile)
 {
     if (zeile.isEmpty())
         return;
@@ -365,8 +370,8 @@ void Taubenimport::Zeile(const QByteArray& zeile)
                                       "LfdNr, Geschlecht, ERing) VALUES (?,?,?,?,?,?,?)"),
                        {*m_züchter, t.land, t.jahrgang, t.verband, t.lfdNr, t.geschlecht, ring});
         const qint64 id = m_db.LetzteEingefügteID();
-        taube = m_tauben.insert(schlüssel, {id, *m_züchter});
-        RingSetzen(id, ring);
+        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}});
+        RingSetzen(*taube, ring);
         if (!vergeben)
             return;
     }
@@ -379,7 +384,7 @@ void Taubenimport::Zeile(const QByteArray& zeile)
         m_db.Ausführen(
             QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, RingInfo=? WHERE ID=?"),
             {t.geschlecht, ring, ringInfo, taube->id});
-    RingSetzen(taube->id, ring);
+    RingSetzen(*taube, ring);
 }
 
 } // namespace
@@ -434,7 +439,7 @@ bool ImportT(Datenbankverbindung& db)
         Sanduhr sanduhr;
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             fortschritt.Zeile(i + 1);
-            import.Zeile(Getrimmt(zeilen[i]));
+            import.Zeile(GetrimmteAnsicht(zeilen[i]));
             Status(QStringLiteral("Tauben übernommen: %1").arg(i + 1));
         }
     });
