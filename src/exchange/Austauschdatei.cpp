@@ -4,14 +4,18 @@
 #include "Texthelfer.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
 
 constexpr char Dateiende = 0x1A;
 
-QString Dekodieren(const QByteArray& bytes, Zeichensatz zeichensatz)
+QString Dekodieren(QByteArrayView bytes, Zeichensatz zeichensatz)
 {
-    return zeichensatz == Zeichensatz::Oem ? Codepage::AusOem(bytes) : Codepage::AusAnsi(bytes);
+    // Decoding copies the bytes into the text: a view lent to it needs no copy of its own.
+    const QByteArray roh = QByteArray::fromRawData(bytes.data(), bytes.size());
+    return zeichensatz == Zeichensatz::Oem ? Codepage::AusOem(roh) : Codepage::AusAnsi(roh);
 }
 
 } // namespace
@@ -41,28 +45,41 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
 
 QByteArray Getrimmt(QByteArrayView bytes)
 {
+    return GetrimmteAnsicht(bytes).toByteArray();
+}
+
+QByteArrayView GetrimmteAnsicht(QByteArrayView bytes)
+{
     qsizetype anfang = 0;
     qsizetype ende = bytes.size();
     while (anfang < ende && bytes[anfang] == ' ')
         ++anfang;
     while (ende > anfang && bytes[ende - 1] == ' ')
         --ende;
-    return bytes.sliced(anfang, ende - anfang).toByteArray();
+    return bytes.sliced(anfang, ende - anfang);
 }
 
-QByteArray Spalten(const QByteArray& zeile, int von, int bis)
+QByteArray Spalten(QByteArrayView zeile, int von, int bis)
 {
-    return zeile.mid(von - 1, bis - von + 1);
+    return Spaltenansicht(zeile, von, bis).toByteArray();
 }
 
-QString Spaltentext(const QByteArray& zeile, int von, int bis, Zeichensatz zeichensatz)
+QByteArrayView Spaltenansicht(QByteArrayView zeile, int von, int bis)
 {
-    return Dekodieren(Getrimmt(Spalten(zeile, von, bis)), zeichensatz);
+    const qsizetype anfang = von - 1;
+    if (anfang > zeile.size())
+        return {};
+    return zeile.sliced(anfang, std::min<qsizetype>(bis - von + 1, zeile.size() - anfang));
+}
+
+QString Spaltentext(QByteArrayView zeile, int von, int bis, Zeichensatz zeichensatz)
+{
+    return Dekodieren(GetrimmteAnsicht(Spaltenansicht(zeile, von, bis)), zeichensatz);
 }
 
 double Zahlwert(QByteArrayView feld)
 {
-    QByteArray zahl;
+    QVarLengthArray<char, 32> zahl; // on the stack: a field's number is short
     bool punkt = false;
     bool vorzeichen = true; // a sign may still come
     for (const char c : feld) {
@@ -81,7 +98,7 @@ double Zahlwert(QByteArrayView feld)
         vorzeichen = false;
     }
     bool gelesen = false;
-    const double wert = zahl.toDouble(&gelesen);
+    const double wert = QByteArrayView(zahl.data(), zahl.size()).toDouble(&gelesen);
     return gelesen ? wert : 0.0;
 }
 

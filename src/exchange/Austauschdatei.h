@@ -25,12 +25,16 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt);
 // The bytes without blanks (0x20) at both ends; tabs, CR and LF stay, so line lengths remain
 // what the readers test.
 QByteArray Getrimmt(QByteArrayView bytes);
+// The same as a view into the bytes, for reading them without a copy.
+QByteArrayView GetrimmteAnsicht(QByteArrayView bytes);
 
 // Columns `von` to `bis` (1-based, inclusive) of a line; what lies beyond its end is missing.
-QByteArray Spalten(const QByteArray& zeile, int von, int bis);
+QByteArray Spalten(QByteArrayView zeile, int von, int bis);
+// The same columns as a view into the line, for reading them without a copy.
+QByteArrayView Spaltenansicht(QByteArrayView zeile, int von, int bis);
 
 // Those columns as text in the code page, with blanks at both ends removed.
-QString Spaltentext(const QByteArray& zeile, int von, int bis,
+QString Spaltentext(QByteArrayView zeile, int von, int bis,
                     Zeichensatz zeichensatz = Zeichensatz::Ansi);
 
 // The number value of an exchange file's field: blanks are skipped wherever they stand; then a

@@ -15,6 +15,9 @@
 #include "ZuechterNummerText.h"
 
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,7 +109,7 @@ void Schreiben(Datenbankverbindung& db, bool nurJungtauben, const QString& pfad)
 // The parts of a pigeon line's ring and the values the file gives it.
 struct Taubenzeile
 {
-    QString ring; // the 13 characters as written, for the question
+    QByteArrayView zeile; // for the ring as written, which only a question shows
     QString land;
     qint64 jahrgang = 0;
     qint64 verband = 0;
@@ -115,13 +118,13 @@ struct Taubenzeile
     QString eRing;
 };
 
-Taubenzeile Lesen(const QByteArray& zeile)
+Taubenzeile Lesen(QByteArrayView zeile)
 {
     const auto zahl = [&](int von, int bis) {
-        return static_cast<qint64>(Zahlwert(Spalten(zeile, von, bis)));
+        return static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, von, bis)));
     };
     Taubenzeile t;
-    t.ring = Codepage::AusAnsi(Spalten(zeile, 7, 19));
+    t.zeile = zeile;
     t.jahrgang = zahl(9, 10);
     t.land = Spaltentext(zeile, 7, 8).toUpper();
     static const QStringList deutsch = {"", "D", "0", "X", "D0", "00", "X0"};
@@ -143,64 +146,111 @@ Taubenzeile Lesen(const QByteArray& zeile)
 
 // The unique ring number of a pigeon as one key, its country without regard to case as the
 // old engine sought it.
-QString Ringschlüssel(const QString& land, qint64 jahrgang, qint64 verband, qint64 lfdNr)
+struct Ringnummer
 {
-    return QString::number(lfdNr) + u'|' + QString::number(verband) + u'|' +
-           QString::number(jahrgang) + u'|' + land.toUpper();
+    QString land; // upper case
+    qint64 jahrgang = 0;
+    qint64 verband = 0;
+    qint64 lfdNr = 0;
+
+    Ringnummer(const QString& land, qint64 jahrgang, qint64 verband, qint64 lfdNr)
+        : land(land.toUpper()), jahrgang(jahrgang), verband(verband), lfdNr(lfdNr)
+    {
+    }
+    bool operator==(const Ringnummer&) const = default;
+};
+
+size_t qHash(const Ringnummer& r, size_t seed = 0)
+{
+    return qHashMulti(seed, r.lfdNr, r.verband, r.jahrgang, r.land);
 }
 
 // One run of the import: its mode, the two checks the user may switch off, the fancier of
-// the last line's key, and the pigeons by ring number and by electronic ring, read once: a
-// lookup per line would cost more than the line's own writes.
+// the last line's key, and the fanciers, the pigeons by ring number and by electronic ring,
+// read once: a lookup per line would cost more than the line's own writes.
 class Taubenimport
 {
 public:
-    Taubenimport(Datenbankverbindung& db, std::optional<Namensnummern> fremd)
-        : m_db(db), m_fremd(fremd)
+    Taubenimport(Datenbankverbindung& db, std::optional<Namensnummern> fremd, qsizetype zeilen)
+        : m_db(db)
     {
+        ZüchterLesen(fremd);
+        // Room for every line's pigeon: growing rehashes every key.
+        const qsizetype platz =
+            db.Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toLongLong() + zeilen;
         Datensatzgruppe tauben = db.Abfrage(QStringLiteral(
             "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing FROM Tauben"));
+        m_tauben.reserve(platz);
+        m_ringe.reserve(platz);
         for (; !tauben.Ende(); tauben.ZumNächsten()) {
-            const qint64 id = tauben.Zahl("ID");
-            m_tauben.insert(Ringschlüssel(tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
-                                          tauben.Zahl("Verband"), tauben.Zahl("LfdNr")),
-                            {id, tauben.Zahl("ZüchterID")});
-            RingSetzen(id, tauben.Wert("ERing").toString());
+            const auto taube =
+                m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
+                                 tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
+                                {tauben.Zahl("ID"), tauben.Zahl("ZüchterID"), {}});
+            RingSetzen(*taube, tauben.Wert("ERing").toString());
         }
     }
 
-    void Zeile(const QByteArray& zeile);
+    void Zeile(QByteArrayView zeile);
 
 private:
+    // A pigeon of the database, and the electronic ring (upper case) it was given last, ""
+    // for none. A pigeon whose ring was taken from it keeps it here but is no longer listed
+    // among the ring's holders.
     struct Bestand
     {
         qint64 id;
         qint64 züchter;
+        QString ring;
     };
+    using Halter = QVarLengthArray<qint64, 1>; // mostly one: no allocation of its own
 
     // True when a pigeon other than `id` holds the ring.
     bool Vergeben(const QString& ring, qint64 id) const
     {
-        const auto halter = m_ringe.equal_range(ring.toUpper());
-        for (auto h = halter.first; h != halter.second; ++h)
-            if (*h != id)
-                return true;
-        return false;
+        const auto halter = m_ringe.constFind(ring.toUpper());
+        return halter != m_ringe.cend() &&
+               std::any_of(halter->begin(), halter->end(), [&](qint64 h) { return h != id; });
     }
     // The pigeon's ring as stored now; pigeons without one are not kept by ring.
-    void RingSetzen(qint64 id, const QString& ring)
+    void RingSetzen(Bestand& taube, const QString& ring)
     {
-        const QString vorher = m_ringVon.take(id);
-        if (!vorher.isEmpty())
-            m_ringe.remove(vorher, id);
-        const QString neu = ring.toUpper();
-        if (neu.isEmpty() || neu == KeinERing)
-            return;
-        m_ringVon.insert(id, neu);
-        m_ringe.insert(neu, id);
+        if (!taube.ring.isEmpty()) {
+            const auto halter = m_ringe.find(taube.ring);
+            if (halter != m_ringe.end() && halter->removeOne(taube.id) && halter->isEmpty())
+                m_ringe.erase(halter);
+        }
+        taube.ring = ring.toUpper();
+        if (taube.ring == KeinERing)
+            taube.ring.clear();
+        if (!taube.ring.isEmpty())
+            m_ringe[taube.ring].append(taube.id);
     }
 
-    bool ZüchterSuchen(const QByteArray& zeile);
+    // The fanciers the lines may name, by club (in foreign mode the foreign club) and number,
+    // the first by ID where several share them; in foreign mode only those of the file name's
+    // regional and association numbers.
+    void ZüchterLesen(const std::optional<Namensnummern>& fremd)
+    {
+        Datensatzgruppe züchter =
+            fremd ? m_db.Abfrage(QStringLiteral("SELECT ID, FremdVerein AS Verein, ZNr FROM "
+                                                "Züchter WHERE VNr=100 AND KV=? AND RV=? "
+                                                "ORDER BY ID"),
+                                 {fremd->kv, fremd->rv})
+                  : m_db.Abfrage(
+                        QStringLiteral("SELECT ID, VNr AS Verein, ZNr FROM Züchter ORDER BY ID"));
+        for (; !züchter.Ende(); züchter.ZumNächsten()) {
+            const QVariant verein = züchter.Wert("Verein");
+            const QVariant znr = züchter.Wert("ZNr");
+            // Null equals nothing in SQL.
+            if (verein.isNull() || znr.isNull())
+                continue;
+            const std::pair schlüssel(verein.toLongLong(), znr.toLongLong());
+            if (!m_züchterliste.contains(schlüssel))
+                m_züchterliste.insert(schlüssel, züchter.Zahl("ID"));
+        }
+    }
+    bool ZüchterSuchen(QByteArrayView zeile);
     // False when the owner question keeps the pigeon with its fancier.
     bool Bewegen(const Taubenzeile& t, Bestand& taube);
     // The electronic ring the pigeon gets, taken from its holders after the question; the
@@ -213,33 +263,25 @@ private:
     }
 
     Datenbankverbindung& m_db;
-    std::optional<Namensnummern> m_fremd; // the file name's numbers in foreign mode
+    QHash<std::pair<qint64, qint64>, qint64> m_züchterliste;
     bool m_besitzPrüfen = true;
     bool m_ringPrüfen = true;
     std::optional<QByteArray> m_schlüssel;
     std::optional<qint64> m_züchter;
-    QHash<QString, Bestand> m_tauben;
-    QMultiHash<QString, qint64> m_ringe; // electronic ring (upper case) -> its holders
-    QHash<qint64, QString> m_ringVon;    // and back
+    QHash<Ringnummer, Bestand> m_tauben;
+    QHash<QString, Halter> m_ringe; // electronic ring (upper case) -> its holders
 };
 
-bool Taubenimport::ZüchterSuchen(const QByteArray& zeile)
+bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
 {
-    const QByteArray schlüssel = Spalten(zeile, 2, 6);
-    if (m_schlüssel == schlüssel)
+    const QByteArrayView schlüssel = Spaltenansicht(zeile, 2, 6);
+    if (m_schlüssel && *m_schlüssel == schlüssel)
         return m_züchter.has_value();
-    m_schlüssel = schlüssel;
-    const qint64 vnr = static_cast<qint64>(Zahlwert(Spalten(zeile, 2, 3)));
-    const qint64 znr = static_cast<qint64>(Zahlwert(Spalten(zeile, 4, 6)));
-    const QVariant id =
-        m_fremd ? m_db.Einzelwert(QStringLiteral("SELECT ID FROM Züchter WHERE VNr=100 AND "
-                                                 "FremdVerein=? AND ZNr=? AND KV=? AND RV=? "
-                                                 "ORDER BY ID"),
-                                  {vnr, znr, m_fremd->kv, m_fremd->rv})
-                : m_db.Einzelwert(
-                      QStringLiteral("SELECT ID FROM Züchter WHERE VNr=? AND ZNr=? ORDER BY ID"),
-                      {vnr, znr});
-    m_züchter = id.isNull() ? std::nullopt : std::optional<qint64>(id.toLongLong());
+    m_schlüssel = schlüssel.toByteArray();
+    const qint64 vnr = static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 2, 3)));
+    const qint64 znr = static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 4, 6)));
+    const auto id = m_züchterliste.constFind({vnr, znr});
+    m_züchter = id == m_züchterliste.cend() ? std::nullopt : std::optional<qint64>(*id);
     if (!m_züchter)
         MsgBox(QStringLiteral("Züchter VNr.:%1 ZNr.:%2 ist nicht im Stamm vorhanden!!!\r\n"
                               "Tauben dieses Züchters werden nicht übernommen.")
@@ -259,7 +301,8 @@ bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
                            "Züchter %3 gehören?\r\n\r\nDrücken Sie auf <Abbrechen> um diese "
                            "Kontrolle auszuschalten,\r\nund somit alle Taubenzuordnungen aus der "
                            "Import-Datei zu übernehmen.")
-                .arg(t.ring, Züchtertext(taube.züchter), Züchtertext(*m_züchter)),
+                .arg(Codepage::AusAnsi(Spalten(t.zeile, 7, 19)), Züchtertext(taube.züchter),
+                     Züchtertext(*m_züchter)),
             vbYesNoCancel | vbExclamation);
         if (antwort == vbNo)
             return false;
@@ -299,12 +342,11 @@ QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString
         ringInfo = halter.Wert("RingInfo").toString();
     m_db.Ausführen(
         QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' WHERE ERing=?"), {ring});
-    for (const qint64 halter : m_ringe.values(ring.toUpper()))
-        RingSetzen(halter, KeinERing);
+    m_ringe.remove(ring.toUpper());
     return ring;
 }
 
-void Taubenimport::Zeile(const QByteArray& zeile)
+void Taubenimport::Zeile(QByteArrayView zeile)
 {
     if (zeile.isEmpty())
         return;
@@ -315,7 +357,7 @@ void Taubenimport::Zeile(const QByteArray& zeile)
     if (!ZüchterSuchen(zeile))
         return;
     const Taubenzeile t = Lesen(zeile);
-    const QString schlüssel = Ringschlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
+    const Ringnummer schlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
     auto taube = m_tauben.find(schlüssel);
     if (taube != m_tauben.end() && !Bewegen(t, *taube))
         return;
@@ -328,8 +370,8 @@ void Taubenimport::Zeile(const QByteArray& zeile)
                                       "LfdNr, Geschlecht, ERing) VALUES (?,?,?,?,?,?,?)"),
                        {*m_züchter, t.land, t.jahrgang, t.verband, t.lfdNr, t.geschlecht, ring});
         const qint64 id = m_db.LetzteEingefügteID();
-        taube = m_tauben.insert(schlüssel, {id, *m_züchter});
-        RingSetzen(id, ring);
+        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}});
+        RingSetzen(*taube, ring);
         if (!vergeben)
             return;
     }
@@ -342,7 +384,7 @@ void Taubenimport::Zeile(const QByteArray& zeile)
         m_db.Ausführen(
             QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, RingInfo=? WHERE ID=?"),
             {t.geschlecht, ring, ringInfo, taube->id});
-    RingSetzen(taube->id, ring);
+    RingSetzen(*taube, ring);
 }
 
 } // namespace
@@ -388,7 +430,8 @@ bool ImportT(Datenbankverbindung& db)
                        "Möchten Sie die Tauben der Fremdzüchter importieren?"));
     if (!fremd)
         return false;
-    Taubenimport import(db, *fremd ? std::optional(NummernImNamen(datei->name)) : std::nullopt);
+    Taubenimport import(db, *fremd ? std::optional(NummernImNamen(datei->name)) : std::nullopt,
+                        datei->zeilen.zeilen.size());
     return Importieren(db, QStringLiteral("ImportT"), [&] {
         const auto& zeilen = datei->zeilen.zeilen;
         Lesefortschritt fortschritt(datei->name + QStringLiteral(" wird übernommen..."),
@@ -396,7 +439,7 @@ bool ImportT(Datenbankverbindung& db)
         Sanduhr sanduhr;
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             fortschritt.Zeile(i + 1);
-            import.Zeile(Getrimmt(zeilen[i]));
+            import.Zeile(GetrimmteAnsicht(zeilen[i]));
             Status(QStringLiteral("Tauben übernommen: %1").arg(i + 1));
         }
     });

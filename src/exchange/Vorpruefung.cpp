@@ -91,7 +91,9 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
         return utf;
     bool satz = false;
     for (const QByteArray& zeile : zeilen.zeilen) {
-        const QByteArray getrimmt = Getrimmt(zeile);
+        // The trimmed bytes lent, not copied: the line outlives the checks.
+        const QByteArrayView ansicht = GetrimmteAnsicht(zeile);
+        const QByteArray getrimmt = QByteArray::fromRawData(ansicht.data(), ansicht.size());
         if (FalscherZeichensatz(getrimmt, art))
             return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
         satz = satz || art.istSatz(getrimmt);
