@@ -1,5 +1,6 @@
 #include "ERingLesen.h"
 
+#include "Geraeteschritt.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -7,18 +8,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-class Schließen
-{
-public:
-    explicit Schließen(Plovaverbindung& verbindung) : m_verbindung(verbindung) {}
-    ~Schließen() { m_verbindung.PortSchließen(); }
-    Schließen(const Schließen&) = delete;
-    Schließen& operator=(const Schließen&) = delete;
-
-private:
-    Plovaverbindung& m_verbindung;
-};
 
 QByteArray Melden(const QString& text)
 {
@@ -32,7 +21,7 @@ QByteArray ERingLesen(Plovaverbindung& verbindung)
 {
     if (!verbindung.PlovaPortOeffnen())
         return {};
-    const Schließen schließen(verbindung);
+    const PortSchließer schließen(verbindung);
     verbindung.Senden(QByteArray(1, Plova::Byte(Plova::BefehlERing)));
     verbindung.Wartebeginn.start();
     QByteArray gesammelt;

@@ -170,6 +170,11 @@ public:
     // prizes over the chosen races, each in the preview before the next is built. Nothing on
     // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
     void mnuAspunktBerechnung_Click();
+    // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
+    // connected control unit or clock (Reiseplanorte::OrteSchreiben).
+    void mnuOrteSchreiben_Click();
+    // "Reiseplanorte löschen (PLOVA)" (view "F"): the sites the device holds deleted.
+    void mnuOrteLöschen_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
