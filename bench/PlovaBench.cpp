@@ -2,10 +2,13 @@
 // 250 entries) through the link against the simulator on a pseudo-terminal, paced at 9600
 // baud with odd parity: 11 bits a byte (start, 8 data, parity, stop). The time of one command
 // (connect and unlock included) is set against the wire time of every byte that went either
-// way. Target: at most 1.1.
+// way. Then a direct-mode connection followed by the table, paced at 19200 baud, against its
+// wire time plus the connection's own waits (800 and 1400 ms, the second after the answer and
+// a PlovaTimeout of 1 s after the confirmation). Target for each: at most 1.1.
 
 #include "Bediengeraetsimulator.h"
 #include "Benchhilfe.h"
+#include "Direktverbindung.h"
 #include "Globale.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -14,6 +17,7 @@
 #include "SerielleSchnittstelle.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -22,7 +26,19 @@
 namespace {
 
 constexpr int Baud = 9600;
+constexpr int BaudDirekt = 19200;
 constexpr int BitsJeByte = 11;
+// direkttmr, direkttmr2, the second after the answer and the wait after the confirmation.
+constexpr double EigeneWartezeit = 0.8 + 1.4 + 1.0 + 1.0;
+
+QList<QByteArray> Tabelle()
+{
+    QList<QByteArray> einträge;
+    for (int i = 0; i < 250; ++i)
+        einträge.append(QByteArray::number(0x20000000 + i, 16).toUpper() +
+                        QByteArray("D0123981234w"));
+    return einträge;
+}
 
 struct Umgebung
 {
@@ -37,18 +53,25 @@ struct Umgebung
         for (int i = 0; i < 100; ++i)
             daten.flugdaten.append(QByteArray::number(0x10000000 + i, 16).toUpper() +
                                    QByteArray(60, '0') + '!');
-        for (int i = 0; i < 250; ++i)
-            daten.zuordnungstabelle.append(QByteArray::number(0x20000000 + i, 16).toUpper() +
-                                           QByteArray("D0123981234w"));
+        daten.zuordnungstabelle = Tabelle();
         gerät->DatenSetzen(daten);
         gerät->TaktSetzen(Baud, BitsJeByte);
         gerät->Starten();
         if (!verbindung.PlovaPortOeffnen())
             std::fprintf(stderr, "the port did not open\n");
+
+        // Direct mode on its own port and serial control.
+        direktGerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(2).Master());
+        Bediengerätsimulator::Daten direkt;
+        direkt.zuordnungstabelle = Tabelle();
+        direktGerät->DatenSetzen(direkt);
+        direktGerät->TaktSetzen(BaudDirekt, BitsJeByte);
+        direktGerät->Starten();
     }
     ~Umgebung()
     {
         gerät.reset();
+        direktGerät.reset();
         CommSetzen(nullptr);
     }
 
@@ -59,6 +82,26 @@ struct Umgebung
     SerielleSchnittstelle comm;
     Plovaverbindung verbindung;
     std::unique_ptr<Bediengerätsimulator> gerät;
+    SerielleSchnittstelle direktComm;
+    Plovaverbindung direktVerbindung{&direktComm};
+    std::unique_ptr<Bediengerätsimulator> direktGerät;
+};
+
+// The unit is plugged in as soon as the port is open, so that no call is lost.
+class Einstecken : public Direktverbindung::Beobachter
+{
+public:
+    explicit Einstecken(Bediengerätsimulator& gerät) : m_gerät(gerät) {}
+    void ZustandZeigen(Direktverbindung::Zustand zustand) override
+    {
+        if (zustand == Direktverbindung::Zustand::WartenAufRuf)
+            m_gerät.Einstecken();
+    }
+    void RestsekundenZeigen(int) override {}
+    bool Abbruch() const override { return false; }
+
+private:
+    Bediengerätsimulator& m_gerät;
 };
 
 Umgebung* umgebung = nullptr;
@@ -92,6 +135,33 @@ void BM_Zuordnungstabelle(benchmark::State& state)
 }
 BENCHMARK(BM_Zuordnungstabelle)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void BM_Direktmodus(benchmark::State& state)
+{
+    Direktverbindung::Einstellungen einstellungen;
+    einstellungen.port = 2;
+    einstellungen.nachBestaetigungMs = 1000;
+    Einstecken beobachter(*umgebung->direktGerät);
+    for (auto _ : state) {
+        const qsizetype vorher =
+            umgebung->direktGerät->Empfangen().size() + umgebung->direktGerät->Gesendet().size();
+        const auto ergebnis =
+            Direktverbindung::Herstellen(umgebung->direktVerbindung, einstellungen, beobachter);
+        const QByteArray antwort =
+            umgebung->direktVerbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle);
+        if (ergebnis != Direktverbindung::Ergebnis::Verbunden ||
+            antwort.size() != 1 + 250 * 21 - 1 + 1) {
+            state.SkipWithError("not connected or an incomplete reply");
+            return;
+        }
+        const qsizetype bytes = umgebung->direktGerät->Empfangen().size() +
+                                umgebung->direktGerät->Gesendet().size() - vorher;
+        leitungszeiten[QStringLiteral("BM_Direktmodus")] =
+            double(bytes) * BitsJeByte / BaudDirekt + EigeneWartezeit;
+        state.counters["Leitungsbytes"] = double(bytes);
+    }
+}
+BENCHMARK(BM_Direktmodus)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void Ausgeben(const Benchhilfe::Medianbericht& bericht, const char* was, const char* name)
 {
     const auto zeit = bericht.Zeit(name);
@@ -99,8 +169,10 @@ void Ausgeben(const Benchhilfe::Medianbericht& bericht, const char* was, const c
     if (!zeit || leitung <= 0)
         return;
     const double sekunden = *zeit / 1000.0; // the benchmarks report milliseconds
-    std::printf("%s: %.3fx the wire time, %.0f bytes/s\n", was, sekunden / leitung,
-                leitung * Baud / BitsJeByte / sekunden);
+    std::printf("%s: %.3fx the wire time", was, sekunden / leitung);
+    if (QByteArray(name) != "BM_Direktmodus")
+        std::printf(", %.0f bytes/s", leitung * Baud / BitsJeByte / sekunden);
+    std::printf("\n");
 }
 
 } // namespace
@@ -119,6 +191,9 @@ int main(int argc, char** argv)
     std::printf("\nControl unit at %d baud, %d bits a byte (medians):\n", Baud, BitsJeByte);
     Ausgeben(bericht, "flight records, 100", "BM_Flugdaten");
     Ausgeben(bericht, "assignment table, 250 entries", "BM_Zuordnungstabelle");
+    std::printf("Direct mode at %d baud (medians):\n", BaudDirekt);
+    Ausgeben(bericht, "connection and a table of 250 entries, its own waits added",
+             "BM_Direktmodus");
     umgebung = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -83,8 +83,7 @@ SerielleSchnittstelle& Plovaverbindung::Steuerung() const
 bool Plovaverbindung::PlovaPortOeffnen()
 {
     try {
-        PortComm = m_eigeneSteuerung ? m_eigeneSteuerung : CommHolen();
-        SerielleSchnittstelle& comm = Steuerung();
+        SerielleSchnittstelle& comm = SteuerungBinden();
         comm.PortOpenSetzen(false);
         const QString abschnitt = Portzuordnung::Abschnitt;
         const qint32 port = ProgrammIni.LongValue(
@@ -120,6 +119,12 @@ QByteArray Plovaverbindung::PlovaXor(const QByteArray& text) const
 QByteArray Plovaverbindung::PlovaAntwort(const QByteArray& verbindung) const
 {
     return Handshakeantwort(verbindung, Plovaprotokoll::Lesen().zeichenversatz);
+}
+
+SerielleSchnittstelle& Plovaverbindung::SteuerungBinden()
+{
+    PortComm = m_eigeneSteuerung ? m_eigeneSteuerung : CommHolen();
+    return Steuerung();
 }
 
 QByteArray Plovaverbindung::Lesen()

@@ -97,6 +97,10 @@ public:
     // Closes the port of the last opening when it is open.
     void PortSchließen();
 
+    // Binds PortComm to the link's serial control (its own, else the program's one) for an
+    // opening of the port, and returns it. Throws 91 when there is none.
+    SerielleSchnittstelle& SteuerungBinden();
+
     // Where the progress of long replies goes while a reading window is the active window:
     // the window registers its display panel on activation and removes it (an empty function)
     // when it leaves; without one the main window's progress caption takes it.

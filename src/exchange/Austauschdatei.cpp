@@ -106,7 +106,25 @@ Satz& Satz::Text(const QString& text, Zeichensatz zeichensatz)
 
 Satz& Satz::Zahl(const QVariant& wert, int stellen)
 {
-    m_bytes.append(Ziffern(wert, stellen).toLatin1());
+    return Zahl(wert.isNull() ? 0 : wert.toLongLong(), stellen);
+}
+
+Satz& Satz::Zahl(qint64 wert, int stellen)
+{
+    // Digits formed here: the file's numbers are most of its bytes.
+    char ziffern[20];
+    int n = 0;
+    quint64 betrag = wert < 0 ? 0 - static_cast<quint64>(wert) : static_cast<quint64>(wert);
+    do {
+        ziffern[n++] = static_cast<char>('0' + betrag % 10);
+        betrag /= 10;
+    } while (betrag != 0);
+    if (wert < 0)
+        m_bytes.append('-');
+    for (int i = n; i < stellen; ++i)
+        m_bytes.append('0');
+    while (n > 0)
+        m_bytes.append(ziffern[--n]);
     return *this;
 }
 

@@ -55,6 +55,7 @@ public:
     Satz& Text(const QString& text, Zeichensatz zeichensatz = Zeichensatz::Ansi);
     // Ziffern of the value.
     Satz& Zahl(const QVariant& wert, int stellen);
+    Satz& Zahl(qint64 wert, int stellen);
     // The last `stellen` characters of that many zeros followed by the value's text: a longer
     // number keeps its last digits, Null gives zeros.
     Satz& Endziffern(const QVariant& wert, int stellen);

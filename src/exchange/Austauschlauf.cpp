@@ -3,6 +3,7 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
+#include "Globale.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
 #include "Vorpruefung.h"
@@ -42,6 +43,36 @@ std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QStrin
     if (pfad.isEmpty())
         return std::nullopt;
     return ImportdateiLesen(pfad, art, leertext);
+}
+
+QVariant AktuelleFlugart(Datenbankverbindung& db)
+{
+    if (AktFlugnummer == 0)
+        return {};
+    return db.Einzelwert(QStringLiteral("SELECT Art FROM Flüge WHERE Nummer=?"), {AktFlugnummer});
+}
+
+std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname,
+                               const QString& frage)
+{
+    const Namensnummern nummern = NummernImNamen(dateiname);
+    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
+    const qint64 kv = rv.Ende() ? 0 : rv.Zahl("KVNr");
+    const qint64 nr = rv.Ende() ? 0 : rv.Zahl("RVNr");
+    if (nummern.kv == kv && nummern.rv == nr)
+        return false;
+    switch (MsgBox(QStringLiteral("RegV- oder RV-Nummer im Dateinamen der ausgewählten Datei\r\n"
+                                  "stimmt nicht mit RegV- oder RV-Nummer in den Stammdaten "
+                                  "überein!\r\n") +
+                       frage,
+                   vbYesNoCancel | vbExclamation)) {
+    case vbYes:
+        return true;
+    case vbNo:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool Importieren(Datenbankverbindung& db, const QString& prozedur,
@@ -90,7 +121,29 @@ QString ExportdateiWählen(const QString& titel, const QString& dateiname, const
     return DateiWählen(wahl);
 }
 
+namespace {
+
+constexpr qsizetype Blockgröße = 64 * 1024;
+
+} // namespace
+
 Exportdatei::Exportdatei(const QString& statustext) : m_fortschritt(statustext) {}
+
+Exportdatei::~Exportdatei()
+{
+    try {
+        if (m_datei)
+            Leeren();
+    } catch (const Fehler&) {
+    }
+}
+
+void Exportdatei::Leeren()
+{
+    // Kept until written: a retry after a failed write writes the same block again.
+    m_datei->Schreiben(m_puffer);
+    m_puffer.clear();
+}
 
 void Exportdatei::Öffnen(const QString& pfad)
 {
@@ -104,11 +157,15 @@ void Exportdatei::Schritt(qsizetype k, qsizetype n)
 
 void Exportdatei::Schreiben(const Satz& satz)
 {
-    m_datei->Schreiben(satz.Zeile());
+    const QByteArray zeile = satz.Zeile();
+    if (m_puffer.size() + zeile.size() > Blockgröße)
+        Leeren();
+    m_puffer += zeile;
 }
 
 void Exportdatei::Schließen()
 {
+    Leeren();
     m_datei->Schließen();
     m_fortschritt.Ende();
 }

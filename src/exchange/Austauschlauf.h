@@ -34,6 +34,24 @@ std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart&
 std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,
                                              const Dateiart& art, const QString& leertext);
 
+// The race type (`Art`) of the current race AktFlugnummer, Null without one: what the prefix
+// of an S or T file written beside the flight-data files tells (MitFlugartpraefix).
+QVariant AktuelleFlugart(Datenbankverbindung& db);
+
+// The message of the S and T imports for an empty or unreadable file; both name the
+// association file.
+inline const QString LeereStammdatendatei =
+    QStringLiteral("Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n"
+                   "Prüfen Sie evtl. mit einem Editor-Programm das Format dieser Datei. ");
+
+// Whether an S or T file is read in foreign mode: when the numbers in its name
+// (NummernImNamen) are not the association's, the question "RegV- oder RV-Nummer im
+// Dateinamen der ausgewählten Datei", "stimmt nicht mit RegV- oder RV-Nummer in den Stammdaten
+// überein!" and the file kind's `frage` (Yes, No, Cancel): true for Yes, false for No or
+// without a question, nothing for Cancel.
+std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname,
+                               const QString& frage);
+
 // Runs an import's work in one transaction and commits it when the work returns. Any error
 // rolls everything back and shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!",
 // its description and "Die Datenbank bleibt unverändert."; the pointer and the progress are
@@ -66,11 +84,16 @@ QString ExportdateiWählen(const QString& titel, const QString& dateiname, const
 
 // An exchange file being written: Lauf 0 with the status text when made, the writers' progress
 // per row, Lauf 100 when done or when the object goes. The file is created (an existing one
-// emptied) by Öffnen; lines written before a failure stay in it.
+// emptied) by Öffnen; lines written before a failure stay in it. Lines are gathered and
+// written in blocks: a system call per line would cost more than forming the lines.
 class Exportdatei
 {
 public:
     explicit Exportdatei(const QString& statustext);
+    // Writes what is gathered when the run ended early; a failure then is not reported again.
+    ~Exportdatei();
+    Exportdatei(const Exportdatei&) = delete;
+    Exportdatei& operator=(const Exportdatei&) = delete;
     void Öffnen(const QString& pfad);
     // Before row k (from 1) of n.
     void Schritt(qsizetype k, qsizetype n);
@@ -79,6 +102,9 @@ public:
     void Schließen();
 
 private:
+    void Leeren();
+
     Fortschritt m_fortschritt;
     std::optional<Schreibdatei> m_datei;
+    QByteArray m_puffer;
 };

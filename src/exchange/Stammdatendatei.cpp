@@ -6,7 +6,6 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlerfalle.h"
-#include "Globale.h"
 #include "Koordinaten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
@@ -38,14 +37,6 @@ bool Ziffern(const QByteArray& zeile, int von, int bis)
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-// The race type of the current race, Null without one.
-QVariant Flugart(Datenbankverbindung& db)
-{
-    if (AktFlugnummer == 0)
-        return {};
-    return db.Einzelwert(QStringLiteral("SELECT Art FROM Flüge WHERE Nummer=?"), {AktFlugnummer});
 }
 
 void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv)
@@ -358,30 +349,6 @@ void Stammdatenimport::Melden() const
            vbInformation);
 }
 
-// True when the numbers in the file's name are another association's and the user takes the
-// file's fanciers over as foreign fanciers; nothing on Cancel.
-std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname)
-{
-    const Namensnummern nummern = NummernImNamen(dateiname);
-    Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
-    const qint64 kv = rv.Ende() ? 0 : rv.Zahl("KVNr");
-    const qint64 nr = rv.Ende() ? 0 : rv.Zahl("RVNr");
-    if (nummern.kv == kv && nummern.rv == nr)
-        return false;
-    switch (MsgBox(QStringLiteral("RegV- oder RV-Nummer im Dateinamen der ausgewählten Datei\r\n"
-                                  "stimmt nicht mit RegV- oder RV-Nummer in den Stammdaten "
-                                  "überein!\r\nMöchten Sie, daß alle Züchter aus der Importdatei"
-                                  "\r\nals Fremdzüchter übernommen werden?"),
-                   vbYesNoCancel | vbExclamation)) {
-    case vbYes:
-        return true;
-    case vbNo:
-        return false;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 const Dateiart& Stammdatendatei()
@@ -426,7 +393,7 @@ void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad)
     MitFehlerfalle(QStringLiteral("ExportS"), [&] {
         Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr,RVNr,Name FROM RV"));
         if (pfad) {
-            Schreiben(db, MitFlugartpraefix(*pfad, u'S', Flugart(db)), rv);
+            Schreiben(db, MitFlugartpraefix(*pfad, u'S', AktuelleFlugart(db)), rv);
             return;
         }
         const QString gewählt =
@@ -442,14 +409,15 @@ void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad)
 
 bool ImportS(Datenbankverbindung& db)
 {
-    const auto datei = ImportdateiÖffnen(
-        QStringLiteral("Daten aus der RV-Stammdatendatei importieren"),
-        Filter(QStringLiteral("s*.*")), Stammdatendatei(),
-        QStringLiteral("Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n"
-                       "Prüfen Sie evtl. mit einem Editor-Programm das Format dieser Datei. "));
+    const auto datei =
+        ImportdateiÖffnen(QStringLiteral("Daten aus der RV-Stammdatendatei importieren"),
+                          Filter(QStringLiteral("s*.*")), Stammdatendatei(), LeereStammdatendatei);
     if (!datei)
         return false;
-    const auto fremd = Fremdmodus(db, datei->name);
+    const auto fremd = Fremdmodus(
+        db, datei->name,
+        QStringLiteral("Möchten Sie, daß alle Züchter aus der Importdatei\r\nals Fremdzüchter "
+                       "übernommen werden?"));
     if (!fremd)
         return false;
     Stammdatenimport import(db, *fremd);

@@ -59,14 +59,18 @@ bool OemFremd(unsigned char b)
 
 bool FalscherZeichensatz(const QByteArray& zeile, const Dateiart& art)
 {
-    QList<bool> oem(zeile.size(), false);
-    if (art.oemFelder)
+    QList<bool> oem;
+    if (art.oemFelder) {
+        oem.resize(zeile.size());
         for (const auto& [anfang, anzahl] : art.oemFelder(zeile))
             for (int i = anfang; i < anfang + anzahl && i < zeile.size(); ++i)
                 oem[i] = true;
+    }
     for (qsizetype i = 0; i < zeile.size(); ++i) {
         const auto b = static_cast<unsigned char>(zeile[i]);
-        if (oem[i] ? OemFremd(b) : AnsiFremd(b))
+        if (b < 0x80)
+            continue;
+        if (!oem.isEmpty() && oem[i] ? OemFremd(b) : AnsiFremd(b))
             return true;
     }
     return false;

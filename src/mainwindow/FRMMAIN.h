@@ -93,6 +93,8 @@ public:
     void mnuJungtauben_Click();
     // "RV-&Stammdaten" of the import menu: the association file read; the list reloads.
     void mnuImportS_Click();
+    // "&Taubendaten" of the import menu: the pigeon file read; the list reloads.
+    void mnuImportT_Click();
     // "&Auflaßorte" of the import menu: the release-site file read; the list reloads when it
     // shows the release sites.
     void mnuImportA_Click();

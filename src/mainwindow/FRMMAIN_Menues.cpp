@@ -15,6 +15,7 @@
 #include "Reiseplanliste.h"
 #include "Stammdatendatei.h"
 #include "Startaufrufe.h"
+#include "Taubendatei.h"
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
@@ -93,7 +94,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuImport = Untermenü(m, "mnuImport", QStringLiteral("&Importieren"));
     mnuImportS = Eintrag(mnuImport, "mnuImportS", QStringLiteral("RV-&Stammdaten"),
                          [this] { mnuImportS_Click(); });
-    mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"));
+    mnuImportT = Eintrag(mnuImport, "mnuImportT", QStringLiteral("&Taubendaten"),
+                         [this] { mnuImportT_Click(); });
     mnuImportA = Eintrag(mnuImport, "mnuImportA", QStringLiteral("&Auflaßorte"),
                          [this] { mnuImportA_Click(); });
     mnuImpReiseplan = Eintrag(mnuImport, "mnuImpReiseplan", QStringLiteral("Reiseplan"),
@@ -103,7 +105,8 @@ void FRMMAIN::StammdatenmenüAnlegen()
     mnuExport = Untermenü(m, "mnuExport", QStringLiteral("&Exportieren"));
     mnuExportS = Eintrag(mnuExport, "mnuExportS", QStringLiteral("RV-&Stammdaten"),
                          [] { ExportS(OffeneDatenbank()); });
-    mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"));
+    mnuExportT = Eintrag(mnuExport, "mnuExportT", QStringLiteral("&Taubendaten"),
+                         [this] { ExportT(OffeneDatenbank(), mnuJungtauben->isChecked()); });
     mnuExportA = Eintrag(mnuExport, "mnuExportA", QStringLiteral("&Auflaßorte"),
                          [] { ExportA(OffeneDatenbank()); });
     mnuExpReiseplan = Eintrag(mnuExport, "mnuExpReiseplan", QStringLiteral("Reiseplan"),
@@ -361,6 +364,12 @@ void FRMMAIN::mnuJungtauben_Click()
 void FRMMAIN::mnuImportS_Click()
 {
     if (ImportS(OffeneDatenbank()))
+        Liste_laden();
+}
+
+void FRMMAIN::mnuImportT_Click()
+{
+    if (ImportT(OffeneDatenbank()))
         Liste_laden();
 }
 

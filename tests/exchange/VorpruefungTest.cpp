@@ -5,6 +5,7 @@
 #include "Datenbankabbild.h"
 #include "Reiseplandatei.h"
 #include "Stammdatendatei.h"
+#include "Taubendatei.h"
 
 #include <QStringEncoder>
 #include <functional>
@@ -47,6 +48,11 @@ QList<Import> importe()
          QStringLiteral("401007Jörg Weiß           5101234507123456          1234567"),
          Codepage::AlsOem("401007Jörg Weiß           5101234507123456          1234567"),
          Codepage::AlsAnsi("401007Jörg Weiß           5101234507123456          1234567")},
+        {"T", ImportT, "Tauben-Stammdatendatei",
+         "Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n" + Prüfen,
+         QStringLiteral("001007  2101230001wMüller"),
+         Codepage::AlsAnsi("001007  2101230001wMüller"),
+         Codepage::AlsOem("001007  2101230001wMüller")},
     };
 }
 
@@ -80,7 +86,7 @@ QList<Fall> fälle()
         {"the wrong code page", [](const Import& i) { return i.falsch + "\r\n"; },
          "ist im falschen Zeichensatz geschrieben."},
         {"cut in its last line",
-         [](const Import& i) { return i.richtig + "\r\n" + i.richtig.left(40); },
+         [](const Import& i) { return i.richtig + "\r\n" + i.richtig.left(15); },
          "ist unvollständig: die letzte Zeile ist abgeschnitten."},
         {"a flight-data file W",
          [](const Import&) {

@@ -114,3 +114,31 @@ TEST_F(Austauschbefehle,
     EXPECT_FALSE(Zeilen(fenster->Liste).contains(QStringLiteral("unreloaded")));
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("3 Vereine und 3 Züchter wurden übernommen."));
 }
+
+TEST_F(Austauschbefehle, the_pigeon_file_follows_the_young_birds_option_and_is_read_back)
+{
+    const QString t = QDir(ordner.path()).filePath(QStringLiteral("T01203.D00"));
+    fenster->StatusTextSetzen(QStringLiteral("vorher"));
+    dialoge->dateien.enqueue(t);
+    fenster->mnuExportT->trigger();
+    const int alle = static_cast<int>(Dateiinhalt(t).count("\r\n"));
+    EXPECT_EQ(alle, Anzahl(*Datenbank, QStringLiteral("Tauben"),
+                           QStringLiteral("ZüchterID IN (SELECT ID FROM Züchter WHERE VNr<>100)")));
+    EXPECT_EQ(fenster->StatusText(), QStringLiteral("vorher"));
+
+    fenster->mnuJungtauben->trigger();
+    dialoge->dateien.enqueue(t);
+    fenster->mnuExportT->trigger();
+    EXPECT_EQ(Dateiinhalt(t).count("\r\n"),
+              Anzahl(*Datenbank, QStringLiteral("Tauben"),
+                     QStringLiteral("Jahrgang=26 AND ZüchterID IN (SELECT ID FROM Züchter WHERE "
+                                    "VNr<>100)")));
+    EXPECT_LT(Dateiinhalt(t).count("\r\n"), alle);
+
+    Ansicht(QStringLiteral("VZ"));
+    fenster->Liste->item(0)->setText(QStringLiteral("unreloaded"));
+    dialoge->dateien.enqueue(t);
+    fenster->mnuImportT->trigger();
+    EXPECT_FALSE(Zeilen(fenster->Liste).contains(QStringLiteral("unreloaded")));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}

@@ -122,17 +122,18 @@ QByteArray Bediengerätsimulator::ErwarteteAntwort(const QByteArray& achtzehn, q
 
 void Bediengerätsimulator::Einstecken()
 {
-    bool rufen = false;
+    QByteArray ruf;
     {
         std::lock_guard sperre(m_datenMutex);
         m_zustand = Zustand::Eingesteckt;
         m_gesammelt.clear();
         m_daten.verbindungsbyte = 0;
-        rufen = !Stumm(Schritt::Ruf, -1, -1);
+        if (!Stumm(Schritt::Ruf, -1, -1))
+            ruf = m_daten.ruf;
         ZeitgeberSetzen(m_daten.rufWiederholen ? m_daten.rufabstandMs : 0);
     }
-    if (rufen)
-        Senden(QByteArray(1, Plova::Byte(Ruf)));
+    if (!ruf.isEmpty())
+        Senden(ruf);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::zeitgeber()
@@ -144,7 +145,7 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::zeitgeber()
     }
     if (Stumm(Schritt::Ruf, -1, -1))
         return {};
-    return {{0, QByteArray(1, Plova::Byte(Ruf))}};
+    return {{0, m_daten.ruf}};
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::reagieren(const QByteArray& empfangen)
@@ -315,10 +316,11 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)
     ZeitgeberSetzen(0);
     m_gesammelt.clear();
     m_daten.verbindungsbyte = m_daten.saat ^ m_daten.verbindungsmaske;
-    QByteArray antwort = QByteArray(1, Plova::Byte(Plova::Antwort)) + char(m_daten.saat);
-    if (m_daten.bestätigungsanfrage)
-        antwort += Plova::Byte(Bestaetigungsanfrage);
-    m_zustand = m_daten.bestätigungsanfrage ? Zustand::Bestätigung : Zustand::Leerlauf;
+    const QByteArray antwort =
+        QByteArray(1, Plova::Byte(Plova::Antwort)) + char(m_daten.saat) + m_daten.nachDerSaat;
+    m_zustand = m_daten.nachDerSaat.contains(Plova::Byte(Bestaetigungsanfrage))
+                    ? Zustand::Bestätigung
+                    : Zustand::Leerlauf;
     return Antwort(Schritt::Antwort, antwort);
 }
 

@@ -29,7 +29,7 @@
 // Plugged in (direct mode): it calls with 0x8D now and every quarter second until it has
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
 // to; its link byte becomes seed XOR mask, and it checks the scrambled confirmation frame
-// (a mismatch goes to its log).
+// (a mismatch goes to its log). The seed is never 0x80, 0x8C or 0x8D.
 class Bediengerätsimulator final : public Gerätesimulator
 {
 public:
@@ -100,12 +100,14 @@ public:
         // In assignment mode ("ZUORDNEN"), with the ring it read (empty: none).
         bool zuordnen = true;
         QByteArray ering;
-        // Direct mode: the seed it hands over, whether it asks for confirmation, whether it
-        // calls again until woken, and how often.
-        quint8 saat = 0x3C;
-        bool bestätigungsanfrage = true;
+        // Direct mode: what it sends as its call, whether it calls again until woken and how
+        // often, the seed it hands over after 0x80 and what it sends after the seed (0x8C asks
+        // for confirmation; without it none is expected).
+        QByteArray ruf = "\x8D";
         bool rufWiederholen = true;
         int rufabstandMs = 250;
+        quint8 saat = 0x5B;
+        QByteArray nachDerSaat = "\x8C";
     };
 
     using Gerätesimulator::Gerätesimulator;

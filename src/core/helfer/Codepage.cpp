@@ -42,6 +42,10 @@ public:
         bytes.reserve(text.size());
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
+            if (c.unicode() < 0x80) { // ASCII is itself in both code pages
+                bytes.append(static_cast<char>(c.unicode()));
+                continue;
+            }
             // A surrogate pair is one character without a place: one "?".
             if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
                 ++i;

@@ -18,7 +18,9 @@
 // file replaces; "Ergebnistabelle geleert", with the name of the result table just emptied
 // inside the transaction that empties all three; "Verbandsorte löschen", with the path of the
 // federation's file before the import deletes it; "Einsatzliste schreiben", with the running
-// number of the basketing list's write (1 for its first line) before it goes to the printer.
+// number of the basketing list's write (1 for its first line) before it goes to the printer;
+// "Taube schreiben", with the running number of the pigeon (from 1) before the pigeon file's
+// line for it is formed.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

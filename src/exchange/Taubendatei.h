@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class Datenbankverbindung;
+struct Dateiart;
+
+// The pigeon file T ("Tauben-Stammdatendatei"): one ANSI line of 29 characters per pigeon of
+// the fanciers outside club 100, with its owner's club and fancier number, ring, sex and
+// electronic ring.
+
+// Writes the file: every pigeon, or with `nurJungtauben` those of the current year
+// (AktuellerJahrgang). Without `pfad` ("&Taubendaten" of the export menu) the save dialog asks
+// for it; with it (the flight-data export) the file name's leading "T" takes the current race's
+// prefix. No pigeon: "Taubenstamm ist leer!" and no file. The status line counts the pigeons
+// written; the caption before comes back at the end. A pigeon that fails asks with Abort,
+// Retry (the pigeon again) and Ignore (the next pigeon); Abort keeps the lines written.
+void ExportT(Datenbankverbindung& db, bool nurJungtauben,
+             const std::optional<QString>& pfad = std::nullopt);
+
+// "&Taubendaten" of the import menu: the open dialog, the check of the whole file, the
+// question when the file name's numbers are another association's (Yes: the pigeons of the
+// foreign fanciers of that association), then in one transaction the pigeons of known
+// fanciers created or updated, moved between fanciers and their electronic rings taken from
+// other pigeons after questions that Cancel switches off for the rest of the file. True when
+// the import was completed (the main list then reloads).
+bool ImportT(Datenbankverbindung& db);
+
+// What the check before the import knows of the file: a record begins with "0" and has 18 to
+// 32 characters.
+const Dateiart& Taubendatei();
