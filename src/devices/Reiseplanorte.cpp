@@ -3,11 +3,13 @@
 #include "Codepage.h"
 #include "Fehleranzeige.h"
 #include "Geraeteschritt.h"
+#include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
 #include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "Texthelfer.h"
+#include "frmWaitForBG.h"
 
 bool OrteSchreibenAktiv = false;
 bool UhrErkannt = false;
@@ -42,10 +44,16 @@ QString Ersatz(char32_t zeichen)
     }
 }
 
-// Connects the unit for a step: in direct mode the connection made before, otherwise the port
-// opened afresh (which closes one left open). False after the opening's message.
-bool Verbinden(Plovaverbindung& verbindung)
+// Connects the unit for a step. In direct mode (`Direktmodus` 1) the connection dialog when
+// `dialog`, else the connection made before: false when there is none. Otherwise the port is
+// opened afresh, which closes one left open: false after the opening's message.
+bool Verbinden(Plovaverbindung& verbindung, bool dialog)
 {
+    if (Kommunikation::Lesen().direktmodus) {
+        if (dialog)
+            frmWaitForBG::Verbinden(verbindung);
+        return verbindung.BGVerbunden;
+    }
     return verbindung.PlovaPortOeffnen();
 }
 
@@ -118,9 +126,10 @@ void OrteSchreiben(Plovaverbindung& verbindung, const QList<Flugzeile>& markiert
 {
     OrteSchreibenAktiv = true;
     UhrErkannt = false;
-    if (!Verbinden(verbindung))
-        return;
+    // A connection dialog that found no unit leaves the port open as well.
     const PortSchließer schließen(verbindung);
+    if (!Verbinden(verbindung, true))
+        return;
     QByteArray version;
     {
         const Geräteschritt schritt(QStringLiteral("Version wird abgeftagt...  "));
@@ -161,7 +170,7 @@ void OrteLöschen(Plovaverbindung& verbindung)
 
 bool ReiseplanorteLoeschen(Plovaverbindung& verbindung, bool befehl)
 {
-    if (!Verbinden(verbindung))
+    if (!Verbinden(verbindung, !OrteSchreibenAktiv))
         return false;
     bool uhr = false;
     QByteArray antwort;
@@ -190,7 +199,8 @@ bool ReiseplanorteLoeschen(Plovaverbindung& verbindung, bool befehl)
 
 void ReiseplanorteSchreiben(Plovaverbindung& verbindung, const QByteArray& block)
 {
-    if (!Verbinden(verbindung))
+    // In direct mode the write command has shown the dialog.
+    if (!Verbinden(verbindung, false))
         return;
     QByteArray antwort;
     try {

@@ -1,8 +1,13 @@
+#include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
 #include "Reiseplanorte.h"
+#include "frmWaitForBG.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
 
 namespace {
 
@@ -189,15 +194,20 @@ protected:
     // Connect, unlock and the command byte, with link byte 0.
     QByteArray Befehl(quint8 befehl) const { return Freischaltbytes() + char(befehl); }
 
-    // After every outcome: the port closed, the window enabled, the status text back, and no
-    // message shown under the busy pointer.
+    // After every outcome: the port closed, the window enabled, the status text back, the
+    // pointer normal, and the commands' own messages shown under the normal pointer (the
+    // link's come from inside a step).
     void Aufgeräumt() const
     {
         EXPECT_FALSE(comm.PortOpen());
         EXPECT_TRUE(hauptfenster.freigegeben);
         EXPECT_EQ(hauptfenster.statustext, Statusvorher);
-        for (const auto& meldung : dialoge->meldungen)
-            EXPECT_FALSE(meldung.beschäftigt) << meldung.text.toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        for (const auto& meldung : dialoge->meldungen) {
+            if (!meldung.text.contains(QStringLiteral("Verbindung zum PLOVA-Bediengerät"))) {
+                EXPECT_FALSE(meldung.beschäftigt) << meldung.text.toStdString();
+            }
+        }
     }
 
     // The messages shown and the icon of each.
@@ -541,6 +551,108 @@ TEST_P(Reiseplanortetest, a_port_that_does_not_open_ends_the_commands_after_its_
     EXPECT_EQ(gerät->DatenLesen().orte, AlteOrte);
     Aufgeräumt();
 }
+
+// ---- direct mode -------------------------------------------------------------------------
+
+class Reiseplanorte_Direktmodus : public Reiseplanortetest
+{
+protected:
+    void SetUp() override
+    {
+        Reiseplanortetest::SetUp();
+        for (const auto& [schlüssel, wert] : {std::pair{"Direktmodus", "1"},
+                                              std::pair{"direkttmr", "20"},
+                                              std::pair{"direkttmr2", "20"}})
+            ProgrammIni.StringValue(QStringLiteral("Kommunikation"),
+                                    QString::fromLatin1(schlüssel), QString::fromLatin1(wert));
+    }
+
+    // The link byte of the simulator's seed 0x5B with the variant's mask, by hand.
+    quint8 Verbindungsbyte() const { return GetParam().verbindungsmaske == 0xA5 ? 0xFE : 0x67; }
+
+    // The wake-up frame as it is, then the confirmation frame and `befehle` with every byte
+    // XOR the link byte.
+    QByteArray Verschlüsselt(const QByteArray& befehle) const
+    {
+        QByteArray bytes = Bestaetigungsrahmen + befehle;
+        for (char& byte : bytes)
+            byte = char(quint8(byte) ^ Verbindungsbyte());
+        return Weckrahmen + bytes;
+    }
+};
+
+TEST_P(Reiseplanorte_Direktmodus, one_connection_carries_every_command_scrambled)
+{
+    const QList<Flugzeile> markiert = Markiert(2);
+    const QByteArray block = Reiseplanorte::Ortsblock(markiert);
+    const QByteArray löschen = Befehl(BefehlVersion) + Befehl(BefehlOrteLoeschen);
+    const struct
+    {
+        const char* name;
+        std::function<void()> befehl;
+        QString meldung;
+        QByteArray gesendet;
+        QByteArray danach;
+    } fälle[] = {
+        {"the write command",
+         [&] { Reiseplanorte::OrteSchreiben(verbindung, markiert); },
+         Geschrieben,
+         Befehl(BefehlVersion) + löschen + Befehl(BefehlOrteSchreiben) + block,
+         block},
+        {"the delete command",
+         [&] { Reiseplanorte::OrteLöschen(verbindung); },
+         Gelöscht,
+         löschen,
+         {}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Einheit(Modell::Aktuell);
+        gerät->Einstecken();
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmWaitForBG"), [](QWidget*) {});
+
+        fall.befehl();
+
+        EXPECT_EQ(Meldungen(), Meldungsliste({{fall.meldung, vbInformation}}));
+        // One dialog, one opening: the deletion and the write go on the dialog's connection.
+        EXPECT_EQ(führer.gesehen, QStringList({QStringLiteral("frmWaitForBG")}));
+        EXPECT_EQ(ports.Öffnungen(Port), 1);
+        const QByteArray erwartet = Verschlüsselt(fall.gesendet);
+        EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
+        EXPECT_TRUE(gerät->Protokoll().isEmpty()) << gerät->Protokoll().join('\n').toStdString();
+        EXPECT_EQ(gerät->DatenLesen().orte, fall.danach);
+        Aufgeräumt();
+    }
+}
+
+TEST_P(Reiseplanorte_Direktmodus, a_cancelled_connection_ends_the_commands_with_the_port_closed)
+{
+    for (const bool schreiben : {true, false}) {
+        SCOPED_TRACE(schreiben ? "write" : "delete");
+        Einheit(Modell::Aktuell, {{Art::Schweigen, Schritt::Ruf}});
+        gerät->Einstecken();
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmWaitForBG"), [](QWidget* fenster) {
+            static_cast<frmWaitForBG*>(fenster)->cmdAbbrechen->click();
+        });
+
+        if (schreiben)
+            Reiseplanorte::OrteSchreiben(verbindung, Markiert(2));
+        else
+            Reiseplanorte::OrteLöschen(verbindung);
+
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        EXPECT_TRUE(gerät->Empfangen().isEmpty());
+        EXPECT_EQ(gerät->DatenLesen().orte, AlteOrte);
+        Aufgeräumt();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Varianten, Reiseplanorte_Direktmodus,
+                         ::testing::ValuesIn(Plovatestumgebung::Varianten),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Varianten, Reiseplanortetest,
                          ::testing::ValuesIn(Plovatestumgebung::Varianten),
