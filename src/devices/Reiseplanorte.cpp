@@ -212,9 +212,9 @@ void ReiseplanorteSchreiben(Plovaverbindung& verbindung, const QByteArray& block
         return;
     }
     const QString verweigert =
-        UhrErkannt ? QStringLiteral("Das Zarvex hat die Reiseplanorte nicht angenommen!\n") +
-                         Uhrausgaben
-                   : QStringLiteral("Beim Schreiben der Reiseplanorte ist ein Fehler aufgetreten!");
+        UhrErkannt
+            ? QStringLiteral("Das Zarvex hat die Reiseplanorte nicht angenommen!\n") + Uhrausgaben
+            : QStringLiteral("Beim Schreiben der Reiseplanorte ist ein Fehler aufgetreten!");
     if (AntwortPrüfen(antwort, verweigert,
                       QStringLiteral("Zeitüberschreitung beim Schreiben der Reiseplanorte!")))
         MsgBox(QStringLiteral("Reiseplanorte wurden erfolgreich geschrieben."), vbInformation);

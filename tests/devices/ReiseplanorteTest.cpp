@@ -1,9 +1,9 @@
+#include "Reiseplanorte.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
-#include "Reiseplanorte.h"
 #include "frmWaitForBG.h"
 
 #include <QGuiApplication>
@@ -48,7 +48,8 @@ TEST(Ortsname, reads_nine_characters_from_the_sixth_with_the_umlauts_written_out
         {Zeile(8, QStringLiteral("Reims")), "Reims    "},
         // Outside the replacements one byte of the ANSI code page; none there becomes "?".
         {Zeile(9, QStringLiteral("Besançon")), "Besan\xE7on "},
-        {Zeile(10, QStringLiteral("Łódź")), "?\xF3" "d?     "},
+        {Zeile(10, QStringLiteral("Łódź")), "?\xF3"
+                                            "d?     "},
         // A line that ends early: blanks to nine.
         {QStringLiteral("   12Ulm"), "Ulm      "},
         {QStringLiteral("   12"), "         "},
@@ -259,9 +260,30 @@ TEST_P(Reiseplanortetest, the_write_command_checks_the_count_deletes_and_writes_
          true,
          false,
          3},
-        {"3 into the 2-site clock", Modell::Uhr, 2, 3, {{UhrVerweigert, vbExclamation}}, true, false, 3},
-        {"none marked on a unit", Modell::Aktuell, 0, 0, {{KeineMarkiert, vbExclamation}}, false, false, 1},
-        {"none marked on a clock", Modell::Uhr, 0, 0, {{KeineMarkiert, vbExclamation}}, false, false, 1},
+        {"3 into the 2-site clock",
+         Modell::Uhr,
+         2,
+         3,
+         {{UhrVerweigert, vbExclamation}},
+         true,
+         false,
+         3},
+        {"none marked on a unit",
+         Modell::Aktuell,
+         0,
+         0,
+         {{KeineMarkiert, vbExclamation}},
+         false,
+         false,
+         1},
+        {"none marked on a clock",
+         Modell::Uhr,
+         0,
+         0,
+         {{KeineMarkiert, vbExclamation}},
+         false,
+         false,
+         1},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -279,12 +301,10 @@ TEST_P(Reiseplanortetest, the_write_command_checks_the_count_deletes_and_writes_
         const Daten daten = gerät->DatenLesen();
         EXPECT_EQ(daten.orte, fall.geschrieben ? block : fall.gelöscht ? QByteArray() : AlteOrte);
         // The clock refuses the TAB that begins a site beyond its edition; nothing follows.
-        const qsizetype gesendet = fall.grenze > 0 && fall.anzahl > fall.grenze
-                                       ? fall.grenze * 15
-                                       : block.size();
-        const QByteArray erwartet = !fall.gelöscht ? version
-                                                   : löschen + Befehl(BefehlOrteSchreiben) +
-                                                         block.left(gesendet);
+        const qsizetype gesendet =
+            fall.grenze > 0 && fall.anzahl > fall.grenze ? fall.grenze * 15 : block.size();
+        const QByteArray erwartet =
+            !fall.gelöscht ? version : löschen + Befehl(BefehlOrteSchreiben) + block.left(gesendet);
         EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
         Aufgeräumt();
     }
@@ -296,9 +316,8 @@ TEST_P(Reiseplanortetest, each_step_shows_its_status_text_with_the_window_disabl
 
     Reiseplanorte::OrteSchreiben(verbindung, Markiert(3));
 
-    EXPECT_EQ(hauptfenster.statustexte,
-              QStringList({Versionsstatus, Statusvorher, Löschstatus, Statusvorher, Schreibstatus,
-                           Statusvorher}));
+    EXPECT_EQ(hauptfenster.statustexte, QStringList({Versionsstatus, Statusvorher, Löschstatus,
+                                                     Statusvorher, Schreibstatus, Statusvorher}));
     EXPECT_EQ(hauptfenster.freigaben, QList<bool>({false, true, false, true, false, true}));
     Aufgeräumt();
 
@@ -560,11 +579,11 @@ protected:
     void SetUp() override
     {
         Reiseplanortetest::SetUp();
-        for (const auto& [schlüssel, wert] : {std::pair{"Direktmodus", "1"},
-                                              std::pair{"direkttmr", "20"},
-                                              std::pair{"direkttmr2", "20"}})
-            ProgrammIni.StringValue(QStringLiteral("Kommunikation"),
-                                    QString::fromLatin1(schlüssel), QString::fromLatin1(wert));
+        for (const auto& [schlüssel, wert] :
+             {std::pair{"Direktmodus", "1"}, std::pair{"direkttmr", "20"},
+              std::pair{"direkttmr2", "20"}})
+            ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QString::fromLatin1(schlüssel),
+                                    QString::fromLatin1(wert));
     }
 
     // The link byte of the simulator's seed 0x5B with the variant's mask, by hand.
@@ -594,11 +613,8 @@ TEST_P(Reiseplanorte_Direktmodus, one_connection_carries_every_command_scrambled
         QByteArray gesendet;
         QByteArray danach;
     } fälle[] = {
-        {"the write command",
-         [&] { Reiseplanorte::OrteSchreiben(verbindung, markiert); },
-         Geschrieben,
-         Befehl(BefehlVersion) + löschen + Befehl(BefehlOrteSchreiben) + block,
-         block},
+        {"the write command", [&] { Reiseplanorte::OrteSchreiben(verbindung, markiert); },
+         Geschrieben, Befehl(BefehlVersion) + löschen + Befehl(BefehlOrteSchreiben) + block, block},
         {"the delete command",
          [&] { Reiseplanorte::OrteLöschen(verbindung); },
          Gelöscht,
