@@ -24,24 +24,14 @@ const QString Uhrausgaben =
 
 QString Ersatz(char32_t zeichen)
 {
-    switch (zeichen) {
-    case U'Ä':
-        return QStringLiteral("Ae");
-    case U'ä':
-        return QStringLiteral("ae");
-    case U'Ü':
-        return QStringLiteral("Ue");
-    case U'ü':
-        return QStringLiteral("ue");
-    case U'Ö':
-        return QStringLiteral("Oe");
-    case U'ö':
-        return QStringLiteral("oe");
-    case U'ß':
-        return QStringLiteral("ss");
-    default:
-        return QString::fromUcs4(&zeichen, 1);
-    }
+    static const std::pair<char32_t, const char*> ersetzungen[] = {
+        {U'Ä', "Ae"}, {U'ä', "ae"}, {U'Ü', "Ue"}, {U'ü', "ue"},
+        {U'Ö', "Oe"}, {U'ö', "oe"}, {U'ß', "ss"},
+    };
+    for (const auto& [von, nach] : ersetzungen)
+        if (zeichen == von)
+            return QString::fromLatin1(nach);
+    return QString::fromUcs4(&zeichen, 1);
 }
 
 // Connects the unit for a step. In direct mode (`Direktmodus` 1) the connection dialog when

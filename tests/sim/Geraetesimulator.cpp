@@ -9,15 +9,16 @@
 
 Gerätesimulator::Gerätesimulator(int master) : m_master(master)
 {
-    if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0 ||
+        ::pipe2(m_taktwecker, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("pipe2 failed");
 }
 
 Gerätesimulator::~Gerätesimulator()
 {
     Anhalten();
-    ::close(m_wecker[0]);
-    ::close(m_wecker[1]);
+    for (const int ende : {m_wecker[0], m_wecker[1], m_taktwecker[0], m_taktwecker[1]})
+        ::close(ende);
 }
 
 void Gerätesimulator::Starten()
@@ -38,6 +39,15 @@ void Gerätesimulator::Anhalten()
     const char zeichen = 1;
     [[maybe_unused]] const auto n = ::write(m_wecker[1], &zeichen, 1);
     m_thread.join();
+}
+
+void Gerätesimulator::ZeitgeberSetzen(int millisekunden)
+{
+    m_zeitgeber = millisekunden;
+    // A thread waiting for bytes without a timer would not see the new interval: a call of a
+    // plugged-in unit set while it waits would never come.
+    const char zeichen = 1;
+    [[maybe_unused]] const auto n = ::write(m_taktwecker[1], &zeichen, 1);
 }
 
 void Gerätesimulator::TaktSetzen(int baud, int bitsJeByte)
@@ -97,7 +107,8 @@ QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 void Gerätesimulator::Lauf()
 {
     using Uhr = std::chrono::steady_clock;
-    pollfd quellen[2] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}};
+    pollfd quellen[3] = {
+        {m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_taktwecker[0], POLLIN, 0}};
     char puffer[4096];
     int intervall = 0;
     Uhr::time_point nächsterTakt{};
@@ -111,10 +122,16 @@ void Gerätesimulator::Lauf()
             frist = static_cast<int>(std::max<qint64>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(nächsterTakt - Uhr::now())
                        .count()));
-        if (::poll(quellen, 2, frist) < 0 && errno != EINTR)
+        if (::poll(quellen, 3, frist) < 0 && errno != EINTR)
             return;
         if (quellen[1].revents != 0)
             return;
+        if (quellen[2].revents != 0) {
+            while (::read(m_taktwecker[0], puffer, sizeof puffer) > 0) {
+                // the new interval is taken at the top of the loop
+            }
+            continue;
+        }
         if (intervall > 0 && Uhr::now() >= nächsterTakt) {
             nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
             if (!Ausführen(zeitgeber()))
