@@ -6,11 +6,13 @@ namespace Plovaprotokoll {
 
 namespace {
 
-quint8 Wert(const Iniabschnitt& abschnitt, const QString& schlüssel, quint8 standard)
+std::optional<quint8> Wert(const Iniabschnitt& abschnitt, const QString& schlüssel)
 {
     bool gelesen = false;
     const int wert = abschnitt.StringValue(schlüssel).toInt(&gelesen, 10);
-    return gelesen && wert >= 0 && wert <= 255 ? static_cast<quint8>(wert) : standard;
+    if (!gelesen || wert < 0 || wert > 255)
+        return std::nullopt;
+    return static_cast<quint8>(wert);
 }
 
 } // namespace
@@ -18,8 +20,13 @@ quint8 Wert(const Iniabschnitt& abschnitt, const QString& schlüssel, quint8 sta
 Konstanten Lesen()
 {
     const Iniabschnitt abschnitt = ProgrammIni.Abschnitte({Abschnitt}).first();
-    return {Wert(abschnitt, Zeichenversatz, StandardZeichenversatz),
-            Wert(abschnitt, Verbindungsmaske, StandardVerbindungsmaske)};
+    return {Wert(abschnitt, Zeichenversatz).value_or(StandardZeichenversatz),
+            Wert(abschnitt, Verbindungsmaske).value_or(StandardVerbindungsmaske),
+            Wert(abschnitt, Ringmaske),
+            Wert(abschnitt, Ringsperre),
+            Wert(abschnitt, RingfamilieVon),
+            Wert(abschnitt, RingfamilieBis),
+            Wert(abschnitt, RingfamilieWert)};
 }
 
 } // namespace Plovaprotokoll

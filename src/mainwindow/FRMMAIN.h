@@ -136,6 +136,19 @@ public:
     // Removes the electronic ring of the marked pigeons of view "T" (of the current one when
     // fewer than two are marked); the lines are rewritten in place, no reload.
     void RingLöschen();
+    // "Ringinformation &lesen": reads the block of the ring on the antenna and says what it
+    // holds.
+    void mnuRingLesen_Click();
+    // "&Ring beschreiben": writes the identification of fancier AktZüchterID into the ring on
+    // the antenna after reading what it holds; in view "T" the list is reloaded with the same
+    // line selected.
+    void mnuRingBeschreiben_Click();
+    // Assigns the ring that the control unit read to the pigeon of the current line of view
+    // "T", with the ring's information checked or written as the settings say; other holders
+    // are asked about. Refuses a second start while one runs (ZuordnungLaeuft).
+    void Ring_zuordnen();
+    // The hidden key of view "T": erases the block of the ring on the antenna.
+    void RingAufAntenneLöschen();
     // "Alle Flüge Zurücksetzen": the flight data of every race gone, the release dates moved
     // into this year. Only on the whole race schedule marked.
     void mnuAlleFluegeZurücksetzen_Click();

@@ -20,6 +20,7 @@
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
 #include "frmGeld.h"
+#include "frmKommunikation.h"
 #include "frmTAZU.h"
 #include "frmVerrechnungsparameter.h"
 
@@ -165,10 +166,12 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"),
                              [this] { mnuOrteLöschen_Click(); });
     m->addSeparator();
-    mnuRingBeschreiben =
-        Eintrag(m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"), Qt::Key_F4);
-    mnuRingLesen =
-        Eintrag(m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"), Qt::CTRL | Qt::Key_L);
+    mnuRingBeschreiben = Eintrag(
+        m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"),
+        [this] { mnuRingBeschreiben_Click(); }, Qt::Key_F4);
+    mnuRingLesen = Eintrag(
+        m, "mnuRingLesen", QStringLiteral("Ringinformation &lesen"),
+        [this] { mnuRingLesen_Click(); }, Qt::CTRL | Qt::Key_L);
 }
 
 void FRMMAIN::FlugdatenmenüAnlegen()
@@ -266,7 +269,8 @@ void FRMMAIN::OptionenUndInfoAnlegen()
 {
     QMenu* m = mnuOptionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
     m->setObjectName(QStringLiteral("mnuOptionen"));
-    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"));
+    mnuComParameter = Eintrag(m, "mnuComParameter", QStringLiteral("&Kommunikation"),
+                              [] { KommunikationBearbeiten(); });
     mnuVerrechnungsparameter =
         Eintrag(m, "mnuVerrechnungsparameter", QStringLiteral("&Verrechnung"),
                 [this] { mnuVerrechnungsparameter_Click(); });

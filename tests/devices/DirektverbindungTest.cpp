@@ -23,15 +23,17 @@ const QString KeineAntwort = QStringLiteral("Fehler beim Herstellen der Verbindu
 const QString OhneBestätigung = QStringLiteral(
     "Stellen Sie jetzt die <PC-Kommunikation> auf dem Bediengerät ein, und fahren Sie fort.");
 
-// The unit's waits cut to a fiftieth: the call's 20 s to 400 ms, the answer's 10 s to 200 ms,
-// the second after the answer to 20 ms. The simulator calls every 50 ms.
+// The unit's waits cut to a twentieth: the call's 20 s to 1 s, the answer's 10 s to 500 ms,
+// the second after the answer to 50 ms. The simulator calls every 50 ms.
 class Direktmodus : public Plovatestumgebung
 {
 protected:
+    static constexpr double Direktfaktor = 0.05;
+
     void SetUp() override
     {
         Plovatestumgebung::SetUp();
-        Zeitdienst::WartefaktorSetzen(0.02);
+        Zeitdienst::WartefaktorSetzen(Direktfaktor);
         KlubabschlagModus = false;
         Schreiben("PlovaTimeout", "10");
     }
@@ -103,7 +105,9 @@ TEST_P(Direktmodus, a_unit_asking_for_confirmation_is_connected_and_everything_a
     EXPECT_EQ(Lesen("direkttmr"), QStringLiteral("800"));
     EXPECT_EQ(Lesen("direkttmr2"), QStringLiteral("1400"));
 
-    // A later command through the link, scrambled as the unit expects it.
+    // A later command through the link, scrambled as the unit expects it, with the link's
+    // waits.
+    Zeitdienst::WartefaktorSetzen(Wartefaktor);
     EXPECT_EQ(verbindung.PlovaBefehl(BefehlZuechternummer),
               GetParam().statuszeichen + QByteArray("04120512003") + EOT);
     EXPECT_TRUE(gerät->Protokoll().isEmpty());
@@ -162,7 +166,7 @@ TEST_P(Direktmodus, every_failure_ends_as_its_table_says)
          KeineAntwort,
          true},
         {"the answer after the answer wait",
-         {{Art::Verzögerung, Schritt::Antwort, 0, 1000}},
+         {{Art::Verzögerung, Schritt::Antwort, 0, 2500}},
          {},
          KeineAntwort,
          true},
@@ -214,7 +218,7 @@ TEST_P(Direktmodus, every_failure_ends_as_its_table_says)
 
 TEST_P(Direktmodus, a_seed_after_the_answer_in_a_read_of_its_own_is_waited_for)
 {
-    // 0x80 first, the seed 100 ms later (inside the 200 ms answer wait): the answer is whole.
+    // 0x80 first, the seed 100 ms later (inside the 500 ms answer wait): the answer is whole.
     Eingesteckt({{Art::Verzögerung, Schritt::Antwort, 1, 100}});
 
     EXPECT_TRUE(Zeigen());
@@ -255,7 +259,7 @@ TEST_P(Direktmodus, Abbrechen_ends_either_wait_without_a_message)
 
     // Waiting for the answer: clicked once the dialog says it connects.
     Eingesteckt({{Art::Schweigen, Schritt::Antwort}});
-    Schreiben("PlovaTimeout", "200"); // an answer wait of 4 s that only the click ends
+    Schreiben("PlovaTimeout", "200"); // an answer wait of 10 s that only the click ends
     QElapsedTimer uhr;
     uhr.start();
     EXPECT_FALSE(Zeigen([](frmWaitForBG* fenster) {
@@ -267,14 +271,14 @@ TEST_P(Direktmodus, Abbrechen_ends_either_wait_without_a_message)
         takt->start(5);
     }));
     EXPECT_TRUE(schrittGelaufen);
-    EXPECT_LT(uhr.elapsed(), 4000);
+    EXPECT_LT(uhr.elapsed(), 10000);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(Empfangen(6), Weckrahmen);
 }
 
 TEST_P(Direktmodus, the_configured_waits_are_kept_and_waited)
 {
-    // 10 s and 15 s, 200 and 300 ms here; PlovaTimeout 20: 400 ms after the confirmation.
+    // 10 s and 15 s, 500 and 750 ms here; PlovaTimeout 20: 1 s after the confirmation.
     Schreiben("direkttmr", "10000");
     Schreiben("direkttmr2", "15000");
     Schreiben("PlovaTimeout", "20");
@@ -285,7 +289,7 @@ TEST_P(Direktmodus, the_configured_waits_are_kept_and_waited)
     EXPECT_TRUE(Zeigen());
 
     // Lower bounds only: each wait lasts at least its length.
-    EXPECT_GE(uhr.elapsed(), 200 + 300 + 20 + 400);
+    EXPECT_GE(uhr.elapsed(), 500 + 750 + 50 + 1000);
     EXPECT_EQ(Lesen("direkttmr"), QStringLiteral("10000"));
     EXPECT_EQ(Lesen("direkttmr2"), QStringLiteral("15000"));
     EXPECT_EQ(verbindung.AntwortTimeout, 20);
@@ -301,7 +305,7 @@ TEST_P(Direktmodus, PlovaTimeout_0_gives_a_10_second_answer_wait)
     EXPECT_FALSE(Zeigen());
 
     EXPECT_EQ(verbindung.AntwortTimeout, 10);
-    EXPECT_GE(uhr.elapsed(), 200);
+    EXPECT_GE(uhr.elapsed(), 500);
     EXPECT_EQ(dialoge->texte(), QStringList{KeineAntwort});
 }
 

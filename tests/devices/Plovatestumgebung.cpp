@@ -29,6 +29,9 @@ Bediengerätsimulator& Plovatestumgebung::Gerät(std::initializer_list<Störung>
                                                const std::function<void(Daten&)>& ändern)
 {
     gerät.reset();
+    // The old line's number may go to another process at once: the serial class must not
+    // keep its lock on that name.
+    comm.PortOpenSetzen(false);
     // A fresh line: nothing of an earlier case is left on it, and a hung-up one is replaced.
     gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(Port).Master());
     Daten daten;

@@ -21,8 +21,9 @@ struct Plovavariante
 
 // The control unit on COM2 as a simulator, the program's serial control registered, the
 // program ini naming the port and the variant's constants, the main window a recording double.
-// Every wait of the link is cut to a fifth: the connect's half second to 100 ms, a second to
-// 200 ms; a slow unit (Langsam) takes four times that.
+// Every wait of the link is cut to half: the connect's half second to 250 ms, a second to
+// 500 ms; a slow unit (Langsam) takes four times that. Prompt replies keep a wide margin even
+// on a busy machine.
 class Plovatestumgebung : public SeriellTestumgebung,
                           public ::testing::WithParamInterface<Plovavariante>
 {
@@ -32,8 +33,8 @@ public:
     using Art = Bediengerätsimulator::Störungsart;
     using Daten = Bediengerätsimulator::Daten;
 
-    static constexpr double Wartefaktor = 0.2;
-    static constexpr int Langsam = 800;
+    static constexpr double Wartefaktor = 0.5;
+    static constexpr int Langsam = 2000;
     static constexpr int Port = 2;
 
     // Both variants, for INSTANTIATE_TEST_SUITE_P.

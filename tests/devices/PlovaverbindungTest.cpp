@@ -143,7 +143,7 @@ TEST_P(Plovaverbindungstest, unlock_sends_the_answer_byte_by_byte_and_stops_at_a
          22},
         {"a wrong answer", {}, 50, false, FreischaltenVerweigert, 22},
         {"prompt acknowledgements summing past the second",
-         {{Art::Verzögerung, Schritt::Freischalten, -1, 25}},
+         {{Art::Verzögerung, Schritt::Freischalten, -1, 60}},
          -1,
          false,
          FreischaltenZeit,
@@ -195,9 +195,9 @@ TEST_P(Plovaverbindungstest, a_command_collects_its_reply_up_to_EOT_while_charac
         {"in one piece", {}, {}, BefehlZuechternummer, antwort},
         // Three gaps well inside the second, together longer than it.
         {"in pieces less than a second apart",
-         {{Art::Verzögerung, Schritt::Befehl, 2, 90},
-          {Art::Verzögerung, Schritt::Befehl, 6, 90},
-          {Art::Verzögerung, Schritt::Befehl, 10, 90}},
+         {{Art::Verzögerung, Schritt::Befehl, 2, 200},
+          {Art::Verzögerung, Schritt::Befehl, 6, 200},
+          {Art::Verzögerung, Schritt::Befehl, 10, 200}},
          {},
          BefehlZuechternummer,
          antwort},
@@ -296,7 +296,8 @@ TEST_P(Plovaverbindungstest, a_data_frame_is_acknowledged_byte_by_byte_and_stops
          true},
         {"falls silent in the middle", {{Art::Schweigen, Schritt::Daten, 6}}, "TimeOut", 7, false},
     };
-    // The unit's reply time-out, 10 s, is 2 s here: five times the first byte's delay.
+    // The unit's reply time-out, 10 s, is 5 s here: two and a half times the first byte's
+    // delay.
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaTimeout"),
                             QStringLiteral("10"));
     for (const auto& fall : fälle) {

@@ -92,8 +92,8 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuOrteSchreiben|Reiseplan&orte schreiben (PLOVA)||an",
                   "mnuOrteLöschen|Reiseplanorte löschen (PLOVA)||an",
                   "-",
-                  "mnuRingBeschreiben|&Ring beschreiben|F4|aus",
-                  "mnuRingLesen|Ringinformation &lesen|Ctrl+L|aus",
+                  "mnuRingBeschreiben|&Ring beschreiben|F4|an",
+                  "mnuRingLesen|Ringinformation &lesen|Ctrl+L|an",
               }));
     EXPECT_EQ(Baum(fenster.mnuFlugdaten),
               QStringList({
@@ -145,7 +145,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
     EXPECT_FALSE(fenster.mnuRingliste->menuAction()->isEnabled());
     EXPECT_FALSE(fenster.mnuEinsatzlisten->menuAction()->isEnabled());
     EXPECT_EQ(Baum(fenster.mnuOptionen), QStringList({
-                                             "mnuComParameter|&Kommunikation||aus",
+                                             "mnuComParameter|&Kommunikation||an",
                                              "mnuVerrechnungsparameter|&Verrechnung||an",
                                              "-",
                                              "mnuBenennungsparameter|&Benannte||an",
@@ -240,9 +240,8 @@ TEST_F(Hauptmenü, each_view_sets_its_buttons_and_its_menu_entries)
     fenster->mnuTauben->trigger();
     EXPECT_EQ(Knöpfe(), QStringList({"&Neu (Einfg)", "&Bearbeiten", "&Löschen (Entf)",
                                      "Su&chen...(*)", "&Zuordnen (+)", "&Ring löschen (-)"}));
-    // all but the ring assignment, which comes with the device link
     EXPECT_EQ(Aktive(), QStringList({"&Neu (Einfg)", "&Bearbeiten", "&Löschen (Entf)",
-                                     "Su&chen...(*)", "&Ring löschen (-)"}));
+                                     "Su&chen...(*)", "&Zuordnen (+)", "&Ring löschen (-)"}));
     EXPECT_TRUE(fenster->mnutbzusammenführen->isVisible());
     EXPECT_FALSE(fenster->mnuFZ->isEnabled());
 }

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
@@ -5,12 +6,15 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Programmordner.h"
+#include "PseudoComPorts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -95,6 +99,34 @@ TEST_F(Menübefehle, the_nomination_and_money_game_entries_open_their_dialogs_wh
               QStringLiteral("4"));
     EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Toto")),
               QStringLiteral("1,50"));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Menübefehle, options_kommunikation_opens_the_communication_settings_which_store_on_ok)
+{
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    PseudoComPorts ports;
+    ports.Anschließen(4);
+    ASSERT_TRUE(AktivZeigen(&fenster));
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmKommunikation"), [](QWidget* dialog) {
+        auto* timeout = Steuerelement<QLineEdit>(dialog, QStringLiteral("TimeoutLimit"));
+        timeout->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(timeout, "45");
+        QTest::keyClick(timeout, Qt::Key_Return);
+    });
+
+    // Alt+O opens "&Optionen", K chooses "&Kommunikation".
+    QTest::keyClick(&fenster, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(AbwartenBis([] { return QApplication::activePopupWidget() != nullptr; }, true));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_K);
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM")),
+              QStringLiteral("4"));
+    EXPECT_EQ(
+        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaTimeout")),
+        QStringLiteral("45"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 

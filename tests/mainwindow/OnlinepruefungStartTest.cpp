@@ -2,6 +2,7 @@
 #include "Programmversion.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
+#include "Zeitdienst.h"
 #include "frmupdate.h"
 
 #include <QFile>
@@ -26,6 +27,8 @@ protected:
         ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
         ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
         ini.LongValue(Brevolux, LUPDAO, 20200101);
+        // Real time-outs: a good answer must never be cut off by a busy machine.
+        Zeitdienst::WartefaktorSetzen(1.0);
     }
 
     // The notices left open beside the main window.
@@ -148,6 +151,7 @@ TEST_F(OnlineprüfungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
          }},
         {"slow",
          [](HttpTestserver& s) {
+             Zeitdienst::WartefaktorSetzen(0.01); // the client gives up after 50 ms
              s.LangsamAntworten(Programmdatei, 1500, 200, "99.0_0");
              s.LangsamAntworten(Ortedatei, 1500, 200, "20990101");
          }},
@@ -160,6 +164,7 @@ TEST_F(OnlineprüfungBeimStart, no_usable_answer_shows_nothing_and_the_start_goe
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
+        Zeitdienst::WartefaktorSetzen(1.0);
         HttpTestserver eigenerServer;
         fall.einrichten(eigenerServer);
         ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), eigenerServer.Adresse());

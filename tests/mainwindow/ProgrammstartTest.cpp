@@ -6,8 +6,10 @@
 #include "Installation.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "PseudoComPorts.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
+#include "Zeitdienst.h"
 #include "frmintro.h"
 
 #include <QAction>
@@ -55,6 +57,28 @@ TEST_F(Programmstart, the_first_start_creates_the_association_and_club_100_and_a
     EXPECT_TRUE(hauptfenster->isVisible());
     EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+TEST_F(Programmstart, the_first_start_shows_the_communication_settings_after_the_association)
+{
+    // The start-up maps the ports through the ini.
+    PseudoComPorts ports;
+    const QString com3 = ports.Anschließen(3).Pfad();
+    ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM3Pfad"), com3);
+    IntroErwarten();
+    Startaufruf.frmKommunikation = Startaufrufe{}.frmKommunikation;
+    führer.Erwarten(QStringLiteral("frmKommunikation"), [](QWidget* dialog) {
+        Steuerelement<QPushButton>(dialog, QStringLiteral("cmdok"))->click();
+    });
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren", "frmRV"}));
+    EXPECT_EQ(führer.gesehen, QStringList({"frmintro", "frmKommunikation"}));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM")),
+              QStringLiteral("3"));
+    EXPECT_EQ(ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM3Pfad")), com3);
+    EXPECT_TRUE(hauptfenster->isVisible());
 }
 
 TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
@@ -500,6 +524,7 @@ TEST_F(Programmstart, a_number_out_of_range_in_the_program_ini_counts_as_0)
     HttpTestserver server;
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20200101");
     ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    Zeitdienst::WartefaktorSetzen(1.0); // real time-outs for the server's answers
     const struct
     {
         const char* abschnitt;
@@ -642,6 +667,7 @@ TEST_P(SchließenBeimStart, ends_the_program_after_the_running_step_without_a_me
     server.Antworten(QStringLiteral("/brevolux32.version"), 200, "99.0_0");
     server.Antworten(QStringLiteral("/BrevoluxAO.version"), 200, "20990101");
     ini.StringValue(Brevolux, QStringLiteral("UpdateServer"), server.Adresse());
+    Zeitdienst::WartefaktorSetzen(1.0); // real time-outs for the server's answers
     führer.Erwarten(QStringLiteral("frmintro"),
                     [this](QWidget*) { schließen(QStringLiteral("frmintro")); });
     BeimKonvertieren = [this] {

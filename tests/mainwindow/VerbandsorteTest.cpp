@@ -8,6 +8,7 @@
 #include "HttpTestserver.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
+#include "Zeitdienst.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ protected:
                              "Zertifiziert, VerbandsID) VALUES ('Alt', 'alter Platz', 1, 2, 1, 5)");
         ProgrammIni.File(Datei("Brevolux.ini"));
         QDir(Datei("")).mkpath("Download");
+        // Real time-outs: a good download must never be cut off by a busy machine.
+        Zeitdienst::WartefaktorSetzen(1.0);
     }
 
     void UpdateServerSetzen(const QString& adresse)

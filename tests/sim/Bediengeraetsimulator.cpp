@@ -174,6 +174,8 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
         return {};
     case Zustand::Datenrahmen:
         return Datenbyte(zeichen);
+    case Zustand::Antennenrahmen:
+        return Antennenbyte(roh);
     default:
         break;
     }
@@ -201,6 +203,14 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Leerlauf(char roh, quint8)
 {
+    if (quint8(roh) == BefehlRingLesen || quint8(roh) == BefehlRingSchreiben) {
+        m_zustand = Zustand::Antennenrahmen;
+        m_befehl = quint8(roh);
+        m_gesammelt.clear();
+        if (!m_daten.antenne.echo || m_stumm)
+            return {};
+        return {{0, QByteArray(1, roh)}};
+    }
     // A terminal's prompt or any other stray byte: the unit does not react.
     if (quint8(roh) != BefehlERing)
         return {};
@@ -306,6 +316,56 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen
         m_zustand = Zustand::Leerlauf;
     }
     return quittung;
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenbyte(char roh)
+{
+    m_gesammelt += roh;
+    if (roh != EOT)
+        return {};
+    m_zustand = Zustand::Leerlauf;
+    // "1", the data, EOT
+    const QByteArray daten = m_gesammelt.mid(1, m_gesammelt.size() - 2);
+    if (!m_daten.antenne.block)
+        return {};
+    return m_befehl == BefehlRingLesen ? Antennenlesen() : Antennenschreiben(daten);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenlesen()
+{
+    Antenne& a = m_daten.antenne;
+    if (a.leseschweigen)
+        return {};
+    if (!a.beschreibbar)
+        return Antwort(Schritt::Ringantenne, QByteArray("1/") + EOT, BefehlRingLesen);
+    QByteArray block = *a.block;
+    if (a.falschePrüfungen != 0) {
+        block[7] = char(block[7] ^ 0x5A);
+        if (a.falschePrüfungen > 0)
+            --a.falschePrüfungen;
+    }
+    QByteArray draht = block.toHex().toUpper();
+    if (a.leseänderung < 0)
+        draht.chop(-a.leseänderung);
+    else
+        draht += QByteArray(a.leseänderung, '0');
+    return Antwort(Schritt::Ringantenne, a.lesestatus + draht + EOT, BefehlRingLesen);
+}
+
+QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenschreiben(const QByteArray& draht)
+{
+    Antenne& a = m_daten.antenne;
+    a.schreibrahmen.append(draht);
+    QByteArray status = a.schreibstatus;
+    if (a.wiederholungen > 0) {
+        --a.wiederholungen;
+        status = "11";
+    } else if (!a.beschreibbar) {
+        status = "10";
+    } else if (status == "1/" && a.speichern) {
+        a.block = QByteArray::fromHex(draht);
+    }
+    return Antwort(Schritt::Ringantenne, status + EOT, BefehlRingSchreiben);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Wecken(char roh)

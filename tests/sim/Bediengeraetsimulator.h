@@ -30,6 +30,13 @@
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
 // to; its link byte becomes seed XOR mask, and it checks the scrambled confirmation frame
 // (a mismatch goes to its log). The seed is never 0x80, 0x8C or 0x8D.
+//
+// The ring antenna ("ESA") hangs on the same line: raw 0x97 (read) or 0x98 (write) in idle is
+// answered by its echo, written alone; then it collects "1", for a write the 16-character wire
+// text, and EOT, and answers the read with "1", "1", the wire text of the ring's block and EOT
+// ("1", "/" and EOT for a ring without a writable block), the write by storing the block and
+// "1", "/" and EOT, or by "1", "1" and EOT (the frame again). Without a ring on it, it answers
+// nothing after the echo. An erase is a write of the empty block.
 class Bediengerätsimulator final : public Gerätesimulator
 {
 public:
@@ -42,6 +49,7 @@ public:
         ERing,        // the reply to raw 0xFE
         Ruf,          // the call of direct mode
         Antwort,      // 0x80, seed and 0x8C of direct mode
+        Ringantenne,  // the antenna's reply to a frame after 0x97 or 0x98 (befehl: which)
     };
     enum class Störungsart {
         NAK,         // NAK in place of that reply byte or acknowledgement
@@ -62,6 +70,33 @@ public:
         int wert = 0;
         // Only at this command (Befehl, Daten); -1 any.
         int befehl = -1;
+    };
+
+    // The ring lying on the antenna and how the antenna behaves.
+    struct Antenne
+    {
+        // The ring's 8 block bytes; nothing: no ring on the antenna.
+        std::optional<QByteArray> block;
+        // A ring without a writable block answers a read with "/" and a write with "0".
+        bool beschreibbar = true;
+        // The echo of the command byte; without it the frame is answered all the same.
+        bool echo = true;
+        // The two status characters of a read reply with a block.
+        QByteArray lesestatus = "11";
+        // Characters added to (or, negative, taken from the end of) the wire text of a read.
+        int leseänderung = 0;
+        // Reads from now on whose check byte is wrong; -1: every read.
+        int falschePrüfungen = 0;
+        // Read frames get no reply.
+        bool leseschweigen = false;
+        // Writes from now on answered with "1", "1" (the frame again) and not stored.
+        int wiederholungen = 0;
+        // The status characters of a write reply; the block is stored only for "1/" (and when
+        // `speichern`), otherwise the ring keeps its block.
+        QByteArray schreibstatus = "1/";
+        bool speichern = true;
+        // The wire texts of the write frames received, in order.
+        QList<QByteArray> schreibrahmen;
     };
 
     // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock (of
@@ -100,6 +135,7 @@ public:
         // In assignment mode ("ZUORDNEN"), with the ring it read (empty: none).
         bool zuordnen = true;
         QByteArray ering;
+        Antenne antenne;
         // Direct mode: what it sends as its call, whether it calls again until woken and how
         // often, the seed it hands over after 0x80 and what it sends after the seed (0x8C asks
         // for confirmation; without it none is expected).
@@ -145,7 +181,8 @@ private:
         Verbunden,
         Freischalten,
         Befehl,
-        Datenrahmen
+        Datenrahmen,
+        Antennenrahmen
     };
 
     QList<Sendung> Byte(char roh);
@@ -153,6 +190,9 @@ private:
     QList<Sendung> Befehl(quint8 befehl);
     QList<Sendung> Verbinden();
     QList<Sendung> Wecken(char roh);
+    QList<Sendung> Antennenbyte(char roh);
+    QList<Sendung> Antennenlesen();
+    QList<Sendung> Antennenschreiben(const QByteArray& draht);
     QList<Sendung> Freischalten(quint8 zeichen);
     QList<Sendung> Datenbyte(quint8 zeichen);
     QList<Sendung> Antwort(Schritt schritt, QByteArray antwort, int befehl = -1);

@@ -10,15 +10,17 @@
 Gerätesimulator::Gerätesimulator(int master) : m_master(master)
 {
     if (::pipe2(m_wecker, O_CLOEXEC | O_NONBLOCK) != 0 ||
-        ::pipe2(m_taktwecker, O_CLOEXEC | O_NONBLOCK) != 0)
+        ::pipe2(m_anstoß, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::runtime_error("pipe2 failed");
 }
 
 Gerätesimulator::~Gerätesimulator()
 {
     Anhalten();
-    for (const int ende : {m_wecker[0], m_wecker[1], m_taktwecker[0], m_taktwecker[1]})
-        ::close(ende);
+    ::close(m_wecker[0]);
+    ::close(m_wecker[1]);
+    ::close(m_anstoß[0]);
+    ::close(m_anstoß[1]);
 }
 
 void Gerätesimulator::Starten()
@@ -44,10 +46,9 @@ void Gerätesimulator::Anhalten()
 void Gerätesimulator::ZeitgeberSetzen(int millisekunden)
 {
     m_zeitgeber = millisekunden;
-    // A thread waiting for bytes without a timer would not see the new interval: a call of a
-    // plugged-in unit set while it waits would never come.
+    // A thread waiting without a time limit takes up the new interval at once.
     const char zeichen = 1;
-    [[maybe_unused]] const auto n = ::write(m_taktwecker[1], &zeichen, 1);
+    [[maybe_unused]] const auto n = ::write(m_anstoß[1], &zeichen, 1);
 }
 
 void Gerätesimulator::TaktSetzen(int baud, int bitsJeByte)
@@ -65,6 +66,9 @@ void Gerätesimulator::Auflegen()
         return;
     ::dup2(leer, m_master);
     ::close(leer);
+    // A poll of the simulator's thread keeps the old master alive until it returns.
+    const char zeichen = 1;
+    [[maybe_unused]] const auto n = ::write(m_anstoß[1], &zeichen, 1);
 }
 
 void Gerätesimulator::Senden(const QByteArray& daten)
@@ -107,8 +111,7 @@ QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 void Gerätesimulator::Lauf()
 {
     using Uhr = std::chrono::steady_clock;
-    pollfd quellen[3] = {
-        {m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_taktwecker[0], POLLIN, 0}};
+    pollfd quellen[3] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_anstoß[0], POLLIN, 0}};
     char puffer[4096];
     int intervall = 0;
     Uhr::time_point nächsterTakt{};
@@ -127,8 +130,8 @@ void Gerätesimulator::Lauf()
         if (quellen[1].revents != 0)
             return;
         if (quellen[2].revents != 0) {
-            while (::read(m_taktwecker[0], puffer, sizeof puffer) > 0) {
-                // the new interval is taken at the top of the loop
+            char angestoßen[16];
+            while (::read(m_anstoß[0], angestoßen, sizeof angestoßen) > 0) {
             }
             continue;
         }

@@ -77,8 +77,7 @@ protected:
     virtual QList<Sendung> reagieren(const QByteArray& empfangen);
     // Runs every ZeitgeberSetzen interval on the simulator's thread; its sendings go out then.
     virtual QList<Sendung> zeitgeber() { return {}; }
-    // Calls zeitgeber every `millisekunden` from now on; 0 stops it. From any thread: the
-    // simulator's thread takes the new interval at once, also while it waits for bytes.
+    // Calls zeitgeber every `millisekunden` from now on; 0 stops it. From any thread.
     void ZeitgeberSetzen(int millisekunden);
     // A garbled reply; the default inverts every bit.
     virtual QByteArray verstümmeln(const QByteArray& antwort);
@@ -92,8 +91,8 @@ private:
     void Hinausschreiben(const char* daten, qsizetype länge);
 
     int m_master;
-    int m_wecker[2] = {-1, -1};     // self-pipe: readable once Anhalten was called
-    int m_taktwecker[2] = {-1, -1}; // self-pipe: readable once the timer's interval changed
+    int m_wecker[2] = {-1, -1}; // self-pipe: readable once Anhalten was called
+    int m_anstoß[2] = {-1, -1}; // self-pipe: readable when the timer's interval changed
     std::thread m_thread;
     std::atomic<Verhalten> m_verhalten{Verhalten::Antworten};
     std::atomic<int> m_verzögerung{0};

@@ -127,9 +127,14 @@ bool ZeileHatRing(const QString& zeile)
 
 QString ZeileOhneRing(const QString& zeile)
 {
+    return ZeileMitRing(zeile, KeinERing, {});
+}
+
+QString ZeileMitRing(const QString& zeile, const QString& ering, const QString& ringInfo)
+{
     using namespace Hauptlistenspalten;
-    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + KeinERing +
-           QString(RingInfo.breite, QLatin1Char(' '));
+    return zeile.chopped(std::min(ERing.breite + RingInfo.breite, zeile.size())) + ering +
+           NummerMaske(ringInfo, RingInfo.breite);
 }
 
 int Zeilenfortschritt(int i, int n)

@@ -65,6 +65,9 @@ bool ZeileHatRing(const QString& zeile);
 // The line without its ring: its end, the ring and ring information columns, becomes KeinERing
 // and blanks.
 QString ZeileOhneRing(const QString& zeile);
+// The line with the electronic ring `ering` and the ring information `ringInfo` in those
+// columns, the information shown as the list shows it (NummerMaske).
+QString ZeileMitRing(const QString& zeile, const QString& ering, const QString& ringInfo);
 // The progress at line position `i` (counting down) of `n` lines: 100 - i / (n / 95), rounded
 // to the even neighbour; the ring delete and the delete of marked pigeons report it.
 int Zeilenfortschritt(int i, int n);

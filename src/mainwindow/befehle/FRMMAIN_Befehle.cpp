@@ -76,9 +76,9 @@ bool FRMMAIN::Verfügbar(Befehl befehl) const
     case Befehl::ZüchterHinzufügen:
     case Befehl::TaubeHinzufügen: // without their flight-data dialogs they only add
     case Befehl::VerbandsorteÜbernehmen:
+    case Befehl::RingZuordnen:
         return true;
     default:
-        // The ring assignment comes with its part.
         return false;
     }
 }
@@ -131,6 +131,9 @@ void FRMMAIN::Ausführen(Befehl befehl)
             break;
         case Befehl::RingLöschen:
             RingLöschen();
+            break;
+        case Befehl::RingZuordnen:
+            Ring_zuordnen();
             break;
         case Befehl::Schlagvermessung:
             ::Schlagvermessung(OffeneDatenbank());

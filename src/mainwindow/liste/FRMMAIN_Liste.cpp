@@ -259,8 +259,7 @@ bool FRMMAIN::Liste_KeyDown(QKeyEvent* taste)
         taste->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (ListeTag == QLatin1String("T") && ziffernblock && taste->key() == Qt::Key_Asterisk &&
         umschalt == (Qt::ControlModifier | Qt::AltModifier)) {
-        // Erasing the ring on the antenna comes with the device link; until then the
-        // combination starts nothing.
+        RingAufAntenneLöschen();
         Liste->setFocus();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "Datenbankumbau.h"
 #include "MDBExport.h"
 #include "Verbandsorte.h"
+#include "frmKommunikation.h"
 #include "frmRV.h"
 
 #include <functional>
@@ -22,8 +23,8 @@ struct Startaufrufe
     };
     // The association dialog frmRV, modal; saving it stores [Reise] Richtung.
     std::function<void()> frmRV = RVBearbeiten;
-    // The communication settings dialog frmKommunikation, modal. Default: nothing.
-    std::function<void()> frmKommunikation = [] {};
+    // The communication settings dialog frmKommunikation, modal.
+    std::function<void()> frmKommunikation = KommunikationBearbeiten;
     // The backup window MDBExport in restore mode (SicherungsArt 2), modal. Called with no
     // database open; afterwards "Stamm.mdb" exists again (restored) or not. True when the
     // restore put a file in the place of "Stamm.mdb".

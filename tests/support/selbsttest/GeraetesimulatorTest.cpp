@@ -202,14 +202,18 @@ TEST_F(Gerätesimulatoren, a_cut_line_carries_the_given_bytes_and_nothing_after)
 
 TEST_F(Gerätesimulatoren, a_hang_up_fails_the_programs_reads)
 {
-    const int fd = ::open(QFile::encodeName(leitung.Pfad()).constData(), O_RDONLY | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(leitung.Pfad()).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     Echosimulator gerät(leitung.Master());
     gerät.Starten();
     gerät.Auflegen();
 
+    pollfd quelle{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&quelle, 1, 10000), 1); // the hang-up, not a time-out
+    EXPECT_NE(quelle.revents & POLLHUP, 0);
     char byte;
-    EXPECT_LE(::read(fd, &byte, 1), 0); // at once: no device end any more
+    EXPECT_LE(::read(fd, &byte, 1), 0);
     ::close(fd);
 }
 
