@@ -139,6 +139,9 @@ const QString SchreibenFehler =
 const QString SchreibenZeit =
     QStringLiteral("Zeitüberschreitung beim Schreiben der Reiseplanorte!\n"
                    "Prüfen Sie die Kommunikation zum Bediengerät.");
+const QString FreischaltenVerweigert =
+    QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!\n"
+                   "Vergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
 const QString VerbindungZeit =
     QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum PLOVA-Bediengerät!\n"
                    "Prüfen Sie die Kommunikation zum Bediengerät.");
@@ -205,7 +208,10 @@ protected:
         EXPECT_EQ(hauptfenster.statustext, Statusvorher);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         for (const auto& meldung : dialoge->meldungen) {
-            if (!meldung.text.contains(QStringLiteral("Verbindung zum PLOVA-Bediengerät"))) {
+            const bool derVerbindung =
+                meldung.text.contains(QStringLiteral("Verbindung zum PLOVA-Bediengerät")) ||
+                meldung.text.contains(QStringLiteral("Freischalten"));
+            if (!derVerbindung) {
                 EXPECT_FALSE(meldung.beschäftigt) << meldung.text.toStdString();
             }
         }
@@ -420,6 +426,12 @@ TEST_P(Reiseplanortetest, a_fault_at_any_step_of_the_write_ends_in_that_steps_me
          {{VerbindungZeit, vbExclamation}},
          version + QByteArray(1, Byte(BefehlVerbinden)),
          AlteOrte},
+        // An empty reply: the link has said why, and nothing follows.
+        {"unlock refused",
+         {Art::NAK, Schritt::Freischalten, 5},
+         {{FreischaltenVerweigert, vbExclamation}},
+         Freischaltbytes().left(7),
+         AlteOrte},
         {"deletion refused",
          {Art::NAK, Schritt::Befehl, 0, 0, C3},
          {{LöschenFehler, vbExclamation}},
@@ -540,16 +552,22 @@ TEST_P(Reiseplanortetest, a_fault_of_the_delete_command_on_a_clock_stops_before_
 
 TEST_P(Reiseplanortetest, a_line_that_fails_is_trapped_with_the_port_closed)
 {
-    // Hung up while the deletion is sent: error 57 inside the step's trap.
-    Einheit(Modell::Aktuell, {{Art::Auflegen, Schritt::Befehl, -1, 0, BefehlOrteLoeschen}});
+    // Hung up while the deletion or the block is sent: error 57 inside the step's trap.
+    for (const Störung& störung :
+         {Störung{Art::Auflegen, Schritt::Befehl, -1, 0, BefehlOrteLoeschen},
+          Störung{Art::Auflegen, Schritt::Daten, 3, 0, BefehlOrteSchreiben}}) {
+        SCOPED_TRACE(int(störung.schritt));
+        Einheit(Modell::Aktuell, {störung});
 
-    Reiseplanorte::OrteSchreiben(verbindung, Markiert(2));
+        Reiseplanorte::OrteSchreiben(verbindung, Markiert(2));
 
-    ASSERT_EQ(dialoge->meldungen.size(), 1);
-    EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler 57 ist aufgetreten!\n")))
-        << dialoge->letzterText().toStdString();
-    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
-    Aufgeräumt();
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_TRUE(
+            dialoge->letzterText().startsWith(QStringLiteral("Fehler 57 ist aufgetreten!\n")))
+            << dialoge->letzterText().toStdString();
+        EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+        Aufgeräumt();
+    }
 }
 
 TEST_P(Reiseplanortetest, a_port_that_does_not_open_ends_the_commands_after_its_message)
