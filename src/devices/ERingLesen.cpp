@@ -1,6 +1,6 @@
 #include "ERingLesen.h"
 
-#include "Geraeteschritt.h"
+#include "Geraetebefehl.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -21,7 +21,7 @@ QByteArray ERingLesen(Plovaverbindung& verbindung)
 {
     if (!verbindung.PlovaPortOeffnen())
         return {};
-    const PortSchließer schließen(verbindung);
+    const Portschluss schluss(verbindung);
     verbindung.Senden(QByteArray(1, Plova::Byte(Plova::BefehlERing)));
     verbindung.Wartebeginn.start();
     QByteArray gesammelt;

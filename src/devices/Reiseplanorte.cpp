@@ -2,14 +2,13 @@
 
 #include "Codepage.h"
 #include "Fehleranzeige.h"
-#include "Geraeteschritt.h"
+#include "Geraetebefehl.h"
 #include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
 #include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "Texthelfer.h"
-#include "frmWaitForBG.h"
 
 bool OrteSchreibenAktiv = false;
 bool UhrErkannt = false;
@@ -34,18 +33,20 @@ QString Ersatz(char32_t zeichen)
     return QString::fromUcs4(&zeichen, 1);
 }
 
-// Connects the unit for a step. In direct mode (`Direktmodus` 1) the connection dialog when
-// `dialog`, else the connection made before: false when there is none. Otherwise the port is
-// opened afresh, which closes one left open: false after the opening's message.
+// Connects for a step: as every command connects when `dialog`; otherwise in direct mode
+// (`Direktmodus` 1) the connection the write command made, false when there is none, and
+// without it the port opened afresh, which closes one left open.
 bool Verbinden(Plovaverbindung& verbindung, bool dialog)
 {
-    if (Kommunikation::Lesen().direktmodus) {
-        if (dialog)
-            frmWaitForBG::Verbinden(verbindung);
-        return verbindung.BGVerbunden;
-    }
-    return verbindung.PlovaPortOeffnen();
+    if (dialog || !Kommunikation::Lesen().direktmodus)
+        return PlovaAnschließen(verbindung);
+    return verbindung.BGVerbunden;
 }
+
+const Schrittangaben Löschen{
+    QStringLiteral("Bereits vorhandene Orte werden gelöscht...  "),
+    QStringLiteral("Beim Löschen der Reiseplanorte ist ein Fehler aufgetreten!"),
+    QStringLiteral("Zeitüberschreitung beim Löschen der Reiseplanorte!")};
 
 bool Uhr(const QByteArray& versionsantwort)
 {
@@ -56,7 +57,7 @@ bool Uhr(const QByteArray& versionsantwort)
 // in the delete command the default sites' write) as the one to judge.
 QByteArray Löschschritt(Plovaverbindung& verbindung, bool befehl, bool& uhr)
 {
-    const Geräteschritt schritt(QStringLiteral("Bereits vorhandene Orte werden gelöscht...  "));
+    const Geräteschritt schritt(Löschen.status);
     const QByteArray version = verbindung.PlovaBefehl(Plova::BefehlVersion);
     // Silence or a failed link already ends the step here: nothing follows a fault. A refusal
     // counts as a control unit, as in the write command.
@@ -65,7 +66,7 @@ QByteArray Löschschritt(Plovaverbindung& verbindung, bool befehl, bool& uhr)
         return version;
     uhr = befehl && Uhr(version);
     const QByteArray löschen = verbindung.PlovaBefehl(Plova::BefehlOrteLoeschen);
-    if (!uhr || AntwortEinordnen(löschen) != Antwortart::Daten)
+    if (!uhr || AntwortEinordnen(löschen) != Antwortart::Erfolg)
         return löschen;
     return verbindung.PlovaBefehlDaten(Plova::BefehlOrteSchreiben, Reiseplanorte::Standardorte(),
                                        0);
@@ -117,14 +118,12 @@ void OrteSchreiben(Plovaverbindung& verbindung, const QList<Flugzeile>& markiert
     OrteSchreibenAktiv = true;
     UhrErkannt = false;
     // A connection dialog that found no unit leaves the port open as well.
-    const PortSchließer schließen(verbindung);
+    const Portschluss schluss(verbindung);
     if (!Verbinden(verbindung, true))
         return;
-    QByteArray version;
-    {
-        const Geräteschritt schritt(QStringLiteral("Version wird abgeftagt...  "));
-        version = verbindung.PlovaBefehl(Plova::BefehlVersion);
-    }
+    // A step of its own, so that no second command starts while the link serves events.
+    const QByteArray version = BefehlImSchritt(
+        verbindung, Plova::BefehlVersion, {QStringLiteral("Version wird abgeftagt...  "), {}, {}});
     // The link failed and has said so.
     if (version.isEmpty())
         return;
@@ -152,7 +151,7 @@ void OrteSchreiben(Plovaverbindung& verbindung, const QList<Flugzeile>& markiert
 void OrteLöschen(Plovaverbindung& verbindung)
 {
     OrteSchreibenAktiv = false;
-    const PortSchließer schließen(verbindung);
+    const Portschluss schluss(verbindung);
     ReiseplanorteLoeschen(verbindung, true);
 }
 
@@ -171,9 +170,7 @@ bool ReiseplanorteLoeschen(Plovaverbindung& verbindung, bool befehl)
         verbindung.PortSchließen();
         return false;
     }
-    if (!AntwortPrüfen(antwort,
-                       QStringLiteral("Beim Löschen der Reiseplanorte ist ein Fehler aufgetreten!"),
-                       QStringLiteral("Zeitüberschreitung beim Löschen der Reiseplanorte!")))
+    if (!AntwortMelden(antwort, Löschen))
         return false;
     // A clock's default sites are acknowledged by TABs; a deletion by "1" after the status.
     if (!uhr && antwort.mid(1, 1) != "1") {
@@ -192,20 +189,20 @@ void ReiseplanorteSchreiben(Plovaverbindung& verbindung, const QByteArray& block
     // In direct mode the write command has shown the dialog.
     if (!Verbinden(verbindung, false))
         return;
-    QByteArray antwort;
+    const Schrittangaben schritt{
+        QStringLiteral("Reiseplanorte werden geschrieben...  "),
+        UhrErkannt
+            ? QStringLiteral("Das Zarvex hat die Reiseplanorte nicht angenommen!\n") + Uhrausgaben
+            : QStringLiteral("Beim Schreiben der Reiseplanorte ist ein Fehler aufgetreten!"),
+        QStringLiteral("Zeitüberschreitung beim Schreiben der Reiseplanorte!")};
+    bool geschrieben = false;
     try {
-        const Geräteschritt schritt(QStringLiteral("Reiseplanorte werden geschrieben...  "));
-        antwort = verbindung.PlovaBefehlDaten(Plova::BefehlOrteSchreiben, block, 0);
+        geschrieben = DatenImSchritt(verbindung, Plova::BefehlOrteSchreiben, block, schritt);
     } catch (const std::exception& fehler) {
         Fehler_anzeigen(fehler);
         verbindung.PortSchließen();
         return;
     }
-    const QString verweigert =
-        UhrErkannt
-            ? QStringLiteral("Das Zarvex hat die Reiseplanorte nicht angenommen!\n") + Uhrausgaben
-            : QStringLiteral("Beim Schreiben der Reiseplanorte ist ein Fehler aufgetreten!");
-    if (AntwortPrüfen(antwort, verweigert,
-                      QStringLiteral("Zeitüberschreitung beim Schreiben der Reiseplanorte!")))
+    if (geschrieben)
         MsgBox(QStringLiteral("Reiseplanorte wurden erfolgreich geschrieben."), vbInformation);
 }

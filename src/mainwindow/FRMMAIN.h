@@ -185,6 +185,11 @@ public:
     // prizes over the chosen races, each in the preview before the next is built. Nothing on
     // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
     void mnuAspunktBerechnung_Click();
+    // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
+    // control unit; nothing without a current row.
+    void mnuZüchterdaten_Click();
+    // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
+    void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
     // connected control unit or clock (Reiseplanorte::OrteSchreiben).
     void mnuOrteSchreiben_Click();

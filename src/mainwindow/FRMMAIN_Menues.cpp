@@ -147,8 +147,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     m->setObjectName(QStringLiteral("mnuKommunikation"));
     mnuRekonstruieren =
         Eintrag(m, "mnuRekonstruieren", QStringLiteral("&Tabelle rekonstruieren"), Qt::Key_F3);
-    mnuZüchterdaten = Eintrag(m, "mnuZüchterdaten",
-                              QStringLiteral("&Züchterdaten schreiben (PLOVA)"), Qt::Key_F5);
+    mnuZüchterdaten = Eintrag(
+        m, "mnuZüchterdaten", QStringLiteral("&Züchterdaten schreiben (PLOVA)"),
+        [this] { mnuZüchterdaten_Click(); }, Qt::Key_F5);
     mnuZTSchreiben =
         Eintrag(m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
                 Qt::CTRL | Qt::Key_F5);
@@ -157,8 +158,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
     mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
     m->addSeparator();
-    mnuGeheimzahl =
-        Eintrag(m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"), Qt::Key_F8);
+    mnuGeheimzahl = Eintrag(
+        m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),
+        [this] { mnuGeheimzahl_Click(); }, Qt::Key_F8);
     m->addSeparator();
     mnuOrteSchreiben =
         Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"),

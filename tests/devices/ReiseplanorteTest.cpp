@@ -1,12 +1,11 @@
 #include "Reiseplanorte.h"
+#include "Befehlstestumgebung.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
-#include "Plovatestumgebung.h"
 #include "frmWaitForBG.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
 
 namespace {
@@ -146,7 +145,7 @@ const QString VerbindungZeit =
     QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum PLOVA-Bediengerät!\n"
                    "Prüfen Sie die Kommunikation zum Bediengerät.");
 
-const QString Statusvorher = QStringLiteral("12 Flüge");
+const QString Statusvorher = QStringLiteral("Bereit");
 const QString Versionsstatus = QStringLiteral("Version wird abgeftagt...  ");
 const QString Löschstatus = QStringLiteral("Bereits vorhandene Orte werden gelöscht...  ");
 const QString Schreibstatus = QStringLiteral("Reiseplanorte werden geschrieben...  ");
@@ -158,18 +157,10 @@ const QByteArray AlteOrte = Bytes("Altort   \0"
                                   "0006\x04",
                                   30);
 
-class Reiseplanortetest : public Plovatestumgebung
+// The commands against the simulator as a unit or a clock holding an earlier season's sites.
+class Reiseplanortetest : public Befehlstestumgebung
 {
 protected:
-    void SetUp() override
-    {
-        Plovatestumgebung::SetUp();
-        // The first data byte may take the unit's reply time-out: 1 s, 200 ms here.
-        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaTimeout"),
-                                QStringLiteral("1"));
-        hauptfenster.statustext = Statusvorher;
-    }
-
     // A unit of the model holding the earlier season's sites, with the faults.
     Bediengerätsimulator& Einheit(Modell modell, std::initializer_list<Störung> störungen = {},
                                   const std::function<void(Daten&)>& ändern = {})
@@ -195,27 +186,8 @@ protected:
         return zeilen;
     }
 
-    // Connect, unlock and the command byte, with link byte 0.
-    QByteArray Befehl(quint8 befehl) const { return Freischaltbytes() + char(befehl); }
-
-    // After every outcome: the port closed, the window enabled, the status text back, the
-    // pointer normal, and the commands' own messages shown under the normal pointer (the
-    // link's come from inside a step).
-    void Aufgeräumt() const
-    {
-        EXPECT_FALSE(comm.PortOpen());
-        EXPECT_TRUE(hauptfenster.freigegeben);
-        EXPECT_EQ(hauptfenster.statustext, Statusvorher);
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        for (const auto& meldung : dialoge->meldungen) {
-            const bool derVerbindung =
-                meldung.text.contains(QStringLiteral("Verbindung zum PLOVA-Bediengerät")) ||
-                meldung.text.contains(QStringLiteral("Freischalten"));
-            if (!derVerbindung) {
-                EXPECT_FALSE(meldung.beschäftigt) << meldung.text.toStdString();
-            }
-        }
-    }
+    // A one-byte command after its connect and unlock.
+    QByteArray Befehl(quint8 befehl) const { return Befehle({QByteArray(1, Byte(befehl))}); }
 
     // The messages shown and the icon of each.
     QList<std::pair<QString, int>> Meldungen() const
@@ -591,32 +563,7 @@ TEST_P(Reiseplanortetest, a_port_that_does_not_open_ends_the_commands_after_its_
 
 // ---- direct mode -------------------------------------------------------------------------
 
-class Reiseplanorte_Direktmodus : public Reiseplanortetest
-{
-protected:
-    void SetUp() override
-    {
-        Reiseplanortetest::SetUp();
-        for (const auto& [schlüssel, wert] :
-             {std::pair{"Direktmodus", "1"}, std::pair{"direkttmr", "20"},
-              std::pair{"direkttmr2", "20"}})
-            ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QString::fromLatin1(schlüssel),
-                                    QString::fromLatin1(wert));
-    }
-
-    // The link byte of the simulator's seed 0x5B with the variant's mask, by hand.
-    quint8 Verbindungsbyte() const { return GetParam().verbindungsmaske == 0xA5 ? 0xFE : 0x67; }
-
-    // The wake-up frame as it is, then the confirmation frame and `befehle` with every byte
-    // XOR the link byte.
-    QByteArray Verschlüsselt(const QByteArray& befehle) const
-    {
-        QByteArray bytes = Bestaetigungsrahmen + befehle;
-        for (char& byte : bytes)
-            byte = char(quint8(byte) ^ Verbindungsbyte());
-        return Weckrahmen + bytes;
-    }
-};
+using Reiseplanorte_Direktmodus = Reiseplanortetest;
 
 TEST_P(Reiseplanorte_Direktmodus, one_connection_carries_every_command_scrambled)
 {
@@ -642,7 +589,7 @@ TEST_P(Reiseplanorte_Direktmodus, one_connection_carries_every_command_scrambled
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Einheit(Modell::Aktuell);
-        gerät->Einstecken();
+        Direktmodus();
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmWaitForBG"), [](QWidget*) {});
 
@@ -652,7 +599,7 @@ TEST_P(Reiseplanorte_Direktmodus, one_connection_carries_every_command_scrambled
         // One dialog, one opening: the deletion and the write go on the dialog's connection.
         EXPECT_EQ(führer.gesehen, QStringList({QStringLiteral("frmWaitForBG")}));
         EXPECT_EQ(ports.Öffnungen(Port), 1);
-        const QByteArray erwartet = Verschlüsselt(fall.gesendet);
+        const QByteArray erwartet = Direktbytes(fall.gesendet);
         EXPECT_EQ(Empfangen(int(erwartet.size())).toHex(), erwartet.toHex());
         EXPECT_TRUE(gerät->Protokoll().isEmpty()) << gerät->Protokoll().join('\n').toStdString();
         EXPECT_EQ(gerät->DatenLesen().orte, fall.danach);
@@ -665,7 +612,7 @@ TEST_P(Reiseplanorte_Direktmodus, a_cancelled_connection_ends_the_commands_with_
     for (const bool schreiben : {true, false}) {
         SCOPED_TRACE(schreiben ? "write" : "delete");
         Einheit(Modell::Aktuell, {{Art::Schweigen, Schritt::Ruf}});
-        gerät->Einstecken();
+        Direktmodus();
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmWaitForBG"), [](QWidget* fenster) {
             static_cast<frmWaitForBG*>(fenster)->cmdAbbrechen->click();

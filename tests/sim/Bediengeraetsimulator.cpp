@@ -188,7 +188,8 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Byte(char roh)
         if (zeichen == BefehlFreischalten) {
             m_zustand = Zustand::Freischalten;
             m_gesammelt.clear();
-            return Quittung(Schritt::Freischalten, 0, TAB);
+            ++m_anzahl[BefehlFreischalten];
+            return Quittung(Schritt::Freischalten, 0, TAB, BefehlFreischalten);
         }
         m_zustand = Zustand::Leerlauf;
         return Antwort(Schritt::Freischalten, QByteArray(1, NAK));
@@ -243,20 +244,21 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Freischalten(quint8 zeic
     m_gesammelt += char(zeichen);
     const int position = int(m_gesammelt.size());
     if (position < 20)
-        return Quittung(Schritt::Freischalten, position, TAB);
+        return Quittung(Schritt::Freischalten, position, TAB, BefehlFreischalten);
     const QByteArray erwartet = ErwarteteAntwort(m_verbindung, m_daten.zeichenversatz);
     if (m_gesammelt != erwartet) {
         m_protokoll.append(QStringLiteral("Antwort falsch: ") + QString::fromLatin1(m_gesammelt) +
                            QStringLiteral(" statt ") + QString::fromLatin1(erwartet));
-        return Quittung(Schritt::Freischalten, position, NAK);
+        return Quittung(Schritt::Freischalten, position, NAK, BefehlFreischalten);
     }
     m_zustand = Zustand::Befehl;
-    return Quittung(Schritt::Freischalten, position, TAB);
+    return Quittung(Schritt::Freischalten, position, TAB, BefehlFreischalten);
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Befehl(quint8 befehl)
 {
     m_zustand = Zustand::Leerlauf;
+    ++m_anzahl[befehl];
     if (Datenbefehl(befehl)) {
         m_zustand = Zustand::Datenrahmen;
         m_befehl = befehl;
@@ -311,11 +313,36 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen
     // Kept only when the frame came in whole and acknowledged.
     if (ende && m_zustand == Zustand::Datenrahmen && !m_stumm) {
         m_datenrahmen.insert(m_befehl, m_gesammelt);
-        if (m_befehl == BefehlOrteSchreiben)
-            m_daten.orte = m_gesammelt;
+        Speichern();
         m_zustand = Zustand::Leerlauf;
     }
     return quittung;
+}
+
+void Bediengerätsimulator::Speichern()
+{
+    switch (m_befehl) {
+    case BefehlZuechternummerSchreiben:
+        m_daten.züchternummer = m_gesammelt;
+        break;
+    case BefehlZuechternameSchreiben:
+        m_daten.name = m_gesammelt;
+        break;
+    case BefehlSeriennummerSchreiben:
+        m_daten.seriennummer = m_gesammelt;
+        break;
+    case BefehlKoordinatenSchreiben:
+        m_daten.koordinaten = m_gesammelt;
+        break;
+    case BefehlOrteSchreiben:
+        m_daten.orte = m_gesammelt;
+        break;
+    case BefehlGeheimzahl:
+        m_daten.geheimzahl = m_gesammelt;
+        break;
+    default:
+        break;
+    }
 }
 
 QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antennenbyte(char roh)
@@ -388,11 +415,16 @@ const Bediengerätsimulator::Störung* Bediengerätsimulator::Finden(Schritt sch
                                                                   int position, int befehl) const
 {
     for (const Störung& störung : m_störungen)
-        if (störung.schritt == schritt && störung.art == art &&
-            (störung.befehl < 0 || störung.befehl == befehl) &&
+        if (störung.art == art && Gilt(störung, schritt, befehl) &&
             (störung.position < 0 || störung.position == position))
             return &störung;
     return nullptr;
+}
+
+bool Bediengerätsimulator::Gilt(const Störung& störung, Schritt schritt, int befehl) const
+{
+    return störung.schritt == schritt && (störung.befehl < 0 || störung.befehl == befehl) &&
+           (störung.mal == 0 || störung.mal == m_anzahl.value(befehl));
 }
 
 bool Bediengerätsimulator::Stumm(Schritt schritt, int position, int befehl)
@@ -414,12 +446,11 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antwort(Schritt schritt,
     if (Stumm(schritt, -1, befehl))
         return {};
     for (const Störung& störung : m_störungen)
-        if (störung.schritt == schritt && störung.art == Störungsart::Auslassen &&
-            (störung.befehl < 0 || störung.befehl == befehl))
+        if (störung.art == Störungsart::Auslassen && Gilt(störung, schritt, befehl))
             antwort.remove(std::max(0, störung.position), 1);
     QMap<int, int> verzögerungen;
     for (const Störung& störung : m_störungen) {
-        if (störung.schritt != schritt || (störung.befehl >= 0 && störung.befehl != befehl))
+        if (!Gilt(störung, schritt, befehl))
             continue;
         const int position = std::max(0, störung.position);
         switch (störung.art) {

@@ -68,8 +68,10 @@ public:
         // acknowledgement, the start of a reply.
         int position = -1;
         int wert = 0;
-        // Only at this command (Befehl, Daten); -1 any.
+        // Only at this command (Befehl, Daten; Freischalten with 0xE9); -1 any.
         int befehl = -1;
+        // Only at the n-th time that command came since the start (1 the first); 0 every time.
+        int mal = 0;
     };
 
     // The ring lying on the antenna and how the antenna behaves.
@@ -121,6 +123,12 @@ public:
         // Eleven digits, or eleven NULs for a unit without fancier data.
         QByteArray züchternummer = QByteArray(11, '\0');
         QByteArray seriennummer = "0000012345";
+        // What the write commands store, each only from a frame that came in whole: the
+        // fancier number and serial number above, the name field (20 characters), the
+        // coordinates field (up to and including EOT) and the PIN.
+        QByteArray name = QByteArray(20, ' ');
+        QByteArray koordinaten;
+        QByteArray geheimzahl = "000000";
         QByteArray uhrenzeiten = QByteArray(42, '0');
         // Records of 69 characters, sent separated by TAB.
         QList<QByteArray> flugdaten;
@@ -195,8 +203,11 @@ private:
     QList<Sendung> Antennenschreiben(const QByteArray& draht);
     QList<Sendung> Freischalten(quint8 zeichen);
     QList<Sendung> Datenbyte(quint8 zeichen);
+    // A whole data frame of a write command into the unit's data.
+    void Speichern();
     QList<Sendung> Antwort(Schritt schritt, QByteArray antwort, int befehl = -1);
     QList<Sendung> Quittung(Schritt schritt, int position, char quittung, int befehl = -1);
+    bool Gilt(const Störung& störung, Schritt schritt, int befehl) const;
     const Störung* Finden(Schritt schritt, Störungsart art, int position, int befehl) const;
     bool Stumm(Schritt schritt, int position, int befehl);
 
@@ -209,5 +220,6 @@ private:
     QByteArray m_gesammelt;  // of the unlock answer, the data frame, the wake-up or confirmation
     quint8 m_befehl = 0;
     QMap<quint8, QByteArray> m_datenrahmen;
+    QMap<int, int> m_anzahl; // how often each command came
     QStringList m_protokoll;
 };

@@ -1,11 +1,27 @@
-// The device commands of the "&Kommunikation" menu: the main list is read here and handed to
-// the device library, which does the rest.
+// The main window's device commands: what they read of the main list, handed to the device
+// library.
 
+#include "Datenbank.h"
 #include "FRMMAIN.h"
+#include "Geheimzahl.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
+#include "Zuechterdaten.h"
 
 #include <QListWidget>
+
+void FRMMAIN::mnuZüchterdaten_Click()
+{
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (!schlüssel)
+        return;
+    ZüchterdatenInsBediengerät(OffeneDatenbank(), *schlüssel, PlovaHolen());
+}
+
+void FRMMAIN::mnuGeheimzahl_Click()
+{
+    GeheimzahlSchreiben(OffeneDatenbank(), PlovaHolen());
+}
 
 void FRMMAIN::mnuOrteSchreiben_Click()
 {

@@ -1,0 +1,107 @@
+#include "Geraetebefehl.h"
+
+#include "Globale.h"
+#include "Kommunikationseinstellungen.h"
+#include "MsgBox.h"
+#include "Plovaverbindung.h"
+#include "frmWaitForBG.h"
+
+Geräteschritt::Geräteschritt(const QString& statustext)
+{
+    m_sanduhr.emplace();
+    m_statustext.emplace(statustext);
+    if (Hauptfenster* fenster = HauptfensterHolen())
+        fenster->FreigegebenSetzen(false);
+}
+
+Geräteschritt::~Geräteschritt()
+{
+    Beenden();
+}
+
+void Geräteschritt::Beenden()
+{
+    if (!m_sanduhr)
+        return;
+    if (Hauptfenster* fenster = HauptfensterHolen())
+        fenster->FreigegebenSetzen(true);
+    m_statustext.reset();
+    m_sanduhr.reset();
+}
+
+Antwortart AntwortEinordnen(const QByteArray& antwort)
+{
+    if (antwort.isEmpty())
+        return Antwortart::Leer;
+    if (antwort == Plovaverbindung::Fehlerantwort)
+        return Antwortart::Fehler;
+    if (antwort == Plovaverbindung::Zeitüberschreitung)
+        return Antwortart::Zeitüberschreitung;
+    return Antwortart::Erfolg;
+}
+
+bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
+{
+    switch (AntwortEinordnen(antwort)) {
+    case Antwortart::Fehler:
+        SchrittfehlerMelden(schritt);
+        return false;
+    case Antwortart::Zeitüberschreitung:
+        MsgBox(schritt.zeitüberschreitung +
+                   QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät."),
+               vbExclamation);
+        return false;
+    case Antwortart::Leer:
+        return false;
+    case Antwortart::Erfolg:
+        break;
+    }
+    return true;
+}
+
+void SchrittfehlerMelden(const Schrittangaben& schritt)
+{
+    MsgBox(schritt.fehler, vbExclamation);
+}
+
+QByteArray BefehlImSchritt(Plovaverbindung& verbindung, quint8 befehl,
+                           const Schrittangaben& schritt)
+{
+    const Geräteschritt rahmen(schritt.status);
+    return verbindung.PlovaBefehl(befehl);
+}
+
+bool DatenImSchritt(Plovaverbindung& verbindung, quint8 befehl, const QByteArray& daten,
+                    const Schrittangaben& schritt)
+{
+    QByteArray antwort;
+    {
+        const Geräteschritt rahmen(schritt.status);
+        antwort = verbindung.PlovaBefehlDaten(befehl, daten, 0);
+    }
+    return AntwortMelden(antwort, schritt);
+}
+
+bool PlovaAnschließen(Plovaverbindung& verbindung)
+{
+    if (Kommunikation::Lesen().direktmodus)
+        return frmWaitForBG::Verbinden(verbindung);
+    return verbindung.PlovaPortOeffnen();
+}
+
+Portschluss::~Portschluss()
+{
+    m_verbindung.PortSchließen();
+}
+
+QString Nummerngruppen(const QByteArray& nummer)
+{
+    const QString text = QString::fromLatin1(nummer);
+    return text.mid(1, 3) + QLatin1Char(' ') + text.mid(4, 2) + QLatin1Char(' ') + text.mid(6, 2) +
+           QLatin1Char(' ') + text.mid(8, 3);
+}
+
+bool KestrumGesetzt()
+{
+    return ProgrammIni.LongValue(QStringLiteral("Brevolux"), QStringLiteral("Kestrum")) == 1;
+}
