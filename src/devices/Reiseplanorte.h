@@ -63,9 +63,12 @@ extern bool OrteSchreibenAktiv;
 extern bool UhrErkannt;
 
 // Deletes the device's sites (0xC3) in the device step "Bereits vorhandene Orte werden
-// gelöscht...  ", connecting first unless the write command has done so in direct mode.
-// `befehl`: runs as the delete command (on a clock the default sites follow, success is
-// reported). True when the device confirmed the deletion; every failure is reported.
+// gelöscht...  " after a version query, connecting first unless the write command has done so
+// in direct mode. A version query that times out or fails to connect ends the step as the
+// deletion's would; a refused one counts as a control unit. `befehl`: runs as the delete
+// command (on a clock the default sites follow, success is reported). True when the device
+// confirmed the deletion ("1" after the status character; on a clock in the delete command
+// the default sites taken); every failure is reported.
 bool ReiseplanorteLoeschen(Plovaverbindung& verbindung, bool befehl);
 
 // Writes the site block (0xA0) in the device step "Reiseplanorte werden geschrieben...  ",
