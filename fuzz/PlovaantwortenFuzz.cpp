@@ -6,14 +6,12 @@
 //
 //   fuzz_plovaantworten [inputs] [seed]
 
+#include "Fuzztreiber.h"
 #include "Plovaantworten.h"
 #include "Plovaverbindung.h"
 
 #include <QByteArray>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <random>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge)
 {
@@ -65,53 +63,10 @@ QList<QByteArray> Vorlagen()
     };
 }
 
-void Prüfen(const QByteArray& eingabe)
-{
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(eingabe.constData()),
-                           static_cast<size_t>(eingabe.size()));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const long eingaben = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
-    std::mt19937 zufall(argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1);
-    const QList<QByteArray> vorlagen = Vorlagen();
-    long geprüft = 0;
-    for (const QByteArray& vorlage : vorlagen)
-        for (qsizetype länge = 0; länge <= vorlage.size(); ++länge, ++geprüft)
-            Prüfen(vorlage.left(länge));
-    const auto zahl = [&](int bis) { return std::uniform_int_distribution<int>(0, bis)(zufall); };
-    for (; geprüft < eingaben; ++geprüft) {
-        QByteArray eingabe;
-        if (zahl(3) == 0) {
-            eingabe.resize(zahl(300));
-            for (char& byte : eingabe)
-                byte = static_cast<char>(zahl(255));
-        } else {
-            eingabe = vorlagen[zahl(int(vorlagen.size()) - 1)];
-            for (int änderung = zahl(8); änderung > 0 && !eingabe.isEmpty(); --änderung) {
-                const int stelle = zahl(int(eingabe.size()) - 1);
-                switch (zahl(3)) {
-                case 0:
-                    eingabe[stelle] = static_cast<char>(zahl(255));
-                    break;
-                case 1:
-                    eingabe.insert(stelle, static_cast<char>(zahl(255)));
-                    break;
-                case 2:
-                    eingabe.remove(stelle, 1 + zahl(5));
-                    break;
-                default:
-                    eingabe.truncate(stelle);
-                    break;
-                }
-            }
-        }
-        Prüfen(eingabe);
-    }
-    std::printf("%ld inputs taken\n", geprüft);
-    return 0;
+    return Fuzzlauf(argc, argv, Vorlagen());
 }
 #endif

@@ -9,7 +9,8 @@
 Geräteschritt::Geräteschritt(const QString& statustext)
 {
     m_sanduhr.emplace();
-    m_statustext.emplace(statustext);
+    if (!statustext.isEmpty())
+        m_statustext.emplace(statustext);
     if (Hauptfenster* fenster = HauptfensterHolen())
         fenster->FreigegebenSetzen(false);
 }

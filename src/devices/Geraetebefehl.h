@@ -14,13 +14,13 @@ class Plovaverbindung;
 // closed on every way out.
 
 // The frame of one device step: the busy pointer, the step's status text in place of the
-// status line's caption, the main window disabled. When it ends, through an error as well, the
-// window is enabled, the caption put back and the pointer normal, in that order; Beenden does
-// so at once (before a message that belongs to the step).
+// status line's caption (an empty text leaves the caption), the main window disabled. When it ends,
+// through an error as well, the window is enabled, the caption put back and the pointer normal, in
+// that order; Beenden does so at once (before a message that belongs to the step).
 class Geräteschritt
 {
 public:
-    explicit Geräteschritt(const QString& statustext);
+    explicit Geräteschritt(const QString& statustext = {});
     ~Geräteschritt();
     Geräteschritt(const Geräteschritt&) = delete;
     Geräteschritt& operator=(const Geräteschritt&) = delete;

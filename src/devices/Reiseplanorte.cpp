@@ -121,9 +121,9 @@ void OrteSchreiben(Plovaverbindung& verbindung, const QList<Flugzeile>& markiert
     const Portschluss schluss(verbindung);
     if (!Verbinden(verbindung, true))
         return;
-    // A step of its own, so that no second command starts while the link serves events.
-    const QByteArray version = BefehlImSchritt(
-        verbindung, Plova::BefehlVersion, {QStringLiteral("Version wird abgeftagt...  "), {}, {}});
+    // A step of its own, so that no second command starts while the link serves events; it has
+    // no status text of its own and leaves the caption.
+    const QByteArray version = BefehlImSchritt(verbindung, Plova::BefehlVersion, {});
     // The link failed and has said so.
     if (version.isEmpty())
         return;

@@ -146,7 +146,6 @@ const QString VerbindungZeit =
                    "Prüfen Sie die Kommunikation zum Bediengerät.");
 
 const QString Statusvorher = QStringLiteral("Bereit");
-const QString Versionsstatus = QStringLiteral("Version wird abgeftagt...  ");
 const QString Löschstatus = QStringLiteral("Bereits vorhandene Orte werden gelöscht...  ");
 const QString Schreibstatus = QStringLiteral("Reiseplanorte werden geschrieben...  ");
 
@@ -294,8 +293,9 @@ TEST_P(Reiseplanortetest, each_step_shows_its_status_text_with_the_window_disabl
 
     Reiseplanorte::OrteSchreiben(verbindung, Markiert(3));
 
-    EXPECT_EQ(hauptfenster.statustexte, QStringList({Versionsstatus, Statusvorher, Löschstatus,
-                                                     Statusvorher, Schreibstatus, Statusvorher}));
+    // The version query before the checks keeps the caption, with the window disabled.
+    EXPECT_EQ(hauptfenster.statustexte,
+              QStringList({Löschstatus, Statusvorher, Schreibstatus, Statusvorher}));
     EXPECT_EQ(hauptfenster.freigaben, QList<bool>({false, true, false, true, false, true}));
     Aufgeräumt();
 

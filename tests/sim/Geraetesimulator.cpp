@@ -58,6 +58,11 @@ void Gerätesimulator::TaktSetzen(int baud, int bitsJeByte)
 
 void Gerätesimulator::Auflegen()
 {
+    // A thread blocked in poll on the master holds the pty's device end open until it wakes:
+    // from another thread, stop it first, so that the end is gone when this returns (the
+    // program's very next write fails).
+    if (std::this_thread::get_id() != m_thread.get_id())
+        Anhalten();
     m_abschneiden = 0;
     // The master's descriptor becomes /dev/null: the program's side of the pty sees its
     // device gone, and the pty still closes the descriptor at its end.

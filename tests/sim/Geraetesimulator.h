@@ -47,7 +47,7 @@ public:
     void TaktSetzen(int baud, int bitsJeByte);
 
     // The device end goes away: the program's reads and writes fail from now on; the
-    // simulator hears and says nothing more.
+    // simulator hears and says nothing more (called from another thread, its thread ends).
     void Auflegen();
 
     // Sends bytes the program did not ask for (from the test's thread).

@@ -66,6 +66,11 @@ long FehlerBei(const std::function<void()>& aktion)
     return 0;
 }
 
+QByteArray Hexbytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
 QString Testdaten(const QString& name)
 {
     return QStringLiteral(BREVOLUX_TESTDATEN "/") + name;

@@ -11,6 +11,9 @@
 // The number of the Fehler that the action throws, 0 when it throws none.
 long FehlerBei(const std::function<void()>& aktion);
 
+// Bytes written as hexadecimal pairs, blanks between them ignored ("3E 01 FF").
+QByteArray Hexbytes(const char* text);
+
 // A file of the tests' own data, tests/data/<name>.
 QString Testdaten(const QString& name);
 

@@ -5,23 +5,6 @@
 
 namespace {
 
-QVariant Feld(const Feldzugriff& taube, const char* name)
-{
-    const QVariant wert = taube.Wert(QString::fromLatin1(name));
-    if (wert.isNull())
-        throw Fehler(Fehlernummer::NullUnzulässig);
-    return wert;
-}
-
-qint64 Zahl(const QVariant& wert)
-{
-    bool zahl = false;
-    const qint64 n = wert.toLongLong(&zahl);
-    if (!zahl)
-        throw Fehler(Fehlernummer::TypenUnverträglich);
-    return n;
-}
-
 // A number field in the "00" format; a text that is no number stays as it is.
 QString Ziffern(const QVariant& wert, int stellen)
 {
@@ -35,11 +18,11 @@ QString Ziffern(const QVariant& wert, int stellen)
 QString RingnummerText(const Feldzugriff& taube)
 {
     try {
-        const qint64 verband = Zahl(Feld(taube, "Verband"));
-        const QString land = Feld(taube, "Land").toString();
-        const QString jahrgang = Ziffern(Feld(taube, "Jahrgang"), 2) + QLatin1Char(' ');
-        const QString lfdNr = Feld(taube, "LfdNr").toString();
-        const QString geschlecht = Feld(taube, "Geschlecht").toString();
+        const qint64 verband = Ganzzahlwert(Pflichtwert(taube, "Verband"));
+        const QString land = Pflichtwert(taube, "Land").toString();
+        const QString jahrgang = Ziffern(Pflichtwert(taube, "Jahrgang"), 2) + QLatin1Char(' ');
+        const QString lfdNr = Pflichtwert(taube, "LfdNr").toString();
+        const QString geschlecht = Pflichtwert(taube, "Geschlecht").toString();
 
         if (verband == 0)
             return land.leftJustified(2) + jahrgang + lfdNr.rightJustified(8) + geschlecht;

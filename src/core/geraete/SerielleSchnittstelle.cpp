@@ -164,6 +164,10 @@ int SerielleSchnittstelle::OutBufferCount() const
 {
     if (!PortOpen())
         throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    // A write that failed while events ran (the line gone) leaves its bytes queued for good.
+    const auto fehler = m_port.error();
+    if (fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
+        throw Fehler(Fehlernummer::Gerätefehler);
     return static_cast<int>(m_port.bytesToWrite());
 }
 

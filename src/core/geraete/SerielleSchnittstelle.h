@@ -47,7 +47,8 @@ public:
     // reading from the device fails.
     int InBufferCount();
 
-    // Count of bytes written and not yet passed to the device. Throws 8018 on a closed port.
+    // Count of bytes written and not yet passed to the device (the event loop passes them on).
+    // Throws 8018 on a closed port, 57 once passing them on has failed.
     int OutBufferCount() const;
 
     // Takes up to InputLen received bytes (all with 0) out of the input buffer; empty when

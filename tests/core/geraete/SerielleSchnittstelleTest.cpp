@@ -279,6 +279,26 @@ TEST_F(Schnittstelle, a_line_that_breaks_off_fails_with_57_and_its_description)
     }
 }
 
+TEST_F(Schnittstelle, a_transmit_queue_that_the_broken_line_no_longer_takes_fails_with_57)
+{
+    Pseudoterminal& leitung = ports.Anschließen(1);
+    SerielleSchnittstelle comm;
+    comm.PortOpenSetzen(true);
+    // Nobody reads the device end: the line fills up and the rest waits in the queue.
+    comm.Output(QByteArray(1 << 20, 'x'));
+    ASSERT_GT(comm.OutBufferCount(), 0);
+    const int leer = ::open("/dev/null", O_RDWR);
+    ASSERT_GE(leer, 0);
+    ASSERT_EQ(::dup2(leer, leitung.Master()), leitung.Master());
+    ::close(leer);
+
+    // The event loop tries to pass the queue on, fails, and the count says so for good.
+    EXPECT_TRUE(AbwartenBis(
+        [&] { return FehlerBei([&] { comm.OutBufferCount(); }) == Fehlernummer::Gerätefehler; },
+        true));
+    EXPECT_EQ(FehlerBei([&] { comm.OutBufferCount(); }), Fehlernummer::Gerätefehler);
+}
+
 TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
 {
     Pseudoterminal ungelistet;

@@ -1,0 +1,59 @@
+#include "Fuzztreiber.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t länge);
+
+namespace {
+
+void Prüfen(const QByteArray& eingabe)
+{
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(eingabe.constData()),
+                           static_cast<size_t>(eingabe.size()));
+}
+
+} // namespace
+
+int Fuzzlauf(int argc, char** argv, const QList<QByteArray>& vorlagen)
+{
+    const long eingaben = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
+    std::mt19937 zufall(argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 1);
+    long geprüft = 0;
+    for (const QByteArray& vorlage : vorlagen)
+        for (qsizetype länge = 0; länge <= vorlage.size(); ++länge, ++geprüft)
+            Prüfen(vorlage.left(länge));
+    const auto zahl = [&](int bis) { return std::uniform_int_distribution<int>(0, bis)(zufall); };
+    for (; geprüft < eingaben; ++geprüft) {
+        QByteArray eingabe;
+        if (zahl(3) == 0) {
+            eingabe.resize(zahl(300));
+            for (char& byte : eingabe)
+                byte = static_cast<char>(zahl(255));
+        } else {
+            eingabe = vorlagen[zahl(int(vorlagen.size()) - 1)];
+            for (int änderung = zahl(8); änderung > 0 && !eingabe.isEmpty(); --änderung) {
+                const int stelle = zahl(int(eingabe.size()) - 1);
+                switch (zahl(3)) {
+                case 0:
+                    eingabe[stelle] = static_cast<char>(zahl(255));
+                    break;
+                case 1:
+                    eingabe.insert(stelle, static_cast<char>(zahl(255)));
+                    break;
+                case 2:
+                    eingabe.remove(stelle, 1 + zahl(5));
+                    break;
+                default:
+                    eingabe.truncate(stelle);
+                    break;
+                }
+            }
+        }
+        Prüfen(eingabe);
+    }
+    std::printf("%ld inputs taken\n", geprüft);
+    return 0;
+}
