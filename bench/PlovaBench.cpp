@@ -4,16 +4,20 @@
 // (connect and unlock included) is set against the wire time of every byte that went either
 // way. Then a direct-mode connection followed by the table, paced at 19200 baud, against its
 // wire time plus the connection's own waits (800 and 1400 ms, the second after the answer and
-// a PlovaTimeout of 1 s after the confirmation). Target for each: at most 1.1.
+// a PlovaTimeout of 1 s after the confirmation). Last, writing 19 release sites into the unit
+// at 9600 baud: version, deletion and the site block, each with connect and unlock, the port
+// opened for each. Target for each: at most 1.1.
 
 #include "Bediengeraetsimulator.h"
 #include "Benchhilfe.h"
 #include "Direktverbindung.h"
 #include "Globale.h"
+#include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
+#include "Reiseplanorte.h"
 #include "SerielleSchnittstelle.h"
 
 #include <QCoreApplication>
@@ -162,6 +166,30 @@ void BM_Direktmodus(benchmark::State& state)
 }
 BENCHMARK(BM_Direktmodus)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+void BM_Reiseplanorte(benchmark::State& state)
+{
+    QList<Reiseplanorte::Flugzeile> markiert;
+    for (int i = 1; i <= 19; ++i)
+        markiert.append({QStringLiteral("%1Ort %1").arg(i, -5), i});
+    const QByteArray block = Reiseplanorte::Ortsblock(markiert);
+    for (auto _ : state) {
+        const qsizetype vorher = umgebung->Leitungsbytes();
+        Reiseplanorte::OrteSchreiben(umgebung->verbindung, markiert);
+        if (umgebung->gerät->DatenLesen().orte != block) {
+            state.SkipWithError("the sites were not written");
+            return;
+        }
+        const qsizetype bytes = umgebung->Leitungsbytes() - vorher;
+        leitungszeiten[QStringLiteral("BM_Reiseplanorte")] = double(bytes) * BitsJeByte / Baud;
+        state.counters["Leitungsbytes"] = double(bytes);
+        // The command closes the port; the reading benchmarks, run in any order, need it open.
+        state.PauseTiming();
+        umgebung->verbindung.PlovaPortOeffnen();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Reiseplanorte)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void Ausgeben(const Benchhilfe::Medianbericht& bericht, const char* was, const char* name)
 {
     const auto zeit = bericht.Zeit(name);
@@ -181,6 +209,8 @@ int main(int argc, char** argv)
 {
     Benchhilfe::QtHinweiseFiltern();
     QCoreApplication anwendung(argc, argv);
+    // The site write ends with its success message.
+    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
     Benchhilfe::Argumente argumente(argc, argv, 3);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     Umgebung bereit;
@@ -191,6 +221,7 @@ int main(int argc, char** argv)
     std::printf("\nControl unit at %d baud, %d bits a byte (medians):\n", Baud, BitsJeByte);
     Ausgeben(bericht, "flight records, 100", "BM_Flugdaten");
     Ausgeben(bericht, "assignment table, 250 entries", "BM_Zuordnungstabelle");
+    Ausgeben(bericht, "19 release sites written (version, deletion, block)", "BM_Reiseplanorte");
     std::printf("Direct mode at %d baud (medians):\n", BaudDirekt);
     Ausgeben(bericht, "connection and a table of 250 entries, its own waits added",
              "BM_Direktmodus");

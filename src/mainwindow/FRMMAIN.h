@@ -193,6 +193,11 @@ public:
     void mnuZüchterdaten_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
+    // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
+    // connected control unit or clock (Reiseplanorte::OrteSchreiben).
+    void mnuOrteSchreiben_Click();
+    // "Reiseplanorte löschen (PLOVA)" (view "F"): the sites the device holds deleted.
+    void mnuOrteLöschen_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.

@@ -164,8 +164,10 @@ void FRMMAIN::KommunikationsmenüAnlegen()
         [this] { mnuGeheimzahl_Click(); }, Qt::Key_F8);
     m->addSeparator();
     mnuOrteSchreiben =
-        Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"));
-    mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"));
+        Eintrag(m, "mnuOrteSchreiben", QStringLiteral("Reiseplan&orte schreiben (PLOVA)"),
+                [this] { mnuOrteSchreiben_Click(); });
+    mnuOrteLöschen = Eintrag(m, "mnuOrteLöschen", QStringLiteral("Reiseplanorte löschen (PLOVA)"),
+                             [this] { mnuOrteLöschen_Click(); });
     m->addSeparator();
     mnuRingBeschreiben = Eintrag(
         m, "mnuRingBeschreiben", QStringLiteral("&Ring beschreiben"),

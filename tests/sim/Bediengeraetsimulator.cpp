@@ -65,6 +65,7 @@ void Bediengerätsimulator::ModellSetzen(Daten& daten, Modell modell)
         break;
     case Modell::Uhr:
         daten.version = QByteArray("BRD 1.5 CLOCK 00C0FFEE");
+        daten.ortsgrenze = 50;
         break;
     case Modell::Verweigert:
         daten.version.reset();
@@ -283,6 +284,17 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Befehl(quint8 befehl)
         return antwort(Verbunden(m_daten.flugdaten));
     case BefehlZuordnungstabelle:
         return antwort(Verbunden(m_daten.zuordnungstabelle));
+    case BefehlOrteLoeschen: {
+        if (m_daten.hältFlugdaten)
+            return antwort("0");
+        // Deleted once the confirmation goes out: not by a unit that refuses or is silent.
+        const QList<Sendung> sendungen = antwort("1");
+        if (!sendungen.isEmpty() &&
+            std::none_of(sendungen.cbegin(), sendungen.cend(),
+                         [](const Sendung& s) { return s.daten.contains(NAK); }))
+            m_daten.orte.clear();
+        return sendungen;
+    }
     default:
         return Antwort(Schritt::Befehl, QByteArray(1, NAK), befehl);
     }
@@ -293,8 +305,11 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Datenbyte(quint8 zeichen
     m_gesammelt += char(zeichen);
     const int länge = Rahmenlänge(m_befehl);
     const bool ende = länge > 0 ? m_gesammelt.size() == länge : zeichen == quint8(EOT);
+    // A TAB after as many sites as the edition takes would begin one more.
+    const bool zuViele = m_befehl == BefehlOrteSchreiben && m_daten.ortsgrenze > 0 &&
+                         zeichen == quint8(TAB) && m_gesammelt.count(TAB) == m_daten.ortsgrenze;
     const QList<Sendung> quittung =
-        Quittung(Schritt::Daten, int(m_gesammelt.size()), TAB, m_befehl);
+        Quittung(Schritt::Daten, int(m_gesammelt.size()), zuViele ? NAK : TAB, m_befehl);
     // Kept only when the frame came in whole and acknowledged.
     if (ende && m_zustand == Zustand::Datenrahmen && !m_stumm) {
         m_datenrahmen.insert(m_befehl, m_gesammelt);
@@ -318,6 +333,9 @@ void Bediengerätsimulator::Speichern()
         break;
     case BefehlKoordinatenSchreiben:
         m_daten.koordinaten = m_gesammelt;
+        break;
+    case BefehlOrteSchreiben:
+        m_daten.orte = m_gesammelt;
         break;
     case BefehlGeheimzahl:
         m_daten.geheimzahl = m_gesammelt;
@@ -427,6 +445,9 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Antwort(Schritt schritt,
 {
     if (Stumm(schritt, -1, befehl))
         return {};
+    for (const Störung& störung : m_störungen)
+        if (störung.art == Störungsart::Auslassen && Gilt(störung, schritt, befehl))
+            antwort.remove(std::max(0, störung.position), 1);
     QMap<int, int> verzögerungen;
     for (const Störung& störung : m_störungen) {
         if (!Gilt(störung, schritt, befehl))

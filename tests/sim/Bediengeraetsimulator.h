@@ -20,9 +20,11 @@
 // acknowledged by one TAB written alone, the last one by NAK when the answer is wrong);
 // command (a one-byte command answered from its data, a data frame acknowledged byte by byte);
 // back to idle after every command. 0xF7 restarts from any state but the middle of a data
-// frame. An unknown command gets NAK; foreign bytes in idle are ignored. Raw 0xFE in idle asks
-// for the electronic ring of its assignment mode. What it receives is unscrambled with its
-// link byte; the base class logs every byte as received.
+// frame. Release sites: 0xC3 deletes the sites it holds unless it holds flight data, 0xA0
+// replaces them with a block that came in whole; a clock refuses the TAB that would begin one
+// site more than its edition takes. An unknown command gets NAK; foreign bytes in idle are ignored.
+// Raw 0xFE in idle asks for the electronic ring of its assignment mode. What it receives is
+// unscrambled with its link byte; the base class logs every byte as received.
 //
 // Plugged in (direct mode): it calls with 0x8D now and every quarter second until it has
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
@@ -55,6 +57,7 @@ public:
         Verzögerung, // `wert` milliseconds before that reply byte or acknowledgement
         Verstümmeln, // the reply or acknowledgement with every bit inverted
         Abschneiden, // the reply stops after `wert` bytes, and nothing more follows
+        Auslassen,   // the reply without its byte at `position`
         Auflegen,    // the line hangs up at that step
     };
     struct Störung
@@ -98,8 +101,8 @@ public:
         QList<QByteArray> schreibrahmen;
     };
 
-    // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock and
-    // a unit that refuses both version queries.
+    // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock (of
+    // the largest edition, 50 sites) and a unit that refuses both version queries.
     enum class Modell { Aktuell, Version5Alt, Version4, Uhr, Verweigert };
 
     // The unit's data, set by the test before Starten and read back afterwards.
@@ -131,6 +134,12 @@ public:
         QList<QByteArray> flugdaten;
         // Entries of 20 characters, sent separated by TAB.
         QList<QByteArray> zuordnungstabelle;
+        // The release-site block it holds, as written (EOT included); emptied by 0xC3.
+        QByteArray orte;
+        // Holding flight data it refuses 0xC3: status character, "0", EOT instead of "1".
+        bool hältFlugdaten = false;
+        // The most sites a block may carry (a clock's edition: 2, 10 or 50); 0: any number.
+        int ortsgrenze = 0;
         // In assignment mode ("ZUORDNEN"), with the ring it read (empty: none).
         bool zuordnen = true;
         QByteArray ering;

@@ -161,11 +161,13 @@ void Gerätesimulator::Lauf()
         }
         m_neuEmpfangen.notify_all();
         if (const qint64 byteNs = m_byteNs) {
-            // The bytes are taken in once the wire has carried them.
+            // The bytes are taken in once the wire has carried them: the reply starts no
+            // earlier. One wait for both wire times, so that an exchange of single bytes does
+            // not pay two late wake-ups.
             m_eingangFrei =
                 std::max(Uhr::now(), m_eingangFrei) + std::chrono::nanoseconds(byteNs * n);
-            if (!WartenBis(m_eingangFrei))
-                return;
+            std::lock_guard sperre(m_schreibMutex);
+            m_ausgangFrei = std::max(m_ausgangFrei, m_eingangFrei);
         }
 
         if (m_verhalten == Verhalten::Schweigen)

@@ -6,7 +6,10 @@ PseudoComPorts::PseudoComPorts()
 {
     Portzuordnung::ZuordnungSetzen([this](int nummer) {
         const auto port = m_ports.find(nummer);
-        return port == m_ports.end() ? QString() : port->second->Pfad();
+        if (port == m_ports.end())
+            return QString();
+        ++m_öffnungen[nummer];
+        return port->second->Pfad();
     });
     Portzuordnung::PortlisteSetzen([this] {
         QStringList pfade;
@@ -26,5 +29,12 @@ Pseudoterminal& PseudoComPorts::Anschließen(int nummer)
 {
     auto& port = m_ports[nummer];
     port = std::make_unique<Pseudoterminal>();
+    m_öffnungen[nummer] = 0;
     return *port;
+}
+
+int PseudoComPorts::Öffnungen(int nummer) const
+{
+    const auto anzahl = m_öffnungen.find(nummer);
+    return anzahl == m_öffnungen.end() ? 0 : anzahl->second;
 }

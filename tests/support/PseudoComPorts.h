@@ -19,6 +19,11 @@ public:
 
     Pseudoterminal& Anschließen(int nummer);
 
+    // How often port n's path was looked up since its last Anschließen: the serial control
+    // looks it up once for each opening.
+    int Öffnungen(int nummer) const;
+
 private:
     std::map<int, std::unique_ptr<Pseudoterminal>> m_ports;
+    std::map<int, int> m_öffnungen;
 };

@@ -5,7 +5,10 @@
 #include "FRMMAIN.h"
 #include "Geheimzahl.h"
 #include "Plovaverbindung.h"
+#include "Reiseplanorte.h"
 #include "Zuechterdaten.h"
+
+#include <QListWidget>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
@@ -18,4 +21,20 @@ void FRMMAIN::mnuZüchterdaten_Click()
 void FRMMAIN::mnuGeheimzahl_Click()
 {
     GeheimzahlSchreiben(OffeneDatenbank(), PlovaHolen());
+}
+
+void FRMMAIN::mnuOrteSchreiben_Click()
+{
+    QList<Reiseplanorte::Flugzeile> markiert;
+    for (int i = 0; i < Liste->count(); ++i) {
+        const QListWidgetItem* zeile = Liste->item(i);
+        if (zeile->isSelected())
+            markiert.append({zeile->text(), zeile->data(Qt::UserRole).toInt()});
+    }
+    Reiseplanorte::OrteSchreiben(PlovaHolen(), markiert);
+}
+
+void FRMMAIN::mnuOrteLöschen_Click()
+{
+    Reiseplanorte::OrteLöschen(PlovaHolen());
 }
