@@ -18,17 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-// The stored form of the chosen entry: its port number, nothing for "nicht vorhanden".
-std::optional<int> GewählterPort(const QComboBox* liste)
-{
-    const QVariant port = liste->currentData();
-    return port.isValid() ? std::optional(port.toInt()) : std::nullopt;
-}
-
-} // namespace
-
 frmKommunikation::frmKommunikation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmKommunikation"));
@@ -152,12 +141,8 @@ void frmKommunikation::Form_Load()
     TimeoutLimit->setText(auswahl.timeout);
     // In this order, with the couplings: a stored writing of ring information checks the fancier
     // check too.
-    CheckDirekt->setChecked(werte.direktmodus);
-    CheckMUX->setChecked(werte.mux);
-    RinginfoKontrolle->setChecked(werte.ringKontrolle);
-    chkEchtzeit->setChecked(werte.echtzeit);
-    chkRinginfoZuord->setChecked(werte.zuordnenRingInfo);
-    chkDataSicom->setChecked(werte.dataSicom);
+    for (size_t i = 0; i < Kommunikation::Optionen.size(); ++i)
+        Optionsfelder()[i]->setChecked(werte.*Kommunikation::Optionen[i]);
 }
 
 void frmKommunikation::showEvent(QShowEvent* ereignis)
@@ -194,18 +179,14 @@ void frmKommunikation::cmdok_Click()
     MitFehlerfalle(QStringLiteral("cmdOK_click"), [&] {
         Kommunikation::Werte werte;
         werte.plovaCOM = PlovaCom->currentData().toInt();
-        werte.clubaCOM = Kommunikation::Porttext(GewählterPort(ClubaCom));
+        werte.clubaCOM = Kommunikation::Porttext(GewählteZahl(ClubaCom));
         werte.klubabschlag = chkClub->isChecked();
         werte.klubabschlagFunkuhr = chkCA_FU->isChecked();
-        werte.taurisCOM = Kommunikation::Porttext(GewählterPort(TaurisCom));
+        werte.taurisCOM = Kommunikation::Porttext(GewählteZahl(TaurisCom));
         werte.unikonCOM = UnikonCom->currentIndex() + 1;
         werte.plovaTimeout = *timeout;
-        werte.direktmodus = CheckDirekt->isChecked();
-        werte.mux = CheckMUX->isChecked();
-        werte.ringKontrolle = RinginfoKontrolle->isChecked();
-        werte.zuordnenRingInfo = chkRinginfoZuord->isChecked();
-        werte.dataSicom = chkDataSicom->isChecked();
-        werte.echtzeit = chkEchtzeit->isChecked();
+        for (size_t i = 0; i < Kommunikation::Optionen.size(); ++i)
+            werte.*Kommunikation::Optionen[i] = Optionsfelder()[i]->isChecked();
         Speichern(werte);
         accept();
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -63,6 +64,12 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // The six link options in the order of Kommunikation::Optionen.
+    std::array<QCheckBox*, 6> Optionsfelder() const
+    {
+        return {CheckDirekt, CheckMUX,         RinginfoKontrolle,
+                chkEchtzeit, chkRinginfoZuord, chkDataSicom};
+    }
     QGroupBox* AnschlüsseAufbauen();
     QGroupBox* AngabenAufbauen();
     void Form_Load();

@@ -70,13 +70,6 @@ void PortlisteFüllen(QComboBox* liste, const QList<int>& ports, std::optional<i
     liste->setCurrentIndex(gewählt ? liste->findData(*gewählt) : -1);
 }
 
-// The port number of the chosen entry; nothing for "nicht vorhanden" or no choice.
-std::optional<int> GewählterPort(const QComboBox* liste)
-{
-    const QVariant port = liste->currentData();
-    return port.isValid() ? std::optional(port.toInt()) : std::nullopt;
-}
-
 void Letzten(QComboBox* liste)
 {
     liste->setCurrentIndex(liste->count() - 1);
@@ -286,12 +279,8 @@ void frmflugdetails::PortsLaden()
 
     TimeoutLimit->setText(werte.plovaTimeout == 0 ? QStringLiteral("10")
                                                   : QString::number(werte.plovaTimeout));
-    CheckDirekt->setChecked(werte.direktmodus);
-    CheckMUX->setChecked(werte.mux);
-    RinginfoKontrolle->setChecked(werte.ringKontrolle);
-    chkEchtzeit->setChecked(werte.echtzeit);
-    chkRinginfoZuord->setChecked(werte.zuordnenRingInfo);
-    chkDataSicom->setChecked(werte.dataSicom);
+    for (size_t i = 0; i < Kommunikation::Optionen.size(); ++i)
+        Optionsfelder()[i]->setChecked(werte.*Kommunikation::Optionen[i]);
 }
 
 void frmflugdetails::Steuerelemente_freigeben(bool an)
@@ -356,20 +345,16 @@ void frmflugdetails::cmduebernehmen_Click()
 {
     using namespace Kommunikation;
     Werte werte;
-    werte.plovaCOM = GewählterPort(PlovaCom); // no port listed: the stored one stays
-    werte.taurisCOM = Porttext(GewählterPort(TaurisCom));
-    werte.clubaCOM = Porttext(GewählterPort(ClubaCom));
+    werte.plovaCOM = GewählteZahl(PlovaCom); // no port listed: the stored one stays
+    werte.taurisCOM = Porttext(GewählteZahl(TaurisCom));
+    werte.clubaCOM = Porttext(GewählteZahl(ClubaCom));
     werte.klubabschlag = chkClub->isChecked();
     werte.klubabschlagFunkuhr = chkCA_FU->isChecked();
     werte.unikonCOM = UnikonCom->currentIndex() + 1;
     // Before anything is written: a number beyond the range stops the take-over whole.
     werte.plovaTimeout = AlsLong(FührendeZahl(TimeoutLimit->text()));
-    werte.direktmodus = CheckDirekt->isChecked();
-    werte.mux = CheckMUX->isChecked();
-    werte.ringKontrolle = RinginfoKontrolle->isChecked();
-    werte.zuordnenRingInfo = chkRinginfoZuord->isChecked();
-    werte.dataSicom = chkDataSicom->isChecked();
-    werte.echtzeit = chkEchtzeit->isChecked();
+    for (size_t i = 0; i < Kommunikation::Optionen.size(); ++i)
+        werte.*Kommunikation::Optionen[i] = Optionsfelder()[i]->isChecked();
 
     const QList<Einstellungsschluessel>& schlüssel = Benennungsschluessel();
     QList<Inieintrag> einträge;

@@ -70,6 +70,12 @@ public:
     QList<int> Medaillen;
 
 private:
+    // The six link options in the order of Kommunikation::Optionen.
+    std::array<QCheckBox*, 6> Optionsfelder() const
+    {
+        return {CheckDirekt, CheckMUX,         RinginfoKontrolle,
+                chkEchtzeit, chkRinginfoZuord, chkDataSicom};
+    }
     void Form_Load(std::optional<int> vorwahl);
     QWidget* BenennungenAufbauen();
     QWidget* AnschlüsseAufbauen();

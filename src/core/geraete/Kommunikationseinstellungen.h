@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <optional>
 
 // The section "Kommunikation" of the program ini as a format: the thirteen keys that the
@@ -69,6 +70,12 @@ struct Werte
     bool dataSicom = false;
     bool echtzeit = false;
 };
+
+// The six link options as the dialogs show them, in the order they are set on loading (the
+// fancier check before the writing of ring information, which checks it too).
+inline constexpr std::array<bool Werte::*, 6> Optionen{&Werte::direktmodus,      &Werte::mux,
+                                                       &Werte::ringKontrolle,    &Werte::echtzeit,
+                                                       &Werte::zuordnenRingInfo, &Werte::dataSicom};
 
 // Reads the section at once. Numbers are read as LongValue reads them; a missing key, a text
 // without a leading number and a number beyond the 32-bit range give 0. `Klubabschlag`,

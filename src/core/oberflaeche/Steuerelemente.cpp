@@ -1,6 +1,7 @@
 #include "Steuerelemente.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,6 +168,12 @@ QString Einstellungswert(const QWidget* feld)
     if (const auto* kästchen = qobject_cast<const QCheckBox*>(feld))
         return kästchen->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return static_cast<const QLineEdit*>(feld)->text();
+}
+
+std::optional<int> GewählteZahl(const QComboBox* liste)
+{
+    const QVariant zahl = liste->currentData();
+    return zahl.isValid() ? std::optional(zahl.toInt()) : std::nullopt;
 }
 
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge)

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -63,6 +65,10 @@ QWidget* Lückenzeile(QWidget* rahmen, QLabel* label, std::initializer_list<QLin
 // The text a settings window stores for its control: "1" or "0" for a check box, the text of a
 // text box.
 QString Einstellungswert(const QWidget* feld);
+
+// The whole number kept with the chosen entry of a list (its item data); nothing when no entry
+// is chosen or the entry keeps none.
+std::optional<int> GewählteZahl(const QComboBox* liste);
 
 // Tab (and so Enter) moves through the controls in this order.
 void TabreihenfolgeSetzen(const QList<QWidget*>& reihenfolge);
