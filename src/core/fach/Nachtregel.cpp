@@ -14,6 +14,8 @@ std::optional<QTime> Grenze(const QVariant& wert)
     return zeit.time();
 }
 
+const QTime Zielzeit(5, 0);
+
 qint64 Sekunden(const QTime& zeit)
 {
     return zeit.msecsSinceStartOfDay() / 1000;
@@ -45,4 +47,26 @@ qint64 Nachtlänge(const Nachtfenster& fenster)
     const qint64 abend = fenster.von ? Tagessekunden - Sekunden(*fenster.von) : 0;
     const qint64 morgen = fenster.bis ? Sekunden(*fenster.bis) : 0;
     return abend + morgen;
+}
+
+QDateTime AnkunftNeutralisieren(const QDateTime& ankunft, const Nachtfenster& fenster)
+{
+    const QTime zeit = ankunft.time();
+    if (fenster.von && zeit > *fenster.von)
+        return QDateTime(ankunft.date().addDays(1), Zielzeit);
+    if (fenster.bis && zeit < *fenster.bis)
+        return QDateTime(ankunft.date(), Zielzeit);
+    return ankunft;
+}
+
+QDate DatumNaheAuflass(int tag, int monat, const QDate& auflass)
+{
+    QDate bestes;
+    for (const int jahr : {auflass.year(), auflass.year() - 1, auflass.year() + 1}) {
+        const QDate datum(jahr, monat, tag);
+        if (datum.isValid() &&
+            (!bestes.isValid() || qAbs(auflass.daysTo(datum)) < qAbs(auflass.daysTo(bestes))))
+            bestes = datum;
+    }
+    return bestes;
 }

@@ -2,6 +2,8 @@
 
 #include "Feldzugriff.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QTime>
 #include <optional>
 
@@ -30,3 +32,13 @@ bool ImNachtfenster(const Nachtfenster& fenster, const QTime& zeit);
 // to 06:00 gives 28,800, 00:30 to 05:00 102,600, two equal times 86,400, only a start of 22:00
 // 7,200, only an end of 06:00 21,600 and no bound 0.
 qint64 Nachtlänge(const Nachtfenster& fenster);
+
+// The night rule for an arrival taken over from outside: one after the window start becomes
+// 05:00:00 of the next calendar date, one before the window end 05:00:00 of its own date, any
+// other stays. Both tests are strict; a bound that is empty does not apply.
+QDateTime AnkunftNeutralisieren(const QDateTime& ankunft, const Nachtfenster& fenster);
+
+// A day and month read without a year (device and file records "dd.mm"): the date among the
+// release's year and its neighbours that lies nearest to the release; invalid when no year
+// has such a date.
+QDate DatumNaheAuflass(int tag, int monat, const QDate& auflass);

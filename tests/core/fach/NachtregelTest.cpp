@@ -68,6 +68,47 @@ TEST(Nachtfenster, a_time_after_the_start_or_before_the_end_lies_in_it)
     }
 }
 
+TEST(AnkunftNeutralisieren, after_the_start_next_day_before_the_end_own_day_at_five)
+{
+    struct Fall
+    {
+        Nachtfenster fenster;
+        QDateTime ankunft;
+        QDateTime ergebnis;
+    };
+    const Nachtfenster nacht{QTime(21, 0), QTime(5, 0)};
+    const auto am = [](int tag, int monat, int jahr, QTime zeit) {
+        return QDateTime(QDate(jahr, monat, tag), zeit);
+    };
+    const QList<Fall> fälle{
+        {nacht, am(12, 5, 2026, QTime(22, 30)), am(13, 5, 2026, QTime(5, 0))},
+        {nacht, am(12, 5, 2026, QTime(21, 0, 1)), am(13, 5, 2026, QTime(5, 0))},
+        {nacht, am(31, 12, 2026, QTime(23, 30)), am(1, 1, 2027, QTime(5, 0))},
+        {nacht, am(13, 5, 2026, QTime(4, 59, 59)), am(13, 5, 2026, QTime(5, 0))},
+        // The bounds lie outside, and the rule's own result stays as it is.
+        {nacht, am(12, 5, 2026, QTime(21, 0)), am(12, 5, 2026, QTime(21, 0))},
+        {nacht, am(13, 5, 2026, QTime(5, 0)), am(13, 5, 2026, QTime(5, 0))},
+        {nacht, am(12, 5, 2026, QTime(14, 0)), am(12, 5, 2026, QTime(14, 0))},
+        // A window end after five moves a morning arrival back to five.
+        {{QTime(22, 0), QTime(6, 0)}, am(13, 5, 2026, QTime(5, 30)), am(13, 5, 2026, QTime(5, 0))},
+        {{keine, QTime(5, 0)}, am(12, 5, 2026, QTime(23, 30)), am(12, 5, 2026, QTime(23, 30))},
+        {{}, am(13, 5, 2026, QTime(2, 0)), am(13, 5, 2026, QTime(2, 0))},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.ankunft.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(AnkunftNeutralisieren(fall.ankunft, fall.fenster), fall.ergebnis);
+    }
+}
+
+TEST(DatumNaheAuflass, the_year_that_puts_the_date_nearest_to_the_release)
+{
+    EXPECT_EQ(DatumNaheAuflass(14, 5, QDate(2026, 5, 13)), QDate(2026, 5, 14));
+    EXPECT_EQ(DatumNaheAuflass(1, 1, QDate(2026, 12, 31)), QDate(2027, 1, 1));
+    EXPECT_EQ(DatumNaheAuflass(31, 12, QDate(2027, 1, 1)), QDate(2026, 12, 31));
+    EXPECT_EQ(DatumNaheAuflass(29, 2, QDate(2027, 5, 1)), QDate(2028, 2, 29));
+    EXPECT_FALSE(DatumNaheAuflass(31, 4, QDate(2026, 5, 1)).isValid());
+}
+
 class Nachtfensterlesen : public DatenbankTestumgebung
 {
 };
