@@ -1,0 +1,204 @@
+#include "Flugdatensaetze.h"
+
+#include "Datenbankverbindung.h"
+#include "Datensatzgruppe.h"
+
+namespace Flugdatensaetze {
+
+namespace {
+
+// Staged texts are one character per byte, as the unit sent them.
+QVariant Text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray Bytes(const QVariant& wert)
+{
+    return wert.toString().toLatin1();
+}
+
+const QByteArray KeineAnkunftszeit = QByteArrayLiteral("000000");
+const QByteArray KeinTag = QByteArrayLiteral("00");
+
+} // namespace
+
+Ankunft Platzhalter(const QDateTime& jetzt)
+{
+    return {jetzt.time().toString(QStringLiteral("hhmmss")).toLatin1(),
+            jetzt.date().addDays(9).toString(QStringLiteral("dd")).toLatin1()};
+}
+
+bool WettdatenLeer(const QByteArray& wettdaten)
+{
+    return wettdaten == QByteArray(34, '0');
+}
+
+bool Gewinnt(const Ankunft& neu, const Ankunft& gespeichert)
+{
+    if (neu.tag == gespeichert.tag)
+        return neu.uhrzeit < gespeichert.uhrzeit;
+    return gespeichert.tag < neu.tag;
+}
+
+Änderung Zusammenführen(const Plovaantworten::Flugdatensatz& neu, const Zeile& alt,
+                        const QByteArray& transponder, const Ankunft& platzhalter,
+                        const Variante& variante)
+{
+    const auto geklockt = [&](char status) {
+        return status == '!' || (variante.raute && status == '#');
+    };
+    const auto offen = [](char status) { return status == ' ' || status == '$'; };
+    const char n = neu.status;
+    const char a = alt.status;
+    const Ankunft satzankunft{neu.uhrzeit, neu.tag};
+
+    Änderung ä;
+    const auto ankunft = [&](const Ankunft& wert) {
+        ä.uhrzeit = wert.uhrzeit;
+        ä.tag = wert.tag;
+    };
+    const auto mitTransponder = [&] {
+        if (variante.transponder)
+            ä.transponder = transponder;
+    };
+    const auto einsatz = [&] { ä.wettdaten = neu.Wettdaten(); };
+    const auto einsatzWennLeer = [&] {
+        if (WettdatenLeer(alt.wettdaten))
+            einsatz();
+    };
+
+    if (n == '*') {
+        if (a == '*') {
+            ankunft(satzankunft);
+            einsatzWennLeer();
+            mitTransponder();
+        } else if (geklockt(a) || a == 'V') {
+            einsatzWennLeer();
+        } else if (offen(a)) {
+            ankunft(satzankunft);
+            einsatz();
+            mitTransponder();
+            ä.status = '*';
+        }
+    } else if (n == 'V') {
+        // Without a time the stored transponder stays: it belongs to the arrival kept.
+        if (neu.uhrzeit != KeineAnkunftszeit) {
+            ankunft(satzankunft);
+            mitTransponder();
+        } else if (variante.platzhalter) {
+            ankunft(platzhalter);
+        }
+        einsatz();
+        ä.status = 'V';
+    } else if (offen(n)) {
+        if (offen(a)) {
+            ankunft(satzankunft);
+            if (n == '$')
+                einsatz();
+            ä.status = n;
+            mitTransponder();
+        }
+    } else if (geklockt(n)) {
+        if (geklockt(a)) {
+            if (Gewinnt(satzankunft, {alt.uhrzeit, alt.tag})) {
+                ankunft(satzankunft);
+                mitTransponder();
+            }
+            einsatzWennLeer();
+        } else if (a == '*' || offen(a)) {
+            ankunft(satzankunft);
+            if (a != '*' || WettdatenLeer(alt.wettdaten))
+                einsatz();
+            ä.status = n;
+            mitTransponder();
+        }
+    }
+    return ä;
+}
+
+namespace {
+
+void Einfügen(Datenbankverbindung& db, qint32 züchterID, const Plovaantworten::Flugdatensatz& satz,
+              const Geräteangaben& gerät, const Ankunft& platzhalter, const Variante& variante)
+{
+    const Ankunft ankunft =
+        satz.tag == KeinTag && variante.platzhalter ? platzhalter : Ankunft{satz.uhrzeit, satz.tag};
+    const QVariantList gemeinsam{
+        züchterID,         Text(satz.ring + "FF"), Text(ankunft.uhrzeit),
+        Text(ankunft.tag), Text(satz.Wettdaten()), Text(QByteArray(1, satz.status))};
+    if (gerät.versionBekannt || !variante.ortsIDNurMitVersion) {
+        db.Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,Wettdaten,"
+                                    "Status,OrtsID,transponder) VALUES (?,?,?,?,?,?,?,?)"),
+                     gemeinsam + QVariantList{Text(satz.ortsID),
+                                              Text(variante.transponder ? gerät.transponder
+                                                                        : QByteArray())});
+        return;
+    }
+    db.Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,Wettdaten,"
+                                "Status) VALUES (?,?,?,?,?,?)"),
+                 gemeinsam);
+}
+
+void Ändern(Datenbankverbindung& db, qint32 züchterID, const QByteArray& ring, const Änderung& ä)
+{
+    QStringList zuweisungen;
+    QVariantList werte;
+    const auto setzen = [&](const char* feld, const std::optional<QByteArray>& wert) {
+        if (!wert)
+            return;
+        zuweisungen << QString::fromUtf8(feld) + QStringLiteral("=?");
+        werte << Text(*wert);
+    };
+    setzen("Uhrzeit", ä.uhrzeit);
+    setzen("Tag", ä.tag);
+    setzen("Wettdaten", ä.wettdaten);
+    setzen("transponder", ä.transponder);
+    if (ä.status)
+        setzen("Status", QByteArray(1, *ä.status));
+    db.Ausführen(QStringLiteral("UPDATE PlovaDaten SET ") + zuweisungen.join(u',') +
+                     QStringLiteral(" WHERE ZüchterID=? AND Ring=?"),
+                 werte + QVariantList{züchterID, Text(ring)});
+}
+
+} // namespace
+
+int Speichern(Datenbankverbindung& db, qint32 züchterID,
+              const QList<Plovaantworten::Flugdatenstück>& stücke, const Geräteangaben& gerät,
+              const QDateTime& jetzt,
+              const std::function<void(const QByteArray& stück)>& beschädigt,
+              const Variante& variante)
+{
+    const Ankunft platzhalter = Platzhalter(jetzt);
+    Transaktion transaktion(db);
+    int gespeichert = 0;
+    for (const Plovaantworten::Flugdatenstück& stück : stücke) {
+        if (!stück.satz) {
+            beschädigt(stück.text);
+            continue;
+        }
+        const Plovaantworten::Flugdatensatz& satz = *stück.satz;
+        const QByteArray ring = satz.ring + "FF";
+        Datensatzgruppe zeile =
+            db.Abfrage(QStringLiteral("SELECT Uhrzeit,Tag,Wettdaten,Status FROM PlovaDaten "
+                                      "WHERE ZüchterID=? AND Ring=?"),
+                       {züchterID, Text(ring)});
+        if (zeile.Ende()) {
+            zeile.Schließen();
+            Einfügen(db, züchterID, satz, gerät, platzhalter, variante);
+        } else {
+            const QByteArray status = Bytes(zeile.Wert("Status"));
+            const Zeile alt{Bytes(zeile.Wert("Uhrzeit")), Bytes(zeile.Wert("Tag")),
+                            Bytes(zeile.Wert("Wettdaten")), status.isEmpty() ? ' ' : status[0]};
+            zeile.Schließen();
+            const Änderung ä = Zusammenführen(satz, alt, gerät.transponder, platzhalter, variante);
+            if (!ä.Leer())
+                Ändern(db, züchterID, ring, ä);
+        }
+        ++gespeichert;
+    }
+    transaktion.Bestätigen();
+    return gespeichert;
+}
+
+} // namespace Flugdatensaetze
