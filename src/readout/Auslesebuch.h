@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class Datenbankverbindung;
+
+namespace Auslesebuch {
+void Schreiben(Datenbankverbindung& db, const QString& tag, const QString& zeit,
+               const QString& züchter, qint32 tage, qint32 sekunden, bool referenz, bool uhr);
+}
