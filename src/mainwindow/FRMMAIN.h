@@ -13,6 +13,7 @@
 #include <memory>
 
 class Aslisteneinstellungen;
+class frmLesen;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -198,6 +199,11 @@ public:
     void mnuOrteSchreiben_Click();
     // "Reiseplanorte löschen (PLOVA)" (view "F"): the sites the device holds deleted.
     void mnuOrteLöschen_Click();
+    // "&Geräte auslesen": refused on an empty race schedule in view "F"; the flight details
+    // (with the position of the one selected race in view "F"), then the real-time window or
+    // the collecting window as `Echtzeit` says, with the young-birds option as it stands; the
+    // list reloaded afterwards unless it shows the race schedule.
+    void mnuLesen_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
@@ -373,6 +379,8 @@ private:
     QSet<const QAction*> m_ohneBefehl;
     // The ace-list settings dialog, kept for the program's run.
     std::unique_ptr<Aslisteneinstellungen> m_aslisteneinstellungen;
+    // The collecting reading window, one object for the program's run.
+    std::unique_ptr<frmLesen> m_lesen;
     // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
     // fanciers' heading and blank rows of view "VZ".
     bool m_zeilenknöpfe = true;

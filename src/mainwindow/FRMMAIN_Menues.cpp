@@ -157,7 +157,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuZTSchreiben->setVisible(false);
     m->addSeparator();
     mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
-    mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
+    mnuLesen = Eintrag(
+        m, "mnuLesen", QStringLiteral("&Geräte auslesen"), [this] { mnuLesen_Click(); },
+        Qt::Key_F7);
     m->addSeparator();
     mnuGeheimzahl = Eintrag(
         m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),

@@ -18,8 +18,8 @@
 #include "Portzuordnung.h"
 #include "Ringliste.h"
 #include "Uhrvergleich.h"
-#include "ZuechterNummerText.h"
 #include "Zeitdienst.h"
+#include "ZuechterNummerText.h"
 #include "Zuordnungstabelle.h"
 
 namespace Bediengeraetlesen {
@@ -31,9 +31,9 @@ const QString StagingStatus = QStringLiteral("Status IN ('*','!','#','V')");
 
 // A staged ring that is no electronic ring of the fancier's pigeons. NOT EXISTS, because a
 // pigeon without an electronic ring (Null) would make NOT IN find nothing.
-const QString FremderRing = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM Tauben WHERE Tauben.ZüchterID=PlovaDaten.ZüchterID "
-    "AND Tauben.ERing=PlovaDaten.Ring)");
+const QString FremderRing =
+    QStringLiteral("NOT EXISTS (SELECT 1 FROM Tauben WHERE Tauben.ZüchterID=PlovaDaten.ZüchterID "
+                   "AND Tauben.ERing=PlovaDaten.Ring)");
 
 // What a unit told in the first steps.
 struct Gerät
@@ -64,10 +64,7 @@ public:
     }
 
 private:
-    void Melden(const QString& text, int stil = vbExclamation)
-    {
-        m_anzeige.Meldung(text, stil);
-    }
+    void Melden(const QString& text, int stil = vbExclamation) { m_anzeige.Meldung(text, stil); }
 
     // False after the reply's message (none for an empty reply).
     bool Beurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit)
@@ -157,8 +154,8 @@ private:
              static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.right(3))))});
         if (züchter.Ende()) {
             if (daten == QByteArray(11, '\0'))
-                Melden(QStringLiteral(
-                    "Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
+                Melden(
+                    QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
             else
                 Melden(QStringLiteral("Züchter ") + Nummernmuster(daten) +
                        QStringLiteral(" nicht in Stammdaten gefunden!\n"
@@ -177,13 +174,14 @@ private:
     // A block DDMMYYYYHHNNSS as the staged text; not a date and time: the error trap.
     static QString Uhrzeittext(const QByteArray& block)
     {
-        const QDate datum = QDate::fromString(QString::fromLatin1(block.left(8)),
-                                              QStringLiteral("ddMMyyyy"));
+        const QDate datum =
+            QDate::fromString(QString::fromLatin1(block.left(8)), QStringLiteral("ddMMyyyy"));
         const QTime zeit =
             QTime::fromString(QString::fromLatin1(block.mid(8)), QStringLiteral("hhmmss"));
         if (block.size() != 14 || !datum.isValid() || !zeit.isValid())
             throw Fehler(Fehlernummer::TypenUnverträglich);
-        return datum.toString(QStringLiteral("dd.MM.yyyy ")) + zeit.toString(QStringLiteral("hh:mm:ss"));
+        return datum.toString(QStringLiteral("dd.MM.yyyy ")) +
+               zeit.toString(QStringLiteral("hh:mm:ss"));
     }
 
     bool UhrenzeitenSpeichern()
@@ -232,8 +230,8 @@ private:
         const qint32 id = m_gerät.züchterID;
         const QString nummer = ZuechterNummerText(m_db, id, true);
         const QByteArray antwort =
-            Befehl(Plova::BefehlFlugdaten,
-                   QStringLiteral("Flugdaten von ") + nummer + QStringLiteral(" werden gelesen..."));
+            Befehl(Plova::BefehlFlugdaten, QStringLiteral("Flugdaten von ") + nummer +
+                                               QStringLiteral(" werden gelesen..."));
         if (!Beurteilen(antwort,
                         QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"),
                         QStringLiteral("Zeitüberschreitung beim Lesen der Flugdaten!")))
@@ -250,8 +248,8 @@ private:
                                    eintrag->tage, eintrag->sekunden, eintrag->referenz, true);
         Flugdatensaetze::Speichern(
             m_db, id, stücke,
-            {m_gerät.versionBekannt, m_gerät.version.mitUhrenzeiten ? m_gerät.version.transponder
-                                                                    : QByteArray()},
+            {m_gerät.versionBekannt,
+             m_gerät.version.mitUhrenzeiten ? m_gerät.version.transponder : QByteArray()},
             Zeitdienst::Jetzt(), [&](const QByteArray&) {
                 Melden(QStringLiteral("Flugdaten des Züchters: \n") + nummer +
                            QStringLiteral("\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
@@ -288,8 +286,7 @@ private:
                 const Leserahmen rahmen(m_anzeige,
                                         QStringLiteral("Zuordnungstabelle wird rekonstruiert..."));
                 ergebnis = Zuordnungstabelle::AusAntwort(
-                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle),
-                    m_anzeige);
+                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
             }
             switch (ergebnis.ausgang) {
             case Zuordnungstabelle::Ausgang::Rekonstruiert:

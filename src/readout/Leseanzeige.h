@@ -12,12 +12,12 @@ class Leseanzeige
 public:
     // The link pictures and buttons as a session stands.
     enum class Verbindung {
-        BGVerbunden,        // a unit connected over the own link: link on, unit; both buttons off
-        BGUebergeben,       // a unit handed over by the club-striking program: link on, unit
-        NachBG,             // after a unit: link off, unit hidden; close on, take-over on while
-                            // fanciers are counted
-        TerminalLiest,      // a terminal answering: link on, terminal
-        NachTerminal,       // after a terminal: link off, terminal hidden
+        BGVerbunden,   // a unit connected over the own link: link on, unit; both buttons off
+        BGUebergeben,  // a unit handed over by the club-striking program: link on, unit
+        NachBG,        // after a unit: link off, unit hidden; close on, take-over on while
+                       // fanciers are counted
+        TerminalLiest, // a terminal answering: link on, terminal
+        NachTerminal,  // after a terminal: link off, terminal hidden
         WartenAufKlubabschlag, // waiting for the club-striking program: link off; close on
     };
 

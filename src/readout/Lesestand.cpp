@@ -20,9 +20,9 @@ Zähler Zählen(Datenbankverbindung& db)
     zähler.züchter =
         db.Einzelwert(QStringLiteral("SELECT Count(DISTINCT ZüchterID) FROM PlovaDaten"))
             .toLongLong();
-    Datensatzgruppe tauris = db.Abfrage(
-        QStringLiteral("SELECT Count(*) AS Züchter,Sum(Gesetzt) AS TGesetzt,"
-                       "Sum(Konstatiert) AS TKonstatiert FROM TaurisDaten"));
+    Datensatzgruppe tauris =
+        db.Abfrage(QStringLiteral("SELECT Count(*) AS Züchter,Sum(Gesetzt) AS TGesetzt,"
+                                  "Sum(Konstatiert) AS TKonstatiert FROM TaurisDaten"));
     zähler.züchter += tauris.Wert("Züchter").toLongLong();
     zähler.gesetzt = tauris.Wert("TGesetzt").toLongLong();
     zähler.konstatiert = tauris.Wert("TKonstatiert").toLongLong();

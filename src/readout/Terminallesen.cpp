@@ -12,8 +12,8 @@
 #include "Terminalblock.h"
 #include "Texthelfer.h"
 #include "Uhrvergleich.h"
-#include "ZuechterNummerText.h"
 #include "Zeitdienst.h"
+#include "ZuechterNummerText.h"
 
 namespace Terminallesen {
 
@@ -31,13 +31,14 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     const QDateTime jetzt = Zeitdienst::Jetzt();
     const Auslesung auslesung = *AuslesungLesen(antwort, ältereVersion, jetzt.date());
     const Terminalbesitzer& b = auslesung.kopf.besitzer;
-    Datensatzgruppe züchter = db.Abfrage(
-        QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
-                       "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
-        {b.kv, b.rv, b.verein, b.verein, b.zNr});
+    Datensatzgruppe züchter =
+        db.Abfrage(QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
+                                  "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
+                   {b.kv, b.rv, b.verein, b.verein, b.zNr});
     if (züchter.Ende()) {
-        anzeige.Meldung(QStringLiteral("Züchter ") + MitNullen(b.kv, 3) + u' ' + MitNullen(b.rv, 2) +
-                            u' ' + MitNullen(b.verein, 2) + u' ' + MitNullen(b.zNr, 3) +
+        anzeige.Meldung(QStringLiteral("Züchter ") + MitNullen(b.kv, 3) + u' ' +
+                            MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' +
+                            MitNullen(b.zNr, 3) +
                             QStringLiteral(" nicht in Stammdaten gefunden!\n"
                                            "Rekonstruieren Sie evtl. die Daten des Züchters\n"
                                            "und versuchen Sie dann erneut die Flugdaten "
@@ -62,8 +63,8 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     anzeige.BalkenSetzen(0);
     const Terminalsatzvariante variante = Satzvariante(ältereVersion);
     for (qsizetype k = 0; k < auslesung.sätze.size(); ++k)
-        anzeige.BalkenSetzen(static_cast<int>((TerminalkopfLänge + k * variante.länge) * 99 /
-                                              (antwort.size() - 1)));
+        anzeige.BalkenSetzen(
+            static_cast<int>((TerminalkopfLänge + k * variante.länge) * 99 / (antwort.size() - 1)));
     const auto beenden = [&] {
         anzeige.BalkenSetzen(0);
         anzeige.BalkenZeigen(false);
@@ -98,8 +99,8 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
 
 } // namespace
 
-void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort,
-                             bool ältereVersion, Leseanzeige& anzeige)
+void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+                             Leseanzeige& anzeige)
 {
     try {
         Lesen(db, antwort, ältereVersion, anzeige);

@@ -14,7 +14,7 @@ class Leseanzeige;
 namespace Terminallesen {
 
 // `ältereVersion`: the window's box "Tauris Version kleiner 8.10" (31-byte records).
-void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort,
-                             bool ältereVersion, Leseanzeige& anzeige);
+void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+                             Leseanzeige& anzeige);
 
 } // namespace Terminallesen

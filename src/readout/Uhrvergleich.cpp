@@ -22,8 +22,7 @@ std::optional<Uhrvergleichseintrag> Uhrvergleich(Uhrreferenz& referenz, const QS
     // Date and time apart: wall-clock values, never moved by a time zone.
     const QDate gerätedatum = QDate::fromString(geräteuhr.left(10), QStringLiteral("dd.MM.yyyy"));
     const QTime gerätezeit = QTime::fromString(geräteuhr.mid(10), QStringLiteral(" hh:mm:ss"));
-    if (geräteuhr.size() != 19 || !gerätedatum.isValid() || !gerätezeit.isValid() ||
-        !pc.isValid())
+    if (geräteuhr.size() != 19 || !gerätedatum.isValid() || !gerätezeit.isValid() || !pc.isValid())
         return std::nullopt;
     const QDate gerätetag = AufReferenzjahr(gerätedatum);
     const QDate pcTag = AufReferenzjahr(pc.date());

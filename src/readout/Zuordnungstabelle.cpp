@@ -39,11 +39,11 @@ public:
         if (taube.Ende()) {
             taube.Schließen();
             const QString info = RingÜbernehmen(e.eRing, std::nullopt).value_or(QString());
-            m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,"
-                                          "LfdNr,Geschlecht,ERing,RingInfo) "
-                                          "VALUES (?,?,?,?,?,?,?,?)"),
-                           {m_züchterID, e.land, e.jahrgang, e.verband, e.lfdNr, e.geschlecht,
-                            e.eRing, info});
+            m_db.Ausführen(
+                QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,"
+                               "LfdNr,Geschlecht,ERing,RingInfo) "
+                               "VALUES (?,?,?,?,?,?,?,?)"),
+                {m_züchterID, e.land, e.jahrgang, e.verband, e.lfdNr, e.geschlecht, e.eRing, info});
             return;
         }
         const qint64 id = taube.Zahl("ID");
@@ -68,10 +68,10 @@ private:
         QVariantList werte{ering};
         if (ohne)
             werte << *ohne;
-        Datensatzgruppe halter = m_db.Abfrage(
-            QStringLiteral("SELECT RingInfo FROM Tauben WHERE ERing=?") + andere +
-                QStringLiteral(" ORDER BY ID LIMIT 1"),
-            werte);
+        Datensatzgruppe halter =
+            m_db.Abfrage(QStringLiteral("SELECT RingInfo FROM Tauben WHERE ERing=?") + andere +
+                             QStringLiteral(" ORDER BY ID LIMIT 1"),
+                         werte);
         if (halter.Ende())
             return std::nullopt;
         const QString info = halter.Wert("RingInfo").toString();
@@ -147,8 +147,9 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
     } catch (const Fehler& fehler) {
         anzeige.BalkenZeigen(false);
         Mauszeiger(0);
-        return {Ausgang::Fehler,
-                QStringLiteral("Laufzeitfehler %1: %2").arg(fehler.Nummer()).arg(fehler.Beschreibung())};
+        return {Ausgang::Fehler, QStringLiteral("Laufzeitfehler %1: %2")
+                                     .arg(fehler.Nummer())
+                                     .arg(fehler.Beschreibung())};
     }
     anzeige.BalkenZeigen(false);
     if (!vollständig)
