@@ -9,6 +9,7 @@
 #include "Leseanzeige.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
+#include "Texthelfer.h"
 #include "Zuordnungseintrag.h"
 
 #include <cmath>
@@ -39,11 +40,11 @@ public:
         if (taube.Ende()) {
             taube.Schließen();
             const QString info = RingÜbernehmen(e.eRing, std::nullopt).value_or(QString());
-            m_db.Ausführen(
-                QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,"
-                               "LfdNr,Geschlecht,ERing,RingInfo) "
-                               "VALUES (?,?,?,?,?,?,?,?)"),
-                {m_züchterID, e.land, e.jahrgang, e.verband, e.lfdNr, e.geschlecht, e.eRing, info});
+            m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,"
+                                          "LfdNr,Geschlecht,ERing,RingInfo) "
+                                          "VALUES (?,?,?,?,?,?,?,?)"),
+                           {m_züchterID, e.land, e.jahrgang, e.verband, e.lfdNr, e.geschlecht,
+                            e.eRing, Eingabetext(info)});
             return;
         }
         const qint64 id = taube.Zahl("ID");
@@ -54,7 +55,7 @@ public:
         const QString info = RingÜbernehmen(e.eRing, id).value_or(eigene);
         m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=?,Geschlecht=?,ERing=?,"
                                       "RingInfo=? WHERE ID=?"),
-                       {m_züchterID, e.geschlecht, e.eRing, info, id});
+                       {m_züchterID, e.geschlecht, e.eRing, Eingabetext(info), id});
     }
 
 private:
