@@ -92,9 +92,10 @@ bool TabelleSenden(Datenbankverbindung& db, qint32 züchterID, bool nurJungtaube
                    Plovaverbindung& verbindung)
 {
     const QString sql =
-        nurJungtauben ? QStringLiteral("SELECT * FROM Tauben WHERE Jahrgang=AktuellerJahrgang() "
-                                       "AND ZüchterID=? ORDER BY Land,LfdNr")
-                      : QStringLiteral("SELECT * FROM Tauben WHERE ZüchterID=? ORDER BY Land,LfdNr");
+        nurJungtauben
+            ? QStringLiteral("SELECT * FROM Tauben WHERE Jahrgang=AktuellerJahrgang() "
+                             "AND ZüchterID=? ORDER BY Land,LfdNr")
+            : QStringLiteral("SELECT * FROM Tauben WHERE ZüchterID=? ORDER BY Land,LfdNr");
     Datensatzgruppe tauben = db.Abfrage(sql, {züchterID});
     // Counted before any entry is built.
     const int anzahl = tauben.Anzahl();

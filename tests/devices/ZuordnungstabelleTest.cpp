@@ -25,7 +25,8 @@ const QString SendenZeit = QStringLiteral("Zeitüberschreitung beim Senden der Z
                                           "oder es besteht keine Verbindung.");
 const QString LesenFehler =
     QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!");
-const QString LesenZeit = QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!") + Prüfen;
+const QString LesenZeit =
+    QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!") + Prüfen;
 const QString KeineTauben = QStringLiteral("In Stammdaten sind keine Tauben vorhanden!\n"
                                            "Wollen Sie die Zuordnungstabelle löschen?");
 
@@ -224,10 +225,10 @@ TEST_P(Zuordnungsbefehl, the_limits_and_the_empty_table_are_decided_before_the_s
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Einheit({}, [&](Daten& d) {
-            d.züchternummer = Züchternummernfeld(
-                                  db->Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"),
-                                              {fall.züchter}))
-                                  .value();
+            d.züchternummer =
+                Züchternummernfeld(
+                    db->Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE ID=?"), {fall.züchter}))
+                    .value();
         });
         dialoge->meldungen.clear();
         dialoge->antworten.append(fall.antworten);
@@ -272,8 +273,8 @@ TEST_P(Zuordnungsbefehl, the_units_version_and_owner_are_checked_before_the_bloc
     } fälle[] = {
         {"older control unit", Modell::Version5Alt, "01234506789", "1.5", versionBG, vbCritical,
          false},
-        {"a refused version query", Modell::Verweigert, "01234506789", "1.5", versionBG,
-         vbCritical, false},
+        {"a refused version query", Modell::Verweigert, "01234506789", "1.5", versionBG, vbCritical,
+         false},
         {"an older clock", Modell::Uhr, "01234506789", "1.6",
          QStringLiteral("Die Version im ZV ist nicht aktuell!"), vbCritical, false},
         {"a clock new enough", Modell::Uhr, "01234506789", "1.5", {}, vbInformation, true},
@@ -304,8 +305,8 @@ TEST_P(Zuordnungsbefehl, the_units_version_and_owner_are_checked_before_the_bloc
         ASSERT_EQ(dialoge->meldungen.size(), 1);
         EXPECT_EQ(dialoge->letzterText(), fall.meldung.isEmpty() ? Gesendet : fall.meldung);
         EXPECT_EQ(dialoge->meldungen[0].symbol(), fall.symbol);
-        const QByteArray bis = B("\xF7") + Befehle({B("\xF5")}) +
-                               (fall.owner ? Befehle({B("\xF9")}) : QByteArray());
+        const QByteArray bis =
+            B("\xF7") + Befehle({B("\xF5")}) + (fall.owner ? Befehle({B("\xF9")}) : QByteArray());
         if (fall.meldung.isEmpty()) {
             EXPECT_EQ(Empfangen(int(Alles().size())), Alles());
         } else {
@@ -331,17 +332,25 @@ TEST_P(Zuordnungsbefehl, a_faulty_unit_ends_in_its_steps_message_and_keeps_its_t
         {"owner silent", {Art::Schweigen, Schritt::Befehl, -1, 0, f9}, LesenZeit, false},
         {"owner slow", {Art::Verzögerung, Schritt::Befehl, 2, Langsam, f9}, LesenZeit, false},
         {"owner cut off", {Art::Abschneiden, Schritt::Befehl, -1, 5, f9}, LesenZeit, false},
-        {"owner of the wrong length", {Art::Auslassen, Schritt::Befehl, 3, 0, f9}, LesenFehler,
+        {"owner of the wrong length",
+         {Art::Auslassen, Schritt::Befehl, 3, 0, f9},
+         LesenFehler,
          false},
         {"block refused", {Art::NAK, Schritt::Daten, 30, 0, fc}, SendenFehler, true},
         {"block silent", {Art::Schweigen, Schritt::Daten, 30, 0, fc}, SendenZeit, true},
         {"first data byte past the reply time-out",
-         {Art::Verzögerung, Schritt::Daten, 1, Langsam, fc}, SendenZeit, true},
-        {"a later byte past a second", {Art::Verzögerung, Schritt::Daten, 30, Langsam, fc},
-         SendenZeit, true},
+         {Art::Verzögerung, Schritt::Daten, 1, Langsam, fc},
+         SendenZeit,
+         true},
+        {"a later byte past a second",
+         {Art::Verzögerung, Schritt::Daten, 30, Langsam, fc},
+         SendenZeit,
+         true},
         {"block cut off", {Art::Abschneiden, Schritt::Daten, 30, 0, fc}, SendenZeit, true},
-        {"the line hangs up in the block", {Art::Auflegen, Schritt::Daten, 30, 0, fc},
-         QStringLiteral("Fehler 57 ist aufgetreten!"), true},
+        {"the line hangs up in the block",
+         {Art::Auflegen, Schritt::Daten, 30, 0, fc},
+         QStringLiteral("Fehler 57 ist aufgetreten!"),
+         true},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);

@@ -13,8 +13,8 @@
 #include "Zuordnungstabelle.h"
 
 #include <QAction>
-#include <QScopeGuard>
 #include <QListWidget>
+#include <QScopeGuard>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
