@@ -151,15 +151,22 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuZüchterdaten = Eintrag(
         m, "mnuZüchterdaten", QStringLiteral("&Züchterdaten schreiben (PLOVA)"),
         [this] { mnuZüchterdaten_Click(); }, Qt::Key_F5);
-    mnuZTSchreiben =
-        Eintrag(m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
-                Qt::CTRL | Qt::Key_F5);
+    mnuZTSchreiben = Eintrag(
+        m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
+        [this] { mnuZTSchreiben_Click(); }, Qt::CTRL | Qt::Key_F5);
     mnuZTSchreiben->setVisible(false);
     m->addSeparator();
+<<<<<<< HEAD
     mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
     mnuLesen = Eintrag(
         m, "mnuLesen", QStringLiteral("&Geräte auslesen"), [this] { mnuLesen_Click(); },
         Qt::Key_F7);
+=======
+    mnuSchreiben = Eintrag(
+        m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), [this] { mnuSchreiben_Click(); },
+        Qt::Key_F6);
+    mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
+>>>>>>> d62-done-62
     m->addSeparator();
     mnuGeheimzahl = Eintrag(
         m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),
