@@ -156,17 +156,12 @@ void FRMMAIN::KommunikationsmenüAnlegen()
         [this] { mnuZTSchreiben_Click(); }, Qt::CTRL | Qt::Key_F5);
     mnuZTSchreiben->setVisible(false);
     m->addSeparator();
-<<<<<<< HEAD
-    mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
-    mnuLesen = Eintrag(
-        m, "mnuLesen", QStringLiteral("&Geräte auslesen"), [this] { mnuLesen_Click(); },
-        Qt::Key_F7);
-=======
     mnuSchreiben = Eintrag(
         m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), [this] { mnuSchreiben_Click(); },
         Qt::Key_F6);
-    mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
->>>>>>> d62-done-62
+    mnuLesen = Eintrag(
+        m, "mnuLesen", QStringLiteral("&Geräte auslesen"), [this] { mnuLesen_Click(); },
+        Qt::Key_F7);
     m->addSeparator();
     mnuGeheimzahl = Eintrag(
         m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),

@@ -1,6 +1,6 @@
 #include "Bediengeraetlesen.h"
 
-#include "Auslesebuch.h"
+#include "Ausleseprotokoll.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
@@ -17,10 +17,11 @@
 #include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "Ringliste.h"
+#include "Tabellenrekonstruktion.h"
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
 #include "ZuechterNummerText.h"
-#include "Zuordnungstabelle.h"
+#include "Zwischendaten.h"
 
 namespace Bediengeraetlesen {
 
@@ -180,8 +181,7 @@ private:
             QTime::fromString(QString::fromLatin1(block.mid(8)), QStringLiteral("hhmmss"));
         if (block.size() != 14 || !datum.isValid() || !zeit.isValid())
             throw Fehler(Fehlernummer::TypenUnverträglich);
-        return datum.toString(QStringLiteral("dd.MM.yyyy ")) +
-               zeit.toString(QStringLiteral("hh:mm:ss"));
+        return Zwischendaten::Uhrtext(QDateTime(datum, zeit));
     }
 
     bool UhrenzeitenSpeichern()
@@ -244,8 +244,8 @@ private:
             return;
         }
         if (const auto eintrag = Uhrvergleich(m_referenz, m_gerät.uhr, m_gerät.pc))
-            Auslesebuch::Schreiben(m_db, eintrag->pcTag, eintrag->pcZeit, m_gerät.züchtertext,
-                                   eintrag->tage, eintrag->sekunden, eintrag->referenz, true);
+            AusleseProtokoll_schreiben(m_db, eintrag->pcTag, eintrag->pcZeit, m_gerät.züchtertext,
+                                       eintrag->tage, eintrag->sekunden, eintrag->referenz, true);
         Flugdatensaetze::Speichern(
             m_db, id, stücke,
             {m_gerät.versionBekannt,
@@ -281,15 +281,15 @@ private:
     {
         const qint32 id = m_gerät.züchterID;
         while (true) {
-            Zuordnungstabelle::Ergebnis ergebnis;
+            Tabellenrekonstruktion::Ergebnis ergebnis;
             {
                 const Leserahmen rahmen(m_anzeige,
                                         QStringLiteral("Zuordnungstabelle wird rekonstruiert..."));
-                ergebnis = Zuordnungstabelle::AusAntwort(
+                ergebnis = Tabellenrekonstruktion::AusAntwort(
                     m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
             }
             switch (ergebnis.ausgang) {
-            case Zuordnungstabelle::Ausgang::Rekonstruiert:
+            case Tabellenrekonstruktion::Ausgang::Rekonstruiert:
                 Melden(QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.\n"
                                       "Laut Reiseordnung muß die Zuordnungstabelle jetzt "
                                       "ausgedruckt werden.\n"
@@ -297,9 +297,9 @@ private:
                                       "klicken Sie dann auf <OK>. "));
                 Ringliste::Drucken(m_db, id, Zweispaltenliste::Taubenauswahl::AlleTauben);
                 return;
-            case Zuordnungstabelle::Ausgang::Leer:
+            case Tabellenrekonstruktion::Ausgang::Leer:
                 return;
-            case Zuordnungstabelle::Ausgang::Fehler:
+            case Tabellenrekonstruktion::Ausgang::Fehler:
                 break;
             }
             if (m_anzeige.Meldung(ergebnis.text +

@@ -1,10 +1,12 @@
 #include "Lesestand.h"
 
+#include "Ausleseprotokoll.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Portzuordnung.h"
+#include "Zwischendaten.h"
 
 namespace Lesestand {
 
@@ -57,7 +59,7 @@ QString LetztesAuslesen()
 void LetztesAuslesenSchreiben(const QDateTime& zeitpunkt)
 {
     ProgrammIni.StringValue(Portzuordnung::Abschnitt, LetztesAuslesenSchlüssel,
-                            zeitpunkt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+                            Zwischendaten::Uhrtext(zeitpunkt));
 }
 
 int AnhängigFragen()
@@ -74,6 +76,7 @@ void Zurücksetzen(Datenbankverbindung& db)
     for (const char* tabelle : {"PlovaDaten", "TaurisDaten", "TmpUhr"})
         db.Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
     transaktion.Bestätigen();
+    AusleseProtokoll_verwerfen(db);
     ProgrammIni.StringValue(Portzuordnung::Abschnitt, LetztesAuslesenSchlüssel, QString());
 }
 

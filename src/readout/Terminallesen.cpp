@@ -1,6 +1,6 @@
 #include "Terminallesen.h"
 
-#include "Auslesebuch.h"
+#include "Ausleseprotokoll.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
@@ -86,9 +86,9 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
                  {id, uhrNr, auslesung.kopf.gestellt, auslesung.kopf.kontrolle,
                   auslesung.kopf.kontrollschlag, auslesung.flugdaten, auslesung.flugIDs,
                   auslesung.kopf.gesetzt, auslesung.konstatiert, variante.version});
-    Auslesebuch::Schreiben(db, jetzt.toString(QStringLiteral("dd.MM.yyyy")),
-                           jetzt.toString(QStringLiteral("hh:mm:ss")), züchtertext, 0, 0, false,
-                           false);
+    AusleseProtokoll_schreiben(db, jetzt.toString(QStringLiteral("dd.MM.yyyy")),
+                               jetzt.toString(QStringLiteral("hh:mm:ss")), züchtertext, 0, 0, false,
+                               false);
     beenden();
     anzeige.ZaehlerAnzeigen();
     anzeige.Meldung(QStringLiteral("Terminal von ") + ZuechterNummerText(db, id, true) +

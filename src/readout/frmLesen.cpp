@@ -1,6 +1,6 @@
 #include "frmLesen.h"
 
-#include "Auslesebuch.h"
+#include "Ausleseprotokoll.h"
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
@@ -208,11 +208,11 @@ bool frmLesen::Form_Load()
             break;
         }
     } else {
-        Auslesebuch::Verwerfen(db);
+        AusleseProtokoll_verwerfen(db);
     }
     const Sanduhr sanduhr;
     ListeFüllen();
-    Auslesebuch::Bereinigen(db);
+    AusleseProtokoll_bereinigen(db);
     Zaehler_anzeigen();
     m_aktiviert = false;
     return true;

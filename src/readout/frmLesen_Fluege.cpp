@@ -9,6 +9,7 @@
 #include "Fehlernummern.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Uebernahme.h"
 #include "Zeitdienst.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
@@ -44,7 +45,40 @@ QString Ortsbeschriftung(const QString& code)
     return anfang + QString::number(static_cast<qint64>(FührendeZahl(code)) - 2);
 }
 
+// The take-over's window: the protocol list, the status text and the progress panel of the
+// collecting window, its messages and questions in message boxes.
+class Übernahmeanzeige : public Meldungsfenster
+{
+public:
+    explicit Übernahmeanzeige(frmLesen& fenster) : m_fenster(fenster) {}
+
+    void Protokoll(const QString& zeile) override { m_fenster.Protokoll->addItem(zeile); }
+    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
+    void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
+    void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
+    void AnzeigeAus() override
+    {
+        m_fenster.BalkenSetzen(0);
+        m_fenster.BalkenZeigen(false);
+    }
+
+private:
+    frmLesen& m_fenster;
+};
+
 } // namespace
+
+void frmLesen::PlovaDaten_uebernehmen(const QString& argument)
+{
+    Übernahmeanzeige anzeige(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::PlovaSammeln(), argument, anzeige);
+}
+
+void frmLesen::TaurisDaten_uebernehmen(const QString& argument)
+{
+    Übernahmeanzeige anzeige(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::TaurisSammeln(), argument, anzeige);
+}
 
 bool frmLesen::FlugWählen(frmOrtFlug& picker, const QString& beschriftung)
 {

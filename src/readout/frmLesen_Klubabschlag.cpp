@@ -11,5 +11,3 @@ bool frmLesen::KlubabschlagZweige(bool)
 }
 void frmLesen::KlubdumpsLöschen() {}
 void frmLesen::KlubprogrammBeenden() {}
-void frmLesen::PlovaDaten_uebernehmen(const QString&) {}
-void frmLesen::TaurisDaten_uebernehmen(const QString&) {}

@@ -5,23 +5,17 @@
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Geheimzahl.h"
-<<<<<<< HEAD
 #include "Globale.h"
-#include "Lesebefehl.h"
-=======
 #include "Hauptliste.h"
->>>>>>> d62-done-62
+#include "Lesebefehl.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
-<<<<<<< HEAD
+#include "Zuordnungstabelle.h"
 #include "frmLesen.h"
 #include "frmflugdetails.h"
-=======
-#include "Zuordnungstabelle.h"
->>>>>>> d62-done-62
 
 #include <QAction>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "Zuordnungstabelle.h"
+#include "Tabellenrekonstruktion.h"
 
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
@@ -9,12 +9,12 @@
 #include "Leseanzeige.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
+#include "Tabelleneintrag.h"
 #include "Texthelfer.h"
-#include "Zuordnungseintrag.h"
 
 #include <cmath>
 
-namespace Zuordnungstabelle {
+namespace Tabellenrekonstruktion {
 
 namespace {
 
@@ -31,7 +31,7 @@ public:
     {
     }
 
-    void Eintrag(const Zuordnungseintrag& e)
+    void Eintrag(const Tabelleneintrag& e)
     {
         Datensatzgruppe taube = m_db.Abfrage(
             QStringLiteral("SELECT ID,ERing,RingInfo FROM Tauben WHERE Land=? AND Jahrgang=? "
@@ -140,7 +140,7 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
             anzeige.BalkenSetzen(static_cast<int>(i * 99 / anzahl));
             if (arbeit.size() < Eintragslänge)
                 throw Fehler(Fehlernummer::UngültigerAufruf);
-            const Zuordnungseintrag eintrag = ZuordnungseintragLesen(arbeit.left(Eintragslänge));
+            const Tabelleneintrag eintrag = TabelleneintragLesen(arbeit.left(Eintragslänge));
             arbeit.remove(0, Eintragslänge);
             anwendung.Eintrag(eintrag);
         }
@@ -158,4 +158,4 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
     return {Ausgang::Rekonstruiert, {}};
 }
 
-} // namespace Zuordnungstabelle
+} // namespace Tabellenrekonstruktion

@@ -1,11 +1,11 @@
-#include "Zuordnungstabelle.h"
+#include "Tabellenrekonstruktion.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Leseaufzeichnung.h"
 #include "Testverband.h"
 
-using namespace Zuordnungstabelle;
+using namespace Tabellenrekonstruktion;
 
 namespace {
 

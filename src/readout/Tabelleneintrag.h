@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-struct Zuordnungseintrag
+struct Tabelleneintrag
 {
     QString land;
     qint64 jahrgang = 0;
@@ -13,4 +13,4 @@ struct Zuordnungseintrag
     QString eRing;
 };
 
-Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag);
+Tabelleneintrag TabelleneintragLesen(const QByteArray& eintrag);

@@ -10,7 +10,7 @@ class Leseanzeige;
 // of the table gets the table's electronic ring and sex and moves to the fancier, a pigeon
 // missing from `Tauben` is added, and an electronic ring that another pigeon holds is taken
 // from it. Used by the readers of control units and of the club-striking program's dumps.
-namespace Zuordnungstabelle {
+namespace Tabellenrekonstruktion {
 
 // What a reader does differently.
 struct Schalter
@@ -45,4 +45,4 @@ Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray
 Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteArray& tabelle,
                         Leseanzeige& anzeige, const Schalter& schalter = {});
 
-} // namespace Zuordnungstabelle
+} // namespace Tabellenrekonstruktion

@@ -1,4 +1,4 @@
-#include "Zuordnungseintrag.h"
+#include "Tabelleneintrag.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ qint64 Zahl(const QString& text)
 
 } // namespace
 
-Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag)
+Tabelleneintrag TabelleneintragLesen(const QByteArray& eintrag)
 {
     const QString ring = QString::fromLatin1(eintrag.left(8)).trimmed().toUpper();
     QString n = QString::fromLatin1(eintrag.mid(8, 12));
@@ -25,7 +25,7 @@ Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag)
         n.prepend(u' ');
     else
         n = n.left(4) + u'0' + n.mid(4);
-    Zuordnungseintrag e;
+    Tabelleneintrag e;
     e.land = n.left(2).toUpper().trimmed();
     if (e.land == QStringLiteral("0") || e.land == QStringLiteral("X"))
         e.land = QStringLiteral("D");
