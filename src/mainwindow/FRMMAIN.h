@@ -191,6 +191,9 @@ public:
     // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
     // control unit; nothing without a current row.
     void mnuZüchterdaten_Click();
+    // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
+    // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
+    void mnuEinsatzClub_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
@@ -378,6 +381,8 @@ private:
     bool m_zeilenknöpfe = true;
     // Form_Load is running its start-up.
     bool m_startLäuft = false;
+    // The menu's start of the club-striking program is running.
+    bool m_clubprogrammStartLäuft = false;
     bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;

@@ -1,5 +1,5 @@
 // The main window's device commands: what they read of the main list, handed to the device
-// library.
+// library; the start of the club-striking program.
 
 #include "Datenbank.h"
 #include "FRMMAIN.h"
@@ -7,8 +7,10 @@
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
 #include "Zuechterdaten.h"
+#include "modKlubabschlag.h"
 
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
@@ -16,6 +18,15 @@ void FRMMAIN::mnuZüchterdaten_Click()
     if (!schlüssel)
         return;
     ZüchterdatenInsBediengerät(OffeneDatenbank(), *schlüssel, PlovaHolen());
+}
+
+void FRMMAIN::mnuEinsatzClub_Click()
+{
+    if (m_clubprogrammStartLäuft)
+        return;
+    const QScopedValueRollback läuft(m_clubprogrammStartLäuft, true);
+    modKlubabschlag::Clubabschlag_starten(OffeneDatenbank(), modKlubabschlag::Normal,
+                                          modKlubabschlag::FunkuhrEingestellt());
 }
 
 void FRMMAIN::mnuGeheimzahl_Click()
