@@ -15,15 +15,7 @@ Portwechsel wechsel = Portwechsel::Keiner;
 
 QString Anfragedatei(bool öffnen)
 {
-    return PfadVerbinden(Übergabeordner(),
-                         öffnen ? QStringLiteral("open.port") : QStringLiteral("close.port"));
-}
-
-// The file as the folder spells it, where one exists.
-QString Gefunden(const QString& pfad)
-{
-    const QString gefunden = DateiFinden(pfad);
-    return gefunden.isEmpty() ? pfad : gefunden;
+    return Übergabedatei(öffnen ? QStringLiteral("open.port") : QStringLiteral("close.port"));
 }
 
 } // namespace
@@ -42,12 +34,12 @@ bool Port_umschalten(bool öffnen)
 {
     const Portwechsel eigener = öffnen ? Portwechsel::Öffnen : Portwechsel::Schließen;
     if (wechsel != eigener) {
-        const QString gegenteil = DateiFinden(Anfragedatei(!öffnen));
-        if (!gegenteil.isEmpty())
+        const QString gegenteil = Anfragedatei(!öffnen);
+        if (DateiExistiert(gegenteil))
             DateiEntfernen(gegenteil);
         // The other request is withdrawn: nothing is pending until this one is written.
         wechsel = Portwechsel::Keiner;
-        Schreibdatei anfrage(Gefunden(Anfragedatei(öffnen)));
+        Schreibdatei anfrage(Anfragedatei(öffnen));
         anfrage.Schließen();
         wechsel = eigener;
     }
@@ -62,7 +54,7 @@ bool Port_umschalten(bool öffnen)
 
 bool AltesBG_vorhanden()
 {
-    return DateiExistiert(PfadVerbinden(Übergabeordner(), QStringLiteral("altes.bg")));
+    return DateiExistiert(Übergabedatei(QStringLiteral("altes.bg")));
 }
 
 } // namespace modKlubabschlag

@@ -47,11 +47,18 @@ QString Übergabeordner()
     return Programmordner::VorhandeneDatei(QStringLiteral("Clubabschlag"));
 }
 
+QString Übergabedatei(const QString& name)
+{
+    const QString pfad = PfadVerbinden(Übergabeordner(), name);
+    const QString gefunden = DateiFinden(pfad);
+    return gefunden.isEmpty() ? pfad : gefunden;
+}
+
 bool FunkuhrEingestellt()
 {
-    return ProgrammIni.LongValue(Portzuordnung::Abschnitt,
-                                 Kommunikation::Name(
-                                     Kommunikation::Schlüssel::Klubabschlag_Funkuhr)) != 0;
+    return ProgrammIni.LongValue(
+               Portzuordnung::Abschnitt,
+               Kommunikation::Name(Kommunikation::Schlüssel::Klubabschlag_Funkuhr)) != 0;
 }
 
 QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
@@ -60,8 +67,8 @@ QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& cl
     const QString ordner = Ersetzen(QDir::toNativeSeparators(Programmordner::Pfad()),
                                     QStringLiteral(" "), QStringLiteral("*")) +
                            QDir::separator() + QFileInfo(Übergabeordner()).fileName();
-    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM + QStringLiteral(" -") +
-           ordner + QStringLiteral(" -") + modus +
+    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM +
+           QStringLiteral(" -") + ordner + QStringLiteral(" -") + modus +
            (funkuhr ? QStringLiteral(" -1") : QStringLiteral(" -0"));
 }
 
@@ -72,8 +79,8 @@ void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool fu
     const QString ordner = Übergabeordner();
     if (!VerzeichnisExistiert(ordner))
         OrdnerAnlegen(ordner);
-    const QString programm = ProgrammIni.StringValue(Portzuordnung::Abschnitt,
-                                                     Kommunikation::ClubAbsPfad);
+    const QString programm =
+        ProgrammIni.StringValue(Portzuordnung::Abschnitt, Kommunikation::ClubAbsPfad);
     // The start's answer is not examined: the process search decides.
     if (modus == Normal) {
         Außenprogramm::Starten(programm);
@@ -87,7 +94,7 @@ void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool fu
         MsgBox(QStringLiteral("Fehler beim Programmstart ClubAbschlag"), vbOKOnly);
         return;
     }
-    Schreibdatei anfrage(PfadVerbinden(ordner, QStringLiteral("open.port")));
+    Schreibdatei anfrage(Übergabedatei(QStringLiteral("open.port")));
     anfrage.Schließen();
     Warten(11000, true);
 }

@@ -22,6 +22,8 @@ inline const QString Abschlag = QStringLiteral("ab");
 // The hand-over folder "Clubabschlag" of the program folder, as the folder spells it where it
 // exists.
 QString Übergabeordner();
+// A file of that folder ("open.port", "altes.bg"), as the folder spells it where it exists.
+QString Übergabedatei(const QString& name);
 
 // The setting `Klubabschlag_Funkuhr` as a number: non-zero when the unit has a radio clock.
 bool FunkuhrEingestellt();

@@ -20,11 +20,11 @@ QString Auftragsordner(const QString& pfad)
 Clubabschlagzeuge::Clubabschlagzeuge(QString pfad) : m_pfad(std::move(pfad))
 {
     QFile::remove(m_pfad);
-    m_angelegt = QDir().mkpath(QFileInfo(m_pfad).absolutePath()) &&
-                 QFile::copy(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
-                 QFile::setPermissions(m_pfad,
-                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-                 QDir().mkpath(Auftragsordner(m_pfad));
+    m_angelegt =
+        QDir().mkpath(QFileInfo(m_pfad).absolutePath()) &&
+        QFile::copy(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
+        QFile::setPermissions(m_pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        QDir().mkpath(Auftragsordner(m_pfad));
 }
 
 Clubabschlagzeuge::~Clubabschlagzeuge()

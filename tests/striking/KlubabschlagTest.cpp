@@ -38,8 +38,9 @@ TEST_P(Programmstart, starts_the_program_with_its_command_line_then_requests_the
     zeuge.AntwortVerzögern(std::nullopt);
     bool anfrageImWarten = false;
 
-    Beobachten([&] { Clubabschlag_starten(*Datenbank, QString::fromUtf8(fall.modus), fall.funkuhr); },
-               [&] { anfrageImWarten |= QFile::exists(Übergabe(QStringLiteral("open.port"))); });
+    Beobachten(
+        [&] { Clubabschlag_starten(*Datenbank, QString::fromUtf8(fall.modus), fall.funkuhr); },
+        [&] { anfrageImWarten |= QFile::exists(Übergabe(QStringLiteral("open.port"))); });
 
     const auto start = zeuge.Aufruf();
     ASSERT_TRUE(start);
@@ -55,14 +56,19 @@ TEST_P(Programmstart, starts_the_program_with_its_command_line_then_requests_the
 
 INSTANTIATE_TEST_SUITE_P(
     Klubabschlag, Programmstart,
-    ::testing::Values(
-        Startfall{"read_out_with_radio_clock", "ab", true,
-                  {"-12", "-34", "-3", "-@/Clubabschlag", "-ab", "-1"}},
-        Startfall{"read_out_without_radio_clock", "ab", false,
-                  {"-12", "-34", "-3", "-@/Clubabschlag", "-ab", "-0"}},
-        Startfall{"lower_case_normal_is_a_mode_like_any_other", "normal", true,
-                  {"-12", "-34", "-3", "-@/Clubabschlag", "-normal", "-1"}},
-        Startfall{"normal_without_arguments", "Normal", true, {}}),
+    ::testing::Values(Startfall{"read_out_with_radio_clock",
+                                "ab",
+                                true,
+                                {"-12", "-34", "-3", "-@/Clubabschlag", "-ab", "-1"}},
+                      Startfall{"read_out_without_radio_clock",
+                                "ab",
+                                false,
+                                {"-12", "-34", "-3", "-@/Clubabschlag", "-ab", "-0"}},
+                      Startfall{"lower_case_normal_is_a_mode_like_any_other",
+                                "normal",
+                                true,
+                                {"-12", "-34", "-3", "-@/Clubabschlag", "-normal", "-1"}},
+                      Startfall{"normal_without_arguments", "Normal", true, {}}),
     [](const ::testing::TestParamInfo<Startfall>& info) { return std::string(info.param.name); });
 
 TEST_F(Klubabschlagumgebung, a_program_that_does_not_run_gives_the_message_without_request_or_wait)
@@ -158,7 +164,8 @@ TEST_F(Prozesssuche, the_found_program_is_ended)
     Prozess_beenden(ProzessID());
 
     // The other one goes on; it is found next and ended too.
-    EXPECT_TRUE(AbwartenBis([&] { return Prozess_suchen(Programmname) && ProzessID() != std::min(alt, neu); }));
+    EXPECT_TRUE(AbwartenBis(
+        [&] { return Prozess_suchen(Programmname) && ProzessID() != std::min(alt, neu); }));
     EXPECT_EQ(ProzessID(), std::max(alt, neu));
     Prozess_beenden(ProzessID());
     EXPECT_TRUE(AbwartenBis([] { return !Prozess_suchen(Programmname); }));

@@ -25,9 +25,10 @@ void Klubabschlagumgebung::SetUp()
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("ClubaCOM"),
                             QStringLiteral("3"));
     Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
-    Testverband(*Datenbank).Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 12},
-                                                           {QStringLiteral("RVNr"), 34},
-                                                           {QStringLiteral("Name"), "RV Test"}});
+    Testverband(*Datenbank)
+        .Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 12},
+                                         {QStringLiteral("RVNr"), 34},
+                                         {QStringLiteral("Name"), "RV Test"}});
 }
 
 QString Klubabschlagumgebung::Übergabe(const QString& name) const

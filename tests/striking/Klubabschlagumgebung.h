@@ -23,6 +23,6 @@ protected:
     static void Beobachten(const std::function<void()>& aktion,
                            const std::function<void()>& prüfen);
 
-    Clubabschlagzeuge zeuge{ordner.filePath(
-        QStringLiteral("Brief tauben/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+    Clubabschlagzeuge zeuge{
+        ordner.filePath(QStringLiteral("Brief tauben/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
 };

@@ -1,8 +1,8 @@
+#include "Portumschaltung.h"
 #include "Abwarten.h"
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Klubabschlagumgebung.h"
-#include "Portumschaltung.h"
 #include "modKlubabschlag.h"
 
 #include <QDir>
@@ -37,8 +37,8 @@ protected:
     bool Beantwortet(bool öffnen)
     {
         const QStringList vorher = zeuge.Erledigt();
-        const QStringList erwartet =
-            vorher + QStringList{öffnen ? QStringLiteral("open.port") : QStringLiteral("close.port")};
+        const QStringList erwartet = vorher + QStringList{öffnen ? QStringLiteral("open.port")
+                                                                 : QStringLiteral("close.port")};
         bool erledigt = false;
         bool antwort = false;
         Beobachten([&] { antwort = Port_umschalten(öffnen); },
@@ -144,7 +144,8 @@ TEST_F(Klubabschlagumgebung, an_old_base_device_is_reported_by_the_programs_mark
     ASSERT_TRUE(zeuge.AufträgeErledigt());
 
     EXPECT_TRUE(AltesBG_vorhanden());
-    ASSERT_TRUE(QFile::rename(Übergabe(QStringLiteral("altes.bg")), Übergabe(QStringLiteral("ALTES.BG"))));
+    ASSERT_TRUE(
+        QFile::rename(Übergabe(QStringLiteral("altes.bg")), Übergabe(QStringLiteral("ALTES.BG"))));
     EXPECT_TRUE(AltesBG_vorhanden());
 }
 

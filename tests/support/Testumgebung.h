@@ -42,8 +42,8 @@ QByteArray BeschädigteVerbandsdatei();
 // platform's port paths and port list (Portzuordnung), no registered serial control
 // (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the program inis
 // bound to no file (ProgrammIni, VersionenIni), the desktop's opener of files that are not
-// programs (Außenprogramm), every running process in the process list (Prozesse). It does so when it is made and when it ends, so that no test leaks
-// a hook into the next one.
+// programs (Außenprogramm), every running process in the process list (Prozesse). It does so when
+// it is made and when it ends, so that no test leaks a hook into the next one.
 class Eingriffsschutz
 {
 public:

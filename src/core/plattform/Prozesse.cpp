@@ -50,8 +50,7 @@ std::optional<QList<Prozess>> Liste()
     for (quint32 id : ids) {
         const QString ordner = proc.filePath(QString::number(id));
         const QString programm = QFileInfo(ordner + QStringLiteral("/exe")).symLinkTarget();
-        if (!eingrenzung.isEmpty() &&
-            !programm.startsWith(eingrenzung + QLatin1Char('/')))
+        if (!eingrenzung.isEmpty() && !programm.startsWith(eingrenzung + QLatin1Char('/')))
             continue;
         prozesse.append({id, Dateiname(programm), Dateiname(ErstesArgument(ordner))});
     }

@@ -1,6 +1,6 @@
+#include "Prozesse.h"
 #include "Abwarten.h"
 #include "Clubabschlagzeuge.h"
-#include "Prozesse.h"
 #include "Testumgebung.h"
 
 #include <QCoreApplication>
@@ -63,8 +63,7 @@ TEST_F(Prozessliste, names_the_program_file_and_the_first_argument_of_processes_
     Prozesse::EingrenzenAuf(QString());
     const auto selbst = Eintrag(static_cast<quint32>(QCoreApplication::applicationPid()));
     ASSERT_TRUE(selbst);
-    EXPECT_EQ(selbst->programmdatei,
-              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(selbst->programmdatei, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 TEST_F(Prozessliste, an_ended_process_leaves_the_list)
