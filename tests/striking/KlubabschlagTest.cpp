@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Klubabschlagumgebung, a_program_that_does_not_run_gives_the_message_without_request_or_wait)
 {
-    Außenprogramm::ÖffnerSetzen([](const QUrl&) { return true; });
+    QList<QUrl> geöffnet;
+    Außenprogramm::ÖffnerSetzen([&geöffnet](const QUrl& datei) {
+        geöffnet.append(datei);
+        return true;
+    });
     const QString anleitung = Datei(QStringLiteral("Anleitung.txt"));
     DateiSchreiben(anleitung, "kein Programm\n");
     for (const QString& pfad : {Datei(QStringLiteral("fehlt/PLOVAClubabschlag.exe")), anleitung}) {
@@ -95,6 +99,8 @@ TEST_F(Klubabschlagumgebung, a_program_that_does_not_run_gives_the_message_witho
         EXPECT_TRUE(QDir(Übergabe()).exists());
     }
     EXPECT_FALSE(zeuge.Aufruf(0));
+    // A file that is no program goes to the desktop.
+    EXPECT_EQ(geöffnet, QList<QUrl>{QUrl::fromLocalFile(anleitung)});
 }
 
 TEST_F(Klubabschlagumgebung, a_read_out_start_needs_the_association_row_the_users_own_start_not)

@@ -67,7 +67,14 @@ void Beenden(quint32 id)
 
 void EingrenzenAuf(const QString& ordner)
 {
-    eingrenzung = ordner.isEmpty() ? QString() : QFileInfo(ordner).canonicalFilePath();
+    if (ordner.isEmpty()) {
+        eingrenzung.clear();
+        return;
+    }
+    // /proc names programs by their canonical paths; a folder that does not exist holds none.
+    const QFileInfo info(ordner);
+    const QString kanonisch = info.canonicalFilePath();
+    eingrenzung = kanonisch.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : kanonisch;
 }
 
 } // namespace Prozesse

@@ -60,6 +60,11 @@ TEST_F(Prozessliste, names_the_program_file_and_the_first_argument_of_processes_
     EXPECT_EQ(e->programmdatei, QStringLiteral("zeuge"));
     EXPECT_EQ(e->erstesArgument, QStringLiteral("PLOVAClubabschlag.exe"));
 
+    // A folder that does not exist holds no program.
+    Prozesse::EingrenzenAuf(ordner.filePath(QStringLiteral("fehlt")));
+    const auto keine = Prozesse::Liste();
+    ASSERT_TRUE(keine);
+    EXPECT_TRUE(keine->isEmpty());
     Prozesse::EingrenzenAuf(QString());
     const auto selbst = Eintrag(static_cast<quint32>(QCoreApplication::applicationPid()));
     ASSERT_TRUE(selbst);
