@@ -199,6 +199,9 @@ public:
     // "Züchterdaten + Tabelle schreiben" (Ctrl+F5, only with Kestrum): the fancier's data
     // without the owner question, then his table once all four fields went in.
     void mnuZTSchreiben_Click();
+    // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
+    // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
+    void mnuEinsatzClub_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
@@ -393,6 +396,8 @@ private:
     bool m_zeilenknöpfe = true;
     // Form_Load is running its start-up.
     bool m_startLäuft = false;
+    // The menu's start of the club-striking program is running.
+    bool m_clubprogrammStartLäuft = false;
     bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;

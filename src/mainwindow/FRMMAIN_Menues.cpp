@@ -217,7 +217,8 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     m->addSeparator();
     mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"));
     m->addSeparator();
-    mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"));
+    mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"),
+                             [this] { mnuEinsatzClub_Click(); });
 }
 
 void FRMMAIN::ExtrasmenüAnlegen()

@@ -1,5 +1,5 @@
 // The main window's device commands: what they read of the main list, handed to the device
-// library.
+// library; the start of the club-striking program.
 
 #include "Datenbank.h"
 #include "FRMMAIN.h"
@@ -16,10 +16,12 @@
 #include "Zuordnungstabelle.h"
 #include "frmLesen.h"
 #include "frmflugdetails.h"
+#include "modKlubabschlag.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
@@ -76,6 +78,15 @@ void FRMMAIN::mnuZTSchreiben_Click()
     mnuZüchterdaten_Click();
     if (ZTSchreibenMarke == QLatin1String("OK"))
         mnuSchreiben_Click();
+}
+
+void FRMMAIN::mnuEinsatzClub_Click()
+{
+    if (m_clubprogrammStartLäuft)
+        return;
+    const QScopedValueRollback läuft(m_clubprogrammStartLäuft, true);
+    modKlubabschlag::Clubabschlag_starten(OffeneDatenbank(), modKlubabschlag::Normal,
+                                          modKlubabschlag::FunkuhrEingestellt());
 }
 
 void FRMMAIN::mnuGeheimzahl_Click()
