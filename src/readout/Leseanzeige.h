@@ -19,6 +19,8 @@ public:
         TerminalLiest, // a terminal answering: link on, terminal
         NachTerminal,  // after a terminal: link off, terminal hidden
         WartenAufKlubabschlag, // waiting for the club-striking program: link off; close on
+        DumpsLesen,            // the club-striking program's dumps being imported: unit
+        DumpsGelesen,          // after the dumps: unit hidden
     };
 
     virtual ~Leseanzeige() = default;

@@ -405,6 +405,12 @@ void frmLesen::VerbindungZeigen(Verbindung verbindung)
         BG->hide();
         cmdSchließen->setEnabled(true);
         break;
+    case Verbindung::DumpsLesen:
+        BG->show();
+        break;
+    case Verbindung::DumpsGelesen:
+        BG->hide();
+        break;
     }
 }
 
