@@ -171,9 +171,11 @@ TEST_F(Plovaauslesung, a_site_code_takes_only_its_rows_and_the_empty_code_those_
               0));
     fenster.protokoll.clear();
 
-    // "alle" is a site code like any other.
+    // "alle" is a site code like any other, and so is a quote.
     uebernehmen(PlovaSammeln(), "alle");
+    uebernehmen(PlovaSammeln(), "0'01");
     EXPECT_TRUE(fenster.protokoll.isEmpty());
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 3);
 }
 
@@ -360,6 +362,9 @@ protected:
 
 TEST_F(Terminalauslesung, the_collecting_window_takes_a_read_out_over_record_by_record)
 {
+    // An empty TGesetzt counts as 0 here too.
+    verband->ZüchterImFlug(1, züchter(1));
+    Datenbank->Ausführen("UPDATE Züchterflugdaten SET TGesetzt=NULL");
     dialoge->Antworten({vbNo});
 
     uebernehmen(TaurisSammeln());

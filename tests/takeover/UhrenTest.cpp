@@ -126,6 +126,7 @@ TEST_F(Uhren, the_clock_number_of_a_clocked_row)
         {"the same in another case", "#", "t2", "123000", "2"},
         {"no set with it", "!", "T9", "123000", "1"},
         {"no transponder", "!", "", "123000", "1"},
+        {"a quote from the device", "!", "T'2", "123000", "1"},
         {"a changed PIN", "V", "T2", "123000", "0"},
         {"a faulty arrival", "!", "T2", "123060", "0"},
         {"basketed only keeps what it had", "*", "T2", "123000", "7"},
