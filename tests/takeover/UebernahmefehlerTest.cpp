@@ -222,6 +222,21 @@ TEST_P(Verschwunden, terminals_show_the_message_per_read_out_and_give_him_no_end
     EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 4);
     EXPECT_EQ(Anzahl(*Datenbank, "Uhren"), 4);
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 4);
+
+    // The collecting window: the same in message boxes (its rows are gone, so no message).
+    uebernehmen(TaurisSammeln());
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    Datenbank->Ausführen("INSERT INTO TaurisDaten (ZüchterID, UhrNr) VALUES (?, 1)",
+                         {züchter(GetParam())});
+    fenster.protokoll.clear();
+
+    uebernehmen(TaurisSammeln());
+
+    EXPECT_EQ(fenster.protokoll.count("Flugdaten des Züchters: "), 1);
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->meldungen[0].text, meldung);
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbCritical);
+    EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Uebernahme, Verschwunden, ::testing::Values(1, 2, 3),
