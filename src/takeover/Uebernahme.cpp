@@ -69,8 +69,6 @@ Variante Basisgerät()
 
 namespace {
 
-const QString Alle = QStringLiteral("Alle");
-
 // Ends the run after Abbrechen (or the OK of the OK-only question).
 struct Abbruch
 {
