@@ -69,8 +69,6 @@ Variante Basisgerät()
 
 namespace {
 
-const QString Alle = QStringLiteral("Alle");
-
 // Ends the run after Abbrechen (or the OK of the OK-only question).
 struct Abbruch
 {
@@ -170,7 +168,8 @@ void Prozent(Lauf& lauf, size_t position, size_t anzahl)
 }
 
 // The fancier change up to his rows: heading, the test, and for a missing fancier the message,
-// the line and the deletion of his staged rows. True when he exists.
+// the line and the deletion of his staged rows. True when he exists; a test passed over after
+// a failure takes none of his rows and deletes nothing.
 bool ZüchterBeginnen(Lauf& lauf, qint32 züchterID)
 {
     lauf.züchter = züchterID;
@@ -178,7 +177,8 @@ bool ZüchterBeginnen(Lauf& lauf, qint32 züchterID)
     lauf.fenster.Protokoll(QStringLiteral("Flugdaten des Züchters: ") +
                            ZuechterNummerText(lauf.db, züchterID, true));
     bool vorhanden = false;
-    Ausführen(lauf, [&] { vorhanden = ZüchterVorhanden(lauf, züchterID); });
+    if (!Ausführen(lauf, [&] { vorhanden = ZüchterVorhanden(lauf, züchterID); }))
+        return false;
     if (vorhanden)
         return true;
     lauf.fenster.Meldung(QStringLiteral("Flugdaten von nicht mehr existierenden Züchtern "

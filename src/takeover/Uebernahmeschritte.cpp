@@ -25,8 +25,6 @@ namespace Uebernahme {
 
 namespace {
 
-const QString Alle = QStringLiteral("Alle");
-
 // The release date; a race without one fails the step that needs it.
 QDate Auflassdatum(const Lauf& lauf)
 {

@@ -14,6 +14,9 @@
 // take-over library.
 namespace Uebernahme {
 
+// The argument that takes every row, compared exactly.
+inline const QString Alle = QStringLiteral("Alle");
+
 // One staged row of `PlovaDaten`.
 struct Bediengerätezeile
 {
