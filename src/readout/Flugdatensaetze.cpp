@@ -10,7 +10,9 @@ namespace {
 // Staged texts are one character per byte, as the unit sent them.
 QVariant Text(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes);
+    // Never Null: an empty value (a unit without transponder) is stored as the empty text.
+    const QString text = QString::fromLatin1(bytes);
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QByteArray Bytes(const QVariant& wert)
