@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
+#include "Rekonstruktion.h"
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
 #include "Zuordnungstabelle.h"
@@ -15,6 +16,13 @@
 #include <QAction>
 #include <QListWidget>
 #include <QScopeGuard>
+
+void FRMMAIN::mnuRekonstruieren_Click()
+{
+    if (TaurisRekonstruieren(OffeneDatenbank()) || Rekonstruieren(OffeneDatenbank(), PlovaHolen()))
+        return;
+    MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+}
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
