@@ -456,7 +456,9 @@ void EinheitSchreiben(Datenbankverbindung& db, const Einheit& einheit,
             const Koordinaten& k = einheit.koordinaten;
             id = ZüchterAnlegen(db, einheit.nummern,
                                 {{QStringLiteral("Name"),
-                                  einheit.version.erkannt ? einheit.name : Rekonstruiert},
+                                  // A name not read is the empty text, not Null.
+                                  einheit.version.erkannt ? einheit.name + QLatin1String("")
+                                                          : Rekonstruiert},
                                  {QStringLiteral("Länge"), k.länge},
                                  {QStringLiteral("Breite"), k.breite},
                                  {QStringLiteral("Seriennummer"), einheit.seriennummer}},
