@@ -74,6 +74,12 @@ void ListeZeigen(qint32 züchterID)
         fenster->Liste_laden();
 }
 
+// The text as stored: an empty one as the empty text, never as Null.
+QString Leertext(const QString& text)
+{
+    return text + QLatin1String("");
+}
+
 // The owner's four numbers as the device holds them.
 struct Züchternummern
 {
@@ -174,7 +180,7 @@ public:
                 return;
         }
         m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=?, Geschlecht=? WHERE ID=?"),
-                       {m_züchter, geschlecht, id});
+                       {m_züchter, Leertext(geschlecht), id});
         QVariant ringinfo;
         if (eRing != KeinERing && !RingÜbernehmen(eRing, id, ringinfo))
             eRing = KeinERing;
@@ -456,12 +462,10 @@ void EinheitSchreiben(Datenbankverbindung& db, const Einheit& einheit,
             const Koordinaten& k = einheit.koordinaten;
             id = ZüchterAnlegen(db, einheit.nummern,
                                 {{QStringLiteral("Name"),
-                                  // A name not read is the empty text, not Null.
-                                  einheit.version.erkannt ? einheit.name + QLatin1String("")
-                                                          : Rekonstruiert},
+                                  einheit.version.erkannt ? Leertext(einheit.name) : Rekonstruiert},
                                  {QStringLiteral("Länge"), k.länge},
                                  {QStringLiteral("Breite"), k.breite},
-                                 {QStringLiteral("Seriennummer"), einheit.seriennummer}},
+                                 {QStringLiteral("Seriennummer"), Leertext(einheit.seriennummer)}},
                                 QStringLiteral("Daten sind"));
         }
         AktZüchterID = id;
