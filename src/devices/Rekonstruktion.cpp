@@ -477,19 +477,8 @@ void EinheitSchreiben(Datenbankverbindung& db, const Einheit& einheit,
         transaktion.Bestätigen();
         return;
     }
-    {
-        Fortschritt lauf(Tabellenstatus);
-        Taubenabgleich abgleich(db, id, true);
-        const QList<QByteArray>& einträge = *einheit.tabelle;
-        const double n = double(einträge.size());
-        for (qsizetype i = 1; i <= einträge.size(); ++i) {
-            lauf.Zeigen(static_cast<int>(RundenGerade(double(i) / (n / 99))));
-            const Zuordnungseintrag e = ZuordnungseintragLesen(einträge[i - 1]);
-            abgleich.Übernehmen({e.land, e.jahrgang, e.verband, e.lfdNr}, e.geschlecht, e.eRing,
-                                e.ringtext);
-        }
-        transaktion.Bestätigen();
-    }
+    ZuordnungenÜbernehmen(db, id, *einheit.tabelle);
+    transaktion.Bestätigen();
     MsgBox(QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert."),
            vbInformation);
 }
@@ -577,6 +566,20 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
 }
 
 } // namespace
+
+void ZuordnungenÜbernehmen(Datenbankverbindung& db, qint32 züchterID,
+                           const QList<QByteArray>& einträge)
+{
+    Fortschritt lauf(Tabellenstatus);
+    Taubenabgleich abgleich(db, züchterID, true);
+    const double n = double(einträge.size());
+    for (qsizetype i = 1; i <= einträge.size(); ++i) {
+        lauf.Zeigen(static_cast<int>(RundenGerade(double(i) / (n / 99))));
+        const Zuordnungseintrag e = ZuordnungseintragLesen(einträge[i - 1]);
+        abgleich.Übernehmen({e.land, e.jahrgang, e.verband, e.lfdNr}, e.geschlecht, e.eRing,
+                            e.ringtext);
+    }
+}
 
 bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung)
 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
+
 class Datenbankverbindung;
 class Plovaverbindung;
 
@@ -20,6 +24,14 @@ class Plovaverbindung;
 // coordinates, then the assignment table (0xF3) with Abort, Retry and Ignore for a table not
 // properly read. True once a unit answered, whatever happened afterwards; false when none did.
 bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung);
+
+// The entries of a control unit's assignment table (Plovaantworten::Zuordnungsantwort::
+// Einträge) into the database for the fancier `züchterID`, with progress: each pigeon found by
+// its ring key or added, its sex and electronic ring set, after the owner question for another
+// fancier's pigeon and the ring question for a ring that other pigeons hold (each switched off
+// for the rest of the call by Cancel). Runs inside the caller's transaction.
+void ZuordnungenÜbernehmen(Datenbankverbindung& db, qint32 züchterID,
+                           const QList<QByteArray>& einträge);
 
 // From a TauRIS terminal: its answer to ">3" (owner, count and 15-byte pigeon codes). False
 // when no terminal is configured ("na"), the port did not open or fewer than 9 bytes came;
