@@ -13,9 +13,7 @@
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Globale.h"
-#include "Mindestversion.h"
 #include "Plovaverbindung.h"
-#include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
 #include "Rekonstruktion.h"
 #include "SerielleSchnittstelle.h"
@@ -63,14 +61,6 @@ struct Umgebung
 {
     Umgebung()
     {
-        ProgrammIni.File(ordner.filePath(QStringLiteral("Brevolux.ini")));
-        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
-                                QStringLiteral("1"));
-        VersionenIni.File(ordner.filePath(QStringLiteral("Versionen.ini")));
-        VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Steuergerät,
-                                 Mindestversion::SteuergerätMinimum);
-        DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
-        CommSetzen(&comm);
         Datenbank->Ausführen(
             QStringLiteral("INSERT INTO RV (KVNr, RVNr, Name) VALUES (123, 45, 'RV')"));
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (6, 'V')"));
@@ -101,8 +91,6 @@ struct Umgebung
     {
         gerät.reset();
         terminal.reset();
-        CommSetzen(nullptr);
-        DialogdienstSetzen(nullptr);
     }
 
     // The fancier and his pigeons gone again, so that every run creates them.
@@ -129,6 +117,7 @@ struct Umgebung
     QTemporaryDir ordner;
     PseudoComPorts ports;
     SerielleSchnittstelle comm;
+    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
     Plovaverbindung verbindung;
     std::unique_ptr<Bediengerätsimulator> gerät;
     std::unique_ptr<Terminalsimulator> terminal;
@@ -145,8 +134,8 @@ void BM_RekonstruierenEinheit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Umgebung::Vergessen(790);
-        const qsizetype vorher = umgebung->gerät->Empfangen().size() +
-                                 umgebung->gerät->Gesendet().size();
+        const qsizetype vorher =
+            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size();
         state.ResumeTiming();
 
         Rekonstruieren(OffeneDatenbank(), umgebung->verbindung);
@@ -172,8 +161,8 @@ void BM_RekonstruierenTerminal(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Umgebung::Vergessen(91);
-        const qsizetype vorher = umgebung->terminal->Empfangen().size() +
-                                 umgebung->terminal->Gesendet().size();
+        const qsizetype vorher =
+            umgebung->terminal->Empfangen().size() + umgebung->terminal->Gesendet().size();
         state.ResumeTiming();
 
         TaurisRekonstruieren(OffeneDatenbank());
@@ -183,8 +172,8 @@ void BM_RekonstruierenTerminal(benchmark::State& state)
             state.SkipWithError("not rebuilt");
             return;
         }
-        const qsizetype bytes = umgebung->terminal->Empfangen().size() +
-                                umgebung->terminal->Gesendet().size() - vorher;
+        const qsizetype bytes =
+            umgebung->terminal->Empfangen().size() + umgebung->terminal->Gesendet().size() - vorher;
         terminalSoll = double(bytes) * 10 / Baud + TaurisRuhezeit / 1000.0;
         state.counters["Leitungsbytes"] = double(bytes);
         state.ResumeTiming();
@@ -232,8 +221,7 @@ int main(int argc, char** argv)
                     Terminaltauben, Baud, *zeit / 1000.0, *zeit / 1000.0 / terminalSoll,
                     terminalSoll);
     if (const auto zeit = bericht.Zeit("BM_ZuordnungenÜbernehmen"))
-        std::printf("The database part of %d pigeons (median): %.1f ms\n", Einheitstauben,
-                    *zeit);
+        std::printf("The database part of %d pigeons (median): %.1f ms\n", Einheitstauben, *zeit);
     umgebung = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -117,8 +117,8 @@ qint32 ZüchterAnlegen(Datenbankverbindung& db, const Züchternummern& n,
                       const QList<std::pair<QString, QVariant>>& felder, const QString& stopp)
 {
     const Datensatzgruppe verband = db.Abfrage(QStringLiteral("SELECT * FROM RV"));
-    const bool fremd = verband.Wert("KVNr").toLongLong() != n.kv ||
-                       verband.Wert("RVNr").toLongLong() != n.rv;
+    const bool fremd =
+        verband.Wert("KVNr").toLongLong() != n.kv || verband.Wert("RVNr").toLongLong() != n.rv;
     if (!fremd &&
         db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {n.verein}).isNull())
         db.Ausführen(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (?,?)"),
@@ -214,8 +214,9 @@ private:
     // the others give it up, and `ringinfo` takes the first one's ring information.
     bool RingÜbernehmen(const QString& eRing, qint64 id, QVariant& ringinfo)
     {
-        const Datensatzgruppe andere = m_db.Abfrage(
-            QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"), {eRing, id});
+        const Datensatzgruppe andere =
+            m_db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"),
+                         {eRing, id});
         if (andere.Ende())
             return true;
         if (!m_ringfrageAus) {
@@ -508,9 +509,9 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
                               "Terminaldaten kann nicht rekonstruiert werden."));
         return;
     } else {
-        id = ZüchterAnlegen(db, n, {{QStringLiteral("Name"), Rekonstruiert},
-                                    {QStringLiteral("Aktiv"), false}},
-                            QStringLiteral("Züchterdaten sind"));
+        id = ZüchterAnlegen(
+            db, n, {{QStringLiteral("Name"), Rekonstruiert}, {QStringLiteral("Aktiv"), false}},
+            QStringLiteral("Züchterdaten sind"));
     }
     AktZüchterID = *id;
     ListeZeigen(*id);
@@ -543,9 +544,9 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
             }
             const QString jahr = QStringLiteral(" %1 ").arg(ring.jahrgang, 2, 10, QLatin1Char('0'));
             const QString ringtext =
-                (ring.verband == 0
-                     ? ring.land.left(3).leftJustified(3, QLatin1Char(' '))
-                     : QStringLiteral("0") + QString::number(ring.verband).rightJustified(4, u'0')) +
+                (ring.verband == 0 ? ring.land.left(3).leftJustified(3, QLatin1Char(' '))
+                                   : QStringLiteral("0") +
+                                         QString::number(ring.verband).rightJustified(4, u'0')) +
                 jahr + QString::number(ring.lfdNr) + ring.geschlecht;
             // The country code whole and trimmed, as it is sought the next time.
             abgleich.Übernehmen({ring.land.trimmed(), ring.jahrgang, ring.verband, ring.lfdNr},
@@ -553,8 +554,8 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
         }
         transaktion.Bestätigen();
     }
-    const QString zahl = QStringLiteral("%1 Taubenzuordnungen konnten nicht rekonstruiert werden!")
-                             .arg(fehler);
+    const QString zahl =
+        QStringLiteral("%1 Taubenzuordnungen konnten nicht rekonstruiert werden!").arg(fehler);
     if (abgebrochen)
         Melden(QStringLiteral("Vorgang wurde abgebrochen.\n") + zahl);
     else if (fehler > 0)

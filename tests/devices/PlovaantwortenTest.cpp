@@ -373,7 +373,9 @@ TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_
         {"30 characters: one entry", Antwort(a + TAB + "123456789"), Befund::NichtOrdentlich, {a}},
         {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}},
         // 41 characters round to two entries; the second ends in the closing TAB.
-        {"an entry cut short", Antwort(a + TAB + b.left(19)), Befund::NichtOrdentlich,
+        {"an entry cut short",
+         Antwort(a + TAB + b.left(19)),
+         Befund::NichtOrdentlich,
          {a, b.left(19) + TAB}},
         // Without a TAB after the first entry the rest of the text is gone.
         {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}},

@@ -3,8 +3,8 @@
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Datenbankumbau.h"
-#include "Installation.h"
 #include "Globale.h"
+#include "Installation.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Testverband.h"
@@ -27,10 +27,11 @@ QByteArray B(const char* text)
     return QByteArray(text);
 }
 
-// The association 123 45 with club 6 and the pseudo club 100 of foreign fanciers: Krause (789) with his data, Weber (5) with two pigeons
-// (the D ring 0123 98 1234 and a Dutch hen holding the electronic ring 1A2B3C4DFF with its ring
-// information), and Leer (791) whose name, serial number and coordinates hold no value. The
-// unit belongs to a fancier 790 of club 6 who is not in the database yet.
+// The association 123 45 with club 6 and the pseudo club 100 of foreign fanciers: Krause (789) with
+// his data, Weber (5) with two pigeons (the D ring 0123 98 1234 and a Dutch hen holding the
+// electronic ring 1A2B3C4DFF with its ring information), and Leer (791) whose name, serial number
+// and coordinates hold no value. The unit belongs to a fancier 790 of club 6 who is not in the
+// database yet.
 class Rekonstruktionstest : public Befehlstestumgebung
 {
 protected:
@@ -74,10 +75,9 @@ protected:
                           {"Seriennummer", QVariant()}});
         taubeWeber = v.Taube(weber, QStringLiteral("D"), 98, 123, 1234,
                              {{"Geschlecht", ""}, {"ERing", "FFFFFFFFFF"}});
-        ringtaube = v.Taube(weber, QStringLiteral("NL"), 20, 0, 7654321,
-                            {{"Geschlecht", "w"},
-                             {"ERing", "1A2B3C4DFF"},
-                             {"RingInfo", "0491234567890"}});
+        ringtaube =
+            v.Taube(weber, QStringLiteral("NL"), 20, 0, 7654321,
+                    {{"Geschlecht", "w"}, {"ERing", "1A2B3C4DFF"}, {"RingInfo", "0491234567890"}});
         AktZüchterID = 0;
     }
 
@@ -193,28 +193,79 @@ TEST_P(Einheitsrekonstruktion, the_owner_and_the_version_decide_what_is_written)
         int transponder; // rows afterwards
         int tauben;      // rows afterwards
     } fälle[] = {
-        {"an empty unit", QByteArray(11, '\0'), {}, {}, true,
-         {"Das angeschlossene Bediengerät enthält keine Züchterdaten!"}, "1=1",
+        {"an empty unit",
+         QByteArray(11, '\0'),
+         {},
+         {},
+         true,
+         {"Das angeschlossene Bediengerät enthält keine Züchterdaten!"},
+         "1=1",
          {"123|45|6|0|789|Krause, Jan|7000000|50000000|4711", "123|45|6|0|5|Weber|0|0|",
           "123|45|6|0|791|Null|Null|Null|Null"},
-         0, 2},
+         0,
+         2},
         {"club 0", "01234500790", {}, {}, true, {null}, "ZNr=790", {}, 0, 2},
         {"fancier 0", "01234506000", {}, {}, true, {null}, "ZNr=0", {}, 0, 2},
-        {"a known fancier, No", "01234506789", {}, {vbNo}, true, {vorhanden}, "ZNr=789",
-         {"123|45|6|0|789|Krause, Jan|7000000|50000000|4711"}, 0, 2},
-        {"a known fancier, Yes, version 4", "01234506789", Modell::Version4, {vbYes}, true,
-         {vorhanden, Rekonstruiert}, "ZNr=789",
-         {"123|45|6|0|789|Neu, Otto|8123450|51234560|0000012345"}, 0, 4},
-        {"an unknown version: a new fancier", "01234506790", Modell::Unbekannt, {}, true,
-         {Rekonstruiert}, "ZNr=790", {"123|45|6|0|790|Rekonstruiert|0|0|0000012345"}, 0, 4},
-        {"an unknown version: a known fancier unchanged", "01234506789", Modell::Unbekannt,
-         {vbYes}, true, {vorhanden, Rekonstruiert}, "ZNr=789",
-         {"123|45|6|0|789|Krause, Jan|7000000|50000000|4711"}, 0, 4},
-        {"a fancier of another association", "09990107001", {}, {}, true, {Rekonstruiert},
-         "KV=999", {"999|1|100|7|1|Neu, Otto|8123450|51234560|0000012345"}, 1, 4},
-        {"empty fields of a known fancier filled", "01234506791", {}, {vbYes}, true,
-         {vorhanden, Rekonstruiert}, "ZNr=791",
-         {"123|45|6|0|791|Neu, Otto|8123450|51234560|0000012345"}, 1, 4},
+        {"a known fancier, No",
+         "01234506789",
+         {},
+         {vbNo},
+         true,
+         {vorhanden},
+         "ZNr=789",
+         {"123|45|6|0|789|Krause, Jan|7000000|50000000|4711"},
+         0,
+         2},
+        {"a known fancier, Yes, version 4",
+         "01234506789",
+         Modell::Version4,
+         {vbYes},
+         true,
+         {vorhanden, Rekonstruiert},
+         "ZNr=789",
+         {"123|45|6|0|789|Neu, Otto|8123450|51234560|0000012345"},
+         0,
+         4},
+        {"an unknown version: a new fancier",
+         "01234506790",
+         Modell::Unbekannt,
+         {},
+         true,
+         {Rekonstruiert},
+         "ZNr=790",
+         {"123|45|6|0|790|Rekonstruiert|0|0|0000012345"},
+         0,
+         4},
+        {"an unknown version: a known fancier unchanged",
+         "01234506789",
+         Modell::Unbekannt,
+         {vbYes},
+         true,
+         {vorhanden, Rekonstruiert},
+         "ZNr=789",
+         {"123|45|6|0|789|Krause, Jan|7000000|50000000|4711"},
+         0,
+         4},
+        {"a fancier of another association",
+         "09990107001",
+         {},
+         {},
+         true,
+         {Rekonstruiert},
+         "KV=999",
+         {"999|1|100|7|1|Neu, Otto|8123450|51234560|0000012345"},
+         1,
+         4},
+        {"empty fields of a known fancier filled",
+         "01234506791",
+         {},
+         {vbYes},
+         true,
+         {vorhanden, Rekonstruiert},
+         "ZNr=791",
+         {"123|45|6|0|791|Neu, Otto|8123450|51234560|0000012345"},
+         1,
+         4},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -229,7 +280,8 @@ TEST_P(Einheitsrekonstruktion, the_owner_and_the_version_decide_what_is_written)
 
         EXPECT_EQ(Rebuild(), fall.erkannt);
 
-        ASSERT_EQ(dialoge->meldungen.size(), fall.texte.size()) << dialoge->texte().join('|').toStdString();
+        ASSERT_EQ(dialoge->meldungen.size(), fall.texte.size())
+            << dialoge->texte().join('|').toStdString();
         for (int i = 0; i < fall.texte.size(); ++i)
             EXPECT_TRUE(dialoge->meldungen[i].text.contains(fall.texte[i]))
                 << dialoge->meldungen[i].text.toStdString();
@@ -246,6 +298,15 @@ TEST_P(Einheitsrekonstruktion, the_owner_and_the_version_decide_what_is_written)
     EXPECT_TRUE(Rebuild());
     EXPECT_EQ(Zeilen(*db, QStringLiteral("SELECT VNr,Name FROM Vereine WHERE VNr=8")),
               QStringList({"8|Rekonstruiert"}));
+    // A quote in the unit's name and serial number is stored as read.
+    NeueDatenbank();
+    Einheit({}, [](Daten& d) {
+        d.name = "O'Neil', Jan') --   ";
+        d.seriennummer = "12'45";
+    });
+    EXPECT_TRUE(Rebuild());
+    EXPECT_EQ(Züchter(QStringLiteral("ZNr=790")),
+              QStringList({"123|45|6|0|790|O'Neil', Jan') --|8123450|51234560|12'45"}));
     // Coordinates 0 from the unit keep the stored ones.
     NeueDatenbank();
     Einheit({}, [](Daten& d) {
@@ -291,16 +352,29 @@ TEST_P(Einheitsrekonstruktion, the_table_read_badly_is_retried_aborted_or_ignore
         int abfragen; // of the table
     } fälle[] = {
         {"empty", {}, {}, {}, {leer}, 0, 1},
-        {"of 30 characters, Abort", {"ABCD0001D0123251001w", "NL25123"}, {}, {vbAbort},
-         {schlecht}, 0, 1},
-        {"of 30 characters, Ignore: the one entry", {"ABCD0001D0123251001w", "NL25123"}, {},
-         {vbIgnore}, {schlecht, manuell, Rekonstruiert}, 1, 1},
+        {"of 30 characters, Abort",
+         {"ABCD0001D0123251001w", "NL25123"},
+         {},
+         {vbAbort},
+         {schlecht},
+         0,
+         1},
+        {"of 30 characters, Ignore: the one entry",
+         {"ABCD0001D0123251001w", "NL25123"},
+         {},
+         {vbIgnore},
+         {schlecht, manuell, Rekonstruiert},
+         1,
+         1},
         // A refusal first, then the whole table.
-        {"refused, Retry", {"ABCD0001D0123251001w"},
-         {{Art::NAK, Schritt::Befehl, 3, 0, BefehlZuordnungstabelle, 1}}, {vbRetry},
+        {"refused, Retry",
+         {"ABCD0001D0123251001w"},
+         {{Art::NAK, Schritt::Befehl, 3, 0, BefehlZuordnungstabelle, 1}},
+         {vbRetry},
          {QStringLiteral("Beim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!"), schlecht,
           Rekonstruiert},
-         1, 2},
+         1,
+         2},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -334,8 +408,8 @@ TEST_P(Einheitsrekonstruktion, pigeons_of_other_fanciers_and_rings_held_elsewher
         "Otto zugeordnet werden?\n\nDrücken Sie auf <Nein> , um die Taube mit Ring FFFFFFFFFF "
         "zu übernehmen.\nDrücken Sie auf <Abbrechen> um diese Kontrolle auszuschalten,\nund "
         "somit alle Ringzuordnungen aus dem Gerät zu übernehmen.");
-    const QString besitzHenne = QString(besitz).replace(
-        QStringLiteral(" D0123981234w"), QStringLiteral("NL2007654321w"));
+    const QString besitzHenne =
+        QString(besitz).replace(QStringLiteral(" D0123981234w"), QStringLiteral("NL2007654321w"));
     // Weber's D pigeon with the ring of his Dutch hen, then the hen herself without a ring in
     // the table, then a new pigeon that takes nothing over.
     const QList<QByteArray> tabelle = {"1A2B3C4DD0123981234w", "        NL207654321w",
@@ -407,9 +481,10 @@ TEST_P(Einheitsrekonstruktion, a_silent_slow_or_cut_off_query_ends_in_its_messag
         const int b = abfrage.befehl;
         // Silent from the query on, a gap of more than a second inside its reply, cut off in
         // the middle of it.
-        const Störung störungen[] = {{Art::Schweigen, Schritt::Befehl, -1, 0, b, abfrage.mal},
-                                     {Art::Verzögerung, Schritt::Befehl, 3, Langsam, b, abfrage.mal},
-                                     {Art::Abschneiden, Schritt::Befehl, -1, 5, b, abfrage.mal}};
+        const Störung störungen[] = {
+            {Art::Schweigen, Schritt::Befehl, -1, 0, b, abfrage.mal},
+            {Art::Verzögerung, Schritt::Befehl, 3, Langsam, b, abfrage.mal},
+            {Art::Abschneiden, Schritt::Befehl, -1, 5, b, abfrage.mal}};
         for (const Störung& störung : störungen) {
             SCOPED_TRACE(std::string(abfrage.name) + " " + std::to_string(int(störung.art)));
             NeueDatenbank();
@@ -500,7 +575,8 @@ TEST_P(Einheitsrekonstruktion, a_database_failure_among_the_pigeons_leaves_the_d
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler 3000 ist aufgetreten!")))
         << dialoge->letzterText().toStdString();
-    EXPECT_TRUE(dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
+    EXPECT_TRUE(
+        dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
     EXPECT_EQ(ZeilenAbbild(*db), vorher);
     // The list reloaded after the rollback.
     EXPECT_GE(hauptfenster.listenLadungen, 2);

@@ -1,9 +1,9 @@
-#include "Rekonstruktion.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
 #include "MsgBox.h"
+#include "Rekonstruktion.h"
 #include "TaurisRingcode.h"
 #include "Taurisumgebung.h"
 #include "Testumgebung.h"
@@ -60,7 +60,8 @@ protected:
         Datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
         Datenbank->Ausführen(QStringLiteral("DELETE FROM Züchter WHERE ZNr=23"));
         Testverband v(*Datenbank);
-        v.Taube(otto, QStringLiteral("D"), 24, 123, 12, {{"Geschlecht", ""}, {"ERing", "FFFFFFFFFF"}});
+        v.Taube(otto, QStringLiteral("D"), 24, 123, 12,
+                {{"Geschlecht", ""}, {"ERing", "FFFFFFFFFF"}});
         v.Taube(otto, QStringLiteral("NL"), 20, 0, 7654321,
                 {{"Geschlecht", "w"}, {"ERing", "0102030405"}, {"RingInfo", "INFO-1"}});
         v.Taube(otto, QStringLiteral("B"), 21, 0, 5,
@@ -121,10 +122,10 @@ TEST_F(TaurisRekonstruktionstest, the_owner_and_his_pigeons_come_from_the_termin
     const QString neu = QString::number(Neuer());
     EXPECT_EQ(Züchter(QStringLiteral("ZNr=23")), QStringList({"12|5|7|0|23|Rekonstruiert|0"}));
     const QString o = QString::number(otto);
-    EXPECT_EQ(Tauben(), QStringList({neu + "|D|24|123|12||0102030405|INFO-1",
-                                     o + "|NL|20|0|7654321|w|FFFFFFFFFF|",
-                                     o + "|B|21|0|5|w|FFFFFFFFFF|",
-                                     neu + "|D|24|123|4567|w|FFFFFFFFFF|Null"}));
+    EXPECT_EQ(
+        Tauben(),
+        QStringList({neu + "|D|24|123|12||0102030405|INFO-1", o + "|NL|20|0|7654321|w|FFFFFFFFFF|",
+                     o + "|B|21|0|5|w|FFFFFFFFFF|", neu + "|D|24|123|4567|w|FFFFFFFFFF|Null"}));
     ASSERT_EQ(dialoge->meldungen.size(), 3) << dialoge->texte().join('|').toStdString();
     EXPECT_EQ(dialoge->meldungen[0].text,
               QStringLiteral("Taube 00123 24 12 gehört bereits dem Züchter 07 024 Otto\nSoll "
@@ -161,30 +162,74 @@ TEST_F(TaurisRekonstruktionstest, what_the_terminal_answers_decides_whether_anyt
         const char* bedingung; // the fancier rows compared
         QStringList züchter;
     } fälle[] = {
-        {"no terminal configured", [this](Terminalsimulator&, Daten&) { TaurisCOM("na"); }, {},
-         false, {}, "ZNr=23", {}},
+        {"no terminal configured",
+         [this](Terminalsimulator&, Daten&) { TaurisCOM("na"); },
+         {},
+         false,
+         {},
+         "ZNr=23",
+         {}},
         {"a silent terminal",
-         [](Terminalsimulator& t, Daten&) { t.VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen); },
-         {}, false, {}, "ZNr=23", {}},
-        {"8 bytes", [](Terminalsimulator& t, Daten&) { t.AbschneidenNach(8); }, {}, false, {},
-         "ZNr=23", {}},
-        {"9 bytes, no pigeons", [](Terminalsimulator&, Daten&) {}, {}, true, {Erfolg}, "ZNr=23",
+         [](Terminalsimulator& t, Daten&) {
+             t.VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen);
+         },
+         {},
+         false,
+         {},
+         "ZNr=23",
+         {}},
+        {"8 bytes",
+         [](Terminalsimulator& t, Daten&) { t.AbschneidenNach(8); },
+         {},
+         false,
+         {},
+         "ZNr=23",
+         {}},
+        {"9 bytes, no pigeons",
+         [](Terminalsimulator&, Daten&) {},
+         {},
+         true,
+         {Erfolg},
+         "ZNr=23",
          {"12|5|7|0|23|Rekonstruiert|0"}},
         {"a count that does not fit",
-         [](Terminalsimulator& t, Daten&) { t.AnzahlAbweichungSetzen(1); }, {}, true, {ungültig},
-         "ZNr=23", {}},
-        {"fancier number 0", [](Terminalsimulator&, Daten& d) { d.zNr = 0; }, {}, true, {null},
-         "ZNr=0", {}},
-        {"the owner known, No", [](Terminalsimulator&, Daten& d) { d.zNr = 24; }, {vbNo}, true,
-         {Vorhanden}, "ZNr=24", {"12|5|7|0|24|Otto|0"}},
+         [](Terminalsimulator& t, Daten&) { t.AnzahlAbweichungSetzen(1); },
+         {},
+         true,
+         {ungültig},
+         "ZNr=23",
+         {}},
+        {"fancier number 0",
+         [](Terminalsimulator&, Daten& d) { d.zNr = 0; },
+         {},
+         true,
+         {null},
+         "ZNr=0",
+         {}},
+        {"the owner known, No",
+         [](Terminalsimulator&, Daten& d) { d.zNr = 24; },
+         {vbNo},
+         true,
+         {Vorhanden},
+         "ZNr=24",
+         {"12|5|7|0|24|Otto|0"}},
         {"another association: the pseudo club, no club row",
          [](Terminalsimulator&, Daten& d) {
              d.kv = 99;
              d.verein = 9;
          },
-         {}, true, {Erfolg}, "KV=99", {"99|5|100|9|23|Rekonstruiert|0"}},
-        {"a missing club of the own association", [](Terminalsimulator&, Daten& d) { d.verein = 8; },
-         {}, true, {Erfolg}, "VNr=8", {"12|5|8|0|23|Rekonstruiert|0"}},
+         {},
+         true,
+         {Erfolg},
+         "KV=99",
+         {"99|5|100|9|23|Rekonstruiert|0"}},
+        {"a missing club of the own association",
+         [](Terminalsimulator&, Daten& d) { d.verein = 8; },
+         {},
+         true,
+         {Erfolg},
+         "VNr=8",
+         {"12|5|8|0|23|Rekonstruiert|0"}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -219,7 +264,8 @@ TEST_F(TaurisRekonstruktionstest, what_the_terminal_answers_decides_whether_anyt
     EXPECT_TRUE(Rebuild());
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler 6 ist aufgetreten!")));
-    EXPECT_TRUE(dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
+    EXPECT_TRUE(
+        dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
 
@@ -232,25 +278,30 @@ TEST_F(TaurisRekonstruktionstest, another_fanciers_pigeon_and_a_record_without_r
         int fragen;
         QStringList otto; // Otto's three pigeons afterwards: owner, ERing, RingInfo
     } fälle[] = {
-        {"No: his pigeons stay", {vbNo, vbNo}, 2,
+        {"No: his pigeons stay",
+         {vbNo, vbNo},
+         2,
          {"OTTO|FFFFFFFFFF|Null", "OTTO|0102030405|INFO-1", "OTTO|0102030405|INFO-2"}},
         // Cancel moves the first and every later one without a question; without a ring in the
         // terminal a hen loses hers and keeps her ring information.
-        {"Cancel", {vbCancel}, 1,
+        {"Cancel",
+         {vbCancel},
+         1,
          {"NEU|FFFFFFFFFF|Null", "NEU|FFFFFFFFFF|INFO-1", "OTTO|0102030405|INFO-2"}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Anfangsstand();
-        Mit({Code("D", 24, 123, 12, "", "FFFFFFFFFF"), Code("NL", 20, 0, 7654321, "w", "FFFFFFFFFF")});
+        Mit({Code("D", 24, 123, 12, "", "FFFFFFFFFF"),
+             Code("NL", 20, 0, 7654321, "w", "FFFFFFFFFF")});
         dialoge->antworten.append(fall.antworten);
 
         EXPECT_TRUE(Rebuild());
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen + 1);
         EXPECT_EQ(dialoge->letzterText(), Erfolg);
-        QStringList tauben =
-            Zeilen(*Datenbank, QStringLiteral("SELECT ZüchterID,ERing,RingInfo FROM Tauben ORDER BY ID"));
+        QStringList tauben = Zeilen(
+            *Datenbank, QStringLiteral("SELECT ZüchterID,ERing,RingInfo FROM Tauben ORDER BY ID"));
         tauben.replaceInStrings(QRegularExpression(QStringLiteral("^%1\\|").arg(otto)),
                                 QStringLiteral("OTTO|"));
         tauben.replaceInStrings(QRegularExpression(QStringLiteral("^%1\\|").arg(Neuer())),
@@ -274,12 +325,16 @@ TEST_F(TaurisRekonstruktionstest, records_that_cannot_be_decoded_are_skipped_or_
         QString schluss;
         QStringList neu; // the new fancier's pigeons: Jahrgang and LfdNr
     } fälle[] = {
-        {"two skipped", {kaputt, gut, kaputt}, {vbYes, vbYes},
+        {"two skipped",
+         {kaputt, gut, kaputt},
+         {vbYes, vbYes},
          QStringLiteral("Vorgang ist abgeschlossen.\n2 Taubenzuordnungen konnten nicht "
                         "rekonstruiert werden!"),
          {"24|4567"}},
         // Stopped at the second record: it and the two after it are not rebuilt.
-        {"stopped", {gut, kaputt, auchGut, kaputt}, {vbNo},
+        {"stopped",
+         {gut, kaputt, auchGut, kaputt},
+         {vbNo},
          QStringLiteral("Vorgang wurde abgebrochen.\n3 Taubenzuordnungen konnten nicht "
                         "rekonstruiert werden!"),
          {"24|4567"}},
@@ -296,8 +351,9 @@ TEST_F(TaurisRekonstruktionstest, records_that_cannot_be_decoded_are_skipped_or_
         EXPECT_EQ(texte.takeLast(), fall.schluss);
         EXPECT_EQ(dialoge->meldungen.last().symbol(), vbExclamation);
         EXPECT_EQ(texte, QStringList(fall.antworten.size(), Nichtdekodierbar));
-        EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Jahrgang,LfdNr FROM Tauben WHERE "
-                                                     "ZüchterID=?"),
+        EXPECT_EQ(Zeilen(*Datenbank,
+                         QStringLiteral("SELECT Jahrgang,LfdNr FROM Tauben WHERE "
+                                        "ZüchterID=?"),
                          {Neuer()}),
                   fall.neu);
     }
@@ -315,8 +371,9 @@ TEST_F(TaurisRekonstruktionstest, a_three_letter_country_is_found_again_by_the_n
     EXPECT_TRUE(Rebuild());
 
     EXPECT_EQ(dialoge->letzterText(), Erfolg);
-    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Land,Jahrgang,LfdNr,Geschlecht FROM Tauben "
-                                                "WHERE ZüchterID=?"),
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT Land,Jahrgang,LfdNr,Geschlecht FROM Tauben "
+                                    "WHERE ZüchterID=?"),
                      {Neuer()}),
               QStringList({"SLO|23|4711|"}));
 }

@@ -497,13 +497,20 @@ TEST_F(Tabellenbefehle, f3_rebuilds_from_the_terminal_or_else_the_unit_and_selec
         bool einheitAntwortet;
         QStringList texte;
     } fälle[] = {
-        {"the terminal", true, true,
+        {"the terminal",
+         true,
+         true,
          {vorhanden.arg("Terminal"),
           QStringLiteral("Züchterdaten und Taubenzuordnungen wurden erfolgreich rekonstruiert.")}},
-        {"a silent terminal: the unit", false, true,
+        {"a silent terminal: the unit",
+         false,
+         true,
          {vorhanden.arg("Bediengerät"),
           QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert.")}},
-        {"neither", false, false, {QStringLiteral("Es wurde kein angeschlossenes System erkannt!")}},
+        {"neither",
+         false,
+         false,
+         {QStringLiteral("Es wurde kein angeschlossenes System erkannt!")}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -525,8 +532,8 @@ TEST_F(Tabellenbefehle, f3_rebuilds_from_the_terminal_or_else_the_unit_and_selec
             EXPECT_EQ(gerät->Empfangen(), QByteArray());
         }
         // The rebuilt fancier's line is the current one.
-        EXPECT_EQ(AktuelleZeile().left(6), fall.texte.size() > 1 ? QStringLiteral("07 001")
-                                                                 : QStringLiteral("03 012"));
+        EXPECT_EQ(AktuelleZeile().left(6),
+                  fall.texte.size() > 1 ? QStringLiteral("07 001") : QStringLiteral("03 012"));
         Aufgeräumt();
     }
 }

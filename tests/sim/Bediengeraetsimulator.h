@@ -20,12 +20,12 @@
 // acknowledged by one TAB written alone, the last one by NAK when the answer is wrong);
 // command (a one-byte command answered from its data, a data frame acknowledged byte by byte);
 // back to idle after every command. The name (0xFA), serial number (0xFF), coordinates (0xC2)
-// and assignment table (0xF3) are answered from what it holds. 0xF7 restarts from any state but the middle of a data
-// frame. Release sites: 0xC3 deletes the sites it holds unless it holds flight data, 0xA0
-// replaces them with a block that came in whole; a clock refuses the TAB that would begin one
-// site more than its edition takes. An unknown command gets NAK; foreign bytes in idle are ignored.
-// Raw 0xFE in idle asks for the electronic ring of its assignment mode. What it receives is
-// unscrambled with its link byte; the base class logs every byte as received.
+// and assignment table (0xF3) are answered from what it holds. 0xF7 restarts from any state but the
+// middle of a data frame. Release sites: 0xC3 deletes the sites it holds unless it holds flight
+// data, 0xA0 replaces them with a block that came in whole; a clock refuses the TAB that would
+// begin one site more than its edition takes. An unknown command gets NAK; foreign bytes in idle
+// are ignored. Raw 0xFE in idle asks for the electronic ring of its assignment mode. What it
+// receives is unscrambled with its link byte; the base class logs every byte as received.
 //
 // Plugged in (direct mode): it calls with 0x8D now and every quarter second until it has
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
