@@ -7,7 +7,6 @@
 #include "Fehler.h"
 #include "Fehlernummern.h"
 #include "Flugdatensaetze.h"
-#include "FuehrendeZahl.h"
 #include "Geraetebefehl.h"
 #include "Globale.h"
 #include "Leseanzeige.h"
@@ -188,11 +187,10 @@ private:
             return false;
         const QByteArray daten = antwort.mid(1, antwort.size() - 2);
         const auto zahl = [&](qsizetype von, qsizetype länge) {
-            return static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.mid(von, länge))));
+            return Plovaantworten::ZahlLesen(daten.mid(von, länge));
         };
-        const auto züchter =
-            ZüchterSuchen(m_db, zahl(0, 4), zahl(4, 2), zahl(6, 2),
-                          static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.right(3)))));
+        const auto züchter = ZüchterSuchen(m_db, zahl(0, 4), zahl(4, 2), zahl(6, 2),
+                                           Plovaantworten::ZahlLesen(daten.right(3)));
         if (!züchter) {
             if (daten == QByteArray(11, '\0'))
                 Melden(

@@ -5,7 +5,6 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Flugdatensaetze.h"
-#include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Leseanzeige.h"
 #include "Lesestand.h"
@@ -51,7 +50,7 @@ bool Importieren(Datenbankverbindung& db, const Dumpzeilen& dump, bool jungtaube
     const QByteArray nummer = dump.kennung.mid(10, 10);
     const QByteArray transponder = dump.kennung.right(8);
     const auto zahl = [&](qsizetype von, qsizetype länge) {
-        return static_cast<qint64>(FührendeZahl(QString::fromLatin1(nummer.mid(von, länge))));
+        return Plovaantworten::ZahlLesen(nummer.mid(von, länge));
     };
     const auto züchter =
         Bediengeraetlesen::ZüchterSuchen(db, zahl(0, 3), zahl(3, 2), zahl(5, 2), zahl(7, 3));

@@ -1,0 +1,145 @@
+#include "frmLesen.h"
+#include "Abwarten.h"
+#include "Codepage.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Dialogfuehrer.h"
+#include "Globale.h"
+#include "Lesetestumgebung.h"
+#include "Zeitdienst.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The scripted message boxes, with an action after a message (a click the clerk makes then).
+class Hakendienst : public SkriptDialogdienst
+{
+public:
+    int MsgBox(const QString& text, int stil, const QString& titel) override
+    {
+        const int antwort = SkriptDialogdienst::MsgBox(text, stil, titel);
+        if (nach)
+            nach(text);
+        return antwort;
+    }
+    std::function<void(const QString&)> nach;
+};
+
+class Lesefenster : public Lesetestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Lesetestumgebung::SetUp();
+        haken = std::make_shared<Hakendienst>();
+        dialoge = haken;
+        DialogdienstSetzen(haken);
+        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
+        const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 5200000, 9700000);
+        for (int flug : {1, 2})
+            verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+    }
+
+    // A picker step: the race of that number chosen with OK, or nothing with "&Daten nicht
+    // übernehmen".
+    static Dialogfuehrer::Schritt Flug(int nummer, QStringList* beschriftungen)
+    {
+        return [nummer, beschriftungen](QWidget* picker) {
+            *beschriftungen << Steuerelement<QLabel>(picker, "Ort")->text();
+            auto* liste = Steuerelement<QListWidget>(picker, "Reiseplan");
+            if (nummer == 0) {
+                QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdAbbrechen"),
+                                  Qt::LeftButton);
+                return;
+            }
+            for (int i = 0; i < liste->count(); ++i)
+                if (liste->item(i)->data(Qt::UserRole).toInt() == nummer)
+                    liste->setCurrentRow(i);
+            QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdOK"), Qt::LeftButton);
+        };
+    }
+
+    std::shared_ptr<Hakendienst> haken;
+    frmLesen fenster;
+    Dialogfuehrer führer{60000};
+};
+
+} // namespace
+
+TEST_F(Lesefenster, a_polling_session_reads_a_unit_and_a_terminal_and_takes_two_sites_over)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
+           Flugsatz("00000002", "111111", "18", '!', "0004")});
+    Terminalsimulator::Flugsatz satz;
+    satz.ring = QByteArray(15, '\x01');
+    satz.flugnummer = 1;
+    satz.tag = 18;
+    satz.ankunft = QTime(10, 0, 0);
+    Terminal({satz});
+    // The clerk takes over once the terminal has been read.
+    haken->nach = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Terminal von ")))
+            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    };
+    dialoge->Antworten({vbNo});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    const QString datei = Datei(QStringLiteral("P1805.log"));
+    DateiSchreiben(datei, "Vorher\r\n");
+    dialoge->dateien.enqueue(datei);
+    // Once the protocol shows, the clerk saves it.
+    QTimer speichern;
+    QObject::connect(&speichern, &QTimer::timeout, [&] {
+        if (fenster.Protokoll->isVisible() && fenster.isEnabled()) {
+            speichern.stop();
+            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+        }
+    });
+    speichern.start(20);
+    fenster.Öffnen({});
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(beschriftungen,
+              (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2", "Alle TauRIS-Daten"}));
+    EXPECT_EQ(dialoge->meldungen.value(2).text,
+              QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
+                             "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten einem "
+                             "Flug?"));
+    EXPECT_FALSE(fenster.isVisible());
+    const QStringList protokoll = [&] {
+        QStringList zeilen;
+        for (int i = 0; i < fenster.Protokoll->count(); ++i)
+            zeilen << fenster.Protokoll->item(i)->text();
+        return zeilen;
+    }();
+    EXPECT_EQ(protokoll.mid(0, 3),
+              (QStringList{"PLOVA-Flugdaten für den Flug 1", QString(29, u'='), QString()}));
+    EXPECT_TRUE(protokoll.contains(QStringLiteral("PLOVA-Flugdaten für den Flug 2")));
+    EXPECT_TRUE(protokoll.contains(QStringLiteral("TauRIS-Flugdaten für den Flug 1")));
+    QByteArray erwartet = "Vorher\r\n";
+    for (const QString& zeile : protokoll)
+        erwartet += Codepage::AlsAnsi(zeile) + "\r\n";
+    EXPECT_EQ(Dateiinhalt(datei), erwartet);
+    EXPECT_TRUE(erwartet.contains("PLOVA-Flugdaten f\xfcr den Flug 1\r\n"
+                                  "=============================\r\n\r\n"));
+
+    // Each race holds the fancier and the pigeon of its site; the staged rows are still there.
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,TaubenID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|1", "2|2"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {züchter}), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 1);
+    EXPECT_EQ(AktFlugnummer, 1);
+}
