@@ -19,7 +19,7 @@
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -153,8 +153,9 @@ BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    Benchhilfe::QtHinweiseFiltern();
-    QCoreApplication anwendung(argc, argv);
+    // The rebuild prints the ring list: the printer wants a GUI application.
+    Benchhilfe::FensterVorbereiten();
+    QApplication anwendung(argc, argv);
     Benchhilfe::Argumente argumente(argc, argv, 3);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     Benchhilfe::Benchdatenbank datenbank;
