@@ -262,3 +262,36 @@ TEST_F(Wartend, a_cancelled_save_closes_the_protocol_view_without_a_file)
     EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("P1805.log"));
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1"), 1);
 }
+
+TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and_goes_on)
+{
+    const qint32 zweiter =
+        verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
+    const qint32 taube = verband->Taube(zweiter, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
+    Stagen(true, false);
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,"
+                                        "OrtsID,Wettdaten,Status,transponder) VALUES "
+                                        "(?,'00000003FF','101010','18','0003',?,'!',''),"
+                                        "(?,'00000002FF','101010','18','0004',?,'!','')"),
+                         {zweiter, QString(34, u'0'), züchter, QString(34, u'0')});
+    ::Störung(*Datenbank,
+              QStringLiteral("INSERT ON Taubenflugdaten WHEN NEW.TaubenID=%1").arg(taube));
+    // Continue with the staged data; the sites one by one; the failure answered Abbrechen.
+    dialoge->Antworten({vbYes, vbNo, vbAbort});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmLesen"),
+                    [this](QWidget*) { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
+    fenster.Öffnen({});
+
+    EXPECT_EQ(beschriftungen, (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2"}));
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,ZüchterID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
+}
