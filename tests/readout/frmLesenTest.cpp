@@ -94,18 +94,14 @@ TEST_F(Lesefenster, a_polling_session_reads_a_unit_and_a_terminal_and_takes_two_
     führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
     führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
     führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    // Back from the last picker the window shows the protocol, which the clerk saves.
+    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
+        EXPECT_TRUE(fenster.Protokoll->isVisible());
+        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    });
     const QString datei = Datei(QStringLiteral("P1805.log"));
     DateiSchreiben(datei, "Vorher\r\n");
     dialoge->dateien.enqueue(datei);
-    // Once the protocol shows, the clerk saves it.
-    QTimer speichern;
-    QObject::connect(&speichern, &QTimer::timeout, [&] {
-        if (fenster.Protokoll->isVisible() && fenster.isEnabled()) {
-            speichern.stop();
-            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
-        }
-    });
-    speichern.start(20);
     fenster.Öffnen({});
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
@@ -142,4 +138,160 @@ TEST_F(Lesefenster, a_polling_session_reads_a_unit_and_a_terminal_and_takes_two_
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
     EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 1);
     EXPECT_EQ(AktFlugnummer, 1);
+}
+
+namespace {
+
+// A session waiting for a device: the clerk acts then.
+class Wartend : public Lesefenster
+{
+protected:
+    void Sobald(std::function<void()> aktion)
+    {
+        QObject::disconnect(&takt, nullptr, nullptr, nullptr);
+        QObject::connect(&takt, &QTimer::timeout, [this, aktion] {
+            if (fenster.isVisible() && fenster.isEnabled() &&
+                fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...")) {
+                takt.stop();
+                aktion();
+            }
+        });
+        takt.start(10);
+    }
+    void Stagen(bool plova, bool tauris)
+    {
+        if (plova)
+            Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,"
+                                                "Tag,OrtsID,Wettdaten,Status,transponder) VALUES "
+                                                "(?,'00000001FF','101010','18','0003',?,'!','')"),
+                                 {züchter, QString(34, u'0')});
+        if (tauris)
+            Datenbank->Ausführen(
+                QStringLiteral("INSERT INTO TaurisDaten (ZüchterID,UhrNr,Gesetzt,Konstatiert) "
+                               "VALUES (?,1,3,1)"),
+                {züchter});
+    }
+    QTimer takt;
+};
+
+} // namespace
+
+TEST_F(Wartend, the_pending_question_keeps_drops_or_cancels_the_staged_data)
+{
+    struct Fall
+    {
+        const char* name;
+        bool plova;
+        int antwort;
+        qint64 zeilen;
+        bool gezeigt;
+    };
+    const Fall fälle[] = {
+        {"Yes keeps", true, vbYes, 1, true},
+        {"No drops", true, vbNo, 0, true},
+        {"terminal data only, Cancel", false, vbCancel, 1, false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM TaurisDaten"));
+        Stagen(fall.plova, !fall.plova);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({fall.antwort});
+        bool gezeigt = false;
+        if (fall.antwort != vbCancel) {
+            führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+            // Esc during the session stops it without a take-over.
+            Sobald([&] {
+                gezeigt = true;
+                EXPECT_EQ(fenster.Liste->item(0)->text().right(2),
+                          QString::fromLatin1(fall.antwort == vbYes ? "Ja" : "--"));
+                QTest::keyClick(&fenster, Qt::Key_Escape);
+            });
+        }
+        fenster.Öffnen({});
+        EXPECT_EQ(gezeigt, fall.gezeigt);
+        EXPECT_FALSE(fenster.isVisible());
+        EXPECT_EQ(dialoge->texte().value(0),
+                  QStringLiteral("Es sind noch Daten vom  vorhanden!\n\nJa     : Auslesen "
+                                 "fortsetzten.\nNein : Daten zurücksetzen. Neuer Flug."));
+        EXPECT_EQ(dialoge->meldungen.value(0).standardknopf(), vbDefaultButton2);
+        EXPECT_EQ(Anzahl(*Datenbank, fall.plova ? "PlovaDaten" : "TaurisDaten"), fall.zeilen);
+        EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten"), 0);
+    }
+    EXPECT_EQ(fenster.GesamtZüchter->text(), QStringLiteral("1"));
+}
+
+TEST_F(Wartend, the_list_shows_each_fancier_in_42_characters)
+{
+    verband->Verein(100, QStringLiteral("Fremde"));
+    verband->Züchter(100, 7, QStringLiteral("Bussa"), {{"KV", 12}, {"RV", 3}, {"FremdVerein", 45}});
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    QStringList zeilen;
+    Sobald([&] {
+        for (int i = 0; i < fenster.Liste->count(); ++i)
+            zeilen << fenster.Liste->item(i)->text();
+        QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton);
+    });
+    fenster.Öffnen({});
+    EXPECT_EQ(zeilen,
+              (QStringList{QString(8, u' ') + "05 007 " + QString("Adler").leftJustified(25) + "--",
+                           " 012 03 45 007 " + QString("Bussa").leftJustified(25) + "--"}));
+    EXPECT_EQ(zeilen.value(0).size(), 42);
+}
+
+TEST_F(Wartend, a_cancelled_save_closes_the_protocol_view_without_a_file)
+{
+    Stagen(true, false);
+    dialoge->Antworten({vbYes});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
+        EXPECT_TRUE(fenster.Protokoll->isVisible());
+        EXPECT_EQ(fenster.cmdSpeichern->text(), QStringLiteral("&Protokoll speichern"));
+        EXPECT_EQ(fenster.cmdSchließen->text(), QStringLiteral("&Fertig"));
+        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
+    dialoge->dateien.enqueue(QString());
+    fenster.Öffnen({});
+    EXPECT_EQ(beschriftungen, QStringList{"Alle PLOVA-Daten"});
+    EXPECT_FALSE(fenster.isVisible());
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("P1805.log"));
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1"), 1);
+}
+
+TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and_goes_on)
+{
+    const qint32 zweiter =
+        verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
+    const qint32 taube = verband->Taube(zweiter, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
+    Stagen(true, false);
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,"
+                                        "OrtsID,Wettdaten,Status,transponder) VALUES "
+                                        "(?,'00000003FF','101010','18','0003',?,'!',''),"
+                                        "(?,'00000002FF','101010','18','0004',?,'!','')"),
+                         {zweiter, QString(34, u'0'), züchter, QString(34, u'0')});
+    ::Störung(*Datenbank,
+              QStringLiteral("INSERT ON Taubenflugdaten WHEN NEW.TaubenID=%1").arg(taube));
+    // Continue with the staged data; the sites one by one; the failure answered Abbrechen.
+    dialoge->Antworten({vbYes, vbNo, vbAbort});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmLesen"),
+                    [this](QWidget*) { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
+    fenster.Öffnen({});
+
+    EXPECT_EQ(beschriftungen, (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2"}));
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,ZüchterID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
 }
