@@ -23,21 +23,6 @@ namespace {
 // The version stored for every dump: a dump tells none.
 const QByteArray Dumpversion = QByteArrayLiteral("BRD2.0");
 
-// Without a window nothing is shown but the messages.
-class KeineAnzeige : public Leseanzeige
-{
-public:
-    void StatusSetzen(const QString&) override {}
-    void AnzeigeSetzen(const QString&) override {}
-    void BalkenZeigen(bool) override {}
-    void BalkenSetzen(int) override {}
-    void FreigebenSetzen(bool) override {}
-    void VerbindungZeigen(Verbindung) override {}
-    void SchließenFreigeben() override {}
-    void ZaehlerAnzeigen() override {}
-    void Neuzeichnen() override {}
-};
-
 // False when the dump is refused.
 bool Importieren(Datenbankverbindung& db, const Dumpzeilen& dump, bool jungtauben,
                  Leseanzeige& anzeige)
@@ -143,7 +128,7 @@ std::optional<Dumpzeilen> ZeilenLesen(const QString& pfad)
 bool ClubabschlagDatei_einlesen(Datenbankverbindung& db, const QString& pfad, bool jungtauben,
                                 Leseanzeige* anzeige)
 {
-    KeineAnzeige keine;
+    KeineLeseanzeige keine;
     Leseanzeige& ziel = anzeige ? *anzeige : keine;
     const auto dump = ZeilenLesen(pfad);
     if (!dump)

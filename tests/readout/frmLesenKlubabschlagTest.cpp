@@ -3,6 +3,7 @@
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
+#include "Hakendienst.h"
 #include "Lesetestumgebung.h"
 #include "Zeitdienst.h"
 #include "frmLesen.h"
@@ -18,20 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// The scripted message boxes, with an action after a message (a click the clerk makes then).
-class Hakendienst : public SkriptDialogdienst
-{
-public:
-    int MsgBox(const QString& text, int stil, const QString& titel) override
-    {
-        const int antwort = SkriptDialogdienst::MsgBox(text, stil, titel);
-        if (nach)
-            nach(text);
-        return antwort;
-    }
-    std::function<void(const QString&)> nach;
-};
 
 // A dump of the club-striking program for the fancier number given (ten digits).
 QByteArray Dump(const QByteArray& nummer, const QList<QByteArray>& sätze,
