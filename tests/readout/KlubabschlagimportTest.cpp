@@ -1,5 +1,6 @@
 #include "Klubabschlagimport.h"
 
+#include "Ausleseprotokoll.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
@@ -243,7 +244,15 @@ TEST_F(Klubabschlagdump, the_fancier_is_found_by_the_identity_line_or_the_dump_i
     }
     // Nothing of the refused ones is written.
     EXPECT_EQ(Zeilen("TmpUhr"), 1);
-    EXPECT_EQ(Zeilen("LaufzeitBerechnungen"), 1);
+    // The log record of the one taken: the start's date and time, the key with 00 in the
+    // club's place, no deviation, the first unit.
+    AusleseProtokoll_schreiben(*Datenbank, QStringLiteral("25.05"), QStringLiteral("14:03:07"),
+                               QStringLiteral("1230400008"), 0, 0, true, true);
+    const QStringList protokoll = ::Zeilen(
+        *Datenbank, QStringLiteral("SELECT Bogen,RegisterA,RegisterB,Satz,Potenz,UeberlaufA,"
+                                   "UeberlaufB FROM LaufzeitBerechnungen ORDER BY rowid"));
+    ASSERT_EQ(protokoll.size(), 2);
+    EXPECT_EQ(protokoll[0], protokoll[1]);
 }
 
 TEST_F(Klubabschlagdump, a_clock_line_that_is_no_date_ends_in_the_error_trap_and_stages_nothing)

@@ -8,12 +8,10 @@
 #include "Zeitdienst.h"
 #include "frmLesen.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +86,7 @@ protected:
     std::shared_ptr<Hakendienst> haken;
     qint32 bussard = 0;
     frmLesen fenster;
+    Dialogfuehrer führer{60000};
 };
 
 } // namespace
@@ -146,28 +145,19 @@ TEST_F(Klubabschlagsitzung, dumps_and_a_handed_over_unit_are_read_and_taken_over
         QTimer::singleShot(0, &fenster,
                            [this] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
     };
-    // The race picker answered with race 1 each time it comes up. The window itself and the
-    // connection dialog come and go on their own, so a Dialogfuehrer would race with them.
+    // The window shows again after each box and the connection dialog comes and goes with the
+    // unit, as the machine's load has it; race 1 is picked for the read-out's site.
     QStringList beschriftungen;
-    QPointer<QWidget> gewählt;
-    QTimer picker;
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != QStringLiteral("frmOrtFlug") || modal == gewählt)
-            return;
-        gewählt = modal;
-        beschriftungen << Steuerelement<QLabel>(modal, "Ort")->text();
-        auto* liste = Steuerelement<QListWidget>(modal, "Reiseplan");
+    führer.Dulden(QStringLiteral("frmLesen"));
+    führer.Dulden(QStringLiteral("frmWaitForBG"));
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), [&](QWidget* picker) {
+        beschriftungen << Steuerelement<QLabel>(picker, "Ort")->text();
+        auto* liste = Steuerelement<QListWidget>(picker, "Reiseplan");
         for (int i = 0; i < liste->count(); ++i)
             if (liste->item(i)->data(Qt::UserRole).toInt() == 1)
                 liste->setCurrentRow(i);
-        QTest::mouseClick(Steuerelement<QPushButton>(modal, "cmdOK"), Qt::LeftButton);
-    });
-    picker.start(20);
-    // A bound against a hanging session, not a measurement.
-    QTimer::singleShot(120000, &fenster, [this] {
-        ADD_FAILURE() << "the session did not end";
-        QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton);
+        QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdOK"), Qt::LeftButton);
     });
     const QString protokoll = Datei(QStringLiteral("P1805.log"));
     dialoge->dateien.enqueue(protokoll);
@@ -181,6 +171,7 @@ TEST_F(Klubabschlagsitzung, dumps_and_a_handed_over_unit_are_read_and_taken_over
     speichern.start(20);
     fenster.Öffnen({});
 
+    EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_EQ(beschriftungen, QStringList{"Alle PLOVA-Daten"});
     const QString fehlt = QStringLiteral(
         "Züchter 123 04 05 009 nicht in Stammdaten gefunden!\nRekonstruieren Sie evtl. die Daten "
