@@ -49,8 +49,13 @@ const QString RinglinieZwei = Ringlinie + Spaltenabstand + Ringlinie;
 bool MitVerband(const QString& form)
 {
     static const QStringList formen{
-        QStringLiteral("D"),  QStringLiteral("X"), QStringLiteral("D0"), QStringLiteral("X0"),
-        QStringLiteral("0"),  QStringLiteral("00"), QString(),
+        QStringLiteral("D"),
+        QStringLiteral("X"),
+        QStringLiteral("D0"),
+        QStringLiteral("X0"),
+        QStringLiteral("0"),
+        QStringLiteral("00"),
+        QString(),
     };
     return formen.contains(form);
 }
@@ -135,10 +140,8 @@ QString Kopfblock(const QString& titel, const Züchterangaben& züchter, const Q
                            QLatin1Char(' '),
                        Kopfbreite) +
             Programm::Kennung(),
-        TextAusrichten(QStringLiteral("ZÜCHTERNR.: ") + züchter.znr, Kopfbreite) +
-            Kopfdatum(jetzt),
-        TextAusrichten(QStringLiteral("NAME      : ") + züchter.name, Kopfbreite) +
-            Kopfzeit(jetzt),
+        TextAusrichten(QStringLiteral("ZÜCHTERNR.: ") + züchter.znr, Kopfbreite) + Kopfdatum(jetzt),
+        TextAusrichten(QStringLiteral("NAME      : ") + züchter.name, Kopfbreite) + Kopfzeit(jetzt),
     };
     return zeilen.join(Zeilenende) + Zeilenende + QString(Kopfbreite, QLatin1Char(' '));
 }
@@ -275,8 +278,7 @@ bool Stammdateiname(const QString& name, QChar buchstabe, const QString& nummern
     if (groß.left(6) == buchstabe + nummern)
         return true;
     return groß.size() >= 8 && groß[0] == buchstabe && groß[1] >= QLatin1Char('0') &&
-           groß[1] <= QLatin1Char('9') && groß[2] == QLatin1Char('_') &&
-           groß.mid(3, 5) == nummern;
+           groß[1] <= QLatin1Char('9') && groß[2] == QLatin1Char('_') && groß.mid(3, 5) == nummern;
 }
 
 bool WName(const QString& name)
@@ -407,7 +409,8 @@ bool EigeneRingliste(const QString& pfad)
     if (!datei.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> zeilen = ZeilenTeilen(datei.read(512)).zeilen;
-    return zeilen.size() >= 3 && zeilen[0].isEmpty() && zeilen[1].startsWith(Ringtitel.toLatin1()) &&
+    return zeilen.size() >= 3 && zeilen[0].isEmpty() &&
+           zeilen[1].startsWith(Ringtitel.toLatin1()) &&
            zeilen[2] == QByteArray(zeilen[1].size(), '=');
 }
 

@@ -118,11 +118,9 @@ QList<QByteArray> ZeilenLesen(const QString& pfad);
 // nothing made) and the font set-up; then the pages, each appended to `speicherdatei` when
 // saving and printed when printing. Returns the index after the last line read, nothing after
 // No. Failures of the files and the printer pass on, the printer document ended first.
-std::optional<qsizetype>
-Einsatzliste_rekonstruieren(const Listenrekonstruktion::Züchterangaben& züchter,
-                            const QList<QByteArray>& zeilen, qsizetype ab,
-                            const QString& speicherdatei,
-                            const Listenrekonstruktion::Ausgabe& ausgabe);
+std::optional<qsizetype> Einsatzliste_rekonstruieren(
+    const Listenrekonstruktion::Züchterangaben& züchter, const QList<QByteArray>& zeilen,
+    qsizetype ab, const QString& speicherdatei, const Listenrekonstruktion::Ausgabe& ausgabe);
 
 // The ring list of the fancier from the T file `tDatei` in `ordner`: the paper check and font
 // set-up as above. Its save file is "R" and the T file's name without its first character in

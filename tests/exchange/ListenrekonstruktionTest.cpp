@@ -3,6 +3,7 @@
 #include "Codepage.h"
 #include "Fehler.h"
 #include "Programm.h"
+#include "Rekonstruktionsdaten.h"
 #include "Testdrucker.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
@@ -16,35 +17,6 @@ namespace {
 
 using namespace Listenrekonstruktion;
 
-const QDateTime Jetzt(QDate(2026, 5, 9), QTime(14, 5, 30), Qt::UTC);
-const Züchterangaben Müller{QStringLiteral("012"), QStringLiteral("03"), QStringLiteral("05"),
-                            QStringLiteral("012"), QStringLiteral("Müller, Hans")};
-
-// A fancier record "1" of the W file: key, "000", the name in 20 (CP850) and the rest.
-QByteArray Züchtersatz(const char* schlüssel, const QString& name = QStringLiteral("Name"))
-{
-    return QByteArray("1") + schlüssel + "000" + Codepage::AlsOem(name.leftJustified(20)) +
-           "5200000005000000100000123";
-}
-
-// A pigeon record "3" of fancier 05 012: shape, year and columns 11-18, sex and clock, arrival
-// "ddmmhhnnss", the nominations (31-38), AS (39-40) and the stakes.
-QByteArray Taubensatz(const char* form = "  ", const char* jahr = "26",
-                      const char* ring = "12340078", const char* ankunft = "0905140509",
-                      const char* benennungen = "VWPMABCD", const char* as = "03")
-{
-    return QByteArray("305012") + form + jahr + ring + "w1" + ankunft + benennungen + as +
-           QByteArray(42, '0');
-}
-
-// A pigeon record "0" of the T file: key, shape, year, columns 11-18, sex, electronic ring.
-QByteArray Ringsatz(const char* form = "D ", const char* jahr = "04", const char* ring = "01230456",
-                    const char* geschlecht = "w", const char* eRing = "0A1B2C3D4E",
-                    const char* schlüssel = "05012")
-{
-    return QByteArray("0") + schlüssel + form + jahr + ring + geschlecht + eRing;
-}
-
 // The header of Müller's pages, its lines as split at CR LF.
 QStringList Kopf(const QString& titelzeile)
 {
@@ -52,7 +24,8 @@ QStringList Kopf(const QString& titelzeile)
         QString(),
         titelzeile,
         QString(titelzeile.size(), u'='),
-        QStringLiteral("VEREINSNR.: 05                                      ") + Programm::Kennung(),
+        QStringLiteral("VEREINSNR.: 05                                      ") +
+            Programm::Kennung(),
         QStringLiteral("ZÜCHTERNR.: 012                                     09.05.2026"),
         QStringLiteral("NAME      : Müller, Hans                            14:05 Uhr"),
     };
@@ -98,7 +71,9 @@ QList<QByteArray> Ringe(int anzahl)
 {
     QList<QByteArray> zeilen;
     for (int i = 1; i <= anzahl; ++i)
-        zeilen << Ringsatz("  ", "25", QByteArray("0123").append(QByteArray::number(i).rightJustified(4, '0')).constData());
+        zeilen << Ringsatz(
+            "  ", "25",
+            QByteArray("0123").append(QByteArray::number(i).rightJustified(4, '0')).constData());
     return zeilen;
 }
 
@@ -170,10 +145,10 @@ TEST(Listenrekonstruktion, basketing_pages_hold_fifty_entries_and_a_next_fancier
             // Numbered from 1 on every page; the rings run on over the pages.
             if (!einträge.isEmpty()) {
                 EXPECT_TRUE(einträge.first().startsWith(QStringLiteral("001       D")));
-                EXPECT_TRUE(einträge.last().startsWith(
-                    QStringLiteral("%1       D%2.26.0078")
-                        .arg(einträge.size(), 3, 10, QLatin1Char('0'))
-                        .arg(1000 + 50 * s + einträge.size())));
+                EXPECT_TRUE(
+                    einträge.last().startsWith(QStringLiteral("%1       D%2.26.0078")
+                                                   .arg(einträge.size(), 3, 10, QLatin1Char('0'))
+                                                   .arg(1000 + 50 * s + einträge.size())));
             }
         }
     }
@@ -267,14 +242,15 @@ TEST(Listenrekonstruktion, a_ring_page_as_golden_text)
     const QStringList seiten = Ringseiten(zeilen, Müller, 50, Jetzt);
 
     ASSERT_EQ(seiten.size(), 1);
-    EXPECT_EQ(Zeilen(seiten[0]), Seite(Ringkopf, {
-                                                     Seite1,
-                                                     QString(),
-                                                     QStringLiteral(" NR. VERBANDSNUMMER     EL. RING"),
-                                                     QString(32, u'-'),
-                                                     QStringLiteral("  1. 00123 04   456 w   FFFFFFFF"),
-                                                     QStringLiteral("  2. A0140 21   123 m   0A1B2C3D"),
-                                                 }));
+    EXPECT_EQ(Zeilen(seiten[0]),
+              Seite(Ringkopf, {
+                                  Seite1,
+                                  QString(),
+                                  QStringLiteral(" NR. VERBANDSNUMMER     EL. RING"),
+                                  QString(32, u'-'),
+                                  QStringLiteral("  1. 00123 04   456 w   FFFFFFFF"),
+                                  QStringLiteral("  2. A0140 21   123 m   0A1B2C3D"),
+                              }));
 }
 
 TEST(Listenrekonstruktion, ring_pages_fill_the_left_column_then_the_right_one)
@@ -314,10 +290,10 @@ TEST(Listenrekonstruktion, ring_pages_fill_the_left_column_then_the_right_one)
             ASSERT_EQ(zeilen.size(), fall.proSpalte + 15);
             EXPECT_EQ(zeilen[6], QString(52, u' ') + QStringLiteral("Seite %1").arg(s + 1));
             EXPECT_EQ(zeilen[8], fall.seiten[s][0]);
-            EXPECT_EQ(zeilen[9], fall.seiten[s][0] == eine ? QString(32, u'-')
-                                                            : QString(32, u'-') +
-                                                                  QStringLiteral("     ") +
-                                                                  QString(32, u'-'));
+            EXPECT_EQ(zeilen[9],
+                      fall.seiten[s][0] == eine
+                          ? QString(32, u'-')
+                          : QString(32, u'-') + QStringLiteral("     ") + QString(32, u'-'));
             EXPECT_EQ(zeilen[10], fall.seiten[s][1]);
             EXPECT_EQ(zeilen[9 + fall.proSpalte], fall.seiten[s][2]);
         }
@@ -356,9 +332,7 @@ TEST(Listenrekonstruktion, the_search_finds_the_three_files_of_the_race)
          {"S00705.D00", "T01203.D00", "W012031926_0017.D00"},
          std::nullopt},
         {"no W file", {"S01203.D00", "T01203.D00", "X012031926_0017.D00"}, std::nullopt},
-        {"only W names of other lengths",
-         {"S01203.D00", "T01203.D00", "W01203.D00"},
-         std::nullopt},
+        {"only W names of other lengths", {"S01203.D00", "T01203.D00", "W01203.D00"}, std::nullopt},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -452,8 +426,7 @@ TEST_F(Listenausgabe, the_paper_sets_the_page_and_other_paper_is_asked_for)
         const int proSeite = fall.papier == 9 ? 50 : 55;
         EXPECT_EQ(drucker.protokoll, QStringList({"Schrift Courier New 10", "Beginnen", "NeueSeite",
                                                   "DokumentBeenden"}));
-        EXPECT_EQ(Einträge(drucker.blätter[1].join(QStringLiteral("\r\n"))).size(),
-                  56 - proSeite);
+        EXPECT_EQ(Einträge(drucker.blätter[1].join(QStringLiteral("\r\n"))).size(), 56 - proSeite);
     }
 }
 
@@ -484,7 +457,9 @@ TEST_F(Listenausgabe, a_saved_list_separates_its_pages_and_is_ansi_with_cr_lf)
     EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("K.D00"))),
               Codepage::AlsAnsi(seiten[0] + "\r\n" + trenner + seiten[1] + "\r\n" + trenner +
                                 seiten[2] + "\r\n"));
-    EXPECT_TRUE(Dateiinhalt(Datei(QStringLiteral("K.D00"))).contains("\r\nZ\xDC" "CHTERNR.: 012"));
+    EXPECT_TRUE(Dateiinhalt(Datei(QStringLiteral("K.D00")))
+                    .contains("\r\nZ\xDC"
+                              "CHTERNR.: 012"));
     EXPECT_TRUE(drucker.protokoll.isEmpty());
 }
 
@@ -514,8 +489,8 @@ TEST_F(Listenausgabe, the_ring_list_replaces_its_own_file_and_keeps_any_other)
     // Saved twice: the second list replaces the first.
     for (int i = 0; i < 2; ++i)
         Ringliste_rekonstruieren(Müller, medium, QStringLiteral("T1_01203.D00"), Speichern);
-    const QStringList seiten = Ringseiten({Ringsatz(), Ringsatz("NL", "26", "01234567")}, Müller,
-                                          50, Jetzt);
+    const QStringList seiten =
+        Ringseiten({Ringsatz(), Ringsatz("NL", "26", "01234567")}, Müller, 50, Jetzt);
     EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("R1_01203.D00"))),
               Codepage::AlsAnsi(seiten[0] + "\r\n"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
