@@ -8,6 +8,7 @@ QString Fehlertext(long nummer)
     static const QHash<long, QString> texte{
         {F::UngültigerAufruf, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument")},
         {F::Überlauf, QStringLiteral("Überlauf")},
+        {F::IndexAußerhalb, QStringLiteral("Index außerhalb des gültigen Bereichs")},
         {F::DivisionDurchNull, QStringLiteral("Division durch Null")},
         {F::TypenUnverträglich, QStringLiteral("Typen unverträglich")},
         {F::DateiFehlt, QStringLiteral("Datei nicht gefunden")},

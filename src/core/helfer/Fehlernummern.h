@@ -8,6 +8,7 @@ namespace Fehlernummer {
 // Language run time
 inline constexpr long UngültigerAufruf = 5;
 inline constexpr long Überlauf = 6;
+inline constexpr long IndexAußerhalb = 9;
 inline constexpr long DivisionDurchNull = 11;
 inline constexpr long TypenUnverträglich = 13;
 inline constexpr long DateiFehlt = 53;
