@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Hauptfenster.h"
 #include "MsgBox.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -60,6 +62,34 @@ public:
     int MsgBox(const QString&, int stil, const QString&) override;
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
     QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+// Notes the moment of every start (0) and end (100) of a progress display.
+class Phasenuhr : public Hauptfenster
+{
+public:
+    void Lauf(int prozent, const QString& = {}) override
+    {
+        if (prozent == 0 || prozent >= 100)
+            marken.push_back(uhr.nsecsElapsed());
+    }
+    void Liste_laden() override {}
+    QString Tag() const override { return {}; }
+    void TagSetzen(const QString&) override {}
+    std::optional<qint32> AktuellerSchlüssel() const override { return std::nullopt; }
+    QList<qint32> MarkierteSchlüssel() const override { return {}; }
+    QString AktuelleZeile() const override { return {}; }
+    QString StatusText() const override { return {}; }
+    void StatusTextSetzen(const QString&) override {}
+    bool Freigegeben() const override { return true; }
+    void FreigegebenSetzen(bool) override {}
+    void LaufbalkeTextSetzen(const QString&) override {}
+    void LaufbalkeFüllartSetzen(int) override {}
+    void LaufbalkeProzentanzeigeSetzen(bool) override {}
+    void LaufbalkeProzentSetzen(int) override {}
+
+    QElapsedTimer uhr;
+    std::vector<qint64> marken;
 };
 
 // Drops Qt's notices about the offscreen platform and the missing XDG_RUNTIME_DIR, which say

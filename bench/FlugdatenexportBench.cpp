@@ -9,7 +9,6 @@
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Flugdatenexport.h"
-#include "Hauptfenster.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
 #include "frmMsg.h"
@@ -17,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -121,35 +119,7 @@ private:
     QTimer m_takt;
 };
 
-// Notes the moment of every start (0) and end (100) of a progress display.
-class Phasenuhr : public Hauptfenster
-{
-public:
-    void Lauf(int prozent, const QString& = {}) override
-    {
-        if (prozent == 0 || prozent >= 100)
-            marken.push_back(uhr.nsecsElapsed());
-    }
-    void Liste_laden() override {}
-    QString Tag() const override { return {}; }
-    void TagSetzen(const QString&) override {}
-    std::optional<qint32> AktuellerSchlüssel() const override { return std::nullopt; }
-    QList<qint32> MarkierteSchlüssel() const override { return {}; }
-    QString AktuelleZeile() const override { return {}; }
-    QString StatusText() const override { return {}; }
-    void StatusTextSetzen(const QString&) override {}
-    bool Freigegeben() const override { return true; }
-    void FreigegebenSetzen(bool) override {}
-    void LaufbalkeTextSetzen(const QString&) override {}
-    void LaufbalkeFüllartSetzen(int) override {}
-    void LaufbalkeProzentanzeigeSetzen(bool) override {}
-    void LaufbalkeProzentSetzen(int) override {}
-
-    QElapsedTimer uhr;
-    std::vector<qint64> marken;
-};
-
-Phasenuhr* phasenuhr = nullptr;
+Benchhilfe::Phasenuhr* phasenuhr = nullptr;
 
 // The phases of one run in milliseconds, from its marks: up to the W progress (checks, windows,
 // the fanciers' query), the W files, the message window with the weather records, S and T.
@@ -285,7 +255,7 @@ int main(int argc, char** argv)
     Anlegen();
     DialogdienstSetzen(std::make_shared<Dateidienst>());
     Fensterbestätigung bestätigung;
-    Phasenuhr uhr;
+    Benchhilfe::Phasenuhr uhr;
     HauptfensterSetzen(&uhr);
     phasenuhr = &uhr;
     Exportieren();

@@ -371,9 +371,10 @@ void Flugdatenlauf::Abschluss()
         Fortschritt prüfung(QStringLiteral("Benannte werden geprüft..."));
         for (qsizetype i = 0; i < züchter.size(); ++i) {
             BenennungenPruefen(m_db, züchter[i]);
-            if (i + 1 < züchter.size())
-                prüfung.Zeigen(static_cast<int>(
-                    RundenGerade(static_cast<double>(i + 1) * 100.0 / züchter.size())));
+            // Below 100, which would end the display before the check has ended.
+            prüfung.Zeigen(
+                std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
+                                                           static_cast<double>(züchter.size())))));
         }
     }
 }

@@ -60,8 +60,8 @@ private:
     // The fancier's own or foreign row, created when missing; its ID.
     qint64 ZüchterFinden(const QByteArray& satz);
     qint64 ZüchterAnlegen(const QByteArray& satz, qint64 verein, qint64 nummer);
-    // The pigeon of the record, created or moved to the current fancier; its ID.
-    qint64 TaubeFinden(const QByteArray& satz);
+    // The pigeon of the record, created (`neu` set) or moved to the current fancier; its ID.
+    qint64 TaubeFinden(const QByteArray& satz, bool& neu);
     // The clock number of a clocked pigeon with a valid arrival: its clock set, else clock set
     // 1, which is created when missing.
     int Uhr(QByteArray& satz, int uhrnummer);
@@ -97,6 +97,8 @@ private:
     qint64 m_züchternummer = 0;
     int m_gesetzt = 0;
     bool m_neueTaube = false;
+    // The clock numbers of his clock sets in the race.
+    QList<int> m_uhren;
 };
 
 // The line filled up with "0" on the right to `länge` characters, or cut to them.

@@ -23,7 +23,16 @@ constexpr qint64 Fremdverein = 100;
 
 qint64 Zahl(QByteArrayView satz, int von, int bis)
 {
-    return static_cast<qint64>(Zahlwert(Spaltenansicht(satz, von, bis)));
+    const QByteArrayView feld = Spaltenansicht(satz, von, bis);
+    // Digits alone, the usual field, are read here: the general reading takes a tenth of the
+    // import's time on ten thousand pigeons.
+    qint64 wert = 0;
+    for (const char c : feld) {
+        if (c < '0' || c > '9')
+            return static_cast<qint64>(Zahlwert(feld));
+        wert = wert * 10 + (c - '0');
+    }
+    return wert;
 }
 
 qint64 Zahl(QByteArrayView satz, Feld feld)
@@ -109,6 +118,12 @@ bool Flugdatenlauf::Züchtersatz()
                                   "VALUES (?, ?)"),
                    {m_flug, m_züchterID});
     m_gesetzt = m_reiseart == 0 ? static_cast<int>(Zahl(satz, Züchter::Gesetzt)) : 0;
+    m_uhren.clear();
+    for (Datensatzgruppe uhren = m_db.Abfrage(QStringLiteral("SELECT Uhrnummer FROM Uhren WHERE "
+                                                             "Flugnummer=? AND ZüchterID=?"),
+                                              {m_flug, m_züchterID});
+         !uhren.Ende(); uhren.ZumNächsten())
+        m_uhren.append(static_cast<int>(uhren.Zahl("Uhrnummer")));
     return true;
 }
 
@@ -209,6 +224,8 @@ void Flugdatenlauf::Uhrensatz()
                                       "Flugnummer, ZüchterID, Uhrnummer) VALUES (?, ?, ?, ?, ?, "
                                       "?)"),
                        werte);
+    if (!m_uhren.contains(uhrnummer))
+        m_uhren.append(static_cast<int>(uhrnummer));
     // The writer writes "1" or "0"; any other character leaves the flag alone.
     if (flag == '1' || flag == '0')
         m_db.Ausführen(QStringLiteral("UPDATE Züchter SET Fernabschlag=? WHERE ID=?"),
@@ -224,12 +241,15 @@ void Flugdatenlauf::Taubensatz()
         return;
 
     Flugzeile zeile;
-    zeile.taubenID = TaubeFinden(satz);
+    bool neueTaube = false;
+    zeile.taubenID = TaubeFinden(satz, neueTaube);
     zeile.züchterID = m_züchterID;
+    // A pigeon just created has no flight row yet.
     const QVariant vorhanden =
-        m_db.Einzelwert(QStringLiteral("SELECT ZüchterID FROM Taubenflugdaten WHERE "
-                                       "Flugnummer=? AND TaubenID=?"),
-                        {m_flug, zeile.taubenID});
+        neueTaube ? QVariant()
+                  : m_db.Einzelwert(QStringLiteral("SELECT ZüchterID FROM Taubenflugdaten WHERE "
+                                                   "Flugnummer=? AND TaubenID=?"),
+                                    {m_flug, zeile.taubenID});
     zeile.neu = vorhanden.isNull();
     if (zeile.neu)
         m_neueTaube = true;
@@ -277,7 +297,7 @@ void Flugdatenlauf::Taubensatz()
     Speichern(zeile);
 }
 
-qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz)
+qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)
 {
     const QString kennung = Spaltentext(satz, Taube::Kennung.von, Taube::Kennung.bis).toUpper();
     static const QStringList deutsch{
@@ -304,17 +324,21 @@ qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz)
     if (eRing.size() < Taube::ERing.Stellen() || eRing == QString(Taube::ERing.Stellen(), u'0'))
         eRing = KeinERing;
 
-    Datensatzgruppe taube = m_db.Abfrage(
-        QStringLiteral("SELECT ID, ZüchterID, Geschlecht, ERing FROM Tauben WHERE Land=? AND "
-                       "Jahrgang=? AND Verband=? AND LfdNr=?"),
-        {land, jahrgang, verband, lfdNr});
-    if (taube.Ende()) {
+    // Mostly a new pigeon: one lookup of its key alone before its row is read.
+    const QVariant gefunden =
+        m_db.Einzelwert(QStringLiteral("SELECT ID FROM Tauben WHERE Land=? AND Jahrgang=? AND "
+                                       "Verband=? AND LfdNr=?"),
+                        {land, jahrgang, verband, lfdNr});
+    if (gefunden.isNull()) {
         m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
                                       "LfdNr, Geschlecht, ERing) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        {m_züchterID, land, jahrgang, verband, lfdNr, geschlecht, eRing});
+        neu = true;
         return m_db.LetzteEingefügteID();
     }
-    const qint64 id = taube.Zahl("ID");
+    const qint64 id = gefunden.toLongLong();
+    const Datensatzgruppe taube = m_db.Abfrage(
+        QStringLiteral("SELECT ZüchterID, Geschlecht, ERing FROM Tauben WHERE ID=?"), {id});
     const qint64 besitzer = taube.Zahl("ZüchterID");
     const QVariant alterRing = taube.Wert("ERing");
     const QVariant altesGeschlecht = taube.Wert("Geschlecht");
@@ -343,20 +367,15 @@ int Flugdatenlauf::Uhr(QByteArray& satz, int uhrnummer)
         uhrnummer = 3;
         satz[Taube::Uhrnummer.von - 1] = '3';
     }
-    const auto vorhanden = [&](int nummer) {
-        return !m_db.Einzelwert(QStringLiteral("SELECT 1 FROM Uhren WHERE Flugnummer=? AND "
-                                               "ZüchterID=? AND Uhrnummer=?"),
-                                {m_flug, m_züchterID, nummer})
-                    .isNull();
-    };
-    if (vorhanden(uhrnummer))
+    if (m_uhren.contains(uhrnummer))
         return uhrnummer;
-    if (!vorhanden(1)) {
+    if (!m_uhren.contains(1)) {
         const QDateTime tag = Tagesbeginn(m_auflaß);
         m_db.Ausführen(QStringLiteral("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, "
                                       "Gestellt, Kontrolle, Kontrollschlag) VALUES (?, ?, 1, ?, "
                                       "?, ?)"),
                        {m_flug, m_züchterID, tag, tag, Uhrzeit(QTime(0, 0))});
+        m_uhren.append(1);
     }
     return 1;
 }

@@ -4,8 +4,15 @@
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
+#include "Dialogfuehrer.h"
+#include "Flugdatenexport.h"
 #include "Globale.h"
+#include "Wanduhr.h"
 #include "Zeitdienst.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 
 // The flight-data import: small W files written by hand, one table of cases per record type,
 // and every way a run ends.
@@ -681,7 +688,7 @@ TEST_F(Flugdatenimporttest, the_completion_mends_every_entry_of_the_race_and_che
                     "\nSollen die Benennungen in diesem Feld gelöscht werden?"});
     EXPECT_EQ(Abfrage("SELECT Sum(Benennungen) FROM Taubenflugdaten"), QStringList{"128"});
     EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.indexOf(98)),
-              QList<int>({98, 100, 0, 33, 67, 100}));
+              QList<int>({98, 100, 0, 33, 67, 99, 100}));
 }
 
 TEST_F(Flugdatenimporttest, a_failure_late_in_the_run_leaves_the_database_as_it_was)
@@ -742,4 +749,80 @@ TEST_F(Flugdatenimporttest, progress_stays_below_95_while_reading)
         EXPECT_GT(läufe[i], läufe[i - 1]);
         EXPECT_LE(läufe[i], 95);
     }
+}
+
+TEST_F(Flugdatenimporttest, a_race_exported_and_imported_again_is_the_same_without_a_question)
+{
+    Testverband v(*Datenbank);
+    v.Einfügen("Flugleiter", {{"Nummer", "012-2023"}, {"FLName", "Lehmann"}});
+    const qint32 anna =
+        v.Züchter(1, 8, QStringLiteral("Anna"), {{"KV", 12}, {"RV", 3}, {"Fernabschlag", true}});
+    Datenbank->Ausführen("UPDATE Züchter SET Fernabschlag=0 WHERE ID=?", {jörg});
+    v.ZüchterImFlug(1, jörg, 2);
+    v.TaubeImFlug(1, jörg,
+                  v.Taube(jörg, "D", 26, 1234, 78, {{"Geschlecht", "w"}, {"ERing", "0A1B2C3D4E"}}),
+                  {{"Uhrnummer", 1},
+                   {"Ankunft", QDateTime(QDate(2026, 5, 9), QTime(14, 5, 9), Qt::UTC)},
+                   {"Benennungen", 131},
+                   {"AktionSK", 3},
+                   {"Sonderserie", 2},
+                   {"Klasse1", 1},
+                   {"Toto4", 1},
+                   {"SerieA5", 12}});
+    v.TaubeImFlug(1, jörg, v.Taube(jörg, "NL", 25, 0, 1234567, {{"Geschlecht", "m"}}));
+    v.ZüchterImFlug(1, anna, 1);
+    v.TaubeImFlug(
+        1, anna, v.Taube(anna, "A", 25, 5, 4321, {{"Geschlecht", "m"}}),
+        {{"Uhrnummer", 2}, {"Ankunft", QDateTime(QDate(2026, 5, 10), QTime(6, 0, 1), Qt::UTC)}});
+    for (const auto& [züchter, uhr] : {std::pair{jörg, 1}, {anna, 1}, {anna, 2}})
+        v.Einfügen(
+            "Uhren",
+            Felder{{"Flugnummer", 1},
+                   {"ZüchterID", züchter},
+                   {"Uhrnummer", uhr},
+                   {"Gestellt", QDateTime(QDate(2026, 5, 8), QTime(18, uhr), Qt::UTC)},
+                   {"Kontrolle", QDateTime(QDate(2026, 5, 10), QTime(20, 15, uhr), Qt::UTC)},
+                   {"Kontrollschlag", QDateTime(Wanduhr::TagNull, QTime(20, 15, 42), Qt::UTC)}});
+    v.Einfügen("Geldsätze", {{"Flugnummer", 1},
+                             {"ZüchterID", jörg},
+                             {"SpielNr", 2},
+                             {"K1", 5},
+                             {"Toto", 12},
+                             {"SerieB", 1}});
+    const QStringList abfragen{"SELECT * FROM Züchterflugdaten ORDER BY ZüchterID",
+                               "SELECT * FROM Uhren ORDER BY ZüchterID, Uhrnummer",
+                               "SELECT * FROM Taubenflugdaten ORDER BY TaubenID",
+                               "SELECT * FROM Geldsätze ORDER BY ZüchterID, SpielNr",
+                               "SELECT Nummer FROM Flugleiter",
+                               "SELECT * FROM Tauben ORDER BY ID",
+                               "SELECT * FROM Züchter"};
+    const auto stand = [&] {
+        QStringList zeilen;
+        for (const QString& sql : abfragen)
+            zeilen << Abfrage(sql);
+        return zeilen;
+    };
+    const QStringList vorher = stand();
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmfleiter"), [](QWidget* w) {
+        QTest::keyClick(Steuerelement<QComboBox>(w, QStringLiteral("cmbfg")), Qt::Key_Return);
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdOK")), Qt::Key_Space);
+    });
+    führer.Erwarten(QStringLiteral("frmMsg"), [](QWidget* w) {
+        Steuerelement<QPushButton>(w, QStringLiteral("cmdabbrechen"))->click();
+    });
+    const QString datei = Pfad(QStringLiteral("W012031926_0000.D00"));
+    Wählen(datei);
+    dialoge->Antworten({vbYes}); // the race is the last one
+    ExportW(*Datenbank, 1, false);
+    ASSERT_EQ(führer.gesehen, QStringList({"frmfleiter", "frmMsg"}))
+        << dialoge->texte().join(u'\n').toStdString();
+    for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Geldsätze", "Flugleiter"})
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+    dialoge->meldungen.clear();
+
+    EXPECT_TRUE(ImportW(*Datenbank, datei));
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(stand(), vorher);
 }
