@@ -73,6 +73,14 @@ Benchdatenbank::~Benchdatenbank()
     Datenbank.reset();
 }
 
+sqlite3_stmt* Vorbereiten(const char* sql)
+{
+    sqlite3_stmt* anweisung = nullptr;
+    if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
+        std::abort();
+    return anweisung;
+}
+
 int Zustimmung::MsgBox(const QString&, int stil, const QString&)
 {
     return (stil & 7) == vbYesNo || (stil & 7) == vbYesNoCancel ? vbYes : vbOK;

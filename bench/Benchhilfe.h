@@ -118,6 +118,9 @@ private:
     QMap<QString, double> m_zeiten;
 };
 
+// A statement prepared on the open Datenbank for plain sqlite3 calls; a failure aborts the run.
+sqlite3_stmt* Vorbereiten(const char* sql);
+
 // The SQL floor of a piece of work: the statements that SQLite ran while it ran, caught by
 // SQLite's trace hook with their values and the rows each gave, to be run again through plain
 // sqlite3 calls with nothing around them (no layer, no binding, no calculation).

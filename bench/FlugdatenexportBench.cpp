@@ -181,32 +181,25 @@ qint64 AlleWerte(sqlite3_stmt* anweisung)
     return summe;
 }
 
-sqlite3_stmt* Vorbereiten(const char* sql)
-{
-    sqlite3_stmt* anweisung = nullptr;
-    if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
-        std::abort();
-    return anweisung;
-}
-
 QList<QByteArray> wDateien; // the bytes of the export's W files
 
 // The same rows read with plain prepared statements, the same bytes written.
 void BM_Lesen(benchmark::State& state)
 {
-    sqlite3_stmt* züchter = Vorbereiten(
+    sqlite3_stmt* züchter = Benchhilfe::Vorbereiten(
         "SELECT Züchter.ID, KV, RV, VNr, FremdVerein, ZNr, Name, Breite, Länge, Aktiv, "
         "MGNummer, Fernabschlag, TGesetzt FROM Züchter, Züchterflugdaten WHERE Züchter.ID = "
         "Züchterflugdaten.ZüchterID AND Flugnummer=1 ORDER BY VNr, KV, RV, FremdVerein, ZNr");
-    sqlite3_stmt* uhren = Vorbereiten("SELECT Uhrnummer, Gestellt, Kontrolle, Kontrollschlag "
-                                      "FROM Uhren WHERE ZüchterID=? AND Flugnummer=? ORDER BY "
-                                      "Uhrnummer");
-    sqlite3_stmt* tauben =
-        Vorbereiten("SELECT * FROM Tauben CROSS JOIN Taubenflugdaten WHERE Tauben.ID = "
-                    "TaubenID AND Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, LfdNr");
-    sqlite3_stmt* geld =
-        Vorbereiten("SELECT * FROM Geldsätze WHERE ZüchterID=? AND Flugnummer=? ORDER BY SpielNr");
-    sqlite3_stmt* rest = Vorbereiten(
+    sqlite3_stmt* uhren =
+        Benchhilfe::Vorbereiten("SELECT Uhrnummer, Gestellt, Kontrolle, Kontrollschlag "
+                                "FROM Uhren WHERE ZüchterID=? AND Flugnummer=? ORDER BY "
+                                "Uhrnummer");
+    sqlite3_stmt* tauben = Benchhilfe::Vorbereiten(
+        "SELECT * FROM Tauben CROSS JOIN Taubenflugdaten WHERE Tauben.ID = "
+        "TaubenID AND Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, LfdNr");
+    sqlite3_stmt* geld = Benchhilfe::Vorbereiten(
+        "SELECT * FROM Geldsätze WHERE ZüchterID=? AND Flugnummer=? ORDER BY SpielNr");
+    sqlite3_stmt* rest = Benchhilfe::Vorbereiten(
         "SELECT (SELECT Count(*) FROM Züchter WHERE VNr<>100 AND ID NOT IN (SELECT ZüchterID "
         "FROM Züchterflugdaten WHERE Flugnummer=1)), (SELECT group_concat(Name) FROM Vereine), "
         "(SELECT group_concat(Name) FROM Flüge, Orte WHERE Orte.ID = Flüge.OrtID)");

@@ -138,14 +138,6 @@ void BM_Import(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Taubenzahl);
 }
 
-sqlite3_stmt* Vorbereiten(const char* sql)
-{
-    sqlite3_stmt* anweisung = nullptr;
-    if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
-        std::abort();
-    return anweisung;
-}
-
 void Ausführen(sqlite3_stmt* anweisung)
 {
     if (sqlite3_step(anweisung) != SQLITE_DONE)
@@ -157,26 +149,28 @@ void Ausführen(sqlite3_stmt* anweisung)
 void BM_Einfügen(benchmark::State& state)
 {
     sqlite3* db = Datenbank->Handle();
-    sqlite3_stmt* züchter =
-        Vorbereiten("INSERT INTO Züchter (RV, KV, VNr, FremdVerein, ZNr, Name, MGNummer, Breite, "
-                    "Länge) VALUES (3, 12, ?, 0, ?, ?, ?, 51012340, 7123450)");
-    sqlite3_stmt* imFlug = Vorbereiten(
+    sqlite3_stmt* züchter = Benchhilfe::Vorbereiten(
+        "INSERT INTO Züchter (RV, KV, VNr, FremdVerein, ZNr, Name, MGNummer, Breite, "
+        "Länge) VALUES (3, 12, ?, 0, ?, ?, ?, 51012340, 7123450)");
+    sqlite3_stmt* imFlug = Benchhilfe::Vorbereiten(
         "INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID, TGesetzt) VALUES (1, ?, ?)");
-    sqlite3_stmt* uhren = Vorbereiten("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, "
-                                      "Gestellt, Kontrolle, Kontrollschlag) VALUES (1, ?, ?, "
-                                      "'2026-05-08 18:30:00', '2026-05-09 20:15:10', "
-                                      "'1899-12-30 20:15:42')");
-    sqlite3_stmt* tauben = Vorbereiten("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
-                                       "LfdNr, Geschlecht, ERing) VALUES (?, 'D', 26, 6013, ?, "
-                                       "'w', '0A1B2C3D4E')");
-    sqlite3_stmt* flug = Vorbereiten(
+    sqlite3_stmt* uhren =
+        Benchhilfe::Vorbereiten("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, "
+                                "Gestellt, Kontrolle, Kontrollschlag) VALUES (1, ?, ?, "
+                                "'2026-05-08 18:30:00', '2026-05-09 20:15:10', "
+                                "'1899-12-30 20:15:42')");
+    sqlite3_stmt* tauben =
+        Benchhilfe::Vorbereiten("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
+                                "LfdNr, Geschlecht, ERing) VALUES (?, 'D', 26, 6013, ?, "
+                                "'w', '0A1B2C3D4E')");
+    sqlite3_stmt* flug = Benchhilfe::Vorbereiten(
         "INSERT INTO Taubenflugdaten (Flugnummer, TaubenID, ZüchterID, Ankunft, Uhrnummer, "
         "Benennungen, AktionSK, Sonderserie, Klasse1, Poul1, Sieg1, Toto1, SerieA1, SerieB1, "
         "Klasse2, Poul2, Sieg2, Toto2, SerieA2, SerieB2, Klasse3, Poul3, Sieg3, Toto3, SerieA3, "
         "SerieB3, Klasse4, Poul4, Sieg4, Toto4, SerieA4, SerieB4, Klasse5, Poul5, Sieg5, Toto5, "
         "SerieA5, SerieB5) VALUES (1, ?, ?, ?, 1, 129, 3, 0, 1, 0, 1, 0, 3, 0, 0, 0, 0, 1, 0, 0, "
         "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
-    sqlite3_stmt* geld = Vorbereiten(
+    sqlite3_stmt* geld = Benchhilfe::Vorbereiten(
         "INSERT INTO Geldsätze (ZüchterID, Flugnummer, SpielNr, K1, K2, K3, K4, K5, K6, K7, K8, "
         "K9, Poul1, Poul2, Poul3, Poul4, Sieg1, Sieg2, Sieg3, Sieg4, Toto, SerieA, SerieB) VALUES "
         "(?, 1, ?, 5, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 12, 3, 0)");

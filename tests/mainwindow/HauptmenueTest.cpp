@@ -108,7 +108,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "-",
                   "mnuAlleFluegeZurücksetzen|Alle Flüge Zurücksetzen||aus",
                   "-",
-                  "mnuImportW|&Importieren|Ctrl+I|aus",
+                  "mnuImportW|&Importieren|Ctrl+I|an",
                   "mnuExportW|&Exportieren|Ctrl+E|an",
                   "-",
                   "mnuImpFernabschlag|Fernabschlagimport||aus",
