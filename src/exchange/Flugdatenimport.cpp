@@ -12,6 +12,7 @@
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
+#include "Texthelfer.h"
 #include "Uebergabedatei.h"
 #include "Vorpruefung.h"
 #include "Wanduhr.h"
@@ -107,7 +108,44 @@ const Dateiart& Flugdatendatei()
     return art;
 }
 
+const Importdialekt& Wdialekt()
+{
+    static const Importdialekt dialekt{QStringLiteral("Flugdaten werden übernommen...   ")};
+    return dialekt;
+}
+
+const Importdialekt& Fernabschlagdialekt()
+{
+    static const Importdialekt dialekt{
+        QStringLiteral("Fernabschlag Flugdaten werden übernommen...   "),
+        true,
+        false,
+        false,
+        true,
+        Übergabedatei::Züchter::Kurzlänge,
+        true,
+        false,
+        true,
+        false,
+        true};
+    return dialekt;
+}
+
+const Importdialekt& Clubabschlagdialekt()
+{
+    static const Importdialekt dialekt{
+        QString(), false, false, false, true, Übergabedatei::Züchter::Kurzlänge,
+        true,      false, true,  true,  false};
+    return dialekt;
+}
+
 bool ImportW(Datenbankverbindung& db, const QString& pfad)
+{
+    return FlugdatenImportieren(db, pfad, Wdialekt());
+}
+
+bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
+                          const Importdialekt& dialekt, const Importzeilenziel& ziel)
 {
     // A path that names no file has no name: its numbers read as 0.
     QFile datei(pfad);
@@ -132,12 +170,14 @@ bool ImportW(Datenbankverbindung& db, const QString& pfad)
     if (!fremd)
         return false;
     if (zeilen.zeilen.isEmpty()) {
-        MsgBox(QStringLiteral("Übergabedatei ist leer!"), vbExclamation);
+        if (dialekt.leermeldung)
+            MsgBox(QStringLiteral("Übergabedatei ist leer!"), vbExclamation);
         return false;
     }
 
+    QString schlusszeile;
     try {
-        return Importieren(db, QStringLiteral("FImport"), [&] {
+        const bool fertig = Importieren(db, QStringLiteral("FImport"), [&] {
             qint64 kv = nummern.kv;
             qint64 rv = nummern.rv;
             if (!*fremd) {
@@ -148,24 +188,39 @@ bool ImportW(Datenbankverbindung& db, const QString& pfad)
                 rv = verband.Zahl("RVNr");
             }
             Sanduhr sanduhr;
-            Flugdatenlauf lauf(db, zeilen.zeilen, *fremd, kv, rv);
+            Flugdatenlauf lauf(db, zeilen.zeilen, dialekt, ziel, *fremd, kv, rv);
             if (!lauf.Ausführen())
                 throw Abbruch{};
+            schlusszeile = lauf.Schlusszeile();
         });
+        // The closing line tells what is committed.
+        if (fertig && dialekt.schlusszeile && ziel)
+            ziel(schlusszeile);
+        return fertig;
     } catch (const Abbruch&) {
         return false;
     }
 }
 
-Flugdatenlauf::Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen, bool fremd,
+Flugdatenlauf::Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
+                             const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd,
                              qint64 kv, qint64 rv)
-    : m_db(db), m_zeilen(zeilen), m_fremd(fremd), m_kv(kv), m_rv(rv), m_flug(AktFlugnummer)
+    : m_db(db), m_zeilen(zeilen), m_dialekt(dialekt), m_ziel(ziel), m_fremd(fremd), m_kv(kv),
+      m_rv(rv), m_flug(AktFlugnummer)
 {
+}
+
+QString Flugdatenlauf::Schlusszeile() const
+{
+    return QStringLiteral("%1 / %2: %3 Taube(n) eingelesen\r\n")
+        .arg(MitNullen(m_vereinsnummer, 2), MitNullen(m_züchternummer, 3))
+        .arg(m_tauben);
 }
 
 bool Flugdatenlauf::Ausführen()
 {
-    m_fortschritt.emplace(QStringLiteral("Flugdaten werden übernommen...   "));
+    if (!m_dialekt.lauftext.isEmpty())
+        m_fortschritt.emplace(m_dialekt.lauftext);
     RennenLesen();
     m_nacht = NachtfensterLesen(m_db);
     if (!Kopfsatz())
@@ -193,6 +248,11 @@ bool Flugdatenlauf::Kopfsatz()
 {
     if (Art() == '*' && Weitere())
         Weiter();
+    if (!m_dialekt.kopfPrüfen) {
+        if (Art() == '0' && Weitere())
+            Weiter();
+        return true;
+    }
     if (Art() == '0') {
         const QByteArray satz = Zeile();
         const auto kopf = KopfauflassLesen(
@@ -239,6 +299,8 @@ bool Flugdatenlauf::Kopfsatz()
 
 void Flugdatenlauf::Fortschreiten()
 {
+    if (!m_fortschritt)
+        return;
     const double anteil =
         static_cast<double>(m_zähler) * 95.0 / static_cast<double>(m_zeilen.size());
     if (static_cast<int>(std::floor(anteil)) == m_gezeigt)
@@ -263,8 +325,12 @@ void Flugdatenlauf::Schleife()
         Fortschreiten();
         if (Art() == '1') {
             Block();
+        } else if (m_dialekt.leerzeilenÜbergehen &&
+                   (Art() == '*' || GetrimmteAnsicht(Zeile()).isEmpty())) {
+            if (Weitere())
+                Weiter();
         } else {
-            if (Art() != '5' && Art() != '9')
+            if (Art() != '9' && (Art() != '5' || !m_dialekt.folgeflugsatz))
                 MsgBox(Reihenfolgefehler, vbExclamation);
             Überspringen();
         }
@@ -306,7 +372,7 @@ void Flugdatenlauf::Block()
             break;
     }
     Blockende();
-    if (Art() == '5')
+    if (m_dialekt.folgeflugsatz && Art() == '5')
         Folgeflugsatz();
 }
 
@@ -351,7 +417,8 @@ void Flugdatenlauf::Abschluss()
                    flug);
     m_db.Ausführen(
         QStringLiteral("DELETE FROM Züchterflugdaten WHERE Flugnummer=?1 AND TGesetzt=0"), flug);
-    m_fortschritt->Zeigen(98);
+    if (m_fortschritt)
+        m_fortschritt->Zeigen(98);
 
     const QDateTime tag(m_auflaß, QTime(0, 0), Qt::UTC);
     m_db.Ausführen(QStringLiteral("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, Gestellt, "
@@ -366,13 +433,18 @@ void Flugdatenlauf::Abschluss()
                                            flug);
          !rs.Ende(); rs.ZumNächsten())
         züchter.append(rs.Zahl("ZüchterID"));
+    const bool fortschritt = m_fortschritt.has_value();
     m_fortschritt.reset();
     if (!züchter.isEmpty()) {
-        Fortschritt prüfung(QStringLiteral("Benannte werden geprüft..."));
+        std::optional<Fortschritt> prüfung;
+        if (fortschritt)
+            prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
         for (qsizetype i = 0; i < züchter.size(); ++i) {
             BenennungenPruefen(m_db, züchter[i]);
+            if (!prüfung)
+                continue;
             // Below 100, which would end the display before the check has ended.
-            prüfung.Zeigen(
+            prüfung->Zeigen(
                 std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
                                                            static_cast<double>(züchter.size())))));
         }

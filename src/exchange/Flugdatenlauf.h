@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Austauschdatei.h"
+#include "Flugdatenimport.h"
 #include "Fortschritt.h"
 #include "Nachtregel.h"
 
@@ -20,11 +21,14 @@ class Flugdatenlauf
 {
 public:
     // `fremd`: the file's fanciers are foreign fanciers of club 100 with the numbers `kv`, `rv`.
-    Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen, bool fremd, qint64 kv,
+    Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
+                  const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd, qint64 kv,
                   qint64 rv);
 
     // Reads the whole file; false when the user cancelled at the header's question.
     bool Ausführen();
+    // "vv / zzz: n Taube(n) eingelesen" and a line break.
+    QString Schlusszeile() const;
 
 private:
     // The pigeon's row of Taubenflugdaten as the pigeon record fills it, saved at its end.
@@ -78,6 +82,8 @@ private:
     Datenbankverbindung& m_db;
     const QList<QByteArray>& m_zeilen;
     qsizetype m_position = 0;
+    const Importdialekt& m_dialekt;
+    const Importzeilenziel& m_ziel;
     const bool m_fremd;
     const qint64 m_kv;
     const qint64 m_rv;
@@ -97,6 +103,8 @@ private:
     qint64 m_züchternummer = 0;
     int m_gesetzt = 0;
     bool m_neueTaube = false;
+    // The pigeon records read to their end.
+    int m_tauben = 0;
     // The clock numbers of his clock sets in the race.
     QList<int> m_uhren;
 };

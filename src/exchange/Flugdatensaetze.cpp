@@ -102,7 +102,7 @@ QDateTime Uhrzeit(const QTime& zeit)
 
 bool Flugdatenlauf::Züchtersatz()
 {
-    const QByteArray satz = Aufgefüllt(Zeile(), Züchter::Satzlänge);
+    const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge);
     const qint64 verein = Zahl(satz, Vereinsnummer);
     const qint64 nummer = Zahl(satz, Züchternummer);
     if (verein == 0 || nummer == 0) {
@@ -113,7 +113,14 @@ bool Flugdatenlauf::Züchtersatz()
     }
     m_vereinsnummer = verein;
     m_züchternummer = nummer;
+    if (m_dialekt.statusProZüchter && m_ziel)
+        m_ziel(QStringLiteral("Importiere Clubabschlag Daten Züchter %1 %2...")
+                   .arg(MitNullen(verein, 2), MitNullen(nummer, 3)));
     m_züchterID = ZüchterFinden(satz);
+    if (m_dialekt.fernabschlagSetzen)
+        m_db.Ausführen(QStringLiteral("UPDATE Züchter SET Fernabschlag=1 WHERE ID=? AND "
+                                      "Fernabschlag IS NOT 1"),
+                       {m_züchterID});
     m_db.Ausführen(QStringLiteral("INSERT OR IGNORE INTO Züchterflugdaten (Flugnummer, ZüchterID) "
                                   "VALUES (?, ?)"),
                    {m_flug, m_züchterID});
@@ -163,16 +170,21 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
     const bool lage = KoordinatenPruefen(
         länge, breite, QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"));
     QVariantList werte{m_rv,   m_kv, m_fremd ? Fremdverein : verein, m_fremd ? verein : 0,
-                       nummer, name, Zahl(satz, Züchter::MGNummer)};
-    QString sql = QStringLiteral("INSERT INTO Züchter (RV, KV, VNr, FremdVerein, ZNr, Name, "
-                                 "MGNummer%1) VALUES (?, ?, ?, ?, ?, ?, ?%2)");
-    if (lage) {
-        sql = sql.arg(QStringLiteral(", Breite, Länge"), QStringLiteral(", ?, ?"));
-        werte << breite << länge;
-    } else {
-        sql = sql.arg(QString(), QString());
+                       nummer, name};
+    QString felder;
+    // The short record of the transfer files has no membership number.
+    if (m_dialekt.züchterlänge >= Züchter::MGNummer.bis) {
+        felder += QStringLiteral(", MGNummer");
+        werte << Zahl(satz, Züchter::MGNummer);
     }
-    m_db.Ausführen(sql, werte);
+    if (lage) {
+        felder += QStringLiteral(", Breite, Länge");
+        werte << breite << länge;
+    }
+    m_db.Ausführen(QStringLiteral("INSERT INTO Züchter (RV, KV, VNr, FremdVerein, ZNr, Name%1) "
+                                  "VALUES (?%2)")
+                       .arg(felder, QStringLiteral(", ?").repeated(werte.size() - 1)),
+                   werte);
     return m_db.LetzteEingefügteID();
 }
 
@@ -182,7 +194,9 @@ void Flugdatenlauf::Uhrensatz()
     const bool mitFlag = Zeile().size() >= Uhr::Satzlänge;
     const char flag = mitFlag ? Zeile().at(Uhr::Fernabschlag.von - 1) : '\0';
     const QByteArray satz = Aufgefüllt(Zeile(), Uhr::Satzlänge - 1);
-    const qint64 uhrnummer = Zahl(satz, Uhr::Uhrnummer);
+    qint64 uhrnummer = Zahl(satz, Uhr::Uhrnummer);
+    if (m_dialekt.uhrDreiErsatz && (uhrnummer == 0 || uhrnummer > 3))
+        uhrnummer = 3;
 
     const QDateTime tagesbeginn = Tagesbeginn(m_auflaß);
     QDateTime gestellt = tagesbeginn;
@@ -227,7 +241,7 @@ void Flugdatenlauf::Uhrensatz()
     if (!m_uhren.contains(uhrnummer))
         m_uhren.append(static_cast<int>(uhrnummer));
     // The writer writes "1" or "0"; any other character leaves the flag alone.
-    if (flag == '1' || flag == '0')
+    if (m_dialekt.fernabschlagAusUhr && (flag == '1' || flag == '0'))
         m_db.Ausführen(QStringLiteral("UPDATE Züchter SET Fernabschlag=? WHERE ID=?"),
                        {flag == '1', m_züchterID});
 }
@@ -295,6 +309,7 @@ void Flugdatenlauf::Taubensatz()
             zeile.einsätze[spiel][spalte] =
                 static_cast<int>(Zahl(satz, Taube::Einsatz(spiel, spalte)));
     Speichern(zeile);
+    ++m_tauben;
 }
 
 qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)

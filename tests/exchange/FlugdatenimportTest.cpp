@@ -77,7 +77,7 @@ protected:
         QByteArray inhalt;
         for (const QByteArray& zeile : zeilen)
             inhalt += zeile + "\r\n";
-        return ImportW(*Datenbank, Datei(name, inhalt));
+        return FlugdatenImportieren(*Datenbank, Datei(name, inhalt), *dialekt);
     }
 
     // A file of Jörg's block with these records after his clock record.
@@ -90,7 +90,34 @@ protected:
 
     Testhauptfenster hauptfenster;
     qint32 jörg = 0;
+    const Importdialekt* dialekt = &Wdialekt();
 };
+
+// What the flight-data file W and the transfer files of remote and club striking share: each
+// case runs in every dialect.
+class Dialekttest : public Flugdatenimporttest,
+                    public testing::WithParamInterface<const Importdialekt*>
+{
+protected:
+    void SetUp() override
+    {
+        Flugdatenimporttest::SetUp();
+        dialekt = GetParam();
+    }
+
+    // The progress reported: none in the club striking's dialect.
+    QList<int> Läufe(const QList<int>& läufe) const
+    {
+        return dialekt->lauftext.isEmpty() ? QList<int>() : läufe;
+    }
+};
+
+std::string Dialektname(const testing::TestParamInfo<const Importdialekt*>& info)
+{
+    return info.param == &Wdialekt()              ? "W"
+           : info.param == &Fernabschlagdialekt() ? "Fernabschlag"
+                                                  : "Clubabschlag";
+}
 
 const QString Fremdfrage =
     QStringLiteral("RegV- oder RV-Nummer im Dateinamen der ausgewählten Datei\r\nstimmt nicht mit "
@@ -99,6 +126,77 @@ const QString Fremdfrage =
 const QString Reihenfolge = QStringLiteral("Falsche Reihenfolge der Datensätze!");
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Dialekte, Dialekttest,
+                         testing::Values(&Wdialekt(), &Fernabschlagdialekt(),
+                                         &Clubabschlagdialekt()),
+                         Dialektname);
+
+TEST_P(Dialekttest, the_dialects_differ_in_header_order_blank_lines_clocks_and_the_next_race)
+{
+    const QByteArray anna = "101008000Anna                "
+                            "51000000"
+                            "07000000";
+    const QByteArray annasTaube = Taube("01008", "  260001  12", "m", '0', "0000000000");
+    const int index = dialekt == &Wdialekt() ? 0 : dialekt == &Fernabschlagdialekt() ? 1 : 2;
+    struct Fall
+    {
+        const char* name;
+        QList<QByteArray> zeilen;
+        QString abfrage;
+        std::array<QStringList, 3> erwartet; // W, remote striking, club striking
+    };
+    const QString frage = QStringLiteral(
+        "Auflaßdaten stimmen nicht mit denen aus dem Reiseplan überein!\r\nReiseplan: 09.05 "
+        "07:30\r\nDatei: 10.05 06:45\r\nWollen Sie die Daten aus der Datei übernehmen?");
+    const QString auflaß = QStringLiteral("2026-05-09 07:30:00");
+    const QList<Fall> fälle{
+        {"a header read or passed over",
+         {Version, "0100526064500000", Jörg},
+         "SELECT Auflaß FROM Flüge",
+         {QStringList{frage, auflaß}, {auflaß}, {auflaß}}},
+        {"blank and star lines",
+         {Version, Kopf, Jörg, "", "*Kommentar", "   ", anna, annasTaube},
+         "SELECT ZNr FROM Züchter, Taubenflugdaten WHERE ID=ZüchterID",
+         {QStringList{Reihenfolge, "8"}, {"8"}, {"8"}}},
+        {"9 at the top",
+         {Version, Kopf, "9xyz", anna, annasTaube},
+         "SELECT ZNr FROM Züchter, Taubenflugdaten WHERE ID=ZüchterID",
+         {QStringList{"8"}, {"8"}, {"8"}}},
+        {"5 at the top",
+         {Version, Kopf, Folgeflug, anna, annasTaube},
+         "SELECT ZNr FROM Züchter, Taubenflugdaten WHERE ID=ZüchterID",
+         {QStringList{"8"}, {Reihenfolge, "8"}, {Reihenfolge, "8"}}},
+        {"clock digit 0",
+         {Version, Kopf, Jörg, "201007008051830000905201542201510"},
+         "SELECT Uhrnummer FROM Uhren",
+         {QStringList{"0"}, {"3"}, {"3"}}},
+        {"the next-race record",
+         {Version, Kopf, Jörg, Folgeflug},
+         "SELECT Nummer FROM Flugleiter",
+         {QStringList{"012-2023"}, {}, {}}},
+        {"a file ending with its fancier record",
+         {Version, Kopf, Jörg},
+         "SELECT TGesetzt FROM Züchterflugdaten",
+         {QStringList{"2"}, {"2"}, {"2"}}},
+        {"an empty file",
+         {},
+         "SELECT * FROM Züchterflugdaten",
+         {QStringList{"Übergabedatei ist leer!"}, {"Übergabedatei ist leer!"}, {}}},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Flugleiter"})
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+        dialoge->meldungen.clear();
+        if (dialekt->kopfPrüfen && fall.zeilen.value(1).startsWith("01"))
+            dialoge->Antworten({vbNo});
+
+        Import(fall.zeilen);
+
+        EXPECT_EQ(dialoge->texte() + Abfrage(fall.abfrage), fall.erwartet[index]);
+    }
+}
 
 TEST_F(Flugdatenimporttest, an_own_file_takes_fanciers_clocks_pigeons_and_stakes_without_a_question)
 {
@@ -323,7 +421,7 @@ TEST_F(Flugdatenimporttest, lines_out_of_order_give_one_message_and_are_skipped)
     }
 }
 
-TEST_F(Flugdatenimporttest, fancier_records_find_or_create_the_fancier)
+TEST_P(Dialekttest, fancier_records_find_or_create_the_fancier)
 {
     struct Fall
     {
@@ -372,10 +470,14 @@ TEST_F(Flugdatenimporttest, fancier_records_find_or_create_the_fancier)
                             Taube(fall.satz.mid(1, 5), "  269999  12", "m", '0', "0000000000")}));
 
         EXPECT_EQ(dialoge->texte(), fall.texte);
+        // The transfer files' short record has no membership number.
+        QString züchter = fall.züchter;
+        if (dialekt->züchterlänge < 54 && !züchter.isEmpty())
+            züchter = züchter.section(u'|', 0, 4) + QStringLiteral("|0");
         EXPECT_EQ(Abfrage("SELECT VNr, ZNr, Name, Breite, Länge, MGNummer FROM Züchter WHERE "
                           "ID<>" +
                           QString::number(jörg)),
-                  fall.züchter.isEmpty() ? QStringList() : QStringList{fall.züchter});
+                  züchter.isEmpty() ? QStringList() : QStringList{züchter});
         EXPECT_EQ(Abfrage("SELECT VNr, Name FROM Vereine WHERE VNr NOT IN (1, 100)"),
                   fall.verein.isEmpty() ? QStringList() : QStringList{fall.verein});
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), fall.züchter.isEmpty() ? 0 : 1);
@@ -388,7 +490,7 @@ TEST_F(Flugdatenimporttest, fancier_records_find_or_create_the_fancier)
               QStringList{"Jörg Weiß|51012345"});
 }
 
-TEST_F(Flugdatenimporttest, clock_records_replace_faulty_times_with_the_release_day)
+TEST_P(Dialekttest, clock_records_replace_faulty_times_with_the_release_day)
 {
     struct Fall
     {
@@ -445,11 +547,14 @@ TEST_F(Flugdatenimporttest, clock_records_replace_faulty_times_with_the_release_
                           "BY Uhrnummer")
                       .value(0),
                   fall.uhr);
-        EXPECT_EQ(Abfrage("SELECT Fernabschlag FROM Züchter"), QStringList{fall.fernabschlag});
+        // The transfer files mark every fancier as remote striking.
+        EXPECT_EQ(
+            Abfrage("SELECT Fernabschlag FROM Züchter"),
+            QStringList{dialekt->fernabschlagSetzen ? QStringLiteral("1") : fall.fernabschlag});
     }
 }
 
-TEST_F(Flugdatenimporttest, ring_markers_give_country_federation_and_running_number)
+TEST_P(Dialekttest, ring_markers_give_country_federation_and_running_number)
 {
     struct Fall
     {
@@ -476,7 +581,7 @@ TEST_F(Flugdatenimporttest, ring_markers_give_country_federation_and_running_num
     }
 }
 
-TEST_F(Flugdatenimporttest, pigeons_are_created_moved_and_updated_by_their_ring)
+TEST_P(Dialekttest, pigeons_are_created_moved_and_updated_by_their_ring)
 {
     Testverband v(*Datenbank);
     const qint32 anna = v.Züchter(1, 8, QStringLiteral("Anna"), {{"KV", 12}, {"RV", 3}});
@@ -511,7 +616,7 @@ TEST_F(Flugdatenimporttest, pigeons_are_created_moved_and_updated_by_their_ring)
     Q_UNUSED(ringlos)
 }
 
-TEST_F(Flugdatenimporttest, arrivals_are_checked_repaired_and_moved_out_of_the_night)
+TEST_P(Dialekttest, arrivals_are_checked_repaired_and_moved_out_of_the_night)
 {
     Datenbank->Ausführen("UPDATE RV SET NZeitvon='1899-12-30 21:00:00', "
                          "NZeitbis='1899-12-30 05:00:00'");
@@ -567,7 +672,7 @@ TEST_F(Flugdatenimporttest, arrivals_are_checked_repaired_and_moved_out_of_the_n
               QStringList{"0|2026-05-09 14:05:09"});
 }
 
-TEST_F(Flugdatenimporttest, the_age_filter_follows_the_race_type_and_the_race_year)
+TEST_P(Dialekttest, the_age_filter_follows_the_race_type_and_the_race_year)
 {
     struct Fall
     {
@@ -588,7 +693,7 @@ TEST_F(Flugdatenimporttest, the_age_filter_follows_the_race_type_and_the_race_ye
     }
 }
 
-TEST_F(Flugdatenimporttest, nominations_games_and_stake_records)
+TEST_P(Dialekttest, nominations_games_and_stake_records)
 {
     Datenbank->Ausführen("INSERT INTO Geldsätze (Flugnummer, ZüchterID, SpielNr, K1) VALUES "
                          "(1, ?, 3, 7), (1, ?, 2, 9)",
@@ -611,7 +716,7 @@ TEST_F(Flugdatenimporttest, nominations_games_and_stake_records)
               QStringList({"1|5|0|0", "2|0|0|1", "3|7|0|0"}));
 }
 
-TEST_F(Flugdatenimporttest, the_pigeons_set_follow_the_file_the_race_type_and_the_pigeon_rows)
+TEST_P(Dialekttest, the_pigeons_set_follow_the_file_the_race_type_and_the_pigeon_rows)
 {
     const QByteArray drei = "101007003J\x94rg                 510123450712345610100000042";
     const auto zweiTauben = [&](const QByteArray& züchter, const QByteArray& erste) {
@@ -653,7 +758,7 @@ TEST_F(Flugdatenimporttest, the_next_race_record_names_the_race_manager_once)
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
 }
 
-TEST_F(Flugdatenimporttest, the_completion_mends_every_entry_of_the_race_and_checks_the_limits)
+TEST_P(Dialekttest, the_completion_mends_every_entry_of_the_race_and_checks_the_limits)
 {
     Testverband v(*Datenbank);
     const qint32 anna = v.Züchter(1, 8, QStringLiteral("Anna"), {{"KV", 12}, {"RV", 3}});
@@ -688,10 +793,10 @@ TEST_F(Flugdatenimporttest, the_completion_mends_every_entry_of_the_race_and_che
                     "\nSollen die Benennungen in diesem Feld gelöscht werden?"});
     EXPECT_EQ(Abfrage("SELECT Sum(Benennungen) FROM Taubenflugdaten"), QStringList{"128"});
     EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.indexOf(98)),
-              QList<int>({98, 100, 0, 33, 67, 99, 100}));
+              Läufe({98, 100, 0, 33, 67, 99, 100}));
 }
 
-TEST_F(Flugdatenimporttest, a_failure_late_in_the_run_leaves_the_database_as_it_was)
+TEST_P(Dialekttest, a_failure_late_in_the_run_leaves_the_database_as_it_was)
 {
     const QStringList vorher = ZeilenAbbild(*Datenbank);
     Störung(*Datenbank, "INSERT ON Geldsätze");
@@ -706,10 +811,10 @@ TEST_F(Flugdatenimporttest, a_failure_late_in_the_run_leaves_the_database_as_it_
         QStringList{
             "Fehler 3000 ist in der Prozedur 'FImport' aufgetreten!\nDie Datenbank konnte den "
             "Vorgang nicht ausführen.\nDie Datenbank bleibt unverändert."});
-    EXPECT_EQ(hauptfenster.läufe.last(), 100);
+    EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.size() - 1), Läufe({100}));
 }
 
-TEST_F(Flugdatenimporttest, a_december_race_imported_in_january_keeps_its_year)
+TEST_P(Dialekttest, a_december_race_imported_in_january_keeps_its_year)
 {
     Zeitdienst::JetztSetzen(QDateTime(QDate(2027, 1, 5), QTime(9, 0), Qt::UTC));
     Datenbank->Ausführen("UPDATE Flüge SET Auflaß='2026-12-31 07:30:00'");
