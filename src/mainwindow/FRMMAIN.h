@@ -109,6 +109,9 @@ public:
     // imported into it (ImportW), then the list reloads with that race selected. Errors show
     // under 'mnuFImport'.
     void mnuImportW_Click();
+    // "Fernabschlagimport": the remote-strike window, modal, told whether the list shows the
+    // race schedule and which race it has selected.
+    void mnuImpFernabschlag_Click();
     // "Tauben zusammenführen" (view "T"): the marked pigeons to another fancier (frmTAZU);
     // nothing without a marked row.
     void mnutbzusammenführen_Click();

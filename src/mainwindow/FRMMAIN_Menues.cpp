@@ -23,6 +23,7 @@
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
+#include "frmFernabschlag.h"
 #include "frmGeld.h"
 #include "frmKommunikation.h"
 #include "frmTAZU.h"
@@ -216,7 +217,8 @@ void FRMMAIN::FlugdatenmenüAnlegen()
         m, "mnuExportW", QStringLiteral("&Exportieren"), [this] { mnuExportW_Click(); },
         Qt::CTRL | Qt::Key_E);
     m->addSeparator();
-    mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"));
+    mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"),
+                                 [this] { mnuImpFernabschlag_Click(); });
     m->addSeparator();
     mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"));
 }
@@ -430,6 +432,16 @@ void FRMMAIN::mnuImportW_Click()
         TagSetzen(QString::number(AktFlugnummer));
         Liste_laden();
     });
+}
+
+void FRMMAIN::mnuImpFernabschlag_Click()
+{
+    const bool reiseplan = ListeTag == QLatin1String("F");
+    std::optional<quint8> gewählt;
+    if (const std::optional<qint32> schlüssel = AktuellerSchlüssel(); reiseplan && schlüssel)
+        gewählt = static_cast<quint8>(*schlüssel);
+    frmFernabschlag fenster(reiseplan, gewählt, this);
+    fenster.exec();
 }
 
 void FRMMAIN::mnutbzusammenführen_Click()

@@ -267,3 +267,33 @@ TEST_F(Austauschbefehle, the_flight_data_import_checks_the_race_before_and_sets_
                      QStringLiteral("Flugnummer=4 AND ZüchterID=?"), {müller}),
               1);
 }
+
+TEST_F(Austauschbefehle, the_remote_strike_import_reads_a_transfer_file_into_the_selected_race)
+{
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    ASSERT_TRUE(fenster->mnuImpFernabschlag->isEnabled());
+    Datei(QStringLiteral("W01203.D00"),
+          {QStringLiteral("***Version 1.00 Revision 0 - 07.06.2026"),
+           QStringLiteral("103012001Mueller             5101234507123456"),
+           QStringLiteral("303012  216013 123w10706120000")});
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
+                        Qt::Key_Space);
+        EXPECT_EQ(Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
+                  QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"));
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+
+    fenster->mnuImpFernabschlag->trigger();
+
+    EXPECT_EQ(führer.gesehen, QStringList{"frmFernabschlag"});
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(AktFlugnummer, 4);
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT ZüchterID, Ankunft FROM Taubenflugdaten WHERE "
+                                    "Flugnummer=4 AND TaubenID=?"),
+                     {taubeD123}),
+              QStringList{QStringLiteral("%1|2026-06-07 12:00:00").arg(müller)});
+}

@@ -111,7 +111,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuImportW|&Importieren|Ctrl+I|an",
                   "mnuExportW|&Exportieren|Ctrl+E|an",
                   "-",
-                  "mnuImpFernabschlag|Fernabschlagimport||aus",
+                  "mnuImpFernabschlag|Fernabschlagimport||an",
                   "-",
                   "mnuEinsatzClub|Einsatzliste (Clubabschlag)||aus",
               }));
