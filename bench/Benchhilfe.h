@@ -118,6 +118,10 @@ private:
     QMap<QString, double> m_zeiten;
 };
 
+// The association 12/03 with the clubs 1 to 10 and race 1 from Reims, a main race of the medal
+// class silver released on 9 May 2026 at 07:30, in the open Datenbank.
+void RennenAnlegen();
+
 // A statement prepared on the open Datenbank for plain sqlite3 calls; a failure aborts the run.
 sqlite3_stmt* Vorbereiten(const char* sql);
 

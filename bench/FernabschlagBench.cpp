@@ -30,15 +30,9 @@ QDateTime Um(int tag, int stunde, int minute, int sekunde = 0)
 
 void Anlegen()
 {
+    Benchhilfe::RennenAnlegen();
     Datenbankverbindung& db = *Datenbank;
     Transaktion t(db);
-    db.Ausführen("INSERT INTO RV (KVNr, RVNr, Name) VALUES (12, 3, 'RV')");
-    for (int v = 1; v <= 10; ++v)
-        db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)",
-                     {v, QStringLiteral("Verein %1").arg(v)});
-    db.Ausführen("INSERT INTO Orte (Name, Länge, Breite) VALUES ('Reims', 4021230, 49151230)");
-    db.Ausführen("INSERT INTO Flüge (Nummer, OrtID, Auflaß, Art, Medaille) VALUES (1, 1, ?, 0, 2)",
-                 {Um(9, 7, 30)});
     for (int z = 0; z < Züchterzahl; ++z) {
         db.Ausführen("INSERT INTO Züchter (KV, RV, VNr, FremdVerein, ZNr, Name, Breite, Länge) "
                      "VALUES (12, 3, ?, 0, ?, ?, 51012340, 7123450)",

@@ -31,20 +31,6 @@ QDateTime Um(int tag, int stunde, int minute, int sekunde = 0)
     return QDateTime(QDate(2026, 5, tag), QTime(stunde, minute, sekunde), Qt::UTC);
 }
 
-void Anlegen()
-{
-    Datenbankverbindung& db = *Datenbank;
-    Transaktion t(db);
-    db.Ausführen("INSERT INTO RV (KVNr, RVNr, Name) VALUES (12, 3, 'RV')");
-    for (int v = 1; v <= 10; ++v)
-        db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)",
-                     {v, QStringLiteral("Verein %1").arg(v)});
-    db.Ausführen("INSERT INTO Orte (Name, Länge, Breite) VALUES ('Reims', 4021230, 49151230)");
-    db.Ausführen("INSERT INTO Flüge (Nummer, OrtID, Auflaß, Art, Medaille) VALUES (1, 1, ?, 0, 2)",
-                 {Um(9, 7, 30)});
-    t.Bestätigen();
-}
-
 // The file as the export writes it: header, then per fancier his record, two clock records,
 // his pigeons and five stake records, then the next-race record.
 QByteArray Datei()
@@ -232,7 +218,7 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     Zeitdienst::JetztSetzen(QDateTime(QDate(2026, 5, 20), QTime(10, 0), Qt::UTC));
-    Anlegen();
+    Benchhilfe::RennenAnlegen();
     AktFlugnummer = 1;
     pfad = Programmordner::Datei(QStringLiteral("W012031926_0017.D00"));
     QFile datei(pfad);

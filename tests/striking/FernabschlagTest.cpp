@@ -71,6 +71,22 @@ protected:
                         {flug});
     }
 
+    // Shows the window, presses "Datei einlesen" and then does `danach` on it; its result.
+    int DateiEinlesen(frmFernabschlag& fenster, const std::function<void(QWidget*)>& danach)
+    {
+        führer.Erwarten(QStringLiteral("frmFernabschlag"), [danach](QWidget* w) {
+            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
+                            Qt::Key_Space);
+            danach(w);
+        });
+        return fenster.exec();
+    }
+
+    static bool PanelSichtbar(QWidget* w)
+    {
+        return Steuerelement<QGroupBox>(w, QStringLiteral("frmFUe"))->isVisible();
+    }
+
     Dialogfuehrer führer;
 };
 
@@ -181,13 +197,10 @@ TEST_F(Fernabschlagtest, the_window_checks_the_race_and_imports_a_chosen_file_in
     // In the race schedule without a selected race: the notice and nothing else.
     {
         frmFernabschlag fenster(true, std::nullopt);
-        führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
-                            Qt::Key_Space);
-            EXPECT_FALSE(Steuerelement<QGroupBox>(w, QStringLiteral("frmFUe"))->isVisible());
+        DateiEinlesen(fenster, [](QWidget* w) {
+            EXPECT_FALSE(PanelSichtbar(w));
             w->close();
         });
-        fenster.exec();
         EXPECT_EQ(dialoge->texte(),
                   QStringList{QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus.")});
         EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
@@ -197,13 +210,10 @@ TEST_F(Fernabschlagtest, the_window_checks_the_race_and_imports_a_chosen_file_in
         AktFlugnummer = 2;
         frmFernabschlag fenster(true, quint8(1));
         dialoge->dateien.enqueue(QString());
-        führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
-                            Qt::Key_Space);
-            EXPECT_FALSE(Steuerelement<QGroupBox>(w, QStringLiteral("frmFUe"))->isVisible());
+        DateiEinlesen(fenster, [](QWidget* w) {
+            EXPECT_FALSE(PanelSichtbar(w));
             w->close();
         });
-        fenster.exec();
         EXPECT_EQ(AktFlugnummer, 2);
         ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
         EXPECT_EQ(dialoge->dateiwahlen[0].titel,
@@ -215,15 +225,18 @@ TEST_F(Fernabschlagtest, the_window_checks_the_race_and_imports_a_chosen_file_in
     {
         frmFernabschlag fenster(true, quint8(1));
         dialoge->dateien.enqueue(datei + QStringLiteral("  "));
-        führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
-                            Qt::Key_Space);
-            EXPECT_TRUE(Steuerelement<QGroupBox>(w, QStringLiteral("frmFUe"))->isVisible());
-            EXPECT_EQ(Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
-                      QStringLiteral("05 / 012: 5 Taube(n) eingelesen\n"));
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
-        });
-        EXPECT_EQ(fenster.exec(), QDialog::Accepted);
+        EXPECT_EQ(
+            DateiEinlesen(
+                fenster,
+                [](QWidget* w) {
+                    EXPECT_TRUE(PanelSichtbar(w));
+                    EXPECT_EQ(
+                        Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
+                        QStringLiteral("05 / 012: 5 Taube(n) eingelesen\n"));
+                    QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")),
+                                    Qt::Key_Space);
+                }),
+            QDialog::Accepted);
         EXPECT_EQ(AktFlugnummer, 1);
         EXPECT_EQ(ImFlug(1).size(), 2);
     }
@@ -232,12 +245,9 @@ TEST_F(Fernabschlagtest, the_window_checks_the_race_and_imports_a_chosen_file_in
         AktFlugnummer = 2;
         frmFernabschlag fenster(false, std::nullopt);
         dialoge->dateien.enqueue(datei);
-        führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
-                            Qt::Key_Space);
+        DateiEinlesen(fenster, [](QWidget* w) {
             QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
         });
-        fenster.exec();
         EXPECT_EQ(ImFlug(2).size(), 2);
     }
     EXPECT_EQ(führer.offeneSchritte(), 0);
