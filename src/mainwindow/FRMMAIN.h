@@ -194,6 +194,13 @@ public:
     // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
     // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
     void mnuEinsatzClub_Click();
+    // "Tabelle &schreiben" (F6): the assignment table of the fancier of the current row of
+    // view "VZ" into the connected TauRIS terminal (the marked fanciers) or, when none
+    // answers, into his control unit; a foreign fancier is refused unless Kestrum.
+    void mnuSchreiben_Click();
+    // "Züchterdaten + Tabelle schreiben" (Ctrl+F5, only with Kestrum): the fancier's data
+    // without the owner question, then his table once all four fields went in.
+    void mnuZTSchreiben_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
