@@ -90,7 +90,7 @@ void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool fu
                          Einstellung(Kommunikation::Schlüssel::ClubaCOM), modus, funkuhr);
         Außenprogramm::Starten(programm, zeile.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     }
-    if (!Prozess_suchen(Programmname)) {
+    if (!Prozess_suchen(Kommunikation::Clubprogramm)) {
         MsgBox(QStringLiteral("Fehler beim Programmstart ClubAbschlag"), vbOKOnly);
         return;
     }

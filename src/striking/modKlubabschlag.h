@@ -12,8 +12,6 @@ class Datenbankverbindung;
 // the files it leaves there, oldest first. The port hand-over lives beside it (Portumschaltung.h).
 namespace modKlubabschlag {
 
-// The program's file name, as the process search looks for it.
-inline const QString Programmname = QStringLiteral("PLOVAClubabschlag.exe");
 // The mode of the user's own work in the program: no command line.
 inline const QString Normal = QStringLiteral("Normal");
 // The mode of a read-out run.
