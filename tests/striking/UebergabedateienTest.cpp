@@ -86,8 +86,7 @@ TEST_F(Uebergabedateien,
                               Transferdatei("101007002Weiss               5101234507123456")),
                        zeit);
     zeuge.DateiAblegen(QStringLiteral("W0123403.d00"),
-                       Quelle(QStringLiteral("kaputt"), "kein Übergabeformat\r\n"),
-                       zeit.addSecs(-1));
+                       Quelle(QStringLiteral("kaputt"), "kaputt\r\n"), zeit.addSecs(-1));
     ASSERT_TRUE(zeuge.AufträgeErledigt());
 
     const auto dateien = Dateien_nach_Datum(Übergabe(), QStringLiteral("*.d00"));
@@ -107,7 +106,8 @@ TEST_F(Uebergabedateien,
                      "AND Flugnummer=1 ORDER BY ZNr"),
               QStringList({"7|2", "8|1"}));
     EXPECT_EQ(Dateien_nach_Datum(Übergabe(), QStringLiteral("*.d00")), QStringList{"W0123403.d00"});
-    EXPECT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei W0123403.d00 ist keine Übergabedatei.\n"
+                                            "Die Datenbank bleibt unverändert."});
 }
 
 } // namespace
