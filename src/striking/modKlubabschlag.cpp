@@ -40,6 +40,18 @@ qsizetype Mitte(qsizetype unten, qsizetype oben)
     return summe % 2 == 0 || halb % 2 == 0 ? halb : halb + 1;
 }
 
+// The numbers come as the association row holds them.
+QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
+                     const QString& modus, bool funkuhr)
+{
+    const QString ordner = Ersetzen(QDir::toNativeSeparators(Programmordner::Pfad()),
+                                    QStringLiteral(" "), QStringLiteral("*")) +
+                           QDir::separator() + QFileInfo(Übergabeordner()).fileName();
+    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM +
+           QStringLiteral(" -") + ordner + QStringLiteral(" -") + modus +
+           (funkuhr ? QStringLiteral(" -1") : QStringLiteral(" -0"));
+}
+
 } // namespace
 
 QString Übergabeordner()
@@ -59,17 +71,6 @@ bool FunkuhrEingestellt()
     return ProgrammIni.LongValue(
                Portzuordnung::Abschnitt,
                Kommunikation::Name(Kommunikation::Schlüssel::Klubabschlag_Funkuhr)) != 0;
-}
-
-QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
-                     const QString& modus, bool funkuhr)
-{
-    const QString ordner = Ersetzen(QDir::toNativeSeparators(Programmordner::Pfad()),
-                                    QStringLiteral(" "), QStringLiteral("*")) +
-                           QDir::separator() + QFileInfo(Übergabeordner()).fileName();
-    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM +
-           QStringLiteral(" -") + ordner + QStringLiteral(" -") + modus +
-           (funkuhr ? QStringLiteral(" -1") : QStringLiteral(" -0"));
 }
 
 void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr)
