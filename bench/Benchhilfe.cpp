@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Datenbankumbau.h"
+#include "Einstellungsschluessel.h"
 #include "Globale.h"
 #include "Installation.h"
 #include "Mindestversion.h"
@@ -93,6 +94,23 @@ Benchdatenbank::Benchdatenbank()
 Benchdatenbank::~Benchdatenbank()
 {
     Datenbank.reset();
+}
+
+void GrenzenEinstellen(int grenze)
+{
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    const QString wert = QString::number(grenze);
+    for (const Einstellungsschluessel& s : Benennungsschluessel())
+        ProgrammIni.StringValue(BenennungenAbschnitt, s.name,
+                                s.name.endsWith(QLatin1String("Check")) ? QStringLiteral("1")
+                                                                        : wert);
+    for (int n = 1; n <= 5; ++n)
+        for (const QString& schlüssel :
+             {SerienCheckSchluessel, SiegFuerAlleSchluessel, TotoFuerAlleSchluessel,
+              Serientauben('A'), Serientauben('B')})
+            ProgrammIni.StringValue(
+                Geldspielabschnitt(n), schlüssel,
+                schlüssel.startsWith(QLatin1String("Tauben")) ? wert : QStringLiteral("1"));
 }
 
 int Zustimmung::MsgBox(const QString&, int stil, const QString&)
