@@ -98,9 +98,9 @@ protected:
                 B("FFFFFFFFNL221234567 ")};
     }
     // Recognition (a connect alone), then the version, owner and table commands.
-    QByteArray Alles(const QByteArray& block = Block()) const
+    QByteArray Alles() const
     {
-        return B("\xF7") + Befehle({B("\xF5"), B("\xF9"), B("\xFC") + block});
+        return B("\xF7") + Befehle({B("\xF5"), B("\xF9"), B("\xFC") + Block()});
     }
     // `anzahl` hens of the year under the federation number `verband`.
     void Tauben(qint32 züchter, int anzahl, int jahrgang, int verband)
