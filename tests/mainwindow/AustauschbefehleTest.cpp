@@ -4,6 +4,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "HttpTestserver.h"
 #include "Listeninhalt.h"
 #include "Testverein.h"
 
@@ -296,4 +297,40 @@ TEST_F(Austauschbefehle, the_remote_strike_import_reads_a_transfer_file_into_the
                                     "Flugnummer=4 AND TaubenID=?"),
                      {taubeD123}),
               QStringList{QStringLiteral("%1|2026-06-07 12:00:00").arg(müller)});
+}
+
+TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_selected_race)
+{
+    HttpTestserver server;
+    ProgrammIni.File(QDir(ordner.path()).filePath(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"),
+                            server.Adresse().chopped(1));
+    Datenbank->Ausführen("UPDATE Züchter SET KV=12, RV=3, Fernabschlag=(ID=?)", {müller});
+    // Race 4 is released on Sunday 7 June 2026, in calendar week 23.
+    server.Antworten(QStringLiteral("/w0120323_03012.d00"), 200,
+                     "103012001Mueller             5101234507123456\r\n"
+                     "303012  216013 123w10706120000\r\n");
+    server.Antworten(QStringLiteral("/u0120323_03012.pdf"), 200, QByteArray(600, '%'));
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&führer](QWidget* w) {
+        führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
+            QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")),
+                            Qt::Key_Space);
+        });
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("Command1")), Qt::Key_Space);
+        EXPECT_EQ(Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
+                  QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"
+                                 "03 / 012: Uhrenstreifen heruntergeladen\n"));
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+
+    fenster->mnuImpFernabschlag->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"),
+                     QStringLiteral("Flugnummer=4 AND TaubenID=?"), {taubeD123}),
+              1);
 }
