@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -313,18 +314,30 @@ TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_sele
     server.Antworten(QStringLiteral("/u0120323_03012.pdf"), 200, QByteArray(600, '%'));
     Ansicht(QStringLiteral("F"));
     Wählen(QStringLiteral("4 "));
+    const QString zeilen = QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"
+                                          "03 / 012: Uhrenstreifen heruntergeladen\n");
+    // The command runs from the window's own loop, not inside a step: the race-kind window in
+    // between makes the remote-strike window come back on top, with a step of its own, which
+    // waits for the download's last line before it closes the window.
     Dialogfuehrer führer;
-    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&führer](QWidget* w) {
-        führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
-            QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")),
-                            Qt::Key_Space);
-        });
-        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("Command1")), Qt::Key_Space);
-        EXPECT_EQ(Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
-                  QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"
-                                 "03 / 012: Uhrenstreifen heruntergeladen\n"));
-        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
+        QMetaObject::invokeMethod(Steuerelement<QPushButton>(w, QStringLiteral("Command1")),
+                                  &QPushButton::click, Qt::QueuedConnection);
     });
+    führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
+        QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+    std::function<void(QPointer<QWidget>)> schließen = [&](QPointer<QWidget> w) {
+        if (!w)
+            return;
+        if (Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText() != zeilen) {
+            QMetaObject::invokeMethod(
+                w, [&schließen, w] { schließen(w); }, Qt::QueuedConnection);
+            return;
+        }
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    };
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) { schließen(w); });
 
     fenster->mnuImpFernabschlag->trigger();
 
