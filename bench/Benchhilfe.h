@@ -55,6 +55,11 @@ private:
     QTemporaryDir m_ordner;
 };
 
+// Binds the program ini to the run's folder and switches on every limit check of the nomination
+// kinds and of the five money games' series, "Sieg für Alle" and "Toto für Alle", each limit at
+// `grenze` pigeons.
+void GrenzenEinstellen(int grenze);
+
 // Answers every question with Yes, every other box with OK.
 class Zustimmung : public Dialogdienst
 {

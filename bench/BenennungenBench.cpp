@@ -8,9 +8,7 @@
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
-#include "Einstellungsschluessel.h"
 #include "Globale.h"
-#include "Programmordner.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -58,19 +56,7 @@ void Anlegen(Datenbankverbindung& db)
 // Limits no fancier exceeds: 24 pigeons of a kind, 24 of a series.
 void Einstellen()
 {
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
-    for (const Einstellungsschluessel& s : Benennungsschluessel())
-        ProgrammIni.StringValue(BenennungenAbschnitt, s.name,
-                                s.name.endsWith(QLatin1String("Check")) ? QStringLiteral("1")
-                                                                        : QStringLiteral("24"));
-    for (int n = 1; n <= 5; ++n)
-        for (const QString& schlüssel :
-             {SerienCheckSchluessel, SiegFuerAlleSchluessel, TotoFuerAlleSchluessel,
-              Serientauben('A'), Serientauben('B')})
-            ProgrammIni.StringValue(Geldspielabschnitt(n), schlüssel,
-                                    schlüssel.startsWith(QLatin1String("Tauben"))
-                                        ? QStringLiteral("24")
-                                        : QStringLiteral("1"));
+    Benchhilfe::GrenzenEinstellen(24);
     AktFlugnummer = 1;
     FlugMedaille = 0;
 }

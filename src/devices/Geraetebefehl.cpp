@@ -65,6 +65,28 @@ void SchrittfehlerMelden(const Schrittangaben& schritt)
     MsgBox(schritt.fehler, vbExclamation);
 }
 
+std::optional<Plovaantworten::Zuechternummernantwort> BesitzerAuswerten(const QByteArray& antwort)
+{
+    if (!AntwortMelden(antwort, Besitzerabfrage))
+        return std::nullopt;
+    auto gespeichert = Plovaantworten::ZuechternummerLesen(antwort);
+    if (!gespeichert)
+        SchrittfehlerMelden(Besitzerabfrage);
+    return gespeichert;
+}
+
+std::optional<QString> Versionsmangel(const QByteArray& antwort)
+{
+    const auto version = Plovaantworten::VersionsantwortLesen(antwort);
+    const bool veraltet =
+        AntwortEinordnen(antwort) == Antwortart::Fehler ||
+        (!version.versionsnummer.isEmpty() && !Plovaantworten::VersionAusreichend(version));
+    if (!veraltet)
+        return std::nullopt;
+    return version.uhr ? QStringLiteral("Die Version im ZV ist nicht aktuell!")
+                       : QStringLiteral("Die Version im Bediengerät ist nicht aktuell!");
+}
+
 QByteArray BefehlImSchritt(Plovaverbindung& verbindung, quint8 befehl,
                            const Schrittangaben& schritt)
 {
@@ -88,6 +110,27 @@ bool PlovaAnschließen(Plovaverbindung& verbindung)
     if (Kommunikation::Lesen().direktmodus)
         return frmWaitForBG::Verbinden(verbindung);
     return verbindung.PlovaPortOeffnen();
+}
+
+bool PlovaErkennen(Plovaverbindung& verbindung)
+{
+    if (Kommunikation::Lesen().direktmodus) {
+        if (frmWaitForBG::Verbinden(verbindung))
+            return true;
+        // The dialog leaves the port open even when no unit was connected.
+        verbindung.PortSchließen();
+        return false;
+    }
+    QByteArray antwort;
+    {
+        const Statustext status(QStringLiteral("Systemerkennung...  "));
+        if (!verbindung.PlovaPortOeffnen())
+            return false;
+        antwort = verbindung.PlovaVerbinden(false);
+    }
+    if (antwort.isEmpty())
+        verbindung.PortSchließen();
+    return !antwort.isEmpty();
 }
 
 Portschluss::~Portschluss()

@@ -2,6 +2,7 @@
 
 #include "Bedienzeichen.h"
 #include "Hauptfenster.h"
+#include "Plovaantworten.h"
 
 #include <QByteArray>
 #include <QString>
@@ -66,6 +67,17 @@ bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt);
 // came but cannot be read (too short for its fields).
 void SchrittfehlerMelden(const Schrittangaben& schritt);
 
+// The reply to the owner query (0xF9) judged as its step: the step's messages, and its refusal
+// warning for a reply that cannot be read (data not eleven characters); nothing after a
+// message.
+std::optional<Plovaantworten::Zuechternummernantwort> BesitzerAuswerten(const QByteArray& antwort);
+
+// The version check of the commands that write into a unit: a unit of version 5 below `BG`, a
+// clock below `ZV`, or a refusal of the query. The critical message that refuses the unit
+// ("Die Version im Bediengerät ist nicht aktuell!" or "Die Version im ZV ist nicht
+// aktuell!"); nothing when it passes, as every other reply does.
+std::optional<QString> Versionsmangel(const QByteArray& antwort);
+
 // The one-byte command inside the step's frame; the reply as PlovaBefehl gives it.
 QByteArray BefehlImSchritt(Plovaverbindung& verbindung, quint8 befehl,
                            const Schrittangaben& schritt);
@@ -79,6 +91,12 @@ bool DatenImSchritt(Plovaverbindung& verbindung, quint8 befehl, const QByteArray
 // `Direktmodus` of section "Kommunikation" is 1, else with PlovaPortOeffnen. False when no
 // unit is connected; the dialog or the link has shown why. The port may be open either way.
 bool PlovaAnschließen(Plovaverbindung& verbindung);
+
+// Recognises a control unit before a command that reads or writes a table: in direct mode
+// through the connection dialog, else with "Systemerkennung...  " on the status line while the
+// port is opened and PlovaVerbinden asks without messages. True when a unit answered, with the
+// port open; false with the port closed (a port that failed to open has said so).
+bool PlovaErkennen(Plovaverbindung& verbindung);
 
 // Closes the link's port when it goes, whatever way the command leaves.
 class Portschluss

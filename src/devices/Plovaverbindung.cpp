@@ -59,14 +59,17 @@ public:
     Prozentanzeige(const Prozentanzeige&) = delete;
     Prozentanzeige& operator=(const Prozentanzeige&) = delete;
 
-    void Setzen(int prozent) const
+    // Only a new whole percentage reaches the panel: no repaint per acknowledgement.
+    void Setzen(int prozent)
     {
-        if (m_fenster)
+        if (m_fenster && prozent != m_prozent)
             m_fenster->LaufbalkeProzentSetzen(prozent);
+        m_prozent = prozent;
     }
 
 private:
     Hauptfenster* m_fenster;
+    int m_prozent = 0;
 };
 
 } // namespace
@@ -271,7 +274,7 @@ QByteArray Plovaverbindung::PlovaBefehlDaten(quint8 befehl, const QByteArray& da
 {
     if (!PlovaFreischalten())
         return {};
-    const Prozentanzeige prozent(anzahl != 0);
+    Prozentanzeige prozent(anzahl != 0);
     const QByteArray rahmen = PlovaXor(QByteArray(1, Byte(befehl)) + daten);
     QByteArray ergebnis;
     int quittungen = 0;

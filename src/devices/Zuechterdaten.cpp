@@ -65,23 +65,6 @@ QString Änderungsbitte(const QString& was)
     return QStringLiteral("\nÄndern Sie %1 und wiederholen Sie den Vorgang.").arg(was);
 }
 
-// The version check of the first step: a unit of version 5 against `BG`, a clock against
-// `ZV`, any other version passing; a refusal counts as out of date.
-bool VersionAktuell(const QByteArray& antwort, Geräteschritt& schritt)
-{
-    const auto version = Plovaantworten::VersionsantwortLesen(antwort);
-    const bool veraltet =
-        AntwortEinordnen(antwort) == Antwortart::Fehler ||
-        (!version.versionsnummer.isEmpty() && !Plovaantworten::VersionAusreichend(version));
-    if (!veraltet)
-        return true;
-    schritt.Beenden();
-    MsgBox(version.uhr ? QStringLiteral("Die Version im ZV ist nicht aktuell!")
-                       : QStringLiteral("Die Version im Bediengerät ist nicht aktuell!"),
-           vbCritical);
-    return false;
-}
-
 // The first step: the version, then the fancier number stored in the unit; nothing after a
 // refusal or a failure that has been shown.
 std::optional<Plovaantworten::Zuechternummernantwort> BediengerätLesen(Plovaverbindung& verbindung)
@@ -89,16 +72,14 @@ std::optional<Plovaantworten::Zuechternummernantwort> BediengerätLesen(Plovaver
     QByteArray antwort;
     {
         Geräteschritt schritt(Besitzerabfrage.status);
-        if (!VersionAktuell(verbindung.PlovaBefehl(BefehlVersion), schritt))
+        if (const auto mangel = Versionsmangel(verbindung.PlovaBefehl(BefehlVersion))) {
+            schritt.Beenden();
+            MsgBox(*mangel, vbCritical);
             return std::nullopt;
+        }
         antwort = verbindung.PlovaBefehl(BefehlZuechternummer);
     }
-    if (!AntwortMelden(antwort, Besitzerabfrage))
-        return std::nullopt;
-    auto gespeichert = Plovaantworten::ZuechternummerLesen(antwort);
-    if (!gespeichert)
-        SchrittfehlerMelden(Besitzerabfrage);
-    return gespeichert;
+    return BesitzerAuswerten(antwort);
 }
 
 bool Überschreiben(const QByteArray& gespeichert, const QByteArray& neu)
@@ -148,6 +129,19 @@ void Übertragen(const Zuechterdaten& daten, Plovaverbindung& verbindung)
 
 } // namespace
 
+std::optional<QByteArray> Züchternummernfeld(const Feldzugriff& züchter)
+{
+    const bool fremd = züchter.Wert(QStringLiteral("VNr")).toLongLong() == 100;
+    const auto kv = Ziffern(züchter.Wert(QStringLiteral("KV")), 4);
+    const auto rv = Ziffern(züchter.Wert(QStringLiteral("RV")), 2);
+    const auto verein =
+        Ziffern(züchter.Wert(fremd ? QStringLiteral("FremdVerein") : QStringLiteral("VNr")), 2);
+    const auto znr = Ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
+    if (!kv || !rv || !verein || !znr)
+        return std::nullopt;
+    return *kv + *rv + *verein + *znr;
+}
+
 std::variant<Zuechterdaten, QString> ZuechterdatenBilden(const Feldzugriff& züchter, bool kestrum)
 {
     const bool fremd = züchter.Wert(QStringLiteral("VNr")).toLongLong() == 100;
@@ -162,14 +156,9 @@ std::variant<Zuechterdaten, QString> ZuechterdatenBilden(const Feldzugriff& züc
                    Änderungsbitte(QStringLiteral("den Züchternamen"));
     }
 
-    const auto kv = Ziffern(züchter.Wert(QStringLiteral("KV")), 4);
-    const auto rv = Ziffern(züchter.Wert(QStringLiteral("RV")), 2);
-    const auto verein =
-        Ziffern(züchter.Wert(fremd ? QStringLiteral("FremdVerein") : QStringLiteral("VNr")), 2);
-    const auto znr = Ziffern(züchter.Wert(QStringLiteral("ZNr")), 3);
-    if (!kv || !rv || !verein || !znr)
-        return QStringLiteral("Züchternummer passt nicht ins Bediengerät!") +
-               Änderungsbitte(QStringLiteral("die Züchternummer"));
+    const auto nummer = Züchternummernfeld(züchter);
+    if (!nummer)
+        return ZüchternummerPasstNicht;
 
     const auto länge = Koordinate(züchter.Wert(QStringLiteral("Länge")));
     const auto breite = Koordinate(züchter.Wert(QStringLiteral("Breite")));
@@ -180,7 +169,7 @@ std::variant<Zuechterdaten, QString> ZuechterdatenBilden(const Feldzugriff& züc
     const QString seriennummer = NummerFormatieren(
         NullZuLeer(züchter.Wert(QStringLiteral("Seriennummer"))), QStringLiteral("0000000000"));
     // The unit reads exactly 20 characters.
-    return Zuechterdaten{*kv + *rv + *verein + *znr, name.left(20).leftJustified(20, ' '),
+    return Zuechterdaten{*nummer, name.left(20).leftJustified(20, ' '),
                          Codepage::AlsAnsi(seriennummer), *länge + TAB + *breite + EOT};
 }
 

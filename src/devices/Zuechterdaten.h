@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <variant>
 
 class Datenbankverbindung;
@@ -25,6 +26,15 @@ struct Zuechterdaten
 // data (no owner question, no closing message); "OK" once they all went in during it. The
 // combined command sets and empties it; ZuechterdatenSchreiben reads it and sets "OK".
 inline QString ZTSchreibenMarke;
+
+// The 11-digit fancier number of a fancier row as a unit holds it: `KV` in 4 digits, `RV` in
+// 2, the club (`FremdVerein` for club 100) in 2 and `ZNr` in 3, zero-padded (a Null number
+// counts as 0); nothing for a number wider than its field or negative.
+std::optional<QByteArray> Züchternummernfeld(const Feldzugriff& züchter);
+// The warning for such a number.
+inline const QString ZüchternummerPasstNicht =
+    QStringLiteral("Züchternummer passt nicht ins Bediengerät!\nÄndern Sie die Züchternummer und "
+                   "wiederholen Sie den Vorgang.");
 
 // The fields of a fancier row (`KV`, `RV`, `VNr`, `FremdVerein`, `ZNr`, `Name`,
 // `Seriennummer`, `Länge`, `Breite`; a Null number counts as 0), or the warning that refuses

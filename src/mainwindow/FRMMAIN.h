@@ -199,6 +199,13 @@ public:
     // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
     // control unit; nothing without a current row.
     void mnuZüchterdaten_Click();
+    // "Tabelle &schreiben" (F6): the assignment table of the fancier of the current row of
+    // view "VZ" into the connected TauRIS terminal (the marked fanciers) or, when none
+    // answers, into his control unit; a foreign fancier is refused unless Kestrum.
+    void mnuSchreiben_Click();
+    // "Züchterdaten + Tabelle schreiben" (Ctrl+F5, only with Kestrum): the fancier's data
+    // without the owner question, then his table once all four fields went in.
+    void mnuZTSchreiben_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the

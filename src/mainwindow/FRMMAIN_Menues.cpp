@@ -155,12 +155,14 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuZüchterdaten = Eintrag(
         m, "mnuZüchterdaten", QStringLiteral("&Züchterdaten schreiben (PLOVA)"),
         [this] { mnuZüchterdaten_Click(); }, Qt::Key_F5);
-    mnuZTSchreiben =
-        Eintrag(m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
-                Qt::CTRL | Qt::Key_F5);
+    mnuZTSchreiben = Eintrag(
+        m, "mnuZTSchreiben", QStringLiteral("Züchterdaten + Tabelle schreiben"),
+        [this] { mnuZTSchreiben_Click(); }, Qt::CTRL | Qt::Key_F5);
     mnuZTSchreiben->setVisible(false);
     m->addSeparator();
-    mnuSchreiben = Eintrag(m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), Qt::Key_F6);
+    mnuSchreiben = Eintrag(
+        m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), [this] { mnuSchreiben_Click(); },
+        Qt::Key_F6);
     mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
     m->addSeparator();
     mnuGeheimzahl = Eintrag(

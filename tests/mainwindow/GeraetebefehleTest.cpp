@@ -5,15 +5,20 @@
 #include "Globale.h"
 #include "Mindestversion.h"
 #include "MsgBox.h"
+#include "Plovabefehle.h"
 #include "PseudoComPorts.h"
+#include "Terminalsimulator.h"
+#include "Testdrucker.h"
 #include "Testverein.h"
 #include "Zeitdienst.h"
+#include "Zuechterdaten.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -220,6 +225,263 @@ TEST_F(Reiseplanortbefehle, the_delete_asks_nothing_and_every_outcome_leaves_the
               QStringList({QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum "
                                           "PLOVA-Bediengerät!\nPrüfen Sie die Kommunikation "
                                           "zum Bediengerät.")}));
+    Aufgeräumt();
+}
+
+// The assignment table from the main window: "Tabelle &schreiben" (F6) and, with Kestrum,
+// "Züchterdaten + Tabelle schreiben" (Ctrl+F5). The unit belongs to Weber, whose one pigeon
+// is a cock without ring; a terminal on COM3 stays silent unless a test wakes it.
+class Tabellenbefehle : public Geraetebefehle
+{
+protected:
+    void SetUp() override
+    {
+        Geraetebefehle::SetUp();
+        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("TaurisCOM"),
+                                QStringLiteral("3"));
+        Geräte(false);
+        drucker.eingriff = [this](const QString& aufruf) {
+            if (aufruf == QLatin1String("DokumentBeenden"))
+                dokumente << drucker.blätter;
+        };
+    }
+    void TearDown() override
+    {
+        terminal.reset();
+        Geraetebefehle::TearDown();
+    }
+
+    // Fresh simulators on fresh lines: the terminal answering or silent, Weber's unit with
+    // the faults.
+    void Geräte(bool terminalAntwortet, bool einheitAntwortet = true,
+                const QList<Bediengerätsimulator::Störung>& störungen = {})
+    {
+        terminal = std::make_unique<Terminalsimulator>(ports.Anschließen(3).Master());
+        if (!terminalAntwortet)
+            terminal->VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen);
+        terminal->Starten();
+        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(2).Master());
+        if (!einheitAntwortet)
+            gerät->VerhaltenSetzen(Gerätesimulator::Verhalten::Schweigen);
+        for (const auto& störung : störungen)
+            gerät->StörungHinzufügen(störung);
+        gerät->Starten();
+        Einheit("00000007001");
+    }
+    void Einheit(const QByteArray& nummer)
+    {
+        auto daten = gerät->DatenLesen();
+        daten.züchternummer = nummer;
+        daten.zuordnungstabelle = {"ALT00001D0001010001w"};
+        gerät->DatenSetzen(daten);
+    }
+    void Kestrum(const char* wert)
+    {
+        ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("Kestrum"),
+                                QString::fromLatin1(wert));
+        Ansicht(QStringLiteral("VZ"));
+    }
+    void ZuordPrint(qint32 züchter, bool an)
+    {
+        Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET ZuordPrint=? WHERE ID=?"),
+                             {an, züchter});
+    }
+    bool ZuordPrintGesetzt(qint32 züchter)
+    {
+        return Datenbank
+            ->Einzelwert(QStringLiteral("SELECT ZuordPrint FROM Züchter WHERE ID=?"), {züchter})
+            .toBool();
+    }
+    QList<QByteArray> Tabelle() const { return gerät->DatenLesen().zuordnungstabelle; }
+
+    const QString gesendet = QStringLiteral("Zuordnungen wurden gesendet.");
+    const QList<QByteArray> webersTabelle{"FFFFFFFFD6013260007 "};
+    const QList<QByteArray> alteTabelle{"ALT00001D0001010001w"};
+    std::unique_ptr<Terminalsimulator> terminal;
+    Testdruckerschutz druck;
+    Testdrucker& drucker = *druck.drucker;
+    QList<QList<QStringList>> dokumente;
+};
+
+TEST_F(Tabellenbefehle, f6_on_a_fanciers_line_writes_his_table_into_the_unit)
+{
+    Wählen(QStringLiteral("Verein 7"));
+    EXPECT_FALSE(fenster->mnuSchreiben->isEnabled());
+    EXPECT_FALSE(fenster->mnuZTSchreiben->isVisible());
+    Wählen(QStringLiteral("07 001 Weber"));
+    ASSERT_TRUE(fenster->mnuSchreiben->isEnabled());
+
+    Taste(Qt::Key_F6);
+
+    EXPECT_EQ(Tabelle(), webersTabelle);
+    EXPECT_EQ(dialoge->texte(), QStringList({gesendet}));
+    Aufgeräumt();
+}
+
+TEST_F(Tabellenbefehle, a_terminal_that_answers_is_served_and_the_unit_never_tried)
+{
+    const QString keinSystem = QStringLiteral("Es wurde kein angeschlossenes System erkannt!");
+    // The pigeon as the pigeon dialog stores it, which the terminal's code needs.
+    Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF' WHERE ID=?"),
+                         {taubeWeber});
+    const struct
+    {
+        const char* name;
+        bool terminalAntwortet;
+        bool einheitAntwortet;
+        QList<int> antworten;
+        QStringList texte; // the last ones; the terminal's question first when it answers
+        QList<QByteArray> tabelle;
+    } fälle[] = {
+        {"terminal written", true, true, {vbYes}, {}, alteTabelle},
+        {"terminal write declined", true, true, {vbNo}, {}, alteTabelle},
+        {"silent terminal: the unit", false, true, {}, {gesendet}, webersTabelle},
+        {"neither", false, false, {}, {keinSystem}, alteTabelle},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Geräte(fall.terminalAntwortet, fall.einheitAntwortet);
+        Wählen(QStringLiteral("07 001 Weber"));
+        dialoge->meldungen.clear();
+        dialoge->antworten.append(fall.antworten);
+
+        Taste(Qt::Key_F6);
+
+        EXPECT_EQ(Tabelle(), fall.tabelle);
+        if (fall.terminalAntwortet) {
+            EXPECT_EQ(gerät->Empfangen(), QByteArray());
+            EXPECT_EQ(terminal->Rahmen().isEmpty(), fall.antworten[0] == vbNo);
+        } else {
+            EXPECT_EQ(dialoge->texte(), fall.texte);
+        }
+        EXPECT_TRUE(dialoge->antworten.isEmpty());
+        Aufgeräumt();
+    }
+}
+
+TEST_F(Tabellenbefehle, a_foreign_fancier_and_the_young_birds_follow_kestrum_and_the_option)
+{
+    const QString fremd =
+        QStringLiteral("Daten eines Fremdzüchters dürfen nicht geschrieben werden!");
+    Wählen(QStringLiteral("012 34 07 008 Janssen"));
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dialoge->texte(), QStringList({fremd}));
+    EXPECT_EQ(dialoge->meldungen[0].symbol(), vbExclamation);
+    EXPECT_FALSE(gerät->AufEmpfangWarten(1, 100));
+    Aufgeräumt();
+
+    // With Kestrum "1" he is written, his foreign club in his number.
+    Kestrum("1");
+    Einheit("00123407008");
+    Wählen(QStringLiteral("012 34 07 008 Janssen"));
+    dialoge->meldungen.clear();
+    dialoge->Antworten({vbNo});
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dialoge->texte(), QStringList({QStringLiteral("In Stammdaten sind keine Tauben "
+                                                            "vorhanden!\nWollen Sie die "
+                                                            "Zuordnungstabelle löschen?")}));
+    EXPECT_EQ(Tabelle(), alteTabelle);
+    Aufgeräumt();
+
+    // The young-birds option: its notice, then Müller's young bird alone.
+    fenster->mnuJungtauben->setChecked(true);
+    Einheit("00000003012");
+    Wählen(QStringLiteral("03 012"));
+    dialoge->meldungen.clear();
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral("Sie haben die Option 'Nur Jungtauben bearbeiten' "
+                                          "aktiviert.\nBitte beachten Sie, daß damit nur "
+                                          "Jungtauben ins Bediengerät\nbzw. Terminal geschrieben "
+                                          "werden!"),
+                           gesendet}));
+    EXPECT_EQ(Tabelle(), QList<QByteArray>({"00000000D6013260045 "}));
+    Aufgeräumt();
+}
+
+TEST_F(Tabellenbefehle, the_combined_write_goes_on_to_the_table_only_after_all_four_fields)
+{
+    EXPECT_FALSE(fenster->mnuZTSchreiben->isVisible());
+    Kestrum("1");
+    EXPECT_TRUE(fenster->mnuZTSchreiben->isVisible());
+    const QString geschrieben = QStringLiteral("Züchterdaten wurden geschrieben.");
+    using Art = Bediengerätsimulator::Störungsart;
+    using Schritt = Bediengerätsimulator::Schritt;
+    const struct
+    {
+        const char* name;
+        const char* zeile;
+        QList<Bediengerätsimulator::Störung> störungen;
+        QStringList texte;
+        bool tabelle;
+    } fälle[] = {
+        // Another fancier's unit: no owner question, no message in between.
+        {"success", "07 001 Weber", {}, {}, true},
+        {"a name the unit cannot take",
+         "03 012",
+         {},
+         {QStringLiteral("Züchtername enthält Sonderzeichen, die nicht ins Bediengerät "
+                         "geschrieben werden können!\nÄndern Sie den Züchternamen und "
+                         "wiederholen Sie den Vorgang.")},
+         false},
+        {"the name refused",
+         "07 001 Weber",
+         {{Art::NAK, Schritt::Daten, 3, 0, Plova::BefehlZuechternameSchreiben}},
+         {QStringLiteral("Beim Schreiben des Züchternamen ist ein Fehler aufgetreten!")},
+         false},
+        {"the second version query refused",
+         "07 001 Weber",
+         {{Art::NAK, Schritt::Befehl, 3, 0, Plova::BefehlVersion, 2}},
+         {geschrieben},
+         false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Geräte(false, true, fall.störungen);
+        Einheit("09870102003");
+        Wählen(QString::fromLatin1(fall.zeile));
+        dialoge->meldungen.clear();
+
+        Taste(Qt::Key_F5, Qt::ControlModifier);
+
+        EXPECT_EQ(dialoge->texte(), fall.texte);
+        EXPECT_EQ(Tabelle(), fall.tabelle ? webersTabelle : alteTabelle);
+        EXPECT_EQ(ZTSchreibenMarke, QString());
+        Aufgeräumt();
+    }
+}
+
+TEST_F(Tabellenbefehle, a_ring_list_asked_for_is_printed_once_for_the_written_fancier)
+{
+    ZuordPrint(weber, true);
+    ZuordPrint(müller, true);
+    Wählen(QStringLiteral("07 001 Weber"));
+    Taste(Qt::Key_F6);
+    ASSERT_EQ(dokumente.size(), 1);
+    EXPECT_TRUE(dokumente[0][0].join(u'\n').contains(QStringLiteral("ZÜCHTERNR.: 001")));
+    EXPECT_FALSE(ZuordPrintGesetzt(weber));
+    EXPECT_TRUE(ZuordPrintGesetzt(müller));
+    Aufgeräumt();
+
+    // The next write prints nothing.
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dokumente.size(), 1);
+
+    // Whatever the write's outcome: a unit of another fancier.
+    ZuordPrint(weber, true);
+    Einheit("09870102003");
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dokumente.size(), 2);
+    EXPECT_FALSE(ZuordPrintGesetzt(weber));
+
+    // With Kestrum "1" nothing is printed and the request stays.
+    Kestrum("1");
+    ZuordPrint(weber, true);
+    Einheit("00000007001");
+    Wählen(QStringLiteral("07 001 Weber"));
+    Taste(Qt::Key_F6);
+    EXPECT_EQ(dokumente.size(), 2);
+    EXPECT_TRUE(ZuordPrintGesetzt(weber));
     Aufgeräumt();
 }
 

@@ -84,7 +84,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuZüchterdaten|&Züchterdaten schreiben (PLOVA)|F5|an",
                   "mnuZTSchreiben|Züchterdaten + Tabelle schreiben|Ctrl+F5|versteckt",
                   "-",
-                  "mnuSchreiben|Tabelle &schreiben|F6|aus",
+                  "mnuSchreiben|Tabelle &schreiben|F6|an",
                   "mnuLesen|&Geräte auslesen|F7|aus",
                   "-",
                   "mnuGeheimzahl|Ge&heimzahl ändern (PLOVA)|F8|an",

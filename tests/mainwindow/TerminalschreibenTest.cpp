@@ -3,7 +3,6 @@
 #include "Globale.h"
 #include "Hauptliste.h"
 #include "PseudoComPorts.h"
-#include "TaurisSchreiben.h"
 #include "Terminalsimulator.h"
 #include "Testverein.h"
 
@@ -38,27 +37,6 @@ protected:
         Fenstertest::TearDown();
     }
 
-    // What the command of "Tabelle &schreiben" does with the main list: the marked fancier
-    // rows' keys in list order to the write, the entries it hands back unmarked.
-    Terminalschreiben SchreibenWieDerBefehl()
-    {
-        QListWidget* liste = fenster->Liste;
-        QList<qint32> einträge;
-        for (int i = 0; i < liste->count(); ++i) {
-            if (liste->item(i)->isSelected() && IstZüchterzeile(liste->item(i)->text()))
-                einträge.append(liste->item(i)->data(Qt::UserRole).toInt());
-        }
-        const Terminalschreiben ergebnis =
-            TaurisSchreiben(OffeneDatenbank(), einträge, fenster->mnuJungtauben->isChecked());
-        for (int i = 0; i < liste->count(); ++i) {
-            QListWidgetItem* zeile = liste->item(i);
-            if (IstZüchterzeile(zeile->text()) &&
-                ergebnis.abgewählt.contains(zeile->data(Qt::UserRole).toInt()))
-                zeile->setSelected(false);
-        }
-        return ergebnis;
-    }
-
     PseudoComPorts ports;
     std::unique_ptr<Terminalsimulator> terminal;
 };
@@ -67,15 +45,14 @@ TEST_F(Terminalschreiben_Hauptliste, every_marked_fancier_row_and_nothing_else_g
 {
     Ansicht(QStringLiteral("VZ"));
     const QString status = fenster->StatusBar->text();
+    Wählen(QStringLiteral("03 004 Schmidt"));
     // Every row marked: club headings, the foreign fanciers' heading and blank rows too.
     Taste(Qt::Key_A, Qt::ControlModifier);
     dialoge->Antworten({vbYes});
 
-    const Terminalschreiben ergebnis = SchreibenWieDerBefehl();
+    Taste(Qt::Key_F6);
 
-    EXPECT_TRUE(ergebnis.terminal);
     // Müller's name has an umlaut, Janssen's club number is 100: both are unmarked.
-    EXPECT_EQ(ergebnis.abgewählt, (QList<qint32>{müller, janssen}));
     for (int i = 0; i < fenster->Liste->count(); ++i) {
         const QListWidgetItem* zeile = fenster->Liste->item(i);
         const qint32 schlüssel = zeile->data(Qt::UserRole).toInt();

@@ -49,6 +49,18 @@ QByteArray Verbunden(const QList<QByteArray>& teile)
     return text;
 }
 
+// The table of a 0xFC block without its EOT: each entry read from its end (the last eight
+// characters the electronic ring, the rest ring text and sex), kept ring first as 0xF3 answers.
+QList<QByteArray> Zuordnungen(const QByteArray& block)
+{
+    QList<QByteArray> tabelle;
+    if (block.isEmpty())
+        return tabelle;
+    for (const QByteArray& eintrag : block.split(TAB))
+        tabelle.append(eintrag.right(8) + eintrag.chopped(std::min<qsizetype>(8, eintrag.size())));
+    return tabelle;
+}
+
 } // namespace
 
 void Bediengerätsimulator::ModellSetzen(Daten& daten, Modell modell)
@@ -339,6 +351,9 @@ void Bediengerätsimulator::Speichern()
         break;
     case BefehlGeheimzahl:
         m_daten.geheimzahl = m_gesammelt;
+        break;
+    case BefehlZuordnungenSenden:
+        m_daten.zuordnungstabelle = Zuordnungen(m_gesammelt.chopped(1));
         break;
     default:
         break;

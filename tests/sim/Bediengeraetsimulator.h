@@ -132,7 +132,8 @@ public:
         QByteArray uhrenzeiten = QByteArray(42, '0');
         // Records of 69 characters, sent separated by TAB.
         QList<QByteArray> flugdaten;
-        // Entries of 20 characters, sent separated by TAB.
+        // The assignment table, entries electronic ring first (8 characters, then the ring
+        // text and sex), sent separated by TAB; replaced by a 0xFC block that came in whole.
         QList<QByteArray> zuordnungstabelle;
         // The release-site block it holds, as written (EOT included); emptied by 0xC3.
         QByteArray orte;

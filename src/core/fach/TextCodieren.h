@@ -4,7 +4,7 @@
 
 // The key with which every writer of the coded read-out log codes its fields. It only
 // obscures the log's texts; it protects nothing.
-inline const QString Protokollschlüssel = QStringLiteral("Flug");
+inline const QString Protokollschlüssel = QStringLiteral("Kelb");
 
 // Codes (`codieren` true) or decodes a text under a key; characters are taken by their ANSI
 // (CP1252) codes. A text or key that is empty or all blanks gives "". `runden` 0 counts as 1; a

@@ -8,6 +8,7 @@ QString Fehlertext(long nummer)
     static const QHash<long, QString> texte{
         {F::UngültigerAufruf, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument")},
         {F::Überlauf, QStringLiteral("Überlauf")},
+        {F::IndexAußerhalb, QStringLiteral("Index außerhalb des gültigen Bereichs")},
         {F::DivisionDurchNull, QStringLiteral("Division durch Null")},
         {F::TypenUnverträglich, QStringLiteral("Typen unverträglich")},
         {F::DateiFehlt, QStringLiteral("Datei nicht gefunden")},
@@ -16,6 +17,7 @@ QString Fehlertext(long nummer)
         {F::Zugriffverweigert, QStringLiteral("Zugriff verweigert")},
         {F::LaufwerkNichtBereit, QStringLiteral("Datenträger nicht bereit")},
         {F::PfadDateizugriffsfehler, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei")},
+        {F::PfadNichtGefunden, QStringLiteral("Pfad nicht gefunden")},
         {F::ObjektvariableNichtFestgelegt,
          QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")},
         {F::NullUnzulässig, QStringLiteral("Unzulässige Verwendung von Null")},

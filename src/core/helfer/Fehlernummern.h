@@ -8,6 +8,7 @@ namespace Fehlernummer {
 // Language run time
 inline constexpr long UngültigerAufruf = 5;
 inline constexpr long Überlauf = 6;
+inline constexpr long IndexAußerhalb = 9;
 inline constexpr long DivisionDurchNull = 11;
 inline constexpr long TypenUnverträglich = 13;
 inline constexpr long DateiFehlt = 53;
@@ -16,6 +17,7 @@ inline constexpr long DatenträgerVoll = 61;
 inline constexpr long Zugriffverweigert = 70; // also a write-protected disk
 inline constexpr long LaufwerkNichtBereit = 71;
 inline constexpr long PfadDateizugriffsfehler = 75;
+inline constexpr long PfadNichtGefunden = 76;
 inline constexpr long ObjektvariableNichtFestgelegt = 91;
 inline constexpr long NullUnzulässig = 94;
 inline constexpr long UngültigerEigenschaftswert = 380; // malformed settings, negative length

@@ -89,6 +89,31 @@ const Umwandlung seriennummer{"Züchter", "Seriennummer", "SeriennummerAlt",
 const Umwandlung ud{"Auswertung", "UD", "UDAlt", "SELECT * FROM Auswertung",
                     [](const QVariant& alt) { return alt; }};
 
+// `TmpUhr` of an earlier upgrade has no key, so its clock records had only the implicit rowid,
+// which a compaction may renumber. SQLite adds no key to a table: it is rebuilt with its key `ID`
+// (create, copy in stored order, drop, rename: SQLite's documented way, in one transaction).
+void tmpUhrSchlüsselErgänzen(Datenbankverbindung& db)
+{
+    const QString tabelle = QStringLiteral("TmpUhr");
+    if (feldSuchen(db, tabelle, QStringLiteral("ID")))
+        return;
+    Tabellendefinition neu = Schema::Zusatztabelle(tabelle);
+    neu.name = QStringLiteral("TmpUhr_neu");
+    neu.felder.append(Schema::Zusatzfeld(tabelle, QStringLiteral("transponder")));
+    QStringList felder;
+    for (const Felddefinition& feld : neu.felder)
+        if (feld.name != QLatin1String("ID"))
+            felder.append(Bezeichner(feld.name));
+    Transaktion transaktion(db);
+    for (const QString& sql : Schema::Anweisungen(neu))
+        db.Ausführen(sql);
+    db.Ausführen(QStringLiteral("INSERT INTO TmpUhr_neu (%1) SELECT %1 FROM TmpUhr ORDER BY rowid")
+                     .arg(felder.join(QStringLiteral(", "))));
+    db.Ausführen(QStringLiteral("DROP TABLE TmpUhr"));
+    db.Ausführen(QStringLiteral("ALTER TABLE TmpUhr_neu RENAME TO TmpUhr"));
+    transaktion.Bestätigen();
+}
+
 } // namespace
 
 void DatenbankKonvertieren(Datenbankverbindung& db)
@@ -117,6 +142,7 @@ void DatenbankKonvertieren(Datenbankverbindung& db)
     // TmpUhr exists by now, also when it was created in this run.
     for (const char* tabelle : {"PlovaDaten", "TmpUhr", "Uhren"})
         feldErgänzen(db, QString::fromUtf8(tabelle), QStringLiteral("transponder"));
+    tmpUhrSchlüsselErgänzen(db);
     feldErgänzen(db, QStringLiteral("Auswertung"), QStringLiteral("UhrNummer"));
 
     const QString verbandsdatei = DateiFinden(Programmordner::Datei(QStringLiteral("VORTE.MDB")));

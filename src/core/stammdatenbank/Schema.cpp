@@ -279,9 +279,11 @@ Tabellendefinition bgsn()
 
 Tabellendefinition tmpUhr()
 {
+    // ID keeps the staging order, which the clock numbers follow; a compaction may renumber
+    // the implicit rowid.
     return {QStringLiteral("TmpUhr"),
-            {feld("ZID", T::Long), text("UhrGestellt", 255), text("UhrKontrolle", 255),
-             text("UhrKontrollschlag", 255)},
+            {feld("ID", T::Zähler), feld("ZID", T::Long), text("UhrGestellt", 255),
+             text("UhrKontrolle", 255), text("UhrKontrollschlag", 255)},
             {},
             {}};
 }

@@ -4,11 +4,17 @@
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Geheimzahl.h"
+#include "Hauptliste.h"
+#include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
+#include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
+#include "Zuordnungstabelle.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QScopeGuard>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
@@ -16,6 +22,55 @@ void FRMMAIN::mnuZüchterdaten_Click()
     if (!schlüssel)
         return;
     ZüchterdatenInsBediengerät(OffeneDatenbank(), *schlüssel, PlovaHolen());
+}
+
+void FRMMAIN::mnuSchreiben_Click()
+{
+    const std::optional<qint32> schlüssel = AktuellerSchlüssel();
+    if (!schlüssel)
+        return;
+    // The lines of the own clubs' fanciers begin with blanks, a foreign fancier's with his
+    // regional number.
+    if (!Kestrum() && !AktuelleZeile().startsWith(QLatin1String("   "))) {
+        MsgBox(QStringLiteral("Daten eines Fremdzüchters dürfen nicht geschrieben werden!"),
+               vbExclamation);
+        return;
+    }
+    const bool nurJungtauben = mnuJungtauben->isChecked();
+    if (nurJungtauben)
+        MsgBox(QStringLiteral("Sie haben die Option 'Nur Jungtauben bearbeiten' aktiviert.\n"
+                              "Bitte beachten Sie, daß damit nur Jungtauben ins Bediengerät\n"
+                              "bzw. Terminal geschrieben werden!"),
+               vbExclamation);
+
+    QList<qint32> markiert;
+    for (int i = 0; i < Liste->count(); ++i) {
+        const QListWidgetItem* zeile = Liste->item(i);
+        if (zeile->isSelected() && IstZüchterzeile(zeile->text()))
+            markiert.append(zeile->data(Qt::UserRole).toInt());
+    }
+    const Terminalschreiben terminal = TaurisSchreiben(OffeneDatenbank(), markiert, nurJungtauben);
+    for (int i = 0; i < Liste->count(); ++i) {
+        QListWidgetItem* zeile = Liste->item(i);
+        if (IstZüchterzeile(zeile->text()) &&
+            terminal.abgewählt.contains(zeile->data(Qt::UserRole).toInt()))
+            zeile->setSelected(false);
+    }
+    if (terminal.terminal)
+        return;
+    if (!Zuordnungstabelle_schreiben(OffeneDatenbank(), *schlüssel, nurJungtauben, Kestrum(),
+                                     PlovaHolen()))
+        MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+}
+
+void FRMMAIN::mnuZTSchreiben_Click()
+{
+    ZTSchreibenMarke = QStringLiteral("1");
+    // The marker is empty afterwards whatever happened, an error included.
+    const auto leeren = qScopeGuard([] { ZTSchreibenMarke.clear(); });
+    mnuZüchterdaten_Click();
+    if (ZTSchreibenMarke == QLatin1String("OK"))
+        mnuSchreiben_Click();
 }
 
 void FRMMAIN::mnuGeheimzahl_Click()

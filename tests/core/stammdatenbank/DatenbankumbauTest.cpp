@@ -214,8 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                        " Potenz LONG=0, UeberlaufA INTEGER=0, UeberlaufB INTEGER=0"},
         Tabellenfelder{"Flugleiter", "ID INTEGER key, Nummer TEXT(255), FLName TEXT(255)"},
         Tabellenfelder{"BGSN", "ZID LONG, Nummer TEXT(10)"},
-        Tabellenfelder{"TmpUhr", "ZID LONG, UhrGestellt TEXT(255), UhrKontrolle TEXT(255),"
-                                 " UhrKontrollschlag TEXT(255), transponder TEXT(10)=''"},
+        Tabellenfelder{"TmpUhr",
+                       "ID INTEGER key, ZID LONG, UhrGestellt TEXT(255), UhrKontrolle TEXT(255),"
+                       " UhrKontrollschlag TEXT(255), transponder TEXT(10)=''"},
         Tabellenfelder{"tmpASAuswertung",
                        "FlugID BYTE, TaubenID LONG, ZüchterID LONG, Ankunft DATETIME, Punkte FLOAT,"
                        " Aspunkte FLOAT"},
@@ -263,6 +264,27 @@ TEST_F(Altdatenbank, fields_added_to_rows_that_exist_stay_null_and_new_rows_take
         auto zeile = Datenbank->Abfrage(fall.abfrage);
         EXPECT_EQ(zeile.Wert(fall.feld), fall.wert);
     }
+}
+
+TEST_F(Altdatenbank, an_earlier_clock_staging_table_gets_its_key_in_stored_order)
+{
+    // As an earlier upgrade made it, without a key; rowids out of insertion order, as a
+    // compaction may leave them.
+    Datenbank->Ausführen(
+        "CREATE TABLE TmpUhr (ZID LONG, UhrGestellt TEXT(255), UhrKontrolle "
+        "TEXT(255), UhrKontrollschlag TEXT(255), transponder TEXT(10) DEFAULT '')");
+    Datenbank->Ausführen("INSERT INTO TmpUhr (rowid, ZID, UhrGestellt, transponder) VALUES "
+                         "(5, 7, 'zweite', 'T2'), (2, 7, 'erste', 'T1'), (9, 8, 'dritte', NULL)");
+
+    DatenbankKonvertieren(*Datenbank);
+
+    EXPECT_EQ(
+        Zeilen(*Datenbank, "SELECT ID, ZID, UhrGestellt, transponder FROM TmpUhr ORDER BY ID"),
+        QStringList({"1|7|erste|T1", "2|7|zweite|T2", "3|8|dritte|Null"}));
+    EXPECT_TRUE(feld("TmpUhr", "ID"));
+    EXPECT_FALSE(tabelleVorhanden("TmpUhr_neu"));
+    Datenbank->Ausführen("INSERT INTO TmpUhr (ZID) VALUES (9)");
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT ID FROM TmpUhr WHERE ZID=9").toInt(), 4);
 }
 
 TEST_F(Altdatenbank, a_second_run_changes_nothing)

@@ -1,0 +1,41 @@
+#include "Uebernahmefenster.h"
+
+#include "Bedienzeichen.h"
+#include "Druckerdienst.h"
+#include "MsgBox.h"
+
+void Meldungsfenster::Beschäftigt(bool an)
+{
+    Mauszeiger(an ? 11 : 0);
+}
+
+void Meldungsfenster::Meldung(const QString& text, int symbol)
+{
+    MsgBox(text, vbOKOnly | symbol);
+}
+
+bool Meldungsfenster::Geheimzahlfrage(const QString& titel, const QString& text)
+{
+    return MsgBox(text, vbYesNo | vbCritical, titel) == vbYes;
+}
+
+Fehlerantwort Meldungsfenster::Fehlerfrage(const QString& text, bool dreiAntworten)
+{
+    if (!dreiAntworten) {
+        MsgBox(text, vbOKOnly | vbExclamation);
+        return Fehlerantwort::Abbrechen;
+    }
+    switch (MsgBox(text, vbAbortRetryIgnore | vbExclamation)) {
+    case vbRetry:
+        return Fehlerantwort::Wiederholen;
+    case vbIgnore:
+        return Fehlerantwort::Ignorieren;
+    default:
+        return Fehlerantwort::Abbrechen;
+    }
+}
+
+bool Meldungsfenster::DruckerBereit(Drucker& drucker)
+{
+    return Druckerdienst::DruckerPrüfen(drucker);
+}
