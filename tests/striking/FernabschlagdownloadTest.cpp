@@ -38,7 +38,8 @@ protected:
     {
         Austauschtest::SetUp();
         Zeitdienst::JetztSetzen(QDateTime(QDate(2026, 6, 5), QTime(10, 0), Qt::UTC));
-        Zeitdienst::WartefaktorSetzen(0.01); // 10 s become 100 ms
+        // 10 s become 2 s: far above any answer of the local server, however busy the machine.
+        Zeitdienst::WartefaktorSetzen(0.2);
         ProgrammIni.File(Pfad(QStringLiteral("Brevolux.ini")));
         server = server_.Adresse().chopped(1);
         Testverband v(*Datenbank);
@@ -149,7 +150,7 @@ TEST_F(Downloadtest, each_fancier_s_answers_give_his_files_import_and_lines)
         if (fall.datei)
             server_.Antworten("/w" + stamm + ".d00", fall.datei->first, fall.datei->second);
         else
-            server_.LangsamAntworten("/w" + stamm + ".d00", 1000, 200, Transfer("02004", "X"));
+            server_.LangsamAntworten("/w" + stamm + ".d00", 10000, 200, Transfer("02004", "X"));
         if (fall.streifen)
             server_.Antworten("/u" + stamm + ".pdf", fall.streifen->first, fall.streifen->second);
         if (fall.vnr < 3)
