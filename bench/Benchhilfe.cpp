@@ -75,6 +75,23 @@ Benchdatenbank::~Benchdatenbank()
     Datenbank.reset();
 }
 
+void GrenzenEinstellen(int grenze)
+{
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
+    const QString wert = QString::number(grenze);
+    for (const Einstellungsschluessel& s : Benennungsschluessel())
+        ProgrammIni.StringValue(BenennungenAbschnitt, s.name,
+                                s.name.endsWith(QLatin1String("Check")) ? QStringLiteral("1")
+                                                                        : wert);
+    for (int n = 1; n <= 5; ++n)
+        for (const QString& schlüssel :
+             {SerienCheckSchluessel, SiegFuerAlleSchluessel, TotoFuerAlleSchluessel,
+              Serientauben('A'), Serientauben('B')})
+            ProgrammIni.StringValue(
+                Geldspielabschnitt(n), schlüssel,
+                schlüssel.startsWith(QLatin1String("Tauben")) ? wert : QStringLiteral("1"));
+}
+
 void RennenAnlegen()
 {
     Datenbankverbindung& db = *Datenbank;
@@ -95,23 +112,6 @@ sqlite3_stmt* Vorbereiten(const char* sql)
     if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
         std::abort();
     return anweisung;
-}
-
-void GrenzenEinstellen(int grenze)
-{
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
-    const QString wert = QString::number(grenze);
-    for (const Einstellungsschluessel& s : Benennungsschluessel())
-        ProgrammIni.StringValue(BenennungenAbschnitt, s.name,
-                                s.name.endsWith(QLatin1String("Check")) ? QStringLiteral("1")
-                                                                        : wert);
-    for (int n = 1; n <= 5; ++n)
-        for (const QString& schlüssel :
-             {SerienCheckSchluessel, SiegFuerAlleSchluessel, TotoFuerAlleSchluessel,
-              Serientauben('A'), Serientauben('B')})
-            ProgrammIni.StringValue(
-                Geldspielabschnitt(n), schlüssel,
-                schlüssel.startsWith(QLatin1String("Tauben")) ? wert : QStringLiteral("1"));
 }
 
 int Zustimmung::MsgBox(const QString&, int stil, const QString&)

@@ -199,6 +199,9 @@ public:
     // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
     // control unit; nothing without a current row.
     void mnuZüchterdaten_Click();
+    // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
+    // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
+    void mnuEinsatzClub_Click();
     // "Tabelle &schreiben" (F6): the assignment table of the fancier of the current row of
     // view "VZ" into the connected TauRIS terminal (the marked fanciers) or, when none
     // answers, into his control unit; a foreign fancier is refused unless Kestrum.
@@ -393,6 +396,8 @@ private:
     bool m_zeilenknöpfe = true;
     // Form_Load is running its start-up.
     bool m_startLäuft = false;
+    // The menu's start of the club-striking program is running.
+    bool m_clubprogrammStartLäuft = false;
     bool m_geschlossen = false;
     // The caption shown before a progress run began.
     QString m_statusTag;

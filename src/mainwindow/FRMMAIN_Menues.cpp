@@ -222,7 +222,8 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"),
                                  [this] { mnuImpFernabschlag_Click(); });
     m->addSeparator();
-    mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"));
+    mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"),
+                             [this] { mnuEinsatzClub_Click(); });
 }
 
 void FRMMAIN::ExtrasmenüAnlegen()

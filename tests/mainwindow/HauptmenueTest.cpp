@@ -113,7 +113,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "-",
                   "mnuImpFernabschlag|Fernabschlagimport||an",
                   "-",
-                  "mnuEinsatzClub|Einsatzliste (Clubabschlag)||aus",
+                  "mnuEinsatzClub|Einsatzliste (Clubabschlag)||an",
               }));
     EXPECT_EQ(Baum(fenster.mnuExtras),
               QStringList({

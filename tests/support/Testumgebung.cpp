@@ -7,6 +7,7 @@
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
+#include "Prozesse.h"
 #include "Testeingriffe.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
@@ -40,6 +41,7 @@ void Eingriffsschutz::Zurücksetzen()
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
     Außenprogramm::ÖffnerSetzen({});
+    Prozesse::EingrenzenAuf(QString());
 }
 
 void Testumgebung::SetUp()
@@ -49,6 +51,7 @@ void Testumgebung::SetUp()
     dialoge = std::make_shared<SkriptDialogdienst>();
     DialogdienstSetzen(dialoge);
     Zeitdienst::WartefaktorSetzen(0.01);
+    Prozesse::EingrenzenAuf(ordner.path());
 }
 
 QString Testumgebung::Datei(const QString& name) const

@@ -42,8 +42,8 @@ QByteArray BeschädigteVerbandsdatei();
 // platform's port paths and port list (Portzuordnung), no registered serial control
 // (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the program inis
 // bound to no file (ProgrammIni, VersionenIni), the desktop's opener of files that are not
-// programs (Außenprogramm). It does so when it is made and when it ends, so that no test leaks
-// a hook into the next one.
+// programs (Außenprogramm), every running process in the process list (Prozesse). It does so when
+// it is made and when it ends, so that no test leaks a hook into the next one.
 class Eingriffsschutz
 {
 public:
@@ -55,7 +55,8 @@ public:
     static void Zurücksetzen();
 };
 
-// A fresh program folder, scripted message boxes and short waits for every test; every hook
+// A fresh program folder, scripted message boxes and short waits for every test, and a process
+// list of the programs started from the folder only (tests run side by side); every hook
 // and seam back as it was afterwards (Eingriffsschutz, which ends after the fixture's own
 // members).
 class Testumgebung : public ::testing::Test

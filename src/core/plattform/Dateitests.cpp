@@ -6,10 +6,10 @@
 
 namespace {
 
-// A directory search with the last part of the path as pattern: the path of the first entry
-// found, "" when none. "[" is no wildcard on the old platform, so it is escaped for Qt's
+// A directory search with the last part of the path as pattern: the paths of the entries
+// found, in name order. "[" is no wildcard on the old platform, so it is escaped for Qt's
 // pattern syntax.
-QString Suchen(const QString& pfad, QDir::Filters filter)
+QStringList Suchen(const QString& pfad, QDir::Filters filter)
 {
     if (pfad.isEmpty())
         return {};
@@ -17,16 +17,22 @@ QString Suchen(const QString& pfad, QDir::Filters filter)
     while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
         p.chop(1);
     if (p == QLatin1String("/"))
-        return filter.testFlag(QDir::Dirs) ? p : QString();
+        return filter.testFlag(QDir::Dirs) ? QStringList{p} : QStringList();
     const QFileInfo info(p);
     QString muster = info.fileName();
     if (muster.isEmpty() || muster == QLatin1String(".") || muster == QLatin1String(".."))
         return {};
     muster.replace(QLatin1Char('['), QLatin1String("[[]"));
     const QDir ordner = info.dir();
-    const QStringList gefunden =
-        ordner.entryList({muster}, filter | QDir::NoDotAndDotDot, QDir::Name);
-    return gefunden.isEmpty() ? QString() : ordner.filePath(gefunden.first());
+    QStringList gefunden = ordner.entryList({muster}, filter | QDir::NoDotAndDotDot, QDir::Name);
+    for (QString& name : gefunden)
+        name = ordner.filePath(name);
+    return gefunden;
+}
+
+QString Erster(const QStringList& pfade)
+{
+    return pfade.isEmpty() ? QString() : pfade.first();
 }
 
 } // namespace
@@ -43,12 +49,17 @@ bool DateiExistiert(const QString& pfad)
 
 QString DateiFinden(const QString& pfad)
 {
+    return Erster(DateienFinden(pfad));
+}
+
+QStringList DateienFinden(const QString& pfad)
+{
     return Suchen(pfad, QDir::Files);
 }
 
 QString EintragFinden(const QString& pfad)
 {
-    return Suchen(pfad, QDir::Files | QDir::Dirs);
+    return Erster(Suchen(pfad, QDir::Files | QDir::Dirs));
 }
 
 bool VerzeichnisExistiert(const QString& pfad)

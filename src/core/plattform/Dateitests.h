@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The folder and the name joined with one "/" ("/" is added unless the folder ends with one).
 QString PfadVerbinden(const QString& ordner, const QString& name);
@@ -14,6 +15,9 @@ bool DateiExistiert(const QString& pfad);
 // The path under which that search finds the file (the name as the folder spells it, the first
 // in name order when a pattern matches several), "" when it finds none.
 QString DateiFinden(const QString& pfad);
+
+// Every file that search finds, in name order.
+QStringList DateienFinden(const QString& pfad);
 
 // The same search with folders included: the path of an existing folder or normal file, ""
 // when there is none.

@@ -1,5 +1,5 @@
 // The main window's device commands: what they read of the main list, handed to the device
-// library.
+// library; the start of the club-striking program.
 
 #include "Datenbank.h"
 #include "FRMMAIN.h"
@@ -11,10 +11,12 @@
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
 #include "Zuordnungstabelle.h"
+#include "modKlubabschlag.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {
@@ -22,6 +24,15 @@ void FRMMAIN::mnuZüchterdaten_Click()
     if (!schlüssel)
         return;
     ZüchterdatenInsBediengerät(OffeneDatenbank(), *schlüssel, PlovaHolen());
+}
+
+void FRMMAIN::mnuEinsatzClub_Click()
+{
+    if (m_clubprogrammStartLäuft)
+        return;
+    const QScopedValueRollback läuft(m_clubprogrammStartLäuft, true);
+    modKlubabschlag::Clubabschlag_starten(OffeneDatenbank(), modKlubabschlag::Normal,
+                                          modKlubabschlag::FunkuhrEingestellt());
 }
 
 void FRMMAIN::mnuSchreiben_Click()

@@ -52,6 +52,9 @@ TEST_F(Dateitests, a_search_finds_normal_files_and_folders)
         EXPECT_EQ(DateiExistiert(Datei(f.name)), f.datei);
         EXPECT_EQ(VerzeichnisExistiert(Datei(f.name)), f.verzeichnis);
     }
+    EXPECT_EQ(
+        DateienFinden(Datei(QStringLiteral("*"))),
+        QStringList({Datei(QStringLiteral("Liste[1].txt")), Datei(QStringLiteral("Stamm.mdb"))}));
     EXPECT_FALSE(DateiExistiert(QString()));
     EXPECT_FALSE(VerzeichnisExistiert(QString()));
     EXPECT_TRUE(VerzeichnisExistiert(QStringLiteral("/")));

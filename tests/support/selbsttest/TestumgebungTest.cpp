@@ -6,15 +6,18 @@
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
+#include "Prozesse.h"
 #include "SerielleSchnittstelle.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 #include "Zeitdienst.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +60,16 @@ void allesSetzen(int& aufrufe, Hauptfenster* fenster)
         ++aufrufe;
         return QStringList{"/dev/pts/99"};
     });
+    Prozesse::EingrenzenAuf("/tmp");
+}
+
+// True when the process list shows the test's own process.
+bool selbstGelistet()
+{
+    const auto liste = Prozesse::Liste();
+    return liste && std::any_of(liste->begin(), liste->end(), [](const Prozesse::Prozess& p) {
+               return p.id == QCoreApplication::applicationPid();
+           });
 }
 
 // True when every hook and seam is as a program that just started has it.
@@ -76,6 +89,7 @@ void erwarteUrzustand(const int& aufrufe)
     EXPECT_EQ(CommHolen(), nullptr);
     EXPECT_EQ(ProgrammIni.File(), "");
     EXPECT_EQ(VersionenIni.File(), "");
+    EXPECT_TRUE(selbstGelistet());
 }
 
 TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
@@ -90,6 +104,8 @@ TEST(Testumgebung, sets_up_a_program_folder_scripted_boxes_and_short_waits)
     EXPECT_EQ(MsgBox("Hallo"), vbOK);
     EXPECT_EQ(probe.dialoge->texte(), QStringList{"Hallo"});
     EXPECT_EQ(Zeitdienst::Dauer(1000), 10);
+    // The test runs from elsewhere: only what it starts from its folder is listed.
+    EXPECT_FALSE(selbstGelistet());
     probe.TearDown();
 }
 
