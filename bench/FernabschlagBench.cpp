@@ -48,19 +48,7 @@ void Anlegen()
     }
     t.Bestätigen();
     // Every check on, each within its limit: the checks count, nobody is asked.
-    for (const char* art : {"VB", "WP", "PP", "A", "B", "C", "D", "MED"}) {
-        ProgrammIni.StringValue(QStringLiteral("Benennungen"), QLatin1String(art) + "Check", "1");
-        ProgrammIni.StringValue(QStringLiteral("Benennungen"), QLatin1String(art) + "Max", "40");
-    }
-    ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("Silber"), "40");
-    for (int spiel = 1; spiel <= 5; ++spiel) {
-        const QString abschnitt = QStringLiteral("Geldspiel%1").arg(spiel);
-        ProgrammIni.StringValue(abschnitt, QStringLiteral("SerienCheck"), "1");
-        ProgrammIni.StringValue(abschnitt, QStringLiteral("TaubenA"), "40");
-        ProgrammIni.StringValue(abschnitt, QStringLiteral("TaubenB"), "40");
-        ProgrammIni.StringValue(abschnitt, QStringLiteral("Sieg für Alle"), "1");
-        ProgrammIni.StringValue(abschnitt, QStringLiteral("Toto für Alle"), "1");
-    }
+    Benchhilfe::GrenzenEinstellen(TaubenJeZüchter);
 }
 
 // The transfer file of fancier z, as the club-striking program writes it.
@@ -167,7 +155,6 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     Zeitdienst::JetztSetzen(QDateTime(QDate(2026, 5, 9), QTime(20, 0), Qt::UTC));
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     Anlegen();
     AktFlugnummer = 1;
     for (int z = 0; z < Züchterzahl; ++z) {

@@ -7,11 +7,15 @@
 #include "Datenbank.h"
 #include "Fehlerfalle.h"
 #include "Fernabschlagbild.h"
+#include "Fernabschlagdownload.h"
 #include "Flugdatenimport.h"
 #include "Globale.h"
+#include "Kalenderwoche.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Steuerelemente.h"
+#include "Texthelfer.h"
+#include "frmFernabschlagFlugart.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -32,8 +36,6 @@ frmFernabschlag::frmFernabschlag(bool reiseplan, std::optional<quint8> gewählt,
     cmdFernabschlagDatei->setGeometry(10, 178, 301, 39);
     Command1 = Knopf(this, QStringLiteral("Online Daten laden"), QStringLiteral("Command1"));
     Command1->setGeometry(10, 222, 301, 39);
-    // The download from the remote-strike server is not there yet.
-    Command1->setEnabled(false);
     cmdUhrenstreifen =
         Knopf(this, QStringLiteral("Uhrenstreifen anzeigen"), QStringLiteral("cmdUhrenstreifen"));
     cmdUhrenstreifen->setGeometry(10, 266, 301, 39);
@@ -49,6 +51,7 @@ frmFernabschlag::frmFernabschlag(bool reiseplan, std::optional<quint8> gewählt,
 
     connect(cmdFernabschlagDatei, &QPushButton::clicked, this,
             &frmFernabschlag::cmdFernabschlagDatei_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmFernabschlag::Command1_Click);
     connect(cmdUhrenstreifen, &QPushButton::clicked, this,
             &frmFernabschlag::cmdUhrenstreifen_Click);
     connect(cmdok, &QPushButton::clicked, this, &frmFernabschlag::cmdok_Click);
@@ -98,6 +101,48 @@ void frmFernabschlag::cmdFernabschlagDatei_Click()
         frmFUe->raise();
         ImportFernabschlagW(pfad);
     });
+}
+
+void frmFernabschlag::Command1_Click()
+{
+    frmFUe->show();
+    frmFUe->raise();
+    Flugart = 0;
+    if (!FlugGewählt())
+        return;
+    MitFehlerfalle(QStringLiteral("Command1_Click"), [this] {
+        const QString server = FernabschlagServer();
+        if (server.isEmpty()) {
+            MsgBox(QStringLiteral("Für den Fernabschlag ist kein Server eingestellt."),
+                   vbOKOnly | vbExclamation);
+            return;
+        }
+        frmFernabschlagFlugart wahl(Flugart, this);
+        wahl.exec();
+        if (m_reiseplan)
+            AktFlugnummer = *m_gewählt;
+        Datenbankverbindung& db = OffeneDatenbank();
+        const Datensatzgruppe flug =
+            db.Abfrage(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=?"), {AktFlugnummer});
+        if (flug.Ende()) {
+            MsgBox(QStringLiteral("Die KW des Fluges konnte nicht ermittelt werden!"),
+                   vbOKOnly | vbCritical);
+            return;
+        }
+        // A race without a release has no week: the stems go without it.
+        const QVariant auflaß = flug.Wert("Auflaß");
+        const QString woche =
+            auflaß.isNull() ? QString() : MitNullen(Kalenderwoche(auflaß.toDateTime().date()), 2);
+        FernabschlagLaden(
+            db, server, woche, Flugart, [this](const QString& zeile) { InfoAnhängen(zeile); },
+            [this](const QString& datei) { ImportFernabschlagW(datei); });
+    });
+}
+
+void frmFernabschlag::InfoAnhängen(const QString& zeile)
+{
+    txtinfo->moveCursor(QTextCursor::End);
+    txtinfo->insertPlainText(QString(zeile).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void frmFernabschlag::cmdUhrenstreifen_Click()

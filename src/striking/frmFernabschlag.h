@@ -9,10 +9,11 @@ class QPushButton;
 class Fernabschlagbild;
 
 // "Fernabschlag": the remote-strike window. "Datei einlesen" imports a transfer file picked by
-// the user into the race; "Uhrenstreifen anzeigen" opens the download folder "fernabschlag"
-// of the program folder; "Online Daten laden" waits for the download. A command covers the
-// buttons with the panel "Info", whose text takes the command's lines and whose "OK" closes
-// the window.
+// the user into the race; "Online Daten laden" asks for the kind of race (frmFernabschlagFlugart)
+// and downloads and imports every remote-strike fancier's files (FernabschlagLaden);
+// "Uhrenstreifen anzeigen" opens the download folder "fernabschlag" of the program folder. A
+// command covers the buttons with the panel "Info", whose text takes the command's lines and
+// whose "OK" closes the window.
 class frmFernabschlag : public QDialog
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     QPushButton* cmdok = nullptr;
 
     void cmdFernabschlagDatei_Click();
+    void Command1_Click();
     void cmdUhrenstreifen_Click();
     void cmdok_Click();
 
@@ -47,6 +49,8 @@ protected:
 private:
     // In the race schedule a race must be selected; a notice otherwise.
     bool FlugGewählt() const;
+    // Appends a line (ended by CR LF) to `txtinfo`.
+    void InfoAnhängen(const QString& zeile);
 
     const bool m_reiseplan;
     const std::optional<quint8> m_gewählt;

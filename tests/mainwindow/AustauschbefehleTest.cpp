@@ -4,6 +4,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "HttpTestserver.h"
 #include "Listeninhalt.h"
 #include "Testverein.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -296,4 +298,52 @@ TEST_F(Austauschbefehle, the_remote_strike_import_reads_a_transfer_file_into_the
                                     "Flugnummer=4 AND TaubenID=?"),
                      {taubeD123}),
               QStringList{QStringLiteral("%1|2026-06-07 12:00:00").arg(müller)});
+}
+
+TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_selected_race)
+{
+    HttpTestserver server;
+    ProgrammIni.File(QDir(ordner.path()).filePath(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"),
+                            server.Adresse().chopped(1));
+    Datenbank->Ausführen("UPDATE Züchter SET KV=12, RV=3, Fernabschlag=(ID=?)", {müller});
+    // Race 4 is released on Sunday 7 June 2026, in calendar week 23.
+    server.Antworten(QStringLiteral("/w0120323_03012.d00"), 200,
+                     "103012001Mueller             5101234507123456\r\n"
+                     "303012  216013 123w10706120000\r\n");
+    server.Antworten(QStringLiteral("/u0120323_03012.pdf"), 200, QByteArray(600, '%'));
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    const QString zeilen = QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"
+                                          "03 / 012: Uhrenstreifen heruntergeladen\n");
+    // The command runs from the window's own loop, not inside a step: the race-kind window in
+    // between makes the remote-strike window come back on top, with a step of its own, which
+    // waits for the download's last line before it closes the window.
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
+        QMetaObject::invokeMethod(Steuerelement<QPushButton>(w, QStringLiteral("Command1")),
+                                  &QPushButton::click, Qt::QueuedConnection);
+    });
+    führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
+        QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+    std::function<void(QPointer<QWidget>)> schließen = [&](QPointer<QWidget> w) {
+        if (!w)
+            return;
+        if (Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText() != zeilen) {
+            QMetaObject::invokeMethod(
+                w, [&schließen, w] { schließen(w); }, Qt::QueuedConnection);
+            return;
+        }
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    };
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) { schließen(w); });
+
+    fenster->mnuImpFernabschlag->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"),
+                     QStringLiteral("Flugnummer=4 AND TaubenID=?"), {taubeD123}),
+              1);
 }

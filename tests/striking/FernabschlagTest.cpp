@@ -277,7 +277,6 @@ TEST_F(Fernabschlagtest, the_window_s_error_trap_names_its_command_and_the_folde
         return true;
     });
     frmFernabschlag fenster(false, std::nullopt);
-    EXPECT_FALSE(fenster.Command1->isEnabled());
     führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
         QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
                         Qt::Key_Space);
