@@ -18,13 +18,15 @@ bool Erfolg(const Urlantwort& antwort)
     return antwort.status && *antwort.status >= 200 && *antwort.status <= 299;
 }
 
-// Writes the bytes as the file; false when that failed.
+// Writes the bytes as the file, whole or not at all, so that a failed write keeps the file
+// of an earlier download; false when that failed.
 bool Speichern(const QString& pfad, const QByteArray& bytes)
 {
     try {
-        Schreibdatei datei(pfad);
+        Ersatzdatei datei(pfad);
+        datei.Öffnen();
         datei.Schreiben(bytes);
-        datei.Schließen();
+        datei.Einsetzen();
         return true;
     } catch (const Fehler&) {
         return false;
@@ -35,8 +37,13 @@ bool Speichern(const QString& pfad, const QByteArray& bytes)
 
 QString FernabschlagServer()
 {
-    return ProgrammIni.StringValue(QStringLiteral("Brevolux"),
-                                   QStringLiteral("FernabschlagServer"));
+    // The file name is joined with its own slash: one typed at the end would double it.
+    QString server =
+        ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"))
+            .trimmed();
+    while (server.endsWith(u'/'))
+        server.chop(1);
+    return server;
 }
 
 QString Fernabschlagstamm(qint64 kv, qint64 rv, const QString& woche, qint64 vnr, qint64 znr)

@@ -176,6 +176,22 @@ TEST_F(Downloadtest, each_fancier_s_answers_give_his_files_import_and_lines)
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
 }
 
+TEST_F(Downloadtest, a_file_that_cannot_be_stored_is_reported_and_not_imported)
+{
+    // Blanks and a closing slash typed with the address do not change the requests.
+    ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"),
+                            QStringLiteral(" ") + server + QStringLiteral("// "));
+    ASSERT_EQ(FernabschlagServer(), server);
+    Fernabschläger(1, 7);
+    server_.Antworten("/w0120323_01007.d00", 200, Transfer("01007", "Jens"));
+    QDir().mkpath(Ordner(QStringLiteral("w0120323_01007.d00")));
+
+    EXPECT_EQ(Laden(0), QStringList{"01 / 007: Datei konnte nicht gespeichert werden!\r\n"});
+    EXPECT_TRUE(importiert.isEmpty());
+    EXPECT_EQ(server_.anfragen, QStringList{"/w0120323_01007.d00"});
+    EXPECT_TRUE(QFileInfo(Ordner(QStringLiteral("w0120323_01007.d00"))).isDir());
+}
+
 TEST_F(Downloadtest, another_kind_of_race_and_wide_numbers_name_other_files)
 {
     Fernabschläger(100, 1, {{"KV", 7}, {"RV", 5}, {"FremdVerein", 4}});
