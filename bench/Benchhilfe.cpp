@@ -113,6 +113,28 @@ void GrenzenEinstellen(int grenze)
                 schlüssel.startsWith(QLatin1String("Tauben")) ? wert : QStringLiteral("1"));
 }
 
+void RennenAnlegen()
+{
+    Datenbankverbindung& db = *Datenbank;
+    Transaktion t(db);
+    db.Ausführen("INSERT INTO RV (KVNr, RVNr, Name) VALUES (12, 3, 'RV')");
+    for (int v = 1; v <= 10; ++v)
+        db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)",
+                     {v, QStringLiteral("Verein %1").arg(v)});
+    db.Ausführen("INSERT INTO Orte (Name, Länge, Breite) VALUES ('Reims', 4021230, 49151230)");
+    db.Ausführen("INSERT INTO Flüge (Nummer, OrtID, Auflaß, Art, Medaille) VALUES (1, 1, ?, 0, 2)",
+                 {QDateTime(QDate(2026, 5, 9), QTime(7, 30), Qt::UTC)});
+    t.Bestätigen();
+}
+
+sqlite3_stmt* Vorbereiten(const char* sql)
+{
+    sqlite3_stmt* anweisung = nullptr;
+    if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
+        std::abort();
+    return anweisung;
+}
+
 int Zustimmung::MsgBox(const QString&, int stil, const QString&)
 {
     return (stil & 7) == vbYesNo || (stil & 7) == vbYesNoCancel ? vbYes : vbOK;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Hauptfenster.h"
 #include "MsgBox.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -68,6 +70,34 @@ public:
     QString DateiWählen(const Dateiwahl&) override { return {}; }
 };
 
+// Notes the moment of every start (0) and end (100) of a progress display.
+class Phasenuhr : public Hauptfenster
+{
+public:
+    void Lauf(int prozent, const QString& = {}) override
+    {
+        if (prozent == 0 || prozent >= 100)
+            marken.push_back(uhr.nsecsElapsed());
+    }
+    void Liste_laden() override {}
+    QString Tag() const override { return {}; }
+    void TagSetzen(const QString&) override {}
+    std::optional<qint32> AktuellerSchlüssel() const override { return std::nullopt; }
+    QList<qint32> MarkierteSchlüssel() const override { return {}; }
+    QString AktuelleZeile() const override { return {}; }
+    QString StatusText() const override { return {}; }
+    void StatusTextSetzen(const QString&) override {}
+    bool Freigegeben() const override { return true; }
+    void FreigegebenSetzen(bool) override {}
+    void LaufbalkeTextSetzen(const QString&) override {}
+    void LaufbalkeFüllartSetzen(int) override {}
+    void LaufbalkeProzentanzeigeSetzen(bool) override {}
+    void LaufbalkeProzentSetzen(int) override {}
+
+    QElapsedTimer uhr;
+    std::vector<qint64> marken;
+};
+
 // A control unit on port `port` for the link: the program ini and "Versionen.ini" in `ordner`
 // (the current minimum version), every question answered Yes, `comm` the program's serial
 // control, for the object's lifetime.
@@ -105,6 +135,13 @@ public:
 private:
     QMap<QString, double> m_zeiten;
 };
+
+// The association 12/03 with the clubs 1 to 10 and race 1 from Reims, a main race of the medal
+// class silver released on 9 May 2026 at 07:30, in the open Datenbank.
+void RennenAnlegen();
+
+// A statement prepared on the open Datenbank for plain sqlite3 calls; a failure aborts the run.
+sqlite3_stmt* Vorbereiten(const char* sql);
 
 // The SQL floor of a piece of work: the statements that SQLite ran while it ran, caught by
 // SQLite's trace hook with their values and the rows each gave, to be run again through plain

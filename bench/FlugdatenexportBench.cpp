@@ -9,7 +9,6 @@
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Flugdatenexport.h"
-#include "Hauptfenster.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
 #include "frmMsg.h"
@@ -17,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -121,35 +119,7 @@ private:
     QTimer m_takt;
 };
 
-// Notes the moment of every start (0) and end (100) of a progress display.
-class Phasenuhr : public Hauptfenster
-{
-public:
-    void Lauf(int prozent, const QString& = {}) override
-    {
-        if (prozent == 0 || prozent >= 100)
-            marken.push_back(uhr.nsecsElapsed());
-    }
-    void Liste_laden() override {}
-    QString Tag() const override { return {}; }
-    void TagSetzen(const QString&) override {}
-    std::optional<qint32> AktuellerSchlüssel() const override { return std::nullopt; }
-    QList<qint32> MarkierteSchlüssel() const override { return {}; }
-    QString AktuelleZeile() const override { return {}; }
-    QString StatusText() const override { return {}; }
-    void StatusTextSetzen(const QString&) override {}
-    bool Freigegeben() const override { return true; }
-    void FreigegebenSetzen(bool) override {}
-    void LaufbalkeTextSetzen(const QString&) override {}
-    void LaufbalkeFüllartSetzen(int) override {}
-    void LaufbalkeProzentanzeigeSetzen(bool) override {}
-    void LaufbalkeProzentSetzen(int) override {}
-
-    QElapsedTimer uhr;
-    std::vector<qint64> marken;
-};
-
-Phasenuhr* phasenuhr = nullptr;
+Benchhilfe::Phasenuhr* phasenuhr = nullptr;
 
 // The phases of one run in milliseconds, from its marks: up to the W progress (checks, windows,
 // the fanciers' query), the W files, the message window with the weather records, S and T.
@@ -211,32 +181,25 @@ qint64 AlleWerte(sqlite3_stmt* anweisung)
     return summe;
 }
 
-sqlite3_stmt* Vorbereiten(const char* sql)
-{
-    sqlite3_stmt* anweisung = nullptr;
-    if (sqlite3_prepare_v2(Datenbank->Handle(), sql, -1, &anweisung, nullptr) != SQLITE_OK)
-        std::abort();
-    return anweisung;
-}
-
 QList<QByteArray> wDateien; // the bytes of the export's W files
 
 // The same rows read with plain prepared statements, the same bytes written.
 void BM_Lesen(benchmark::State& state)
 {
-    sqlite3_stmt* züchter = Vorbereiten(
+    sqlite3_stmt* züchter = Benchhilfe::Vorbereiten(
         "SELECT Züchter.ID, KV, RV, VNr, FremdVerein, ZNr, Name, Breite, Länge, Aktiv, "
         "MGNummer, Fernabschlag, TGesetzt FROM Züchter, Züchterflugdaten WHERE Züchter.ID = "
         "Züchterflugdaten.ZüchterID AND Flugnummer=1 ORDER BY VNr, KV, RV, FremdVerein, ZNr");
-    sqlite3_stmt* uhren = Vorbereiten("SELECT Uhrnummer, Gestellt, Kontrolle, Kontrollschlag "
-                                      "FROM Uhren WHERE ZüchterID=? AND Flugnummer=? ORDER BY "
-                                      "Uhrnummer");
-    sqlite3_stmt* tauben =
-        Vorbereiten("SELECT * FROM Tauben CROSS JOIN Taubenflugdaten WHERE Tauben.ID = "
-                    "TaubenID AND Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, LfdNr");
-    sqlite3_stmt* geld =
-        Vorbereiten("SELECT * FROM Geldsätze WHERE ZüchterID=? AND Flugnummer=? ORDER BY SpielNr");
-    sqlite3_stmt* rest = Vorbereiten(
+    sqlite3_stmt* uhren =
+        Benchhilfe::Vorbereiten("SELECT Uhrnummer, Gestellt, Kontrolle, Kontrollschlag "
+                                "FROM Uhren WHERE ZüchterID=? AND Flugnummer=? ORDER BY "
+                                "Uhrnummer");
+    sqlite3_stmt* tauben = Benchhilfe::Vorbereiten(
+        "SELECT * FROM Tauben CROSS JOIN Taubenflugdaten WHERE Tauben.ID = "
+        "TaubenID AND Tauben.ZüchterID=? AND Flugnummer=? ORDER BY Land, LfdNr");
+    sqlite3_stmt* geld = Benchhilfe::Vorbereiten(
+        "SELECT * FROM Geldsätze WHERE ZüchterID=? AND Flugnummer=? ORDER BY SpielNr");
+    sqlite3_stmt* rest = Benchhilfe::Vorbereiten(
         "SELECT (SELECT Count(*) FROM Züchter WHERE VNr<>100 AND ID NOT IN (SELECT ZüchterID "
         "FROM Züchterflugdaten WHERE Flugnummer=1)), (SELECT group_concat(Name) FROM Vereine), "
         "(SELECT group_concat(Name) FROM Flüge, Orte WHERE Orte.ID = Flüge.OrtID)");
@@ -285,7 +248,7 @@ int main(int argc, char** argv)
     Anlegen();
     DialogdienstSetzen(std::make_shared<Dateidienst>());
     Fensterbestätigung bestätigung;
-    Phasenuhr uhr;
+    Benchhilfe::Phasenuhr uhr;
     HauptfensterSetzen(&uhr);
     phasenuhr = &uhr;
     Exportieren();

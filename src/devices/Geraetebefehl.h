@@ -49,6 +49,12 @@ inline const Schrittangaben Besitzerabfrage{
     QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"),
     QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!")};
 
+// The version query (0xF5) asked in a step of its own; a refusal has no warning of its own.
+inline const Schrittangaben Versionsabfrage{
+    QStringLiteral("Version wird abgeftagt...  "),
+    {},
+    QStringLiteral("Zeitüberschreitung bei Versionsabfrage!")};
+
 // The replies of PlovaBefehl and PlovaBefehlDaten as the commands judge them.
 enum class Antwortart {
     Fehler,             // "Fehler": the unit refused

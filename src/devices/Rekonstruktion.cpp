@@ -30,9 +30,6 @@ namespace {
 const QString Rekonstruiert = QStringLiteral("Rekonstruiert");
 const QString Tabellenstatus = QStringLiteral("Zuordnungstabelle wird rekonstruiert...  ");
 
-const Schrittangaben VersionSchritt{QStringLiteral("Version wird abgeftagt...  "),
-                                    {},
-                                    QStringLiteral("Zeitüberschreitung bei Versionsabfrage!")};
 const Schrittangaben NameSchritt{
     QStringLiteral("Züchtername wird abgefragt...  "),
     QStringLiteral("Beim Lesen des Züchternamen ist ein Fehler aufgetreten!"),
@@ -297,11 +294,11 @@ bool EinzelheitenLesen(Plovaverbindung& verbindung, Einheit& einheit)
 {
     QByteArray version;
     {
-        const Geräteschritt schritt(VersionSchritt.status);
+        const Geräteschritt schritt(Versionsabfrage.status);
         version = VersionAbfragen(verbindung);
     }
     // A refusal is silent and leaves the version unrecognised.
-    if (AntwortEinordnen(version) != Antwortart::Fehler && !AntwortMelden(version, VersionSchritt))
+    if (AntwortEinordnen(version) != Antwortart::Fehler && !AntwortMelden(version, Versionsabfrage))
         return false;
     einheit.version = VersionsantwortLesen(version);
     const QByteArray serie = verbindung.PlovaBefehl(BefehlSeriennummer);

@@ -29,10 +29,6 @@ const Schrittangaben SeriennummerSchreiben{
     QStringLiteral("Seriennummer des Bediengeräts wird geschrieben...  "),
     QStringLiteral("Beim Schreiben der Seriennummer ist ein Fehler aufgetreten!"),
     QStringLiteral("Zeitüberschreitung beim Schreiben der Seriennummer!")};
-// A refusal has no warning of its own: the command then reports the data as written.
-const Schrittangaben VersionAbfragen{QStringLiteral("Version wird abgeftagt...  "),
-                                     {},
-                                     QStringLiteral("Zeitüberschreitung bei Versionsabfrage!")};
 const Schrittangaben KoordinatenSchreiben{
     QStringLiteral("Schlagkoordinaten werden geschrieben...  "),
     QStringLiteral("Beim Schreiben der Schlagkoordinaten ist ein Fehler aufgetreten!"),
@@ -112,12 +108,13 @@ void Übertragen(const Zuechterdaten& daten, Plovaverbindung& verbindung)
         !DatenImSchritt(verbindung, BefehlSeriennummerSchreiben, daten.seriennummer,
                         SeriennummerSchreiben))
         return;
-    const QByteArray version = BefehlImSchritt(verbindung, BefehlVersion, VersionAbfragen);
+    // A refusal here reports the data as written.
+    const QByteArray version = BefehlImSchritt(verbindung, BefehlVersion, Versionsabfrage);
     if (AntwortEinordnen(version) == Antwortart::Fehler) {
         MsgBox(Geschrieben, vbInformation);
         return;
     }
-    if (!AntwortMelden(version, VersionAbfragen) ||
+    if (!AntwortMelden(version, Versionsabfrage) ||
         !DatenImSchritt(verbindung, BefehlKoordinatenSchreiben, daten.koordinaten,
                         KoordinatenSchreiben))
         return;

@@ -55,7 +55,12 @@ QVariant AktuelleFlugart(Datenbankverbindung& db)
 std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname,
                                const QString& frage)
 {
-    const Namensnummern nummern = NummernImNamen(dateiname);
+    return Fremdmodus(db, NummernImNamen(dateiname), frage);
+}
+
+std::optional<bool> Fremdmodus(Datenbankverbindung& db, const Namensnummern& nummern,
+                               const QString& frage, int stil)
+{
     Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
     const qint64 kv = rv.Ende() ? 0 : rv.Zahl("KVNr");
     const qint64 nr = rv.Ende() ? 0 : rv.Zahl("RVNr");
@@ -65,7 +70,7 @@ std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname
                                   "stimmt nicht mit RegV- oder RV-Nummer in den Stammdaten "
                                   "überein!\r\n") +
                        frage,
-                   vbYesNoCancel | vbExclamation)) {
+                   vbYesNoCancel | vbExclamation | stil)) {
     case vbYes:
         return true;
     case vbNo:

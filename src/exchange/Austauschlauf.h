@@ -51,6 +51,10 @@ inline const QString LeereStammdatendatei =
 // without a question, nothing for Cancel.
 std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname,
                                const QString& frage);
+// The same for the numbers a file's name carries, with `stil` added to the question's buttons
+// and icon (vbDefaultButton2: No preselected).
+std::optional<bool> Fremdmodus(Datenbankverbindung& db, const Namensnummern& nummern,
+                               const QString& frage, int stil = 0);
 
 // Runs an import's work in one transaction and commits it when the work returns. Any error
 // rolls everything back and shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!",

@@ -105,6 +105,14 @@ public:
     // "&Flugdaten / &Exportieren": in the race schedule the current row's race (else a
     // notice), in the views "FZ" and "FT" the race they show, exported as flight-data files.
     void mnuExportW_Click();
+    // "&Flugdaten / &Importieren": in the race schedule the current row's race (else a notice,
+    // before the file dialog), in other views the current race; a flight-data file W chosen and
+    // imported into it (ImportW), then the list reloads with that race selected. Errors show
+    // under 'mnuFImport'.
+    void mnuImportW_Click();
+    // "Fernabschlagimport": the remote-strike window, modal, told whether the list shows the
+    // race schedule and which race it has selected.
+    void mnuImpFernabschlag_Click();
     // "Tauben zusammenführen" (view "T"): the marked pigeons to another fancier (frmTAZU);
     // nothing without a marked row.
     void mnutbzusammenführen_Click();

@@ -2,6 +2,8 @@
 
 #include "Auflassortdatei.h"
 #include "Auflassortliste.h"
+#include "Austauschdatei.h"
+#include "Austauschlauf.h"
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
 #include "Druckerdienst.h"
@@ -10,6 +12,7 @@
 #include "FRMMAIN.h"
 #include "Fehlerfalle.h"
 #include "Flugdatenexport.h"
+#include "Flugdatenimport.h"
 #include "Globale.h"
 #include "MDBExport.h"
 #include "Reiseplandatei.h"
@@ -20,6 +23,7 @@
 #include "Verbandsorte.h"
 #include "Zuechterlistendruck.h"
 #include "frmBenannte.h"
+#include "frmFernabschlag.h"
 #include "frmGeld.h"
 #include "frmKommunikation.h"
 #include "frmTAZU.h"
@@ -211,12 +215,15 @@ void FRMMAIN::FlugdatenmenüAnlegen()
     // Only a key release or mouse press in the whole marked race schedule enables it.
     mnuAlleFluegeZurücksetzen->setEnabled(false);
     m->addSeparator();
-    mnuImportW = Eintrag(m, "mnuImportW", QStringLiteral("&Importieren"), Qt::CTRL | Qt::Key_I);
+    mnuImportW = Eintrag(
+        m, "mnuImportW", QStringLiteral("&Importieren"), [this] { mnuImportW_Click(); },
+        Qt::CTRL | Qt::Key_I);
     mnuExportW = Eintrag(
         m, "mnuExportW", QStringLiteral("&Exportieren"), [this] { mnuExportW_Click(); },
         Qt::CTRL | Qt::Key_E);
     m->addSeparator();
-    mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"));
+    mnuImpFernabschlag = Eintrag(m, "mnuImpFernabschlag", QStringLiteral("Fernabschlagimport"),
+                                 [this] { mnuImpFernabschlag_Click(); });
     m->addSeparator();
     mnuEinsatzClub = Eintrag(m, "mnuEinsatzClub", QStringLiteral("Einsatzliste (Clubabschlag)"),
                              [this] { mnuEinsatzClub_Click(); });
@@ -408,6 +415,39 @@ void FRMMAIN::mnuExportW_Click()
         flug = GewählterFlug(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus"));
     if (flug)
         ExportW(OffeneDatenbank(), *flug, mnuJungtauben->isChecked());
+}
+
+void FRMMAIN::mnuImportW_Click()
+{
+    MitFehlerfalle(QStringLiteral("mnuFImport"), [this] {
+        // The race becomes current only after the file dialog: a cancel leaves it alone.
+        std::optional<quint8> flug = AktFlugnummer;
+        if (ListeTag == QLatin1String("F"))
+            flug =
+                GewählterFlug(QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus."));
+        if (!flug)
+            return;
+        const QString pfad =
+            ImportdateiWählen(QStringLiteral("Flugdaten importieren"),
+                              Austauschfilter(QStringLiteral("Flugdaten"), QStringLiteral("w*.*")))
+                .trimmed();
+        if (pfad.isEmpty())
+            return;
+        AktFlugnummer = *flug;
+        ImportW(OffeneDatenbank(), pfad);
+        TagSetzen(QString::number(AktFlugnummer));
+        Liste_laden();
+    });
+}
+
+void FRMMAIN::mnuImpFernabschlag_Click()
+{
+    const bool reiseplan = ListeTag == QLatin1String("F");
+    std::optional<quint8> gewählt;
+    if (const std::optional<qint32> schlüssel = AktuellerSchlüssel(); reiseplan && schlüssel)
+        gewählt = static_cast<quint8>(*schlüssel);
+    frmFernabschlag fenster(reiseplan, gewählt, this);
+    fenster.exec();
 }
 
 void FRMMAIN::mnutbzusammenführen_Click()

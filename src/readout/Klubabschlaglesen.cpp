@@ -146,7 +146,7 @@ bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung)
     Warten(500, true);
     if (!modKlubabschlag::Port_umschalten(true))
         return false;
-    if (!modKlubabschlag::Prozess_suchen(modKlubabschlag::Programmname))
+    if (!modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
         modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
                                               modKlubabschlag::FunkuhrEingestellt());
     return true;
@@ -161,7 +161,7 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
 
 void ProgrammBeenden()
 {
-    if (modKlubabschlag::Prozess_suchen(modKlubabschlag::Programmname))
+    if (modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
         modKlubabschlag::Prozess_beenden(modKlubabschlag::ProzessID());
 }
 

@@ -40,6 +40,18 @@ qsizetype Mitte(qsizetype unten, qsizetype oben)
     return summe % 2 == 0 || halb % 2 == 0 ? halb : halb + 1;
 }
 
+// The numbers come as the association row holds them.
+QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
+                     const QString& modus, bool funkuhr)
+{
+    const QString ordner = Ersetzen(QDir::toNativeSeparators(Programmordner::Pfad()),
+                                    QStringLiteral(" "), QStringLiteral("*")) +
+                           QDir::separator() + QFileInfo(Übergabeordner()).fileName();
+    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM +
+           QStringLiteral(" -") + ordner + QStringLiteral(" -") + modus +
+           (funkuhr ? QStringLiteral(" -1") : QStringLiteral(" -0"));
+}
+
 } // namespace
 
 QString Übergabeordner()
@@ -61,17 +73,6 @@ bool FunkuhrEingestellt()
                Kommunikation::Name(Kommunikation::Schlüssel::Klubabschlag_Funkuhr)) != 0;
 }
 
-QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
-                     const QString& modus, bool funkuhr)
-{
-    const QString ordner = Ersetzen(QDir::toNativeSeparators(Programmordner::Pfad()),
-                                    QStringLiteral(" "), QStringLiteral("*")) +
-                           QDir::separator() + QFileInfo(Übergabeordner()).fileName();
-    return QLatin1Char('-') + kvNr + QStringLiteral(" -") + rvNr + QStringLiteral(" -") + clubaCOM +
-           QStringLiteral(" -") + ordner + QStringLiteral(" -") + modus +
-           (funkuhr ? QStringLiteral(" -1") : QStringLiteral(" -0"));
-}
-
 void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr)
 {
     Warten(500, true);
@@ -90,7 +91,7 @@ void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool fu
                          Einstellung(Kommunikation::Schlüssel::ClubaCOM), modus, funkuhr);
         Außenprogramm::Starten(programm, zeile.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     }
-    if (!Prozess_suchen(Programmname)) {
+    if (!Prozess_suchen(Kommunikation::Clubprogramm)) {
         MsgBox(QStringLiteral("Fehler beim Programmstart ClubAbschlag"), vbOKOnly);
         return;
     }

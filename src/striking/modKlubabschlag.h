@@ -12,8 +12,6 @@ class Datenbankverbindung;
 // the files it leaves there, oldest first. The port hand-over lives beside it (Portumschaltung.h).
 namespace modKlubabschlag {
 
-// The program's file name, as the process search looks for it.
-inline const QString Programmname = QStringLiteral("PLOVAClubabschlag.exe");
 // The mode of the user's own work in the program: no command line.
 inline const QString Normal = QStringLiteral("Normal");
 // The mode of a read-out run.
@@ -28,19 +26,15 @@ QString Übergabedatei(const QString& name);
 // The setting `Klubabschlag_Funkuhr` as a number: non-zero when the unit has a radio clock.
 bool FunkuhrEingestellt();
 
-// The command line of a start in a mode other than "Normal": "-" KVNr " -" RVNr " -" ClubaCOM
-// " -" the hand-over folder with every blank of the program folder as "*" " -" the mode, then
-// " -1" with a radio clock, else " -0". The numbers come as the association row holds them.
-QString Befehlszeile(const QString& kvNr, const QString& rvNr, const QString& clubaCOM,
-                     const QString& modus, bool funkuhr);
-
 // Starts the program that `ClubAbsPfad` names: after a wait of 500 ms, with the hand-over
 // folder created where it is missing; in mode "Normal" (exactly so) without arguments, in any
-// other mode with the command line split at its blanks (the association row of `RV` must
-// exist: else Fehler 3021). An executable file runs as a process of its own, any other is
-// opened by the desktop. When the search finds no process of the program right after, it says
-// "Fehler beim Programmstart ClubAbschlag" and ends; else it writes an empty "open.port" into
-// the folder and waits 11 seconds. Both waits run the event loop. File errors are thrown.
+// other mode with the command line "-" KVNr " -" RVNr " -" ClubaCOM " -" the hand-over folder
+// with every blank of the program folder as "*" " -" the mode " -1" (with a radio clock, else
+// " -0") split at its blanks (the association row of `RV` must exist: else Fehler 3021). An
+// executable file runs as a process of its own, any other is opened by the desktop. When the search
+// finds no process of the program right after, it says "Fehler beim Programmstart ClubAbschlag" and
+// ends; else it writes an empty "open.port" into the folder and waits 11 seconds. Both waits run
+// the event loop. File errors are thrown.
 void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr);
 
 // True when a running process's program file name, or the file name of its first argument,
@@ -57,7 +51,7 @@ void Prozess_beenden(quint32 id);
 // match `muster` without regard to case (an empty or blank pattern: every file), oldest
 // first: ascending by modification time to the second in local time, within one second by
 // name in character-code order. Folders and hidden files are left out. Nothing when no file
-// matches. A folder that cannot be read lists nothing.
+// matches; a missing folder lists nothing.
 std::optional<QStringList> Dateien_nach_Datum(QString ordner, QString muster);
 
 // Sorts the entries from `unten` to `oben` (the first and the last index where not given)

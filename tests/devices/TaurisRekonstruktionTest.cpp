@@ -192,6 +192,28 @@ TEST_F(TaurisRekonstruktionstest, what_the_terminal_answers_decides_whether_anyt
          {Erfolg},
          "ZNr=23",
          {"12|5|7|0|23|Rekonstruiert|0"}},
+        // The answer ends at the first quiet interval, or where the line was cut: its length
+        // no longer fits its count.
+        {"a gap longer than the quiet interval",
+         [](Terminalsimulator& t, Daten& d) {
+             d.tauben = {Beispielcode()};
+             t.StückelungSetzen(10, 400);
+         },
+         {},
+         true,
+         {ungültig},
+         "ZNr=23",
+         {}},
+        {"cut off in the middle",
+         [](Terminalsimulator& t, Daten& d) {
+             d.tauben = {Beispielcode()};
+             t.AbschneidenNach(20);
+         },
+         {},
+         true,
+         {ungültig},
+         "ZNr=23",
+         {}},
         {"a count that does not fit",
          [](Terminalsimulator& t, Daten&) { t.AnzahlAbweichungSetzen(1); },
          {},

@@ -98,9 +98,9 @@ protected:
                 B("FFFFFFFFNL221234567 ")};
     }
     // Recognition (a connect alone), then the version, owner and table commands.
-    QByteArray Alles(const QByteArray& block = Block()) const
+    QByteArray Alles() const
     {
-        return B("\xF7") + Befehle({B("\xF5"), B("\xF9"), B("\xFC") + block});
+        return B("\xF7") + Befehle({B("\xF5"), B("\xF9"), B("\xFC") + Block()});
     }
     // `anzahl` hens of the year under the federation number `verband`.
     void Tauben(qint32 züchter, int anzahl, int jahrgang, int verband)
@@ -328,6 +328,13 @@ TEST_P(Zuordnungsbefehl, a_faulty_unit_ends_in_its_steps_message_and_keeps_its_t
         QString meldung;
         bool block; // the block's step was reached
     } fälle[] = {
+        // The version's time-out goes on; the silent unit's connect then fails.
+        {"silent from the version on",
+         {Art::Schweigen, Schritt::Befehl, -1, 0, BefehlVersion},
+         QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum "
+                        "PLOVA-Bediengerät!") +
+             Prüfen,
+         false},
         {"owner refused", {Art::NAK, Schritt::Befehl, 3, 0, f9}, LesenFehler, false},
         {"owner silent", {Art::Schweigen, Schritt::Befehl, -1, 0, f9}, LesenZeit, false},
         {"owner slow", {Art::Verzögerung, Schritt::Befehl, 2, Langsam, f9}, LesenZeit, false},

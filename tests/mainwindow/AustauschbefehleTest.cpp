@@ -4,6 +4,7 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "HttpTestserver.h"
 #include "Listeninhalt.h"
 #include "Testverein.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -209,4 +211,139 @@ TEST_F(Austauschbefehle, the_flight_data_export_in_the_race_schedule_needs_a_sel
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     EXPECT_EQ(AktFlugnummer, 4);
     EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+}
+
+TEST_F(Austauschbefehle, the_flight_data_import_takes_a_file_into_the_selected_race_and_selects_it)
+{
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    ASSERT_TRUE(fenster->mnuImportW->isEnabled());
+    Datei(QStringLiteral("W012032326_0017.D00"),
+          {QStringLiteral("0070626090500000Reims               Champagne           "
+                          "4915123004021230012-2023"),
+           QStringLiteral("103012001Mueller             5101234507123456101000000"),
+           QStringLiteral("303012  216013 123w00000000000") + QString(52, u'0') +
+               QStringLiteral("1A2B3C4D5E")});
+    // The name as chosen, with blanks after it.
+    dialoge->dateien.back() += QStringLiteral("  ");
+
+    fenster->mnuImportW->trigger();
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_EQ(dialoge->dateiwahlen[0].titel, QStringLiteral("Flugdaten importieren"));
+    EXPECT_EQ(dialoge->dateiwahlen[0].filter, QStringLiteral("Flugdaten (w*.*) (w*.* W*.*)"));
+    EXPECT_EQ(AktFlugnummer, 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"),
+                     QStringLiteral("Flugnummer=4 AND TaubenID=?"), {taubeD123}),
+              1);
+    EXPECT_EQ(AktuellerSchlüssel(), 4);
+}
+
+TEST_F(Austauschbefehle, the_flight_data_import_checks_the_race_before_and_sets_it_after_the_dialog)
+{
+    Ansicht(QStringLiteral("F"));
+    fenster->Liste->setCurrentItem(nullptr);
+    AktFlugnummer = 2;
+    fenster->mnuImportW->trigger();
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Wählen Sie erst einen Flug aus dem Reiseplan aus.")});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+
+    // A cancelled dialog leaves the current race alone.
+    Wählen(QStringLiteral("4 "));
+    dialoge->dateien.enqueue(QString());
+    fenster->mnuImportW->trigger();
+    EXPECT_EQ(AktFlugnummer, 2);
+    EXPECT_EQ(dialoge->dateiwahlen.size(), 1);
+
+    // Another view imports into the current race (the menu itself waits for a race view).
+    Ansicht(QStringLiteral("Z"));
+    AktFlugnummer = 4;
+    Datei(QStringLiteral("W01203.D00"),
+          {QStringLiteral("103012001Mueller             5101234507123456101000000")});
+    fenster->mnuImportW_Click();
+    EXPECT_EQ(AktFlugnummer, 4);
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchterflugdaten"),
+                     QStringLiteral("Flugnummer=4 AND ZüchterID=?"), {müller}),
+              1);
+}
+
+TEST_F(Austauschbefehle, the_remote_strike_import_reads_a_transfer_file_into_the_selected_race)
+{
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    ASSERT_TRUE(fenster->mnuImpFernabschlag->isEnabled());
+    Datei(QStringLiteral("W01203.D00"),
+          {QStringLiteral("***Version 1.00 Revision 0 - 07.06.2026"),
+           QStringLiteral("103012001Mueller             5101234507123456"),
+           QStringLiteral("303012  216013 123w10706120000")});
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdFernabschlagDatei")),
+                        Qt::Key_Space);
+        EXPECT_EQ(Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText(),
+                  QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"));
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+
+    fenster->mnuImpFernabschlag->trigger();
+
+    EXPECT_EQ(führer.gesehen, QStringList{"frmFernabschlag"});
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(AktFlugnummer, 4);
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT ZüchterID, Ankunft FROM Taubenflugdaten WHERE "
+                                    "Flugnummer=4 AND TaubenID=?"),
+                     {taubeD123}),
+              QStringList{QStringLiteral("%1|2026-06-07 12:00:00").arg(müller)});
+}
+
+TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_selected_race)
+{
+    HttpTestserver server;
+    ProgrammIni.File(QDir(ordner.path()).filePath(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"),
+                            server.Adresse().chopped(1));
+    Datenbank->Ausführen("UPDATE Züchter SET KV=12, RV=3, Fernabschlag=(ID=?)", {müller});
+    // Race 4 is released on Sunday 7 June 2026, in calendar week 23.
+    server.Antworten(QStringLiteral("/w0120323_03012.d00"), 200,
+                     "103012001Mueller             5101234507123456\r\n"
+                     "303012  216013 123w10706120000\r\n");
+    server.Antworten(QStringLiteral("/u0120323_03012.pdf"), 200, QByteArray(600, '%'));
+    Ansicht(QStringLiteral("F"));
+    Wählen(QStringLiteral("4 "));
+    const QString zeilen = QStringLiteral("03 / 012: 1 Taube(n) eingelesen\n"
+                                          "03 / 012: Uhrenstreifen heruntergeladen\n");
+    // The command runs from the window's own loop, not inside a step: the race-kind window in
+    // between makes the remote-strike window come back on top, with a step of its own, which
+    // waits for the download's last line before it closes the window.
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
+        QMetaObject::invokeMethod(Steuerelement<QPushButton>(w, QStringLiteral("Command1")),
+                                  &QPushButton::click, Qt::QueuedConnection);
+    });
+    führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
+        QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")), Qt::Key_Space);
+    });
+    std::function<void(QPointer<QWidget>)> schließen = [&](QPointer<QWidget> w) {
+        if (!w)
+            return;
+        if (Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText() != zeilen) {
+            QMetaObject::invokeMethod(
+                w, [&schließen, w] { schließen(w); }, Qt::QueuedConnection);
+            return;
+        }
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
+    };
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) { schließen(w); });
+
+    fenster->mnuImpFernabschlag->trigger();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"),
+                     QStringLiteral("Flugnummer=4 AND TaubenID=?"), {taubeD123}),
+              1);
 }

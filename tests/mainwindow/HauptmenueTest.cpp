@@ -108,10 +108,10 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "-",
                   "mnuAlleFluegeZurücksetzen|Alle Flüge Zurücksetzen||aus",
                   "-",
-                  "mnuImportW|&Importieren|Ctrl+I|aus",
+                  "mnuImportW|&Importieren|Ctrl+I|an",
                   "mnuExportW|&Exportieren|Ctrl+E|an",
                   "-",
-                  "mnuImpFernabschlag|Fernabschlagimport||aus",
+                  "mnuImpFernabschlag|Fernabschlagimport||an",
                   "-",
                   "mnuEinsatzClub|Einsatzliste (Clubabschlag)||an",
               }));

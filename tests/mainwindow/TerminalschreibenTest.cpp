@@ -5,6 +5,7 @@
 #include "PseudoComPorts.h"
 #include "Terminalsimulator.h"
 #include "Testverein.h"
+#include "Zeitdienst.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,6 +20,9 @@ protected:
     void SetUp() override
     {
         Fenstertest::SetUp();
+        // The terminal's quiet interval cut to 200 ms, as in the device tests: the base's
+        // 20 ms can pass on a busy machine before the simulator answers.
+        Zeitdienst::WartefaktorSetzen(0.1);
         ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("TaurisCOM"),
                                 QStringLiteral("3"));
         // The pigeons as the pigeon dialog stores them: "FFFFFFFFFF" for no electronic ring.

@@ -4,6 +4,7 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Klubabschlagumgebung.h"
+#include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
 #include "modKlubabschlag.h"
 
@@ -154,7 +155,7 @@ TEST_F(Prozesssuche, finds_the_program_in_any_letter_case_inside_a_longer_name_l
     const quint32 alt = Starten(QStringLiteral("alt/Kopie von plovaclubabschlag.EXE.bak"));
     const quint32 neu = Starten(QStringLiteral("neu/PLOVAClubabschlag.exe"));
 
-    EXPECT_TRUE(Prozess_suchen(Programmname));
+    EXPECT_TRUE(Prozess_suchen(Kommunikation::Clubprogramm));
     EXPECT_EQ(ProzessID(), std::min(alt, neu));
     // The folder is no part of the program file's name.
     EXPECT_FALSE(Prozess_suchen(QStringLiteral("neu")));
@@ -165,16 +166,17 @@ TEST_F(Prozesssuche, the_found_program_is_ended)
 {
     const quint32 alt = Starten(QStringLiteral("alt/PLOVAClubabschlag.exe"));
     const quint32 neu = Starten(QStringLiteral("neu/PLOVAClubabschlag.exe"));
-    ASSERT_TRUE(Prozess_suchen(Programmname));
+    ASSERT_TRUE(Prozess_suchen(Kommunikation::Clubprogramm));
 
     Prozess_beenden(ProzessID());
 
     // The other one goes on; it is found next and ended too.
-    EXPECT_TRUE(AbwartenBis(
-        [&] { return Prozess_suchen(Programmname) && ProzessID() != std::min(alt, neu); }));
+    EXPECT_TRUE(AbwartenBis([&] {
+        return Prozess_suchen(Kommunikation::Clubprogramm) && ProzessID() != std::min(alt, neu);
+    }));
     EXPECT_EQ(ProzessID(), std::max(alt, neu));
     Prozess_beenden(ProzessID());
-    EXPECT_TRUE(AbwartenBis([] { return !Prozess_suchen(Programmname); }));
+    EXPECT_TRUE(AbwartenBis([] { return !Prozess_suchen(Kommunikation::Clubprogramm); }));
     EXPECT_EQ(ProzessID(), 0u);
 }
 
@@ -184,10 +186,10 @@ TEST_F(Klubabschlagumgebung, the_program_started_for_a_read_out_is_found_and_end
     const auto start = zeuge.Aufruf();
     ASSERT_TRUE(start);
 
-    ASSERT_TRUE(Prozess_suchen(Programmname));
+    ASSERT_TRUE(Prozess_suchen(Kommunikation::Clubprogramm));
     EXPECT_EQ(ProzessID(), start->prozess);
     Prozess_beenden(ProzessID());
-    EXPECT_TRUE(AbwartenBis([] { return !Prozess_suchen(Programmname); }));
+    EXPECT_TRUE(AbwartenBis([] { return !Prozess_suchen(Kommunikation::Clubprogramm); }));
 }
 
 } // namespace

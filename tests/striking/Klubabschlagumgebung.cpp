@@ -12,12 +12,12 @@ void Klubabschlagumgebung::DatenbankBereitstellen()
     const QString programmordner = ordner.filePath(QStringLiteral("Brief tauben"));
     ASSERT_TRUE(QDir().mkpath(programmordner));
     Programmordner::Setzen(programmordner);
-    DatenbankTestumgebung::DatenbankBereitstellen();
+    StammdatenTestumgebung::DatenbankBereitstellen();
 }
 
 void Klubabschlagumgebung::SetUp()
 {
-    DatenbankTestumgebung::SetUp();
+    StammdatenTestumgebung::SetUp();
     ASSERT_TRUE(zeuge.Angelegt());
     ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("ClubAbsPfad"),

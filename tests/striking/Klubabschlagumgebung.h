@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <functional>
 
-// A program folder whose path holds a blank ("Brief tauben"), with the association 12/34, the
-// club-striking port 3 and `ClubAbsPfad` naming the stand-in, which lies in
+// The current schema in a program folder whose path holds a blank ("Brief tauben"), with the
+// association 12/34, the club-striking port 3 and `ClubAbsPfad` naming the stand-in, which lies in
 // "PLOVA CLUB-Abschlag" under the program folder.
-class Klubabschlagumgebung : public DatenbankTestumgebung
+class Klubabschlagumgebung : public StammdatenTestumgebung
 {
 protected:
     void DatenbankBereitstellen() override;

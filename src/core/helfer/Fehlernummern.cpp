@@ -17,6 +17,7 @@ QString Fehlertext(long nummer)
         {F::Zugriffverweigert, QStringLiteral("Zugriff verweigert")},
         {F::LaufwerkNichtBereit, QStringLiteral("Datenträger nicht bereit")},
         {F::PfadDateizugriffsfehler, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei")},
+        {F::PfadNichtGefunden, QStringLiteral("Pfad nicht gefunden")},
         {F::ObjektvariableNichtFestgelegt,
          QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt")},
         {F::NullUnzulässig, QStringLiteral("Unzulässige Verwendung von Null")},

@@ -17,6 +17,7 @@ inline constexpr long DatenträgerVoll = 61;
 inline constexpr long Zugriffverweigert = 70; // also a write-protected disk
 inline constexpr long LaufwerkNichtBereit = 71;
 inline constexpr long PfadDateizugriffsfehler = 75;
+inline constexpr long PfadNichtGefunden = 76;
 inline constexpr long ObjektvariableNichtFestgelegt = 91;
 inline constexpr long NullUnzulässig = 94;
 inline constexpr long UngültigerEigenschaftswert = 380; // malformed settings, negative length

@@ -29,7 +29,12 @@ bool Starten(const QString& pfad, const QStringList& argumente)
     const QString absolut = datei.absoluteFilePath();
     if (datei.isExecutable())
         return QProcess::startDetached(absolut, argumente);
-    const QUrl url = QUrl::fromLocalFile(absolut);
+    return DesktopÖffnen(absolut);
+}
+
+bool DesktopÖffnen(const QString& pfad)
+{
+    const QUrl url = QUrl::fromLocalFile(pfad);
     return Installierter() ? Installierter()(url) : QDesktopServices::openUrl(url);
 }
 

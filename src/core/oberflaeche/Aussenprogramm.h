@@ -22,6 +22,10 @@ namespace Außenprogramm {
 // for the file first, to tell the user which of the two went wrong.
 bool Starten(const QString& pfad, const QStringList& argumente = {});
 
+// Hands a file or folder to the desktop (the opener below) without testing that it exists: a
+// folder opens in the desktop's file manager. True when the desktop took it.
+bool DesktopÖffnen(const QString& pfad);
+
 // How a file that is not executable is opened: true when the desktop took it.
 using Öffner = std::function<bool(const QUrl& datei)>;
 

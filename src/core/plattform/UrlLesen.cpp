@@ -12,9 +12,17 @@
 
 std::optional<QByteArray> UrlLesen(const QString& url, int timeoutMs)
 {
+    Urlantwort antwort = UrlAbrufen(url, timeoutMs);
+    if (!antwort.status || *antwort.status < 200 || *antwort.status > 299)
+        return std::nullopt;
+    return std::move(antwort.inhalt);
+}
+
+Urlantwort UrlAbrufen(const QString& url, int timeoutMs)
+{
     const QUrl adresse(url);
     if (!adresse.isValid() || adresse.isRelative())
-        return std::nullopt;
+        return {};
 
     QNetworkAccessManager zugang;
     QNetworkRequest anfrage(adresse);
@@ -35,13 +43,20 @@ std::optional<QByteArray> UrlLesen(const QString& url, int timeoutMs)
 
     if (abgelaufen && !antwort->isFinished()) {
         antwort->abort();
-        return std::nullopt;
+        return {std::nullopt, {}, true};
     }
-    if (antwort->error() != QNetworkReply::NoError)
-        return std::nullopt;
-    // Schemes without a status (file:, data:) are no answer of an update server either.
+    // Schemes without a status (file:, data:) are no answer of a server; an error status is
+    // one, with its body.
     const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() < 200 || status.toInt() > 299)
-        return std::nullopt;
-    return antwort->readAll();
+    if (!status.isValid())
+        return {};
+    const QNetworkReply::NetworkError fehler = antwort->error();
+    const bool http = fehler == QNetworkReply::NoError ||
+                      (fehler >= QNetworkReply::ContentAccessDenied &&
+                       fehler <= QNetworkReply::UnknownContentError) ||
+                      (fehler >= QNetworkReply::InternalServerError &&
+                       fehler <= QNetworkReply::UnknownServerError);
+    if (!http)
+        return {};
+    return {status.toInt(), antwort->readAll(), false};
 }

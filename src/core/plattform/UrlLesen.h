@@ -9,3 +9,16 @@
 // Returns the body of a successful answer (status 2xx, possibly empty); every failure (no
 // network, refused, time-out, HTTP error status, broken answer) gives std::nullopt. Never throws.
 std::optional<QByteArray> UrlLesen(const QString& url, int timeoutMs);
+
+// The answer of UrlAbrufen: the HTTP status and body of any answer that came, error statuses
+// included; no status when none came (no network, refused, a broken answer, the time-out).
+struct Urlantwort
+{
+    std::optional<int> status;
+    QByteArray inhalt;
+    // The time-out passed before the answer was complete.
+    bool zeitüberschreitung = false;
+};
+
+// The same request as UrlLesen, telling an error status (404) from no answer. Never throws.
+Urlantwort UrlAbrufen(const QString& url, int timeoutMs);

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Austauschdatei.h"
+#include "Flugdatenimport.h"
+#include "Fortschritt.h"
+#include "Nachtregel.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+class Datenbankverbindung;
+
+// One run of the flight-data import (Flugdatenimport.h) inside its transaction: the run's
+// values, the record loop and a handler per record type, each a function of the line in hand
+// and this state. Internal to the exchange library.
+class Flugdatenlauf
+{
+public:
+    // `fremd`: the file's fanciers are foreign fanciers of club 100 with the numbers `kv`, `rv`.
+    Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
+                  const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd, qint64 kv,
+                  qint64 rv);
+
+    // Reads the whole file; false when the user cancelled at the header's question.
+    bool Ausführen();
+    // "vv / zzz: n Taube(n) eingelesen" and a line break.
+    QString Schlusszeile() const;
+
+private:
+    // The pigeon's row of Taubenflugdaten as the pigeon record fills it, saved at its end.
+    struct Flugzeile
+    {
+        bool neu = false;
+        qint64 taubenID = 0;
+        qint64 züchterID = 0;
+        int uhrnummer = 0;
+        QVariant ankunft; // Null: not clocked; unset (invalid): a refused arrival leaves it
+        bool ankunftSetzen = false;
+        int benennungen = 0;
+        int aktionSK = 0;
+        int sonderserie = 0;
+        std::array<std::array<int, 6>, 5> einsätze{};
+    };
+
+    void RennenLesen();
+    // False when the user cancelled.
+    bool Kopfsatz();
+    void Schleife();
+    void Block();
+
+    // The handlers; the fancier record is false when it was refused.
+    bool Züchtersatz();
+    void Uhrensatz();
+    void Taubensatz();
+    void Geldsatz();
+    void Blockende();
+    void Folgeflugsatz();
+    void Abschluss();
+
+    // The fancier's own or foreign row, created when missing; its ID.
+    qint64 ZüchterFinden(const QByteArray& satz);
+    qint64 ZüchterAnlegen(const QByteArray& satz, qint64 verein, qint64 nummer);
+    // The pigeon of the record, created (`neu` set) or moved to the current fancier; its ID.
+    qint64 TaubeFinden(const QByteArray& satz, bool& neu);
+    // The clock number of a clocked pigeon with a valid arrival: its clock set, else clock set
+    // 1, which is created when missing.
+    int Uhr(QByteArray& satz, int uhrnummer);
+    void Speichern(const Flugzeile& zeile);
+
+    bool Weitere() const { return m_position + 1 < m_zeilen.size(); }
+    void Weiter() { ++m_position; }
+    const QByteArray& Zeile() const { return m_zeilen[m_position]; }
+    char Art() const { return Zeile().isEmpty() ? '\0' : Zeile().at(0); }
+    // Skips to the next fancier record, counting each line read.
+    void Überspringen();
+    void Fortschreiten();
+
+    Datenbankverbindung& m_db;
+    const QList<QByteArray>& m_zeilen;
+    qsizetype m_position = 0;
+    const Importdialekt& m_dialekt;
+    const Importzeilenziel& m_ziel;
+    const bool m_fremd;
+    const qint64 m_kv;
+    const qint64 m_rv;
+    const int m_flug;
+
+    QDate m_auflaß;
+    int m_reiseart = 0;
+    Nachtfenster m_nacht;
+
+    std::optional<Fortschritt> m_fortschritt;
+    qsizetype m_zähler = 0;
+    int m_gezeigt = 0;
+
+    // The block of the current fancier.
+    qint64 m_züchterID = 0;
+    qint64 m_vereinsnummer = 0;
+    qint64 m_züchternummer = 0;
+    int m_gesetzt = 0;
+    bool m_neueTaube = false;
+    // The pigeon records read to their end.
+    int m_tauben = 0;
+    // The clock numbers of his clock sets in the race.
+    QList<int> m_uhren;
+};
+
+// The line filled up with "0" on the right to `länge` characters, or cut to them.
+QByteArray Aufgefüllt(const QByteArray& zeile, int länge);
