@@ -4,7 +4,10 @@
 #include "Berechnung.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
+#include "Terminalblock.h"
+#include "Texthelfer.h"
 #include "Uebernahme.h"
+#include "Zeitdienst.h"
 
 namespace Echtzeitlauf {
 
@@ -55,6 +58,14 @@ bool TerminalÜbernehmen(Datenbankverbindung& db, Uebernahmefenster& fenster,
 {
     return Übernehmen(db, fenster, züchter, QStringLiteral("TaurisDaten"),
                       Uebernahme::TaurisEchtzeit());
+}
+
+QString Terminalstatus(const QByteArray& antwort)
+{
+    const Terminalbesitzer b = TerminalkopfLesen(antwort, Zeitdienst::Jetzt().date()).besitzer;
+    return QStringLiteral("Flugdaten vom Züchter ") + MitNullen(b.kv, 3) + u' ' +
+           MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' + MitNullen(b.zNr, 3) +
+           QStringLiteral(" werden gelesen...");
 }
 
 } // namespace Echtzeitlauf

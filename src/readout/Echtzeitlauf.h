@@ -3,6 +3,8 @@
 #include "Echtzeitrangliste.h"
 #include "Rennstand.h"
 
+#include <QByteArray>
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -37,5 +39,10 @@ bool BediengerätÜbernehmen(Datenbankverbindung& db, Uebernahmefenster& fenster
 // The same for staged terminal read-outs (`TaurisDaten`).
 bool TerminalÜbernehmen(Datenbankverbindung& db, Uebernahmefenster& fenster,
                         std::optional<qint32> züchter);
+
+// The status text while a terminal answers: "Flugdaten vom Züchter kkk rr vv zzz werden
+// gelesen..." with the fancier from the reply's header, as the terminal reader reads it (bytes
+// missing from a short reply read as 0).
+QString Terminalstatus(const QByteArray& antwort);
 
 } // namespace Echtzeitlauf

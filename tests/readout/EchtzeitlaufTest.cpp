@@ -101,3 +101,23 @@ TEST_F(Echtzeitlauf_, a_read_unit_is_taken_over_for_its_fancier_and_the_race_eva
               1);
     EXPECT_EQ(Aktualisieren().gelesen, QSet<qint32>({züchter, anderer}));
 }
+
+TEST(Echtzeitlauf, terminal_status_names_the_fancier_of_the_reply_header)
+{
+    const struct
+    {
+        QByteArray antwort;
+        const char* züchter;
+    } fälle[] = {
+        // KV 123 high byte first, RV 4, club 5, fancier 7: not the codes of bytes 1 to 4.
+        {QByteArray::fromHex("00007b040507"), "123 04 05 007"},
+        {QByteArray::fromHex("0001020c22ff"), "258 12 34 255"},
+        {QByteArray::fromHex("00007b"), "123 00 00 000"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.züchter);
+        EXPECT_EQ(Echtzeitlauf::Terminalstatus(f.antwort),
+                  QStringLiteral("Flugdaten vom Züchter ") + QString::fromLatin1(f.züchter) +
+                      QStringLiteral(" werden gelesen..."));
+    }
+}
