@@ -7,7 +7,7 @@
 
 namespace {
 
-// The buttons' places from the frame's left edge, in twips (15 a pixel).
+// The buttons' slots from the frame's left edge, in twips (15 a pixel).
 constexpr int Links = 1860 / 15;
 constexpr int Mitte = 3120 / 15;
 constexpr int Rechts = 4380 / 15;
@@ -35,9 +35,10 @@ Infofrage::Infofrage(QWidget* eltern)
     schrift.setBold(true);
     lblGeräteInfo->setFont(schrift);
     lblGeräteInfo->setWordWrap(true);
-    lblGeräteInfo->setGeometry(8, 20, Rechts + 80, 60);
+    lblGeräteInfo->setGeometry(60 / 15, 180 / 15, 5355 / 15, 1065 / 15);
+    lblGeräteInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QPushButton* knopf : {cmdInfoWieder, cmdInfoCancel, cmdInfoOk}) {
-        knopf->setGeometry(0, 88, 80, 26);
+        knopf->setGeometry(0, 930 / 15, (knopf == cmdInfoOk ? 1035 : 1215) / 15, 375 / 15);
         knopf->setAutoDefault(true); // Enter answers the button with the focus
     }
     const auto antwort = [this](Antwort a) {
