@@ -135,6 +135,8 @@ private:
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
+    // The link's progress goes to this window's panel.
+    bool m_anzeigeAngemeldet = false;
     std::unique_ptr<QLabel> m_imgClub;
     std::unique_ptr<QLabel> m_imgEsa;
 };

@@ -298,3 +298,14 @@ TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and
     EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
 }
+
+TEST_F(Lesefenster, a_window_destroyed_while_shown_leaves_the_progress_to_the_main_window)
+{
+    Gerät({Flugsatz("00000001", "101010", "18", '!')});
+    auto lesen = std::make_unique<frmLesen>();
+    lesen->show();
+    lesen.reset();
+    Auslesen();
+    EXPECT_TRUE(hauptfenster.balkentexte.contains(QStringLiteral("Empfangen: 1")))
+        << hauptfenster.balkentexte.join(u'|').toStdString();
+}
