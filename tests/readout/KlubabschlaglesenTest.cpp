@@ -103,17 +103,7 @@ TEST_F(Klubabschlagschritte,
     ASSERT_TRUE(zeuge.AufträgeErledigt());
     ASSERT_TRUE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
     verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
-    gerät.reset();
-    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(KlubPort).Master());
-    Daten daten;
-    daten.züchternummer = "01230405007";
-    daten.uhrenzeiten = "17052024120000"
-                        "18052024060000"
-                        "18052024063000";
-    daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!')};
-    daten.rufabstandMs = 50;
-    gerät->DatenSetzen(daten);
-    gerät->Starten();
+    Gerät({Flugsatz("00000001", "101010", "18", '!')}, {}, {}, KlubPort);
     gerät->Einstecken();
     QList<bool> bilder;
     int klubportBeimLesen = 0;

@@ -47,11 +47,11 @@ void Lesetestumgebung::Einstellen(const char* schlüssel, const QString& wert)
 
 Bediengerätsimulator& Lesetestumgebung::Gerät(const QList<QByteArray>& flugdaten,
                                               const std::function<void(Daten&)>& ändern,
-                                              std::initializer_list<Störung> störungen)
+                                              std::initializer_list<Störung> störungen, int port)
 {
     gerät.reset();
     comm.PortOpenSetzen(false);
-    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(PlovaPort).Master());
+    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(port).Master());
     Daten daten;
     daten.züchternummer = "01230405007";
     daten.uhrenzeiten = "17052024120000"

@@ -38,11 +38,12 @@ protected:
 
     static void Einstellen(const char* schlüssel, const QString& wert);
 
-    // A fresh unit with the fancier's number, clock records of a current unit and the records
-    // given; `ändern` changes the data before it starts.
+    // A fresh unit on `port` with the fancier's number, clock records of a current unit and the
+    // records given; `ändern` changes the data before it starts.
     Bediengerätsimulator& Gerät(const QList<QByteArray>& flugdaten,
                                 const std::function<void(Daten&)>& ändern = {},
-                                std::initializer_list<Störung> störungen = {});
+                                std::initializer_list<Störung> störungen = {},
+                                int port = PlovaPort);
     // A fresh terminal of the fancier with the records given.
     Terminalsimulator& Terminal(const QList<Terminalsimulator::Flugsatz>& sätze);
 
