@@ -111,8 +111,11 @@ TEST_F(Klubabschlagschritte,
     Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
                                 {[&] {
                                      klubportBeimLesen = comm.CommPort();
+                                     // The link's limits as long as in the other reading tests.
+                                     Zeitdienst::WartefaktorSetzen(0.5);
                                      Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(),
                                                                          anzeige, referenz, {});
+                                     Zeitdienst::WartefaktorSetzen(0.25);
                                  },
                                  [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
 
