@@ -202,3 +202,24 @@ TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_pr
         EXPECT_EQ(zeuge.Aufruf(0)->prozess, prozess);
     }
 }
+
+TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_marker_and_gives_back)
+{
+    Starten();
+    zeuge.AltesBgAblegen();
+    ASSERT_TRUE(zeuge.AufträgeErledigt());
+    dialoge->Antworten({vbCancel});
+    bool gelesen = false;
+
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
+                                {[&] { gelesen = true; }, [](bool) {}});
+
+    EXPECT_FALSE(gelesen);
+    EXPECT_EQ(dialoge->meldungen.last().text, QStringLiteral("Kein Bediengerät erkannt"));
+    EXPECT_EQ(dialoge->meldungen.last().stil, vbRetryCancel | vbCritical);
+    EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
+    EXPECT_FALSE(KlubabschlagModus);
+    EXPECT_EQ(comm.CommPort(), PlovaPort);
+    EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() == 3; }));
+    EXPECT_EQ(zeuge.Erledigt(), (QStringList{"open.port", "close.port", "open.port"}));
+}
