@@ -115,6 +115,13 @@ Ergebnis Herstellen(Plovaverbindung& verbindung, const Einstellungen& e, Beobach
     if (!RufAbwarten(verbindung, gesammelt, e, beobachter))
         return beobachter.Abbruch() ? Ergebnis::Abgebrochen : Ergebnis::KeinRuf;
 
+    return Wecken(verbindung, gesammelt, e, beobachter);
+}
+
+Ergebnis Wecken(Plovaverbindung& verbindung, QByteArray gesammelt, const Einstellungen& e,
+                Beobachter& beobachter)
+{
+    SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
     beobachter.ZustandZeigen(Zustand::Wecken);
     Fest(e.direkttmr);
     verbindung.Senden(Plova::Weckrahmen);

@@ -69,4 +69,11 @@ public:
 Ergebnis Herstellen(Plovaverbindung& verbindung, const Einstellungen& einstellungen,
                     Beobachter& beobachter);
 
+// The connection from the unit's call on, on the link's open port: the wake-up frame between
+// the fixed waits, the answer awaited in `gesammelt` (what came so far) and what follows, the
+// link byte, the confirmation. A reading window that polls for the call itself runs it with its
+// own waits. Throws as Herstellen does.
+Ergebnis Wecken(Plovaverbindung& verbindung, QByteArray gesammelt,
+                const Einstellungen& einstellungen, Beobachter& beobachter);
+
 } // namespace Direktverbindung

@@ -54,7 +54,8 @@ bool TaurisPortOeffnen()
     }
 }
 
-QByteArray TaurisAbfrage(const QByteArray& prompt)
+QByteArray TaurisAbfrage(const QByteArray& prompt, bool mitEreignissen,
+                         const std::function<void(const QByteArray& bisher)>& empfangen)
 {
     SerielleSchnittstelle& comm = Leitung();
     comm.Output(prompt);
@@ -69,8 +70,11 @@ QByteArray TaurisAbfrage(const QByteArray& prompt)
         if (!neu.isEmpty()) {
             antwort += neu;
             ruhe.start();
+            if (empfangen)
+                empfangen(antwort);
         }
-        QCoreApplication::processEvents();
+        if (mitEreignissen)
+            QCoreApplication::processEvents();
     }
     return antwort;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 
 // The line to a TauRIS terminal: the program's one serial control (CommHolen), which the
 // control unit's link shares with other settings, so that every opening sets the port up for
@@ -26,10 +27,13 @@ inline constexpr int TaurisRuhezeit = 2000;
 bool TaurisPortOeffnen();
 
 // Sends the prompt and collects everything that arrives until no bytes have been seen waiting
-// for the quiet interval, serving the event loop meanwhile; empty when nothing came. The line
-// must be open (TaurisPortOeffnen). Throws Fehler 91 without a serial control, 8018 on a closed
-// port, 57 when the line fails.
-QByteArray TaurisAbfrage(const QByteArray& prompt);
+// for the quiet interval, serving the event loop meanwhile unless `mitEreignissen` is off (the
+// collecting window takes a read-out without letting a click in); `empfangen` sees the answer
+// so far after each pass that brought bytes. Empty when nothing came. The line must be open
+// (TaurisPortOeffnen). Throws Fehler 91 without a serial control, 8018 on a closed port, 57
+// when the line fails.
+QByteArray TaurisAbfrage(const QByteArray& prompt, bool mitEreignissen = true,
+                         const std::function<void(const QByteArray& bisher)>& empfangen = {});
 
 // Closes the program's serial control when it is open.
 void TaurisPortSchließen();

@@ -1,5 +1,6 @@
 #include "Terminalblock.h"
 
+#include "Nachtregel.h"
 #include "TaurisRingcode.h"
 #include "Texthelfer.h"
 
@@ -33,12 +34,17 @@ QString Uhrzeit(const QByteArray& bytes, qsizetype i)
            QLatin1Char(':') + MitNullen(Byte(bytes, i + 2), 2);
 }
 
-// Day (bits 4-0 of the first byte), month, hour, minute, second as "dd.mm.yy hh:nn:ss".
-QString Uhrenstand(const QByteArray& bytes, qsizetype i, const QString& jahr)
+// Day (bits 4-0 of the first byte), month, hour, minute, second as "dd.mm.yy hh:nn:ss". The
+// terminal sends no year: the one that puts the day nearest to `heute` (a clock set on 31
+// December and read on 1 January keeps its old year), that of `heute` for a day no year has.
+QString Uhrenstand(const QByteArray& bytes, qsizetype i, const QDate& heute)
 {
-    return MitNullen(Byte(bytes, i) & 0x1F, 2) + QLatin1Char('.') +
-           MitNullen(Byte(bytes, i + 1), 2) + QLatin1Char('.') + jahr + QLatin1Char(' ') +
-           Uhrzeit(bytes, i + 2);
+    const int tag = Byte(bytes, i) & 0x1F;
+    const int monat = Byte(bytes, i + 1);
+    const QDate datum = DatumNaheAuflass(tag, monat, heute);
+    const int jahr = datum.isValid() ? datum.year() : heute.year();
+    return MitNullen(tag, 2) + QLatin1Char('.') + MitNullen(monat, 2) + QLatin1Char('.') +
+           MitNullen(jahr % 100, 2) + QLatin1Char(' ') + Uhrzeit(bytes, i + 2);
 }
 
 // The terminal's nomination bits V W P M A B C D (bit 7 to 0) as the stored bit set.
@@ -114,9 +120,8 @@ QString Befundmeldung(Blockbefund befund)
 
 Terminalkopf TerminalkopfLesen(const QByteArray& block, const QDate& heute)
 {
-    const QString jahr = MitNullen(heute.year() % 100, 2);
-    return {BesitzerLesen(block), Wort(block, 6), Uhrenstand(block, 8, jahr),
-            Uhrenstand(block, 13, jahr), Uhrzeit(block, 20)};
+    return {BesitzerLesen(block), Wort(block, 6), Uhrenstand(block, 8, heute),
+            Uhrenstand(block, 13, heute), Uhrzeit(block, 20)};
 }
 
 Terminalsatz TerminalsatzLesen(const QByteArray& satz, const Terminalsatzvariante& variante)

@@ -63,7 +63,8 @@ Blockbefund AuslesungPrüfen(const QByteArray& block, bool ältereVersion);
 QString Befundmeldung(Blockbefund befund);
 
 // Bytes 0 to 22 of a read-out block. The clock set and check read "dd.mm.yy hh:nn:ss" with the
-// year of the given day (the block has none), the control strike "hh:nn:ss".
+// year that puts them nearest to the given day (the block has none), the control strike
+// "hh:nn:ss".
 struct Terminalkopf
 {
     Terminalbesitzer besitzer;

@@ -13,6 +13,7 @@
 #include <memory>
 
 class Aslisteneinstellungen;
+class frmLesen;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -202,9 +203,6 @@ public:
     // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
     // control unit; nothing without a current row.
     void mnuZüchterdaten_Click();
-    // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
-    // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
-    void mnuEinsatzClub_Click();
     // "Tabelle &schreiben" (F6): the assignment table of the fancier of the current row of
     // view "VZ" into the connected TauRIS terminal (the marked fanciers) or, when none
     // answers, into his control unit; a foreign fancier is refused unless Kestrum.
@@ -212,6 +210,9 @@ public:
     // "Züchterdaten + Tabelle schreiben" (Ctrl+F5, only with Kestrum): the fancier's data
     // without the owner question, then his table once all four fields went in.
     void mnuZTSchreiben_Click();
+    // "Einsatzliste (Clubabschlag)": starts the club-striking program for the user's own work
+    // (mode "Normal"). Its waits serve events: a second start meanwhile is refused.
+    void mnuEinsatzClub_Click();
     // "Ge&heimzahl ändern (PLOVA)": a new PIN for the connected control unit.
     void mnuGeheimzahl_Click();
     // "Reiseplan&orte schreiben (PLOVA)" (view "F"): the sites of the marked races into the
@@ -219,6 +220,11 @@ public:
     void mnuOrteSchreiben_Click();
     // "Reiseplanorte löschen (PLOVA)" (view "F"): the sites the device holds deleted.
     void mnuOrteLöschen_Click();
+    // "&Geräte auslesen": refused on an empty race schedule in view "F"; the flight details
+    // (with the position of the one selected race in view "F"), then the real-time window or
+    // the collecting window as `Echtzeit` says, with the young-birds option as it stands; the
+    // list reloaded afterwards unless it shows the race schedule.
+    void mnuLesen_Click();
 
     // The program's one serial control, registered for the lower layers (CommHolen) for the
     // window's lifetime.
@@ -394,6 +400,8 @@ private:
     QSet<const QAction*> m_ohneBefehl;
     // The ace-list settings dialog, kept for the program's run.
     std::unique_ptr<Aslisteneinstellungen> m_aslisteneinstellungen;
+    // The collecting reading window, one object for the program's run.
+    std::unique_ptr<frmLesen> m_lesen;
     // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
     // fanciers' heading and blank rows of view "VZ".
     bool m_zeilenknöpfe = true;

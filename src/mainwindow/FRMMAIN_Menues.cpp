@@ -164,7 +164,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
     mnuSchreiben = Eintrag(
         m, "mnuSchreiben", QStringLiteral("Tabelle &schreiben"), [this] { mnuSchreiben_Click(); },
         Qt::Key_F6);
-    mnuLesen = Eintrag(m, "mnuLesen", QStringLiteral("&Geräte auslesen"), Qt::Key_F7);
+    mnuLesen = Eintrag(
+        m, "mnuLesen", QStringLiteral("&Geräte auslesen"), [this] { mnuLesen_Click(); },
+        Qt::Key_F7);
     m->addSeparator();
     mnuGeheimzahl = Eintrag(
         m, "mnuGeheimzahl", QStringLiteral("Ge&heimzahl ändern (PLOVA)"),

@@ -85,7 +85,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
                   "mnuZTSchreiben|Züchterdaten + Tabelle schreiben|Ctrl+F5|versteckt",
                   "-",
                   "mnuSchreiben|Tabelle &schreiben|F6|an",
-                  "mnuLesen|&Geräte auslesen|F7|aus",
+                  "mnuLesen|&Geräte auslesen|F7|an",
                   "-",
                   "mnuGeheimzahl|Ge&heimzahl ändern (PLOVA)|F8|an",
                   "-",

@@ -3,8 +3,11 @@
 
 #include "Datenbank.h"
 #include "FRMMAIN.h"
+#include "Fehler.h"
 #include "Geheimzahl.h"
+#include "Globale.h"
 #include "Hauptliste.h"
+#include "Lesebefehl.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
@@ -12,6 +15,8 @@
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
 #include "Zuordnungstabelle.h"
+#include "frmLesen.h"
+#include "frmflugdetails.h"
 #include "modKlubabschlag.h"
 
 #include <QAction>
@@ -32,15 +37,6 @@ void FRMMAIN::mnuZüchterdaten_Click()
     if (!schlüssel)
         return;
     ZüchterdatenInsBediengerät(OffeneDatenbank(), *schlüssel, PlovaHolen());
-}
-
-void FRMMAIN::mnuEinsatzClub_Click()
-{
-    if (m_clubprogrammStartLäuft)
-        return;
-    const QScopedValueRollback läuft(m_clubprogrammStartLäuft, true);
-    modKlubabschlag::Clubabschlag_starten(OffeneDatenbank(), modKlubabschlag::Normal,
-                                          modKlubabschlag::FunkuhrEingestellt());
 }
 
 void FRMMAIN::mnuSchreiben_Click()
@@ -92,6 +88,15 @@ void FRMMAIN::mnuZTSchreiben_Click()
         mnuSchreiben_Click();
 }
 
+void FRMMAIN::mnuEinsatzClub_Click()
+{
+    if (m_clubprogrammStartLäuft)
+        return;
+    const QScopedValueRollback läuft(m_clubprogrammStartLäuft, true);
+    modKlubabschlag::Clubabschlag_starten(OffeneDatenbank(), modKlubabschlag::Normal,
+                                          modKlubabschlag::FunkuhrEingestellt());
+}
+
 void FRMMAIN::mnuGeheimzahl_Click()
 {
     GeheimzahlSchreiben(OffeneDatenbank(), PlovaHolen());
@@ -111,4 +116,41 @@ void FRMMAIN::mnuOrteSchreiben_Click()
 void FRMMAIN::mnuOrteLöschen_Click()
 {
     Reiseplanorte::OrteLöschen(PlovaHolen());
+}
+
+void FRMMAIN::mnuLesen_Click()
+{
+    const bool reiseplan = ListeTag == QStringLiteral("F");
+    if (reiseplan && Liste->count() == 0) {
+        MsgBox(QStringLiteral("Sie können die Geräte nicht auslesen,\n"
+                              "weil es kein Flug im Reiseplan vorhanden ist!"),
+               vbExclamation);
+        return;
+    }
+    // What the modal windows below need of the list is read now: the menu cannot change
+    // while they run.
+    std::optional<int> vorwahl;
+    if (reiseplan && Liste->selectedItems().size() == 1)
+        vorwahl = Liste->row(Liste->selectedItems().constFirst());
+    const frmLesen::Vorgaben vorgaben{mnuJungtauben->isChecked()};
+    // A failing step is passed over and the command goes on, as the reading command does.
+    try {
+        if (!FlugangabenAbfragen(vorwahl))
+            return;
+    } catch (const Fehler&) {
+    }
+    try {
+        if (Lesebefehl::EchtzeitGewählt()) {
+            Echtzeitmodus = true;
+            Lesebefehl::EchtzeitfensterÖffnen();
+        } else {
+            Echtzeitmodus = false;
+            if (!m_lesen)
+                m_lesen = std::make_unique<frmLesen>(this);
+            m_lesen->Öffnen(vorgaben);
+        }
+    } catch (const Fehler&) {
+    }
+    if (!reiseplan)
+        Liste_laden();
 }

@@ -1,0 +1,168 @@
+#include "Klubabschlaglesen.h"
+
+#include "Dateitests.h"
+#include "Fehler.h"
+#include "Globale.h"
+#include "Kommunikationseinstellungen.h"
+#include "Leseanzeige.h"
+#include "Plovaverbindung.h"
+#include "Portumschaltung.h"
+#include "Portzuordnung.h"
+#include "SerielleSchnittstelle.h"
+#include "Zeitdienst.h"
+#include "frmWaitForBG.h"
+#include "modKlubabschlag.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace Klubabschlaglesen {
+
+namespace {
+
+Dumpimport& Import()
+{
+    static Dumpimport import;
+    return import;
+}
+
+QString Dumpordner()
+{
+    return modKlubabschlag::Übergabeordner() + QStringLiteral("/org/");
+}
+
+void Entfernen(const QString& name)
+{
+    const QString datei = modKlubabschlag::Übergabedatei(name);
+    if (QFile::exists(datei))
+        QFile::remove(datei);
+}
+
+// The port closed and set back to the unit's own port, for the next opening.
+void Zurückstellen(Plovaverbindung& verbindung)
+{
+    if (verbindung.PortComm && verbindung.PortComm->PortOpen())
+        verbindung.PortComm->PortOpenSetzen(false);
+    Warten(50, true);
+    if (verbindung.PortComm)
+        verbindung.PortComm->CommPortSetzen(ProgrammIni.LongValue(
+            Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM)));
+}
+
+} // namespace
+
+void Starten(Datenbankverbindung& db, Leseanzeige& anzeige)
+{
+    anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    for (const char* name : {"close.port", "open.port", "altes.bg"})
+        Entfernen(QString::fromLatin1(name));
+    modKlubabschlag::PortWechselZurücksetzen();
+    modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
+                                          modKlubabschlag::FunkuhrEingestellt());
+}
+
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, QWidget* eltern,
+              const Übergabeschritte& schritte)
+{
+    modKlubabschlag::Port_umschalten(false);
+    while (true) {
+        KlubabschlagModus = true;
+        frmWaitForBG::Verbinden(verbindung, eltern);
+        if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden) {
+            Warten(100, true);
+            KlubabschlagModus = true;
+            schritte.modusbild(true);
+            QCoreApplication::processEvents();
+            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGUebergeben);
+            schritte.lesen();
+            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
+            anzeige.StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
+            anzeige.Neuzeichnen();
+            Zurückstellen(verbindung);
+            Entfernen(QStringLiteral("altes.bg"));
+            schritte.modusbild(false);
+            KlubabschlagModus = false;
+            verbindung.BGVerbunden = false;
+            modKlubabschlag::Port_umschalten(true);
+            return;
+        }
+        if (anzeige.Meldung(QStringLiteral("Kein Bediengerät erkannt"),
+                            vbRetryCancel | vbCritical) == vbRetry)
+            continue;
+        Entfernen(QStringLiteral("altes.bg"));
+        verbindung.BGVerbunden = false;
+        KlubabschlagModus = false;
+        Zurückstellen(verbindung);
+        modKlubabschlag::Port_umschalten(true);
+        return;
+    }
+}
+
+void DumpimportSetzen(Dumpimport import)
+{
+    Import() = std::move(import);
+}
+
+bool DumpsEinlesen(Leseanzeige& anzeige)
+{
+    const QString ordner = Dumpordner();
+    const std::optional<QStringList> dumps =
+        modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.txt"));
+    if (!dumps)
+        return false;
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::DumpsLesen);
+    for (const QString& name : *dumps) {
+        const QString datei = ordner + name;
+        // Without the import the dump waits for it; nothing is lost.
+        if (!Import())
+            continue;
+        const bool genommen = Import()(datei, anzeige);
+        Warten(500, true);
+        if (genommen) {
+            QFile::remove(datei);
+        } else {
+            const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
+            QDir().mkpath(fehler);
+            QFile::remove(fehler + u'/' + name);
+            QFile::rename(datei, fehler + u'/' + name);
+        }
+    }
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::DumpsGelesen);
+    return true;
+}
+
+void DumpsLöschen()
+{
+    const QString ordner = Dumpordner();
+    if (const auto dumps = modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.txt")))
+        for (const QString& name : *dumps)
+            QFile::remove(ordner + name);
+}
+
+bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung)
+{
+    verbindung.PortSchließen();
+    Warten(500, true);
+    if (!modKlubabschlag::Port_umschalten(true))
+        return false;
+    if (!modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
+        modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
+                                              modKlubabschlag::FunkuhrEingestellt());
+    return true;
+}
+
+bool ZurEigenenLeitung(Leseanzeige& anzeige)
+{
+    anzeige.StatusSetzen(QStringLiteral("schließe Clubabschlag Verbindung..."));
+    Warten(500, true);
+    return modKlubabschlag::Port_umschalten(false);
+}
+
+void ProgrammBeenden()
+{
+    if (modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
+        modKlubabschlag::Prozess_beenden(modKlubabschlag::ProzessID());
+}
+
+} // namespace Klubabschlaglesen

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Datenbankverbindung;
+class Leseanzeige;
+class Plovaverbindung;
+class QWidget;
+
+// The club-striking steps of a reading session, over the club-striking program's control
+// (modKlubabschlag): the program's start, a control unit handed over on the marker "altes.bg"
+// and read on the club unit's port, the import of the program's dumps, the switches between
+// the program and the window's own link, and the program's end. The collecting window and the
+// real-time window run them with their own readers and pictures.
+namespace Klubabschlaglesen {
+
+// Status "Starte Clubabschlag...", the request files and the marker left from an earlier run
+// deleted ("close.port", "open.port", "altes.bg"), no request pending, the program started in
+// mode "ab" with the radio-clock setting.
+void Starten(Datenbankverbindung& db, Leseanzeige& anzeige);
+
+// What the window does around a hand-over: reads the unit connected on the club port, and
+// shows the mode button's picture of its own link (true) or of the club-striking program.
+struct Übergabeschritte
+{
+    std::function<void()> lesen;
+    std::function<void(bool eigeneLeitung)> modusbild;
+};
+
+// A unit left on "altes.bg": the program asked to release its port, the connection dialog on
+// the club port (KlubabschlagModus), the unit read, the port closed and set back to `PlovaCOM`,
+// the marker deleted and the port handed back. Without a unit "Kein Bediengerät erkannt" with
+// Retry (the dialog again) and Cancel (the marker deleted, the port handed back).
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, QWidget* eltern,
+              const Übergabeschritte& schritte);
+
+// The import of one dump (the dump import of the club-striking program): true when it took the
+// dump, false when it refused it. Until one is registered, dumps stay where they are.
+using Dumpimport = std::function<bool(const QString& datei, Leseanzeige& anzeige)>;
+void DumpimportSetzen(Dumpimport import);
+
+// `Clubabschlag_einlesen`: the "*.txt" dumps of the folder "Clubabschlag/org", oldest first,
+// each imported, 500 ms later deleted when taken or moved into "Clubabschlag/fehler" when
+// refused. False when there was none.
+bool DumpsEinlesen(Leseanzeige& anzeige);
+
+// Deletes the dumps an earlier session left; a dump that cannot be deleted stays.
+void DumpsLöschen();
+
+// The port to the club-striking program: the own port closed, 500 ms, the request; true when
+// the program took the port, and it is started when it does not run.
+bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
+// The port back from the club-striking program: status "schließe Clubabschlag Verbindung...",
+// 500 ms, the request; true when the program released it.
+bool ZurEigenenLeitung(Leseanzeige& anzeige);
+
+// Ends the club-striking program when it runs.
+void ProgrammBeenden();
+
+} // namespace Klubabschlaglesen

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "MsgBox.h"
+
+#include <QString>
+
+// What a reader shows while it reads a device, and where its messages go: the reading window
+// implements it (the collecting window with message boxes; the real-time window with its
+// information frame), tests with a recording double. The readers never touch a widget.
+class Leseanzeige
+{
+public:
+    // The link pictures and buttons as a session stands.
+    enum class Verbindung {
+        BGVerbunden,   // a unit connected over the own link: link on, unit; both buttons off
+        BGUebergeben,  // a unit handed over by the club-striking program: link on, unit
+        NachBG,        // after a unit: link off, unit hidden; close on, take-over on while
+                       // fanciers are counted
+        TerminalLiest, // a terminal answering: link on, terminal
+        NachTerminal,  // after a terminal: link off, terminal hidden
+        WartenAufKlubabschlag, // waiting for the club-striking program: link off; close on
+        DumpsLesen,            // the club-striking program's dumps being imported: unit
+        DumpsGelesen,          // after the dumps: unit hidden
+    };
+
+    virtual ~Leseanzeige() = default;
+
+    // The status text (`StatusBar`).
+    virtual void StatusSetzen(const QString& text) = 0;
+    // The caption of the progress panel (`Anzeige`).
+    virtual void AnzeigeSetzen(const QString& text) = 0;
+    // The bar of the progress panel, shown or hidden, and its percentage.
+    virtual void BalkenZeigen(bool zeigen) = 0;
+    virtual void BalkenSetzen(int prozent) = 0;
+    // The window takes input, or not while a device command runs.
+    virtual void FreigebenSetzen(bool frei) = 0;
+    virtual void VerbindungZeigen(Verbindung verbindung) = 0;
+    // The close button usable again after a failed connection.
+    virtual void SchließenFreigeben() = 0;
+    // Recounts the staged data (`Zaehler_anzeigen`).
+    virtual void ZaehlerAnzeigen() = 0;
+    // Paints the window now, for a wait that serves no events.
+    virtual void Neuzeichnen() = 0;
+    // A message that needs the user's answer; returns it as MsgBox does.
+    virtual int Meldung(const QString& text, int stil) { return MsgBox(text, stil); }
+};
+
+// One device command as the readers frame it: the busy pointer, the step's text in the status,
+// the window disabled; when it ends, however it ends, the window enabled, status and progress
+// caption emptied and the pointer normal, so that no failure leaves the window disabled.
+class Leserahmen
+{
+public:
+    Leserahmen(Leseanzeige& anzeige, const QString& status);
+    ~Leserahmen();
+    Leserahmen(const Leserahmen&) = delete;
+    Leserahmen& operator=(const Leserahmen&) = delete;
+
+private:
+    Leseanzeige& m_anzeige;
+};

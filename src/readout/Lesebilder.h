@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QPixmap>
+
+// The pictures of the reading windows, drawings of our own: the PC, the link on and off, a
+// control unit, a terminal, and the two modes of the mode button (club striking, own link).
+enum class Lesebild { Computer, Ein, Aus, Bediengerät, Terminal, Klubabschlag, EigeneVerbindung };
+
+QPixmap LesebildZeichnen(Lesebild bild);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Datenbankverbindung;
+class Leseanzeige;
+
+// Rebuilding a fancier's pigeons from the assignment table of his control unit: every pigeon
+// of the table gets the table's electronic ring and sex and moves to the fancier, a pigeon
+// missing from `Tauben` is added, and an electronic ring that another pigeon holds is taken
+// from it. Used by the readers of control units and of the club-striking program's dumps.
+namespace Tabellenrekonstruktion {
+
+// What a reader does differently.
+struct Schalter
+{
+    // A table whose length is not a multiple of 21: its complete entries are applied (and the
+    // failure reported), or nothing is changed.
+    bool vollständigeAnwenden = true;
+    // The ring information moves with an electronic ring taken from another pigeon.
+    bool ringInfoMitnehmen = true;
+};
+
+enum class Ausgang {
+    Rekonstruiert, // every entry applied
+    Leer,          // the table was empty: told, the fancier's staged rows deleted
+    Fehler,        // the text says what failed
+};
+
+struct Ergebnis
+{
+    Ausgang ausgang = Ausgang::Rekonstruiert;
+    QString text;
+};
+
+// The table of a reply to 0xF3 as PlovaBefehl returns it: "Fehler", "TimeOut" and the empty
+// reply give their failure texts and change nothing.
+Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray& antwort,
+                    Leseanzeige& anzeige, const Schalter& schalter = {});
+
+// The table as text: its entries separated by TAB, without status and end characters. One
+// transaction: a run-time failure (an entry cut short beyond the rounding, a database error)
+// gives "Laufzeitfehler <n>: <description>" and leaves `Tauben` as it was.
+Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteArray& tabelle,
+                        Leseanzeige& anzeige, const Schalter& schalter = {});
+
+} // namespace Tabellenrekonstruktion

@@ -1,0 +1,117 @@
+#include "Terminallesen.h"
+
+#include "Ausleseprotokoll.h"
+#include "Bedienzeichen.h"
+#include "Datenbankverbindung.h"
+#include "Datensatzgruppe.h"
+#include "Fehler.h"
+#include "Fehlernummern.h"
+#include "Globale.h"
+#include "Leseanzeige.h"
+#include "Lesestand.h"
+#include "Terminalblock.h"
+#include "Texthelfer.h"
+#include "Uhrvergleich.h"
+#include "Zeitdienst.h"
+#include "ZuechterNummerText.h"
+
+namespace Terminallesen {
+
+namespace {
+
+void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+           Leseanzeige& anzeige)
+{
+    const Blockbefund befund = AuslesungPrüfen(antwort, ältereVersion);
+    if (befund != Blockbefund::Gültig) {
+        if (befund != Blockbefund::Ignorieren)
+            anzeige.Meldung(Befundmeldung(befund), vbExclamation);
+        return;
+    }
+    const QDateTime jetzt = Zeitdienst::Jetzt();
+    const Auslesung auslesung = *AuslesungLesen(antwort, ältereVersion, jetzt.date());
+    const Terminalbesitzer& b = auslesung.kopf.besitzer;
+    Datensatzgruppe züchter =
+        db.Abfrage(QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
+                                  "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
+                   {b.kv, b.rv, b.verein, b.verein, b.zNr});
+    if (züchter.Ende()) {
+        anzeige.Meldung(QStringLiteral("Züchter ") + MitNullen(b.kv, 3) + u' ' +
+                            MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' +
+                            MitNullen(b.zNr, 3) +
+                            QStringLiteral(" nicht in Stammdaten gefunden!\n"
+                                           "Rekonstruieren Sie evtl. die Daten des Züchters\n"
+                                           "und versuchen Sie dann erneut die Flugdaten "
+                                           "auszulesen."),
+                        vbExclamation);
+        return;
+    }
+    const qint32 id = static_cast<qint32>(züchter.Zahl("ID"));
+    AktZüchterID = id;
+    const QString züchtertext = Züchtertext(züchter.Zahl("KV"), züchter.Zahl("RV"),
+                                            züchter.Zahl("VNr"), züchter.Zahl("ZNr"));
+    züchter.Schließen();
+    const qint64 uhrNr =
+        db.Einzelwert(QStringLiteral("SELECT Max(UhrNr) FROM TaurisDaten WHERE ZüchterID=?"), {id})
+            .toLongLong() +
+        1;
+    if (uhrNr > 255)
+        throw Fehler(Fehlernummer::Überlauf);
+
+    Mauszeiger(11);
+    anzeige.BalkenZeigen(true);
+    anzeige.BalkenSetzen(0);
+    const Terminalsatzvariante variante = Satzvariante(ältereVersion);
+    for (qsizetype k = 0; k < auslesung.sätze.size(); ++k)
+        anzeige.BalkenSetzen(
+            static_cast<int>((TerminalkopfLänge + k * variante.länge) * 99 / (antwort.size() - 1)));
+    const auto beenden = [&] {
+        anzeige.BalkenSetzen(0);
+        anzeige.BalkenZeigen(false);
+        Mauszeiger(0);
+    };
+    // The block as bytes against the stored bytes: no text collation may call two blocks equal.
+    if (!db.Einzelwert(QStringLiteral("SELECT 1 FROM TaurisDaten WHERE Taubenflugdaten=? "
+                                      "AND FlugIDs=? LIMIT 1"),
+                       {auslesung.flugdaten, auslesung.flugIDs})
+             .isNull()) {
+        beenden();
+        anzeige.Meldung(QStringLiteral("Flugdaten des Terminals wurden bereits ausgelesen!"),
+                        vbExclamation);
+        return;
+    }
+    db.Ausführen(QStringLiteral("INSERT INTO TaurisDaten (ZüchterID,UhrNr,Gestellt,Kontrolle,"
+                                "Kontrollschlag,Taubenflugdaten,FlugIDs,Gesetzt,Konstatiert,"
+                                "Version) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                 {id, uhrNr, auslesung.kopf.gestellt, auslesung.kopf.kontrolle,
+                  auslesung.kopf.kontrollschlag, auslesung.flugdaten, auslesung.flugIDs,
+                  auslesung.kopf.gesetzt, auslesung.konstatiert, variante.version});
+    AusleseProtokoll_schreiben(db, jetzt.toString(QStringLiteral("dd.MM.yyyy")),
+                               jetzt.toString(QStringLiteral("hh:mm:ss")), züchtertext, 0, 0, false,
+                               false);
+    beenden();
+    anzeige.ZaehlerAnzeigen();
+    anzeige.Meldung(QStringLiteral("Terminal von ") + ZuechterNummerText(db, id, true) +
+                        QStringLiteral(" wurde erfolgreich ausgelesen."),
+                    vbInformation);
+    Lesestand::LetztesAuslesenSchreiben(Zeitdienst::Jetzt());
+}
+
+} // namespace
+
+void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+                             Leseanzeige& anzeige)
+{
+    try {
+        Lesen(db, antwort, ältereVersion, anzeige);
+    } catch (const Fehler& fehler) {
+        anzeige.BalkenZeigen(false);
+        Mauszeiger(0);
+        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
+                            .arg(fehler.Nummer())
+                            .arg(fehler.Beschreibung()),
+                        vbExclamation);
+    }
+}
+
+} // namespace Terminallesen

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+class Datenbankverbindung;
+class Leseanzeige;
+
+// Reading one TauRIS terminal's reply to ">5" into the staging table `TaurisDaten`
+// (`TaurisTerminal_auslesen`): the shape and count checks, the fancier from the header, the
+// next clock number, the clock texts (the year nearest to the read), the flights and counts,
+// the refusal of a block already staged (its bytes compared exactly), the row with the block
+// as bytes, the read-out log, the counters, the message and "Letztes Auslesen". Every failure
+// ends after its message; nothing of the block is staged then.
+namespace Terminallesen {
+
+// `ältereVersion`: the window's box "Tauris Version kleiner 8.10" (31-byte records).
+void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+                             Leseanzeige& anzeige);
+
+} // namespace Terminallesen

@@ -1,0 +1,101 @@
+#include "Verbindungsaufbau.h"
+
+#include "Direktverbindung.h"
+#include "Fehler.h"
+#include "Fehlernummern.h"
+#include "Globale.h"
+#include "Kommunikationseinstellungen.h"
+#include "Leseanzeige.h"
+#include "Plovabefehle.h"
+#include "Plovaverbindung.h"
+#include "Portzuordnung.h"
+#include "SerielleSchnittstelle.h"
+
+namespace Verbindungsaufbau {
+
+namespace {
+
+constexpr int Antwortwartezeit = 5000;
+
+bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port)
+{
+    try {
+        SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
+        comm.PortOpenSetzen(false);
+        const QString abschnitt = Portzuordnung::Abschnitt;
+        comm.CommPortSetzen(ProgrammIni.LongValue(abschnitt, Kommunikation::Name(port)));
+        const qint32 timeout = ProgrammIni.LongValue(
+            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout));
+        if (timeout < 0 || timeout > 255)
+            throw Fehler(Fehlernummer::Überlauf);
+        verbindung.AntwortTimeout = timeout == 0 ? 10 : static_cast<quint8>(timeout);
+        comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
+        comm.InputLenSetzen(0);
+        comm.PortOpenSetzen(true);
+        return true;
+    } catch (const Fehler& fehler) {
+        PlovaÖffnungsfehlerMelden(fehler);
+        return false;
+    }
+}
+
+// The window shows the connection itself; the unit is neither awaited nor can it be cancelled.
+class Stumm : public Direktverbindung::Beobachter
+{
+    void ZustandZeigen(Direktverbindung::Zustand) override {}
+    void RestsekundenZeigen(int) override {}
+    bool Abbruch() const override { return false; }
+};
+
+} // namespace
+
+bool PlovaPort_oeffnen(Plovaverbindung& verbindung)
+{
+    return Öffnen(verbindung, Kommunikation::Schlüssel::PlovaCOM);
+}
+
+bool ClubaPort_oeffnen(Plovaverbindung& verbindung)
+{
+    return Öffnen(verbindung, Kommunikation::Schlüssel::ClubaCOM);
+}
+
+bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
+{
+    if (!verbindung.Lesen().contains(Plova::Byte(Plova::Ruf)))
+        return false;
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
+    anzeige.StatusSetzen(QStringLiteral("Verbindung zum Bediengerät wird hergestellt..."));
+    Direktverbindung::Einstellungen e = Direktverbindung::DialogeinstellungenLesen(false);
+    e.direkttmr = 0;
+    e.direkttmr2 = 0;
+    e.antwortwarteMs = Antwortwartezeit;
+    Stumm beobachter;
+    Direktverbindung::Ergebnis ergebnis;
+    try {
+        ergebnis = Direktverbindung::Wecken(verbindung, {}, e, beobachter);
+    } catch (const Fehler& fehler) {
+        // The answer marker came last and its key never followed: no answer either.
+        if (fehler.Nummer() != Fehlernummer::UngültigerAufruf)
+            throw;
+        ergebnis = Direktverbindung::Ergebnis::KeineAntwort;
+    }
+    switch (ergebnis) {
+    case Direktverbindung::Ergebnis::Verbunden:
+        verbindung.BGVerbunden = true;
+        return true;
+    case Direktverbindung::Ergebnis::OhneBestaetigung:
+        anzeige.Meldung(QStringLiteral("Stellen Sie jetzt die <PC-Kommunikation> auf dem "
+                                       "Bediengerät ein, und fahren Sie fort."),
+                        vbInformation);
+        verbindung.BGVerbunden = true;
+        return true;
+    default:
+        anzeige.Meldung(QStringLiteral("Fehler beim Herstellen der Verbindung zum Bediengerät!\n"
+                                       "Versuchen Sie evtl. das Gerät erneut anzuschließen."),
+                        vbExclamation);
+        anzeige.SchließenFreigeben();
+        return false;
+    }
+}
+
+} // namespace Verbindungsaufbau

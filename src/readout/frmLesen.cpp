@@ -1,0 +1,432 @@
+#include "frmLesen.h"
+
+#include "Ausleseprotokoll.h"
+#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
+#include "Datenbank.h"
+#include "Datensatzgruppe.h"
+#include "Fehler.h"
+#include "Globale.h"
+#include "Lesebilder.h"
+#include "Lesestand.h"
+#include "Plovaverbindung.h"
+#include "Portzuordnung.h"
+#include "Steuerelemente.h"
+#include "Texthelfer.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* TagEigenschaft = "Tag";
+
+QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
+{
+    auto* feld = Steuerelement(new QLabel(eltern), name);
+    feld->setPixmap(LesebildZeichnen(bild));
+    return feld;
+}
+
+QLabel* Zählerfeld(QWidget* eltern, const char* name)
+{
+    auto* feld = Steuerelement(new QLabel(QStringLiteral("0"), eltern), name);
+    feld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return feld;
+}
+
+} // namespace
+
+frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLesen"));
+    setWindowTitle(QStringLiteral("Geräte auslesen..."));
+    setModal(true);
+    // A fixed frame without close box: the window closes through its buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    Frame[0] = Steuerelement(new QGroupBox(QStringLiteral("Status"), this), "Frame(0)");
+    StatusBar = Steuerelement(new QLabel(Frame[0]), "StatusBar");
+    StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Anzeige = Steuerelement(new QWidget(Frame[0]), "Anzeige");
+    AnzeigeText = Steuerelement(new QLabel(Anzeige), "AnzeigeText");
+    AnzeigeBalken = Steuerelement(new QProgressBar(Anzeige), "AnzeigeBalken");
+    AnzeigeBalken->setRange(0, 100);
+    auto* anzeigeStapel = new QStackedLayout(Anzeige);
+    anzeigeStapel->addWidget(AnzeigeText);
+    anzeigeStapel->addWidget(AnzeigeBalken);
+    auto* status = new QVBoxLayout(Frame[0]);
+    status->addWidget(StatusBar);
+    status->addWidget(Anzeige);
+
+    Frame[1] = Steuerelement(new QGroupBox(QStringLiteral("Bereits ausgelesen"), this), "Frame(1)");
+    Liste = Steuerelement(new QListWidget(Frame[1]), "Liste");
+    Liste->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Liste->setMinimumWidth(Liste->fontMetrics().horizontalAdvance(QString(44, u'M')));
+    GesamtZüchter = Zählerfeld(Frame[1], "GesamtZüchter");
+    TaubenGesetzt = Zählerfeld(Frame[1], "TaubenGesetzt");
+    TaubenKonstatiert = Zählerfeld(Frame[1], "TaubenKonstatiert");
+    auto* zähler = new QGridLayout;
+    int zeile = 0;
+    for (auto [text, feld] :
+         {std::pair{"Züchter gesamt:", GesamtZüchter}, std::pair{"Tauben gesetzt:", TaubenGesetzt},
+          std::pair{"Tauben konstatiert:", TaubenKonstatiert}}) {
+        zähler->addWidget(new QLabel(QString::fromUtf8(text), Frame[1]), zeile, 0);
+        zähler->addWidget(feld, zeile++, 1);
+    }
+    auto* ausgelesen = new QVBoxLayout(Frame[1]);
+    ausgelesen->addWidget(Liste);
+    ausgelesen->addLayout(zähler);
+
+    Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
+    Protokoll->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    Computer = Bildfeld(this, "Computer", Lesebild::Computer);
+    Ein = Bildfeld(this, "Ein", Lesebild::Ein);
+    Aus = Bildfeld(this, "Aus", Lesebild::Aus);
+    BG = Bildfeld(this, "BG", Lesebild::Bediengerät);
+    Terminal = Bildfeld(this, "Terminal", Lesebild::Terminal);
+    m_imgClub.reset(Bildfeld(nullptr, "img_club", Lesebild::Klubabschlag));
+    m_imgEsa.reset(Bildfeld(nullptr, "img_esa", Lesebild::EigeneVerbindung));
+    auto* bilder = new QHBoxLayout;
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
+        bilder->addWidget(bild);
+    bilder->addStretch();
+
+    chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
+                              "chkTauris");
+    cmdClubEsa = Knopf(this, QString(), QStringLiteral("cmdClubEsa"));
+    cmdSpeichern = Knopf(this, QStringLiteral("&Übernehmen"), QStringLiteral("cmdSpeichern"));
+    cmdSchließen = Knopf(this, QStringLiteral("S&chließen"), QStringLiteral("cmdSchließen"));
+    cmdSpeichern->setAutoDefault(false);
+    cmdSchließen->setAutoDefault(false);
+    cmdClubEsa->setAutoDefault(false);
+    connect(cmdClubEsa, &QPushButton::clicked, this, [this] { cmdClubEsa_Click(); });
+    connect(cmdSpeichern, &QPushButton::clicked, this, [this] { cmdSpeichern_Click(); });
+    connect(cmdSchließen, &QPushButton::clicked, this, [this] { cmdSchließen_Click(); });
+
+    auto* knöpfe = new QHBoxLayout;
+    knöpfe->addWidget(cmdClubEsa);
+    knöpfe->addWidget(chkTauris);
+    knöpfe->addStretch();
+    knöpfe->addWidget(cmdSpeichern);
+    knöpfe->addWidget(cmdSchließen);
+    auto* außen = new QVBoxLayout(this);
+    außen->addLayout(bilder);
+    außen->addWidget(Frame[0]);
+    außen->addWidget(Frame[1]);
+    außen->addWidget(Protokoll);
+    außen->addLayout(knöpfe);
+}
+
+frmLesen::~frmLesen()
+{
+    // A window destroyed while shown gets no hide event: the link must not keep its panel.
+    if (m_anzeigeAngemeldet)
+        PlovaHolen().EmpfangsanzeigeSetzen({});
+}
+
+QString frmLesen::Modus() const
+{
+    return cmdClubEsa->property(TagEigenschaft).toString();
+}
+
+void frmLesen::ModusSetzen(const QString& modus)
+{
+    cmdClubEsa->setProperty(TagEigenschaft, modus);
+    cmdClubEsa->setIcon(
+        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
+    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+}
+
+void frmLesen::Öffnen(const Vorgaben& vorgaben)
+{
+    m_vorgaben = vorgaben;
+    try {
+        if (!Form_Load())
+            return;
+    } catch (const Fehler&) {
+        Mauszeiger(0);
+        return; // the reading command passes over a failed load
+    }
+    exec();
+}
+
+bool frmLesen::Form_Load()
+{
+    m_entladen = false;
+    // The design state: the window object outlives its openings.
+    Protokoll->clear();
+    Protokoll->hide();
+    Frame[0]->show();
+    Frame[1]->show();
+    chkTauris->show();
+    cmdSpeichern->setText(QStringLiteral("&Übernehmen"));
+    cmdSpeichern->setEnabled(false);
+    cmdSchließen->setText(QStringLiteral("S&chließen"));
+    cmdSchließen->setEnabled(true);
+    StatusBar->clear();
+    AnzeigeSetzen({});
+    BalkenZeigen(false);
+    for (QLabel* bild : {Ein, BG, Terminal})
+        bild->hide();
+    Aus->show();
+    setEnabled(true);
+    FormZentrieren(this);
+
+    Datenbankverbindung& db = OffeneDatenbank();
+    KlubabschlagAktiv =
+        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
+    if (KlubabschlagAktiv) {
+        KlubdumpsLöschen();
+        ModusSetzen(QStringLiteral("Club"));
+        cmdClubEsa->show();
+    } else {
+        ModusSetzen(QStringLiteral("Esa"));
+        cmdClubEsa->hide();
+    }
+    ModusGewechselt = false;
+    Zaehler_anzeigen();
+    if (GesamtZüchter->text().toLongLong() > 0) {
+        if (Echtzeitmodus)
+            return true;
+        switch (Lesestand::AnhängigFragen()) {
+        case vbCancel:
+            return false;
+        case vbNo:
+            Lesestand::Zurücksetzen(db);
+            for (QLabel* zähler : {GesamtZüchter, TaubenGesetzt, TaubenKonstatiert})
+                zähler->setText(QStringLiteral("0"));
+            break;
+        default:
+            break;
+        }
+    } else {
+        AusleseProtokoll_verwerfen(db);
+    }
+    const Sanduhr sanduhr;
+    ListeFüllen();
+    AusleseProtokoll_bereinigen(db);
+    Zaehler_anzeigen();
+    m_aktiviert = false;
+    return true;
+}
+
+void frmLesen::ListeFüllen()
+{
+    Liste->clear();
+    for (Datensatzgruppe züchter =
+             OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
+         !züchter.Ende(); züchter.ZumNächsten()) {
+        const QString nummer = züchter.Zahl("VNr") == 100
+                                   ? QStringLiteral(" ") + MitNullen(züchter.Zahl("KV"), 3) + u' ' +
+                                         MitNullen(züchter.Zahl("RV"), 2) + u' ' +
+                                         MitNullen(züchter.Zahl("FremdVerein"), 2) + u' ' +
+                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' '
+                                   : QString(8, u' ') + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
+                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
+        auto* zeile = new QListWidgetItem(
+            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25) + QStringLiteral("--"),
+            Liste);
+        zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
+    }
+}
+
+void frmLesen::Zaehler_anzeigen()
+{
+    Datenbankverbindung& db = OffeneDatenbank();
+    const Lesestand::Zähler zähler = Lesestand::Zählen(db);
+    GesamtZüchter->setText(QString::number(zähler.züchter));
+    TaubenGesetzt->setText(QString::number(zähler.gesetzt));
+    TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
+    if (zähler.züchter > 0)
+        cmdSpeichern->setEnabled(true);
+    const QSet<qint32> mitDaten = Lesestand::ZüchterMitDaten(db);
+    int gemerkt = -1;
+    for (int i = 0; i < Liste->count(); ++i) {
+        QListWidgetItem* zeile = Liste->item(i);
+        const qint32 id = zeile->data(Qt::UserRole).toInt();
+        if (mitDaten.contains(id))
+            zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
+        if (id == AktZüchterID)
+            gemerkt = i;
+    }
+    if (Liste->count() > 0)
+        Liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
+}
+
+void frmLesen::showEvent(QShowEvent* ereignis)
+{
+    QDialog::showEvent(ereignis);
+    PlovaHolen().EmpfangsanzeigeSetzen([this](const QString& text) { AnzeigeSetzen(text); });
+    m_anzeigeAngemeldet = true;
+    if (m_aktiviert)
+        return;
+    // The session runs once the window is up and its exec() serves events.
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void frmLesen::hideEvent(QHideEvent* ereignis)
+{
+    PlovaHolen().EmpfangsanzeigeSetzen({});
+    m_anzeigeAngemeldet = false;
+    QDialog::hideEvent(ereignis);
+}
+
+void frmLesen::Form_Activate()
+{
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    try {
+        Geraete_auslesen(
+            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 1);
+    } catch (const std::exception&) {
+        Mauszeiger(0); // the session reports its own failures
+    }
+}
+
+void frmLesen::cmdClubEsa_Click()
+{
+    if (UmschaltungLaeuft)
+        return;
+    cmdClubEsa->setEnabled(false);
+    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
+    cmdClubEsa->setEnabled(true);
+    ModusGewechselt = true;
+}
+
+void frmLesen::cmdSchließen_Click()
+{
+    KlubprogrammBeenden();
+    if (Protokoll->isVisible()) {
+        Entladen();
+        return;
+    }
+    LesenAbbrechen = true;
+    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    Mauszeiger(11);
+}
+
+void frmLesen::cmdSpeichern_Click()
+{
+    if (Protokoll->isVisible()) {
+        ProtokollSpeichern();
+        return;
+    }
+    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    cmdClubEsa->hide();
+    Mauszeiger(11);
+    LesenBeenden = true;
+}
+
+void frmLesen::reject()
+{
+    cmdSchließen_Click();
+}
+
+void frmLesen::closeEvent(QCloseEvent* ereignis)
+{
+    ereignis->ignore();
+}
+
+void frmLesen::Entladen()
+{
+    m_entladen = true;
+    QDialog::done(QDialog::Rejected);
+}
+
+// ---- Leseanzeige ----
+
+void frmLesen::StatusSetzen(const QString& text)
+{
+    StatusBar->setText(text);
+}
+
+void frmLesen::AnzeigeSetzen(const QString& text)
+{
+    AnzeigeText->setText(text);
+}
+
+void frmLesen::BalkenZeigen(bool zeigen)
+{
+    static_cast<QStackedLayout*>(Anzeige->layout())
+        ->setCurrentWidget(zeigen ? static_cast<QWidget*>(AnzeigeBalken) : AnzeigeText);
+}
+
+void frmLesen::BalkenSetzen(int prozent)
+{
+    AnzeigeBalken->setValue(prozent);
+}
+
+void frmLesen::FreigebenSetzen(bool frei)
+{
+    setEnabled(frei);
+}
+
+void frmLesen::VerbindungZeigen(Verbindung verbindung)
+{
+    const auto verbunden = [this](bool an) {
+        Ein->setVisible(an);
+        Aus->setVisible(!an);
+    };
+    switch (verbindung) {
+    case Verbindung::BGVerbunden:
+        verbunden(true);
+        BG->show();
+        cmdSchließen->setEnabled(false);
+        cmdSpeichern->setEnabled(false);
+        break;
+    case Verbindung::BGUebergeben:
+        verbunden(true);
+        BG->show();
+        break;
+    case Verbindung::NachBG:
+        verbunden(false);
+        BG->hide();
+        cmdSchließen->setEnabled(true);
+        if (GesamtZüchter->text().toLongLong() != 0)
+            cmdSpeichern->setEnabled(true);
+        break;
+    case Verbindung::TerminalLiest:
+        verbunden(true);
+        Terminal->show();
+        break;
+    case Verbindung::NachTerminal:
+        verbunden(false);
+        Terminal->hide();
+        break;
+    case Verbindung::WartenAufKlubabschlag:
+        verbunden(false);
+        BG->hide();
+        cmdSchließen->setEnabled(true);
+        break;
+    case Verbindung::DumpsLesen:
+        BG->show();
+        break;
+    case Verbindung::DumpsGelesen:
+        BG->hide();
+        break;
+    }
+}
+
+void frmLesen::SchließenFreigeben()
+{
+    cmdSchließen->setEnabled(true);
+}
+
+void frmLesen::Neuzeichnen()
+{
+    repaint();
+}

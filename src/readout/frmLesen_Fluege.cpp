@@ -1,0 +1,219 @@
+// The flights phase of the collecting window's session: the staged groups assigned to races
+// in the flight picker and taken over, the protocol view, and the protocol saved.
+
+#include "Bedienzeichen.h"
+#include "Codepage.h"
+#include "Datenbank.h"
+#include "Datensatzgruppe.h"
+#include "Fehler.h"
+#include "Fehlernummern.h"
+#include "FuehrendeZahl.h"
+#include "Globale.h"
+#include "Uebernahme.h"
+#include "Zeitdienst.h"
+#include "frmLesen.h"
+#include "frmOrtFlug.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString Frage = QStringLiteral("-Daten mit verschiedenen Auflaßort- bzw. Flugnummern "
+                                     "ausgelesen.\nGehören alle ausgelesene Daten einem Flug?");
+
+QStringList Werte(const QString& sql)
+{
+    QStringList werte;
+    for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(sql); !rs.Ende(); rs.ZumNächsten())
+        werte << rs.Wert(0).toString();
+    return werte;
+}
+
+// The caption of a control-unit site code.
+QString Ortsbeschriftung(const QString& code)
+{
+    const QString anfang = QStringLiteral("PLOVA-Auflaßortnummer bzw. Flugnummer: ");
+    if (code == QStringLiteral("0001"))
+        return anfang + QStringLiteral("'ALLE ORTE'");
+    if (code == QStringLiteral("0002"))
+        return anfang + QStringLiteral("'OFFEN'");
+    return anfang + QString::number(static_cast<qint64>(FührendeZahl(code)) - 2);
+}
+
+// The take-over's window: the protocol list, the status text and the progress panel of the
+// collecting window, its messages and questions in message boxes.
+class Übernahmeanzeige : public Meldungsfenster
+{
+public:
+    explicit Übernahmeanzeige(frmLesen& fenster) : m_fenster(fenster) {}
+
+    void Protokoll(const QString& zeile) override { m_fenster.Protokoll->addItem(zeile); }
+    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
+    void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
+    void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
+    void AnzeigeAus() override
+    {
+        m_fenster.BalkenSetzen(0);
+        m_fenster.BalkenZeigen(false);
+    }
+
+private:
+    frmLesen& m_fenster;
+};
+
+} // namespace
+
+void frmLesen::PlovaDaten_uebernehmen(const QString& argument)
+{
+    Übernahmeanzeige anzeige(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::PlovaSammeln(), argument, anzeige);
+}
+
+void frmLesen::TaurisDaten_uebernehmen(const QString& argument)
+{
+    Übernahmeanzeige anzeige(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::TaurisSammeln(), argument, anzeige);
+}
+
+bool frmLesen::FlugWählen(frmOrtFlug& picker, const QString& beschriftung)
+{
+    picker.Ort->setText(beschriftung);
+    const frmOrtFlug::Flugwahl wahl = picker.Wählen();
+    if (!wahl.flugnummer)
+        return false;
+    if (*wahl.flugnummer < 0 || *wahl.flugnummer > 255)
+        throw Fehler(Fehlernummer::Überlauf);
+    AktFlugnummer = static_cast<quint8>(*wahl.flugnummer);
+    return true;
+}
+
+void frmLesen::Flugphase()
+{
+    try {
+        const auto plova = [this](const QString& argument) {
+            Protokoll->addItems(
+                {QStringLiteral("PLOVA-Flugdaten für den Flug ") + QString::number(AktFlugnummer),
+                 QString(29, u'='), QString()});
+            PlovaDaten_uebernehmen(argument);
+        };
+        // Rows without a site code (a unit that told no version) are one group, the empty code.
+        const QStringList orte = Werte(QStringLiteral(
+            "SELECT DISTINCT Coalesce(OrtsID,'') AS OrtsID FROM PlovaDaten ORDER BY 1"));
+        {
+            // One picker for every control-unit group: a pick preselects the next one.
+            frmOrtFlug picker(this);
+            if (orte.size() > 1 &&
+                Meldung(QStringLiteral("Es wurden PLOVA") + Frage, vbYesNo | vbQuestion) == vbNo) {
+                for (const QString& code : orte)
+                    if (FlugWählen(picker, Ortsbeschriftung(code)))
+                        plova(code);
+            } else if (!orte.isEmpty() && FlugWählen(picker, QStringLiteral("Alle PLOVA-Daten"))) {
+                plova(QStringLiteral("Alle"));
+            }
+        }
+
+        const auto tauris = [this](const QString& argument) {
+            Protokoll->addItems(
+                {QStringLiteral("TauRIS-Flugdaten für den Flug ") + QString::number(AktFlugnummer),
+                 QString(30, u'='), QString()});
+            TaurisDaten_uebernehmen(argument);
+        };
+        QStringList flüge;
+        for (const QString& flugIDs :
+             Werte(QStringLiteral("SELECT DISTINCT FlugIDs FROM TaurisDaten ORDER BY FlugIDs"))) {
+            for (qsizetype i = 0; i < flugIDs.size(); i += 4)
+                if (!flüge.contains(flugIDs.mid(i, 4)))
+                    flüge << flugIDs.mid(i, 4);
+        }
+        {
+            frmOrtFlug picker(this);
+            if (flüge.size() > 1 &&
+                Meldung(QStringLiteral("Es wurden TauRIS") + Frage, vbYesNo | vbQuestion) == vbNo) {
+                for (const QString& flug : flüge) {
+                    const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
+                    if (FlugWählen(picker,
+                                   QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") +
+                                       nummer))
+                        tauris(nummer);
+                }
+            } else if (!flüge.isEmpty() &&
+                       FlugWählen(picker, QStringLiteral("Alle TauRIS-Daten"))) {
+                tauris(QStringLiteral("Alle"));
+            }
+        }
+        if (Protokoll->count() > 0)
+            Protokollansicht();
+        else
+            Entladen();
+    } catch (const Fehler& fehler) {
+        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
+                    .arg(fehler.Nummer())
+                    .arg(fehler.Beschreibung()),
+                vbOKOnly | vbExclamation);
+        Mauszeiger(0);
+    }
+}
+
+void frmLesen::Protokollansicht()
+{
+    cmdSpeichern->setText(QStringLiteral("&Protokoll speichern"));
+    cmdSchließen->setText(QStringLiteral("&Fertig"));
+    Frame[0]->hide();
+    Frame[1]->hide();
+    Protokoll->raise();
+    Protokoll->show();
+    chkTauris->hide();
+}
+
+void frmLesen::ProtokollSpeichern()
+{
+    Dateiwahl wahl;
+    wahl.speichern = true;
+    wahl.titel = QStringLiteral("Ausleseprotokoll speichern");
+    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
+    wahl.dateiname =
+        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
+    const QString pfad = DateiWählen(wahl);
+    if (pfad.isEmpty()) {
+        Mauszeiger(0);
+        Entladen();
+        return;
+    }
+    StatusSetzen(QStringLiteral("Protokoll wird gespeichert..."));
+    Protokoll->hide();
+    cmdClubEsa->hide();
+    Frame[0]->show();
+    Neuzeichnen();
+    Mauszeiger(11);
+    BalkenZeigen(true);
+    try {
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        const int anzahl = Protokoll->count();
+        for (int i = 0; i < anzahl; ++i) {
+            BalkenSetzen(static_cast<int>((i + 1) / (anzahl / 100.0)));
+            const QByteArray zeile = Codepage::AlsAnsi(Protokoll->item(i)->text()) + "\r\n";
+            if (datei.write(zeile) != zeile.size())
+                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        }
+        if (!datei.flush())
+            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    } catch (const Fehler& fehler) {
+        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
+                    .arg(fehler.Nummer())
+                    .arg(fehler.Beschreibung()),
+                vbExclamation);
+        Mauszeiger(0);
+        Entladen();
+        return;
+    }
+    Mauszeiger(0);
+    KlubprogrammBeenden();
+    Entladen();
+}

@@ -1,0 +1,104 @@
+// The club-striking branches of the collecting window's device cycle: a unit handed over by
+// the club-striking program (B), its dumps (C) and the switch the user asked for (D).
+
+#include "Bediengeraetlesen.h"
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Klubabschlaglesen.h"
+#include "Plovaverbindung.h"
+#include "Portumschaltung.h"
+#include "Verbindungsaufbau.h"
+#include "frmLesen.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A condition under continue-on-error: a run-time error counts as not met.
+template <typename Bedingung> bool Erfüllt(Bedingung&& bedingung)
+{
+    try {
+        return bedingung();
+    } catch (const Fehler&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void frmLesen::KlubabschlagStarten()
+{
+    Klubabschlaglesen::Starten(OffeneDatenbank(), *this);
+}
+
+bool frmLesen::AltesBGVorhanden() const
+{
+    return modKlubabschlag::AltesBG_vorhanden();
+}
+
+void frmLesen::KlubdumpsLöschen()
+{
+    Klubabschlaglesen::DumpsLöschen();
+}
+
+void frmLesen::KlubprogrammBeenden()
+{
+    Klubabschlaglesen::ProgrammBeenden();
+}
+
+bool frmLesen::KlubabschlagZweige(bool direktmodus)
+{
+    const auto klubmodus = [this] { return Modus() == QStringLiteral("Club") && !ModusGewechselt; };
+    if (Erfüllt([&] { return klubmodus() && AltesBGVorhanden(); })) {
+        try {
+            Klubabschlaglesen::Übergabe(
+                PlovaHolen(), *this, this,
+                {[this] {
+                     Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), *this,
+                                                         m_uhrreferenz, {m_vorgaben.jungtauben});
+                 },
+                 [this](bool eigeneLeitung) {
+                     cmdClubEsa->setIcon(
+                         QIcon(eigeneLeitung ? m_imgEsa->pixmap() : m_imgClub->pixmap()));
+                 }});
+        } catch (const Fehler&) {
+        }
+    }
+    if (Erfüllt([&] { return klubmodus() && !AltesBGVorhanden(); })) {
+        QCoreApplication::processEvents();
+        VerbindungZeigen(Verbindung::WartenAufKlubabschlag);
+        StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
+        Neuzeichnen();
+        if (Erfüllt([this] { return Klubabschlaglesen::DumpsEinlesen(*this); }))
+            Zaehler_anzeigen();
+        Pause(2000);
+    }
+    if (cmdClubEsa->isEnabled() && ModusGewechselt) {
+        QCoreApplication::processEvents();
+        if (Modus() == QStringLiteral("Club")) {
+            UmschaltungLaeuft = true;
+            if (Erfüllt([this] {
+                    return Klubabschlaglesen::ZumKlubabschlag(OffeneDatenbank(), PlovaHolen());
+                }))
+                ModusGewechselt = false;
+        } else if (!Erfüllt([this] { return AltesBGVorhanden(); })) {
+            UmschaltungLaeuft = true;
+            if (Erfüllt([this] { return Klubabschlaglesen::ZurEigenenLeitung(*this); })) {
+                ModusGewechselt = false;
+                if (direktmodus) {
+                    StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
+                    if (!Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen())) {
+                        UmschaltungLaeuft = false;
+                        Entladen();
+                        return false;
+                    }
+                }
+            }
+        }
+        Pause(1000);
+        UmschaltungLaeuft = false;
+    }
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "Lesetestumgebung.h"
+
+#include "Bediengeraetlesen.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Globale.h"
+#include "Plovaverbindung.h"
+#include "Programmschnittstelle.h"
+#include "Zeitdienst.h"
+
+QByteArray Flugsatz(const char* ring, const char* zeit, const char* tag, char status,
+                    const char* ortsID)
+{
+    return QByteArray(ring) + zeit + tag + QByteArray(24, '0') + ortsID + QByteArray(14, ' ') +
+           QByteArray(10, '0') + status;
+}
+
+void Lesetestumgebung::SetUp()
+{
+    StammdatenTestumgebung::SetUp();
+    Zeitdienst::WartefaktorSetzen(0.5);
+    ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
+    Einstellen("PlovaCOM", QString::number(PlovaPort));
+    Einstellen("TaurisCOM", QStringLiteral("na"));
+    ports.Anschließen(PlovaPort);
+    ports.Anschließen(TaurisPort);
+    CommSetzen(&comm);
+    verband = std::make_unique<Testverband>(*Datenbank);
+    verband->Verein(5, QStringLiteral("Eigener"));
+    züchter = verband->Züchter(5, 7, QStringLiteral("Adler"), {{"KV", 123}, {"RV", 4}});
+    AktZüchterID = 0;
+    AktFlugnummer = 0;
+}
+
+void Lesetestumgebung::TearDown()
+{
+    gerät.reset();
+    terminal.reset();
+    PlovaHolen().PortSchließen();
+    StammdatenTestumgebung::TearDown();
+}
+
+void Lesetestumgebung::Einstellen(const char* schlüssel, const QString& wert)
+{
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QString::fromLatin1(schlüssel), wert);
+}
+
+Bediengerätsimulator& Lesetestumgebung::Gerät(const QList<QByteArray>& flugdaten,
+                                              const std::function<void(Daten&)>& ändern,
+                                              std::initializer_list<Störung> störungen, int port)
+{
+    gerät.reset();
+    comm.PortOpenSetzen(false);
+    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(port).Master());
+    Daten daten;
+    daten.züchternummer = "01230405007";
+    daten.uhrenzeiten = "17052024120000"
+                        "18052024060000"
+                        "18052024063000";
+    daten.flugdaten = flugdaten;
+    if (ändern)
+        ändern(daten);
+    gerät->DatenSetzen(daten);
+    for (const Störung& störung : störungen)
+        gerät->StörungHinzufügen(störung);
+    gerät->Starten();
+    return *gerät;
+}
+
+Terminalsimulator& Lesetestumgebung::Terminal(const QList<Terminalsimulator::Flugsatz>& sätze)
+{
+    terminal.reset();
+    terminal = std::make_unique<Terminalsimulator>(ports.Anschließen(TaurisPort).Master());
+    Terminalsimulator::Daten daten;
+    daten.kv = 123;
+    daten.rv = 4;
+    daten.verein = 5;
+    daten.zNr = 7;
+    daten.gestellt = QDateTime(QDate(2024, 5, 17), QTime(12, 0, 0));
+    daten.kontrolle = QDateTime(QDate(2024, 5, 18), QTime(6, 0, 0));
+    daten.kontrollschlag = QTime(6, 30, 0);
+    daten.flugsätze = sätze;
+    terminal->DatenSetzen(daten);
+    terminal->Starten();
+    return *terminal;
+}
+
+void Lesetestumgebung::Auslesen(bool jungtauben)
+{
+    ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
+    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {jungtauben});
+}
+
+QStringList Lesetestumgebung::PlovaZeilen()
+{
+    return Zeilen(*Datenbank, QStringLiteral("SELECT Ring,Uhrzeit,Tag,OrtsID,Status,transponder "
+                                             "FROM PlovaDaten ORDER BY Ring"));
+}

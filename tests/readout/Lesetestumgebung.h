@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Bediengeraetsimulator.h"
+#include "DatenbankTestumgebung.h"
+#include "Leseaufzeichnung.h"
+#include "PseudoComPorts.h"
+#include "SerielleSchnittstelle.h"
+#include "Terminalsimulator.h"
+#include "Testhauptfenster.h"
+#include "Testverband.h"
+#include "Uhrvergleich.h"
+
+#include <functional>
+#include <memory>
+
+// A flight record of 69 characters: ring, arrival, day, stakes of "0", site code, nominations
+// of "0", status.
+QByteArray Flugsatz(const char* ring, const char* zeit, const char* tag, char status,
+                    const char* ortsID = "0009");
+
+// The database with a club and the fancier 05 007 "Adler" (KV 123, RV 4), the program ini, the
+// control unit on COM2 and the terminal on COM3 as simulators on pseudo-terminals, the
+// program's serial control registered, the main window a recording double. The link's waits
+// run at half their length.
+class Lesetestumgebung : public StammdatenTestumgebung
+{
+protected:
+    using Daten = Bediengerätsimulator::Daten;
+    using Störung = Bediengerätsimulator::Störung;
+    using Schritt = Bediengerätsimulator::Schritt;
+    using Art = Bediengerätsimulator::Störungsart;
+
+    static constexpr int PlovaPort = 2;
+    static constexpr int TaurisPort = 3;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Einstellen(const char* schlüssel, const QString& wert);
+
+    // A fresh unit on `port` with the fancier's number, clock records of a current unit and the
+    // records given; `ändern` changes the data before it starts.
+    Bediengerätsimulator& Gerät(const QList<QByteArray>& flugdaten,
+                                const std::function<void(Daten&)>& ändern = {},
+                                std::initializer_list<Störung> störungen = {},
+                                int port = PlovaPort);
+    // A fresh terminal of the fancier with the records given.
+    Terminalsimulator& Terminal(const QList<Terminalsimulator::Flugsatz>& sätze);
+
+    // Reads the unit on the program's link, the port opened as in polling mode.
+    void Auslesen(bool jungtauben = false);
+
+    QStringList PlovaZeilen();
+
+    PseudoComPorts ports;
+    SerielleSchnittstelle comm;
+    Testhauptfenster hauptfenster;
+    std::unique_ptr<Testverband> verband;
+    std::unique_ptr<Bediengerätsimulator> gerät;
+    std::unique_ptr<Terminalsimulator> terminal;
+    Leseaufzeichnung anzeige;
+    Uhrreferenz referenz;
+    qint32 züchter = 0;
+};
