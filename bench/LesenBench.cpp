@@ -38,18 +38,9 @@ QByteArray Satz(int i)
            QByteArray(24, '0') + "0003" + QByteArray(14, ' ') + QByteArray(10, '0') + '!';
 }
 
-class Stumm : public Leseanzeige
+class Stumm : public KeineLeseanzeige
 {
 public:
-    void StatusSetzen(const QString&) override {}
-    void AnzeigeSetzen(const QString&) override {}
-    void BalkenZeigen(bool) override {}
-    void BalkenSetzen(int) override {}
-    void FreigebenSetzen(bool) override {}
-    void VerbindungZeigen(Verbindung) override {}
-    void SchließenFreigeben() override {}
-    void ZaehlerAnzeigen() override {}
-    void Neuzeichnen() override {}
     int Meldung(const QString&, int) override { return vbCancel; }
 };
 

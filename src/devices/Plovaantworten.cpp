@@ -105,8 +105,13 @@ QList<Flugdatenstück> FlugdatenLesen(const QByteArray& antwort)
     const auto daten = Nutzdaten(antwort);
     if (!daten || daten->isEmpty())
         return {};
+    return FlugdatenTeilen(*daten);
+}
+
+QList<Flugdatenstück> FlugdatenTeilen(const QByteArray& daten)
+{
     QList<Flugdatenstück> stücke;
-    for (const QByteArray& text : daten->split(Plova::TAB)) {
+    for (const QByteArray& text : daten.split(Plova::TAB)) {
         Flugdatenstück stück{text, std::nullopt};
         if (text.size() == 69)
             stück.satz =

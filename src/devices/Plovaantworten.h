@@ -113,6 +113,9 @@ struct Flugdatenstück
 // The reply to 0xFD split at TAB, pieces in order: none when the data are empty or the reply
 // has no data at all; a damaged piece where a piece is not 69 characters long.
 QList<Flugdatenstück> FlugdatenLesen(const QByteArray& antwort);
+// Records separated by TAB split into their pieces, in order (an empty text is one damaged
+// piece).
+QList<Flugdatenstück> FlugdatenTeilen(const QByteArray& daten);
 
 // ---- the replies a rebuild takes apart (name, coordinates, assignment table) ----
 // These readers take the data part as the reply without its first and its last character,

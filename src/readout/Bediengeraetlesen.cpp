@@ -35,6 +35,61 @@ const QString FremderRing =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM Tauben WHERE Tauben.ZüchterID=PlovaDaten.ZüchterID "
                    "AND Tauben.ERing=PlovaDaten.Ring)");
 
+// The rebuild offered again until it succeeds or the user cancels; cancelling drops the
+// fancier's staged rows. A success is told and his ring list printed.
+void Rekonstruieren(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 id,
+                    const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch)
+{
+    while (true) {
+        Tabellenrekonstruktion::Ergebnis ergebnis;
+        {
+            const Leserahmen rahmen(anzeige,
+                                    QStringLiteral("Zuordnungstabelle wird rekonstruiert..."));
+            ergebnis = versuch();
+        }
+        switch (ergebnis.ausgang) {
+        case Tabellenrekonstruktion::Ausgang::Rekonstruiert:
+            anzeige.Meldung(
+                QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.\n"
+                               "Laut Reiseordnung muß die Zuordnungstabelle jetzt "
+                               "ausgedruckt werden.\n"
+                               "Bereiten Sie den Drucker für den Druckvorgang vor, und "
+                               "klicken Sie dann auf <OK>. "),
+                vbExclamation);
+            Ringliste::Drucken(db, id, Zweispaltenliste::Taubenauswahl::AlleTauben);
+            return;
+        case Tabellenrekonstruktion::Ausgang::Leer:
+            return;
+        case Tabellenrekonstruktion::Ausgang::Fehler:
+            break;
+        }
+        if (anzeige.Meldung(ergebnis.text +
+                                QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
+                                               "wiederholen.\nWenn Sie jetzt <Abbrechen> "
+                                               "wählen,\nwerden keine Flugdaten von dem "
+                                               "Züchter übernommen!"),
+                            vbRetryCancel | vbExclamation) != vbRetry) {
+            db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {id});
+            return;
+        }
+    }
+}
+
+// A block DDMMYYYYHHNNSS as the staged text; anything else, fourteen zeros among it, is no
+// date and time: the error trap.
+QString Uhrzeittext(const QByteArray& block)
+{
+    const QDate datum =
+        QDate::fromString(QString::fromLatin1(block.left(8)), QStringLiteral("ddMMyyyy"));
+    const QTime zeit =
+        QTime::fromString(QString::fromLatin1(block.mid(8)), QStringLiteral("hhmmss"));
+    const bool ziffern =
+        std::all_of(block.begin(), block.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (block.size() != 14 || !ziffern || !datum.isValid() || !zeit.isValid())
+        throw Fehler(Fehlernummer::TypenUnverträglich);
+    return Zwischendaten::Uhrtext(QDateTime(datum, zeit));
+}
+
 // What a unit told in the first steps.
 struct Gerät
 {
@@ -66,22 +121,9 @@ public:
 private:
     void Melden(const QString& text, int stil = vbExclamation) { m_anzeige.Meldung(text, stil); }
 
-    // False after the reply's message (none for an empty reply).
     bool Beurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit)
     {
-        switch (AntwortEinordnen(antwort)) {
-        case Antwortart::Fehler:
-            Melden(fehler);
-            return false;
-        case Antwortart::Zeitüberschreitung:
-            Melden(zeit + PrüfenBG);
-            return false;
-        case Antwortart::Leer:
-            return false;
-        case Antwortart::Erfolg:
-            break;
-        }
-        return true;
+        return AntwortBeurteilen(m_anzeige, antwort, fehler, zeit);
     }
 
     QByteArray Befehl(quint8 befehl, const QString& status)
@@ -147,40 +189,20 @@ private:
         const auto zahl = [&](qsizetype von, qsizetype länge) {
             return Plovaantworten::ZahlLesen(daten.mid(von, länge));
         };
-        Datensatzgruppe züchter = m_db.Abfrage(
-            QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
-                           "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
-            {zahl(0, 4), zahl(4, 2), zahl(6, 2), zahl(6, 2),
-             Plovaantworten::ZahlLesen(daten.right(3))});
-        if (züchter.Ende()) {
+        const auto züchter = ZüchterSuchen(m_db, zahl(0, 4), zahl(4, 2), zahl(6, 2),
+                                           Plovaantworten::ZahlLesen(daten.right(3)));
+        if (!züchter) {
             if (daten == QByteArray(11, '\0'))
                 Melden(
                     QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
             else
-                Melden(QStringLiteral("Züchter ") + Nummernmuster(daten) +
-                       QStringLiteral(" nicht in Stammdaten gefunden!\n"
-                                      "Rekonstruieren Sie evtl. die Daten des Züchters\n"
-                                      "und versuchen Sie dann erneut die Flugdaten "
-                                      "auszulesen."));
+                ZüchterFehltMelden(m_anzeige, Nummernmuster(daten));
             return false;
         }
-        m_gerät.züchterID = static_cast<qint32>(züchter.Zahl("ID"));
+        m_gerät.züchterID = züchter->id;
         AktZüchterID = m_gerät.züchterID;
-        m_gerät.züchtertext = Züchtertext(züchter.Zahl("KV"), züchter.Zahl("RV"),
-                                          züchter.Zahl("VNr"), züchter.Zahl("ZNr"));
+        m_gerät.züchtertext = Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr);
         return true;
-    }
-
-    // A block DDMMYYYYHHNNSS as the staged text; not a date and time: the error trap.
-    static QString Uhrzeittext(const QByteArray& block)
-    {
-        const QDate datum =
-            QDate::fromString(QString::fromLatin1(block.left(8)), QStringLiteral("ddMMyyyy"));
-        const QTime zeit =
-            QTime::fromString(QString::fromLatin1(block.mid(8)), QStringLiteral("hhmmss"));
-        if (block.size() != 14 || !datum.isValid() || !zeit.isValid())
-            throw Fehler(Fehlernummer::TypenUnverträglich);
-        return Zwischendaten::Uhrtext(QDateTime(datum, zeit));
     }
 
     bool UhrenzeitenSpeichern()
@@ -195,32 +217,8 @@ private:
             Melden(QStringLiteral("Fehler: Keine Abschlagzeit im Gerät vorhanden."), vbCritical);
             return false;
         }
-        const QVariantList zeiten{Uhrzeittext(uhren->gestellt), Uhrzeittext(uhren->kontrolle),
-                                  Uhrzeittext(uhren->kontrollschlag)};
-        const QString transponder = QString::fromLatin1(m_gerät.version.transponder);
-        const QString version = QString::fromLatin1(m_gerät.version.versionstext);
-        const qint32 id = m_gerät.züchterID;
-        Transaktion transaktion(m_db);
-        if (m_db.Einzelwert(QStringLiteral("SELECT Count(*) FROM TmpUhr WHERE ZID=? AND "
-                                           "UhrGestellt=? AND UhrKontrolle=? AND "
-                                           "UhrKontrollschlag=?"),
-                            QVariantList{id} + zeiten)
-                .toLongLong() == 0)
-            m_db.Ausführen(QStringLiteral("INSERT INTO TmpUhr (ZID,UhrGestellt,UhrKontrolle,"
-                                          "UhrKontrollschlag,transponder) VALUES (?,?,?,?,?)"),
-                           QVariantList{id} + zeiten + QVariantList{transponder});
-        const QVariant rowid = m_db.Einzelwert(
-            QStringLiteral("SELECT rowid FROM BGTransponder WHERE ZID=? AND Transponder=? "
-                           "ORDER BY rowid LIMIT 1"),
-            {id, transponder});
-        if (rowid.isNull())
-            m_db.Ausführen(QStringLiteral("INSERT INTO BGTransponder (ZID,Transponder,Version) "
-                                          "VALUES (?,?,?)"),
-                           {id, transponder, version});
-        else
-            m_db.Ausführen(QStringLiteral("UPDATE BGTransponder SET Version=? WHERE rowid=?"),
-                           {version, rowid});
-        transaktion.Bestätigen();
+        Uhrenzeiten_ablegen(m_db, m_gerät.züchterID, *uhren, m_gerät.version.transponder,
+                            m_gerät.version.versionstext);
         return true;
     }
 
@@ -231,9 +229,7 @@ private:
         const QByteArray antwort =
             Befehl(Plova::BefehlFlugdaten, QStringLiteral("Flugdaten von ") + nummer +
                                                QStringLiteral(" werden gelesen..."));
-        if (!Beurteilen(antwort,
-                        QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"),
-                        QStringLiteral("Zeitüberschreitung beim Lesen der Flugdaten!")))
+        if (!FlugdatenBeurteilen(m_anzeige, antwort))
             return;
         const auto stücke = Plovaantworten::FlugdatenLesen(antwort);
         if (stücke.isEmpty()) {
@@ -249,13 +245,12 @@ private:
             m_db, id, stücke,
             {m_gerät.versionBekannt,
              m_gerät.version.mitUhrenzeiten ? m_gerät.version.transponder : QByteArray()},
-            Zeitdienst::Jetzt(), [&](const QByteArray&) {
-                Melden(QStringLiteral("Flugdaten des Züchters: \n") + nummer +
-                           QStringLiteral("\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
-                                          "Kontrollieren Sie den Uhrenstreifen!"),
-                       vbCritical);
-            });
-        RingeAbgleichen();
+            Zeitdienst::Jetzt(),
+            [&](const QByteArray&) { StreifenfehlerMelden(m_anzeige, nummer); });
+        Zuordnung_abgleichen(m_db, m_anzeige, id, m_optionen.jungtauben, [&] {
+            return Tabellenrekonstruktion::AusAntwort(
+                m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
+        });
         m_anzeige.ZaehlerAnzeigen();
         if (ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
             Melden(QStringLiteral("Gerät von ") + nummer +
@@ -264,53 +259,6 @@ private:
                                       "fortfahren."),
                    vbInformation);
         Lesestand::LetztesAuslesenSchreiben(Zeitdienst::Jetzt());
-    }
-
-    void RingeAbgleichen()
-    {
-        const qint32 id = m_gerät.züchterID;
-        const Ringbefund befund = RingePrüfen(m_db, id, m_optionen.jungtauben);
-        if (befund != Ringbefund::InOrdnung)
-            Rekonstruieren();
-        if (befund != Ringbefund::InOrdnung && BefundBesteht(m_db, id, befund))
-            FremdeRingeLöschen(m_db, id);
-    }
-
-    void Rekonstruieren()
-    {
-        const qint32 id = m_gerät.züchterID;
-        while (true) {
-            Tabellenrekonstruktion::Ergebnis ergebnis;
-            {
-                const Leserahmen rahmen(m_anzeige,
-                                        QStringLiteral("Zuordnungstabelle wird rekonstruiert..."));
-                ergebnis = Tabellenrekonstruktion::AusAntwort(
-                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
-            }
-            switch (ergebnis.ausgang) {
-            case Tabellenrekonstruktion::Ausgang::Rekonstruiert:
-                Melden(QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.\n"
-                                      "Laut Reiseordnung muß die Zuordnungstabelle jetzt "
-                                      "ausgedruckt werden.\n"
-                                      "Bereiten Sie den Drucker für den Druckvorgang vor, und "
-                                      "klicken Sie dann auf <OK>. "));
-                Ringliste::Drucken(m_db, id, Zweispaltenliste::Taubenauswahl::AlleTauben);
-                return;
-            case Tabellenrekonstruktion::Ausgang::Leer:
-                return;
-            case Tabellenrekonstruktion::Ausgang::Fehler:
-                break;
-            }
-            if (m_anzeige.Meldung(ergebnis.text +
-                                      QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
-                                                     "wiederholen.\nWenn Sie jetzt <Abbrechen> "
-                                                     "wählen,\nwerden keine Flugdaten von dem "
-                                                     "Züchter übernommen!"),
-                                  vbRetryCancel | vbExclamation) != vbRetry) {
-                m_db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {id});
-                return;
-            }
-        }
     }
 
     Datenbankverbindung& m_db;
@@ -329,21 +277,132 @@ void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Lese
     try {
         Leser(db, verbindung, anzeige, referenz, optionen).Auslesen();
     } catch (const Fehler& fehler) {
-        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                            .arg(fehler.Nummer())
-                            .arg(fehler.Beschreibung()),
-                        vbExclamation);
-        Mauszeiger(0);
+        FehlerfalleMelden(anzeige, fehler);
     }
 }
 
-QString Nummernmuster(const QByteArray& daten)
+bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,
+                       const QString& zeit)
 {
-    // The pattern's 11 places filled from the right; places beyond them go in front.
-    const QString text = QString::fromLatin1(daten).rightJustified(11, u' ');
-    const qsizetype vorn = text.size() - 11;
-    return text.left(vorn + 3) + u' ' + text.mid(vorn + 3, 3) + u' ' + text.mid(vorn + 6, 2) +
-           u' ' + text.mid(vorn + 8, 3);
+    switch (AntwortEinordnen(antwort)) {
+    case Antwortart::Fehler:
+        anzeige.Meldung(fehler, vbExclamation);
+        return false;
+    case Antwortart::Zeitüberschreitung:
+        anzeige.Meldung(zeit + PrüfenBG, vbExclamation);
+        return false;
+    case Antwortart::Leer:
+        return false;
+    case Antwortart::Erfolg:
+        break;
+    }
+    return true;
+}
+
+bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort)
+{
+    return AntwortBeurteilen(anzeige, antwort,
+                             QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"),
+                             QStringLiteral("Zeitüberschreitung beim Lesen der Flugdaten!"));
+}
+
+void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer)
+{
+    anzeige.Meldung(QStringLiteral("Flugdaten des Züchters: \n") + nummer +
+                        QStringLiteral("\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
+                                       "Kontrollieren Sie den Uhrenstreifen!"),
+                    vbCritical);
+}
+
+void FehlerfalleMelden(Leseanzeige& anzeige, const Fehler& fehler)
+{
+    anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
+                        .arg(fehler.Nummer())
+                        .arg(fehler.Beschreibung()),
+                    vbExclamation);
+    Mauszeiger(0);
+}
+
+QString Nummernmuster(const QByteArray& daten, std::initializer_list<qsizetype> gruppen)
+{
+    // The pattern's places filled from the right; places beyond them go in front.
+    qsizetype stellen = 0;
+    for (const qsizetype gruppe : gruppen)
+        stellen += gruppe;
+    const QString text = QString::fromLatin1(daten).rightJustified(stellen, u' ');
+    qsizetype von = text.size() - stellen;
+    QStringList teile;
+    for (const qsizetype gruppe : gruppen) {
+        // The first group also takes the places beyond the pattern.
+        const qsizetype anfang = teile.isEmpty() ? 0 : von;
+        teile << text.mid(anfang, von + gruppe - anfang);
+        von += gruppe;
+    }
+    return teile.join(u' ');
+}
+
+std::optional<Züchterfund> ZüchterSuchen(Datenbankverbindung& db, qint64 kv, qint64 rv,
+                                         qint64 verein, qint64 znr)
+{
+    Datensatzgruppe züchter =
+        db.Abfrage(QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
+                                  "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
+                   {kv, rv, verein, verein, znr});
+    if (züchter.Ende())
+        return std::nullopt;
+    return Züchterfund{static_cast<qint32>(züchter.Zahl("ID")), züchter.Zahl("KV"),
+                       züchter.Zahl("RV"), züchter.Zahl("VNr"), züchter.Zahl("ZNr")};
+}
+
+void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer)
+{
+    anzeige.Meldung(QStringLiteral("Züchter ") + nummer +
+                        QStringLiteral(" nicht in Stammdaten gefunden!\n"
+                                       "Rekonstruieren Sie evtl. die Daten des Züchters\n"
+                                       "und versuchen Sie dann erneut die Flugdaten auszulesen."),
+                    vbExclamation);
+}
+
+void Uhrenzeiten_ablegen(Datenbankverbindung& db, qint32 züchterID,
+                         const Plovaantworten::Uhrenzeiten& uhren, const QByteArray& transponder,
+                         const QByteArray& version)
+{
+    const QVariantList zeiten{Uhrzeittext(uhren.gestellt), Uhrzeittext(uhren.kontrolle),
+                              Uhrzeittext(uhren.kontrollschlag)};
+    const QString code = QString::fromLatin1(transponder);
+    const QString versionstext = QString::fromLatin1(version);
+    Transaktion transaktion(db);
+    if (db.Einzelwert(QStringLiteral("SELECT Count(*) FROM TmpUhr WHERE ZID=? AND "
+                                     "UhrGestellt=? AND UhrKontrolle=? AND UhrKontrollschlag=?"),
+                      QVariantList{züchterID} + zeiten)
+            .toLongLong() == 0)
+        db.Ausführen(QStringLiteral("INSERT INTO TmpUhr (ZID,UhrGestellt,UhrKontrolle,"
+                                    "UhrKontrollschlag,transponder) VALUES (?,?,?,?,?)"),
+                     QVariantList{züchterID} + zeiten + QVariantList{code});
+    const QVariant rowid =
+        db.Einzelwert(QStringLiteral("SELECT rowid FROM BGTransponder WHERE ZID=? AND "
+                                     "Transponder=? ORDER BY rowid LIMIT 1"),
+                      {züchterID, code});
+    if (rowid.isNull())
+        db.Ausführen(
+            QStringLiteral("INSERT INTO BGTransponder (ZID,Transponder,Version) VALUES (?,?,?)"),
+            {züchterID, code, versionstext});
+    else
+        db.Ausführen(QStringLiteral("UPDATE BGTransponder SET Version=? WHERE rowid=?"),
+                     {versionstext, rowid});
+    transaktion.Bestätigen();
+}
+
+void Zuordnung_abgleichen(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 züchterID,
+                          bool jungtauben,
+                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch)
+{
+    const Ringbefund befund = RingePrüfen(db, züchterID, jungtauben);
+    if (befund == Ringbefund::InOrdnung)
+        return;
+    Rekonstruieren(db, anzeige, züchterID, versuch);
+    if (BefundBesteht(db, züchterID, befund))
+        FremdeRingeLöschen(db, züchterID);
 }
 
 Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben)

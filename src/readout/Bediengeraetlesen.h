@@ -1,12 +1,21 @@
 #pragma once
 
+#include "Tabellenrekonstruktion.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 
 class Datenbankverbindung;
+class Fehler;
 class Leseanzeige;
 class Plovaverbindung;
 struct Uhrreferenz;
+namespace Plovaantworten {
+struct Uhrenzeiten;
+}
 
 // Reading one connected control unit into the staging tables (`PlovaBG_auslesen`): version,
 // clock, fancier number and owner, clock records into `TmpUhr` and `BGTransponder`, flight
@@ -25,9 +34,56 @@ struct Optionen
 void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
                       Uhrreferenz& referenz, const Optionen& optionen);
 
-// The fancier data of a 0xF9 reply as the not-found message shows them: one character per
-// place of "@@@ @@@ @@ @@@", filled from the right, blanks for missing characters.
-QString Nummernmuster(const QByteArray& daten);
+// A reply judged as its step: "Fehler" the step's failure text, "TimeOut" its time-out text
+// with the advice to check the link (both with the exclamation icon), an empty reply silent;
+// true for a success.
+bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,
+                       const QString& zeit);
+// The same for the flight records.
+bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort);
+// A flight record of the wrong length, with the stop icon.
+void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer);
+
+// The error trap of a reader: "Fehler <n> ist aufgetreten!" and the description, the normal
+// pointer.
+void FehlerfalleMelden(Leseanzeige& anzeige, const Fehler& fehler);
+
+// A fancier number as the not-found message shows it: one character per place of the groups
+// (a 0xF9 reply's "@@@ @@@ @@ @@@" by default), filled from the right, blanks for missing
+// characters.
+QString Nummernmuster(const QByteArray& daten,
+                      std::initializer_list<qsizetype> gruppen = {3, 3, 2, 3});
+
+// The fancier of a unit's number: the club tried as his club and as the club of a foreign
+// fancier; the first by `ID`.
+struct Züchterfund
+{
+    qint32 id = 0;
+    qint64 kv = 0;
+    qint64 rv = 0;
+    qint64 vnr = 0;
+    qint64 znr = 0;
+};
+std::optional<Züchterfund> ZüchterSuchen(Datenbankverbindung& db, qint64 kv, qint64 rv,
+                                         qint64 verein, qint64 znr);
+// "Züchter <nummer> nicht in Stammdaten gefunden!" with the advice to rebuild his data.
+void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer);
+
+// A unit's clock records into `TmpUhr` (a clock set staged once per fancier) and its
+// transponder into `BGTransponder` with the version, in one transaction. A clock time that is
+// not fourteen digits of a valid date and time throws before anything is written.
+void Uhrenzeiten_ablegen(Datenbankverbindung& db, qint32 züchterID,
+                         const Plovaantworten::Uhrenzeiten& uhren, const QByteArray& transponder,
+                         const QByteArray& version);
+
+// The ring check after a unit's records are staged and, when it finds something, the rebuild of
+// the assignment table by `versuch` (the status "Zuordnungstabelle wird rekonstruiert...", the
+// window disabled): a failure offered again with Retry and Cancel (Cancel drops the fancier's
+// staged rows), a success told and his ring list printed, an empty table neither; then the
+// staged rows whose rings still are none of his pigeons' are deleted.
+void Zuordnung_abgleichen(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 züchterID,
+                          bool jungtauben,
+                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch);
 
 // Which check calls for a rebuild of the fancier's assignment table, and the query kept.
 enum class Ringbefund {

@@ -33,6 +33,8 @@ struct Variante
 };
 // The collecting window's control-unit read.
 inline constexpr Variante Bediengerät{};
+// The club-striking program's dumps: the site code always written.
+inline constexpr Variante Klubabschlag{.ortsIDNurMitVersion = false};
 
 // An arrival as staged: "hhmmss" and "dd".
 struct Ankunft

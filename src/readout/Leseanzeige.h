@@ -45,6 +45,21 @@ public:
     virtual int Meldung(const QString& text, int stil) { return MsgBox(text, stil); }
 };
 
+// A reader without a window: shows nothing; its messages still go to the message boxes.
+class KeineLeseanzeige : public Leseanzeige
+{
+public:
+    void StatusSetzen(const QString&) override {}
+    void AnzeigeSetzen(const QString&) override {}
+    void BalkenZeigen(bool) override {}
+    void BalkenSetzen(int) override {}
+    void FreigebenSetzen(bool) override {}
+    void VerbindungZeigen(Verbindung) override {}
+    void SchließenFreigeben() override {}
+    void ZaehlerAnzeigen() override {}
+    void Neuzeichnen() override {}
+};
+
 // One device command as the readers frame it: the busy pointer, the step's text in the status,
 // the window disabled; when it ends, however it ends, the window enabled, status and progress
 // caption emptied and the pointer normal, so that no failure leaves the window disabled.

@@ -92,8 +92,10 @@ private:
 
 } // namespace
 
-Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray& antwort,
-                    Leseanzeige& anzeige, const Schalter& schalter)
+namespace {
+
+// The failure of a reply, or a dump's line, that holds no table: "Fehler", "TimeOut", empty.
+std::optional<Ergebnis> KeineTabelle(const QByteArray& antwort, Leseanzeige& anzeige)
 {
     {
         const Sanduhr sanduhr;
@@ -101,17 +103,38 @@ Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray
     }
     switch (AntwortEinordnen(antwort)) {
     case Antwortart::Fehler:
-        return {Ausgang::Fehler, Lesefehler};
+        return Ergebnis{Ausgang::Fehler, Lesefehler};
     case Antwortart::Zeitüberschreitung:
-        return {Ausgang::Fehler,
-                QStringLiteral("Zeitüberschreitung beim Lesen der Zuordnungstabelle!\n"
-                               "Prüfen Sie die Kommunikation zum Bediengerät.")};
+        return Ergebnis{Ausgang::Fehler,
+                        QStringLiteral("Zeitüberschreitung beim Lesen der Zuordnungstabelle!\n"
+                                       "Prüfen Sie die Kommunikation zum Bediengerät.")};
     case Antwortart::Leer:
-        return {Ausgang::Fehler, QStringLiteral("Kommunikationsfehler beim Rekonstruieren!")};
+        return Ergebnis{Ausgang::Fehler,
+                        QStringLiteral("Kommunikationsfehler beim Rekonstruieren!")};
     case Antwortart::Erfolg:
         break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray& antwort,
+                    Leseanzeige& anzeige, const Schalter& schalter)
+{
+    if (auto fehler = KeineTabelle(antwort, anzeige))
+        return *fehler;
     return Rekonstruieren(db, züchterID, antwort.mid(1, antwort.size() - 2), anzeige, schalter);
+}
+
+Ergebnis ClubZuordnungstabelle_rekonstruieren(Datenbankverbindung& db, qint32 züchterID,
+                                              const QByteArray& zeile, Leseanzeige& anzeige)
+{
+    if (auto fehler = KeineTabelle(zeile, anzeige))
+        return *fehler;
+    // The line's entries carry their 21st character, the last one too: without the last, it
+    // is the table as text.
+    return Rekonstruieren(db, züchterID, zeile.chopped(1), anzeige, Klubabschlag);
 }
 
 Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteArray& tabelle,

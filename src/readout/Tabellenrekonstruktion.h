@@ -22,6 +22,10 @@ struct Schalter
     bool ringInfoMitnehmen = true;
 };
 
+// A dump of the club-striking program: a bad length changes nothing, the ring information
+// moves with the ring.
+inline constexpr Schalter Klubabschlag{.vollständigeAnwenden = false};
+
 enum class Ausgang {
     Rekonstruiert, // every entry applied
     Leer,          // the table was empty: told, the fancier's staged rows deleted
@@ -38,6 +42,12 @@ struct Ergebnis
 // reply give their failure texts and change nothing.
 Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray& antwort,
                     Leseanzeige& anzeige, const Schalter& schalter = {});
+
+// The assignment line of a club-striking dump (entries of 21 characters): "Fehler", "TimeOut"
+// and the empty line give their failure texts and change nothing; one character is an empty
+// table; a length that is no multiple of 21 changes nothing and gives the failure text.
+Ergebnis ClubZuordnungstabelle_rekonstruieren(Datenbankverbindung& db, qint32 züchterID,
+                                              const QByteArray& zeile, Leseanzeige& anzeige);
 
 // The table as text: its entries separated by TAB, without status and end characters. One
 // transaction: a run-time failure (an entry cut short beyond the rounding, a database error)

@@ -4,6 +4,7 @@
 #include "Bediengeraetlesen.h"
 #include "Datenbank.h"
 #include "Fehler.h"
+#include "Klubabschlagimport.h"
 #include "Klubabschlaglesen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
@@ -71,7 +72,14 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
         VerbindungZeigen(Verbindung::WartenAufKlubabschlag);
         StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
         Neuzeichnen();
-        if (Erfüllt([this] { return Klubabschlaglesen::DumpsEinlesen(*this); }))
+        // The import lives as long as this pass: it holds the window.
+        Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
+            return Klubabschlagimport::ClubabschlagDatei_einlesen(OffeneDatenbank(), datei,
+                                                                  m_vorgaben.jungtauben, &anzeige);
+        });
+        const bool gelesen = Erfüllt([this] { return Klubabschlaglesen::DumpsEinlesen(*this); });
+        Klubabschlaglesen::DumpimportSetzen({});
+        if (gelesen)
             Zaehler_anzeigen();
         Pause(2000);
     }

@@ -37,6 +37,8 @@ void Lesetestumgebung::TearDown()
     gerät.reset();
     terminal.reset();
     PlovaHolen().PortSchließen();
+    // The serial control goes with the test: a test that opens no port must not find it.
+    PlovaHolen().PortComm = nullptr;
     StammdatenTestumgebung::TearDown();
 }
 

@@ -4,6 +4,7 @@
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
+#include "Hakendienst.h"
 #include "Lesetestumgebung.h"
 #include "TaurisRingcode.h"
 #include "Terminallesen.h"
@@ -16,20 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// The scripted message boxes, with an action after a message (a click the clerk makes then).
-class Hakendienst : public SkriptDialogdienst
-{
-public:
-    int MsgBox(const QString& text, int stil, const QString& titel) override
-    {
-        const int antwort = SkriptDialogdienst::MsgBox(text, stil, titel);
-        if (nach)
-            nach(text);
-        return antwort;
-    }
-    std::function<void(const QString&)> nach;
-};
 
 class Lesefenster : public Lesetestumgebung
 {
