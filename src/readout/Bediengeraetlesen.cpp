@@ -28,7 +28,11 @@ namespace Bediengeraetlesen {
 namespace {
 
 const QString PrüfenBG = QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
-const QString StagingStatus = QStringLiteral("Status IN ('*','!','#','V')");
+QString StagingStatus(bool raute)
+{
+    return raute ? QStringLiteral("Status IN ('*','!','#','V')")
+                 : QStringLiteral("Status IN ('*','!','V')");
+}
 
 // A staged ring that is no electronic ring of the fancier's pigeons. NOT EXISTS, because a
 // pigeon without an electronic ring (Null) would make NOT IN find nothing.
@@ -53,12 +57,18 @@ public:
     Leser(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
           Uhrreferenz& referenz, const Optionen& optionen)
         : m_db(db), m_verbindung(verbindung), m_anzeige(anzeige), m_referenz(referenz),
-          m_optionen(optionen)
+          m_optionen(optionen), m_basis(optionen.leitung.has_value()),
+          m_vorsatz(m_basis ? QStringLiteral("Leitung %1:\n").arg(*optionen.leitung) : QString())
     {
     }
 
     void Auslesen()
     {
+        if (m_basis) {
+            if (VersionLesen() && BesitzerLesen())
+                FlugdatenLesen();
+            return;
+        }
         if (!VersionLesen() || !UhrLesen() || !BesitzerLesen() || !UhrenzeitenSpeichern())
             return;
         FlugdatenLesen();
@@ -66,16 +76,23 @@ public:
 
 private:
     void Melden(const QString& text, int stil = vbExclamation) { m_anzeige.Meldung(text, stil); }
+    // A message that names the line on the two-line reader.
+    void LeitungMelden(const QString& text, int stil = vbExclamation)
+    {
+        Melden(m_vorsatz + text, stil);
+    }
+    // The two-line reader's texts put a blank before the closing "!".
+    QString Ausruf() const { return m_basis ? QStringLiteral(" !") : QStringLiteral("!"); }
 
     // False after the reply's message (none for an empty reply).
     bool Beurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit)
     {
         switch (AntwortEinordnen(antwort)) {
         case Antwortart::Fehler:
-            Melden(fehler);
+            LeitungMelden(fehler);
             return false;
         case Antwortart::Zeitüberschreitung:
-            Melden(zeit + PrüfenBG);
+            LeitungMelden(zeit + PrüfenBG);
             return false;
         case Antwortart::Leer:
             return false;
@@ -97,13 +114,15 @@ private:
         {
             const Leserahmen rahmen(m_anzeige,
                                     QStringLiteral("Version des Plova-BGs wird gelesen..."));
-            antwort = Plovaantworten::VersionAbfragen(m_verbindung);
+            antwort = m_basis ? m_verbindung.PlovaBefehl(Plova::BefehlVersion2)
+                              : Plovaantworten::VersionAbfragen(m_verbindung);
         }
         switch (AntwortEinordnen(antwort)) {
         case Antwortart::Fehler:
             return true; // read all the same, as a unit that told no version
         case Antwortart::Zeitüberschreitung:
-            Melden(QStringLiteral("Zeitüberschreitung bei Versionsabfrage!") + PrüfenBG);
+            LeitungMelden(QStringLiteral("Zeitüberschreitung bei Versionsabfrage") + Ausruf() +
+                          PrüfenBG);
             return false;
         case Antwortart::Leer:
             return false;
@@ -112,8 +131,8 @@ private:
         }
         m_gerät.version = Plovaantworten::VersionsantwortLesen(antwort);
         if (!m_gerät.version.erkannt) {
-            Melden(QStringLiteral(
-                "Unbekannte Version von Bediengerät!\nGerät kann nicht ausgelesen werden."));
+            LeitungMelden(QStringLiteral("Unbekannte Version von Bediengerät") + Ausruf() +
+                          QStringLiteral("\nGerät kann nicht ausgelesen werden."));
             return false;
         }
         m_gerät.versionBekannt = true;
@@ -155,10 +174,10 @@ private:
              static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.right(3))))});
         if (züchter.Ende()) {
             if (daten == QByteArray(11, '\0'))
-                Melden(
+                LeitungMelden(
                     QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
             else
-                Melden(QStringLiteral("Züchter ") + Nummernmuster(daten) +
+                LeitungMelden(QStringLiteral("Züchter ") + Nummernmuster(daten) +
                        QStringLiteral(" nicht in Stammdaten gefunden!\n"
                                       "Rekonstruieren Sie evtl. die Daten des Züchters\n"
                                       "und versuchen Sie dann erneut die Flugdaten "
@@ -238,12 +257,13 @@ private:
             return;
         const auto stücke = Plovaantworten::FlugdatenLesen(antwort);
         if (stücke.isEmpty()) {
-            Melden(QStringLiteral("Im Bediengerät des Züchters ") + nummer +
-                       QStringLiteral(" sind keine Flugdaten vorhanden!"),
-                   vbInformation);
+            LeitungMelden(QStringLiteral("Im Bediengerät des Züchters ") + nummer +
+                              QStringLiteral(" sind keine Flugdaten vorhanden!"),
+                          vbInformation);
             return;
         }
-        if (const auto eintrag = Uhrvergleich(m_referenz, m_gerät.uhr, m_gerät.pc))
+        if (const auto eintrag =
+                m_basis ? std::nullopt : Uhrvergleich(m_referenz, m_gerät.uhr, m_gerät.pc))
             AusleseProtokoll_schreiben(m_db, eintrag->pcTag, eintrag->pcZeit, m_gerät.züchtertext,
                                        eintrag->tage, eintrag->sekunden, eintrag->referenz, true);
         Flugdatensaetze::Speichern(
@@ -255,10 +275,12 @@ private:
                            QStringLiteral("\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
                                           "Kontrollieren Sie den Uhrenstreifen!"),
                        vbCritical);
-            });
+            },
+            m_basis ? Flugdatensaetze::Basisgerät : Flugdatensaetze::Bediengerät);
         RingeAbgleichen();
         m_anzeige.ZaehlerAnzeigen();
-        if (ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
+        if (!m_basis &&
+            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
             Melden(QStringLiteral("Gerät von ") + nummer +
                        QStringLiteral(" wurde ausgelesen.\n"
                                       "Bitte nächstes Gerät anschließen und mit <OK> "
@@ -270,11 +292,12 @@ private:
     void RingeAbgleichen()
     {
         const qint32 id = m_gerät.züchterID;
-        const Ringbefund befund = RingePrüfen(m_db, id, m_optionen.jungtauben);
+        const bool raute = !m_basis;
+        const Ringbefund befund = RingePrüfen(m_db, id, m_optionen.jungtauben, raute);
         if (befund != Ringbefund::InOrdnung)
             Rekonstruieren();
-        if (befund != Ringbefund::InOrdnung && BefundBesteht(m_db, id, befund))
-            FremdeRingeLöschen(m_db, id);
+        if (befund != Ringbefund::InOrdnung && BefundBesteht(m_db, id, befund, raute))
+            FremdeRingeLöschen(m_db, id, raute);
     }
 
     void Rekonstruieren()
@@ -285,8 +308,12 @@ private:
             {
                 const Leserahmen rahmen(m_anzeige,
                                         QStringLiteral("Zuordnungstabelle wird rekonstruiert..."));
+                Tabellenrekonstruktion::Schalter schalter;
+                if (m_basis)
+                    schalter = {false, false, m_vorsatz};
                 ergebnis = Tabellenrekonstruktion::AusAntwort(
-                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
+                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige,
+                    schalter);
             }
             switch (ergebnis.ausgang) {
             case Tabellenrekonstruktion::Ausgang::Rekonstruiert:
@@ -302,11 +329,13 @@ private:
             case Tabellenrekonstruktion::Ausgang::Fehler:
                 break;
             }
-            if (m_anzeige.Meldung(ergebnis.text +
+            // The two-line reader's question keeps its own wording ("wenden").
+            if (m_anzeige.Meldung(m_vorsatz + ergebnis.text +
                                       QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
                                                      "wiederholen.\nWenn Sie jetzt <Abbrechen> "
-                                                     "wählen,\nwerden keine Flugdaten von dem "
-                                                     "Züchter übernommen!"),
+                                                     "wählen,\n") +
+                                      (m_basis ? QStringLiteral("wenden") : QStringLiteral("werden")) +
+                                      QStringLiteral(" keine Flugdaten von dem Züchter übernommen!"),
                                   vbRetryCancel | vbExclamation) != vbRetry) {
                 m_db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {id});
                 return;
@@ -319,6 +348,8 @@ private:
     Leseanzeige& m_anzeige;
     Uhrreferenz& m_referenz;
     const Optionen m_optionen;
+    const bool m_basis;
+    const QString m_vorsatz;
     Gerät m_gerät;
 };
 
@@ -347,30 +378,30 @@ QString Nummernmuster(const QByteArray& daten)
            u' ' + text.mid(vorn + 8, 3);
 }
 
-Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben)
+Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben, bool raute)
 {
-    if (BefundBesteht(db, züchterID, Ringbefund::FremderRing))
+    if (BefundBesteht(db, züchterID, Ringbefund::FremderRing, raute))
         return Ringbefund::FremderRing;
-    if (jungtauben && BefundBesteht(db, züchterID, Ringbefund::KeineJungtaube))
+    if (jungtauben && BefundBesteht(db, züchterID, Ringbefund::KeineJungtaube, raute))
         return Ringbefund::KeineJungtaube;
     return Ringbefund::InOrdnung;
 }
 
-bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund)
+bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund, bool raute)
 {
     switch (befund) {
     case Ringbefund::InOrdnung:
         return false;
     case Ringbefund::FremderRing:
         return !db.Einzelwert(QStringLiteral("SELECT 1 FROM PlovaDaten WHERE ZüchterID=? AND ") +
-                                  FremderRing + QStringLiteral(" AND ") + StagingStatus +
+                                  FremderRing + QStringLiteral(" AND ") + StagingStatus(raute) +
                                   QStringLiteral(" LIMIT 1"),
                               {züchterID})
                     .isNull();
     case Ringbefund::KeineJungtaube:
         return !db.Einzelwert(QStringLiteral("SELECT 1 FROM PlovaDaten,Tauben WHERE "
                                              "PlovaDaten.ZüchterID=? AND Ring=ERing AND ") +
-                                  StagingStatus +
+                                  StagingStatus(raute) +
                                   QStringLiteral(" AND Jahrgang<>AktuellerJahrgang() LIMIT 1"),
                               {züchterID})
                     .isNull();
@@ -378,10 +409,10 @@ bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund
     return false;
 }
 
-void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID)
+void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID, bool raute)
 {
     db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=? AND ") + FremderRing +
-                     QStringLiteral(" AND ") + StagingStatus,
+                     QStringLiteral(" AND ") + StagingStatus(raute),
                  {züchterID});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class Datenbankverbindung;
 class Leseanzeige;
@@ -20,6 +21,11 @@ struct Optionen
     // Only young birds are handled (the main window's `mnuJungtauben`): a staged pigeon of an
     // older year class calls for a rebuild.
     bool jungtauben = false;
+    // The two-line reader's base device on line n: the version by 0xC0 alone, no clock and
+    // no clock records, rows without transponder or placeholder, "#" merged nowhere and left
+    // out of the ring check, the rebuild changing nothing on a bad length and carrying no ring
+    // information, its messages behind "Leitung n:", no message after a read.
+    std::optional<int> leitung;
 };
 
 void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
@@ -35,10 +41,11 @@ enum class Ringbefund {
     FremderRing,    // a staged ring that is no electronic ring of his pigeons
     KeineJungtaube, // a staged pigeon of an older year class (young birds only)
 };
-Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben);
+// The checks look at the rows of status "*", "!", "V" and, with `raute`, "#".
+Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben, bool raute);
 // True when the check still finds what it found.
-bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund);
+bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund, bool raute);
 // Deletes the fancier's staged rows whose ring is no electronic ring of his pigeons.
-void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID);
+void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID, bool raute);
 
 } // namespace Bediengeraetlesen

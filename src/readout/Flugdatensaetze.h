@@ -33,6 +33,8 @@ struct Variante
 };
 // The collecting window's control-unit read.
 inline constexpr Variante Bediengerät{};
+// The two-line reader's base devices: no placeholder, no transponder, "#" merges nowhere.
+inline constexpr Variante Basisgerät{false, false, false, true};
 
 // An arrival as staged: "hhmmss" and "dd".
 struct Ankunft

@@ -20,6 +20,8 @@ struct Schalter
     bool vollständigeAnwenden = true;
     // The ring information moves with an electronic ring taken from another pigeon.
     bool ringInfoMitnehmen = true;
+    // Put in front of the empty-table message (the two-line reader's "Leitung n:").
+    QString vorsatz;
 };
 
 enum class Ausgang {
