@@ -9,10 +9,10 @@ bool EmpfangLesen(Zustand zustand)
     return zustand != Zustand::Aktiv;
 }
 
-Übergang Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
+Wechsel Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
                  bool lesenLaeuft, const QString& status, quint8 maske)
 {
-    Übergang ü{leitung, {}};
+    Wechsel ü{leitung, {}};
     Aktionen& a = ü.aktionen;
     switch (leitung.zustand) {
     case Zustand::Wartend:

@@ -53,7 +53,7 @@ struct Aktionen
     bool operator==(const Aktionen&) const = default;
 };
 
-struct Übergang
+struct Wechsel
 {
     Leitung leitung;
     Aktionen aktionen;
@@ -68,7 +68,7 @@ bool EmpfangLesen(Zustand zustand);
 
 // One event of the line. `empfangen`: the characters read for it (see EmpfangLesen); `status`:
 // the line's status text now; `maske`: the device protocol's mask of the key byte.
-Übergang Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
+Wechsel Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
                  bool lesenLaeuft, const QString& status, quint8 maske);
 
 } // namespace Leitungswache

@@ -147,18 +147,16 @@ frmKarte::frmKarte(QWidget* parent) : QDialog(parent)
     }
 
     int zeile = 420;
-    for (auto [text, name] : {std::pair{"Züchter gesamt:", "GesamtZüchter"},
-                              std::pair{"Tauben gesetzt:", "TaubenGesetzt"},
-                              std::pair{"Tauben konstatiert:", "TaubenKonstatiert"}}) {
+    for (auto [text, name, zähler] :
+         {std::tuple{"Züchter gesamt:", "GesamtZüchter", &GesamtZüchter},
+          std::tuple{"Tauben gesetzt:", "TaubenGesetzt", &TaubenGesetzt},
+          std::tuple{"Tauben konstatiert:", "TaubenKonstatiert", &TaubenKonstatiert}}) {
         auto* beschriftung = new QLabel(QString::fromUtf8(text), Frame[1]);
         Lage(beschriftung, 180, zeile, 1400, 255);
-        auto* zähler = Steuerelement(new QLabel(QStringLiteral("0"), Frame[1]), name);
-        Lage(zähler, 1620, zeile, 1200, 255);
+        *zähler = Steuerelement(new QLabel(QStringLiteral("0"), Frame[1]), name);
+        Lage(*zähler, 1620, zeile, 1200, 255);
         zeile += 360;
     }
-    GesamtZüchter = findChild<QLabel*>(QStringLiteral("GesamtZüchter"));
-    TaubenGesetzt = findChild<QLabel*>(QStringLiteral("TaubenGesetzt"));
-    TaubenKonstatiert = findChild<QLabel*>(QStringLiteral("TaubenKonstatiert"));
 
     Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
     Lage(Protokoll, 1680, 120, 6375, 4740);
@@ -308,7 +306,7 @@ void frmKarte::ctlTimer_Timer(int index)
 
 void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByteArray& empfangen)
 {
-    const Leitungswache::Übergang übergang =
+    const Leitungswache::Wechsel übergang =
         Leitungswache::Schritt(m_leitung[index], ereignis, empfangen, LesenLaeuft,
                                StatusBar[index]->text(), Plovaprotokoll::Lesen().verbindungsmaske);
     const Leitungswache::Aktionen& a = übergang.aktionen;
