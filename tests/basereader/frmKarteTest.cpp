@@ -1,4 +1,5 @@
 #include "Abwarten.h"
+#include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
@@ -10,6 +11,7 @@
 #include "frmOrtFlug.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -202,4 +204,174 @@ TEST_F(Karte, the_opening_fails_without_a_port_number)
     EXPECT_TRUE(dialoge->letzterText().startsWith(
         QStringLiteral("Beim Öffnen der Schnittstellen ist Fehler 8002 aufgetreten!\n")))
         << qPrintable(dialoge->letzterText());
+}
+
+namespace {
+
+// The take-over run on two fanciers' staged rows, the site codes "0003" and "0005", and the
+// races 4 and 7 in the schedule.
+class Kartenuebernahme : public Karte
+{
+protected:
+    void SetUp() override
+    {
+        Karte::SetUp();
+        const qint32 ort = verband->Ort(QStringLiteral("Aalen"), 0, 0);
+        for (int flug : {4, 7})
+            verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 25), QTime(7, 0)));
+        Stagen(züchter, "00000001FF", "0003", "!");
+        Stagen(bussard, "00000003FF", "0005", "*");
+        datei = Datei(QStringLiteral("P2505.log"));
+    }
+
+    static void Stagen(qint32 id, const char* ring, const char* ort, const char* status)
+    {
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,"
+                                            "OrtsID,Wettdaten,Status) VALUES (?,?,'101010','25',"
+                                            "?,?,?)"),
+                             {id, ring, ort, QString(34, u'0'), status});
+    }
+
+    // The picker's step: its caption noted, then the race in line `zeile` (race 4 in line 0,
+    // race 7 in line 1) taken with "&OK", with -1 "&Daten nicht übernehmen", with -2 "&OK" on
+    // no line.
+    Dialogfuehrer::Schritt Wählen(int zeile)
+    {
+        return [this, zeile](QWidget* w) {
+            auto& picker = *static_cast<frmOrtFlug*>(w);
+            beschriftungen << picker.Ort->text();
+            if (zeile < 0) {
+                picker.cmdAbbrechen->click();
+                return;
+            }
+            QListWidget* liste = picker.Reiseplan;
+            if (zeile >= 0)
+                QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                                  liste->visualItemRect(liste->item(zeile)).center());
+            QTest::keyClick(&picker, Qt::Key_O, Qt::AltModifier);
+        };
+    }
+
+    // Opens the window on the staged data ("Ja"), answers the site-code question when given,
+    // runs the picks and presses "&Übernehmen".
+    void Übernehmen(std::optional<int> frage, std::initializer_list<int> zeilen)
+    {
+        dialoge->Antworten({vbYes});
+        if (frage)
+            dialoge->antworten.enqueue(*frage);
+        for (int zeile : zeilen)
+            führer.Erwarten(QStringLiteral("frmOrtFlug"), Wählen(zeile));
+        ASSERT_TRUE(Öffnen());
+        ASSERT_TRUE(AktivZeigen(fenster.get()));
+        ASSERT_TRUE(fenster->cmdSpeichern->isEnabled());
+        QTest::mouseClick(fenster->cmdSpeichern, Qt::LeftButton);
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+    }
+
+    QStringList Protokollzeilen() const
+    {
+        QStringList zeilen;
+        for (int i = 0; i < fenster->Protokoll->count(); ++i)
+            zeilen << fenster->Protokoll->item(i)->text();
+        return zeilen;
+    }
+
+    // A click on "&Protokoll speichern", the dialog answered with `pfad` ("" cancels).
+    void Speichern(const QString& pfad)
+    {
+        dialoge->dateien.enqueue(pfad);
+        QTest::mouseClick(fenster->cmdSpeichern, Qt::LeftButton);
+    }
+
+    qint64 ImFlug(int flug)
+    {
+        return Anzahl(*Datenbank, "Taubenflugdaten", QStringLiteral("Flugnummer=%1").arg(flug));
+    }
+
+    Dialogfuehrer führer;
+    QStringList beschriftungen;
+    QString datei;
+};
+
+const QString Kopf4 = QStringLiteral("PLOVA-Flugdaten für den Flug 4");
+const QString Kopf7 = QStringLiteral("PLOVA-Flugdaten für den Flug 7");
+const QString Gleich = QString(29, u'=');
+const QString Frage = QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
+                                     "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten "
+                                     "einem Flug?");
+
+} // namespace
+
+TEST_F(Kartenuebernahme, codes_answered_no_get_a_pick_each_and_the_protocol_is_saved_and_appended)
+{
+    // Race 7 for the first code, none for the second.
+    Übernehmen(vbNo, {1, -1});
+    EXPECT_EQ(beschriftungen, (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 3"}));
+    EXPECT_EQ(dialoge->texte().value(1), Frage);
+    const QStringList erstes = Protokollzeilen();
+    EXPECT_EQ(erstes.mid(0, 3), (QStringList{Kopf7, Gleich, QString()}));
+    EXPECT_GT(erstes.size(), 3);
+    EXPECT_EQ(AktFlugnummer, 7);
+    EXPECT_EQ(ImFlug(7), 1);
+    EXPECT_TRUE(fenster->Protokoll->isVisible());
+    EXPECT_FALSE(fenster->Frame[0]->isVisible());
+    EXPECT_FALSE(fenster->Frame[1]->isVisible());
+    EXPECT_EQ(fenster->cmdSpeichern->text(), QStringLiteral("&Protokoll speichern"));
+    EXPECT_EQ(fenster->cmdSchließen->text(), QStringLiteral("&Fertig"));
+    // The rows stay staged.
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
+
+    Speichern(datei);
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_EQ(dialoge->dateiwahlen[0].titel,
+              QStringLiteral("Tauben-Stammdatendatei speichern unter"));
+    EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("P2505.log"));
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_FALSE(fenster->KarteCOM[0]->PortOpen());
+
+    // The same race for both codes: two headers, two hand-overs; saved behind the first.
+    beschriftungen.clear();
+    Übernehmen(vbNo, {0, 0});
+    const QStringList zweites = Protokollzeilen();
+    EXPECT_EQ(zweites.count(Kopf4), 2);
+    EXPECT_EQ(ImFlug(4), 2);
+    Speichern(datei);
+
+    QFile gespeichert(datei);
+    ASSERT_TRUE(gespeichert.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gespeichert.readAll(),
+              Codepage::AlsAnsi((erstes + zweites).join(QStringLiteral("\r\n"))) + "\r\n");
+    EXPECT_EQ(dialoge->texte().filter(QStringLiteral("Fehler")), QStringList());
+}
+
+TEST_F(Kartenuebernahme, one_pick_for_all_a_cancelled_pick_and_a_cancelled_save)
+{
+    // "Ja": one pick under "Alle PLOVA-Daten"; declined, the window closes.
+    AktFlugnummer = 9;
+    Übernehmen(vbYes, {-1});
+    EXPECT_EQ(beschriftungen, QStringList{"Alle PLOVA-Daten"});
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(AktFlugnummer, 9);
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 0);
+
+    // One code alone: no question; the save cancelled writes nothing and says nothing.
+    Datenbank->Ausführen(QStringLiteral("UPDATE PlovaDaten SET OrtsID='0001'"));
+    const int gezeigt = static_cast<int>(dialoge->meldungen.size());
+    Übernehmen(std::nullopt, {1});
+    EXPECT_EQ(dialoge->meldungen.size(), gezeigt + 1); // the pending-data question only
+    EXPECT_EQ(ImFlug(7), 2);
+    Speichern(QString());
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(dialoge->meldungen.size(), gezeigt + 1);
+}
+
+TEST_F(Kartenuebernahme, an_empty_schedule_offers_no_race_and_the_window_closes)
+{
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM Flüge"));
+    Übernehmen(vbNo, {-2, -2});
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 0);
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
 }
