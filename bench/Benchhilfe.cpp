@@ -5,7 +5,9 @@
 #include "Einstellungsschluessel.h"
 #include "Globale.h"
 #include "Installation.h"
+#include "Mindestversion.h"
 #include "Programmordner.h"
+#include "Programmschnittstelle.h"
 
 #include <QHash>
 #include <QtGlobal>
@@ -32,6 +34,25 @@ Argumente::Argumente(int argc, char** argv, int wiederholungen)
         m_zeiger.push_back(text.data());
     m_argc = static_cast<int>(m_texte.size());
     m_zeiger.push_back(nullptr);
+}
+
+Plovaeinrichtung::Plovaeinrichtung(const QTemporaryDir& ordner, SerielleSchnittstelle& comm,
+                                   int port)
+{
+    ProgrammIni.File(ordner.filePath(QStringLiteral("Brevolux.ini")));
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
+                            QString::number(port));
+    VersionenIni.File(ordner.filePath(QStringLiteral("Versionen.ini")));
+    VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Steuergerät,
+                             Mindestversion::SteuergerätMinimum);
+    DialogdienstSetzen(std::make_shared<Zustimmung>());
+    CommSetzen(&comm);
+}
+
+Plovaeinrichtung::~Plovaeinrichtung()
+{
+    CommSetzen(nullptr);
+    DialogdienstSetzen(nullptr);
 }
 
 namespace {

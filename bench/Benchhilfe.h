@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class SerielleSchnittstelle;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -65,6 +66,18 @@ public:
     int MsgBox(const QString&, int stil, const QString&) override;
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
     QString DateiWählen(const Dateiwahl&) override { return {}; }
+};
+
+// A control unit on port `port` for the link: the program ini and "Versionen.ini" in `ordner`
+// (the current minimum version), every question answered Yes, `comm` the program's serial
+// control, for the object's lifetime.
+class Plovaeinrichtung
+{
+public:
+    Plovaeinrichtung(const QTemporaryDir& ordner, SerielleSchnittstelle& comm, int port);
+    ~Plovaeinrichtung();
+    Plovaeinrichtung(const Plovaeinrichtung&) = delete;
+    Plovaeinrichtung& operator=(const Plovaeinrichtung&) = delete;
 };
 
 // Drops Qt's notices about the offscreen platform and the missing XDG_RUNTIME_DIR, which say

@@ -6,10 +6,7 @@
 
 #include "Bediengeraetsimulator.h"
 #include "Benchhilfe.h"
-#include "Globale.h"
-#include "Mindestversion.h"
 #include "Plovaverbindung.h"
-#include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
 #include "SerielleSchnittstelle.h"
 #include "Zuechterdaten.h"
@@ -28,30 +25,18 @@ struct Umgebung
 {
     Umgebung()
     {
-        ProgrammIni.File(ordner.filePath(QStringLiteral("Brevolux.ini")));
-        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
-                                QStringLiteral("1"));
-        VersionenIni.File(ordner.filePath(QStringLiteral("Versionen.ini")));
-        VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Steuergerät,
-                                 Mindestversion::SteuergerätMinimum);
-        DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
-        CommSetzen(&comm);
         gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
         gerät->TaktSetzen(Baud, BitsJeByte);
         gerät->Starten();
     }
-    ~Umgebung()
-    {
-        gerät.reset();
-        CommSetzen(nullptr);
-        DialogdienstSetzen(nullptr);
-    }
+    ~Umgebung() { gerät.reset(); }
 
     qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
 
     QTemporaryDir ordner;
     PseudoComPorts ports;
     SerielleSchnittstelle comm;
+    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
     Plovaverbindung verbindung;
     std::unique_ptr<Bediengerätsimulator> gerät;
 };

@@ -9,10 +9,7 @@
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
-#include "Globale.h"
-#include "Mindestversion.h"
 #include "Plovaverbindung.h"
-#include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
 #include "SerielleSchnittstelle.h"
 #include "Testverband.h"
@@ -33,14 +30,6 @@ struct Umgebung
 {
     Umgebung()
     {
-        ProgrammIni.File(ordner.filePath(QStringLiteral("Brevolux.ini")));
-        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
-                                QStringLiteral("1"));
-        VersionenIni.File(ordner.filePath(QStringLiteral("Versionen.ini")));
-        VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Steuergerät,
-                                 Mindestversion::SteuergerätMinimum);
-        DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
-        CommSetzen(&comm);
         Testverband v(OffeneDatenbank());
         Transaktion t(OffeneDatenbank());
         v.Verein(6, QStringLiteral("Adler"));
@@ -53,18 +42,14 @@ struct Umgebung
         gerät->TaktSetzen(Baud, BitsJeByte);
         gerät->Starten();
     }
-    ~Umgebung()
-    {
-        gerät.reset();
-        CommSetzen(nullptr);
-        DialogdienstSetzen(nullptr);
-    }
+    ~Umgebung() { gerät.reset(); }
 
     qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
 
     QTemporaryDir ordner;
     PseudoComPorts ports;
     SerielleSchnittstelle comm;
+    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
     Plovaverbindung verbindung;
     std::unique_ptr<Bediengerätsimulator> gerät;
     qint32 züchter = 0;

@@ -1,13 +1,23 @@
 #include "Plovaantworten.h"
 
+#include "Codepage.h"
 #include "Globale.h"
 #include "Mindestversion.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
+#include "RundenGerade.h"
+
+#include <limits>
 
 namespace Plovaantworten {
 
 namespace {
+
+// The reply without its first (status) and last (EOT) character.
+QByteArray Datenteil(const QByteArray& antwort)
+{
+    return antwort.size() < 2 ? QByteArray() : antwort.mid(1, antwort.size() - 2);
+}
 
 // `länge` characters from `versatz` after the first `marke` in the reply; empty without one.
 QString Nach(const QByteArray& antwort, const QByteArray& marke, int versatz, int länge)
@@ -105,6 +115,86 @@ QList<Flugdatenstück> FlugdatenLesen(const QByteArray& antwort)
         stücke.append(stück);
     }
     return stücke;
+}
+
+qint64 ZahlLesen(const QByteArray& text)
+{
+    qint64 zahl = 0;
+    for (const char zeichen : text) {
+        if (zeichen == ' ')
+            continue;
+        if (zeichen < '0' || zeichen > '9' || zahl > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;
+        zahl = zahl * 10 + (zeichen - '0');
+    }
+    return zahl;
+}
+
+QString NameLesen(const QByteArray& antwort)
+{
+    return OemZuAnsi(Codepage::AusOem(Datenteil(antwort)).trimmed());
+}
+
+Koordinaten KoordinatenLesen(const QByteArray& antwort)
+{
+    // Seven digits and the appended zero stay within 32 bits.
+    return {static_cast<qint32>(ZahlLesen(antwort.mid(2, 7) + '0')),
+            static_cast<qint32>(ZahlLesen(antwort.mid(11, 7) + '0'))};
+}
+
+Zuordnungsantwort ZuordnungsantwortLesen(const QByteArray& antwort)
+{
+    Zuordnungsantwort tabelle;
+    tabelle.text = Datenteil(antwort) + Plova::TAB;
+    const qsizetype länge = tabelle.text.size();
+    if (länge % 21 == 0) {
+        tabelle.befund = Zuordnungsantwort::Befund::Ordentlich;
+        tabelle.anzahl = static_cast<int>(länge / 21);
+    } else if (länge == 1) {
+        tabelle.befund = Zuordnungsantwort::Befund::Leer;
+    } else {
+        tabelle.befund = Zuordnungsantwort::Befund::NichtOrdentlich;
+        tabelle.anzahl = static_cast<int>(RundenGerade(double(länge) / 21));
+    }
+    return tabelle;
+}
+
+QList<QByteArray> Zuordnungsantwort::Einträge() const
+{
+    QList<QByteArray> einträge;
+    QByteArray rest = text;
+    for (int i = 0; i < anzahl; ++i) {
+        einträge.append(rest.left(20));
+        const qsizetype tab = rest.indexOf(Plova::TAB);
+        rest = tab < 0 ? QByteArray() : rest.mid(tab + 1);
+    }
+    return einträge;
+}
+
+Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag)
+{
+    Zuordnungseintrag e;
+    const QString ring = QString::fromLatin1(eintrag.left(8)).trimmed();
+    e.eRing = ring.isEmpty() ? QStringLiteral("FFFFFFFFFF") : ring.toUpper() + QStringLiteral("FF");
+
+    const QByteArray r = eintrag.mid(8, 12);
+    const bool einBuchstabe = r.size() > 1 && r[1] >= '0' && r[1] <= '9';
+    const QByteArray r13 = einBuchstabe ? ' ' + r : r.left(4) + '0' + r.mid(4, 8);
+    e.ringtext = Codepage::AusOem(r13);
+    e.land = Codepage::AusOem(r13.left(2)).toUpper().trimmed();
+    if (e.land == QLatin1String("X") || e.land == QLatin1String("0"))
+        e.land = QStringLiteral("D");
+    // Four, two and eight digits at most: within the fields' ranges.
+    if (e.land == QLatin1String("D") || e.land == QLatin1String("A")) {
+        e.verband = static_cast<int>(ZahlLesen(r13.mid(2, 4)));
+        e.jahrgang = static_cast<int>(ZahlLesen(r13.mid(6, 2)));
+        e.lfdNr = static_cast<qint32>(ZahlLesen(r13.mid(8, 4)));
+    } else {
+        e.jahrgang = static_cast<int>(ZahlLesen(r13.mid(2, 2)));
+        e.lfdNr = static_cast<qint32>(ZahlLesen(r13.mid(4, 8)));
+    }
+    e.geschlecht = Codepage::AusOem(r13.mid(12, 1)).toLower().trimmed();
+    return e;
 }
 
 } // namespace Plovaantworten

@@ -114,4 +114,67 @@ struct Flugdatenstück
 // has no data at all; a damaged piece where a piece is not 69 characters long.
 QList<Flugdatenstück> FlugdatenLesen(const QByteArray& antwort);
 
+// ---- the replies a rebuild takes apart (name, coordinates, assignment table) ----
+// These readers take the data part as the reply without its first and its last character,
+// whatever they are, so that a damaged reply gives a damaged value, never a failure.
+
+// The numeric reading of device text: decimal digits, blanks skipped, stopping at any other
+// character; 0 without digits. Digits beyond what a 64-bit number holds are not read.
+qint64 ZahlLesen(const QByteArray& text);
+
+// The reply to 0xFA: the data part without blanks at both ends, read in the OEM code page and
+// restricted to the ANSI one (OemZuAnsi).
+QString NameLesen(const QByteArray& antwort);
+
+// The reply to 0xC2: the longitude from characters 3 to 9 and the latitude from characters 12
+// to 18 (counting the status character as 1), each read with "0" appended (ten times the
+// seven digits: the unit keeps the first seven of `Länge`'s eight). 0 means no usable value.
+struct Koordinaten
+{
+    qint32 länge = 0;
+    qint32 breite = 0;
+};
+Koordinaten KoordinatenLesen(const QByteArray& antwort);
+
+// The reply to 0xF3 as a table: the data part and one closing TAB, so that every entry is 21
+// characters (electronic ring 8, ring text 12, TAB).
+struct Zuordnungsantwort
+{
+    enum class Befund {
+        Ordentlich,      // a length divisible by 21
+        Leer,            // the closing TAB alone
+        NichtOrdentlich, // any other length
+    };
+    QByteArray text;
+    Befund befund = Befund::Leer;
+    // The entries: the length / 21 (rounded, halves to the even one, for a table not
+    // properly read).
+    int anzahl = 0;
+    // The first 20 characters of each entry, taken from the front: the text after an entry is
+    // what follows its first TAB (nothing when it has none), so that a short table gives short
+    // or empty entries at its end.
+    QList<QByteArray> Einträge() const;
+};
+Zuordnungsantwort ZuordnungsantwortLesen(const QByteArray& antwort);
+
+// One entry of the table read as a pigeon's ring fields.
+struct Zuordnungseintrag
+{
+    // Characters 1 to 8 trimmed, in upper case, followed by "FF"; "FFFFFFFFFF" for blanks.
+    QString eRing;
+    // Characters 9 to 20 brought to 13: a blank before a one-letter country (its second
+    // character a digit), else "0" after the fourth character.
+    QString ringtext;
+    // The ring text's first two characters in upper case and trimmed; "X" and "0" read as "D".
+    QString land;
+    // With "D" or "A": `Verband` from characters 3-6, `Jahrgang` 7-8, `LfdNr` 9-12 of the ring
+    // text; any other country `Verband` 0, `Jahrgang` 3-4, `LfdNr` 5-12 (numeric readings).
+    int jahrgang = 0;
+    int verband = 0;
+    qint32 lfdNr = 0;
+    // Character 13 in lower case; a blank (the sex place of a cock) reads as "".
+    QString geschlecht;
+};
+Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag);
+
 } // namespace Plovaantworten

@@ -189,6 +189,9 @@ public:
     // prizes over the chosen races, each in the preview before the next is built. Nothing on
     // an empty race schedule; a cancel in the picker deletes the ace-point pages only.
     void mnuAspunktBerechnung_Click();
+    // "&Tabelle rekonstruieren" (F3, view "VZ"): the fancier and his pigeons rebuilt from the
+    // connected TauRIS terminal or, when none answers, control unit; the list then shows him.
+    void mnuRekonstruieren_Click();
     // "&Züchterdaten schreiben (PLOVA)": the fancier of the current row into the connected
     // control unit; nothing without a current row.
     void mnuZüchterdaten_Click();

@@ -146,8 +146,9 @@ void FRMMAIN::KommunikationsmenüAnlegen()
 {
     QMenu* m = mnuKommunikation = menuBar()->addMenu(QStringLiteral("&Kommunikation"));
     m->setObjectName(QStringLiteral("mnuKommunikation"));
-    mnuRekonstruieren =
-        Eintrag(m, "mnuRekonstruieren", QStringLiteral("&Tabelle rekonstruieren"), Qt::Key_F3);
+    mnuRekonstruieren = Eintrag(
+        m, "mnuRekonstruieren", QStringLiteral("&Tabelle rekonstruieren"),
+        [this] { mnuRekonstruieren_Click(); }, Qt::Key_F3);
     mnuZüchterdaten = Eintrag(
         m, "mnuZüchterdaten", QStringLiteral("&Züchterdaten schreiben (PLOVA)"),
         [this] { mnuZüchterdaten_Click(); }, Qt::Key_F5);

@@ -7,7 +7,6 @@
 #include "Fehler.h"
 #include "Fehlernummern.h"
 #include "Flugdatensaetze.h"
-#include "FuehrendeZahl.h"
 #include "Geraetebefehl.h"
 #include "Globale.h"
 #include "Leseanzeige.h"
@@ -165,13 +164,13 @@ private:
             return false;
         const QByteArray daten = antwort.mid(1, antwort.size() - 2);
         const auto zahl = [&](qsizetype von, qsizetype länge) {
-            return static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.mid(von, länge))));
+            return Plovaantworten::ZahlLesen(daten.mid(von, länge));
         };
         Datensatzgruppe züchter = m_db.Abfrage(
             QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
                            "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
             {zahl(0, 4), zahl(4, 2), zahl(6, 2), zahl(6, 2),
-             static_cast<qint64>(FührendeZahl(QString::fromLatin1(daten.right(3))))});
+             Plovaantworten::ZahlLesen(daten.right(3))});
         if (züchter.Ende()) {
             if (daten == QByteArray(11, '\0'))
                 LeitungMelden(

@@ -8,8 +8,8 @@
 #include "Geraetebefehl.h"
 #include "Leseanzeige.h"
 #include "MsgBox.h"
+#include "Plovaantworten.h"
 #include "Plovabefehle.h"
-#include "Tabelleneintrag.h"
 #include "Texthelfer.h"
 
 #include <cmath>
@@ -31,7 +31,7 @@ public:
     {
     }
 
-    void Eintrag(const Tabelleneintrag& e)
+    void Eintrag(const Plovaantworten::Zuordnungseintrag& e)
     {
         Datensatzgruppe taube = m_db.Abfrage(
             QStringLiteral("SELECT ID,ERing,RingInfo FROM Tauben WHERE Land=? AND Jahrgang=? "
@@ -141,7 +141,8 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
             anzeige.BalkenSetzen(static_cast<int>(i * 99 / anzahl));
             if (arbeit.size() < Eintragslänge)
                 throw Fehler(Fehlernummer::UngültigerAufruf);
-            const Tabelleneintrag eintrag = TabelleneintragLesen(arbeit.left(Eintragslänge));
+            const Plovaantworten::Zuordnungseintrag eintrag =
+                Plovaantworten::ZuordnungseintragLesen(arbeit.left(Eintragslänge));
             arbeit.remove(0, Eintragslänge);
             anwendung.Eintrag(eintrag);
         }

@@ -5,6 +5,8 @@
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
 
+#include <random>
+
 namespace {
 
 using namespace Plova;
@@ -318,6 +320,131 @@ TEST_P(Plovaabfragen, the_electronic_ring_query_takes_exactly_nine_characters_an
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->meldungen[0].text.contains(QStringLiteral("Fehler 8006")));
     EXPECT_FALSE(comm.PortOpen());
+}
+
+// ---- the name, coordinates and table replies of a rebuild ---------------------------------
+
+TEST(Plovaantworten, the_numeric_name_and_coordinate_readings)
+{
+    EXPECT_EQ(ZahlLesen("0123"), 123);
+    EXPECT_EQ(ZahlLesen(" 12 3 4"), 1234);
+    EXPECT_EQ(ZahlLesen("12x34"), 12);
+    EXPECT_EQ(ZahlLesen("   "), 0);
+    EXPECT_EQ(ZahlLesen("-5"), 0);
+    EXPECT_EQ(ZahlLesen(QByteArray(40, '9')), 999999999999999999);
+
+    // Trimmed, and read in the OEM code page: 0x81 is "ü".
+    EXPECT_EQ(NameLesen(Antwort("  M\x81ller, Hans     ")), QStringLiteral("Müller, Hans"));
+    EXPECT_EQ(NameLesen(Antwort(QByteArray(20, ' '))), QString());
+
+    const struct
+    {
+        QByteArray antwort;
+        qint32 länge, breite;
+    } koordinaten[] = {
+        {Antwort("00812345\t05112345"), 8123450, 51123450},
+        // Latitude from character 12: the "0" after the TAB is not read, the blank skipped.
+        {Antwort(" 0812345\t0511234 "), 8123450, 5112340},
+        {Antwort(QByteArray(17, ' ')), 0, 0},
+        {Antwort(""), 0, 0},
+    };
+    for (const auto& k : koordinaten) {
+        SCOPED_TRACE(k.antwort.toStdString());
+        const Koordinaten gelesen = KoordinatenLesen(k.antwort);
+        EXPECT_EQ(gelesen.länge, k.länge);
+        EXPECT_EQ(gelesen.breite, k.breite);
+    }
+}
+
+TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_the_front)
+{
+    using Befund = Zuordnungsantwort::Befund;
+    const QByteArray a = "1A2B3C4DD0123981234w";
+    const QByteArray b = "        NL981234567w";
+    const struct
+    {
+        const char* name;
+        QByteArray antwort;
+        Befund befund;
+        QList<QByteArray> einträge;
+    } fälle[] = {
+        {"empty", Antwort(""), Befund::Leer, {}},
+        {"two entries", Antwort(a + TAB + b), Befund::Ordentlich, {a, b}},
+        {"30 characters: one entry", Antwort(a + TAB + "123456789"), Befund::NichtOrdentlich, {a}},
+        {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}},
+        // 41 characters round to two entries; the second ends in the closing TAB.
+        {"an entry cut short",
+         Antwort(a + TAB + b.left(19)),
+         Befund::NichtOrdentlich,
+         {a, b.left(19) + TAB}},
+        // Without a TAB after the first entry the rest of the text is gone.
+        {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Zuordnungsantwort tabelle = ZuordnungsantwortLesen(fall.antwort);
+        EXPECT_EQ(tabelle.befund, fall.befund);
+        EXPECT_EQ(tabelle.anzahl, fall.einträge.size());
+        EXPECT_EQ(tabelle.Einträge(), fall.einträge);
+    }
+}
+
+TEST(Plovaantworten, each_entry_reads_as_the_ring_fields_of_a_pigeon)
+{
+    const struct
+    {
+        QByteArray eintrag;
+        const char *eRing, *land;
+        int verband, jahrgang;
+        qint32 lfdNr;
+        const char *geschlecht, *ringtext;
+    } fälle[] = {
+        {"1A2B3C4DD0123981234w", "1A2B3C4DFF", "D", 123, 98, 1234, "w", " D0123981234w"},
+        {"        X0123981234m", "FFFFFFFFFF", "D", 123, 98, 1234, "m", " X0123981234m"},
+        {"FFFFFFFF00123981234W", "FFFFFFFFFF", "D", 123, 98, 1234, "w", " 00123981234W"},
+        {"12AB34CDA0456231234 ", "12AB34CDFF", "A", 456, 23, 1234, "", " A0456231234 "},
+        {"        NL981234567w", "FFFFFFFFFF", "NL", 0, 98, 1234567, "w", "NL9801234567w"},
+        {"        B98123456 7w", "FFFFFFFFFF", "B", 0, 98, 1234567, "w", " B98123456 7w"},
+        {"abcd    nl981234567w", "ABCDFF", "NL", 0, 98, 1234567, "w", "nl9801234567w"},
+        // A cock as the table write leaves him: the blank in the sex place.
+        {"12AB34CDB2410000000 ", "12AB34CDFF", "B", 0, 24, 10000000, "", " B2410000000 "},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.eintrag.toStdString());
+        const Zuordnungseintrag e = ZuordnungseintragLesen(fall.eintrag);
+        EXPECT_EQ(e.eRing, QLatin1String(fall.eRing));
+        EXPECT_EQ(e.land, QLatin1String(fall.land));
+        EXPECT_EQ(e.verband, fall.verband);
+        EXPECT_EQ(e.jahrgang, fall.jahrgang);
+        EXPECT_EQ(e.lfdNr, fall.lfdNr);
+        EXPECT_EQ(e.geschlecht, QLatin1String(fall.geschlecht));
+        EXPECT_EQ(e.ringtext, QLatin1String(fall.ringtext));
+    }
+}
+
+TEST(Plovaantworten, random_and_truncated_replies_read_without_failing)
+{
+    // A fixed seed: the same replies every run.
+    std::mt19937 zufall(4711);
+    const QByteArray ganz = Antwort("1A2B3C4DD0123981234w\t        NL981234567w");
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray antwort = ganz.left(int(zufall() % (ganz.size() + 1)));
+        if (i % 2) {
+            antwort.resize(int(zufall() % 64));
+            for (char& zeichen : antwort)
+                zeichen = char(zufall() % 256);
+        }
+        NameLesen(antwort);
+        KoordinatenLesen(antwort);
+        const Zuordnungsantwort tabelle = ZuordnungsantwortLesen(antwort);
+        const QList<QByteArray> einträge = tabelle.Einträge();
+        ASSERT_EQ(einträge.size(), tabelle.anzahl);
+        for (const QByteArray& eintrag : einträge) {
+            const Zuordnungseintrag e = ZuordnungseintragLesen(eintrag);
+            EXPECT_LE(e.geschlecht.size(), 1);
+            EXPECT_GE(e.lfdNr, 0);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Varianten, Plovaabfragen,

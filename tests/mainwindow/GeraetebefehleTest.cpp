@@ -485,4 +485,57 @@ TEST_F(Tabellenbefehle, a_ring_list_asked_for_is_printed_once_for_the_written_fa
     Aufgeräumt();
 }
 
+TEST_F(Tabellenbefehle, f3_rebuilds_from_the_terminal_or_else_the_unit_and_selects_the_fancier)
+{
+    const QString vorhanden =
+        QStringLiteral("Züchter 07 001 Weber, dem das %1 gehört, ist bereits in Stammdaten "
+                       "vorhanden.\nWollen Sie die Daten dieses Züchters aktualisieren?");
+    const struct
+    {
+        const char* name;
+        bool terminalAntwortet;
+        bool einheitAntwortet;
+        QStringList texte;
+    } fälle[] = {
+        {"the terminal",
+         true,
+         true,
+         {vorhanden.arg("Terminal"),
+          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden erfolgreich rekonstruiert.")}},
+        {"a silent terminal: the unit",
+         false,
+         true,
+         {vorhanden.arg("Bediengerät"),
+          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert.")}},
+        {"neither",
+         false,
+         false,
+         {QStringLiteral("Es wurde kein angeschlossenes System erkannt!")}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Geräte(fall.terminalAntwortet, fall.einheitAntwortet);
+        auto daten = terminal->DatenHolen();
+        daten.verein = 7;
+        daten.zNr = 1;
+        terminal->DatenSetzen(daten);
+        Wählen(QStringLiteral("03 012"));
+        ASSERT_TRUE(fenster->mnuRekonstruieren->isEnabled());
+        dialoge->meldungen.clear();
+        if (fall.texte.size() > 1)
+            dialoge->Antworten({vbYes});
+
+        Taste(Qt::Key_F3);
+
+        EXPECT_EQ(dialoge->texte(), fall.texte);
+        if (fall.terminalAntwortet) {
+            EXPECT_EQ(gerät->Empfangen(), QByteArray());
+        }
+        // The rebuilt fancier's line is the current one.
+        EXPECT_EQ(AktuelleZeile().left(6),
+                  fall.texte.size() > 1 ? QStringLiteral("07 001") : QStringLiteral("03 012"));
+        Aufgeräumt();
+    }
+}
+
 } // namespace

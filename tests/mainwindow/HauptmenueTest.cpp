@@ -80,7 +80,7 @@ TEST(Hauptmenue, the_menu_tree_in_designer_order_with_captions_shortcuts_and_sta
               }));
     EXPECT_EQ(Baum(fenster.mnuKommunikation),
               QStringList({
-                  "mnuRekonstruieren|&Tabelle rekonstruieren|F3|aus",
+                  "mnuRekonstruieren|&Tabelle rekonstruieren|F3|an",
                   "mnuZüchterdaten|&Züchterdaten schreiben (PLOVA)|F5|an",
                   "mnuZTSchreiben|Züchterdaten + Tabelle schreiben|Ctrl+F5|versteckt",
                   "-",

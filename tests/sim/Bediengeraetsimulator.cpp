@@ -82,6 +82,9 @@ void Bediengerätsimulator::ModellSetzen(Daten& daten, Modell modell)
     case Modell::Verweigert:
         daten.version.reset();
         break;
+    case Modell::Unbekannt:
+        daten.version = QByteArray("X7.20 GERAET ");
+        break;
     }
     daten.version2 = daten.version;
 }
@@ -290,6 +293,12 @@ QList<Gerätesimulator::Sendung> Bediengerätsimulator::Befehl(quint8 befehl)
         return antwort(m_daten.züchternummer);
     case BefehlSeriennummer:
         return antwort(m_daten.seriennummer);
+    case BefehlZuechtername:
+        return antwort(m_daten.name);
+    case BefehlKoordinaten:
+        // The field as written, its EOT the reply's.
+        return antwort(m_daten.koordinaten.endsWith(EOT) ? m_daten.koordinaten.chopped(1)
+                                                         : m_daten.koordinaten);
     case BefehlUhrenzeiten:
         return antwort(m_daten.uhrenzeiten);
     case BefehlFlugdaten:

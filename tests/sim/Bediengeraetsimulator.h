@@ -19,12 +19,13 @@
 // "hh:nn:ss" of its clock, EOT); unlocking (0xE9 and the 20-character answer, each byte
 // acknowledged by one TAB written alone, the last one by NAK when the answer is wrong);
 // command (a one-byte command answered from its data, a data frame acknowledged byte by byte);
-// back to idle after every command. 0xF7 restarts from any state but the middle of a data
-// frame. Release sites: 0xC3 deletes the sites it holds unless it holds flight data, 0xA0
-// replaces them with a block that came in whole; a clock refuses the TAB that would begin one
-// site more than its edition takes. An unknown command gets NAK; foreign bytes in idle are ignored.
-// Raw 0xFE in idle asks for the electronic ring of its assignment mode. What it receives is
-// unscrambled with its link byte; the base class logs every byte as received.
+// back to idle after every command. The name (0xFA), serial number (0xFF), coordinates (0xC2)
+// and assignment table (0xF3) are answered from what it holds. 0xF7 restarts from any state but the
+// middle of a data frame. Release sites: 0xC3 deletes the sites it holds unless it holds flight
+// data, 0xA0 replaces them with a block that came in whole; a clock refuses the TAB that would
+// begin one site more than its edition takes. An unknown command gets NAK; foreign bytes in idle
+// are ignored. Raw 0xFE in idle asks for the electronic ring of its assignment mode. What it
+// receives is unscrambled with its link byte; the base class logs every byte as received.
 //
 // Plugged in (direct mode): it calls with 0x8D now and every quarter second until it has
 // received the whole wake-up frame, then answers 0x80 and the seed, and 0x8C unless told not
@@ -102,8 +103,9 @@ public:
     };
 
     // Version presets: a current unit, an older version-5 unit, a version-4 unit, a clock (of
-    // the largest edition, 50 sites) and a unit that refuses both version queries.
-    enum class Modell { Aktuell, Version5Alt, Version4, Uhr, Verweigert };
+    // the largest edition, 50 sites), a unit that refuses both version queries and one whose
+    // version text names no known unit.
+    enum class Modell { Aktuell, Version5Alt, Version4, Uhr, Verweigert, Unbekannt };
 
     // The unit's data, set by the test before Starten and read back afterwards.
     struct Daten

@@ -88,7 +88,7 @@ QByteArray Terminalsimulator::Zuordnung() const
     QByteArray antwort(1, Anfang);
     Wort(antwort, m_daten.kv);
     antwort.append(char(m_daten.rv)).append(char(m_daten.verein)).append(char(m_daten.zNr));
-    Wort(antwort, int(m_daten.tauben.size()));
+    Wort(antwort, int(m_daten.tauben.size()) + m_abweichung);
     for (const QByteArray& taube : m_daten.tauben)
         antwort += taube;
     return antwort.append(Ende);

@@ -57,7 +57,7 @@ public:
 
     // Answers in pieces of `bytes` with a pause of `millisekunden` between them (0: whole).
     void StückelungSetzen(int bytes, int millisekunden);
-    // The read-out block announces this many records more than it holds.
+    // The answers to ">3" and ">5" announce this many records more than they hold.
     void AnzahlAbweichungSetzen(int abweichung);
 
     // The answers as built from the state.

@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Reiseplanorte.h"
+#include "Rekonstruktion.h"
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
 #include "Zuordnungstabelle.h"
@@ -22,6 +23,13 @@
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+
+void FRMMAIN::mnuRekonstruieren_Click()
+{
+    if (TaurisRekonstruieren(OffeneDatenbank()) || Rekonstruieren(OffeneDatenbank(), PlovaHolen()))
+        return;
+    MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+}
 
 void FRMMAIN::mnuZüchterdaten_Click()
 {

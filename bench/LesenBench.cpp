@@ -1,0 +1,177 @@
+// The collecting window's reading of one control unit against its simulator on a
+// pseudo-terminal paced at 19200 baud (11 bits a byte): 400 flight records whose rings are no
+// pigeon's, so that the 400-entry assignment table is read and applied as well; set against
+// the wire time of every byte both ways (target: the time beyond it at most a tenth of it).
+// And the staging of 250 units' replies of 24 records each, fed from captured replies without
+// a port (target under 0.2 s in all).
+
+#include "Bediengeraetlesen.h"
+#include "Bediengeraetsimulator.h"
+#include "Benchhilfe.h"
+#include "Datenbank.h"
+#include "Datenbankverbindung.h"
+#include "Flugdatensaetze.h"
+#include "Globale.h"
+#include "Leseanzeige.h"
+#include "Plovaverbindung.h"
+#include "PseudoComPorts.h"
+#include "SerielleSchnittstelle.h"
+#include "Uhrvergleich.h"
+#include "Zeitdienst.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int Baud = 19200;
+constexpr int Sätze = 400;
+constexpr int Einheiten = 250;
+constexpr int SätzeJeEinheit = 24;
+
+QByteArray Satz(int i)
+{
+    return QByteArray::number(0x10000000 + i, 16).toUpper() + "101010" + "18" +
+           QByteArray(24, '0') + "0003" + QByteArray(14, ' ') + QByteArray(10, '0') + '!';
+}
+
+class Stumm : public Leseanzeige
+{
+public:
+    void StatusSetzen(const QString&) override {}
+    void AnzeigeSetzen(const QString&) override {}
+    void BalkenZeigen(bool) override {}
+    void BalkenSetzen(int) override {}
+    void FreigebenSetzen(bool) override {}
+    void VerbindungZeigen(Verbindung) override {}
+    void SchließenFreigeben() override {}
+    void ZaehlerAnzeigen() override {}
+    void Neuzeichnen() override {}
+    int Meldung(const QString&, int) override { return vbCancel; }
+};
+
+struct Umgebung
+{
+    Umgebung()
+    {
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (6, 'V')"));
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Züchter (KV, RV, VNr, ZNr, Name) VALUES "
+                                            "(123, 45, 6, 792, 'Bank')"));
+        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
+                                QStringLiteral("1"));
+        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
+        Bediengerätsimulator::Daten daten;
+        daten.züchternummer = "01234506792";
+        daten.uhrenzeiten = "17052024120000"
+                            "18052024060000"
+                            "18052024063000";
+        for (int i = 1; i <= Sätze; ++i) {
+            daten.flugdaten.append(Satz(i));
+            daten.zuordnungstabelle.append(QByteArray::number(0x10000000 + i, 16).toUpper() +
+                                           "D012324" +
+                                           QByteArray::number(i).rightJustified(4, '0') + "w");
+        }
+        gerät->DatenSetzen(daten);
+        gerät->TaktSetzen(Baud, 11);
+        gerät->Starten();
+    }
+    ~Umgebung() { gerät.reset(); }
+
+    QTemporaryDir ordner;
+    PseudoComPorts ports;
+    SerielleSchnittstelle comm;
+    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
+    std::unique_ptr<Bediengerätsimulator> gerät;
+};
+
+Umgebung* umgebung = nullptr;
+double drahtzeit = 0;
+
+void BM_BediengerätLesen(benchmark::State& state)
+{
+    Stumm anzeige;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
+        if (!PlovaHolen().PlovaPortOeffnen()) {
+            state.SkipWithError("port");
+            return;
+        }
+        const qsizetype vorher =
+            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size();
+        Uhrreferenz referenz;
+        state.ResumeTiming();
+
+        Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige, referenz, {});
+
+        state.PauseTiming();
+        const qint64 tauben =
+            Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toLongLong();
+        const qint64 zeilen =
+            Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM PlovaDaten")).toLongLong();
+        if (tauben != Sätze || zeilen != Sätze) {
+            state.SkipWithError("not read");
+            return;
+        }
+        const qsizetype bytes =
+            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size() - vorher;
+        drahtzeit = double(bytes) * 11 / Baud;
+        state.counters["Leitungsbytes"] = double(bytes);
+        PlovaHolen().PortSchließen();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BediengerätLesen)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// 250 fanciers' replies of 24 records each, captured, staged into an empty table.
+void BM_Speichern(benchmark::State& state)
+{
+    QList<QList<Plovaantworten::Flugdatenstück>> antworten;
+    for (int e = 0; e < Einheiten; ++e) {
+        QByteArrayList sätze;
+        for (int i = 0; i < SätzeJeEinheit; ++i)
+            sätze << Satz(e * SätzeJeEinheit + i);
+        antworten.append(Plovaantworten::FlugdatenLesen("0" + sätze.join('\t') + '\x04'));
+    }
+    const QDateTime jetzt(QDate(2024, 5, 18), QTime(18, 0, 0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        state.ResumeTiming();
+        for (int e = 0; e < Einheiten; ++e)
+            Flugdatensaetze::Speichern(OffeneDatenbank(), 1000 + e, antworten[e],
+                                       {true, "00A1B2C3"}, jetzt, [](const QByteArray&) {});
+    }
+    state.SetLabel(std::to_string(Einheiten) + " units x " + std::to_string(SätzeJeEinheit));
+}
+BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The rebuild prints the ring list: the printer wants a GUI application.
+    Benchhilfe::FensterVorbereiten();
+    QApplication anwendung(argc, argv);
+    Benchhilfe::Argumente argumente(argc, argv, 3);
+    benchmark::Initialize(&argumente.argc(), argumente.argv());
+    Benchhilfe::Benchdatenbank datenbank;
+    Umgebung bereit;
+    umgebung = &bereit;
+
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    if (const auto zeit = bericht.Zeit("BM_BediengerätLesen"); zeit && drahtzeit > 0)
+        std::printf("\nOne control unit of %d records and a %d-entry table at %d baud, 11 bits a "
+                    "byte (median): %.2f s, wire time %.2f s, beyond it %.3f of it\n",
+                    Sätze, Sätze, Baud, *zeit / 1000.0, drahtzeit,
+                    (*zeit / 1000.0 - drahtzeit) / drahtzeit);
+    if (const auto zeit = bericht.Zeit("BM_Speichern"))
+        std::printf("Staging %d units of %d records (median): %.3f s\n", Einheiten, SätzeJeEinheit,
+                    *zeit / 1000.0);
+    benchmark::Shutdown();
+    return 0;
+}

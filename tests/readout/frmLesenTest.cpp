@@ -1,0 +1,297 @@
+#include "frmLesen.h"
+#include "Abwarten.h"
+#include "Codepage.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Dialogfuehrer.h"
+#include "Globale.h"
+#include "Lesetestumgebung.h"
+#include "Zeitdienst.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The scripted message boxes, with an action after a message (a click the clerk makes then).
+class Hakendienst : public SkriptDialogdienst
+{
+public:
+    int MsgBox(const QString& text, int stil, const QString& titel) override
+    {
+        const int antwort = SkriptDialogdienst::MsgBox(text, stil, titel);
+        if (nach)
+            nach(text);
+        return antwort;
+    }
+    std::function<void(const QString&)> nach;
+};
+
+class Lesefenster : public Lesetestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Lesetestumgebung::SetUp();
+        haken = std::make_shared<Hakendienst>();
+        dialoge = haken;
+        DialogdienstSetzen(haken);
+        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
+        const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 5200000, 9700000);
+        for (int flug : {1, 2})
+            verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+    }
+
+    // A picker step: the race of that number chosen with OK, or nothing with "&Daten nicht
+    // übernehmen".
+    static Dialogfuehrer::Schritt Flug(int nummer, QStringList* beschriftungen)
+    {
+        return [nummer, beschriftungen](QWidget* picker) {
+            *beschriftungen << Steuerelement<QLabel>(picker, "Ort")->text();
+            auto* liste = Steuerelement<QListWidget>(picker, "Reiseplan");
+            if (nummer == 0) {
+                QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdAbbrechen"),
+                                  Qt::LeftButton);
+                return;
+            }
+            for (int i = 0; i < liste->count(); ++i)
+                if (liste->item(i)->data(Qt::UserRole).toInt() == nummer)
+                    liste->setCurrentRow(i);
+            QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdOK"), Qt::LeftButton);
+        };
+    }
+
+    std::shared_ptr<Hakendienst> haken;
+    frmLesen fenster;
+    Dialogfuehrer führer{60000};
+};
+
+} // namespace
+
+TEST_F(Lesefenster, a_polling_session_reads_a_unit_and_a_terminal_and_takes_two_sites_over)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
+           Flugsatz("00000002", "111111", "18", '!', "0004")});
+    Terminalsimulator::Flugsatz satz;
+    satz.ring = QByteArray(15, '\x01');
+    satz.flugnummer = 1;
+    satz.tag = 18;
+    satz.ankunft = QTime(10, 0, 0);
+    Terminal({satz});
+    // The clerk takes over once the terminal has been read.
+    haken->nach = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Terminal von ")))
+            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    };
+    dialoge->Antworten({vbNo});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    // Back from the last picker the window shows the protocol, which the clerk saves.
+    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
+        EXPECT_TRUE(fenster.Protokoll->isVisible());
+        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    });
+    const QString datei = Datei(QStringLiteral("P1805.log"));
+    DateiSchreiben(datei, "Vorher\r\n");
+    dialoge->dateien.enqueue(datei);
+    fenster.Öffnen({});
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(beschriftungen,
+              (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2", "Alle TauRIS-Daten"}));
+    EXPECT_EQ(dialoge->meldungen.value(2).text,
+              QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
+                             "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten einem "
+                             "Flug?"));
+    EXPECT_FALSE(fenster.isVisible());
+    const QStringList protokoll = [&] {
+        QStringList zeilen;
+        for (int i = 0; i < fenster.Protokoll->count(); ++i)
+            zeilen << fenster.Protokoll->item(i)->text();
+        return zeilen;
+    }();
+    EXPECT_EQ(protokoll.mid(0, 3),
+              (QStringList{"PLOVA-Flugdaten für den Flug 1", QString(29, u'='), QString()}));
+    EXPECT_TRUE(protokoll.contains(QStringLiteral("PLOVA-Flugdaten für den Flug 2")));
+    EXPECT_TRUE(protokoll.contains(QStringLiteral("TauRIS-Flugdaten für den Flug 1")));
+    QByteArray erwartet = "Vorher\r\n";
+    for (const QString& zeile : protokoll)
+        erwartet += Codepage::AlsAnsi(zeile) + "\r\n";
+    EXPECT_EQ(Dateiinhalt(datei), erwartet);
+    EXPECT_TRUE(erwartet.contains("PLOVA-Flugdaten f\xfcr den Flug 1\r\n"
+                                  "=============================\r\n\r\n"));
+
+    // Each race holds the fancier and the pigeon of its site; the staged rows are still there.
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,TaubenID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|1", "2|2"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {züchter}), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 1);
+    EXPECT_EQ(AktFlugnummer, 1);
+}
+
+namespace {
+
+// A session waiting for a device: the clerk acts then.
+class Wartend : public Lesefenster
+{
+protected:
+    void Sobald(std::function<void()> aktion)
+    {
+        QObject::disconnect(&takt, nullptr, nullptr, nullptr);
+        QObject::connect(&takt, &QTimer::timeout, [this, aktion] {
+            if (fenster.isVisible() && fenster.isEnabled() &&
+                fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...")) {
+                takt.stop();
+                aktion();
+            }
+        });
+        takt.start(10);
+    }
+    void Stagen(bool plova, bool tauris)
+    {
+        if (plova)
+            Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,"
+                                                "Tag,OrtsID,Wettdaten,Status,transponder) VALUES "
+                                                "(?,'00000001FF','101010','18','0003',?,'!','')"),
+                                 {züchter, QString(34, u'0')});
+        if (tauris)
+            Datenbank->Ausführen(
+                QStringLiteral("INSERT INTO TaurisDaten (ZüchterID,UhrNr,Gesetzt,Konstatiert) "
+                               "VALUES (?,1,3,1)"),
+                {züchter});
+    }
+    QTimer takt;
+};
+
+} // namespace
+
+TEST_F(Wartend, the_pending_question_keeps_drops_or_cancels_the_staged_data)
+{
+    struct Fall
+    {
+        const char* name;
+        bool plova;
+        int antwort;
+        qint64 zeilen;
+        bool gezeigt;
+    };
+    const Fall fälle[] = {
+        {"Yes keeps", true, vbYes, 1, true},
+        {"No drops", true, vbNo, 0, true},
+        {"terminal data only, Cancel", false, vbCancel, 1, false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM TaurisDaten"));
+        Stagen(fall.plova, !fall.plova);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({fall.antwort});
+        bool gezeigt = false;
+        if (fall.antwort != vbCancel) {
+            führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+            // Esc during the session stops it without a take-over.
+            Sobald([&] {
+                gezeigt = true;
+                EXPECT_EQ(fenster.Liste->item(0)->text().right(2),
+                          QString::fromLatin1(fall.antwort == vbYes ? "Ja" : "--"));
+                QTest::keyClick(&fenster, Qt::Key_Escape);
+            });
+        }
+        fenster.Öffnen({});
+        EXPECT_EQ(gezeigt, fall.gezeigt);
+        EXPECT_FALSE(fenster.isVisible());
+        EXPECT_EQ(dialoge->texte().value(0),
+                  QStringLiteral("Es sind noch Daten vom  vorhanden!\n\nJa     : Auslesen "
+                                 "fortsetzten.\nNein : Daten zurücksetzen. Neuer Flug."));
+        EXPECT_EQ(dialoge->meldungen.value(0).standardknopf(), vbDefaultButton2);
+        EXPECT_EQ(Anzahl(*Datenbank, fall.plova ? "PlovaDaten" : "TaurisDaten"), fall.zeilen);
+        EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten"), 0);
+    }
+    EXPECT_EQ(fenster.GesamtZüchter->text(), QStringLiteral("1"));
+}
+
+TEST_F(Wartend, the_list_shows_each_fancier_in_42_characters)
+{
+    verband->Verein(100, QStringLiteral("Fremde"));
+    verband->Züchter(100, 7, QStringLiteral("Bussa"), {{"KV", 12}, {"RV", 3}, {"FremdVerein", 45}});
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    QStringList zeilen;
+    Sobald([&] {
+        for (int i = 0; i < fenster.Liste->count(); ++i)
+            zeilen << fenster.Liste->item(i)->text();
+        QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton);
+    });
+    fenster.Öffnen({});
+    EXPECT_EQ(zeilen,
+              (QStringList{QString(8, u' ') + "05 007 " + QString("Adler").leftJustified(25) + "--",
+                           " 012 03 45 007 " + QString("Bussa").leftJustified(25) + "--"}));
+    EXPECT_EQ(zeilen.value(0).size(), 42);
+}
+
+TEST_F(Wartend, a_cancelled_save_closes_the_protocol_view_without_a_file)
+{
+    Stagen(true, false);
+    dialoge->Antworten({vbYes});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
+        EXPECT_TRUE(fenster.Protokoll->isVisible());
+        EXPECT_EQ(fenster.cmdSpeichern->text(), QStringLiteral("&Protokoll speichern"));
+        EXPECT_EQ(fenster.cmdSchließen->text(), QStringLiteral("&Fertig"));
+        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
+    dialoge->dateien.enqueue(QString());
+    fenster.Öffnen({});
+    EXPECT_EQ(beschriftungen, QStringList{"Alle PLOVA-Daten"});
+    EXPECT_FALSE(fenster.isVisible());
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("P1805.log"));
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1"), 1);
+}
+
+TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and_goes_on)
+{
+    const qint32 zweiter =
+        verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
+    const qint32 taube = verband->Taube(zweiter, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
+    Stagen(true, false);
+    Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,"
+                                        "OrtsID,Wettdaten,Status,transponder) VALUES "
+                                        "(?,'00000003FF','101010','18','0003',?,'!',''),"
+                                        "(?,'00000002FF','101010','18','0004',?,'!','')"),
+                         {zweiter, QString(34, u'0'), züchter, QString(34, u'0')});
+    ::Störung(*Datenbank,
+              QStringLiteral("INSERT ON Taubenflugdaten WHEN NEW.TaubenID=%1").arg(taube));
+    // Continue with the staged data; the sites one by one; the failure answered Abbrechen.
+    dialoge->Antworten({vbYes, vbNo, vbAbort});
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmLesen"),
+                    [this](QWidget*) { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
+    fenster.Öffnen({});
+
+    EXPECT_EQ(beschriftungen, (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2"}));
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,ZüchterID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
+}
