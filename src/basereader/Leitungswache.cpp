@@ -10,7 +10,7 @@ bool EmpfangLesen(Zustand zustand)
 }
 
 Wechsel Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
-                 bool lesenLaeuft, const QString& status, quint8 maske)
+                bool lesenLaeuft, const QString& status, quint8 maske)
 {
     Wechsel ü{leitung, {}};
     Aktionen& a = ü.aktionen;
@@ -21,7 +21,7 @@ Wechsel Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& emp
             a.wecken = true;
             a.status = QStringLiteral("Verbindung zum Bediengerät wird hergestellt...");
             a.intervall = 5000;
-            ü.leitung = {Zustand::Geweckt,           {}};
+            ü.leitung = {Zustand::Geweckt, {}};
         }
         break;
     case Zustand::Geweckt:

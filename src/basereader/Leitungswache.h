@@ -11,10 +11,10 @@
 namespace Leitungswache {
 
 enum class Zustand {
-    Wartend,           // waiting for a device
-    Geweckt,           // woken; waiting for 0x80 and the key ("BG Schlüssel abwarten")
-    Bestaetigen,       // the key came; the second's pause runs, then the confirmation
-    Aktiv,             // connected; read at a tick when no other read runs
+    Wartend,     // waiting for a device
+    Geweckt,     // woken; waiting for 0x80 and the key ("BG Schlüssel abwarten")
+    Bestaetigen, // the key came; the second's pause runs, then the confirmation
+    Aktiv,       // connected; read at a tick when no other read runs
 };
 
 enum class Ereignis {
@@ -69,6 +69,6 @@ bool EmpfangLesen(Zustand zustand);
 // One event of the line. `empfangen`: the characters read for it (see EmpfangLesen); `status`:
 // the line's status text now; `maske`: the device protocol's mask of the key byte.
 Wechsel Schritt(const Leitung& leitung, Ereignis ereignis, const QByteArray& empfangen,
-                 bool lesenLaeuft, const QString& status, quint8 maske);
+                bool lesenLaeuft, const QString& status, quint8 maske);
 
 } // namespace Leitungswache

@@ -1,8 +1,8 @@
 #include "frmKarte.h"
 
+#include "Bediengeraetlesen.h"
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
-#include "Bediengeraetlesen.h"
 #include "Datenbank.h"
 #include "Fehler.h"
 #include "Fehlerfalle.h"
@@ -103,7 +103,8 @@ frmKarte::frmKarte(QWidget* parent) : QDialog(parent)
     const std::array<int, 3> oben{60, 3240, 1620};
     const std::array<int, 3> höhe{1515, 1575, 1515};
     for (int f = 0; f < 3; ++f) {
-        Frame[f] = Steuerelement(new QGroupBox(QString::fromUtf8(titel[f]), this), Name("Frame", f));
+        Frame[f] =
+            Steuerelement(new QGroupBox(QString::fromUtf8(titel[f]), this), Name("Frame", f));
         Lage(Frame[f], 1680, oben[f], 6375, höhe[f]);
     }
     for (int i = 0; i < 2; ++i) {

@@ -77,8 +77,6 @@ public:
 
     // The line's state as its watch keeps it.
     Leitungswache::Zustand Zustand(int index) const { return m_leitung[index].zustand; }
-    // The line's link (its link byte among it).
-    Plovaverbindung& Verbindung(int index) { return *m_verbindung[index]; }
 
 protected:
     // Esc and the close box act as "S&chließen" while it is enabled.

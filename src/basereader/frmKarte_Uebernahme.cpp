@@ -146,8 +146,9 @@ void frmKarte::ProtokollSpeichern()
     Mauszeiger(11);
     BalkenZeigen(0, true);
     try {
-        Flugzuordnung::ProtokollAnhängen(pfad, Flugzuordnung::Zeilen(*Protokoll),
-                                         [this](int prozent) { AnzeigeBalken[0]->setValue(prozent); });
+        Flugzuordnung::ProtokollAnhängen(
+            pfad, Flugzuordnung::Zeilen(*Protokoll),
+            [this](int prozent) { AnzeigeBalken[0]->setValue(prozent); });
     } catch (const Fehler& fehler) {
         FehlerMelden(fehler);
     }

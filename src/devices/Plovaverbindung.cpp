@@ -164,8 +164,8 @@ QByteArray Plovaverbindung::PlovaVerbinden(bool meldungen)
             break;
         case Fehlschlag::Zeitüberschreitung:
             Warnen(Leitung, QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum "
-                                  "PLOVA-Bediengerät!") +
-                   PrüfenBG);
+                                           "PLOVA-Bediengerät!") +
+                                PrüfenBG);
             break;
         case Fehlschlag::Kurz:
             Warnen(Leitung, fehlertext);
@@ -211,16 +211,17 @@ bool Plovaverbindung::PlovaFreischalten()
         do {
             gelesen = Lesen();
             if (Abgelaufen(1000)) {
-                Warnen(Leitung, QStringLiteral("Zeitüberschreitung beim Freischalten des Bediengeräts!") +
-                       PrüfenBG);
+                Warnen(Leitung,
+                       QStringLiteral("Zeitüberschreitung beim Freischalten des Bediengeräts!") +
+                           PrüfenBG);
                 return false;
             }
             Ereignisse();
         } while (gelesen.isEmpty());
         if (gelesen == QByteArray(1, NAK)) {
-            Warnen(
-                Leitung, QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
-                AufPCKommunikation);
+            Warnen(Leitung, QStringLiteral(
+                                "Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
+                                AufPCKommunikation);
             return false;
         }
     }
@@ -340,7 +341,8 @@ QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz)
 
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler)
 {
-    Warnen(std::nullopt, QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
+    Warnen(std::nullopt,
+           QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
                .arg(fehler.Nummer())
                .arg(fehler.Beschreibung()));
 }

@@ -177,10 +177,10 @@ private:
                     QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
             else
                 LeitungMelden(QStringLiteral("Züchter ") + Nummernmuster(daten) +
-                       QStringLiteral(" nicht in Stammdaten gefunden!\n"
-                                      "Rekonstruieren Sie evtl. die Daten des Züchters\n"
-                                      "und versuchen Sie dann erneut die Flugdaten "
-                                      "auszulesen."));
+                              QStringLiteral(" nicht in Stammdaten gefunden!\n"
+                                             "Rekonstruieren Sie evtl. die Daten des Züchters\n"
+                                             "und versuchen Sie dann erneut die Flugdaten "
+                                             "auszulesen."));
             return false;
         }
         m_gerät.züchterID = static_cast<qint32>(züchter.Zahl("ID"));
@@ -269,7 +269,8 @@ private:
             m_db, id, stücke,
             {m_gerät.versionBekannt,
              m_gerät.version.mitUhrenzeiten ? m_gerät.version.transponder : QByteArray()},
-            Zeitdienst::Jetzt(), [&](const QByteArray&) {
+            Zeitdienst::Jetzt(),
+            [&](const QByteArray&) {
                 Melden(QStringLiteral("Flugdaten des Züchters: \n") + nummer +
                            QStringLiteral("\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
                                           "Kontrollieren Sie den Uhrenstreifen!"),
@@ -329,13 +330,14 @@ private:
                 break;
             }
             // The two-line reader's question keeps its own wording ("wenden").
-            if (m_anzeige.Meldung(m_vorsatz + ergebnis.text +
-                                      QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
-                                                     "wiederholen.\nWenn Sie jetzt <Abbrechen> "
-                                                     "wählen,\n") +
-                                      (m_basis ? QStringLiteral("wenden") : QStringLiteral("werden")) +
-                                      QStringLiteral(" keine Flugdaten von dem Züchter übernommen!"),
-                                  vbRetryCancel | vbExclamation) != vbRetry) {
+            if (m_anzeige.Meldung(
+                    m_vorsatz + ergebnis.text +
+                        QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
+                                       "wiederholen.\nWenn Sie jetzt <Abbrechen> "
+                                       "wählen,\n") +
+                        (m_basis ? QStringLiteral("wenden") : QStringLiteral("werden")) +
+                        QStringLiteral(" keine Flugdaten von dem Züchter übernommen!"),
+                    vbRetryCancel | vbExclamation) != vbRetry) {
                 m_db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {id});
                 return;
             }

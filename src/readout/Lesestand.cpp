@@ -36,8 +36,8 @@ Zähler Zählen(Datenbankverbindung& db, bool raute)
                                             .arg(geklemmt))
                               .toLongLong();
         zähler.konstatiert +=
-            db.Einzelwert(
-                  QStringLiteral("SELECT Count(*) FROM PlovaDaten WHERE Status IN (%1)").arg(geklemmt))
+            db.Einzelwert(QStringLiteral("SELECT Count(*) FROM PlovaDaten WHERE Status IN (%1)")
+                              .arg(geklemmt))
                 .toLongLong();
     }
     return zähler;

@@ -121,7 +121,7 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
     if (arbeit.size() == 1) {
         anzeige.Meldung(schalter.vorsatz +
                             QStringLiteral("Zuordnungstabelle im Bediengerät ist leer!\n"
-                                       "Flugdaten werden nicht übernommen!"),
+                                           "Flugdaten werden nicht übernommen!"),
                         vbCritical);
         db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {züchterID});
         return {Ausgang::Leer, {}};

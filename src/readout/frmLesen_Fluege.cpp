@@ -4,9 +4,9 @@
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
-#include "Flugzuordnung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
+#include "Flugzuordnung.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Uebernahme.h"
@@ -86,7 +86,8 @@ void frmLesen::Flugphase()
                 for (const QString& code : orte)
                     if (Flugzuordnung::FlugWählen(picker, Flugzuordnung::Ortsbeschriftung(code)))
                         plova(code);
-            } else if (!orte.isEmpty() && Flugzuordnung::FlugWählen(picker, QStringLiteral("Alle PLOVA-Daten"))) {
+            } else if (!orte.isEmpty() &&
+                       Flugzuordnung::FlugWählen(picker, QStringLiteral("Alle PLOVA-Daten"))) {
                 plova(QStringLiteral("Alle"));
             }
         }
@@ -110,9 +111,9 @@ void frmLesen::Flugphase()
                 Meldung(QStringLiteral("Es wurden TauRIS") + Frage, vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& flug : flüge) {
                     const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
-                    if (Flugzuordnung::FlugWählen(picker,
-                                   QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") +
-                                       nummer))
+                    if (Flugzuordnung::FlugWählen(
+                            picker,
+                            QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") + nummer))
                         tauris(nummer);
                 }
             } else if (!flüge.isEmpty() &&

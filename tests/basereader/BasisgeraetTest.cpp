@@ -94,29 +94,44 @@ TEST_F(Basisgeraet, failures_are_reported_under_the_line_and_stage_nothing)
         QString text;
     };
     const Fall fälle[] = {
-        {"no fancier data", [](Daten& d) { d.züchternummer = QByteArray(11, '\0'); }, {},
+        {"no fancier data",
+         [](Daten& d) { d.züchternummer = QByteArray(11, '\0'); },
+         {},
          "Leitung 2:\nDas angeschlossene Bediengerät enthält keine Züchterdaten!"},
-        {"fancier not found", [](Daten& d) { d.züchternummer = "01230405099"; }, {},
+        {"fancier not found",
+         [](Daten& d) { d.züchternummer = "01230405099"; },
+         {},
          "Leitung 2:\nZüchter 012 304 05 099 nicht in Stammdaten gefunden!\nRekonstruieren Sie "
          "evtl. die Daten des Züchters\nund versuchen Sie dann erneut die Flugdaten "
          "auszulesen."},
-        {"no flight records", [](Daten& d) { d.flugdaten.clear(); }, {},
+        {"no flight records",
+         [](Daten& d) { d.flugdaten.clear(); },
+         {},
          "Leitung 2:\nIm Bediengerät des Züchters " + Adler + " sind keine Flugdaten vorhanden!"},
-        {"silent after the fancier number", {},
+        {"silent after the fancier number",
+         {},
          {{Art::Schweigen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten}},
          "Leitung 2:\nZeitüberschreitung beim Lesen der Flugdaten!" + Prüfen},
-        {"version query silent", {},
+        {"version query silent",
+         {},
          {{Art::Schweigen, Schritt::Befehl, -1, 0, Plova::BefehlVersion2}},
          "Leitung 2:\nZeitüberschreitung bei Versionsabfrage !" + Prüfen},
-        {"connect refused", {}, {{Art::NAK, Schritt::Verbinden}},
+        {"connect refused",
+         {},
+         {{Art::NAK, Schritt::Verbinden}},
          "Leitung 2:\nFehler beim Herstellen der Verbindung zum PLOVA-Bediengerät!\nVergewissern "
          "Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht."},
-        {"connect reply short", [](Daten& d) { d.verbindungsantwortÄnderung = -2; }, {},
+        {"connect reply short",
+         [](Daten& d) { d.verbindungsantwortÄnderung = -2; },
+         {},
          "Leitung 2:\nFehler beim Herstellen der Verbindung zum PLOVA-Bediengerät!"},
-        {"unlock refused", {}, {{Art::NAK, Schritt::Freischalten, 20}},
+        {"unlock refused",
+         {},
+         {{Art::NAK, Schritt::Freischalten, 20}},
          "Leitung 2:\nBeim Freischalten des Bediengeräts ist ein Fehler aufgetreten!\n"
          "Vergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht."},
-        {"unlock too slow for the whole frame", {},
+        {"unlock too slow for the whole frame",
+         {},
          {{Art::Verzögerung, Schritt::Freischalten, -1, 40}},
          "Leitung 2:\nZeitüberschreitung beim Freischalten des Bediengeräts!" + Prüfen},
     };
@@ -147,12 +162,11 @@ TEST_F(Basisgeraet, records_merge_by_this_readers_table)
            Flugsatz("00000003", "101010", "25", '!').left(68),
            Flugsatz("00000001", "121212", "25", '#')});
     Lesen();
-    EXPECT_EQ(Gestaged(), (QStringList{"00000001FF|101010|25|0009|!|",
-                                       "00000002FF|090000|25|Null|*|"}));
-    EXPECT_EQ(dialoge->texte(),
-              QStringList{"Flugdaten des Züchters: \n" + Adler +
-                          "\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
-                          "Kontrollieren Sie den Uhrenstreifen!"});
+    EXPECT_EQ(Gestaged(),
+              (QStringList{"00000001FF|101010|25|0009|!|", "00000002FF|090000|25|Null|*|"}));
+    EXPECT_EQ(dialoge->texte(), QStringList{"Flugdaten des Züchters: \n" + Adler +
+                                            "\nkonnten nicht ordnungsgemäß ausgelesen werden!\n"
+                                            "Kontrollieren Sie den Uhrenstreifen!"});
     EXPECT_EQ(Lesestand::LetztesAuslesen(), QStringLiteral("25.05.2024 14:03:07"));
     EXPECT_EQ(anzeige.zählungen, 1);
     // "#" counts neither as set nor as clocked here.
@@ -194,8 +208,8 @@ TEST_F(Basisgeraet, the_rebuild_variant_carries_no_ring_information_and_reports_
     });
     dialoge->Antworten({vbRetry, vbCancel});
     Lesen();
-    const QString lesefehler = QStringLiteral(
-        "Leitung 2:\nBeim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!");
+    const QString lesefehler =
+        QStringLiteral("Leitung 2:\nBeim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!");
     EXPECT_EQ(dialoge->texte(), (QStringList{lesefehler + frage, lesefehler + frage}));
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='00000009FF'"), 0);
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 0);

@@ -31,8 +31,8 @@ Lauf Durchlaufen(const Leitung& start, const QList<Eingabe>& eingaben,
 {
     Lauf lauf{start, {}, status};
     for (const Eingabe& e : eingaben) {
-        const Wechsel w = Schritt(lauf.leitung, e.ereignis, e.empfangen, e.lesenLaeuft,
-                                  lauf.status, Maske);
+        const Wechsel w =
+            Schritt(lauf.leitung, e.ereignis, e.empfangen, e.lesenLaeuft, lauf.status, Maske);
         lauf.leitung = w.leitung;
         lauf.aktionen << w.aktionen;
         if (w.aktionen.status)
@@ -45,8 +45,8 @@ Lauf Durchlaufen(const Leitung& start, const QList<Eingabe>& eingaben,
 
 int Anzahl(const QList<Aktionen>& aktionen, bool Aktionen::*feld)
 {
-    return static_cast<int>(
-        std::count_if(aktionen.begin(), aktionen.end(), [&](const Aktionen& a) { return a.*feld; }));
+    return static_cast<int>(std::count_if(aktionen.begin(), aktionen.end(),
+                                          [&](const Aktionen& a) { return a.*feld; }));
 }
 
 } // namespace
@@ -91,7 +91,9 @@ TEST(Leitungswache, the_key_steps_set_the_link_byte_and_confirm_only_on_request)
     };
     const Fall fälle[] = {
         {"key and request at once",
-         {{Ereignis::Empfang, Ruf}, {Ereignis::Empfang, "\x80\x5B\x8C"}, {Ereignis::PauseVorbei, {}}},
+         {{Ereignis::Empfang, Ruf},
+          {Ereignis::Empfang, "\x80\x5B\x8C"},
+          {Ereignis::PauseVorbei, {}}},
          0x5B ^ Maske,
          1,
          Aktivtext,
@@ -106,7 +108,9 @@ TEST(Leitungswache, the_key_steps_set_the_link_byte_and_confirm_only_on_request)
          Aktivtext,
          1000},
         {"the request in what the pause's end reads",
-         {{Ereignis::Empfang, Ruf}, {Ereignis::Empfang, "\x80\x5B"}, {Ereignis::PauseVorbei, "\x8C"}},
+         {{Ereignis::Empfang, Ruf},
+          {Ereignis::Empfang, "\x80\x5B"},
+          {Ereignis::PauseVorbei, "\x8C"}},
          0x5B ^ Maske,
          1,
          Aktivtext,
@@ -118,7 +122,9 @@ TEST(Leitungswache, the_key_steps_set_the_link_byte_and_confirm_only_on_request)
          QStringLiteral("<PC-Kommunikation> einstellen !"),
          5000},
         {"the key as the last byte: the link byte stays",
-         {{Ereignis::Empfang, Ruf}, {Ereignis::Empfang, "\x80"}, {Ereignis::PauseVorbei, "\x5B\x8C"}},
+         {{Ereignis::Empfang, Ruf},
+          {Ereignis::Empfang, "\x80"},
+          {Ereignis::PauseVorbei, "\x5B\x8C"}},
          std::nullopt,
          1,
          Aktivtext,
@@ -190,17 +196,28 @@ TEST(Leitungswache, an_active_line_is_read_only_while_no_other_read_runs)
         {"a tick, the other line free", Ereignis::Takt, false, Aktivtext, lesen, Zustand::Wartend},
         {"a tick while the other line is read", Ereignis::Takt, true, Aktivtext, warten,
          Zustand::Aktiv},
-        {"a tick that already waits", Ereignis::Takt, true, warten.status.value(), {},
+        {"a tick that already waits",
+         Ereignis::Takt,
+         true,
+         warten.status.value(),
+         {},
          Zustand::Aktiv},
-        {"a tick of the line being read", Ereignis::Takt, true,
-         QStringLiteral("Flugdaten von 05 007 Adler werden gelesen..."), {}, Zustand::Aktiv},
-        {"received bytes stay for the read", Ereignis::Empfang, false, Aktivtext, {},
+        {"a tick of the line being read",
+         Ereignis::Takt,
+         true,
+         QStringLiteral("Flugdaten von 05 007 Adler werden gelesen..."),
+         {},
+         Zustand::Aktiv},
+        {"received bytes stay for the read",
+         Ereignis::Empfang,
+         false,
+         Aktivtext,
+         {},
          Zustand::Aktiv},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        const Wechsel w =
-            Schritt(aktiv, fall.ereignis, {}, fall.lesenLaeuft, fall.status, Maske);
+        const Wechsel w = Schritt(aktiv, fall.ereignis, {}, fall.lesenLaeuft, fall.status, Maske);
         EXPECT_EQ(w.aktionen, fall.erwartet);
         EXPECT_EQ(w.leitung.zustand, fall.danach);
     }

@@ -1,3 +1,4 @@
+#include "frmKarte.h"
 #include "Abwarten.h"
 #include "Codepage.h"
 #include "Datenbank.h"
@@ -7,7 +8,6 @@
 #include "Lesestand.h"
 #include "Lesetestumgebung.h"
 #include "Zeitdienst.h"
-#include "frmKarte.h"
 #include "frmOrtFlug.h"
 
 #include <QFile>

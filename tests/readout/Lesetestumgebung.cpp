@@ -88,7 +88,8 @@ Terminalsimulator& Lesetestumgebung::Terminal(const QList<Terminalsimulator::Flu
 void Lesetestumgebung::Auslesen(bool jungtauben)
 {
     ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
-    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {jungtauben, std::nullopt});
+    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz,
+                                        {jungtauben, std::nullopt});
 }
 
 QStringList Lesetestumgebung::PlovaZeilen()
