@@ -12,7 +12,7 @@
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Globale.h"
-#include "Leseanzeige.h"
+#include "Leseaufzeichnung.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Programmschnittstelle.h"
@@ -34,21 +34,6 @@ QByteArray Ring(int i)
 {
     return QByteArray::number(0x30000000 + i, 16).toUpper();
 }
-
-// A reading window that shows nothing.
-class Stille : public Leseanzeige
-{
-public:
-    void StatusSetzen(const QString&) override {}
-    void AnzeigeSetzen(const QString&) override {}
-    void BalkenZeigen(bool) override {}
-    void BalkenSetzen(int) override {}
-    void FreigebenSetzen(bool) override {}
-    void VerbindungZeigen(Verbindung) override {}
-    void SchließenFreigeben() override {}
-    void ZaehlerAnzeigen() override {}
-    void Neuzeichnen() override {}
-};
 
 struct Umgebung
 {
@@ -91,7 +76,7 @@ double leitungszeit = 0;
 
 void BM_Basisgeraet(benchmark::State& state)
 {
-    Stille anzeige;
+    Leseaufzeichnung anzeige;
     Uhrreferenz referenz;
     for (auto _ : state) {
         state.PauseTiming();

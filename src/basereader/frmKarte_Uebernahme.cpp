@@ -9,7 +9,6 @@
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Uebernahme.h"
-#include "Zeitdienst.h"
 #include "frmKarte.h"
 #include "frmOrtFlug.h"
 
@@ -126,13 +125,8 @@ void frmKarte::cmdSpeichern_Click()
 
 void frmKarte::ProtokollSpeichern()
 {
-    Dateiwahl wahl;
-    wahl.speichern = true;
-    wahl.titel = QStringLiteral("Tauben-Stammdatendatei speichern unter");
-    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
-    wahl.dateiname =
-        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
-    const QString pfad = DateiWählen(wahl);
+    const QString pfad = Flugzuordnung::ProtokolldateiWählen(
+        QStringLiteral("Tauben-Stammdatendatei speichern unter"));
     // A cancel (the dialog's 32755) writes nothing and says nothing.
     if (pfad.isEmpty()) {
         Mauszeiger(0);

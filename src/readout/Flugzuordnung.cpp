@@ -5,6 +5,8 @@
 #include "Fehlernummern.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "MsgBox.h"
+#include "Zeitdienst.h"
 #include "frmOrtFlug.h"
 
 #include <QFile>
@@ -39,6 +41,17 @@ QStringList PlovaKopf(int flug)
 {
     return {QStringLiteral("PLOVA-Flugdaten für den Flug ") + QString::number(flug),
             QString(29, u'='), QString()};
+}
+
+QString ProtokolldateiWählen(const QString& titel)
+{
+    Dateiwahl wahl;
+    wahl.speichern = true;
+    wahl.titel = titel;
+    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
+    wahl.dateiname =
+        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
+    return DateiWählen(wahl);
 }
 
 QStringList Zeilen(const QListWidget& liste)

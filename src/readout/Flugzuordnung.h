@@ -23,6 +23,10 @@ bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung);
 // "PLOVA-Flugdaten für den Flug <n>", 29 "=" and an empty line.
 QStringList PlovaKopf(int flug);
 
+// The save dialog of a protocol under `titel`: "Protokoll-Dateien (*.log)", the name "P" with
+// today's day and month ("P0905.log" on 9 May). The chosen path, or "" when cancelled.
+QString ProtokolldateiWählen(const QString& titel);
+
 // The texts of a protocol list, in list order.
 QStringList Zeilen(const QListWidget& liste);
 

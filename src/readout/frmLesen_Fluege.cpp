@@ -10,7 +10,6 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Uebernahme.h"
-#include "Zeitdienst.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
 
@@ -147,13 +146,8 @@ void frmLesen::Protokollansicht()
 
 void frmLesen::ProtokollSpeichern()
 {
-    Dateiwahl wahl;
-    wahl.speichern = true;
-    wahl.titel = QStringLiteral("Ausleseprotokoll speichern");
-    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
-    wahl.dateiname =
-        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
-    const QString pfad = DateiWählen(wahl);
+    const QString pfad =
+        Flugzuordnung::ProtokolldateiWählen(QStringLiteral("Ausleseprotokoll speichern"));
     if (pfad.isEmpty()) {
         Mauszeiger(0);
         Entladen();

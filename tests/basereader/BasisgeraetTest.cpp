@@ -1,13 +1,12 @@
+#include "Basistestumgebung.h"
 #include "Bediengeraetlesen.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
 #include "Lesestand.h"
-#include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "Testdrucker.h"
-#include "Zeitdienst.h"
 
 namespace {
 
@@ -16,21 +15,18 @@ const QString Prüfen = QStringLiteral("\nPrüfen Sie die Kommunikation zum Bedi
 
 // The collecting window's reader with the two-line reader's switches, on line 2: its own link
 // on the serial control of COM2.
-class Basisgeraet : public Lesetestumgebung
+class Basisgeraet : public Basistestumgebung
 {
 protected:
     void SetUp() override
     {
-        Lesetestumgebung::SetUp();
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 25), QTime(14, 3, 7)));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
-        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+        Basistestumgebung::SetUp();
         leitung.Leitung = 2;
     }
     void TearDown() override
     {
         leitung.PortSchließen();
-        Lesetestumgebung::TearDown();
+        Basistestumgebung::TearDown();
     }
 
     void Lesen(bool jungtauben = false)

@@ -1,13 +1,12 @@
 #include "frmKarte.h"
 #include "Abwarten.h"
+#include "Basistestumgebung.h"
 #include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "Lesestand.h"
-#include "Lesetestumgebung.h"
-#include "Zeitdienst.h"
 #include "frmOrtFlug.h"
 
 #include <QFile>
@@ -22,15 +21,12 @@ using Leitungswache::Zustand;
 namespace {
 
 // The two-line reader against two base devices on the pseudo-terminals of COM2 and COM3.
-class Karte : public Lesetestumgebung
+class Karte : public Basistestumgebung
 {
 protected:
     void SetUp() override
     {
-        Lesetestumgebung::SetUp();
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 25), QTime(14, 3, 7)));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
-        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+        Basistestumgebung::SetUp();
         bussard = verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
         verband->Taube(bussard, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
     }
@@ -38,7 +34,7 @@ protected:
     {
         fenster.reset();
         zweites.reset();
-        Lesetestumgebung::TearDown();
+        Basistestumgebung::TearDown();
     }
 
     // The second device, on line 2, of the fancier 05 008.
