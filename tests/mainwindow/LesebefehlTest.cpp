@@ -78,6 +78,7 @@ TEST_F(Lesebefehl, f7_reads_a_unit_and_takes_it_over_into_the_race_picked)
     fenster->Liste->setCurrentRow(0);
     fenster->Liste->item(0)->setSelected(true);
     Dialogfuehrer führer(60000);
+    führer.Dulden(QStringLiteral("frmLesen"));
     führer.Erwarten(QStringLiteral("frmflugdetails"), [](QWidget* details) {
         auto* echtzeit = Steuerelement<QCheckBox>(details, "chkEchtzeit");
         if (echtzeit->isChecked())

@@ -44,6 +44,9 @@ protected:
             verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
         verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
         verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+        // The reading window is active again between two pickers whenever the take-over
+        // serves events; only its appearances that a step names are driven.
+        führer.Dulden(QStringLiteral("frmLesen"));
     }
 
     // A picker step: the race of that number chosen with OK, or nothing with "&Daten nicht

@@ -45,6 +45,8 @@ void Dialogfuehrer::prüfen()
     gesehen.append(modal->objectName());
     if (m_schritte.isEmpty() ||
         (!m_schritte.head().name.isEmpty() && m_schritte.head().name != modal->objectName())) {
+        if (m_geduldet.contains(modal->objectName()))
+            return;
         fehlschlag(QStringLiteral("unexpected modal window: %1").arg(modal->objectName()));
         schließen(modal);
         return;

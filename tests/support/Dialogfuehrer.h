@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -25,6 +26,10 @@ public:
 
     // The next modal window must have this object name ("" = any); the step runs on it.
     void Erwarten(const QString& objektName, Schritt schritt);
+    // A window of this name that shows again while no step expects it (a window between two
+    // dialogs it opens, whose moments of activity depend on the machine's load) is passed
+    // over; the watchdog still applies to it.
+    void Dulden(const QString& objektName) { m_geduldet.append(objektName); }
     // Steps not yet run.
     int offeneSchritte() const { return static_cast<int>(m_schritte.size()); }
     // Object names of the modal windows seen, in order.
@@ -46,6 +51,7 @@ private:
         Schritt schritt;
     };
     QQueue<Erwartung> m_schritte;
+    QStringList m_geduldet;
     QTimer m_takt;
     QPointer<QWidget> m_aktuell;
     qint64 m_seit = 0;
