@@ -90,7 +90,8 @@ Terminalsimulator& Lesetestumgebung::Terminal(const QList<Terminalsimulator::Flu
 void Lesetestumgebung::Auslesen(bool jungtauben)
 {
     ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
-    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {jungtauben});
+    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz,
+                                        {jungtauben, std::nullopt});
 }
 
 QStringList Lesetestumgebung::PlovaZeilen()
