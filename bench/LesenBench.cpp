@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -117,8 +118,8 @@ void BM_BediengerätLesen(benchmark::State& state)
 }
 BENCHMARK(BM_BediengerätLesen)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// 250 fanciers' replies of 24 records each, captured, staged into an empty table.
-void BM_Speichern(benchmark::State& state)
+// 250 fanciers' replies of 24 records each, captured.
+QList<QList<Plovaantworten::Flugdatenstück>> Antworten()
 {
     QList<QList<Plovaantworten::Flugdatenstück>> antworten;
     for (int e = 0; e < Einheiten; ++e) {
@@ -127,18 +128,43 @@ void BM_Speichern(benchmark::State& state)
             sätze << Satz(e * SätzeJeEinheit + i);
         antworten.append(Plovaantworten::FlugdatenLesen("0" + sätze.join('\t') + '\x04'));
     }
+    return antworten;
+}
+
+// The replies staged into an empty table, each in its own transaction as the readers do; with
+// `eineHülle` inside one outer transaction, so that only its commit reaches the disk: the
+// difference is the time of the replies' own commits.
+void Speichern(benchmark::State& state, bool eineHülle)
+{
+    const auto antworten = Antworten();
     const QDateTime jetzt(QDate(2024, 5, 18), QTime(18, 0, 0));
     for (auto _ : state) {
         state.PauseTiming();
         Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
         state.ResumeTiming();
+        std::optional<Transaktion> hülle;
+        if (eineHülle)
+            hülle.emplace(OffeneDatenbank());
         for (int e = 0; e < Einheiten; ++e)
             Flugdatensaetze::Speichern(OffeneDatenbank(), 1000 + e, antworten[e],
                                        {true, "00A1B2C3"}, jetzt, [](const QByteArray&) {});
+        if (hülle)
+            hülle->Bestätigen();
     }
     state.SetLabel(std::to_string(Einheiten) + " units x " + std::to_string(SätzeJeEinheit));
 }
+
+void BM_Speichern(benchmark::State& state)
+{
+    Speichern(state, false);
+}
 BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+
+void BM_SpeichernOhneEinzelcommits(benchmark::State& state)
+{
+    Speichern(state, true);
+}
+BENCHMARK(BM_SpeichernOhneEinzelcommits)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -160,9 +186,14 @@ int main(int argc, char** argv)
                     "byte (median): %.2f s, wire time %.2f s, beyond it %.3f of it\n",
                     Sätze, Sätze, Baud, *zeit / 1000.0, drahtzeit,
                     (*zeit / 1000.0 - drahtzeit) / drahtzeit);
-    if (const auto zeit = bericht.Zeit("BM_Speichern"))
+    if (const auto zeit = bericht.Zeit("BM_Speichern")) {
         std::printf("Staging %d units of %d records (median): %.3f s\n", Einheiten, SätzeJeEinheit,
                     *zeit / 1000.0);
+        if (const auto ohne = bericht.Zeit("BM_SpeichernOhneEinzelcommits"))
+            std::printf("  the records' lookups and writes with one commit: %.3f s; the %d "
+                        "replies' own commits: %.3f s\n",
+                        *ohne / 1000.0, Einheiten, (*zeit - *ohne) / 1000.0);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The take-over of a whole read-out into a race that holds none of it: 250 fanciers' control-unit
-// rows with 6,000 clocked arrivals and two clock records each, and the same pigeons from 250
-// terminal read-outs of 24 records; limit checks switched on, no limit exceeded. Target: under
+// rows with 6,000 clocked arrivals and two clock records each (through the collecting window's
+// variant and the two-line reader's), and the same pigeons from 250 terminal read-outs of 24
+// records; limit checks switched on, no limit exceeded. Target: under
 // 1 s each. Printed per phase: the selection (up to the progress panel), the rows (from a
 // fancier's heading to his count line: his race record and clock sets, his rows and his limit
 // check), the fancier ends (count line, `TGesetzt`, hyphens and the block's savepoint), and
@@ -158,8 +159,10 @@ void Leeren()
 void BM_Uebernahme(benchmark::State& state)
 {
     const bool terminal = state.range(0) == 1;
-    const Uebernahme::Variante variante =
-        terminal ? Uebernahme::TaurisSammeln() : Uebernahme::PlovaSammeln();
+    const bool basis = state.range(0) == 2;
+    const Uebernahme::Variante variante = terminal ? Uebernahme::TaurisSammeln()
+                                          : basis  ? Uebernahme::Basisgerät()
+                                                   : Uebernahme::PlovaSammeln();
     std::array<double, 3> summe{};
     for (auto _ : state) {
         state.PauseTiming();
@@ -173,10 +176,12 @@ void BM_Uebernahme(benchmark::State& state)
     }
     for (double& teil : summe)
         teil /= double(state.iterations());
-    phasen[terminal ? "terminal" : "control unit"] = summe;
-    state.SetLabel(terminal ? "250 terminal read-outs of 24" : "6,000 control-unit rows");
+    phasen[terminal ? "terminal" : basis ? "base device" : "control unit"] = summe;
+    state.SetLabel(terminal ? "250 terminal read-outs of 24"
+                   : basis  ? "6,000 base-device rows (two-line reader)"
+                            : "6,000 control-unit rows");
 }
-BENCHMARK(BM_Uebernahme)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Uebernahme)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The limit check alone, once per fancier, on the race as the take-over leaves it.
 void BM_Grenzpruefung(benchmark::State& state)
@@ -209,6 +214,7 @@ int main(int argc, char** argv)
     std::printf("\nTake-over into an empty race (median; target: under 1 s):\n");
     bericht.ZeitAusgeben("BM_Uebernahme/0");
     bericht.ZeitAusgeben("BM_Uebernahme/1");
+    bericht.ZeitAusgeben("BM_Uebernahme/2");
     std::printf("Phases (mean over the iterations of the last repetition):\n");
     for (auto it = phasen.cbegin(); it != phasen.cend(); ++it)
         std::printf("%-13s selection %.1f ms, rows %.1f ms, fancier ends %.1f ms\n",

@@ -28,9 +28,9 @@ const QString PrüfenBG = QStringLiteral("\nPrüfen Sie die Kommunikation zum Be
 const QString AufPCKommunikation =
     QStringLiteral("\nVergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
 
-void Warnen(const QString& text)
+void Warnen(const std::optional<int>& leitung, const QString& text)
 {
-    MsgBox(text, vbExclamation);
+    MsgBox(leitung ? QStringLiteral("Leitung %1:\n").arg(*leitung) + text : text, vbExclamation);
 }
 
 void Ereignisse()
@@ -150,22 +150,25 @@ void Plovaverbindung::Senden(const QByteArray& bytes)
 QByteArray Plovaverbindung::PlovaVerbinden(bool meldungen)
 {
     enum class Fehlschlag { Verweigert, Zeitüberschreitung, Kurz };
-    const auto fehlschlag = [meldungen](Fehlschlag art) {
+    const auto fehlschlag = [this, meldungen](Fehlschlag art) {
         if (!meldungen)
             return QByteArray();
-        const QString fehlertext = QStringLiteral(
-            "Beim Herstellen der Verbindung zum PLOVA-Bediengerät ist ein Fehler aufgetreten!");
+        const QString fehlertext =
+            Leitung ? QStringLiteral("Fehler beim Herstellen der Verbindung zum "
+                                     "PLOVA-Bediengerät!")
+                    : QStringLiteral("Beim Herstellen der Verbindung zum PLOVA-Bediengerät ist "
+                                     "ein Fehler aufgetreten!");
         switch (art) {
         case Fehlschlag::Verweigert:
-            Warnen(fehlertext + AufPCKommunikation);
+            Warnen(Leitung, fehlertext + AufPCKommunikation);
             break;
         case Fehlschlag::Zeitüberschreitung:
-            Warnen(QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum "
-                                  "PLOVA-Bediengerät!") +
-                   PrüfenBG);
+            Warnen(Leitung, QStringLiteral("Zeitüberschreitung beim Herstellen der Verbindung zum "
+                                           "PLOVA-Bediengerät!") +
+                                PrüfenBG);
             break;
         case Fehlschlag::Kurz:
-            Warnen(fehlertext);
+            Warnen(Leitung, fehlertext);
             break;
         }
         return QByteArray();
@@ -208,16 +211,17 @@ bool Plovaverbindung::PlovaFreischalten()
         do {
             gelesen = Lesen();
             if (Abgelaufen(1000)) {
-                Warnen(QStringLiteral("Zeitüberschreitung beim Freischalten des Bediengeräts!") +
-                       PrüfenBG);
+                Warnen(Leitung,
+                       QStringLiteral("Zeitüberschreitung beim Freischalten des Bediengeräts!") +
+                           PrüfenBG);
                 return false;
             }
             Ereignisse();
         } while (gelesen.isEmpty());
         if (gelesen == QByteArray(1, NAK)) {
-            Warnen(
-                QStringLiteral("Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
-                AufPCKommunikation);
+            Warnen(Leitung, QStringLiteral(
+                                "Beim Freischalten des Bediengeräts ist ein Fehler aufgetreten!") +
+                                AufPCKommunikation);
             return false;
         }
     }
@@ -337,7 +341,8 @@ QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz)
 
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler)
 {
-    Warnen(QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
+    Warnen(std::nullopt,
+           QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
                .arg(fehler.Nummer())
                .arg(fehler.Beschreibung()));
 }

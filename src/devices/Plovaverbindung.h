@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Fehler;
 class SerielleSchnittstelle;
@@ -49,6 +50,10 @@ public:
     bool BGVerbunden = false;
     // When the current wait for the unit began.
     QElapsedTimer Wartebeginn;
+    // The two-line reader's line number: its messages begin with "Leitung n:" and a line
+    // break, and a failed connect says "Fehler beim Herstellen der Verbindung ...". None: the
+    // program's link.
+    std::optional<int> Leitung;
 
     // Opens the unit's port with section "Kommunikation": `PlovaCOM` (0 keeps the control's
     // port number), `PlovaTimeout` into AntwortTimeout (0 gives 30 s; outside 0 to 255 the

@@ -27,10 +27,20 @@ namespace Bediengeraetlesen {
 namespace {
 
 const QString PrüfenBG = QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
-const QString StagingStatus = QStringLiteral("Status IN ('*','!','#','V')");
+QString StagingStatus(bool raute)
+{
+    return raute ? QStringLiteral("Status IN ('*','!','#','V')")
+                 : QStringLiteral("Status IN ('*','!','V')");
+}
 
 // A staged ring that is no electronic ring of the fancier's pigeons. NOT EXISTS, because a
 // pigeon without an electronic ring (Null) would make NOT IN find nothing.
+// The two-line reader's messages name the line.
+QString Leitungsvorsatz(std::optional<int> leitung)
+{
+    return leitung ? QStringLiteral("Leitung %1:\n").arg(*leitung) : QString();
+}
+
 const QString FremderRing =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM Tauben WHERE Tauben.ZüchterID=PlovaDaten.ZüchterID "
                    "AND Tauben.ERing=PlovaDaten.Ring)");
@@ -38,7 +48,8 @@ const QString FremderRing =
 // The rebuild offered again until it succeeds or the user cancels; cancelling drops the
 // fancier's staged rows. A success is told and his ring list printed.
 void Rekonstruieren(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 id,
-                    const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch)
+                    const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch,
+                    std::optional<int> leitung)
 {
     while (true) {
         Tabellenrekonstruktion::Ergebnis ergebnis;
@@ -63,11 +74,13 @@ void Rekonstruieren(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 id,
         case Tabellenrekonstruktion::Ausgang::Fehler:
             break;
         }
-        if (anzeige.Meldung(ergebnis.text +
+        // The two-line reader's question keeps its own wording ("wenden").
+        if (anzeige.Meldung(Leitungsvorsatz(leitung) + ergebnis.text +
                                 QStringLiteral("\nEs wird empfohlen, den Vorgang zu "
                                                "wiederholen.\nWenn Sie jetzt <Abbrechen> "
-                                               "wählen,\nwerden keine Flugdaten von dem "
-                                               "Züchter übernommen!"),
+                                               "wählen,\n") +
+                                (leitung ? QStringLiteral("wenden") : QStringLiteral("werden")) +
+                                QStringLiteral(" keine Flugdaten von dem Züchter übernommen!"),
                             vbRetryCancel | vbExclamation) != vbRetry) {
             db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {id});
             return;
@@ -107,12 +120,18 @@ public:
     Leser(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
           Uhrreferenz& referenz, const Optionen& optionen)
         : m_db(db), m_verbindung(verbindung), m_anzeige(anzeige), m_referenz(referenz),
-          m_optionen(optionen)
+          m_optionen(optionen), m_basis(optionen.leitung.has_value()),
+          m_vorsatz(Leitungsvorsatz(optionen.leitung))
     {
     }
 
     void Auslesen()
     {
+        if (m_basis) {
+            if (VersionLesen() && BesitzerLesen())
+                FlugdatenLesen();
+            return;
+        }
         if (!VersionLesen() || !UhrLesen() || !BesitzerLesen() || !UhrenzeitenSpeichern())
             return;
         FlugdatenLesen();
@@ -120,10 +139,17 @@ public:
 
 private:
     void Melden(const QString& text, int stil = vbExclamation) { m_anzeige.Meldung(text, stil); }
+    // A message that names the line on the two-line reader.
+    void LeitungMelden(const QString& text, int stil = vbExclamation)
+    {
+        Melden(m_vorsatz + text, stil);
+    }
+    // The two-line reader's texts put a blank before the closing "!".
+    QString Ausruf() const { return m_basis ? QStringLiteral(" !") : QStringLiteral("!"); }
 
     bool Beurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit)
     {
-        return AntwortBeurteilen(m_anzeige, antwort, fehler, zeit);
+        return AntwortBeurteilen(m_anzeige, antwort, fehler, zeit, m_vorsatz);
     }
 
     QByteArray Befehl(quint8 befehl, const QString& status)
@@ -138,13 +164,15 @@ private:
         {
             const Leserahmen rahmen(m_anzeige,
                                     QStringLiteral("Version des Plova-BGs wird gelesen..."));
-            antwort = Plovaantworten::VersionAbfragen(m_verbindung);
+            antwort = m_basis ? m_verbindung.PlovaBefehl(Plova::BefehlVersion2)
+                              : Plovaantworten::VersionAbfragen(m_verbindung);
         }
         switch (AntwortEinordnen(antwort)) {
         case Antwortart::Fehler:
             return true; // read all the same, as a unit that told no version
         case Antwortart::Zeitüberschreitung:
-            Melden(QStringLiteral("Zeitüberschreitung bei Versionsabfrage!") + PrüfenBG);
+            LeitungMelden(QStringLiteral("Zeitüberschreitung bei Versionsabfrage") + Ausruf() +
+                          PrüfenBG);
             return false;
         case Antwortart::Leer:
             return false;
@@ -153,8 +181,8 @@ private:
         }
         m_gerät.version = Plovaantworten::VersionsantwortLesen(antwort);
         if (!m_gerät.version.erkannt) {
-            Melden(QStringLiteral(
-                "Unbekannte Version von Bediengerät!\nGerät kann nicht ausgelesen werden."));
+            LeitungMelden(QStringLiteral("Unbekannte Version von Bediengerät") + Ausruf() +
+                          QStringLiteral("\nGerät kann nicht ausgelesen werden."));
             return false;
         }
         m_gerät.versionBekannt = true;
@@ -193,10 +221,10 @@ private:
                                            Plovaantworten::ZahlLesen(daten.right(3)));
         if (!züchter) {
             if (daten == QByteArray(11, '\0'))
-                Melden(
+                LeitungMelden(
                     QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"));
             else
-                ZüchterFehltMelden(m_anzeige, Nummernmuster(daten));
+                ZüchterFehltMelden(m_anzeige, Nummernmuster(daten), m_vorsatz);
             return false;
         }
         m_gerät.züchterID = züchter->id;
@@ -229,16 +257,17 @@ private:
         const QByteArray antwort =
             Befehl(Plova::BefehlFlugdaten, QStringLiteral("Flugdaten von ") + nummer +
                                                QStringLiteral(" werden gelesen..."));
-        if (!FlugdatenBeurteilen(m_anzeige, antwort))
+        if (!FlugdatenBeurteilen(m_anzeige, antwort, m_vorsatz))
             return;
         const auto stücke = Plovaantworten::FlugdatenLesen(antwort);
         if (stücke.isEmpty()) {
-            Melden(QStringLiteral("Im Bediengerät des Züchters ") + nummer +
-                       QStringLiteral(" sind keine Flugdaten vorhanden!"),
-                   vbInformation);
+            LeitungMelden(QStringLiteral("Im Bediengerät des Züchters ") + nummer +
+                              QStringLiteral(" sind keine Flugdaten vorhanden!"),
+                          vbInformation);
             return;
         }
-        if (const auto eintrag = Uhrvergleich(m_referenz, m_gerät.uhr, m_gerät.pc))
+        if (const auto eintrag =
+                m_basis ? std::nullopt : Uhrvergleich(m_referenz, m_gerät.uhr, m_gerät.pc))
             AusleseProtokoll_schreiben(m_db, eintrag->pcTag, eintrag->pcZeit, m_gerät.züchtertext,
                                        eintrag->tage, eintrag->sekunden, eintrag->referenz, true);
         Flugdatensaetze::Speichern(
@@ -246,13 +275,22 @@ private:
             {m_gerät.versionBekannt,
              m_gerät.version.mitUhrenzeiten ? m_gerät.version.transponder : QByteArray()},
             Zeitdienst::Jetzt(),
-            [&](const QByteArray&) { StreifenfehlerMelden(m_anzeige, nummer); });
-        Zuordnung_abgleichen(m_db, m_anzeige, id, m_optionen.jungtauben, [&] {
-            return Tabellenrekonstruktion::AusAntwort(
-                m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige);
-        });
+            [&](const QByteArray&) { StreifenfehlerMelden(m_anzeige, nummer); },
+            m_basis ? Flugdatensaetze::Basisgerät : Flugdatensaetze::Bediengerät);
+        Zuordnung_abgleichen(
+            m_db, m_anzeige, id, m_optionen.jungtauben,
+            [&] {
+                Tabellenrekonstruktion::Schalter schalter;
+                if (m_basis)
+                    schalter = {false, false, m_vorsatz};
+                return Tabellenrekonstruktion::AusAntwort(
+                    m_db, id, m_verbindung.PlovaBefehl(Plova::BefehlZuordnungstabelle), m_anzeige,
+                    schalter);
+            },
+            m_optionen.leitung);
         m_anzeige.ZaehlerAnzeigen();
-        if (ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
+        if (!m_basis &&
+            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
             Melden(QStringLiteral("Gerät von ") + nummer +
                        QStringLiteral(" wurde ausgelesen.\n"
                                       "Bitte nächstes Gerät anschließen und mit <OK> "
@@ -266,6 +304,8 @@ private:
     Leseanzeige& m_anzeige;
     Uhrreferenz& m_referenz;
     const Optionen m_optionen;
+    const bool m_basis;
+    const QString m_vorsatz;
     Gerät m_gerät;
 };
 
@@ -282,14 +322,14 @@ void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Lese
 }
 
 bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,
-                       const QString& zeit)
+                       const QString& zeit, const QString& vorsatz)
 {
     switch (AntwortEinordnen(antwort)) {
     case Antwortart::Fehler:
-        anzeige.Meldung(fehler, vbExclamation);
+        anzeige.Meldung(vorsatz + fehler, vbExclamation);
         return false;
     case Antwortart::Zeitüberschreitung:
-        anzeige.Meldung(zeit + PrüfenBG, vbExclamation);
+        anzeige.Meldung(vorsatz + zeit + PrüfenBG, vbExclamation);
         return false;
     case Antwortart::Leer:
         return false;
@@ -299,11 +339,11 @@ bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QS
     return true;
 }
 
-bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort)
+bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& vorsatz)
 {
-    return AntwortBeurteilen(anzeige, antwort,
-                             QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"),
-                             QStringLiteral("Zeitüberschreitung beim Lesen der Flugdaten!"));
+    return AntwortBeurteilen(
+        anzeige, antwort, QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"),
+        QStringLiteral("Zeitüberschreitung beim Lesen der Flugdaten!"), vorsatz);
 }
 
 void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer)
@@ -354,9 +394,9 @@ std::optional<Züchterfund> ZüchterSuchen(Datenbankverbindung& db, qint64 kv, q
                        züchter.Zahl("RV"), züchter.Zahl("VNr"), züchter.Zahl("ZNr")};
 }
 
-void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer)
+void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer, const QString& vorsatz)
 {
-    anzeige.Meldung(QStringLiteral("Züchter ") + nummer +
+    anzeige.Meldung(vorsatz + QStringLiteral("Züchter ") + nummer +
                         QStringLiteral(" nicht in Stammdaten gefunden!\n"
                                        "Rekonstruieren Sie evtl. die Daten des Züchters\n"
                                        "und versuchen Sie dann erneut die Flugdaten auszulesen."),
@@ -395,40 +435,43 @@ void Uhrenzeiten_ablegen(Datenbankverbindung& db, qint32 züchterID,
 
 void Zuordnung_abgleichen(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 züchterID,
                           bool jungtauben,
-                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch)
+                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch,
+                          std::optional<int> leitung)
 {
-    const Ringbefund befund = RingePrüfen(db, züchterID, jungtauben);
+    // The base device's "#" rows are left out of the check.
+    const bool raute = !leitung;
+    const Ringbefund befund = RingePrüfen(db, züchterID, jungtauben, raute);
     if (befund == Ringbefund::InOrdnung)
         return;
-    Rekonstruieren(db, anzeige, züchterID, versuch);
-    if (BefundBesteht(db, züchterID, befund))
-        FremdeRingeLöschen(db, züchterID);
+    Rekonstruieren(db, anzeige, züchterID, versuch, leitung);
+    if (BefundBesteht(db, züchterID, befund, raute))
+        FremdeRingeLöschen(db, züchterID, raute);
 }
 
-Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben)
+Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben, bool raute)
 {
-    if (BefundBesteht(db, züchterID, Ringbefund::FremderRing))
+    if (BefundBesteht(db, züchterID, Ringbefund::FremderRing, raute))
         return Ringbefund::FremderRing;
-    if (jungtauben && BefundBesteht(db, züchterID, Ringbefund::KeineJungtaube))
+    if (jungtauben && BefundBesteht(db, züchterID, Ringbefund::KeineJungtaube, raute))
         return Ringbefund::KeineJungtaube;
     return Ringbefund::InOrdnung;
 }
 
-bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund)
+bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund, bool raute)
 {
     switch (befund) {
     case Ringbefund::InOrdnung:
         return false;
     case Ringbefund::FremderRing:
         return !db.Einzelwert(QStringLiteral("SELECT 1 FROM PlovaDaten WHERE ZüchterID=? AND ") +
-                                  FremderRing + QStringLiteral(" AND ") + StagingStatus +
+                                  FremderRing + QStringLiteral(" AND ") + StagingStatus(raute) +
                                   QStringLiteral(" LIMIT 1"),
                               {züchterID})
                     .isNull();
     case Ringbefund::KeineJungtaube:
         return !db.Einzelwert(QStringLiteral("SELECT 1 FROM PlovaDaten,Tauben WHERE "
                                              "PlovaDaten.ZüchterID=? AND Ring=ERing AND ") +
-                                  StagingStatus +
+                                  StagingStatus(raute) +
                                   QStringLiteral(" AND Jahrgang<>AktuellerJahrgang() LIMIT 1"),
                               {züchterID})
                     .isNull();
@@ -436,10 +479,10 @@ bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund
     return false;
 }
 
-void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID)
+void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID, bool raute)
 {
     db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=? AND ") + FremderRing +
-                     QStringLiteral(" AND ") + StagingStatus,
+                     QStringLiteral(" AND ") + StagingStatus(raute),
                  {züchterID});
 }
 

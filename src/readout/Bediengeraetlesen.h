@@ -29,6 +29,11 @@ struct Optionen
     // Only young birds are handled (the main window's `mnuJungtauben`): a staged pigeon of an
     // older year class calls for a rebuild.
     bool jungtauben = false;
+    // The two-line reader's base device on line n: the version by 0xC0 alone, no clock and
+    // no clock records, rows without transponder or placeholder, "#" merged nowhere and left
+    // out of the ring check, the rebuild changing nothing on a bad length and carrying no ring
+    // information, its messages behind "Leitung n:", no message after a read.
+    std::optional<int> leitung;
 };
 
 void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
@@ -36,11 +41,12 @@ void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Lese
 
 // A reply judged as its step: "Fehler" the step's failure text, "TimeOut" its time-out text
 // with the advice to check the link (both with the exclamation icon), an empty reply silent;
-// true for a success.
+// true for a success. `vorsatz` goes in front of the message (the two-line reader's line).
 bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,
-                       const QString& zeit);
+                       const QString& zeit, const QString& vorsatz = {});
 // The same for the flight records.
-bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort);
+bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort,
+                         const QString& vorsatz = {});
 // A flight record of the wrong length, with the stop icon.
 void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer);
 
@@ -67,7 +73,7 @@ struct Züchterfund
 std::optional<Züchterfund> ZüchterSuchen(Datenbankverbindung& db, qint64 kv, qint64 rv,
                                          qint64 verein, qint64 znr);
 // "Züchter <nummer> nicht in Stammdaten gefunden!" with the advice to rebuild his data.
-void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer);
+void ZüchterFehltMelden(Leseanzeige& anzeige, const QString& nummer, const QString& vorsatz = {});
 
 // A unit's clock records into `TmpUhr` (a clock set staged once per fancier) and its
 // transponder into `BGTransponder` with the version, in one transaction. A clock time that is
@@ -80,10 +86,13 @@ void Uhrenzeiten_ablegen(Datenbankverbindung& db, qint32 züchterID,
 // the assignment table by `versuch` (the status "Zuordnungstabelle wird rekonstruiert...", the
 // window disabled): a failure offered again with Retry and Cancel (Cancel drops the fancier's
 // staged rows), a success told and his ring list printed, an empty table neither; then the
-// staged rows whose rings still are none of his pigeons' are deleted.
+// staged rows whose rings still are none of his pigeons' are deleted. With the two-line reader's
+// `leitung` the check leaves out the rows of status "#" and the Retry question names the line
+// in its own wording.
 void Zuordnung_abgleichen(Datenbankverbindung& db, Leseanzeige& anzeige, qint32 züchterID,
                           bool jungtauben,
-                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch);
+                          const std::function<Tabellenrekonstruktion::Ergebnis()>& versuch,
+                          std::optional<int> leitung = std::nullopt);
 
 // Which check calls for a rebuild of the fancier's assignment table, and the query kept.
 enum class Ringbefund {
@@ -91,10 +100,12 @@ enum class Ringbefund {
     FremderRing,    // a staged ring that is no electronic ring of his pigeons
     KeineJungtaube, // a staged pigeon of an older year class (young birds only)
 };
-Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben);
+// The checks look at the rows of status "*", "!", "V" and, with `raute`, "#".
+Ringbefund RingePrüfen(Datenbankverbindung& db, qint32 züchterID, bool jungtauben,
+                       bool raute = true);
 // True when the check still finds what it found.
-bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund);
+bool BefundBesteht(Datenbankverbindung& db, qint32 züchterID, Ringbefund befund, bool raute = true);
 // Deletes the fancier's staged rows whose ring is no electronic ring of his pigeons.
-void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID);
+void FremdeRingeLöschen(Datenbankverbindung& db, qint32 züchterID, bool raute = true);
 
 } // namespace Bediengeraetlesen

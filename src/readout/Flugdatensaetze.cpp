@@ -3,6 +3,8 @@
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 
+#include <QHash>
+
 namespace Flugdatensaetze {
 
 namespace {
@@ -121,28 +123,33 @@ bool Gewinnt(const Ankunft& neu, const Ankunft& gespeichert)
 
 namespace {
 
-void Einfügen(Datenbankverbindung& db, qint32 züchterID, const Plovaantworten::Flugdatensatz& satz,
-              const Geräteangaben& gerät, const Ankunft& platzhalter, const Variante& variante)
+// Returns the row as stored.
+Zeile Einfügen(Datenbankverbindung& db, qint32 züchterID, const Plovaantworten::Flugdatensatz& satz,
+               const Geräteangaben& gerät, const Ankunft& platzhalter, const Variante& variante)
 {
     const Ankunft ankunft =
         satz.tag == KeinTag && variante.platzhalter ? platzhalter : Ankunft{satz.uhrzeit, satz.tag};
     const QVariantList gemeinsam{
         züchterID,         Text(satz.ring + "FF"), Text(ankunft.uhrzeit),
         Text(ankunft.tag), Text(satz.Wettdaten()), Text(QByteArray(1, satz.status))};
+    const Zeile gespeichert{ankunft.uhrzeit, ankunft.tag, satz.Wettdaten(), satz.status};
     if (gerät.versionBekannt || !variante.ortsIDNurMitVersion) {
         db.Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,Wettdaten,"
                                     "Status,OrtsID,transponder) VALUES (?,?,?,?,?,?,?,?)"),
                      gemeinsam + QVariantList{Text(satz.ortsID),
                                               Text(variante.transponder ? gerät.transponder
                                                                         : QByteArray())});
-        return;
+        return gespeichert;
     }
     db.Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,Tag,Wettdaten,"
                                 "Status) VALUES (?,?,?,?,?,?)"),
                  gemeinsam);
+    return gespeichert;
 }
 
-void Ändern(Datenbankverbindung& db, qint32 züchterID, const QByteArray& ring, const Änderung& ä)
+// Changes the stored row and `zeile`, its copy.
+void Ändern(Datenbankverbindung& db, qint32 züchterID, const QByteArray& ring, const Änderung& ä,
+            Zeile& zeile)
 {
     QStringList zuweisungen;
     QVariantList werte;
@@ -161,6 +168,36 @@ void Ändern(Datenbankverbindung& db, qint32 züchterID, const QByteArray& ring,
     db.Ausführen(QStringLiteral("UPDATE PlovaDaten SET ") + zuweisungen.join(u',') +
                      QStringLiteral(" WHERE ZüchterID=? AND Ring=?"),
                  werte + QVariantList{züchterID, Text(ring)});
+    zeile.uhrzeit = ä.uhrzeit.value_or(zeile.uhrzeit);
+    zeile.tag = ä.tag.value_or(zeile.tag);
+    zeile.wettdaten = ä.wettdaten.value_or(zeile.wettdaten);
+    zeile.status = ä.status.value_or(zeile.status);
+}
+
+// A ring as the field compares it (without regard to ASCII case).
+QByteArray Ringschlüssel(const QByteArray& ring)
+{
+    return ring.toUpper();
+}
+
+// The fancier's staged rows by ring, read once for a reply.
+QHash<QByteArray, Zeile> Gespeichert(Datenbankverbindung& db, qint32 züchterID)
+{
+    QHash<QByteArray, Zeile> zeilen;
+    for (Datensatzgruppe zeile = db.Abfrage(QStringLiteral("SELECT Ring,Uhrzeit,Tag,Wettdaten,"
+                                                           "Status FROM PlovaDaten WHERE "
+                                                           "ZüchterID=?"),
+                                            {züchterID});
+         !zeile.Ende(); zeile.ZumNächsten()) {
+        const QByteArray schlüssel = Ringschlüssel(Bytes(zeile.Wert("Ring")));
+        if (zeilen.contains(schlüssel))
+            continue; // the first of two rows of one ring, as a lookup would find it
+        const QByteArray status = Bytes(zeile.Wert("Status"));
+        zeilen.insert(schlüssel,
+                      Zeile{Bytes(zeile.Wert("Uhrzeit")), Bytes(zeile.Wert("Tag")),
+                            Bytes(zeile.Wert("Wettdaten")), status.isEmpty() ? ' ' : status[0]});
+    }
+    return zeilen;
 }
 
 } // namespace
@@ -173,6 +210,7 @@ int Speichern(Datenbankverbindung& db, qint32 züchterID,
 {
     const Ankunft platzhalter = Platzhalter(jetzt);
     Transaktion transaktion(db);
+    QHash<QByteArray, Zeile> zeilen = Gespeichert(db, züchterID);
     int gespeichert = 0;
     for (const Plovaantworten::Flugdatenstück& stück : stücke) {
         if (!stück.satz) {
@@ -181,21 +219,14 @@ int Speichern(Datenbankverbindung& db, qint32 züchterID,
         }
         const Plovaantworten::Flugdatensatz& satz = *stück.satz;
         const QByteArray ring = satz.ring + "FF";
-        Datensatzgruppe zeile =
-            db.Abfrage(QStringLiteral("SELECT Uhrzeit,Tag,Wettdaten,Status FROM PlovaDaten "
-                                      "WHERE ZüchterID=? AND Ring=?"),
-                       {züchterID, Text(ring)});
-        if (zeile.Ende()) {
-            zeile.Schließen();
-            Einfügen(db, züchterID, satz, gerät, platzhalter, variante);
+        const auto alt = zeilen.find(Ringschlüssel(ring));
+        if (alt == zeilen.end()) {
+            zeilen.insert(Ringschlüssel(ring),
+                          Einfügen(db, züchterID, satz, gerät, platzhalter, variante));
         } else {
-            const QByteArray status = Bytes(zeile.Wert("Status"));
-            const Zeile alt{Bytes(zeile.Wert("Uhrzeit")), Bytes(zeile.Wert("Tag")),
-                            Bytes(zeile.Wert("Wettdaten")), status.isEmpty() ? ' ' : status[0]};
-            zeile.Schließen();
-            const Änderung ä = Zusammenführen(satz, alt, gerät.transponder, platzhalter, variante);
+            const Änderung ä = Zusammenführen(satz, *alt, gerät.transponder, platzhalter, variante);
             if (!ä.Leer())
-                Ändern(db, züchterID, ring, ä);
+                Ändern(db, züchterID, ring, ä, *alt);
         }
         ++gespeichert;
     }

@@ -35,6 +35,8 @@ struct Variante
 inline constexpr Variante Bediengerät{};
 // The club-striking program's dumps: the site code always written.
 inline constexpr Variante Klubabschlag{.ortsIDNurMitVersion = false};
+// The two-line reader's base devices: no placeholder, no transponder, "#" merges nowhere.
+inline constexpr Variante Basisgerät{false, false, false, true};
 
 // An arrival as staged: "hhmmss" and "dd".
 struct Ankunft

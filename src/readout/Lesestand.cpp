@@ -16,7 +16,7 @@ const QString LetztesAuslesenSchlüssel = QStringLiteral("Letztes Auslesen");
 
 } // namespace
 
-Zähler Zählen(Datenbankverbindung& db)
+Zähler Zählen(Datenbankverbindung& db, bool raute)
 {
     Zähler zähler;
     zähler.züchter =
@@ -30,12 +30,14 @@ Zähler Zählen(Datenbankverbindung& db)
     zähler.konstatiert = tauris.Wert("TKonstatiert").toLongLong();
     tauris.Schließen();
     if (zähler.züchter > 0) {
+        const QString geklemmt = raute ? QStringLiteral("'!','#'") : QStringLiteral("'!'");
         zähler.gesetzt += db.Einzelwert(QStringLiteral("SELECT Count(*) FROM PlovaDaten "
-                                                       "WHERE Status IN ('*','!','#')"))
+                                                       "WHERE Status IN ('*',%1)")
+                                            .arg(geklemmt))
                               .toLongLong();
         zähler.konstatiert +=
-            db.Einzelwert(
-                  QStringLiteral("SELECT Count(*) FROM PlovaDaten WHERE Status IN ('!','#')"))
+            db.Einzelwert(QStringLiteral("SELECT Count(*) FROM PlovaDaten WHERE Status IN (%1)")
+                              .arg(geklemmt))
                 .toLongLong();
     }
     return zähler;

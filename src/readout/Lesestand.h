@@ -11,14 +11,15 @@ namespace Lesestand {
 
 // The counters of the collecting window: fanciers (each distinct fancier of `PlovaDaten` once,
 // each `TaurisDaten` row once), pigeons set ("*", "!", "#" and the terminals' `Gesetzt`) and
-// pigeons clocked ("!", "#" and `Konstatiert`).
+// pigeons clocked ("!", "#" and `Konstatiert`). Without `raute` (the two-line reader) "#"
+// counts neither way.
 struct Zähler
 {
     qint64 züchter = 0;
     qint64 gesetzt = 0;
     qint64 konstatiert = 0;
 };
-Zähler Zählen(Datenbankverbindung& db);
+Zähler Zählen(Datenbankverbindung& db, bool raute = true);
 
 // The fanciers with staged data of either kind.
 QSet<qint32> ZüchterMitDaten(Datenbankverbindung& db);

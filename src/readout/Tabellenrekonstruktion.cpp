@@ -142,8 +142,9 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
 {
     QByteArray arbeit = tabelle + Plova::TAB;
     if (arbeit.size() == 1) {
-        anzeige.Meldung(QStringLiteral("Zuordnungstabelle im Bediengerät ist leer!\n"
-                                       "Flugdaten werden nicht übernommen!"),
+        anzeige.Meldung(schalter.vorsatz +
+                            QStringLiteral("Zuordnungstabelle im Bediengerät ist leer!\n"
+                                           "Flugdaten werden nicht übernommen!"),
                         vbCritical);
         db.Ausführen(QStringLiteral("DELETE FROM PlovaDaten WHERE ZüchterID=?"), {züchterID});
         return {Ausgang::Leer, {}};

@@ -20,11 +20,14 @@ struct Schalter
     bool vollständigeAnwenden = true;
     // The ring information moves with an electronic ring taken from another pigeon.
     bool ringInfoMitnehmen = true;
+    // Put in front of the empty-table message (the two-line reader's "Leitung n:").
+    QString vorsatz;
 };
 
 // A dump of the club-striking program: a bad length changes nothing, the ring information
 // moves with the ring.
-inline constexpr Schalter Klubabschlag{.vollständigeAnwenden = false};
+inline const Schalter Klubabschlag{
+    .vollständigeAnwenden = false, .ringInfoMitnehmen = true, .vorsatz = {}};
 
 enum class Ausgang {
     Rekonstruiert, // every entry applied

@@ -130,7 +130,12 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     außen->addLayout(knöpfe);
 }
 
-frmLesen::~frmLesen() = default;
+frmLesen::~frmLesen()
+{
+    // A window destroyed while shown gets no hide event: the link must not keep its panel.
+    if (m_anzeigeAngemeldet)
+        PlovaHolen().EmpfangsanzeigeSetzen({});
+}
 
 QString frmLesen::Modus() const
 {
@@ -265,6 +270,7 @@ void frmLesen::showEvent(QShowEvent* ereignis)
 {
     QDialog::showEvent(ereignis);
     PlovaHolen().EmpfangsanzeigeSetzen([this](const QString& text) { AnzeigeSetzen(text); });
+    m_anzeigeAngemeldet = true;
     if (m_aktiviert)
         return;
     // The session runs once the window is up and its exec() serves events.
@@ -274,6 +280,7 @@ void frmLesen::showEvent(QShowEvent* ereignis)
 void frmLesen::hideEvent(QHideEvent* ereignis)
 {
     PlovaHolen().EmpfangsanzeigeSetzen({});
+    m_anzeigeAngemeldet = false;
     QDialog::hideEvent(ereignis);
 }
 

@@ -13,7 +13,6 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class frmOrtFlug;
 
 // "Geräte auslesen...", the collecting reading window: reads control units and terminals one
 // after another into the staging tables, shows what it has, and on "&Übernehmen" assigns the
@@ -112,8 +111,6 @@ private:
     void TerminalAbfragen();
     void Flugphase();
     void Protokollansicht();
-    // Shows the picker with the caption; true when a race was picked (`AktFlugnummer`).
-    bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung);
     void PlovaDaten_uebernehmen(const QString& argument);
     void TaurisDaten_uebernehmen(const QString& argument);
     // A pause of more than `millisekunden`, serving events; it ends early on a stop request.
@@ -135,6 +132,8 @@ private:
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
+    // The link's progress goes to this window's panel.
+    bool m_anzeigeAngemeldet = false;
     std::unique_ptr<QLabel> m_imgClub;
     std::unique_ptr<QLabel> m_imgEsa;
 };

@@ -2,20 +2,18 @@
 // in the flight picker and taken over, the protocol view, and the protocol saved.
 
 #include "Bedienzeichen.h"
-#include "Codepage.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
+#include "Flugzuordnung.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Uebernahme.h"
-#include "Zeitdienst.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -32,17 +30,6 @@ QStringList Werte(const QString& sql)
     for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(sql); !rs.Ende(); rs.ZumNächsten())
         werte << rs.Wert(0).toString();
     return werte;
-}
-
-// The caption of a control-unit site code.
-QString Ortsbeschriftung(const QString& code)
-{
-    const QString anfang = QStringLiteral("PLOVA-Auflaßortnummer bzw. Flugnummer: ");
-    if (code == QStringLiteral("0001"))
-        return anfang + QStringLiteral("'ALLE ORTE'");
-    if (code == QStringLiteral("0002"))
-        return anfang + QStringLiteral("'OFFEN'");
-    return anfang + QString::number(static_cast<qint64>(FührendeZahl(code)) - 2);
 }
 
 // The take-over's window: the protocol list, the status text and the progress panel of the
@@ -80,25 +67,11 @@ void frmLesen::TaurisDaten_uebernehmen(const QString& argument)
     Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::TaurisSammeln(), argument, anzeige);
 }
 
-bool frmLesen::FlugWählen(frmOrtFlug& picker, const QString& beschriftung)
-{
-    picker.Ort->setText(beschriftung);
-    const frmOrtFlug::Flugwahl wahl = picker.Wählen();
-    if (!wahl.flugnummer)
-        return false;
-    if (*wahl.flugnummer < 0 || *wahl.flugnummer > 255)
-        throw Fehler(Fehlernummer::Überlauf);
-    AktFlugnummer = static_cast<quint8>(*wahl.flugnummer);
-    return true;
-}
-
 void frmLesen::Flugphase()
 {
     try {
         const auto plova = [this](const QString& argument) {
-            Protokoll->addItems(
-                {QStringLiteral("PLOVA-Flugdaten für den Flug ") + QString::number(AktFlugnummer),
-                 QString(29, u'='), QString()});
+            Protokoll->addItems(Flugzuordnung::PlovaKopf(AktFlugnummer));
             PlovaDaten_uebernehmen(argument);
         };
         // Rows without a site code (a unit that told no version) are one group, the empty code.
@@ -110,9 +83,10 @@ void frmLesen::Flugphase()
             if (orte.size() > 1 &&
                 Meldung(QStringLiteral("Es wurden PLOVA") + Frage, vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& code : orte)
-                    if (FlugWählen(picker, Ortsbeschriftung(code)))
+                    if (Flugzuordnung::FlugWählen(picker, Flugzuordnung::Ortsbeschriftung(code)))
                         plova(code);
-            } else if (!orte.isEmpty() && FlugWählen(picker, QStringLiteral("Alle PLOVA-Daten"))) {
+            } else if (!orte.isEmpty() &&
+                       Flugzuordnung::FlugWählen(picker, QStringLiteral("Alle PLOVA-Daten"))) {
                 plova(QStringLiteral("Alle"));
             }
         }
@@ -136,13 +110,13 @@ void frmLesen::Flugphase()
                 Meldung(QStringLiteral("Es wurden TauRIS") + Frage, vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& flug : flüge) {
                     const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
-                    if (FlugWählen(picker,
-                                   QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") +
-                                       nummer))
+                    if (Flugzuordnung::FlugWählen(
+                            picker,
+                            QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") + nummer))
                         tauris(nummer);
                 }
             } else if (!flüge.isEmpty() &&
-                       FlugWählen(picker, QStringLiteral("Alle TauRIS-Daten"))) {
+                       Flugzuordnung::FlugWählen(picker, QStringLiteral("Alle TauRIS-Daten"))) {
                 tauris(QStringLiteral("Alle"));
             }
         }
@@ -172,13 +146,8 @@ void frmLesen::Protokollansicht()
 
 void frmLesen::ProtokollSpeichern()
 {
-    Dateiwahl wahl;
-    wahl.speichern = true;
-    wahl.titel = QStringLiteral("Ausleseprotokoll speichern");
-    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
-    wahl.dateiname =
-        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
-    const QString pfad = DateiWählen(wahl);
+    const QString pfad =
+        Flugzuordnung::ProtokolldateiWählen(QStringLiteral("Ausleseprotokoll speichern"));
     if (pfad.isEmpty()) {
         Mauszeiger(0);
         Entladen();
@@ -192,18 +161,8 @@ void frmLesen::ProtokollSpeichern()
     Mauszeiger(11);
     BalkenZeigen(true);
     try {
-        QFile datei(pfad);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-        const int anzahl = Protokoll->count();
-        for (int i = 0; i < anzahl; ++i) {
-            BalkenSetzen(static_cast<int>((i + 1) / (anzahl / 100.0)));
-            const QByteArray zeile = Codepage::AlsAnsi(Protokoll->item(i)->text()) + "\r\n";
-            if (datei.write(zeile) != zeile.size())
-                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-        }
-        if (!datei.flush())
-            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        Flugzuordnung::ProtokollAnhängen(pfad, Flugzuordnung::Zeilen(*Protokoll),
+                                         [this](int prozent) { BalkenSetzen(prozent); });
     } catch (const Fehler& fehler) {
         Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
                     .arg(fehler.Nummer())

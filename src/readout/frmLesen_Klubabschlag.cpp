@@ -58,7 +58,8 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
                 PlovaHolen(), *this, this,
                 {[this] {
                      Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), *this,
-                                                         m_uhrreferenz, {m_vorgaben.jungtauben});
+                                                         m_uhrreferenz,
+                                                         {m_vorgaben.jungtauben, std::nullopt});
                  },
                  [this](bool eigeneLeitung) {
                      cmdClubEsa->setIcon(

@@ -109,7 +109,7 @@ bool frmLesen::ZweigA(bool direktmodus)
         QCoreApplication::processEvents();
         if (Verbindungsaufbau::BGKeyLesen(verbindung, *this)) {
             Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), verbindung, *this, m_uhrreferenz,
-                                                {m_vorgaben.jungtauben});
+                                                {m_vorgaben.jungtauben, std::nullopt});
             nachBG();
         }
         return true;
@@ -121,7 +121,7 @@ bool frmLesen::ZweigA(bool direktmodus)
     if (!verbindung.PlovaVerbinden(false).isEmpty()) {
         VerbindungZeigen(Verbindung::BGVerbunden);
         Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), verbindung, *this, m_uhrreferenz,
-                                            {m_vorgaben.jungtauben});
+                                            {m_vorgaben.jungtauben, std::nullopt});
         nachBG();
     }
     Pause(500);

@@ -6,22 +6,14 @@
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Testdrucker.h"
-#include "Zeitdienst.h"
 
 namespace {
 
 const QString Adler = QStringLiteral("05 007 Adler");
 
-class Bediengeraet : public Lesetestumgebung
+class Bediengeraet : public Taubentestumgebung
 {
 protected:
-    void SetUp() override
-    {
-        Lesetestumgebung::SetUp();
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 25), QTime(14, 3, 7)));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
-        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
-    }
     qint64 Zeilen(const char* tabelle) { return Anzahl(*Datenbank, tabelle); }
 };
 

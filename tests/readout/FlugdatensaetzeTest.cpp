@@ -207,6 +207,18 @@ TEST_F(FlugdatenSpeichern, the_same_ring_twice_in_one_reply_merges_and_a_quote_i
     EXPECT_EQ(Zeilen_(), QStringList{"7|0'000001FF|090000|25|0009|!|AB'DEF01"});
 }
 
+TEST_F(FlugdatenSpeichern, a_later_reply_merges_into_the_stored_row_whatever_the_letter_case)
+{
+    const auto speichern = [this](std::initializer_list<QByteArray> texte) {
+        Speichern(*Datenbank, 7, Stücke(texte), {true, "ABCDEF01"}, jetzt,
+                  [](const QByteArray&) {});
+    };
+    speichern({Record("0000000a", "101010", "25", '!')});
+    // The second record ranks against the row as the first one left it.
+    speichern({Record("0000000A", "090000", "25", '!'), Record("0000000A", "095000", "25", '!')});
+    EXPECT_EQ(Zeilen_(), QStringList{"7|0000000aFF|090000|25|0009|!|ABCDEF01"});
+}
+
 TEST_F(FlugdatenSpeichern, a_database_failure_leaves_none_of_the_reply)
 {
     Störung(*Datenbank, QStringLiteral("INSERT ON PlovaDaten WHEN NEW.Ring='00000002FF'"));

@@ -79,17 +79,9 @@ public:
     std::function<void()> vorher;
 };
 
-class Klubabschlagdump : public Lesetestumgebung
+class Klubabschlagdump : public Taubentestumgebung
 {
 protected:
-    void SetUp() override
-    {
-        Lesetestumgebung::SetUp();
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 25), QTime(14, 3, 7)));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
-        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
-    }
-
     QString Ablegen(const QByteArray& bytes, const QString& name = QStringLiteral("dump.txt"))
     {
         const QString pfad = Datei(name);

@@ -49,11 +49,11 @@ void Lesetestumgebung::Einstellen(const char* schlüssel, const QString& wert)
 
 Bediengerätsimulator& Lesetestumgebung::Gerät(const QList<QByteArray>& flugdaten,
                                               const std::function<void(Daten&)>& ändern,
-                                              std::initializer_list<Störung> störungen)
+                                              std::initializer_list<Störung> störungen, int port)
 {
     gerät.reset();
     comm.PortOpenSetzen(false);
-    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(PlovaPort).Master());
+    gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(port).Master());
     Daten daten;
     daten.züchternummer = "01230405007";
     daten.uhrenzeiten = "17052024120000"
@@ -90,7 +90,8 @@ Terminalsimulator& Lesetestumgebung::Terminal(const QList<Terminalsimulator::Flu
 void Lesetestumgebung::Auslesen(bool jungtauben)
 {
     ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
-    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {jungtauben});
+    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz,
+                                        {jungtauben, std::nullopt});
 }
 
 QStringList Lesetestumgebung::PlovaZeilen()

@@ -9,6 +9,7 @@
 #include "Testhauptfenster.h"
 #include "Testverband.h"
 #include "Uhrvergleich.h"
+#include "Zeitdienst.h"
 
 #include <functional>
 #include <memory>
@@ -38,11 +39,12 @@ protected:
 
     static void Einstellen(const char* schlüssel, const QString& wert);
 
-    // A fresh unit with the fancier's number, clock records of a current unit and the records
-    // given; `ändern` changes the data before it starts.
+    // A fresh unit on `port` with the fancier's number, clock records of a current unit and the
+    // records given; `ändern` changes the data before it starts.
     Bediengerätsimulator& Gerät(const QList<QByteArray>& flugdaten,
                                 const std::function<void(Daten&)>& ändern = {},
-                                std::initializer_list<Störung> störungen = {});
+                                std::initializer_list<Störung> störungen = {},
+                                int port = PlovaPort);
     // A fresh terminal of the fancier with the records given.
     Terminalsimulator& Terminal(const QList<Terminalsimulator::Flugsatz>& sätze);
 
@@ -60,4 +62,18 @@ protected:
     Leseaufzeichnung anzeige;
     Uhrreferenz referenz;
     qint32 züchter = 0;
+};
+
+// The reading test set-up with "now" on 25.05.2024 14:03:07 and the fancier's pigeons 1 and 2,
+// whose electronic rings are "00000001FF" and "00000002FF".
+class Taubentestumgebung : public Lesetestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Lesetestumgebung::SetUp();
+        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 25), QTime(14, 3, 7)));
+        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+    }
 };

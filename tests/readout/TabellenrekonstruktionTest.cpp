@@ -97,7 +97,7 @@ TEST_F(Rekonstruktion, takes_rings_from_other_holders_and_moves_pigeons_to_the_f
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='44444444FF' AND RingInfo=''"), 1);
 
     // Without taking the information along, the taken ring comes bare.
-    Lauf(Tabelle({"33333333D0123190456W"}), {true, false});
+    Lauf(Tabelle({"33333333D0123190456W"}), {true, false, {}});
     EXPECT_EQ(taube(fremd), z + "|33333333FF|");
     EXPECT_EQ(taube(eigene), z + "|FFFFFFFFFF|");
 }
@@ -133,7 +133,7 @@ TEST_F(Rekonstruktion, a_table_cut_short_applies_its_complete_entries_or_fails_w
         {"one character more", zwei + "\tX", {}, Ausgang::Fehler, lesefehler, 2},
         {"one character more, nothing applied",
          zwei + "\tX",
-         {false, true},
+         {false, true, {}},
          Ausgang::Fehler,
          lesefehler,
          0},

@@ -1,12 +1,14 @@
 #include "frmLesen.h"
 #include "Abwarten.h"
-#include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Lesetestumgebung.h"
+#include "TaurisRingcode.h"
+#include "Terminallesen.h"
+#include "Testzeile.h"
 #include "Zeitdienst.h"
 
 #include <QLabel>
@@ -62,74 +64,6 @@ protected:
 
 } // namespace
 
-TEST_F(Lesefenster, a_polling_session_reads_a_unit_and_a_terminal_and_takes_two_sites_over)
-{
-    Einstellen("TaurisCOM", QString::number(TaurisPort));
-    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
-           Flugsatz("00000002", "111111", "18", '!', "0004")});
-    Terminalsimulator::Flugsatz satz;
-    satz.ring = QByteArray(15, '\x01');
-    satz.flugnummer = 1;
-    satz.tag = 18;
-    satz.ankunft = QTime(10, 0, 0);
-    Terminal({satz});
-    // The clerk takes over once the terminal has been read.
-    haken->nach = [this](const QString& text) {
-        if (text.startsWith(QStringLiteral("Terminal von ")))
-            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
-    };
-    dialoge->Antworten({vbNo});
-    QStringList beschriftungen;
-    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
-    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
-    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
-    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
-    // Back from the last picker the window shows the protocol, which the clerk saves.
-    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
-        EXPECT_TRUE(fenster.Protokoll->isVisible());
-        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
-    });
-    const QString datei = Datei(QStringLiteral("P1805.log"));
-    DateiSchreiben(datei, "Vorher\r\n");
-    dialoge->dateien.enqueue(datei);
-    fenster.Öffnen({});
-
-    EXPECT_EQ(führer.offeneSchritte(), 0);
-    EXPECT_EQ(beschriftungen,
-              (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
-                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2", "Alle TauRIS-Daten"}));
-    EXPECT_EQ(dialoge->meldungen.value(2).text,
-              QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
-                             "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten einem "
-                             "Flug?"));
-    EXPECT_FALSE(fenster.isVisible());
-    const QStringList protokoll = [&] {
-        QStringList zeilen;
-        for (int i = 0; i < fenster.Protokoll->count(); ++i)
-            zeilen << fenster.Protokoll->item(i)->text();
-        return zeilen;
-    }();
-    EXPECT_EQ(protokoll.mid(0, 3),
-              (QStringList{"PLOVA-Flugdaten für den Flug 1", QString(29, u'='), QString()}));
-    EXPECT_TRUE(protokoll.contains(QStringLiteral("PLOVA-Flugdaten für den Flug 2")));
-    EXPECT_TRUE(protokoll.contains(QStringLiteral("TauRIS-Flugdaten für den Flug 1")));
-    QByteArray erwartet = "Vorher\r\n";
-    for (const QString& zeile : protokoll)
-        erwartet += Codepage::AlsAnsi(zeile) + "\r\n";
-    EXPECT_EQ(Dateiinhalt(datei), erwartet);
-    EXPECT_TRUE(erwartet.contains("PLOVA-Flugdaten f\xfcr den Flug 1\r\n"
-                                  "=============================\r\n\r\n"));
-
-    // Each race holds the fancier and the pigeon of its site; the staged rows are still there.
-    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,TaubenID FROM "
-                                                "Taubenflugdaten ORDER BY Flugnummer")),
-              (QStringList{"1|1", "2|2"}));
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {züchter}), 2);
-    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
-    EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 1);
-    EXPECT_EQ(AktFlugnummer, 1);
-}
-
 namespace {
 
 // A session waiting for a device: the clerk acts then.
@@ -164,7 +98,111 @@ protected:
     QTimer takt;
 };
 
+// A whole session in either mode: a unit with clock records and a terminal, then the take-over.
+class Sitzung : public Wartend, public ::testing::WithParamInterface<bool>
+{
+};
+
 } // namespace
+
+TEST_P(Sitzung, reads_a_unit_and_a_terminal_and_takes_two_sites_over)
+{
+    const bool direktmodus = GetParam();
+    Einstellen("Direktmodus", QString::number(direktmodus ? 1 : 0));
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
+           Flugsatz("00000002", "111111", "18", '!', "0004")});
+    Terminalsimulator::Flugsatz satz;
+    verband->Taube(züchter, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
+    satz.ring = Zuordnungssatz(Testzeile({{"Land", "D"},
+                                          {"Jahrgang", 24},
+                                          {"Verband", 123},
+                                          {"LfdNr", 3},
+                                          {"Geschlecht", ""},
+                                          {"ERing", "00000003FF"}}));
+    satz.flugnummer = 1;
+    satz.tag = 18;
+    satz.ankunft = QTime(10, 0, 0);
+    Terminal({satz});
+    if (direktmodus) {
+        // Direct mode wakes units only: the terminal was read before, and the clerk goes on.
+        Terminallesen::TaurisTerminal_auslesen(*Datenbank, terminal->Auslesung(), false, anzeige);
+        dialoge->Antworten({vbYes});
+        gerät->Einstecken();
+    }
+    dialoge->Antworten({vbNo});
+    QString terminalstatus;
+    haken->nach = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Terminal von ")))
+            terminalstatus = fenster.StatusBar->text();
+    };
+    // The clerk takes over once the window waits with both devices read.
+    Sobald([&] {
+        if (Anzahl(*Datenbank, "PlovaDaten") == 2 && Anzahl(*Datenbank, "TaurisDaten") == 1)
+            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+        else
+            takt.start(10);
+    });
+    QStringList beschriftungen;
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(2, &beschriftungen));
+    führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));
+    // Back from the last picker the window shows the protocol, which the clerk saves into the
+    // file of an earlier save.
+    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget*) {
+        EXPECT_TRUE(fenster.Protokoll->isVisible());
+        QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+    });
+    const QString datei = Datei(QStringLiteral("P1805.log"));
+    DateiSchreiben(datei, "Vorher\r\n");
+    dialoge->dateien.enqueue(datei);
+    fenster.Öffnen({});
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(beschriftungen,
+              (QStringList{"PLOVA-Auflaßortnummer bzw. Flugnummer: 1",
+                           "PLOVA-Auflaßortnummer bzw. Flugnummer: 2", "Alle TauRIS-Daten"}));
+    EXPECT_TRUE(dialoge->texte().contains(
+        QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
+                       "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten einem "
+                       "Flug?")));
+    // The probe shows the fancier as the terminal reader reads him.
+    EXPECT_EQ(terminalstatus, direktmodus ? QString()
+                                          : QStringLiteral("Flugdaten vom Züchter 123 04 05 007 "
+                                                           "werden gelesen..."));
+    EXPECT_FALSE(fenster.isVisible());
+    // The protocol file as the clerk would type it, appended to what was there.
+    const auto block = [](const QByteArray& titel) {
+        return titel + "\r\n" + QByteArray(titel.size() - 1, '=') +
+               "\r\n\r\n"
+               "Flugdaten des Z\xfc"
+               "chters: 05 007 Adler\r\n"
+               "\xdc"
+               "bernommen: 1 Tauben, davon 1 konstatiert.\r\n" +
+               QByteArray(130, '-') + "\r\n";
+    };
+    EXPECT_EQ(Dateiinhalt(datei), "Vorher\r\n" + block("PLOVA-Flugdaten f\xfcr den Flug 1") +
+                                      block("PLOVA-Flugdaten f\xfcr den Flug 2") +
+                                      block("TauRIS-Flugdaten f\xfcr den Flug 1"));
+
+    // Each race holds the fancier and the pigeon of its site; the staged rows are still there.
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,TaubenID FROM "
+                                                "Taubenflugdaten ORDER BY Flugnummer")),
+              (QStringList{"1|1", "1|3", "2|2"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {züchter}), 2);
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,Uhrnummer,Gestellt FROM Uhren "
+                                                "ORDER BY Flugnummer,Uhrnummer")),
+              (QStringList{"1|1|2024-05-17 12:00:00", "2|1|2024-05-17 12:00:00"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
+    EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 1);
+    EXPECT_EQ(AktFlugnummer, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lesefenster, Sitzung, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "direct" : "polling");
+                         });
 
 TEST_F(Wartend, the_pending_question_keeps_drops_or_cancels_the_staged_data)
 {
@@ -284,4 +322,15 @@ TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and
               (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
     EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
+}
+
+TEST_F(Lesefenster, a_window_destroyed_while_shown_leaves_the_progress_to_the_main_window)
+{
+    Gerät({Flugsatz("00000001", "101010", "18", '!')});
+    auto lesen = std::make_unique<frmLesen>();
+    lesen->show();
+    lesen.reset();
+    Auslesen();
+    EXPECT_TRUE(hauptfenster.balkentexte.contains(QStringLiteral("Empfangen: 1")))
+        << hauptfenster.balkentexte.join(u'|').toStdString();
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 Gerätesimulator::Gerätesimulator(int master) : m_master(master)
@@ -116,6 +117,9 @@ QByteArray Gerätesimulator::verstümmeln(const QByteArray& antwort)
 void Gerätesimulator::Lauf()
 {
     using Uhr = std::chrono::steady_clock;
+    // The kernel may delay this thread's timed wake-ups by its timer slack (50 µs unless set),
+    // and a paced byte would leave that much after its wire time.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     pollfd quellen[3] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_anstoß[0], POLLIN, 0}};
     char puffer[4096];
     int intervall = 0;
@@ -198,14 +202,21 @@ bool Gerätesimulator::Warten(int millisekunden) const
     return WartenBis(std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden));
 }
 
+// A thread woken by a timer runs tens of microseconds after it: the wait sleeps until shortly
+// before the point and watches the clock for the rest, so that a paced byte leaves at its wire
+// time and not a wake-up later.
 bool Gerätesimulator::WartenBis(std::chrono::steady_clock::time_point zeitpunkt) const
 {
+    constexpr auto Wachzeit = std::chrono::microseconds(150);
     pollfd wecker{m_wecker[0], POLLIN, 0};
     while (true) {
         const auto rest = zeitpunkt - std::chrono::steady_clock::now();
         if (rest <= std::chrono::nanoseconds(0))
             return true;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(rest).count();
+        if (rest <= Wachzeit)
+            continue;
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(rest - Wachzeit).count();
         const timespec frist{static_cast<time_t>(ns / 1'000'000'000),
                              static_cast<long>(ns % 1'000'000'000)};
         const int r = ::ppoll(&wecker, 1, &frist, nullptr);

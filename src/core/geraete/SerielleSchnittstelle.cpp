@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -181,9 +182,10 @@ void SerielleSchnittstelle::EingabeAbwarten(int millisekunden)
 {
     if (!PortOpen())
         throw Fehler(Fehlernummer::PortNichtGeöffnet);
+    // Input takes in what arrives after this wait; a second look here would cost a poll a pass.
     if (m_port.bytesAvailable() == 0)
         m_port.waitForReadyRead(millisekunden);
-    Hereinholen();
+    Lesefehler();
 }
 
 void SerielleSchnittstelle::Output(const QByteArray& daten)
@@ -194,7 +196,7 @@ void SerielleSchnittstelle::Output(const QByteArray& daten)
     // Without this the bytes would leave only once the caller serves the event loop.
     m_port.flush();
     const auto fehler = m_port.error();
-    m_port.clearError();
+    FehlerLöschen();
     if (!geschrieben || fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
         throw Fehler(Fehlernummer::Gerätefehler);
 }
@@ -205,12 +207,28 @@ void SerielleSchnittstelle::Hereinholen()
 {
     if (!PortOpen())
         throw Fehler(Fehlernummer::PortNichtGeöffnet);
-    while (m_port.waitForReadyRead(0)) {
+    // The line is asked first: waitForReadyRead(0) on a quiet line reports a time-out, an error
+    // set and signalled with its translated text, on every pass of the device links' loops. A
+    // hang-up or a read error makes the line ready, so waitForReadyRead still meets it.
+    pollfd leitung{static_cast<int>(m_port.handle()), POLLIN, 0};
+    while (::poll(&leitung, 1, 0) > 0 && m_port.waitForReadyRead(0)) {
     }
+    Lesefehler();
+}
+
+void SerielleSchnittstelle::Lesefehler()
+{
     const auto fehler = m_port.error(); // a TimeoutError only says that nothing more waits
-    m_port.clearError();
+    FehlerLöschen();
     if (fehler == QSerialPort::ReadError || fehler == QSerialPort::ResourceError)
         throw Fehler(Fehlernummer::Gerätefehler);
+}
+
+// Clearing sets and signals "no error" with its translated text: only when there is one.
+void SerielleSchnittstelle::FehlerLöschen()
+{
+    if (m_port.error() != QSerialPort::NoError)
+        m_port.clearError();
 }
 
 void SerielleSchnittstelle::EmpfangMelden()

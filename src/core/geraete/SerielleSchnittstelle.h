@@ -71,6 +71,9 @@ Q_SIGNALS:
 
 private:
     void Hereinholen();
+    // Throws 57 when the last read failed; clears the port's error.
+    void Lesefehler();
+    void FehlerLöschen();
     void EmpfangMelden();
     [[noreturn]] void Öffnungsfehler(long nummer, const QString& zusatz = {}) const;
 

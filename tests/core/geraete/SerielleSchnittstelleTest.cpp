@@ -266,6 +266,7 @@ TEST_F(Schnittstelle, a_line_that_breaks_off_fails_with_57_and_its_description)
         {"Output", [&] { comm.Output("x"); }},
         {"InBufferCount", [&] { comm.InBufferCount(); }},
         {"Input", [&] { comm.Input(); }},
+        {"EingabeAbwarten", [&] { comm.EingabeAbwarten(5); }},
     };
     for (const auto& [name, schritt] : schritte) {
         SCOPED_TRACE(name);

@@ -1,0 +1,225 @@
+#include "Klubabschlaglesen.h"
+#include "Abwarten.h"
+#include "Bediengeraetlesen.h"
+#include "Clubabschlagzeuge.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Globale.h"
+#include "Lesetestumgebung.h"
+#include "Plovaverbindung.h"
+#include "Programmordner.h"
+#include "Zeitdienst.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// The collecting window's club-striking steps against the stand-in of the club-striking
+// program: the program folder holds a blank, the association is 12/34, the club unit's port is
+// a pseudo-terminal of its own.
+class Klubabschlagschritte : public Lesetestumgebung
+{
+protected:
+    static constexpr int KlubPort = 4;
+
+    void DatenbankBereitstellen() override
+    {
+        ASSERT_TRUE(QDir().mkpath(Programm()));
+        Programmordner::Setzen(Programm());
+        StammdatenTestumgebung::DatenbankBereitstellen();
+    }
+
+    void SetUp() override
+    {
+        Lesetestumgebung::SetUp();
+        // The program's waits (11 s after the start, 5 s for a request) at a quarter.
+        Zeitdienst::WartefaktorSetzen(0.25);
+        ASSERT_TRUE(zeuge.Angelegt());
+        Einstellen("ClubAbsPfad", zeuge.Pfad());
+        Einstellen("ClubaCOM", QString::number(KlubPort));
+        Einstellen("Klubabschlag_Funkuhr", QStringLiteral("1"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 12},
+                                                 {QStringLiteral("RVNr"), 34},
+                                                 {QStringLiteral("Name"), "RV Test"}});
+        ports.Anschließen(KlubPort);
+    }
+
+    void TearDown() override
+    {
+        Klubabschlaglesen::DumpimportSetzen({});
+        KlubabschlagModus = false;
+        Lesetestumgebung::TearDown();
+    }
+
+    QString Programm() const { return ordner.filePath(QStringLiteral("Brief tauben")); }
+    QString Übergabe(const QString& name) const
+    {
+        return Programm() + QStringLiteral("/Clubabschlag/") + name;
+    }
+
+    // The program started for the read-out, its start request answered.
+    void Starten()
+    {
+        Klubabschlaglesen::Starten(*Datenbank, anzeige);
+        ASSERT_TRUE(zeuge.AufträgeErledigt());
+        ASSERT_EQ(zeuge.Erledigt(), QStringList{"open.port"});
+    }
+
+    Clubabschlagzeuge zeuge{
+        ordner.filePath(QStringLiteral("Brief tauben/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+};
+
+} // namespace
+
+TEST_F(Klubabschlagschritte, the_start_removes_stale_requests_and_starts_the_program_to_read_out)
+{
+    const QStringList alt{"close.port", "open.port", "altes.bg"};
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    for (const QString& name : alt)
+        DateiSchreiben(Übergabe(name), "");
+
+    Starten();
+
+    EXPECT_EQ(anzeige.status.value(0), QStringLiteral("Starte Clubabschlag..."));
+    const auto start = zeuge.Aufruf();
+    ASSERT_TRUE(start);
+    const QString ordnerMitSternen =
+        QDir::cleanPath(ordner.path()) + QStringLiteral("/Brief*tauben");
+    EXPECT_EQ(
+        start->argumente,
+        (QStringList{"-12", "-34", "-4", "-" + ordnerMitSternen + "/Clubabschlag", "-ab", "-1"}));
+    // Only the fresh request reached the program; the stale ones were gone before it ran.
+    for (const QString& name : alt)
+        EXPECT_FALSE(QFile::exists(Übergabe(name))) << name.toStdString();
+}
+
+TEST_F(Klubabschlagschritte,
+       a_unit_left_on_the_marker_is_read_on_the_club_port_and_the_port_given_back)
+{
+    Starten();
+    zeuge.AltesBgAblegen();
+    ASSERT_TRUE(zeuge.AufträgeErledigt());
+    ASSERT_TRUE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
+    verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+    Gerät({Flugsatz("00000001", "101010", "18", '!')}, {}, {}, KlubPort);
+    gerät->Einstecken();
+    QList<bool> bilder;
+    int klubportBeimLesen = 0;
+
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
+                                {[&] {
+                                     klubportBeimLesen = comm.CommPort();
+                                     // The link's limits as long as in the other reading tests.
+                                     Zeitdienst::WartefaktorSetzen(0.5);
+                                     Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(),
+                                                                         anzeige, referenz, {});
+                                     Zeitdienst::WartefaktorSetzen(0.25);
+                                 },
+                                 [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
+
+    EXPECT_EQ(klubportBeimLesen, KlubPort);
+    EXPECT_EQ(PlovaZeilen().size(), 1);
+    EXPECT_EQ(bilder, (QList<bool>{true, false}));
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_EQ(comm.CommPort(), PlovaPort);
+    EXPECT_FALSE(KlubabschlagModus);
+    EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
+    ASSERT_TRUE(zeuge.AufträgeErledigt());
+    // The port asked back before the dialog and handed over again after the read.
+    EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() == 3; }));
+    EXPECT_EQ(zeuge.Erledigt(), (QStringList{"open.port", "close.port", "open.port"}));
+}
+
+TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_deleted_refused_kept)
+{
+    const QString org = Übergabe(QStringLiteral("org/"));
+    ASSERT_TRUE(QDir().mkpath(org));
+    const QDateTime basis(QDate(2024, 5, 18), QTime(12, 0, 0));
+    const struct
+    {
+        const char* name;
+        int sekunden;
+    } dumps[] = {{"c.txt", 0}, {"A.TXT", 20}, {"b.txt", 10}, {"notiz.log", 5}};
+    for (const auto& dump : dumps) {
+        const QString pfad = org + QString::fromLatin1(dump.name);
+        DateiSchreiben(pfad, dump.name);
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            datei.setFileTime(basis.addSecs(dump.sekunden), QFileDevice::FileModificationTime));
+    }
+
+    // Without the import the dumps wait for it.
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_TRUE(QFile::exists(org + QStringLiteral("c.txt")));
+
+    QStringList eingelesen;
+    Klubabschlaglesen::DumpimportSetzen([&](const QString& datei, Leseanzeige&) {
+        eingelesen << QFileInfo(datei).fileName() + ':' + QString::fromLatin1(Dateiinhalt(datei));
+        return !datei.endsWith(QStringLiteral("b.txt"));
+    });
+    anzeige = {};
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+
+    EXPECT_EQ(eingelesen, (QStringList{"c.txt:c.txt", "b.txt:b.txt", "A.TXT:A.TXT"}));
+    EXPECT_EQ(anzeige.verbindungen,
+              (QList<Leseanzeige::Verbindung>{Leseanzeige::Verbindung::DumpsLesen,
+                                              Leseanzeige::Verbindung::DumpsGelesen}));
+    EXPECT_EQ(QDir(org).entryList(QDir::Files), QStringList{"notiz.log"});
+    EXPECT_EQ(Dateiinhalt(Übergabe(QStringLiteral("fehler/b.txt"))), "b.txt");
+    EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+}
+
+TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_programs_answer)
+{
+    Starten();
+    const quint32 prozess = zeuge.Aufruf()->prozess;
+    struct Fall
+    {
+        const char* name;
+        bool beantwortet;
+    };
+    for (const Fall fall : {Fall{"answered", true}, Fall{"unanswered", false}}) {
+        SCOPED_TRACE(fall.name);
+        zeuge.AntwortVerzögern(fall.beantwortet ? std::optional<int>(0) : std::nullopt);
+        ASSERT_TRUE(zeuge.AufträgeErledigt());
+        const qsizetype vorher = zeuge.Erledigt().size();
+        anzeige = {};
+
+        EXPECT_EQ(Klubabschlaglesen::ZurEigenenLeitung(anzeige), fall.beantwortet);
+        EXPECT_EQ(anzeige.status,
+                  QStringList{QStringLiteral("schließe Clubabschlag Verbindung...")});
+        ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
+        EXPECT_EQ(Klubabschlaglesen::ZumKlubabschlag(*Datenbank, PlovaHolen()), fall.beantwortet);
+        // The own port is closed before the program is asked to take it.
+        EXPECT_FALSE(comm.PortOpen());
+        const QStringList erwartet =
+            fall.beantwortet ? QStringList{"close.port", "open.port"} : QStringList{};
+        EXPECT_EQ(zeuge.Erledigt().mid(vorher), erwartet);
+        // The program still runs: no second start.
+        EXPECT_EQ(zeuge.Aufruf(0)->prozess, prozess);
+    }
+}
+
+TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_marker_and_gives_back)
+{
+    Starten();
+    zeuge.AltesBgAblegen();
+    ASSERT_TRUE(zeuge.AufträgeErledigt());
+    dialoge->Antworten({vbCancel});
+    bool gelesen = false;
+
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
+                                {[&] { gelesen = true; }, [](bool) {}});
+
+    EXPECT_FALSE(gelesen);
+    EXPECT_EQ(dialoge->meldungen.last().text, QStringLiteral("Kein Bediengerät erkannt"));
+    EXPECT_EQ(dialoge->meldungen.last().stil, vbRetryCancel | vbCritical);
+    EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
+    EXPECT_FALSE(KlubabschlagModus);
+    EXPECT_EQ(comm.CommPort(), PlovaPort);
+    EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() == 3; }));
+    EXPECT_EQ(zeuge.Erledigt(), (QStringList{"open.port", "close.port", "open.port"}));
+}
