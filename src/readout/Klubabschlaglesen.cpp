@@ -132,12 +132,25 @@ bool DumpsEinlesen(Leseanzeige& anzeige)
     return true;
 }
 
+namespace {
+
+void Löschen(const QString& ordner, const QString& muster)
+{
+    if (const auto dateien = modKlubabschlag::Dateien_nach_Datum(ordner, muster))
+        for (const QString& name : *dateien)
+            QFile::remove(ordner + name);
+}
+
+} // namespace
+
 void DumpsLöschen()
 {
-    const QString ordner = Dumpordner();
-    if (const auto dumps = modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.txt")))
-        for (const QString& name : *dumps)
-            QFile::remove(ordner + name);
+    Löschen(Dumpordner(), QStringLiteral("*.txt"));
+}
+
+void TransferdateienLöschen()
+{
+    Löschen(modKlubabschlag::Übergabeordner() + u'/', QStringLiteral("*.d00"));
 }
 
 bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung)

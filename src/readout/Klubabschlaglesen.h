@@ -47,6 +47,9 @@ bool DumpsEinlesen(Leseanzeige& anzeige);
 
 // Deletes the dumps an earlier session left; a dump that cannot be deleted stays.
 void DumpsLöschen();
+// Deletes the transfer files "*.d00" an earlier session left in "Clubabschlag"; one that cannot
+// be deleted stays.
+void TransferdateienLöschen();
 
 // The port to the club-striking program: the own port closed, 500 ms, the request; true when
 // the program took the port, and it is started when it does not run.

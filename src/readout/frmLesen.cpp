@@ -216,16 +216,16 @@ bool frmLesen::Form_Load()
         AusleseProtokoll_verwerfen(db);
     }
     const Sanduhr sanduhr;
-    ListeFüllen();
+    ZüchterlisteFüllen(Liste);
     AusleseProtokoll_bereinigen(db);
     Zaehler_anzeigen();
     m_aktiviert = false;
     return true;
 }
 
-void frmLesen::ListeFüllen()
+void ZüchterlisteFüllen(QListWidget* liste)
 {
-    Liste->clear();
+    liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
          !züchter.Ende(); züchter.ZumNächsten()) {
@@ -238,7 +238,7 @@ void frmLesen::ListeFüllen()
                                          MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
         auto* zeile = new QListWidgetItem(
             nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25) + QStringLiteral("--"),
-            Liste);
+            liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }
 }
@@ -252,18 +252,22 @@ void frmLesen::Zaehler_anzeigen()
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     if (zähler.züchter > 0)
         cmdSpeichern->setEnabled(true);
-    const QSet<qint32> mitDaten = Lesestand::ZüchterMitDaten(db);
+    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db));
+}
+
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
+{
     int gemerkt = -1;
-    for (int i = 0; i < Liste->count(); ++i) {
-        QListWidgetItem* zeile = Liste->item(i);
+    for (int i = 0; i < liste->count(); ++i) {
+        QListWidgetItem* zeile = liste->item(i);
         const qint32 id = zeile->data(Qt::UserRole).toInt();
-        if (mitDaten.contains(id))
+        if (gelesen.contains(id))
             zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
         if (id == AktZüchterID)
             gemerkt = i;
     }
-    if (Liste->count() > 0)
-        Liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
+    if (liste->count() > 0)
+        liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
 }
 
 void frmLesen::showEvent(QShowEvent* ereignis)
