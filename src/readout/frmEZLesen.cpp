@@ -71,7 +71,8 @@ QLabel* Bild(const char* name, Lesebild bild)
 
 } // namespace
 
-frmEZLesen::frmEZLesen(QWidget* parent) : QDialog(parent)
+frmEZLesen::frmEZLesen(QWidget* parent)
+    : QDialog(parent), m_übernahme(std::make_unique<Uebernahmerahmen>(*this))
 {
     setObjectName(QStringLiteral("frmEZLesen"));
     setWindowTitle(QStringLiteral("Geräte auslesen..."));
@@ -115,8 +116,18 @@ frmEZLesen::frmEZLesen(QWidget* parent) : QDialog(parent)
     TaubenKonstatiert = Zählerfeld(Frame[1], "TaubenKonstatiert");
 
     frmInfo = new Infofrage(this);
-    Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
-    Protokoll->hide();
+    lstProtokoll = Steuerelement(new QListWidget(this), "Protokoll");
+    lstProtokoll->hide();
+    // The link pictures, hidden until the session shows them.
+    Computer = Bild("Computer", Lesebild::Computer);
+    Ein = Bild("Ein", Lesebild::Ein);
+    Aus = Bild("Aus", Lesebild::Aus);
+    BG = Bild("BG", Lesebild::Bediengerät);
+    Terminal = Bild("Terminal", Lesebild::Terminal);
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal}) {
+        bild->setParent(this);
+        bild->hide();
+    }
 
     chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
                               "chkTauris");
@@ -136,8 +147,6 @@ frmEZLesen::frmEZLesen(QWidget* parent) : QDialog(parent)
     connect(cmdSchließen, &QPushButton::clicked, this, [this] { cmdSchließen_Click(); });
     Anordnen();
 }
-
-frmEZLesen::~frmEZLesen() = default;
 
 QString frmEZLesen::Modus() const
 {
@@ -339,4 +348,182 @@ void frmEZLesen::Entladen()
 {
     EZLesenAktiv = false;
     QDialog::done(QDialog::Rejected);
+}
+
+// ---- Leseanzeige ----
+
+void frmEZLesen::StatusSetzen(const QString& text)
+{
+    StatusBar->setText(text);
+}
+
+void frmEZLesen::AnzeigeSetzen(const QString& text)
+{
+    Anzeige->setFormat(text);
+}
+
+void frmEZLesen::BalkenZeigen(bool zeigen)
+{
+    Anzeige->setValue(0);
+    Anzeige->setFormat(zeigen ? QStringLiteral("%p%") : QString());
+}
+
+void frmEZLesen::BalkenSetzen(int prozent)
+{
+    Anzeige->setValue(prozent);
+}
+
+void frmEZLesen::FreigebenSetzen(bool frei)
+{
+    setEnabled(frei);
+}
+
+void frmEZLesen::VerbindungZeigen(Verbindung verbindung)
+{
+    const auto verbunden = [this](bool an) {
+        Ein->setVisible(an);
+        Aus->setVisible(!an);
+    };
+    switch (verbindung) {
+    case Verbindung::BGVerbunden:
+        verbunden(true);
+        BG->show();
+        cmdSchließen->setEnabled(false);
+        break;
+    case Verbindung::BGUebergeben:
+        verbunden(true);
+        BG->show();
+        break;
+    case Verbindung::NachBG:
+    case Verbindung::WartenAufKlubabschlag:
+        verbunden(false);
+        BG->hide();
+        cmdSchließen->setEnabled(true);
+        break;
+    case Verbindung::TerminalLiest:
+        verbunden(true);
+        Terminal->show();
+        break;
+    case Verbindung::NachTerminal:
+        verbunden(false);
+        Terminal->hide();
+        break;
+    case Verbindung::DumpsLesen:
+        BG->show();
+        break;
+    case Verbindung::DumpsGelesen:
+        BG->hide();
+        break;
+    }
+}
+
+void frmEZLesen::SchließenFreigeben()
+{
+    cmdSchließen->setEnabled(true);
+}
+
+void frmEZLesen::Neuzeichnen()
+{
+    repaint();
+}
+
+int frmEZLesen::Meldung(const QString& text, int stil)
+{
+    // Warnings (the critical and the exclamation icon) in red, the rest in black.
+    const int symbol = stil & 0x70;
+    const bool rot = symbol == vbCritical || symbol == vbExclamation;
+    // A message in the frame needs the window to take input, whatever the reader's frame set.
+    const bool frei = isEnabled();
+    setEnabled(true);
+    int antwort = vbOK;
+    switch (stil & 0x7) {
+    case vbOKOnly:
+        frmInfo->Meldung(text, rot);
+        break;
+    case vbOKCancel:
+        antwort = frmInfo->Frage(text, QStringLiteral("OK"), rot) ? vbOK : vbCancel;
+        break;
+    case vbRetryCancel:
+        antwort = frmInfo->Frage(text, QStringLiteral("Wiederholen"), rot) ? vbRetry : vbCancel;
+        break;
+    case vbYesNo:
+        antwort = frmInfo->Frage(text, QStringLiteral("Ja"), rot) ? vbYes : vbNo;
+        break;
+    case vbAbortRetryIgnore:
+        switch (frmInfo->Dreifach(text, rot)) {
+        case Infofrage::Antwort::Ok:
+            antwort = vbIgnore;
+            break;
+        case Infofrage::Antwort::Abbrechen:
+            antwort = vbAbort;
+            break;
+        case Infofrage::Antwort::Wiederholen:
+            antwort = vbRetry;
+            break;
+        }
+        break;
+    default:
+        antwort = MsgBox(text, stil);
+        break;
+    }
+    setEnabled(frei);
+    return antwort;
+}
+
+// ---- Uebernahmefenster ----
+
+// The take-over's window over the real-time window: the protocol into its hidden list, status
+// and progress into its panels, every message and question into its information frame.
+class frmEZLesen::Uebernahmerahmen : public Uebernahmefenster
+{
+public:
+    explicit Uebernahmerahmen(frmEZLesen& fenster) : m_fenster(fenster) {}
+
+    void Protokoll(const QString& zeile) override { m_fenster.lstProtokoll->addItem(zeile); }
+    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
+    void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
+    void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
+    void AnzeigeAus() override { m_fenster.BalkenZeigen(false); }
+    void Beschäftigt(bool an) override { Mauszeiger(an ? 11 : 0); }
+    void Meldung(const QString& text, int symbol) override
+    {
+        m_fenster.Meldung(text, vbOKOnly | symbol);
+    }
+    // The frame shows no title.
+    bool Geheimzahlfrage(const QString&, const QString& text) override
+    {
+        return m_fenster.Meldung(text, vbYesNo | vbCritical) == vbYes;
+    }
+    Fehlerantwort Fehlerfrage(const QString& text, bool dreiAntworten) override
+    {
+        if (!dreiAntworten) {
+            m_fenster.Meldung(text, vbOKOnly | vbExclamation);
+            return Fehlerantwort::Abbrechen;
+        }
+        switch (m_fenster.Meldung(text, vbAbortRetryIgnore | vbExclamation)) {
+        case vbRetry:
+            return Fehlerantwort::Wiederholen;
+        case vbIgnore:
+            return Fehlerantwort::Ignorieren;
+        default:
+            return Fehlerantwort::Abbrechen;
+        }
+    }
+    bool DruckerBereit(Drucker& drucker) override
+    {
+        if (drucker.AnzahlDrucker() > 0)
+            return true;
+        Meldung(QStringLiteral("Im System ist kein Drucker installiert!"), vbExclamation);
+        return false;
+    }
+
+private:
+    frmEZLesen& m_fenster;
+};
+
+frmEZLesen::~frmEZLesen() = default;
+
+Uebernahmefenster& frmEZLesen::Uebernahme()
+{
+    return *m_übernahme;
 }

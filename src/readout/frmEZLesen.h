@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Leseanzeige.h"
+#include "Uebernahmefenster.h"
+
 #include <QDialog>
 #include <array>
 #include <memory>
@@ -19,7 +22,9 @@ class QPushButton;
 // One object for the program run: its form variables (`FortsetzenAntwort` among them) keep
 // their values from one opening to the next; every load sets the ones it names. The window has
 // no laid-out containers: every control sits where the layout pass (Echtzeitlayout) puts it.
-class frmEZLesen : public QDialog
+// It is the readers' display and the take-over's window: every message and question of either
+// goes to the information frame.
+class frmEZLesen : public QDialog, public Leseanzeige
 {
     Q_OBJECT
 
@@ -34,6 +39,25 @@ public:
     void cmdClubEsa_Click();
     void chkDunkel_Click();
     void Zaehler_anzeigen();
+
+    // ---- Leseanzeige ----
+    void StatusSetzen(const QString& text) override;
+    void AnzeigeSetzen(const QString& text) override;
+    void BalkenZeigen(bool zeigen) override;
+    void BalkenSetzen(int prozent) override;
+    void FreigebenSetzen(bool frei) override;
+    void VerbindungZeigen(Verbindung verbindung) override;
+    void SchließenFreigeben() override;
+    void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
+    void Neuzeichnen() override;
+    // In the frame: OK alone, OK or Retry against Cancel, Yes against No ("Ja" on OK), and
+    // Abort, Retry and Ignore in the three-answer form; red text for a warning (the critical or
+    // the exclamation icon). Yes, No and
+    // Cancel together do not fit the frame and stay a message box.
+    int Meldung(const QString& text, int stil) override;
+
+    // The window as the take-over's window (its `Meldung` differs from the readers' in kind).
+    Uebernahmefenster& Uebernahme();
 
     // ---- controls ----
     QPushButton* cmdClubEsa = nullptr; // its mode text ("Club" or "Esa") is the property "Tag"
@@ -54,7 +78,12 @@ public:
     QListWidget* lstLetzten = nullptr;
     QGroupBox* frmVereine = nullptr;
     QListWidget* lstVereine = nullptr;
-    QListWidget* Protokoll = nullptr; // the take-over's protocol; never shown
+    QListWidget* lstProtokoll = nullptr; // `Protokoll`, the take-over's protocol; never shown
+    QLabel* Computer = nullptr;
+    QLabel* Ein = nullptr;
+    QLabel* Aus = nullptr;
+    QLabel* BG = nullptr;
+    QLabel* Terminal = nullptr;
 
     // ---- form variables ----
     bool Abbruch = false;
@@ -80,6 +109,8 @@ private:
     // Form_Unload: the window goes and `EZLesenAktiv` is false again.
     void Entladen();
 
+    class Uebernahmerahmen;
+    std::unique_ptr<Uebernahmerahmen> m_übernahme;
     std::unique_ptr<QLabel> m_imgClub;
     std::unique_ptr<QLabel> m_imgEsa;
 };

@@ -8,6 +8,7 @@
 #include "Lesetestumgebung.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
+#include "Testdrucker.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -205,7 +207,7 @@ TEST_F(Echtzeitfenster, esc_the_close_box_and_the_button_ask_to_close_and_keep_t
     }
     EXPECT_FALSE(fenster.chkTauris->isVisible());
     EXPECT_FALSE(fenster.chkTauris->isChecked());
-    EXPECT_FALSE(fenster.Protokoll->isVisible());
+    EXPECT_FALSE(fenster.lstProtokoll->isVisible());
 }
 
 TEST_F(Echtzeitfenster, the_arrow_keys_run_from_one_live_list_into_the_other)
@@ -318,4 +320,101 @@ TEST_F(Echtzeitfenster, the_controls_sit_where_the_layout_pass_puts_them)
                 << name;
         }
     }
+}
+
+TEST_F(Echtzeitfenster, the_readers_messages_and_questions_are_answered_in_the_frame)
+{
+    struct Fall
+    {
+        const char* name;
+        int stil;
+        const char* okText;             // the caption of cmdInfoOk while the frame waits
+        QPushButton* Infofrage::*knopf; // the answer
+        int antwort;
+        bool rot;
+    };
+    const Fall fälle[] = {
+        {"message", vbOKOnly | vbInformation, "OK", &Infofrage::cmdInfoOk, vbOK, false},
+        {"critical message", vbOKOnly | vbCritical, "OK", &Infofrage::cmdInfoOk, vbOK, true},
+        {"retry", vbRetryCancel | vbExclamation, "Wiederholen", &Infofrage::cmdInfoOk, vbRetry,
+         true},
+        {"retry cancelled", vbRetryCancel, "Wiederholen", &Infofrage::cmdInfoCancel, vbCancel,
+         false},
+        {"ok or cancel", vbOKCancel, "OK", &Infofrage::cmdInfoOk, vbOK, false},
+        {"yes or no", vbYesNo, "Ja", &Infofrage::cmdInfoCancel, vbNo, false},
+        {"three answers, ignore", vbAbortRetryIgnore, "Ignorieren", &Infofrage::cmdInfoOk, vbIgnore,
+         false},
+        {"three answers, abort", vbAbortRetryIgnore, "Ignorieren", &Infofrage::cmdInfoCancel,
+         vbAbort, false},
+        {"three answers, retry", vbAbortRetryIgnore, "Ignorieren", &Infofrage::cmdInfoWieder,
+         vbRetry, false},
+    };
+    ASSERT_TRUE(Laden());
+    Infofrage* rahmen = fenster.frmInfo;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // A reader's command frame has the window disabled; the frame must still answer.
+        fenster.FreigebenSetzen(false);
+        QString text, okText;
+        bool rot = false;
+        QTimer::singleShot(0, &fenster, [&] {
+            text = rahmen->lblGeräteInfo->text();
+            okText = rahmen->cmdInfoOk->text();
+            rot = !rahmen->lblGeräteInfo->styleSheet().isEmpty();
+            QTest::mouseClick(rahmen->*fall.knopf, Qt::LeftButton);
+        });
+        EXPECT_EQ(static_cast<Leseanzeige&>(fenster).Meldung(QStringLiteral("Zeile"), fall.stil),
+                  fall.antwort);
+        EXPECT_EQ(text, QStringLiteral("Zeile"));
+        EXPECT_EQ(okText, QString::fromLatin1(fall.okText));
+        EXPECT_EQ(rot, fall.rot);
+        EXPECT_FALSE(fenster.isEnabled());
+        EXPECT_TRUE(rahmen->lblGeräteInfo->text().isEmpty());
+        EXPECT_FALSE(rahmen->cmdInfoCancel->isVisible());
+        EXPECT_FALSE(rahmen->cmdInfoWieder->isVisible());
+    }
+    fenster.FreigebenSetzen(true);
+}
+
+TEST_F(Echtzeitfenster, the_take_over_asks_in_the_frame_and_writes_into_the_hidden_protocol)
+{
+    ASSERT_TRUE(Laden());
+    Uebernahmefenster& übernahme = fenster.Uebernahme();
+    Infofrage* rahmen = fenster.frmInfo;
+    const auto antworten = [&](QPushButton* Infofrage::*knopf) {
+        QTimer::singleShot(0, &fenster,
+                           [rahmen, knopf] { QTest::mouseClick(rahmen->*knopf, Qt::LeftButton); });
+    };
+    const std::pair<QPushButton * Infofrage::*, Fehlerantwort> drei[] = {
+        {&Infofrage::cmdInfoCancel, Fehlerantwort::Abbrechen},
+        {&Infofrage::cmdInfoOk, Fehlerantwort::Ignorieren},
+        {&Infofrage::cmdInfoWieder, Fehlerantwort::Wiederholen},
+    };
+    for (auto [knopf, antwort] : drei) {
+        antworten(knopf);
+        EXPECT_EQ(übernahme.Fehlerfrage(QStringLiteral("Fehler"), true), antwort);
+    }
+    antworten(&Infofrage::cmdInfoOk);
+    EXPECT_EQ(übernahme.Fehlerfrage(QStringLiteral("Fehler"), false), Fehlerantwort::Abbrechen);
+    antworten(&Infofrage::cmdInfoOk);
+    EXPECT_TRUE(übernahme.Geheimzahlfrage(QStringLiteral("Titel"), QStringLiteral("PIN?")));
+    antworten(&Infofrage::cmdInfoCancel);
+    EXPECT_FALSE(übernahme.Geheimzahlfrage(QStringLiteral("Titel"), QStringLiteral("PIN?")));
+    Testdrucker drucker;
+    EXPECT_TRUE(übernahme.DruckerBereit(drucker));
+    drucker.drucker = 0;
+    QString gezeigt;
+    QTimer::singleShot(0, &fenster, [&] {
+        gezeigt = rahmen->lblGeräteInfo->text();
+        QTest::mouseClick(rahmen->cmdInfoOk, Qt::LeftButton);
+    });
+    EXPECT_FALSE(übernahme.DruckerBereit(drucker));
+    EXPECT_EQ(gezeigt, QStringLiteral("Im System ist kein Drucker installiert!"));
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+
+    übernahme.Protokoll(QStringLiteral("Zeile 1"));
+    übernahme.Status(QStringLiteral("Übernahme..."));
+    EXPECT_EQ(fenster.lstProtokoll->count(), 1);
+    EXPECT_FALSE(fenster.lstProtokoll->isVisible());
+    EXPECT_EQ(fenster.StatusBar->text(), QStringLiteral("Übernahme..."));
 }
