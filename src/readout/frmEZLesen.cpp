@@ -380,41 +380,7 @@ void frmEZLesen::FreigebenSetzen(bool frei)
 
 void frmEZLesen::VerbindungZeigen(Verbindung verbindung)
 {
-    const auto verbunden = [this](bool an) {
-        Ein->setVisible(an);
-        Aus->setVisible(!an);
-    };
-    switch (verbindung) {
-    case Verbindung::BGVerbunden:
-        verbunden(true);
-        BG->show();
-        cmdSchließen->setEnabled(false);
-        break;
-    case Verbindung::BGUebergeben:
-        verbunden(true);
-        BG->show();
-        break;
-    case Verbindung::NachBG:
-    case Verbindung::WartenAufKlubabschlag:
-        verbunden(false);
-        BG->hide();
-        cmdSchließen->setEnabled(true);
-        break;
-    case Verbindung::TerminalLiest:
-        verbunden(true);
-        Terminal->show();
-        break;
-    case Verbindung::NachTerminal:
-        verbunden(false);
-        Terminal->hide();
-        break;
-    case Verbindung::DumpsLesen:
-        BG->show();
-        break;
-    case Verbindung::DumpsGelesen:
-        BG->hide();
-        break;
-    }
+    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
 }
 
 void frmEZLesen::SchließenFreigeben()
@@ -474,7 +440,7 @@ int frmEZLesen::Meldung(const QString& text, int stil)
 
 // The take-over's window over the real-time window: the protocol into its hidden list, status
 // and progress into its panels, every message and question into its information frame.
-class frmEZLesen::Uebernahmerahmen : public Uebernahmefenster
+class frmEZLesen::Uebernahmerahmen : public Meldungsfenster
 {
 public:
     explicit Uebernahmerahmen(frmEZLesen& fenster) : m_fenster(fenster) {}
@@ -484,37 +450,19 @@ public:
     void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
     void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
     void AnzeigeAus() override { m_fenster.BalkenZeigen(false); }
-    void Beschäftigt(bool an) override { Mauszeiger(an ? 11 : 0); }
-    void Meldung(const QString& text, int symbol) override
-    {
-        m_fenster.Meldung(text, vbOKOnly | symbol);
-    }
-    // The frame shows no title.
-    bool Geheimzahlfrage(const QString&, const QString& text) override
-    {
-        return m_fenster.Meldung(text, vbYesNo | vbCritical) == vbYes;
-    }
-    Fehlerantwort Fehlerfrage(const QString& text, bool dreiAntworten) override
-    {
-        if (!dreiAntworten) {
-            m_fenster.Meldung(text, vbOKOnly | vbExclamation);
-            return Fehlerantwort::Abbrechen;
-        }
-        switch (m_fenster.Meldung(text, vbAbortRetryIgnore | vbExclamation)) {
-        case vbRetry:
-            return Fehlerantwort::Wiederholen;
-        case vbIgnore:
-            return Fehlerantwort::Ignorieren;
-        default:
-            return Fehlerantwort::Abbrechen;
-        }
-    }
     bool DruckerBereit(Drucker& drucker) override
     {
         if (drucker.AnzahlDrucker() > 0)
             return true;
         Meldung(QStringLiteral("Im System ist kein Drucker installiert!"), vbExclamation);
         return false;
+    }
+
+protected:
+    // The frame shows no title.
+    int Kasten(const QString& text, int stil, const QString&) override
+    {
+        return m_fenster.Meldung(text, stil);
     }
 
 private:

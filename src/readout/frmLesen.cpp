@@ -381,46 +381,49 @@ void frmLesen::FreigebenSetzen(bool frei)
 
 void frmLesen::VerbindungZeigen(Verbindung verbindung)
 {
-    const auto verbunden = [this](bool an) {
-        Ein->setVisible(an);
-        Aus->setVisible(!an);
+    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
+    if (verbindung == Verbindung::BGVerbunden)
+        cmdSpeichern->setEnabled(false);
+    else if (verbindung == Verbindung::NachBG && GesamtZüchter->text().toLongLong() != 0)
+        cmdSpeichern->setEnabled(true);
+}
+
+void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung)
+{
+    using Verbindung = Leseanzeige::Verbindung;
+    const auto verbunden = [&bilder](bool an) {
+        bilder.ein->setVisible(an);
+        bilder.aus->setVisible(!an);
     };
     switch (verbindung) {
     case Verbindung::BGVerbunden:
         verbunden(true);
-        BG->show();
-        cmdSchließen->setEnabled(false);
-        cmdSpeichern->setEnabled(false);
+        bilder.bg->show();
+        bilder.schließen->setEnabled(false);
         break;
     case Verbindung::BGUebergeben:
         verbunden(true);
-        BG->show();
+        bilder.bg->show();
         break;
     case Verbindung::NachBG:
+    case Verbindung::WartenAufKlubabschlag:
         verbunden(false);
-        BG->hide();
-        cmdSchließen->setEnabled(true);
-        if (GesamtZüchter->text().toLongLong() != 0)
-            cmdSpeichern->setEnabled(true);
+        bilder.bg->hide();
+        bilder.schließen->setEnabled(true);
         break;
     case Verbindung::TerminalLiest:
         verbunden(true);
-        Terminal->show();
+        bilder.terminal->show();
         break;
     case Verbindung::NachTerminal:
         verbunden(false);
-        Terminal->hide();
-        break;
-    case Verbindung::WartenAufKlubabschlag:
-        verbunden(false);
-        BG->hide();
-        cmdSchließen->setEnabled(true);
+        bilder.terminal->hide();
         break;
     case Verbindung::DumpsLesen:
-        BG->show();
+        bilder.bg->show();
         break;
     case Verbindung::DumpsGelesen:
-        BG->hide();
+        bilder.bg->hide();
         break;
     }
 }

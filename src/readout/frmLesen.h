@@ -143,3 +143,14 @@ private:
 void ZüchterlisteFüllen(QListWidget* liste);
 // Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
 void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
+
+// The link pictures and the close button of a reading window as a session stands.
+struct Verbindungsbilder
+{
+    QLabel* ein;
+    QLabel* aus;
+    QLabel* bg;
+    QLabel* terminal;
+    QPushButton* schließen;
+};
+void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung);
