@@ -7,7 +7,6 @@
 #include "Infofrage.h"
 #include "Lesetestumgebung.h"
 #include "MsgBox.h"
-#include "Programmordner.h"
 #include "Testdrucker.h"
 
 #include <QCheckBox>
@@ -17,7 +16,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -136,11 +134,9 @@ TEST_F(Echtzeitfenster, the_load_lists_every_fancier_unread_and_the_counters_mar
 
 TEST_F(Echtzeitfenster, the_load_with_club_striking_clears_the_transfer_files_and_shows_the_toggle)
 {
-    QTemporaryDir ordner;
-    Programmordner::Setzen(ordner.path());
-    ASSERT_TRUE(QDir().mkpath(ordner.filePath(QStringLiteral("Clubabschlag"))));
-    const QString übergabe = ordner.filePath(QStringLiteral("Clubabschlag/A01.d00"));
-    const QString anderes = ordner.filePath(QStringLiteral("Clubabschlag/A01.txt"));
+    ASSERT_TRUE(QDir().mkpath(Datei(QStringLiteral("Clubabschlag"))));
+    const QString übergabe = Datei(QStringLiteral("Clubabschlag/A01.d00"));
+    const QString anderes = Datei(QStringLiteral("Clubabschlag/A01.txt"));
     for (const QString& name : {übergabe, anderes}) {
         QFile datei(name);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
@@ -403,4 +399,20 @@ TEST_F(Echtzeitfenster, the_take_over_asks_in_the_frame_and_writes_into_the_hidd
     EXPECT_EQ(fenster.lstProtokoll->count(), 1);
     EXPECT_FALSE(fenster.lstProtokoll->isVisible());
     EXPECT_EQ(fenster.StatusBar->text(), QStringLiteral("Übernahme..."));
+}
+
+TEST_F(Echtzeitfenster, a_failing_load_goes_on_with_club_striking_and_unloads_without)
+{
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE Züchter RENAME TO ZüchterWeg"));
+    Einstellen("Klubabschlag", QStringLiteral("1"));
+    ASSERT_TRUE(Laden());
+    EXPECT_TRUE(EZLesenAktiv);
+    EXPECT_EQ(fenster.Liste->count(), 0);
+    fenster.hide();
+
+    Einstellen("Klubabschlag", QStringLiteral("0"));
+    EXPECT_ANY_THROW(fenster.Form_Load());
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_FALSE(fenster.isVisible());
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE ZüchterWeg RENAME TO Züchter"));
 }
