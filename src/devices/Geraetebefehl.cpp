@@ -41,16 +41,15 @@ Antwortart AntwortEinordnen(const QByteArray& antwort)
     return Antwortart::Erfolg;
 }
 
-bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
+bool AntwortBeurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit,
+                       const std::function<void(const QString&)>& melden)
 {
     switch (AntwortEinordnen(antwort)) {
     case Antwortart::Fehler:
-        SchrittfehlerMelden(schritt);
+        melden(fehler);
         return false;
     case Antwortart::Zeitüberschreitung:
-        MsgBox(schritt.zeitüberschreitung +
-                   QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät."),
-               vbExclamation);
+        melden(zeit + Plovaverbindung::PrüfenBG);
         return false;
     case Antwortart::Leer:
         return false;
@@ -58,6 +57,12 @@ bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
         break;
     }
     return true;
+}
+
+bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt)
+{
+    return AntwortBeurteilen(antwort, schritt.fehler, schritt.zeitüberschreitung,
+                             [](const QString& text) { MsgBox(text, vbExclamation); });
 }
 
 void SchrittfehlerMelden(const Schrittangaben& schritt)

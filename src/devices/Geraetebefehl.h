@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Plovaverbindung;
@@ -64,9 +65,13 @@ enum class Antwortart {
 };
 Antwortart AntwortEinordnen(const QByteArray& antwort);
 
-// Shows what a reply that is no success calls for, with the exclamation icon: "Fehler" the
-// step's refusal warning, "TimeOut" its time-out line, a line break and "Prüfen Sie die
-// Kommunikation zum Bediengerät.", an empty reply nothing. True for success.
+// What a reply that is no success calls for, handed to `melden`: "Fehler" the refusal text,
+// "TimeOut" the time-out text, a line break and "Prüfen Sie die Kommunikation zum
+// Bediengerät.", an empty reply nothing. True for success.
+bool AntwortBeurteilen(const QByteArray& antwort, const QString& fehler, const QString& zeit,
+                       const std::function<void(const QString&)>& melden);
+
+// The same for a device step, shown with the exclamation icon.
 bool AntwortMelden(const QByteArray& antwort, const Schrittangaben& schritt);
 
 // The step's refusal warning, with the exclamation icon: for "Fehler", and for a reply that

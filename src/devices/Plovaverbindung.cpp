@@ -24,7 +24,6 @@ namespace {
 // that a pass without new bytes means a gap on the line.
 constexpr int Pollwartezeit = 5;
 
-const QString PrüfenBG = QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
 const QString AufPCKommunikation =
     QStringLiteral("\nVergewissern Sie sich, daß das Bediengerät auf <PC-Kommunikation> steht.");
 

@@ -31,6 +31,9 @@ public:
     // The special results of PlovaBefehl and PlovaBefehlDaten.
     static inline const QByteArray Fehlerantwort = QByteArrayLiteral("Fehler");
     static inline const QByteArray Zeitüberschreitung = QByteArrayLiteral("TimeOut");
+    // Follows every time-out message of the control unit.
+    static inline const QString PrüfenBG =
+        QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
 
     // `comm`: the serial control the link works on (the two-line reader's own lines); null:
     // the program's one (CommHolen), taken at each opening.

@@ -26,7 +26,6 @@ namespace Bediengeraetlesen {
 
 namespace {
 
-const QString PrüfenBG = QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
 QString StagingStatus(bool raute)
 {
     return raute ? QStringLiteral("Status IN ('*','!','#','V')")
@@ -172,7 +171,7 @@ private:
             return true; // read all the same, as a unit that told no version
         case Antwortart::Zeitüberschreitung:
             LeitungMelden(QStringLiteral("Zeitüberschreitung bei Versionsabfrage") + Ausruf() +
-                          PrüfenBG);
+                          Plovaverbindung::PrüfenBG);
             return false;
         case Antwortart::Leer:
             return false;
@@ -324,19 +323,9 @@ void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Lese
 bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,
                        const QString& zeit, const QString& vorsatz)
 {
-    switch (AntwortEinordnen(antwort)) {
-    case Antwortart::Fehler:
-        anzeige.Meldung(vorsatz + fehler, vbExclamation);
-        return false;
-    case Antwortart::Zeitüberschreitung:
-        anzeige.Meldung(vorsatz + zeit + PrüfenBG, vbExclamation);
-        return false;
-    case Antwortart::Leer:
-        return false;
-    case Antwortart::Erfolg:
-        break;
-    }
-    return true;
+    return ::AntwortBeurteilen(antwort, fehler, zeit, [&](const QString& text) {
+        anzeige.Meldung(vorsatz + text, vbExclamation);
+    });
 }
 
 bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& vorsatz)
