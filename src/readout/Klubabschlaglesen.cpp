@@ -1,5 +1,6 @@
 #include "Klubabschlaglesen.h"
 
+#include "Clubabschlagimport.h"
 #include "Dateitests.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -30,6 +31,21 @@ Dumpimport& Import()
 QString Dumpordner()
 {
     return modKlubabschlag::Übergabeordner() + QStringLiteral("/org/");
+}
+
+// A file of the club-striking program after its import: deleted when it was taken, else moved
+// into "Clubabschlag/fehler", so that it is neither lost nor read again at every pass.
+void Ablegen(const QString& ordner, const QString& name, bool genommen)
+{
+    const QString datei = ordner + name;
+    if (genommen) {
+        QFile::remove(datei);
+        return;
+    }
+    const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
+    QDir().mkpath(fehler);
+    QFile::remove(fehler + u'/' + name);
+    QFile::rename(datei, fehler + u'/' + name);
 }
 
 void Entfernen(const QString& name)
@@ -119,16 +135,31 @@ bool DumpsEinlesen(Leseanzeige& anzeige)
             continue;
         const bool genommen = Import()(datei, anzeige);
         Warten(500, true);
-        if (genommen) {
-            QFile::remove(datei);
-        } else {
-            const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
-            QDir().mkpath(fehler);
-            QFile::remove(fehler + u'/' + name);
-            QFile::rename(datei, fehler + u'/' + name);
-        }
+        Ablegen(ordner, name, genommen);
     }
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::DumpsGelesen);
+    return true;
+}
+
+bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
+{
+    const QString ordner = modKlubabschlag::Übergabeordner() + u'/';
+    const std::optional<QStringList> dateien =
+        modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.d00"));
+    if (!dateien)
+        return false;
+    for (const QString& name : *dateien) {
+        anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
+        bool genommen = false;
+        try {
+            genommen = ImportClubabschlagW(db, ordner + name,
+                                           [&anzeige](const QString& text) {
+                                               anzeige.StatusSetzen(text);
+                                           });
+        } catch (const Fehler&) {
+        }
+        Ablegen(ordner, name, genommen);
+    }
     return true;
 }
 

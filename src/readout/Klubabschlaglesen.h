@@ -45,6 +45,12 @@ void DumpimportSetzen(Dumpimport import);
 // refused. False when there was none.
 bool DumpsEinlesen(Leseanzeige& anzeige);
 
+// `Clubabschlag_importieren`: the transfer files "*.d00" of the folder "Clubabschlag", oldest
+// first, each imported into the current race (ImportClubabschlagW, its club status text in the
+// window's status after "Importiere Clubabschlag Daten..."), deleted when taken over and moved
+// into "Clubabschlag/fehler" when refused or failing. False when there was none.
+bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige);
+
 // Deletes the dumps an earlier session left; a dump that cannot be deleted stays.
 void DumpsLöschen();
 // Deletes the transfer files "*.d00" an earlier session left in "Clubabschlag"; one that cannot

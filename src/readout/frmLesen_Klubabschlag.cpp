@@ -3,31 +3,17 @@
 
 #include "Bediengeraetlesen.h"
 #include "Datenbank.h"
-#include "Fehler.h"
 #include "Klubabschlagimport.h"
 #include "Klubabschlaglesen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
+#include "Sitzungsschritte.h"
 #include "Verbindungsaufbau.h"
 #include "frmLesen.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// A condition under continue-on-error: a run-time error counts as not met.
-template <typename Bedingung> bool Erfüllt(Bedingung&& bedingung)
-{
-    try {
-        return bedingung();
-    } catch (const Fehler&) {
-        return false;
-    }
-}
-
-} // namespace
 
 void frmLesen::KlubabschlagStarten()
 {
@@ -98,7 +84,7 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
                 ModusGewechselt = false;
                 if (direktmodus) {
                     StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-                    if (!Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen())) {
+                    if (!Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
                         UmschaltungLaeuft = false;
                         Entladen();
                         return false;
