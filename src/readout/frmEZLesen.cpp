@@ -15,6 +15,7 @@
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
+#include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
@@ -238,17 +239,22 @@ bool frmEZLesen::Form_Load()
     });
     schritt([] { AusleseProtokoll_bereinigen(OffeneDatenbank()); });
     Mauszeiger(0);
+    Aktiviert = false;
     return true;
 }
 
 void frmEZLesen::Zaehler_anzeigen()
 {
     Datenbankverbindung& db = OffeneDatenbank();
-    const Rennstand::Zähler zähler = Rennstand::Zählen(db, AktFlugnummer);
+    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer));
+}
+
+void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen)
+{
     GesamtZüchter->setText(QString::number(zähler.züchter));
     TaubenGesetzt->setText(QString::number(zähler.gesetzt));
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
-    ZüchterMarkieren(Liste, Rennstand::Gelesen(db, AktFlugnummer));
+    ZüchterMarkieren(Liste, gelesen);
 }
 
 void frmEZLesen::cmdSchließen_Click()
@@ -347,6 +353,7 @@ bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)
 void frmEZLesen::Entladen()
 {
     EZLesenAktiv = false;
+    Mauszeiger(0);
     QDialog::done(QDialog::Rejected);
 }
 
@@ -469,7 +476,12 @@ private:
     frmEZLesen& m_fenster;
 };
 
-frmEZLesen::~frmEZLesen() = default;
+frmEZLesen::~frmEZLesen()
+{
+    // A window destroyed while shown gets no hide event: the link must not keep its panel.
+    if (m_anzeigeAngemeldet)
+        PlovaHolen().EmpfangsanzeigeSetzen({});
+}
 
 Uebernahmefenster& frmEZLesen::Uebernahme()
 {

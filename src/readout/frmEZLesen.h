@@ -1,11 +1,16 @@
 #pragma once
 
+#include "Echtzeitrangliste.h"
 #include "Leseanzeige.h"
+#include "Rennstand.h"
 #include "Uebernahmefenster.h"
+#include "Uhrvergleich.h"
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Infofrage;
 class QCheckBox;
@@ -19,8 +24,12 @@ class QPushButton;
 // each into the current race at once and shows the counters and a live ranking in large type.
 // Its messages and questions appear in its information frame (`frmInfo`).
 //
-// One object for the program run: its form variables (`FortsetzenAntwort` among them) keep
-// their values from one opening to the next; every load sets the ones it names. The window has
+// One object for the program run: its form variables (`FortsetzenAntwort` and the clock
+// reference of the read-out log among them) keep their values from one opening to the next;
+// every load and session start sets the ones it names. Öffnen loads it and shows it modally;
+// the session starts once per loading, from the first activation, runs inside the window's
+// event loop and ends by unloading the window. The buttons only set the form variables; the
+// session reads them at its checkpoints. The window has
 // no laid-out containers: every control sits where the layout pass (Echtzeitlayout) puts it.
 // It is the readers' display and the take-over's window: every message and question of either
 // goes to the information frame.
@@ -32,9 +41,15 @@ public:
     explicit frmEZLesen(QWidget* parent = nullptr);
     ~frmEZLesen() override;
 
+    // Loads the window (Form_Load) and, unless the load unloaded it, shows it modally until the
+    // session unloads it. `jungtauben`: only young birds are handled (`mnuJungtauben`).
+    void Öffnen(bool jungtauben);
+
     // The window's handlers, under their names.
     // False when the window unloaded itself (the pending-data question cancelled).
     bool Form_Load();
+    // Starts the session once per loading (`Aktiviert`).
+    void Form_Activate();
     void cmdSchließen_Click();
     void cmdClubEsa_Click();
     void chkDunkel_Click();
@@ -86,6 +101,7 @@ public:
     QLabel* Terminal = nullptr;
 
     // ---- form variables ----
+    bool Aktiviert = false;
     bool Abbruch = false;
     int FortsetzenAntwort = 0; // the answer of the last load that asked: vbCancel, vbYes, vbNo
     bool KlubabschlagEin = false;
@@ -96,6 +112,8 @@ public:
     QString Modus() const;
 
 protected:
+    void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
     // Esc and the close box are the close request: the window goes only when it is unloaded.
     void reject() override;
     void closeEvent(QCloseEvent* ereignis) override;
@@ -104,6 +122,24 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
+    // ---- the session ----
+    void Geraete_auslesen(bool direkt);
+    // The device step of a pass on the window's own link: false when it unloaded the window.
+    bool Geraeteschritt(bool direkt);
+    // The club-striking steps of a pass: false when they unloaded the window.
+    bool Klubabschlagschritte(bool direkt);
+    // The connected control unit read, the waiting link shown, the unit's fancier taken over.
+    void BGAuslesen();
+    // The fancier that `lesen` identified, if any: the readers name him in AktZüchterID.
+    static std::optional<qint32> Gelesen(const std::function<void()>& lesen);
+    // A take-over and, when there was something staged to take over, the live update.
+    void Uebernehmen(const std::function<bool()>& übernehmen);
+    // Counters, evaluation and ranking of the current race.
+    void Liveupdate();
+    void flugdatenanzeigen(const Echtzeitrangliste::Listen& listen);
+    void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen);
+    void Pause(int millisekunden);
+
     void ModusSetzen(const QString& modus);
     void Anordnen();
     // Form_Unload: the window goes and `EZLesenAktiv` is false again.
@@ -113,4 +149,8 @@ private:
     std::unique_ptr<Uebernahmerahmen> m_übernahme;
     std::unique_ptr<QLabel> m_imgClub;
     std::unique_ptr<QLabel> m_imgEsa;
+    bool m_jungtauben = false;
+    Uhrreferenz m_uhrreferenz;
+    // The link's progress goes to this window's panel while it is shown.
+    bool m_anzeigeAngemeldet = false;
 };

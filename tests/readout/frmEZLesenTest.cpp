@@ -36,11 +36,13 @@ protected:
         Lesetestumgebung::TearDown();
     }
 
-    // Loads the window and, unless the load unloaded it, shows it as the reading command does.
+    // Loads the window and, unless the load unloaded it, shows it as the reading command does,
+    // as after its first activation: these tests look at the window without its session.
     bool Laden()
     {
         const bool geladen = fenster.Form_Load();
         if (geladen) {
+            fenster.Aktiviert = true;
             fenster.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&fenster));
         }
