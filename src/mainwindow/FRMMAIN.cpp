@@ -4,6 +4,7 @@
 #include "Datenbankpflege.h"
 #include "Fehlerfalle.h"
 #include "Herstellerangaben.h"
+#include "frmEZLesen.h"
 #include "frmLesen.h"
 #include "Hilfsprogramme.h"
 #include "Programm.h"
