@@ -230,6 +230,8 @@ void frmEZLesen::Uebernehmen(const std::function<bool()>& übernehmen)
     cmdSchließen->setEnabled(true);
     if (gestaged)
         Liveupdate();
+    // The take-over leaves its own text: the window waits for the next device again.
+    StatusSetzen(Wartetext);
 }
 
 void frmEZLesen::Liveupdate()

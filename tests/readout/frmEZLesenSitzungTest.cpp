@@ -1,0 +1,434 @@
+// The real-time window's session end to end: devices against the simulators on
+// pseudo-terminals, the clerk acting whenever the window waits for the next device, the
+// information frame answered as its messages come.
+
+#include "Bedienzeichen.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Dialogfuehrer.h"
+#include "Globale.h"
+#include "Hakendienst.h"
+#include "Infofrage.h"
+#include "Lesetestumgebung.h"
+#include "Plovabefehle.h"
+#include "TaurisRingcode.h"
+#include "Testdrucker.h"
+#include "Testzeile.h"
+#include "Zeitdienst.h"
+#include "frmEZLesen.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QQueue>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList Texte(const QListWidget* liste)
+{
+    QStringList texte;
+    for (int i = 0; i < liste->count(); ++i)
+        texte << liste->item(i)->text();
+    return texte;
+}
+
+// Race 1 from Hannover at 7:00 on 18.05.2024, half the pigeons set in the prizes, Adler's
+// pigeons 1 and 2 with their rings, and Bussard (05 008) with pigeon 3, which has no electronic
+// ring yet; both lofts at the same place. Race 1 is current.
+class Echtzeitsitzung : public Lesetestumgebung
+{
+protected:
+    using Knopf = QPushButton* Infofrage::*;
+
+    void SetUp() override
+    {
+        Lesetestumgebung::SetUp();
+        haken = std::make_shared<Hakendienst>();
+        dialoge = haken;
+        DialogdienstSetzen(haken);
+        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
+                                                 {QStringLiteral("RVNr"), 4},
+                                                 {QStringLiteral("ProzentPreise"), 50.0}});
+        const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
+        verband->Flug(1, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+        bussard = verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
+        Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET Länge=8000000,Breite=51000000"));
+        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
+        verband->Taube(bussard, "D", 24, 123, 3);
+        AktFlugnummer = 1;
+        führer.Dulden(QStringLiteral("frmEZLesen"));
+        QObject::connect(&takt, &QTimer::timeout, [this] { Takt(); });
+    }
+    void TearDown() override
+    {
+        takt.stop();
+        EZLesenAktiv = false;
+        Lesetestumgebung::TearDown();
+    }
+
+    // Opens the window as the reading command does; `wartet` runs whenever the session waits
+    // for the next device, until it returns false.
+    void Öffnen(std::function<bool()> wartet)
+    {
+        m_wartet = std::move(wartet);
+        takt.start(10);
+        fenster.Öffnen(false);
+        takt.stop();
+    }
+
+    // The frame's message now: its text, answered by the next scripted button (OK by default).
+    void Takt()
+    {
+        Infofrage* rahmen = fenster.frmInfo;
+        // A message answered stays answered until the frame rests or shows another.
+        if (!rahmen->cmdInfoOk->isEnabled())
+            m_beantwortet.reset();
+        else if (m_beantwortet == rahmen->lblGeräteInfo->text())
+            return;
+        if (rahmen->cmdInfoOk->isEnabled()) {
+            m_beantwortet = rahmen->lblGeräteInfo->text();
+            rahmenTexte << rahmen->lblGeräteInfo->text();
+            if (rahmenHaken)
+                rahmenHaken(rahmen->lblGeräteInfo->text());
+            const Knopf knopf = antworten.isEmpty() ? &Infofrage::cmdInfoOk : antworten.dequeue();
+            QTest::mouseClick(rahmen->*knopf, Qt::LeftButton);
+            return;
+        }
+        if (!fenster.isVisible() || !fenster.isEnabled() || !fenster.cmdSchließen->isEnabled() ||
+            fenster.StatusBar->text() != QStringLiteral("Warte auf Verbindung...") ||
+            !m_wartet)
+            return;
+        if (!m_wartet())
+            m_wartet = {};
+    }
+
+    // The counters as "fanciers|set|constated".
+    QString Zähler() const
+    {
+        return fenster.GesamtZüchter->text() + u'|' + fenster.TaubenGesetzt->text() + u'|' +
+               fenster.TaubenKonstatiert->text();
+    }
+
+    void Schließen() { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); }
+
+    // Bussard's unit on the same line, plugged in: pigeon 3 clocked, its table naming it.
+    void BussardEinstecken()
+    {
+        Daten daten = gerät->DatenLesen();
+        daten.züchternummer = "01230405008";
+        daten.flugdaten = {Flugsatz("00000003", "102020", "18", '!', "0001")};
+        daten.zuordnungstabelle = {"00000003D0123240003W"};
+        gerät->DatenSetzen(daten);
+        gerät->Einstecken();
+    }
+
+    QStringList Rennen()
+    {
+        return Zeilen(*Datenbank, QStringLiteral("SELECT ZüchterID,TaubenID FROM Taubenflugdaten "
+                                                 "WHERE Flugnummer=1 ORDER BY TaubenID"));
+    }
+
+    std::shared_ptr<Hakendienst> haken;
+    qint32 bussard = 0;
+    frmEZLesen fenster;
+    Dialogfuehrer führer{60000};
+    QTimer takt;
+    QStringList rahmenTexte;
+    std::function<void(const QString&)> rahmenHaken;
+    QQueue<Knopf> antworten;
+
+private:
+    std::function<bool()> m_wartet;
+    std::optional<QString> m_beantwortet;
+};
+
+const QString Adlergerät =
+    QStringLiteral("Gerät von 05 007 Adler wurde ausgelesen. Bitte nächstes anschließen.");
+
+} // namespace
+
+TEST_F(Echtzeitsitzung, direct_units_one_after_another_each_taken_into_the_race_and_ranked)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Testdruckerschutz drucker;
+    // Bussard's table fails once; the clerk repeats the rebuild.
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001"),
+           Flugsatz("00000002", "000000", "00", '*', "0001")},
+          {}, {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlZuordnungstabelle, 1}});
+    QStringList stände;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt++) {
+        case 0:
+            gerät->Einstecken();
+            return true;
+        case 1:
+            stände << Zähler() + u'|' + Texte(fenster.lstFlugdaten).join(u'/') + u'|' +
+                          Texte(fenster.lstLetzten).join(u'/');
+            BussardEinstecken();
+            return true;
+        default:
+            stände << Zähler() + u'|' + Texte(fenster.lstFlugdaten).join(u'/') + u'|' +
+                          Texte(fenster.lstLetzten).join(u'/');
+            Schließen();
+            return false;
+        }
+    });
+
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    // Direct mode asks for no next unit; the rebuild failed once, was repeated and told.
+    ASSERT_EQ(rahmenTexte.size(), 2);
+    EXPECT_TRUE(rahmenTexte[0].endsWith(
+        QStringLiteral("Es wird empfohlen, den Vorgang zu wiederholen.\nWenn Sie jetzt "
+                       "<Abbrechen> wählen,\nwerden keine Flugdaten von dem Züchter übernommen!")));
+    EXPECT_TRUE(rahmenTexte[1].startsWith(
+        QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.")));
+    ASSERT_EQ(drucker.drucker->blätter.size(), 1);
+    EXPECT_TRUE(drucker.drucker->blätter[0].join(u'\n').contains(QStringLiteral("Bussard")));
+    // After each unit: the race's counters and both lists from a fresh evaluation (half of the
+    // pigeons set in the prizes, the faster first).
+    ASSERT_EQ(stände.size(), 2);
+    EXPECT_TRUE(stände[0].startsWith(QStringLiteral("1|2|1|0001  Adler"))) << stände[0].toStdString();
+    EXPECT_TRUE(stände[0].endsWith(u'|'));
+    EXPECT_TRUE(stände[1].startsWith(QStringLiteral("2|3|2|0001  Adler"))) << stände[1].toStdString();
+    EXPECT_TRUE(stände[1].contains(QStringLiteral("/0002  Bussard")));
+    EXPECT_EQ(Rennen(), (QStringList{QString::number(züchter) + "|1", QString::number(züchter) + "|2",
+                                     QString::number(bussard) + "|3"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Auswertung", "Rang<10000"), 2);
+    // One log record per unit; the first fixed the window's reference.
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT UeberlaufA FROM LaufzeitBerechnungen "
+                                                "ORDER BY rowid")),
+              (QStringList{"1", "0"}));
+
+    // A second opening: the staged data are dropped, the reference stays the window's.
+    dialoge->Antworten({vbNo});
+    schritt = 0;
+    Öffnen([&] {
+        if (schritt++ == 0) {
+            gerät->Einstecken();
+            return true;
+        }
+        Schließen();
+        return false;
+    });
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT UeberlaufA FROM LaufzeitBerechnungen "
+                                                "ORDER BY rowid")),
+              (QStringList{"1", "0", "0"}));
+    EXPECT_FALSE(EZLesenAktiv);
+}
+
+TEST_F(Echtzeitsitzung, a_polled_pass_reads_a_unit_and_then_a_terminal_answering_in_pieces)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001"),
+           Flugsatz("00000002", "000000", "00", '*', "0001")});
+    verband->Taube(züchter, "D", 24, 123, 4, {{"ERing", "00000004FF"}});
+    Terminalsimulator::Flugsatz satz;
+    satz.ring = Zuordnungssatz(Testzeile({{"Land", "D"},
+                                          {"Jahrgang", 24},
+                                          {"Verband", 123},
+                                          {"LfdNr", 4},
+                                          {"Geschlecht", ""},
+                                          {"ERing", "00000004FF"}}));
+    satz.flugnummer = 1;
+    satz.tag = 18;
+    satz.ankunft = QTime(10, 0, 0);
+    Terminal({satz}).StückelungSetzen(7, 30);
+    // What the window shows when each device is told.
+    QStringList stände;
+    rahmenHaken = [&](const QString& text) {
+        stände << text.left(12) + u'|' + Zähler() + u'|' + fenster.StatusBar->text();
+    };
+    Öffnen([&] {
+        if (Rennen().size() < 3)
+            return true;
+        Schließen();
+        return false;
+    });
+
+    EXPECT_FALSE(EZLesenAktiv);
+    ASSERT_GE(rahmenTexte.size(), 2);
+    EXPECT_EQ(rahmenTexte[0], Adlergerät);
+    EXPECT_EQ(rahmenTexte[1],
+              QStringLiteral("Terminal von 05 007 Adler wurde ausgelesen. Bitte nächstes "
+                             "anschließen."));
+    // The unit is told before its take-over, the terminal while its fancier shows in the
+    // status; each take-over is followed by the live update.
+    ASSERT_GE(stände.size(), 2);
+    EXPECT_EQ(stände[0], QStringLiteral("Gerät von 05|0|0|0|"));
+    EXPECT_EQ(stände[1],
+              QStringLiteral("Terminal von|1|2|1|Flugdaten vom Züchter 123 04 05 007 werden "
+                             "gelesen..."));
+    EXPECT_EQ(fenster.TaubenGesetzt->text(), QStringLiteral("3"));
+    EXPECT_EQ(fenster.lstFlugdaten->count(), 2);
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Version FROM TaurisDaten")),
+              QStringList{"8.1*"});
+}
+
+TEST_F(Echtzeitsitzung, a_polled_session_without_a_terminal_probes_none)
+{
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    Öffnen([&] {
+        Schließen();
+        return false;
+    });
+    EXPECT_EQ(rahmenTexte, QStringList{Adlergerät});
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+    EXPECT_FALSE(EZLesenAktiv);
+}
+
+TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was_staged)
+{
+    struct Fall
+    {
+        const char* name;
+        int aktFlug;
+        int antwort;       // to the load's question; 0: nothing staged
+        bool gewählt;      // the picker answered with race 1
+        QStringList rennen; // the race before any device
+        qint64 gestaged;
+    };
+    const QString adler1 = QString::number(züchter) + "|1";
+    const Fall fälle[] = {
+        {"picker cancelled", 0, 0, false, {}, 0},
+        {"picker", 0, 0, true, {}, 0},
+        {"continued", 1, vbYes, false, {adler1}, 1},
+        {"dropped", 1, vbNo, false, {}, 0},
+    };
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Taubenflugdaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Züchterflugdaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Auswertung (Name) VALUES ('alt')"));
+        AktFlugnummer = fall.aktFlug;
+        if (fall.antwort) {
+            Stagen(true, false);
+            dialoge->Antworten({fall.antwort});
+        }
+        if (fall.aktFlug == 0)
+            führer.Erwarten(QStringLiteral("frmOrtFlug"), [&](QWidget* picker) {
+                auto* abbrechen = Steuerelement<QPushButton>(picker, "cmdAbbrechen");
+                EXPECT_EQ(abbrechen->text(), QStringLiteral("Abbrechen"));
+                if (!fall.gewählt) {
+                    QTest::mouseClick(abbrechen, Qt::LeftButton);
+                    return;
+                }
+                auto* liste = Steuerelement<QListWidget>(picker, "Reiseplan");
+                liste->setCurrentRow(0);
+                QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdOK"), Qt::LeftButton);
+            });
+        QStringList rennen;
+        bool gewartet = false;
+        Öffnen([&] {
+            gewartet = true;
+            rennen = Rennen();
+            Schließen();
+            return false;
+        });
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_FALSE(fenster.isVisible());
+        EXPECT_FALSE(EZLesenAktiv);
+        EXPECT_EQ(gewartet, fall.aktFlug != 0 || fall.gewählt);
+        EXPECT_EQ(AktFlugnummer, fall.aktFlug != 0 || fall.gewählt ? 1 : 0);
+        EXPECT_EQ(rennen, fall.rennen);
+        EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), fall.gestaged);
+        // The evaluation table emptied at the start, filled again only by an evaluation.
+        EXPECT_EQ(Anzahl(*Datenbank, "Auswertung", "Name='alt'"), 0);
+    }
+}
+
+TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next_one_is_read)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    // Adler's flight data are refused the first time.
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")}, {},
+          {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 1}});
+    QStringList stände;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt++) {
+        case 0:
+            gerät->Einstecken();
+            return true;
+        case 1:
+            // Back waiting after the failure: usable, its clock records staged, nothing taken.
+            stände << QString::number(Anzahl(*Datenbank, "TmpUhr")) + u'|' +
+                          QString::number(Rennen().size());
+            gerät->Einstecken();
+            return true;
+        default:
+            Schließen();
+            return false;
+        }
+    });
+    EXPECT_EQ(rahmenTexte,
+              QStringList{"Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"});
+    EXPECT_EQ(stände, QStringList{"1|0"});
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+}
+
+TEST_F(Echtzeitsitzung, a_failing_take_over_is_answered_in_the_frame_and_the_ranking_follows_the_race)
+{
+    struct Fall
+    {
+        const char* name;
+        Knopf antwort;
+        QStringList rennen;
+        qint64 gestaged;
+    };
+    const QString adler1 = QString::number(züchter) + "|1";
+    const Fall fälle[] = {
+        {"cancelled", &Infofrage::cmdInfoCancel, {}, 1},
+        {"repeated", &Infofrage::cmdInfoWieder, {adler1}, 1},
+    };
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Taubenflugdaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Züchterflugdaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        ::Störung(*Datenbank, QStringLiteral("INSERT ON Taubenflugdaten"));
+        rahmenTexte.clear();
+        antworten.enqueue(fall.antwort);
+        QString form;
+        rahmenHaken = [&](const QString&) {
+            Infofrage* rahmen = fenster.frmInfo;
+            if (!rahmen->cmdInfoWieder->isVisible())
+                return;
+            form = rahmen->cmdInfoCancel->text() + u'|' + rahmen->cmdInfoOk->text() + u'|' +
+                   rahmen->cmdInfoWieder->text();
+            // Before a repeat the clerk mends what failed.
+            Datenbank->Ausführen(QStringLiteral("DROP TRIGGER IF EXISTS Störung"));
+        };
+        QString liste;
+        int schritt = 0;
+        Öffnen([&] {
+            if (schritt++ == 0) {
+                gerät->Einstecken();
+                return true;
+            }
+            liste = Texte(fenster.lstFlugdaten).join(u'/');
+            Schließen();
+            return false;
+        });
+        EXPECT_EQ(form, QStringLiteral("Abbrechen|Ignorieren|Wiederholen"));
+        EXPECT_EQ(Rennen(), fall.rennen);
+        EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), fall.gestaged);
+        EXPECT_EQ(liste.contains(QStringLiteral("Adler")), !fall.rennen.isEmpty());
+        EXPECT_TRUE(fenster.isEnabled());
+        EXPECT_TRUE(fenster.cmdSchließen->isEnabled());
+        Datenbank->Ausführen(QStringLiteral("DROP TRIGGER IF EXISTS Störung"));
+    }
+}
