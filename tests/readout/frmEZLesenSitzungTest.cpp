@@ -3,6 +3,7 @@
 // information frame answered as its messages come.
 
 #include "Bedienzeichen.h"
+#include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
@@ -11,12 +12,16 @@
 #include "Infofrage.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
+#include "Plovaverbindung.h"
+#include "SerielleSchnittstelle.h"
 #include "TaurisRingcode.h"
 #include "Testdrucker.h"
 #include "Testzeile.h"
 #include "Zeitdienst.h"
 #include "frmEZLesen.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -52,6 +57,7 @@ protected:
         Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
         verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
                                                  {QStringLiteral("RVNr"), 4},
+                                                 {QStringLiteral("Name"), "RV Test"},
                                                  {QStringLiteral("ProzentPreise"), 50.0}});
         const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
         verband->Flug(1, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
@@ -100,8 +106,7 @@ protected:
             return;
         }
         if (!fenster.isVisible() || !fenster.isEnabled() || !fenster.cmdSchließen->isEnabled() ||
-            fenster.StatusBar->text() != QStringLiteral("Warte auf Verbindung...") ||
-            !m_wartet)
+            fenster.StatusBar->text() != wartetext || !m_wartet)
             return;
         if (!m_wartet())
             m_wartet = {};
@@ -141,6 +146,8 @@ protected:
     QStringList rahmenTexte;
     std::function<void(const QString&)> rahmenHaken;
     QQueue<Knopf> antworten;
+    // The status in which the window waits for the next device.
+    QString wartetext = QStringLiteral("Warte auf Verbindung...");
 
 private:
     std::function<bool()> m_wartet;
@@ -431,4 +438,122 @@ TEST_F(Echtzeitsitzung, a_failing_take_over_is_answered_in_the_frame_and_the_ran
         EXPECT_TRUE(fenster.cmdSchließen->isEnabled());
         Datenbank->Ausführen(QStringLiteral("DROP TRIGGER IF EXISTS Störung"));
     }
+}
+
+namespace {
+
+// Club striking with the stand-in of the club-striking program: its hand-over folder in the
+// program folder, its unit on COM4.
+class Echtzeitklubabschlag : public Echtzeitsitzung
+{
+protected:
+    static constexpr int KlubPort = 4;
+
+    void SetUp() override
+    {
+        Echtzeitsitzung::SetUp();
+        ASSERT_TRUE(zeuge.Angelegt());
+        Einstellen("Klubabschlag", QStringLiteral("1"));
+        Einstellen("ClubAbsPfad", zeuge.Pfad());
+        Einstellen("ClubaCOM", QString::number(KlubPort));
+        Einstellen("PlovaTimeout", QStringLiteral("2"));
+        ports.Anschließen(KlubPort);
+        führer.Dulden(QStringLiteral("frmWaitForBG"));
+        wartetext = QStringLiteral("Warte auf Clubabschlag...");
+    }
+    void TearDown() override
+    {
+        KlubabschlagModus = false;
+        Echtzeitsitzung::TearDown();
+    }
+
+    // A transfer file of the fancier record given, dropped by the stand-in with the time given.
+    void Ablegen(const QString& name, const QByteArray& züchtersatz, const QDateTime& geändert)
+    {
+        const QString quelle = Datei(QStringLiteral("quelle_") + name);
+        DateiSchreiben(quelle, "***Version 1.00 Revision 0 - 18.05.2024\r\n"
+                               "0180524070000000\r\n" +
+                                   züchtersatz + "\r\n");
+        zeuge.DateiAblegen(name, quelle, geändert);
+    }
+
+    QStringList Ordner(const QString& name)
+    {
+        return QDir(Datei(name)).entryList({QStringLiteral("*.d00")}, QDir::Files);
+    }
+
+    Clubabschlagzeuge zeuge{Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+};
+
+} // namespace
+
+TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_race_at_once)
+{
+    // Bussard's file is the older; the oldest of all is refused.
+    const QDateTime zeit(QDate(2024, 5, 18), QTime(17, 0, 0));
+    Ablegen(QStringLiteral("W1230401.d00"), "105007002Adler               5101234507123456",
+            zeit.addSecs(1));
+    Ablegen(QStringLiteral("W1230402.d00"), "105008001Bussard             5100000007000000",
+            zeit);
+    const QString kaputt = Datei(QStringLiteral("quelle_kaputt"));
+    DateiSchreiben(kaputt, "kaputt\r\n");
+    zeuge.DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
+
+    // Adler's unit, handed over once the files are in.
+    Bediengerätsimulator einheit(ports.Anschließen(KlubPort).Master());
+    Daten daten;
+    daten.züchternummer = "01230405007";
+    daten.uhrenzeiten = "17052024120000"
+                        "18052024060000"
+                        "18052024063000";
+    daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
+    daten.rufabstandMs = 50;
+    einheit.DatenSetzen(daten);
+    einheit.Starten();
+
+    QStringList stände;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt) {
+        case 0:
+            if (!Ordner(QStringLiteral("Clubabschlag")).isEmpty() ||
+                Ordner(QStringLiteral("Clubabschlag/fehler")).isEmpty())
+                return true;
+            // The live update after the import: both fanciers marked read.
+            stände << QString::number(fenster.Liste->findItems(QStringLiteral("Ja"),
+                                                               Qt::MatchEndsWith)
+                                          .size());
+            einheit.Einstecken();
+            zeuge.AltesBgAblegen();
+            ++schritt;
+            return true;
+        default:
+            if (Rennen().isEmpty())
+                return true;
+            stände << fenster.lstFlugdaten->item(0)->text().left(11);
+            Schließen();
+            return false;
+        }
+    });
+
+    EXPECT_FALSE(EZLesenAktiv);
+    const auto aufruf = zeuge.Aufruf();
+    ASSERT_TRUE(aufruf);
+    EXPECT_EQ(aufruf->argumente.value(4), QStringLiteral("-ab"));
+    // Imported oldest first; the refused file moved aside, the others deleted.
+    EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT ZüchterID FROM Züchterflugdaten WHERE "
+                                                "Flugnummer=1 ORDER BY rowid")),
+              (QStringList{QString::number(bussard), QString::number(züchter)}));
+    EXPECT_EQ(Ordner(QStringLiteral("Clubabschlag")), QStringList());
+    EXPECT_EQ(Ordner(QStringLiteral("Clubabschlag/fehler")), QStringList{"W1230403.d00"});
+    // The import's own refusal is a message box.
+    EXPECT_TRUE(dialoge->texte().contains(QStringLiteral(
+        "Die Datei W1230403.d00 ist keine Übergabedatei.\nDie Datenbank bleibt unverändert.")));
+    // The handed-over unit read, taken over and ranked; the port given back to the program.
+    EXPECT_EQ(stände, (QStringList{"2", "0001  Adler"}));
+    EXPECT_EQ(rahmenTexte, QStringList{Adlergerät});
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+    EXPECT_FALSE(QFile::exists(Datei(QStringLiteral("Clubabschlag/altes.bg"))));
+    EXPECT_EQ(zeuge.Erledigt().value(zeuge.Erledigt().size() - 1), QStringLiteral("open.port"));
+    EXPECT_EQ(PlovaHolen().PortComm->CommPort(), PlovaPort);
 }
