@@ -292,6 +292,19 @@ TEST_F(Echtzeitsitzung, a_polled_session_without_a_terminal_probes_none)
     EXPECT_FALSE(EZLesenAktiv);
 }
 
+TEST_F(Echtzeitsitzung, a_direct_port_that_does_not_open_is_told_in_the_frame_and_ends_it)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Einstellen("PlovaCOM", QStringLiteral("na"));
+    Öffnen([] { return true; });
+    ASSERT_EQ(rahmenTexte.size(), 1);
+    EXPECT_TRUE(
+        rahmenTexte[0].startsWith(QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler ")));
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_FALSE(EZLesenAktiv);
+}
+
 TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was_staged)
 {
     struct Fall
@@ -556,4 +569,62 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     EXPECT_FALSE(QFile::exists(Datei(QStringLiteral("Clubabschlag/altes.bg"))));
     EXPECT_EQ(zeuge.Erledigt().value(zeuge.Erledigt().size() - 1), QStringLiteral("open.port"));
     EXPECT_EQ(PlovaHolen().PortComm->CommPort(), PlovaPort);
+}
+
+TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_back_once_answered)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    QStringList stände;
+    const auto stand = [&] {
+        stände << fenster.Modus() + u'|' + (fenster.ModusGewechselt ? u'1' : u'0');
+    };
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt) {
+        case 0:
+            // Waiting for the program: the clerk takes the port to the window's own link.
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            stand();
+            wartetext = QStringLiteral("Warte auf Verbindung...");
+            break;
+        case 1:
+            // The program released the port; the direct link waits for a unit.
+            stand();
+            gerät->Einstecken();
+            break;
+        case 2:
+            if (Rennen().isEmpty())
+                return true;
+            // Back to the program, which never answers now.
+            zeuge.AntwortVerzögern(std::nullopt);
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            stand();
+            wartetext = QStringLiteral("Starte Clubabschlag...");
+            break;
+        case 3:
+            if (!fenster.UmschaltungLaeuft)
+                return true;
+            // A click while the switch runs changes nothing.
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            stand();
+            break;
+        default:
+            if (fenster.UmschaltungLaeuft)
+                return true;
+            stand();
+            Schließen();
+            return false;
+        }
+        ++schritt;
+        return true;
+    });
+
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(stände, (QStringList{"Esa|1", "Esa|0", "Club|1", "Club|1", "Club|1"}));
+    // The release was answered; the last request waits unanswered.
+    EXPECT_TRUE(zeuge.Erledigt().contains(QStringLiteral("close.port")));
+    EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Clubabschlag/open.port"))));
+    // The unit on the own link was read and taken over.
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
 }
