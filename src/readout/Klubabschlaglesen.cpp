@@ -152,10 +152,8 @@ bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
         anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
         bool genommen = false;
         try {
-            genommen = ImportClubabschlagW(db, ordner + name,
-                                           [&anzeige](const QString& text) {
-                                               anzeige.StatusSetzen(text);
-                                           });
+            genommen = ImportClubabschlagW(
+                db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
         } catch (const Fehler&) {
         }
         Ablegen(ordner, name, genommen);

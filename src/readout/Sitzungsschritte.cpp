@@ -23,16 +23,15 @@ void Terminalprobe(Datenbankverbindung& db, Leseanzeige& anzeige, qsizetype sich
                    bool ältereVersion, bool echtzeit)
 {
     bool gezeigt = false;
-    const QByteArray antwort =
-        TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
-            if (bisher.size() < sichtbarAb || gezeigt)
-                return;
-            gezeigt = true;
-            Mauszeiger(11);
-            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
-            anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
-            anzeige.Neuzeichnen();
-        });
+    const QByteArray antwort = TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+        if (bisher.size() < sichtbarAb || gezeigt)
+            return;
+        gezeigt = true;
+        Mauszeiger(11);
+        anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+        anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+        anzeige.Neuzeichnen();
+    });
     Mauszeiger(0);
     TaurisPortSchließen();
     if (!antwort.isEmpty())

@@ -110,12 +110,10 @@ void frmEZLesen::Geraete_auslesen(bool direkt)
     if (FortsetzenAntwort == vbYes) {
         // The continuation takes over every pending fancier, of units and terminals alike: the
         // load asked about both.
-        Versuchen([this, &db] {
-            Echtzeitlauf::BediengerätÜbernehmen(db, Uebernahme(), std::nullopt);
-        });
-        Versuchen([this, &db] {
-            Echtzeitlauf::TerminalÜbernehmen(db, Uebernahme(), std::nullopt);
-        });
+        Versuchen(
+            [this, &db] { Echtzeitlauf::BediengerätÜbernehmen(db, Uebernahme(), std::nullopt); });
+        Versuchen(
+            [this, &db] { Echtzeitlauf::TerminalÜbernehmen(db, Uebernahme(), std::nullopt); });
         Liveupdate();
     } else if (Erfüllt([&db] {
                    return !db.Abfrage(QStringLiteral("SELECT 1 FROM Taubenflugdaten WHERE "
@@ -135,8 +133,9 @@ void frmEZLesen::Geraete_auslesen(bool direkt)
     while (true) {
         bool eigeneLeitung = !KlubabschlagEin;
         Versuchen([&] {
-            eigeneLeitung = eigeneLeitung || (Modus() == QStringLiteral("Esa") &&
-                                              !ModusGewechselt && !modKlubabschlag::AltesBG_vorhanden());
+            eigeneLeitung =
+                eigeneLeitung || (Modus() == QStringLiteral("Esa") && !ModusGewechselt &&
+                                  !modKlubabschlag::AltesBG_vorhanden());
         });
         if (eigeneLeitung) {
             bool weiter = true;
@@ -176,9 +175,8 @@ bool frmEZLesen::Geraeteschritt(bool direkt)
     });
     Pause(500);
     if (TaurisPortOeffnen()) {
-        const std::optional<qint32> züchter = Gelesen([this] {
-            Terminalprobe(OffeneDatenbank(), *this, 5, chkTauris->isChecked(), true);
-        });
+        const std::optional<qint32> züchter = Gelesen(
+            [this] { Terminalprobe(OffeneDatenbank(), *this, 5, chkTauris->isChecked(), true); });
         if (züchter)
             Uebernehmen([this, züchter] {
                 return Echtzeitlauf::TerminalÜbernehmen(OffeneDatenbank(), Uebernahme(), züchter);
@@ -238,10 +236,8 @@ void frmEZLesen::Liveupdate()
 {
     Datenbankverbindung& db = OffeneDatenbank();
     try {
-        const Echtzeitlauf::Livestand stand =
-            Echtzeitlauf::Aktualisieren(db, AktFlugnummer, [&db](qint32 ortID) {
-                return SchlagvermessungOrt(db, ortID);
-            });
+        const Echtzeitlauf::Livestand stand = Echtzeitlauf::Aktualisieren(
+            db, AktFlugnummer, [&db](qint32 ortID) { return SchlagvermessungOrt(db, ortID); });
         ZählerZeigen(stand.zähler, stand.gelesen);
         flugdatenanzeigen(stand.listen);
     } catch (const Fehler&) {

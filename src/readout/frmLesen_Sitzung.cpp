@@ -36,7 +36,8 @@ bool frmLesen::Geraetephase(bool direktmodus)
     UmschaltungLaeuft = false;
     if (KlubabschlagAktiv)
         Versuchen([&] { KlubabschlagStarten(); });
-    if (!KlubabschlagAktiv && direktmodus && !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
+    if (!KlubabschlagAktiv && direktmodus &&
+        !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
         Entladen();
         return false;
     }

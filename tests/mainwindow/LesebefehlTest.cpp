@@ -4,10 +4,10 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Infofrage.h"
 #include "PseudoComPorts.h"
 #include "Testverein.h"
 #include "Zeitdienst.h"
-#include "Infofrage.h"
 #include "frmEZLesen.h"
 #include "frmLesen.h"
 #include "frmflugdetails.h"
@@ -126,8 +126,8 @@ TEST_F(Lesebefehl, f7_with_real_time_reading_opens_the_live_window_which_ranks_t
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
                             QStringLiteral("1"));
     // Every constated pigeon wins a prize.
-    Testverband(*Datenbank).Einfügen(QStringLiteral("RV"),
-                                     {{"KVNr", 12}, {"RVNr", 3}, {"ProzentPreise", 100}});
+    Testverband(*Datenbank)
+        .Einfügen(QStringLiteral("RV"), {{"KVNr", 12}, {"RVNr", 3}, {"ProzentPreise", 100}});
     Ansicht(QStringLiteral("F"));
     fenster->Liste->setCurrentRow(0);
     fenster->Liste->item(0)->setSelected(true);

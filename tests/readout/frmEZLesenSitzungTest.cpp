@@ -202,12 +202,15 @@ TEST_F(Echtzeitsitzung, direct_units_one_after_another_each_taken_into_the_race_
     // After each unit: the race's counters and both lists from a fresh evaluation (half of the
     // pigeons set in the prizes, the faster first).
     ASSERT_EQ(stände.size(), 2);
-    EXPECT_TRUE(stände[0].startsWith(QStringLiteral("1|2|1|0001  Adler"))) << stände[0].toStdString();
+    EXPECT_TRUE(stände[0].startsWith(QStringLiteral("1|2|1|0001  Adler")))
+        << stände[0].toStdString();
     EXPECT_TRUE(stände[0].endsWith(u'|'));
-    EXPECT_TRUE(stände[1].startsWith(QStringLiteral("2|3|2|0001  Adler"))) << stände[1].toStdString();
+    EXPECT_TRUE(stände[1].startsWith(QStringLiteral("2|3|2|0001  Adler")))
+        << stände[1].toStdString();
     EXPECT_TRUE(stände[1].contains(QStringLiteral("/0002  Bussard")));
-    EXPECT_EQ(Rennen(), (QStringList{QString::number(züchter) + "|1", QString::number(züchter) + "|2",
-                                     QString::number(bussard) + "|3"}));
+    EXPECT_EQ(Rennen(),
+              (QStringList{QString::number(züchter) + "|1", QString::number(züchter) + "|2",
+                           QString::number(bussard) + "|3"}));
     EXPECT_EQ(Anzahl(*Datenbank, "Auswertung", "Rang<10000"), 2);
     // One log record per unit; the first fixed the window's reference.
     EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT UeberlaufA FROM LaufzeitBerechnungen "
@@ -298,8 +301,8 @@ TEST_F(Echtzeitsitzung, a_direct_port_that_does_not_open_is_told_in_the_frame_an
     Einstellen("PlovaCOM", QStringLiteral("na"));
     Öffnen([] { return true; });
     ASSERT_EQ(rahmenTexte.size(), 1);
-    EXPECT_TRUE(
-        rahmenTexte[0].startsWith(QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler ")));
+    EXPECT_TRUE(rahmenTexte[0].startsWith(
+        QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler ")));
     EXPECT_TRUE(dialoge->texte().isEmpty());
     EXPECT_FALSE(fenster.isVisible());
     EXPECT_FALSE(EZLesenAktiv);
@@ -311,8 +314,8 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
     {
         const char* name;
         int aktFlug;
-        int antwort;       // to the load's question; 0: nothing staged
-        bool gewählt;      // the picker answered with race 1
+        int antwort;        // to the load's question; 0: nothing staged
+        bool gewählt;       // the picker answered with race 1
         QStringList rennen; // the race before any device
         qint64 gestaged;
     };
@@ -392,13 +395,13 @@ TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next
             return false;
         }
     });
-    EXPECT_EQ(rahmenTexte,
-              QStringList{"Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"});
+    EXPECT_EQ(rahmenTexte, QStringList{"Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"});
     EXPECT_EQ(stände, QStringList{"1|0"});
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
 }
 
-TEST_F(Echtzeitsitzung, a_failing_take_over_is_answered_in_the_frame_and_the_ranking_follows_the_race)
+TEST_F(Echtzeitsitzung,
+       a_failing_take_over_is_answered_in_the_frame_and_the_ranking_follows_the_race)
 {
     struct Fall
     {
@@ -506,8 +509,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     const QDateTime zeit(QDate(2024, 5, 18), QTime(17, 0, 0));
     Ablegen(QStringLiteral("W1230401.d00"), "105007002Adler               5101234507123456",
             zeit.addSecs(1));
-    Ablegen(QStringLiteral("W1230402.d00"), "105008001Bussard             5100000007000000",
-            zeit);
+    Ablegen(QStringLiteral("W1230402.d00"), "105008001Bussard             5100000007000000", zeit);
     const QString kaputt = Datei(QStringLiteral("quelle_kaputt"));
     DateiSchreiben(kaputt, "kaputt\r\n");
     zeuge.DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
@@ -533,9 +535,8 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
                 Ordner(QStringLiteral("Clubabschlag/fehler")).isEmpty())
                 return true;
             // The live update after the import: both fanciers marked read.
-            stände << QString::number(fenster.Liste->findItems(QStringLiteral("Ja"),
-                                                               Qt::MatchEndsWith)
-                                          .size());
+            stände << QString::number(
+                fenster.Liste->findItems(QStringLiteral("Ja"), Qt::MatchEndsWith).size());
             einheit.Einstecken();
             zeuge.AltesBgAblegen();
             ++schritt;
