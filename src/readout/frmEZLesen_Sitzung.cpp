@@ -142,6 +142,9 @@ void frmEZLesen::Geraete_auslesen(bool direkt)
             Versuchen([&] { weiter = Geraeteschritt(direkt); });
             if (!weiter)
                 return;
+            // A step that failed halfway leaves neither the window nor its close button off.
+            setEnabled(true);
+            cmdSchließen->setEnabled(true);
             if (!direkt && Abbruch)
                 break;
         }

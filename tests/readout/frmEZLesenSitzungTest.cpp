@@ -468,9 +468,12 @@ protected:
     void SetUp() override
     {
         Echtzeitsitzung::SetUp();
-        ASSERT_TRUE(zeuge.Angelegt());
+        // In this test's own folder: its processes are the only ones the program looks for.
+        zeugeHalter = std::make_unique<Clubabschlagzeuge>(
+            Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe")));
+        ASSERT_TRUE(zeuge().Angelegt());
         Einstellen("Klubabschlag", QStringLiteral("1"));
-        Einstellen("ClubAbsPfad", zeuge.Pfad());
+        Einstellen("ClubAbsPfad", zeuge().Pfad());
         Einstellen("ClubaCOM", QString::number(KlubPort));
         Einstellen("PlovaTimeout", QStringLiteral("2"));
         ports.Anschließen(KlubPort);
@@ -480,6 +483,7 @@ protected:
     void TearDown() override
     {
         KlubabschlagModus = false;
+        zeugeHalter.reset();
         Echtzeitsitzung::TearDown();
     }
 
@@ -490,7 +494,7 @@ protected:
         DateiSchreiben(quelle, "***Version 1.00 Revision 0 - 18.05.2024\r\n"
                                "0180524070000000\r\n" +
                                    züchtersatz + "\r\n");
-        zeuge.DateiAblegen(name, quelle, geändert);
+        zeuge().DateiAblegen(name, quelle, geändert);
     }
 
     QStringList Ordner(const QString& name)
@@ -498,7 +502,8 @@ protected:
         return QDir(Datei(name)).entryList({QStringLiteral("*.d00")}, QDir::Files);
     }
 
-    Clubabschlagzeuge zeuge{Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+    Clubabschlagzeuge& zeuge() { return *zeugeHalter; }
+    std::unique_ptr<Clubabschlagzeuge> zeugeHalter;
 };
 
 } // namespace
@@ -512,7 +517,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     Ablegen(QStringLiteral("W1230402.d00"), "105008001Bussard             5100000007000000", zeit);
     const QString kaputt = Datei(QStringLiteral("quelle_kaputt"));
     DateiSchreiben(kaputt, "kaputt\r\n");
-    zeuge.DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
+    zeuge().DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
 
     // Adler's unit, handed over once the files are in.
     Bediengerätsimulator einheit(ports.Anschließen(KlubPort).Master());
@@ -538,7 +543,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
             stände << QString::number(
                 fenster.Liste->findItems(QStringLiteral("Ja"), Qt::MatchEndsWith).size());
             einheit.Einstecken();
-            zeuge.AltesBgAblegen();
+            zeuge().AltesBgAblegen();
             ++schritt;
             return true;
         default:
@@ -551,7 +556,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     });
 
     EXPECT_FALSE(EZLesenAktiv);
-    const auto aufruf = zeuge.Aufruf();
+    const auto aufruf = zeuge().Aufruf();
     ASSERT_TRUE(aufruf);
     EXPECT_EQ(aufruf->argumente.value(4), QStringLiteral("-ab"));
     // Imported oldest first; the refused file moved aside, the others deleted.
@@ -568,7 +573,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     EXPECT_EQ(rahmenTexte, QStringList{Adlergerät});
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
     EXPECT_FALSE(QFile::exists(Datei(QStringLiteral("Clubabschlag/altes.bg"))));
-    EXPECT_EQ(zeuge.Erledigt().value(zeuge.Erledigt().size() - 1), QStringLiteral("open.port"));
+    EXPECT_EQ(zeuge().Erledigt().value(zeuge().Erledigt().size() - 1), QStringLiteral("open.port"));
     EXPECT_EQ(PlovaHolen().PortComm->CommPort(), PlovaPort);
 }
 
@@ -598,7 +603,7 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
             if (Rennen().isEmpty())
                 return true;
             // Back to the program, which never answers now.
-            zeuge.AntwortVerzögern(std::nullopt);
+            zeuge().AntwortVerzögern(std::nullopt);
             QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
             stand();
             wartetext = QStringLiteral("Starte Clubabschlag...");
@@ -624,7 +629,7 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
     EXPECT_FALSE(EZLesenAktiv);
     EXPECT_EQ(stände, (QStringList{"Esa|1", "Esa|0", "Club|1", "Club|1", "Club|1"}));
     // The release was answered; the last request waits unanswered.
-    EXPECT_TRUE(zeuge.Erledigt().contains(QStringLiteral("close.port")));
+    EXPECT_TRUE(zeuge().Erledigt().contains(QStringLiteral("close.port")));
     EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Clubabschlag/open.port"))));
     // The unit on the own link was read and taken over.
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
