@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Fehler.h"
+
 #include <QtGlobal>
 #include <functional>
-
-#include "Fehler.h"
 
 class Datenbankverbindung;
 class Leseanzeige;
