@@ -10,6 +10,8 @@
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
+#include "Sitzungsschritte.h"
+#include "Verbindungsaufbau.h"
 #include "Zeitdienst.h"
 #include "frmWaitForBG.h"
 #include "modKlubabschlag.h"
@@ -199,6 +201,22 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     anzeige.StatusSetzen(QStringLiteral("schließe Clubabschlag Verbindung..."));
     Warten(500, true);
     return modKlubabschlag::Port_umschalten(false);
+}
+
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt)
+{
+    if (zumKlubabschlag)
+        return Erfüllt([&] { return ZumKlubabschlag(db, verbindung); }) ? Umschaltung::Vollzogen
+                                                                        : Umschaltung::Ausstehend;
+    if (!Erfüllt([&] { return ZurEigenenLeitung(anzeige); }))
+        return Umschaltung::Ausstehend;
+    if (direkt) {
+        anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
+        if (!Erfüllt([&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); }))
+            return Umschaltung::PortFehlt;
+    }
+    return Umschaltung::Vollzogen;
 }
 
 void ProgrammBeenden()

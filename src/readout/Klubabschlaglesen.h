@@ -64,6 +64,18 @@ bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
 
+// The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
+// program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
+// (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
+// Direktverbindung...". A run-time error counts as no answer.
+enum class Umschaltung {
+    Ausstehend, // the program did not answer: the switch stays pending
+    Vollzogen,
+    PortFehlt, // the own port did not open, after its message
+};
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt);
+
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();
 

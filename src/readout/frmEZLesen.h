@@ -29,8 +29,8 @@ class QPushButton;
 // every load and session start sets the ones it names. Öffnen loads it and shows it modally;
 // the session starts once per loading, from the first activation, runs inside the window's
 // event loop and ends by unloading the window. The buttons only set the form variables; the
-// session reads them at its checkpoints. The window has
-// no laid-out containers: every control sits where the layout pass (Echtzeitlayout) puts it.
+// session reads them at its checkpoints. The window has no laid-out containers: every control
+// sits where the layout pass (Echtzeitlayout) puts it.
 // It is the readers' display and the take-over's window: every message and question of either
 // goes to the information frame.
 class frmEZLesen : public QDialog, public Leseanzeige

@@ -285,28 +285,21 @@ bool frmEZLesen::Klubabschlagschritte(bool direkt)
     }
     if (cmdClubEsa->isEnabled() && ModusGewechselt) {
         QCoreApplication::processEvents();
-        if (Modus() == QStringLiteral("Club")) {
+        const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
+        if (zumKlubabschlag)
             StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
-            UmschaltungLaeuft = true;
-            if (Erfüllt([this] {
-                    return Klubabschlaglesen::ZumKlubabschlag(OffeneDatenbank(), PlovaHolen());
-                }))
-                ModusGewechselt = false;
-        } else {
-            UmschaltungLaeuft = true;
-            if (Erfüllt([this] { return Klubabschlaglesen::ZurEigenenLeitung(*this); })) {
-                ModusGewechselt = false;
-                if (direkt) {
-                    StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-                    if (!Erfüllt([this] {
-                            return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this);
-                        })) {
-                        UmschaltungLaeuft = false;
-                        Entladen();
-                        return false;
-                    }
-                }
-            }
+        UmschaltungLaeuft = true;
+        switch (Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this,
+                                              zumKlubabschlag, direkt)) {
+        case Klubabschlaglesen::Umschaltung::PortFehlt:
+            UmschaltungLaeuft = false;
+            Entladen();
+            return false;
+        case Klubabschlaglesen::Umschaltung::Vollzogen:
+            ModusGewechselt = false;
+            break;
+        case Klubabschlaglesen::Umschaltung::Ausstehend:
+            break;
         }
         Pause(1000);
         UmschaltungLaeuft = false;

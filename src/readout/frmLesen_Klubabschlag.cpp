@@ -72,24 +72,21 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
     }
     if (cmdClubEsa->isEnabled() && ModusGewechselt) {
         QCoreApplication::processEvents();
-        if (Modus() == QStringLiteral("Club")) {
+        const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
+        // The port comes back to the own link only once a handed-over unit is done.
+        if (zumKlubabschlag || !Erfüllt([this] { return AltesBGVorhanden(); })) {
             UmschaltungLaeuft = true;
-            if (Erfüllt([this] {
-                    return Klubabschlaglesen::ZumKlubabschlag(OffeneDatenbank(), PlovaHolen());
-                }))
+            switch (Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this,
+                                                  zumKlubabschlag, direktmodus)) {
+            case Klubabschlaglesen::Umschaltung::PortFehlt:
+                UmschaltungLaeuft = false;
+                Entladen();
+                return false;
+            case Klubabschlaglesen::Umschaltung::Vollzogen:
                 ModusGewechselt = false;
-        } else if (!Erfüllt([this] { return AltesBGVorhanden(); })) {
-            UmschaltungLaeuft = true;
-            if (Erfüllt([this] { return Klubabschlaglesen::ZurEigenenLeitung(*this); })) {
-                ModusGewechselt = false;
-                if (direktmodus) {
-                    StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-                    if (!Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
-                        UmschaltungLaeuft = false;
-                        Entladen();
-                        return false;
-                    }
-                }
+                break;
+            case Klubabschlaglesen::Umschaltung::Ausstehend:
+                break;
             }
         }
         Pause(1000);
