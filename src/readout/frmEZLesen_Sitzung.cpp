@@ -96,6 +96,8 @@ void frmEZLesen::Geraete_auslesen(bool direkt)
     UmschaltungLaeuft = false;
     Datenbankverbindung& db = OffeneDatenbank();
     Versuchen([&db] { db.Ausführen(QStringLiteral("DELETE FROM Auswertung")); });
+    // The ranking follows the emptied evaluation: an earlier opening's lists are not this one's.
+    flugdatenanzeigen({});
     if (AktFlugnummer == 0) {
         Versuchen([this] {
             frmOrtFlug picker(this);

@@ -63,7 +63,7 @@ protected:
         verband->Flug(1, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
         bussard = verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
         Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET Länge=8000000,Breite=51000000"));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        taube1 = verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
         verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
         verband->Taube(bussard, "D", 24, 123, 3);
         AktFlugnummer = 1;
@@ -140,6 +140,7 @@ protected:
 
     std::shared_ptr<Hakendienst> haken;
     qint32 bussard = 0;
+    qint32 taube1 = 0;
     frmEZLesen fenster;
     Dialogfuehrer führer{60000};
     QTimer takt;
@@ -316,15 +317,18 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
         int aktFlug;
         int antwort;        // to the load's question; 0: nothing staged
         bool gewählt;       // the picker answered with race 1
+        bool flugdaten;     // the race holds Adler's pigeon 1, clocked, before the opening
         QStringList rennen; // the race before any device
         qint64 gestaged;
+        int rangzeilen; // the lines of the prize list before any device
     };
     const QString adler1 = QString::number(züchter) + "|1";
     const Fall fälle[] = {
-        {"picker cancelled", 0, 0, false, {}, 0},
-        {"picker", 0, 0, true, {}, 0},
-        {"continued", 1, vbYes, false, {adler1}, 1},
-        {"dropped", 1, vbNo, false, {}, 0},
+        {"picker cancelled", 0, 0, false, false, {}, 0, 0},
+        {"picker", 0, 0, true, false, {}, 0, 0},
+        {"race with flight data", 1, 0, false, true, {adler1}, 0, 1},
+        {"continued", 1, vbYes, false, false, {adler1}, 1, 1},
+        {"dropped", 1, vbNo, false, false, {}, 0, 0},
     };
     Einstellen("Direktmodus", QStringLiteral("1"));
     Gerät({});
@@ -332,9 +336,23 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
         SCOPED_TRACE(fall.name);
         Datenbank->Ausführen(QStringLiteral("DELETE FROM Taubenflugdaten"));
         Datenbank->Ausführen(QStringLiteral("DELETE FROM Züchterflugdaten"));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM Uhren"));
         Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Auswertung (Name) VALUES ('alt')"));
         AktFlugnummer = fall.aktFlug;
+        if (fall.flugdaten) {
+            verband->ZüchterImFlug(1, züchter, 1);
+            verband->Einfügen(QStringLiteral("Uhren"),
+                              {{"Flugnummer", 1},
+                               {"ZüchterID", züchter},
+                               {"Uhrnummer", 1},
+                               {"Gestellt", QDateTime(QDate(2024, 5, 17), QTime(12, 0))},
+                               {"Kontrolle", QDateTime(QDate(2024, 5, 18), QTime(18, 0))},
+                               {"Kontrollschlag", QDateTime(QDate(2024, 5, 18), QTime(18, 0))}});
+            verband->TaubeImFlug(
+                1, züchter, taube1,
+                {{"Ankunft", QDateTime(QDate(2024, 5, 18), QTime(10, 10, 10))}, {"Uhrnummer", 1}});
+        }
         if (fall.antwort) {
             Stagen(true, false);
             dialoge->Antworten({fall.antwort});
@@ -352,10 +370,12 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
                 QTest::mouseClick(Steuerelement<QPushButton>(picker, "cmdOK"), Qt::LeftButton);
             });
         QStringList rennen;
+        int rangzeilen = 0;
         bool gewartet = false;
         Öffnen([&] {
             gewartet = true;
             rennen = Rennen();
+            rangzeilen = fenster.lstFlugdaten->count();
             Schließen();
             return false;
         });
@@ -365,6 +385,7 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
         EXPECT_EQ(gewartet, fall.aktFlug != 0 || fall.gewählt);
         EXPECT_EQ(AktFlugnummer, fall.aktFlug != 0 || fall.gewählt ? 1 : 0);
         EXPECT_EQ(rennen, fall.rennen);
+        EXPECT_EQ(rangzeilen, fall.rangzeilen);
         EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), fall.gestaged);
         // The evaluation table emptied at the start, filled again only by an evaluation.
         EXPECT_EQ(Anzahl(*Datenbank, "Auswertung", "Name='alt'"), 0);
@@ -608,16 +629,11 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
             stand();
             wartetext = QStringLiteral("Starte Clubabschlag...");
             break;
-        case 3:
+        default:
             if (!fenster.UmschaltungLaeuft)
                 return true;
-            // A click while the switch runs changes nothing.
+            // A click while the switch runs changes nothing; the clerk closes meanwhile.
             QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
-            stand();
-            break;
-        default:
-            if (fenster.UmschaltungLaeuft)
-                return true;
             stand();
             Schließen();
             return false;
@@ -627,6 +643,8 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
     });
 
     EXPECT_FALSE(EZLesenAktiv);
+    // The unanswered request left the switch pending.
+    stand();
     EXPECT_EQ(stände, (QStringList{"Esa|1", "Esa|0", "Club|1", "Club|1", "Club|1"}));
     // The release was answered; the last request waits unanswered.
     EXPECT_TRUE(zeuge().Erledigt().contains(QStringLiteral("close.port")));
