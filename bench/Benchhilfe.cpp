@@ -85,9 +85,8 @@ void FensterVorbereiten()
 Benchdatenbank::Benchdatenbank()
 {
     Programmordner::Setzen(m_ordner.path());
-    const QString datei = Programmordner::Datei(QStringLiteral("Stamm.mdb"));
-    Installation::DatenbankAnlegen(datei);
-    Datenbank = std::make_unique<Datenbankverbindung>(datei);
+    Installation::DatenbankAnlegen(Programmordner::Datenbankdatei());
+    StammdatenbankÖffnen();
     DatenbankKonvertieren(*Datenbank);
 }
 

@@ -12,6 +12,7 @@
 #include "Benchhilfe.h"
 #include "Direktverbindung.h"
 #include "Globale.h"
+#include "Leitungsboden.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -222,6 +223,8 @@ int main(int argc, char** argv)
     Ausgeben(bericht, "flight records, 100", "BM_Flugdaten");
     Ausgeben(bericht, "assignment table, 250 entries", "BM_Zuordnungstabelle");
     Ausgeben(bericht, "19 release sites written (version, deletion, block)", "BM_Reiseplanorte");
+    std::printf("  the line's own floor here (bare single-byte exchanges, no program): %.3fx\n",
+                Leitungsboden(Baud, BitsJeByte));
     std::printf("Direct mode at %d baud (medians):\n", BaudDirekt);
     Ausgeben(bericht, "connection and a table of 250 entries, its own waits added",
              "BM_Direktmodus");

@@ -9,6 +9,7 @@
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
+#include "Leitungsboden.h"
 #include "Plovaverbindung.h"
 #include "PseudoComPorts.h"
 #include "SerielleSchnittstelle.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
         std::printf("\nAssignment table of %d pigeons into a control unit at %d baud, %d bits a "
                     "byte (median): %.3fx the wire time, %.1f ms per entry\n",
                     Tauben, Baud, BitsJeByte, *zeit / 1000.0 / leitungszeit, *zeit / Tauben);
+    std::printf("  the line's own floor here (bare single-byte exchanges, no program): %.3fx\n",
+                Leitungsboden(Baud, BitsJeByte));
     umgebung = nullptr;
     benchmark::Shutdown();
     return 0;

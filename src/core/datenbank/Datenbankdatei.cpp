@@ -137,6 +137,12 @@ void zählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
 
 namespace Datenbankdatei {
 
+QStringList Begleitdateien(const QString& pfad)
+{
+    return {pfad + QStringLiteral("-journal"), pfad + QStringLiteral("-wal"),
+            pfad + QStringLiteral("-shm")};
+}
+
 bool Intakt(const QString& pfad, Prüfung prüfung)
 {
     try {

@@ -25,4 +25,10 @@ void Komprimieren(const QString& quelle, const QString& ziel);
 // read at all. A file left at `ziel` is removed first.
 QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
 
+// The files SQLite keeps beside the database file `pfad` while it changes it, or leaves there
+// when a run broke off: the rollback journal, the write-ahead log and its index. They belong to
+// that file: beside another file of the same name the next opening would write their pages
+// into it.
+QStringList Begleitdateien(const QString& pfad);
+
 } // namespace Datenbankdatei

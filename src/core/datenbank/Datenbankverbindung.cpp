@@ -75,7 +75,21 @@ Datenbankverbindung::~Datenbankverbindung()
     for (auto* zustand : m_offen)
         Datensatzgruppe::Abtrennen(*zustand);
     AnweisungenVerwerfen();
+    if (m_vorausprotokoll) {
+        // Refused while another connection has the file open: the last one to close empties
+        // the log then, and the file keeps the log mode.
+        sqlite3_busy_timeout(m_db, 0);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
     sqlite3_close_v2(m_db);
+}
+
+void Datenbankverbindung::VorausprotokollFühren()
+{
+    // A file system without shared memory keeps the rollback journal; that is no failure.
+    m_vorausprotokoll = Einzelwert(QStringLiteral("PRAGMA journal_mode=WAL"))
+                            .toString()
+                            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
 }
 
 int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& parameter)

@@ -81,6 +81,13 @@ public:
     // The SQLite name of a table's named index ("PrimaryKey" of "Tauben" is "Tauben_PrimaryKey").
     static QString Indexname(const QString& tabelle, const QString& index);
 
+    // Commits go ahead into a log beside the file (SQLite's write-ahead log): one disk sync a
+    // commit instead of three, and still on the disk when the commit returns. When this
+    // connection closes as the file's last one, the file takes the log in and goes back to its
+    // rollback journal, so that a file at rest holds everything and a copy of it stands alone.
+    // After a crash the log holds the last commits, and the next opening takes them in.
+    void VorausprotokollFühren();
+
     // The SQLite handle, for maintenance that the layer does not wrap.
     sqlite3* Handle() const { return m_db; }
 
@@ -137,6 +144,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
+    bool m_vorausprotokoll = false;
     int m_tiefe = 0;
     std::unordered_map<QString, Eintrag> m_anweisungen;
     quint64 m_stand = 0; // counts the fresh starts of the cache

@@ -17,4 +17,5 @@ void StammdatenbankÖffnen()
 {
     Datenbank.reset();
     Datenbank = std::make_unique<Datenbankverbindung>(Programmordner::Datenbankdatei());
+    Datenbank->VorausprotokollFühren();
 }

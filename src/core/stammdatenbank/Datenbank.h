@@ -13,5 +13,6 @@ extern std::unique_ptr<Datenbankverbindung> Datenbank;
 Datenbankverbindung& OffeneDatenbank();
 
 // Closes the open database, if any, and opens the program folder's "Stamm.mdb" as Datenbank;
-// throws Fehler (3024 missing, 3049 no database) and leaves none open then.
+// throws Fehler (3024 missing, 3049 no database) and leaves none open then. Its commits go
+// through the write-ahead log (Datenbankverbindung::VorausprotokollFühren).
 void StammdatenbankÖffnen();

@@ -51,9 +51,19 @@ bool schritt(bool melden, const std::function<void()>& aktion)
     }
 }
 
+// With what SQLite left beside the file after a run that broke off, so that the copy opens as
+// the file stood.
 void kopieren()
 {
-    DateiKopieren(Programmordner::Datenbankdatei(), kopie());
+    const QString stamm = Programmordner::Datenbankdatei();
+    DateiKopieren(stamm, kopie());
+    const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
+    const QStringList kopiebegleiter = Datenbankdatei::Begleitdateien(kopie());
+    for (qsizetype i = 0; i < begleiter.size(); ++i) {
+        DateiEntfernen(kopiebegleiter[i]);
+        if (QFile::exists(begleiter[i]))
+            DateiKopieren(begleiter[i], kopiebegleiter[i]);
+    }
 }
 
 // Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
@@ -69,6 +79,11 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
+        // The new file was read from the old one as SQLite shows it, the old one's journal or
+        // log taken in: left beside the new file they would write old pages into it.
+        for (const QString& datei :
+             Datenbankdatei::Begleitdateien(Programmordner::Datenbankdatei()))
+            DateiEntfernen(datei);
         DateiErsetzen(neu, Programmordner::Datenbankdatei());
     } catch (...) {
         QFile::remove(neu);

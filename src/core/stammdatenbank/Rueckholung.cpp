@@ -20,12 +20,6 @@ namespace Datensicherung {
 
 namespace {
 
-// SQLite's rollback journal of the database file.
-QString journal(const QString& datenbank)
-{
-    return datenbank + QStringLiteral("-journal");
-}
-
 // One restore run; see DatenZurueckholen.
 class Rückhollauf
 {
@@ -221,7 +215,8 @@ bool Rückhollauf::ersetzen()
         // broke off must not change the one kept.
         const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
         try {
-            DateiEntfernen(journal(alt));
+            for (const QString& datei : Datenbankdatei::Begleitdateien(alt))
+                DateiEntfernen(datei);
             Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
             DateiKopieren(stamm, kopie);
             Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
@@ -231,13 +226,17 @@ bool Rückhollauf::ersetzen()
             throw;
         }
     }
-    // The journal of a change that the previous file did not finish belongs to that file (and
-    // so to its copy): beside the restored file the next opening would write old pages into it.
-    if (QFileInfo::exists(journal(stamm))) {
+    // What SQLite left beside the previous file belongs to it (and so to its copy): beside the
+    // restored file the next opening would write old pages into it.
+    const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
+    const QStringList altbegleiter = Datenbankdatei::Begleitdateien(alt);
+    for (qsizetype i = 0; i < begleiter.size(); ++i) {
+        if (!QFileInfo::exists(begleiter[i]))
+            continue;
         if (vorhanden)
-            DateiUmbenennen(journal(stamm), journal(alt));
+            DateiUmbenennen(begleiter[i], altbegleiter[i]);
         else
-            DateiEntfernen(journal(stamm));
+            DateiEntfernen(begleiter[i]);
     }
     Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
     DateiErsetzen(m_neu, stamm);

@@ -54,6 +54,31 @@ TEST_F(Datenbankschicht, a_damaged_page_gives_3049_when_it_is_read)
         Fehlernummer::KeineDatenbank);
 }
 
+// The program's database writes ahead into a log: a commit is on the disk when it returns (what
+// a killed run leaves opens with it), and the closed file holds everything alone.
+TEST_F(Datenbankschicht, the_program_database_commits_through_its_log_and_closes_into_the_file)
+{
+    StammdatenbankÖffnen();
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA journal_mode"), QVariant("wal"));
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (7, 'Sieben')");
+    const QString abbruch = Datei("Abbruch.mdb");
+    for (const QString endung : {"", "-wal"})
+        ASSERT_TRUE(QFile::copy(Datenbankdatei() + endung, abbruch + endung));
+
+    Datenbank.reset();
+
+    EXPECT_FALSE(QFile::exists(Datenbankdatei() + "-wal"));
+    EXPECT_FALSE(QFile::exists(Datenbankdatei() + "-shm"));
+    for (const QString& datei : {Datenbankdatei(), abbruch}) {
+        SCOPED_TRACE(datei.toStdString());
+        Datenbankverbindung datenbank(datei);
+        EXPECT_EQ(datenbank.Einzelwert("SELECT Name FROM Vereine WHERE VNr=7"), QVariant("Sieben"));
+        if (datei == Datenbankdatei()) {
+            EXPECT_EQ(datenbank.Einzelwert("PRAGMA journal_mode"), QVariant("delete"));
+        }
+    }
+}
+
 TEST_F(Datenbankschicht, opening_and_creating_report_missing_and_existing_files)
 {
     EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei("Fehlt.mdb")); }),

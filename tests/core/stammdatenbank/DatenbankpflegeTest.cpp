@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 
 namespace {
 
@@ -43,6 +44,16 @@ protected:
         return QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    // The file's bytes without the two counters in its header that every change (also the
+    // program's switch of the journal mode at opening and closing) counts up.
+    QByteArray seiten(const QString& datei) const
+    {
+        QByteArray inhalt = Dateiinhalt(datei);
+        for (const int stelle : {24, 92})
+            inhalt.replace(stelle, 4, QByteArray(4, '\0'));
+        return inhalt;
+    }
+
     static QStringList abbild(Datenbankverbindung& datenbank)
     {
         return SchemaAbbild(datenbank) + ZeilenAbbild(datenbank);
@@ -68,10 +79,12 @@ TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_
     EXPECT_GT(kopie.Einzelwert("PRAGMA freelist_count").toInt(), 20);
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
     EXPECT_LT(QFileInfo(Datenbankdatei()).size(), QFileInfo(Datei("Copy.mdb")).size());
-    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(fenster.statustexte, QStringList({komprimiert, "12 Züchter"}));
     EXPECT_FALSE(QGuiApplication::overrideCursor());
+    // Closed, the file has taken its write-ahead log in.
+    Datenbank.reset();
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
 TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_before_it)
@@ -87,6 +100,7 @@ TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(fenster.statustexte,
               QStringList({repariert, "12 Züchter", komprimiert, "12 Züchter"}));
+    Datenbank.reset();
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
@@ -99,6 +113,32 @@ TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_me
 
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(abbild(*Datenbank), vorher);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+// A run killed while the program had the database open leaves the last commits in the
+// write-ahead log beside the file: the repair at the next start keeps them, in the repaired
+// file and in the copy of the file before it.
+TEST_F(Datenbankpflege, the_repair_after_a_killed_run_keeps_the_commits_of_its_log)
+{
+    StammdatenbankÖffnen();
+    Datenbank->Ausführen("DELETE FROM Züchter WHERE ZNr=3");
+    QMap<QString, QByteArray> abbild;
+    for (const QString endung : {"", "-wal", "-shm"})
+        abbild[endung] = Dateiinhalt(Datenbankdatei() + endung);
+    Datenbank.reset();
+    for (const QString& endung : abbild.keys())
+        DateiSchreiben(Datenbankdatei() + endung, abbild[endung]);
+
+    mnuReparieren_Click();
+
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 2);
+    Datenbank.reset();
+    EXPECT_EQ(ordnerinhalt(),
+              QStringList({"Copy.mdb", "Copy.mdb-shm", "Copy.mdb-wal", "Stamm.mdb"}));
+    Datenbankverbindung kopie(Datei("Copy.mdb"));
+    EXPECT_EQ(Anzahl(kopie, "Züchter"), 2);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
@@ -148,7 +188,7 @@ TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
     EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
     EXPECT_EQ(Anzahl(*Datenbank, "Preisliste"), 0);
     Datenbank.reset();
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), Dateiinhalt(Datei("Copy.mdb")));
+    EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
@@ -267,7 +307,7 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
 
     EXPECT_EQ(dialoge->texte(), QStringList({"Fehler 61 ist aufgetreten!\nDatenträger voll"}));
     Datenbank.reset();
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), beschädigt);
+    EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }

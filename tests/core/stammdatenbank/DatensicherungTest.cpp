@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -480,47 +482,79 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
     }
 }
 
-// A run killed in the middle of a change leaves its journal beside "Stamm.mdb"; the next
-// opening would write the pages it holds into whatever file then has that name.
-TEST_F(Datensicherungstest, the_journal_of_the_previous_file_goes_with_its_copy)
+// A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
+// while the program had the database open its write-ahead log; the next opening would write
+// the pages they hold into whatever file then has that name.
+TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_its_copy)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
     volumenAnlegen(sicher(), gesichert);
-    QByteArray journal;
+    struct Abbruch
     {
+        QByteArray datei;                    // "Stamm.mdb" as the kill left it
+        QMap<QString, QByteArray> begleiter; // by ending
+        qint64 preislisteDanach = 0;         // rows the copy shows with its companions
+    };
+    const auto mitJournal = [&] {
+        Abbruch abbruch;
         Datenbankverbindung db(stamm());
         db.Ausführen("UPDATE Preisliste SET Eintrag=lower(Eintrag) || 'x'");
         // A small cache writes the journal out before the end of the change.
         db.Ausführen("PRAGMA cache_size=2");
         db.Ausführen("BEGIN");
         db.Ausführen("UPDATE Preisliste SET Eintrag=upper(Eintrag)");
-        journal = Dateiinhalt(stamm() + "-journal");
+        abbruch.begleiter["-journal"] = Dateiinhalt(stamm() + "-journal");
         db.Ausführen("ROLLBACK");
-    }
-    ASSERT_FALSE(journal.isEmpty());
-    const QByteArray aktuell = Dateiinhalt(stamm());
-    for (const bool vorhanden : {true, false}) {
-        SCOPED_TRACE(vorhanden);
-        DateiSchreiben(stamm() + "-journal", journal);
-        DateiSchreiben(Datei("AltStamm.mdb-journal"), "zu einer früheren Kopie");
-        if (vorhanden)
-            DateiSchreiben(stamm(), aktuell);
-        else
-            QFile::remove(stamm());
-        dialoge->Antworten({vbYes, vbYes});
+        abbruch.datei = Dateiinhalt(stamm());
+        abbruch.preislisteDanach = 20;
+        return abbruch;
+    };
+    const auto mitLog = [&] {
+        Abbruch abbruch;
+        Datenbankverbindung db(stamm());
+        db.VorausprotokollFühren();
+        db.Ausführen("DELETE FROM Preisliste WHERE rowid<=5");
+        abbruch.datei = Dateiinhalt(stamm());
+        for (const QString endung : {"-wal", "-shm"})
+            abbruch.begleiter[endung] = Dateiinhalt(stamm() + endung);
+        abbruch.preislisteDanach = 15;
+        return abbruch;
+    };
+    for (const auto& machen :
+         {std::function<Abbruch()>(mitJournal), std::function<Abbruch()>(mitLog)}) {
+        DateiSchreiben(stamm(), gesichert);
+        const Abbruch abbruch = machen();
+        for (const QByteArray& inhalt : abbruch.begleiter)
+            ASSERT_FALSE(inhalt.isEmpty());
+        for (const bool vorhanden : {true, false}) {
+            SCOPED_TRACE(abbruch.begleiter.firstKey().toStdString() +
+                         (vorhanden ? " vorhanden" : ""));
+            for (const QString& endung : abbruch.begleiter.keys()) {
+                DateiSchreiben(stamm() + endung, abbruch.begleiter[endung]);
+                DateiSchreiben(Datei("AltStamm.mdb" + endung), "zu einer früheren Kopie");
+            }
+            if (vorhanden)
+                DateiSchreiben(stamm(), abbruch.datei);
+            else
+                QFile::remove(stamm());
+            dialoge->Antworten({vbYes, vbYes});
 
-        EXPECT_TRUE(zurückholen(true));
+            EXPECT_TRUE(zurückholen(true));
 
-        // Read as the next start reads it: unchanged.
-        EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
-        EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
-        EXPECT_FALSE(QFile::exists(stamm() + "-journal"));
-        if (vorhanden) {
-            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb-journal")), journal);
-            // The copy with its journal opens as the previous file stood.
-            anzahl(Datei("AltStamm.mdb"), "Preisliste");
-            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
-            EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb-journal")));
+            // Read as the next start reads it: unchanged.
+            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+            EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+            for (const QString& endung : abbruch.begleiter.keys())
+                EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
+            if (vorhanden) {
+                for (const QString& endung : abbruch.begleiter.keys())
+                    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb" + endung)),
+                              abbruch.begleiter[endung]);
+                // The copy with what was beside it opens as the previous file stood.
+                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
+                for (const QString& endung : abbruch.begleiter.keys())
+                    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb" + endung)));
+            }
         }
     }
 }
