@@ -203,20 +203,26 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     return modKlubabschlag::Port_umschalten(false);
 }
 
-Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt)
+bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft)
 {
-    if (zumKlubabschlag)
-        return Erfüllt([&] { return ZumKlubabschlag(db, verbindung); }) ? Umschaltung::Vollzogen
-                                                                        : Umschaltung::Ausstehend;
+    umschaltungLäuft = true;
+    if (zumKlubabschlag) {
+        if (Erfüllt([&] { return ZumKlubabschlag(db, verbindung); }))
+            modusGewechselt = false;
+        return true;
+    }
     if (!Erfüllt([&] { return ZurEigenenLeitung(anzeige); }))
-        return Umschaltung::Ausstehend;
+        return true;
     if (direkt) {
         anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-        if (!Erfüllt([&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); }))
-            return Umschaltung::PortFehlt;
+        if (!Erfüllt([&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
+            umschaltungLäuft = false;
+            return false;
+        }
     }
-    return Umschaltung::Vollzogen;
+    modusGewechselt = false;
+    return true;
 }
 
 void ProgrammBeenden()

@@ -67,14 +67,13 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige);
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
 // program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
 // (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
-// Direktverbindung...". A run-time error counts as no answer.
-enum class Umschaltung {
-    Ausstehend, // the program did not answer: the switch stays pending
-    Vollzogen,
-    PortFehlt, // the own port did not open, after its message
-};
-Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt);
+// Direktverbindung...". A run-time error counts as no answer, and the switch stays pending.
+// With the window's flags: `umschaltungLäuft` set while it runs (the mode button refuses
+// clicks meanwhile) and cleared only when the own port did not open; `modusGewechselt`
+// cleared once the switch is done. False when the own port did not open, after its message:
+// the window unloads then.
+bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

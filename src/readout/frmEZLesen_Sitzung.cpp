@@ -290,18 +290,10 @@ bool frmEZLesen::Klubabschlagschritte(bool direkt)
         const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
         if (zumKlubabschlag)
             StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
-        UmschaltungLaeuft = true;
-        switch (Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this,
-                                              zumKlubabschlag, direkt)) {
-        case Klubabschlaglesen::Umschaltung::PortFehlt:
-            UmschaltungLaeuft = false;
+        if (!Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this, zumKlubabschlag,
+                                           direkt, ModusGewechselt, UmschaltungLaeuft)) {
             Entladen();
             return false;
-        case Klubabschlaglesen::Umschaltung::Vollzogen:
-            ModusGewechselt = false;
-            break;
-        case Klubabschlaglesen::Umschaltung::Ausstehend:
-            break;
         }
         Pause(1000);
         UmschaltungLaeuft = false;

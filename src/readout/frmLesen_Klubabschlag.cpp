@@ -74,20 +74,11 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
         QCoreApplication::processEvents();
         const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
         // The port comes back to the own link only once a handed-over unit is done.
-        if (zumKlubabschlag || !Erfüllt([this] { return AltesBGVorhanden(); })) {
-            UmschaltungLaeuft = true;
-            switch (Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this,
-                                                  zumKlubabschlag, direktmodus)) {
-            case Klubabschlaglesen::Umschaltung::PortFehlt:
-                UmschaltungLaeuft = false;
-                Entladen();
-                return false;
-            case Klubabschlaglesen::Umschaltung::Vollzogen:
-                ModusGewechselt = false;
-                break;
-            case Klubabschlaglesen::Umschaltung::Ausstehend:
-                break;
-            }
+        if ((zumKlubabschlag || !Erfüllt([this] { return AltesBGVorhanden(); })) &&
+            !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this, zumKlubabschlag,
+                                           direktmodus, ModusGewechselt, UmschaltungLaeuft)) {
+            Entladen();
+            return false;
         }
         Pause(1000);
         UmschaltungLaeuft = false;
