@@ -36,60 +36,6 @@
 
 namespace {
 
-constexpr int züchter = 250;
-constexpr int taubenJeZüchter = 24;
-
-QDateTime Zeit(int tag, int sekunden)
-{
-    return QDateTime(QDate(2024, 6, tag), QTime(0, 0)).addSecs(sekunden);
-}
-
-void Anlegen(Datenbankverbindung& db)
-{
-    Transaktion transaktion(db);
-    db.Ausführen("INSERT INTO RV (KVNr, RVNr, Name, NZeitvon, NZeitbis, ProzentPreise, "
-                 "Uhrendifferung, Listenteilung, PunkteproTeil, Abstufung, Zusatzpunkte, "
-                 "Zeitverrechnung) VALUES (12, 3, 'RV', ?, ?, 25, 3, 4, 40, 10, 1, 500)",
-                 {QTime(22, 0), QTime(6, 0)});
-    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
-    db.Ausführen("INSERT INTO Orte (Name, Länge, Breite, RVEntfernung) VALUES ('Ort', 4021230, "
-                 "49151230, 250)");
-    const qint64 ort = db.LetzteEingefügteID();
-    db.Ausführen("INSERT INTO Flüge (Nummer, OrtID, Auflaß) VALUES (1, ?, ?)",
-                 {ort, Zeit(15, 7 * 3600)});
-    qint32 lfdNr = 0;
-    for (int z = 1; z <= züchter; ++z) {
-        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, ?, ?)",
-                     {z, QStringLiteral("Züchter %1").arg(z)});
-        const qint64 id = db.LetzteEingefügteID();
-        const qint32 entfernung = 150000 + z * 800; // 150 to 350 km
-        db.Ausführen("INSERT INTO ZüchterEntfernungen (ZüchterID, OrtID, Entfernung) VALUES "
-                     "(?, ?, ?)",
-                     {id, ort, entfernung});
-        db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID, TGesetzt) VALUES "
-                     "(1, ?, 30)",
-                     {id});
-        // Clocks without deviation, fast (flat) and within the limit (rate), by turns.
-        const int schlag = z % 3 == 0 ? 0 : (z % 3 == 1 ? 10 : 4);
-        db.Ausführen("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, Gestellt, Kontrolle, "
-                     "Kontrollschlag) VALUES (1, ?, 1, ?, ?, ?)",
-                     {id, Zeit(14, 19 * 3600), Zeit(16, 19 * 3600), Zeit(16, 19 * 3600 + schlag)});
-        for (int t = 0; t < taubenJeZüchter; ++t) {
-            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) VALUES "
-                         "(?, 'D', 24, 6013, ?)",
-                         {id, ++lfdNr});
-            const qint64 taube = db.LetzteEingefügteID();
-            // Speeds from about 1,250 m/min down to below the minimum, some pigeons of a
-            // fancier in the same second.
-            const int flug = entfernung * 60 / (1250 - (lfdNr * 37 % 900)) + t / 3;
-            db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, Ankunft, "
-                         "Uhrnummer, Benennungen) VALUES (1, ?, ?, ?, 1, ?)",
-                         {id, taube, Zeit(15, 7 * 3600 + flug), lfdNr % 256});
-        }
-    }
-    transaktion.Bestätigen();
-}
-
 const Wertungsflug& Flug()
 {
     static const Wertungsflug flug = WertungsflugLesen(*Datenbank, 1);
@@ -258,7 +204,7 @@ int main(int argc, char** argv)
     Benchhilfe::FensterVorbereiten();
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
-    Anlegen(*Datenbank);
+    Benchhilfe::GroßesRennenAnlegen(*Datenbank);
     // The loft measurement is a dialog of its own; the run without windows has none either.
     Datendialog.SchlagvermessungOrt = [](qint32) { return true; };
     DialogdienstSetzen(std::make_shared<Ablehnung>());

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class Datenbankverbindung;
 class SerielleSchnittstelle;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -139,6 +140,16 @@ private:
 // The association 12/03 with the clubs 1 to 10 and race 1 from Reims, a main race of the medal
 // class silver released on 9 May 2026 at 07:30, in the open Datenbank.
 void RennenAnlegen();
+
+// Race 1 of 250 fanciers of club 1 with 24 clocked pigeons each (6,000), released on 15 June
+// 2024 at 07:00: the association 12/03 with its evaluation settings (25 % prizes), each
+// fancier's distance, his clock set and his pigeons with the electronic rings
+// ElektronischerRing(1) to (6000), in running-number order.
+inline constexpr int GroßesRennenZüchter = 250;
+inline constexpr int GroßesRennenTaubenJeZüchter = 24;
+void GroßesRennenAnlegen(Datenbankverbindung& db);
+// The electronic ring of the pigeon with that running number: eight hex digits and "FF".
+QString ElektronischerRing(qint32 lfdNr);
 
 // A statement prepared on the open Datenbank for plain sqlite3 calls; a failure aborts the run.
 sqlite3_stmt* Vorbereiten(const char* sql);

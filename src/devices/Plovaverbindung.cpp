@@ -338,10 +338,14 @@ QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz)
     return antwort;
 }
 
+QString PlovaÖffnungsfehlertext(const Fehler& fehler)
+{
+    return QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
+        .arg(fehler.Nummer())
+        .arg(fehler.Beschreibung());
+}
+
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler)
 {
-    Warnen(std::nullopt,
-           QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
-               .arg(fehler.Nummer())
-               .arg(fehler.Beschreibung()));
+    Warnen(std::nullopt, PlovaÖffnungsfehlertext(fehler));
 }

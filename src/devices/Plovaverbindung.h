@@ -142,5 +142,6 @@ Plovaverbindung& PlovaHolen();
 QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz);
 
 // "Beim Öffnen der PLOVA-Schnittstelle ist Fehler <n> aufgetreten!", a line break and the
-// description, with the exclamation icon.
+// description; shown with the exclamation icon.
+QString PlovaÖffnungsfehlertext(const Fehler& fehler);
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler);

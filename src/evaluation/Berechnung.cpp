@@ -2,10 +2,14 @@
 
 #include "Auswertungstabelle.h"
 #include "Bedienzeichen.h"
+#include "Berechnungspruefung.h"
 #include "Datenbankverbindung.h"
 #include "Fehleranzeige.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
+#include "MsgBox.h"
 #include "Preisliste.h"
+#include "Programmordner.h"
 #include "Uhrenbereinigung.h"
 
 namespace {
@@ -52,4 +56,32 @@ std::optional<Preisvergabe> FlugBerechnen(Datenbankverbindung& db, const Wertung
         Fehler_anzeigen(fehler, QStringLiteral("mnuBerechnen"));
         return Beenden();
     }
+}
+
+std::optional<Flugauswertung>
+FlugAuswerten(Datenbankverbindung& db, int flugnummer,
+              const std::function<bool(qint32 ortID)>& schlagvermessungOrt)
+{
+    const auto geprüft = BerechnungPrüfen(db, flugnummer);
+    if (const auto* hindernis = std::get_if<Berechnungshindernis>(&geprüft)) {
+        // The real-time window evaluates races without flight data in silence.
+        if (!EZLesenAktiv || hindernis->art != Berechnungshindernis::Art::KeineFlugdaten)
+            MsgBox(hindernis->meldung, vbOKOnly | vbExclamation);
+        return std::nullopt;
+    }
+    const Wertungsflug& flug = std::get<Wertungsflug>(geprüft);
+    if (!schlagvermessungOrt || !schlagvermessungOrt(flug.ortID))
+        return std::nullopt;
+    std::optional<Preisvergabe> vergabe;
+    {
+        Sanduhr sanduhr; // the written prize list, or a stop, shows the normal one earlier
+        Preislistenschreiber preisliste(
+            db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
+        vergabe = FlugBerechnen(db, flug, &preisliste);
+    }
+    if (!vergabe)
+        return std::nullopt;
+    HauptTagSetzen(QStringLiteral("RL"));
+    Mauszeiger(11);
+    return Flugauswertung{flug, std::move(*vergabe)};
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Preisvergabe.h"
+#include "Wertungsflug.h"
 
+#include <functional>
 #include <optional>
 
 class Datenbankverbindung;
 class Preislistenschreiber;
-struct Wertungsflug;
 
 // The calculation of an evaluation run, after the loft distances are measured: the clock
 // correction (UhrenBereinigen), the evaluation table with the speeds
@@ -22,3 +23,19 @@ struct Wertungsflug;
 // and sets the normal pointer.
 std::optional<Preisvergabe> FlugBerechnen(Datenbankverbindung& db, const Wertungsflug& flug,
                                           Preislistenschreiber* preisliste = nullptr);
+
+struct Flugauswertung
+{
+    Wertungsflug flug;
+    Preisvergabe vergabe;
+};
+
+// The evaluation of race `flugnummer` up to its written prize list "Preislst.txt" in the program
+// folder, as the evaluation command runs it before its previews and the real-time reading window
+// after each device: the checks (BerechnungPrüfen; a hindrance shows its message, a race without
+// flight data in silence while `EZLesenAktiv` is set), the loft distances through
+// `schlagvermessungOrt` (false ends the run), FlugBerechnen with the busy pointer, then the main
+// window's tag "RL" and the busy pointer left on. The race and its prizes when it ran to the end.
+std::optional<Flugauswertung>
+FlugAuswerten(Datenbankverbindung& db, int flugnummer,
+              const std::function<bool(qint32 ortID)>& schlagvermessungOrt);

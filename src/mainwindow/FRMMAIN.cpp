@@ -4,7 +4,6 @@
 #include "Datenbankpflege.h"
 #include "Fehlerfalle.h"
 #include "Herstellerangaben.h"
-#include "frmLesen.h"
 #include "Hilfsprogramme.h"
 #include "Programm.h"
 #include "Programmschnittstelle.h"
@@ -14,6 +13,8 @@
 #include "Zeitdienst.h"
 #include "frmAbout.h"
 #include "frmAslistedet.h"
+#include "frmEZLesen.h"
+#include "frmLesen.h"
 #include "updateinfozv.h"
 
 #include <QApplication>

@@ -13,6 +13,7 @@
 #include <memory>
 
 class Aslisteneinstellungen;
+class frmEZLesen;
 class frmLesen;
 class QAction;
 class QComboBox;
@@ -400,8 +401,9 @@ private:
     QSet<const QAction*> m_ohneBefehl;
     // The ace-list settings dialog, kept for the program's run.
     std::unique_ptr<Aslisteneinstellungen> m_aslisteneinstellungen;
-    // The collecting reading window, one object for the program's run.
+    // The collecting and the real-time reading window, one object each for the program's run.
     std::unique_ptr<frmLesen> m_lesen;
+    std::unique_ptr<frmEZLesen> m_ezLesen;
     // Buttons 2 and 3 as the last change of the current row left them: off on the foreign
     // fanciers' heading and blank rows of view "VZ".
     bool m_zeilenknöpfe = true;

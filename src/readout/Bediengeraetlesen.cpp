@@ -291,9 +291,11 @@ private:
         if (!m_basis &&
             ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
             Melden(QStringLiteral("Gerät von ") + nummer +
-                       QStringLiteral(" wurde ausgelesen.\n"
-                                      "Bitte nächstes Gerät anschließen und mit <OK> "
-                                      "fortfahren."),
+                       (m_optionen.echtzeit
+                            ? QStringLiteral(" wurde ausgelesen. Bitte nächstes anschließen.")
+                            : QStringLiteral(" wurde ausgelesen.\n"
+                                             "Bitte nächstes Gerät anschließen und mit <OK> "
+                                             "fortfahren.")),
                    vbInformation);
         Lesestand::LetztesAuslesenSchreiben(Zeitdienst::Jetzt());
     }

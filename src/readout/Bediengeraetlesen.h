@@ -34,6 +34,9 @@ struct Optionen
     // out of the ring check, the rebuild changing nothing on a bad length and carrying no ring
     // information, its messages behind "Leitung n:", no message after a read.
     std::optional<int> leitung;
+    // The real-time window: its closing prompt is the one line "Gerät von … wurde ausgelesen.
+    // Bitte nächstes anschließen.".
+    bool echtzeit = false;
 };
 
 void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,

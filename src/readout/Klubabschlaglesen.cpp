@@ -1,5 +1,6 @@
 #include "Klubabschlaglesen.h"
 
+#include "Clubabschlagimport.h"
 #include "Dateitests.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -9,6 +10,8 @@
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
+#include "Sitzungsschritte.h"
+#include "Verbindungsaufbau.h"
 #include "Zeitdienst.h"
 #include "frmWaitForBG.h"
 #include "modKlubabschlag.h"
@@ -30,6 +33,21 @@ Dumpimport& Import()
 QString Dumpordner()
 {
     return modKlubabschlag::Übergabeordner() + QStringLiteral("/org/");
+}
+
+// A file of the club-striking program after its import: deleted when it was taken, else moved
+// into "Clubabschlag/fehler", so that it is neither lost nor read again at every pass.
+void Ablegen(const QString& ordner, const QString& name, bool genommen)
+{
+    const QString datei = ordner + name;
+    if (genommen) {
+        QFile::remove(datei);
+        return;
+    }
+    const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
+    QDir().mkpath(fehler);
+    QFile::remove(fehler + u'/' + name);
+    QFile::rename(datei, fehler + u'/' + name);
 }
 
 void Entfernen(const QString& name)
@@ -119,25 +137,51 @@ bool DumpsEinlesen(Leseanzeige& anzeige)
             continue;
         const bool genommen = Import()(datei, anzeige);
         Warten(500, true);
-        if (genommen) {
-            QFile::remove(datei);
-        } else {
-            const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
-            QDir().mkpath(fehler);
-            QFile::remove(fehler + u'/' + name);
-            QFile::rename(datei, fehler + u'/' + name);
-        }
+        Ablegen(ordner, name, genommen);
     }
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::DumpsGelesen);
     return true;
 }
 
+bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
+{
+    const QString ordner = modKlubabschlag::Übergabeordner() + u'/';
+    const std::optional<QStringList> dateien =
+        modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.d00"));
+    if (!dateien)
+        return false;
+    for (const QString& name : *dateien) {
+        anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
+        bool genommen = false;
+        try {
+            genommen = ImportClubabschlagW(
+                db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
+        } catch (const Fehler&) {
+        }
+        Ablegen(ordner, name, genommen);
+    }
+    return true;
+}
+
+namespace {
+
+void Löschen(const QString& ordner, const QString& muster)
+{
+    if (const auto dateien = modKlubabschlag::Dateien_nach_Datum(ordner, muster))
+        for (const QString& name : *dateien)
+            QFile::remove(ordner + name);
+}
+
+} // namespace
+
 void DumpsLöschen()
 {
-    const QString ordner = Dumpordner();
-    if (const auto dumps = modKlubabschlag::Dateien_nach_Datum(ordner, QStringLiteral("*.txt")))
-        for (const QString& name : *dumps)
-            QFile::remove(ordner + name);
+    Löschen(Dumpordner(), QStringLiteral("*.txt"));
+}
+
+void TransferdateienLöschen()
+{
+    Löschen(modKlubabschlag::Übergabeordner() + u'/', QStringLiteral("*.d00"));
 }
 
 bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung)
@@ -157,6 +201,28 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     anzeige.StatusSetzen(QStringLiteral("schließe Clubabschlag Verbindung..."));
     Warten(500, true);
     return modKlubabschlag::Port_umschalten(false);
+}
+
+bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft)
+{
+    umschaltungLäuft = true;
+    if (zumKlubabschlag) {
+        if (Erfüllt([&] { return ZumKlubabschlag(db, verbindung); }))
+            modusGewechselt = false;
+        return true;
+    }
+    if (!Erfüllt([&] { return ZurEigenenLeitung(anzeige); }))
+        return true;
+    if (direkt) {
+        anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
+        if (!Erfüllt([&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
+            umschaltungLäuft = false;
+            return false;
+        }
+    }
+    modusGewechselt = false;
+    return true;
 }
 
 void ProgrammBeenden()

@@ -45,8 +45,17 @@ void DumpimportSetzen(Dumpimport import);
 // refused. False when there was none.
 bool DumpsEinlesen(Leseanzeige& anzeige);
 
+// `Clubabschlag_importieren`: the transfer files "*.d00" of the folder "Clubabschlag", oldest
+// first, each imported into the current race (ImportClubabschlagW, its club status text in the
+// window's status after "Importiere Clubabschlag Daten..."), deleted when taken over and moved
+// into "Clubabschlag/fehler" when refused or failing. False when there was none.
+bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige);
+
 // Deletes the dumps an earlier session left; a dump that cannot be deleted stays.
 void DumpsLöschen();
+// Deletes the transfer files "*.d00" an earlier session left in "Clubabschlag"; one that cannot
+// be deleted stays.
+void TransferdateienLöschen();
 
 // The port to the club-striking program: the own port closed, 500 ms, the request; true when
 // the program took the port, and it is started when it does not run.
@@ -54,6 +63,17 @@ bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
 // The port back from the club-striking program: status "schließe Clubabschlag Verbindung...",
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
+
+// The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
+// program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
+// (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
+// Direktverbindung...". A run-time error counts as no answer, and the switch stays pending.
+// With the window's flags: `umschaltungLäuft` set while it runs (the mode button refuses
+// clicks meanwhile) and cleared only when the own port did not open; `modusGewechselt`
+// cleared once the switch is done. False when the own port did not open, after its message:
+// the window unloads then.
+bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

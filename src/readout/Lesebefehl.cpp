@@ -6,16 +6,6 @@
 
 namespace Lesebefehl {
 
-namespace {
-
-std::function<void()>& Echtzeitfenster()
-{
-    static std::function<void()> öffnen;
-    return öffnen;
-}
-
-} // namespace
-
 bool EchtzeitGewählt(const QString& wert)
 {
     const QString text = wert.trimmed();
@@ -32,17 +22,6 @@ bool EchtzeitGewählt()
 {
     return EchtzeitGewählt(ProgrammIni.StringValue(
         Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::Echtzeit)));
-}
-
-void EchtzeitfensterSetzen(std::function<void()> öffnen)
-{
-    Echtzeitfenster() = std::move(öffnen);
-}
-
-void EchtzeitfensterÖffnen()
-{
-    if (Echtzeitfenster())
-        Echtzeitfenster()();
 }
 
 } // namespace Lesebefehl

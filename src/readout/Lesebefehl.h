@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // What the reading command decides below the main window.
 namespace Lesebefehl {
@@ -11,10 +10,5 @@ namespace Lesebefehl {
 // included, chooses the real-time window.
 bool EchtzeitGewählt(const QString& wert);
 bool EchtzeitGewählt();
-
-// The real-time reading window registers how it opens; until it does, choosing it opens
-// nothing.
-void EchtzeitfensterSetzen(std::function<void()> öffnen);
-void EchtzeitfensterÖffnen();
 
 } // namespace Lesebefehl

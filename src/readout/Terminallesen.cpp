@@ -19,7 +19,7 @@ namespace Terminallesen {
 
 namespace {
 
-void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
+void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion, bool echtzeit,
            Leseanzeige& anzeige)
 {
     const Blockbefund befund = AuslesungPrüfen(antwort, ältereVersion);
@@ -92,7 +92,8 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     beenden();
     anzeige.ZaehlerAnzeigen();
     anzeige.Meldung(QStringLiteral("Terminal von ") + ZuechterNummerText(db, id, true) +
-                        QStringLiteral(" wurde erfolgreich ausgelesen."),
+                        (echtzeit ? QStringLiteral(" wurde ausgelesen. Bitte nächstes anschließen.")
+                                  : QStringLiteral(" wurde erfolgreich ausgelesen.")),
                     vbInformation);
     Lesestand::LetztesAuslesenSchreiben(Zeitdienst::Jetzt());
 }
@@ -100,10 +101,10 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
 } // namespace
 
 void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
-                             Leseanzeige& anzeige)
+                             Leseanzeige& anzeige, bool echtzeit)
 {
     try {
-        Lesen(db, antwort, ältereVersion, anzeige);
+        Lesen(db, antwort, ältereVersion, echtzeit, anzeige);
     } catch (const Fehler& fehler) {
         anzeige.BalkenZeigen(false);
         Mauszeiger(0);

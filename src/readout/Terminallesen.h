@@ -14,7 +14,9 @@ class Leseanzeige;
 namespace Terminallesen {
 
 // `ältereVersion`: the window's box "Tauris Version kleiner 8.10" (31-byte records).
+// `echtzeit`: the real-time window's closing message "Terminal von … wurde ausgelesen. Bitte
+// nächstes anschließen.".
 void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
-                             Leseanzeige& anzeige);
+                             Leseanzeige& anzeige, bool echtzeit = false);
 
 } // namespace Terminallesen

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int Antwortwartezeit = 5000;
 
-bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port)
+bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port, Leseanzeige& anzeige)
 {
     try {
         SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
@@ -34,7 +34,7 @@ bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port)
         comm.PortOpenSetzen(true);
         return true;
     } catch (const Fehler& fehler) {
-        PlovaÖffnungsfehlerMelden(fehler);
+        anzeige.Meldung(PlovaÖffnungsfehlertext(fehler), vbExclamation);
         return false;
     }
 }
@@ -49,17 +49,17 @@ class Stumm : public Direktverbindung::Beobachter
 
 } // namespace
 
-bool PlovaPort_oeffnen(Plovaverbindung& verbindung)
+bool PlovaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
 {
-    return Öffnen(verbindung, Kommunikation::Schlüssel::PlovaCOM);
+    return Öffnen(verbindung, Kommunikation::Schlüssel::PlovaCOM, anzeige);
 }
 
-bool ClubaPort_oeffnen(Plovaverbindung& verbindung)
+bool ClubaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
 {
-    return Öffnen(verbindung, Kommunikation::Schlüssel::ClubaCOM);
+    return Öffnen(verbindung, Kommunikation::Schlüssel::ClubaCOM, anzeige);
 }
 
-bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
+bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool echtzeit)
 {
     if (!verbindung.Lesen().contains(Plova::Byte(Plova::Ruf)))
         return false;
@@ -69,6 +69,8 @@ bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
     e.direkttmr = 0;
     e.direkttmr2 = 0;
     e.antwortwarteMs = Antwortwartezeit;
+    if (echtzeit)
+        e.nachBestaetigungMs = 0;
     Stumm beobachter;
     Direktverbindung::Ergebnis ergebnis;
     try {

@@ -9,10 +9,10 @@ class Plovaverbindung;
 namespace Verbindungsaufbau {
 
 // True when the port is open; false after the message "Beim Öffnen der PLOVA-Schnittstelle ist
-// Fehler <n> aufgetreten!" (a port number of 0, "na" included, a time-out beyond 255, a port
-// that does not open).
-bool PlovaPort_oeffnen(Plovaverbindung& verbindung);
-bool ClubaPort_oeffnen(Plovaverbindung& verbindung);
+// Fehler <n> aufgetreten!" in the window's display (a port number of 0, "na" included, a
+// time-out beyond 255, a port that does not open).
+bool PlovaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige);
+bool ClubaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige);
 
 // Takes what waits at the open port: without the unit's call false at once, nothing sent and
 // nothing shown. Otherwise the connected pictures, both buttons off and the status
@@ -20,7 +20,8 @@ bool ClubaPort_oeffnen(Plovaverbindung& verbindung);
 // (an answer whose key has not come by then counts as none): none gives the message, the close
 // button back and false. Then the link byte, the second's pause serving events, and with the
 // unit's request the confirmation frame and the wait of `PlovaTimeout` without events: true;
-// without the request the message to set PC communication, true once it is closed.
-bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige);
+// without the request the message to set PC communication, true once it is closed. The
+// real-time window (`echtzeit`) reads the unit at once after the confirmation frame.
+bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool echtzeit = false);
 
 } // namespace Verbindungsaufbau

@@ -216,16 +216,16 @@ bool frmLesen::Form_Load()
         AusleseProtokoll_verwerfen(db);
     }
     const Sanduhr sanduhr;
-    ListeFüllen();
+    ZüchterlisteFüllen(Liste);
     AusleseProtokoll_bereinigen(db);
     Zaehler_anzeigen();
     m_aktiviert = false;
     return true;
 }
 
-void frmLesen::ListeFüllen()
+void ZüchterlisteFüllen(QListWidget* liste)
 {
-    Liste->clear();
+    liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
          !züchter.Ende(); züchter.ZumNächsten()) {
@@ -238,7 +238,7 @@ void frmLesen::ListeFüllen()
                                          MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
         auto* zeile = new QListWidgetItem(
             nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25) + QStringLiteral("--"),
-            Liste);
+            liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }
 }
@@ -252,18 +252,22 @@ void frmLesen::Zaehler_anzeigen()
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     if (zähler.züchter > 0)
         cmdSpeichern->setEnabled(true);
-    const QSet<qint32> mitDaten = Lesestand::ZüchterMitDaten(db);
+    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db));
+}
+
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
+{
     int gemerkt = -1;
-    for (int i = 0; i < Liste->count(); ++i) {
-        QListWidgetItem* zeile = Liste->item(i);
+    for (int i = 0; i < liste->count(); ++i) {
+        QListWidgetItem* zeile = liste->item(i);
         const qint32 id = zeile->data(Qt::UserRole).toInt();
-        if (mitDaten.contains(id))
+        if (gelesen.contains(id))
             zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
         if (id == AktZüchterID)
             gemerkt = i;
     }
-    if (Liste->count() > 0)
-        Liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
+    if (liste->count() > 0)
+        liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
 }
 
 void frmLesen::showEvent(QShowEvent* ereignis)
@@ -377,46 +381,49 @@ void frmLesen::FreigebenSetzen(bool frei)
 
 void frmLesen::VerbindungZeigen(Verbindung verbindung)
 {
-    const auto verbunden = [this](bool an) {
-        Ein->setVisible(an);
-        Aus->setVisible(!an);
+    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
+    if (verbindung == Verbindung::BGVerbunden)
+        cmdSpeichern->setEnabled(false);
+    else if (verbindung == Verbindung::NachBG && GesamtZüchter->text().toLongLong() != 0)
+        cmdSpeichern->setEnabled(true);
+}
+
+void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung)
+{
+    using Verbindung = Leseanzeige::Verbindung;
+    const auto verbunden = [&bilder](bool an) {
+        bilder.ein->setVisible(an);
+        bilder.aus->setVisible(!an);
     };
     switch (verbindung) {
     case Verbindung::BGVerbunden:
         verbunden(true);
-        BG->show();
-        cmdSchließen->setEnabled(false);
-        cmdSpeichern->setEnabled(false);
+        bilder.bg->show();
+        bilder.schließen->setEnabled(false);
         break;
     case Verbindung::BGUebergeben:
         verbunden(true);
-        BG->show();
+        bilder.bg->show();
         break;
     case Verbindung::NachBG:
+    case Verbindung::WartenAufKlubabschlag:
         verbunden(false);
-        BG->hide();
-        cmdSchließen->setEnabled(true);
-        if (GesamtZüchter->text().toLongLong() != 0)
-            cmdSpeichern->setEnabled(true);
+        bilder.bg->hide();
+        bilder.schließen->setEnabled(true);
         break;
     case Verbindung::TerminalLiest:
         verbunden(true);
-        Terminal->show();
+        bilder.terminal->show();
         break;
     case Verbindung::NachTerminal:
         verbunden(false);
-        Terminal->hide();
-        break;
-    case Verbindung::WartenAufKlubabschlag:
-        verbunden(false);
-        BG->hide();
-        cmdSchließen->setEnabled(true);
+        bilder.terminal->hide();
         break;
     case Verbindung::DumpsLesen:
-        BG->show();
+        bilder.bg->show();
         break;
     case Verbindung::DumpsGelesen:
-        BG->hide();
+        bilder.bg->hide();
         break;
     }
 }

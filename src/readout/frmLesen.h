@@ -4,6 +4,7 @@
 #include "Uhrvergleich.h"
 
 #include <QDialog>
+#include <QSet>
 #include <array>
 #include <memory>
 
@@ -118,7 +119,6 @@ private:
     bool Angehalten() const { return LesenAbbrechen || LesenBeenden; }
     void Entladen();
     void ModusSetzen(const QString& modus);
-    void ListeFüllen();
     // The club-striking steps of the session.
     void KlubabschlagStarten();
     bool AltesBGVorhanden() const;
@@ -137,3 +137,20 @@ private:
     std::unique_ptr<QLabel> m_imgClub;
     std::unique_ptr<QLabel> m_imgEsa;
 };
+
+// The reading windows' list of fanciers ("SELECT * FROM Züchter ORDER BY VNr,ZNr"): one line
+// each, his `ID` as item data, ending in the read marker "--".
+void ZüchterlisteFüllen(QListWidget* liste);
+// Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
+
+// The link pictures and the close button of a reading window as a session stands.
+struct Verbindungsbilder
+{
+    QLabel* ein;
+    QLabel* aus;
+    QLabel* bg;
+    QLabel* terminal;
+    QPushButton* schließen;
+};
+void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung);

@@ -3,31 +3,17 @@
 
 #include "Bediengeraetlesen.h"
 #include "Datenbank.h"
-#include "Fehler.h"
 #include "Klubabschlagimport.h"
 #include "Klubabschlaglesen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
+#include "Sitzungsschritte.h"
 #include "Verbindungsaufbau.h"
 #include "frmLesen.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-// A condition under continue-on-error: a run-time error counts as not met.
-template <typename Bedingung> bool Erfüllt(Bedingung&& bedingung)
-{
-    try {
-        return bedingung();
-    } catch (const Fehler&) {
-        return false;
-    }
-}
-
-} // namespace
 
 void frmLesen::KlubabschlagStarten()
 {
@@ -86,25 +72,13 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
     }
     if (cmdClubEsa->isEnabled() && ModusGewechselt) {
         QCoreApplication::processEvents();
-        if (Modus() == QStringLiteral("Club")) {
-            UmschaltungLaeuft = true;
-            if (Erfüllt([this] {
-                    return Klubabschlaglesen::ZumKlubabschlag(OffeneDatenbank(), PlovaHolen());
-                }))
-                ModusGewechselt = false;
-        } else if (!Erfüllt([this] { return AltesBGVorhanden(); })) {
-            UmschaltungLaeuft = true;
-            if (Erfüllt([this] { return Klubabschlaglesen::ZurEigenenLeitung(*this); })) {
-                ModusGewechselt = false;
-                if (direktmodus) {
-                    StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-                    if (!Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen())) {
-                        UmschaltungLaeuft = false;
-                        Entladen();
-                        return false;
-                    }
-                }
-            }
+        const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
+        // The port comes back to the own link only once a handed-over unit is done.
+        if ((zumKlubabschlag || !Erfüllt([this] { return AltesBGVorhanden(); })) &&
+            !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this, zumKlubabschlag,
+                                           direktmodus, ModusGewechselt, UmschaltungLaeuft)) {
+            Entladen();
+            return false;
         }
         Pause(1000);
         UmschaltungLaeuft = false;

@@ -5,46 +5,22 @@
 #include "Bediengeraetlesen.h"
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Fehler.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
+#include "Sitzungsschritte.h"
 #include "Taurisverbindung.h"
-#include "Terminalblock.h"
-#include "Terminallesen.h"
-#include "Texthelfer.h"
 #include "Verbindungsaufbau.h"
-#include "Zeitdienst.h"
 #include "frmLesen.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-
-namespace {
-
-// A step under continue-on-error: a run-time error abandons it without a message.
-template <typename Schritt> void Versuchen(Schritt&& schritt)
-{
-    try {
-        schritt();
-    } catch (const Fehler&) {
-    }
-}
-
-} // namespace
 
 void frmLesen::Pause(int millisekunden)
 {
-    // Monotonic: a session across midnight or a clock change waits its length.
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = Zeitdienst::Dauer(millisekunden);
-    while (uhr.elapsed() <= grenze && !Angehalten())
-        Warten(10, true);
+    Lesepause(millisekunden, [this] { return Angehalten(); });
 }
 
 void frmLesen::Geraete_auslesen(bool direktmodus)
@@ -60,7 +36,8 @@ bool frmLesen::Geraetephase(bool direktmodus)
     UmschaltungLaeuft = false;
     if (KlubabschlagAktiv)
         Versuchen([&] { KlubabschlagStarten(); });
-    if (!KlubabschlagAktiv && direktmodus && !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen())) {
+    if (!KlubabschlagAktiv && direktmodus &&
+        !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
         Entladen();
         return false;
     }
@@ -102,7 +79,7 @@ bool frmLesen::ZweigA(bool direktmodus)
     };
     if (direktmodus) {
         if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
-            !Verbindungsaufbau::PlovaPort_oeffnen(verbindung)) {
+            !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, *this)) {
             Entladen();
             return false;
         }
@@ -140,26 +117,5 @@ bool frmLesen::ZweigA(bool direktmodus)
 
 void frmLesen::TerminalAbfragen()
 {
-    const QByteArray antwort =
-        TaurisAbfrage(TaurisAuslesen, false, [this](const QByteArray& bisher) {
-            // The fancier as the terminal reader reads him: two bytes of regional number, then
-            // association, club and fancier number.
-            if (bisher.size() <= 5 || !Terminal->isHidden())
-                return;
-            Mauszeiger(11);
-            VerbindungZeigen(Verbindung::TerminalLiest);
-            const Terminalbesitzer b = TerminalkopfLesen(bisher, Zeitdienst::Heute()).besitzer;
-            StatusSetzen(QStringLiteral("Flugdaten vom Züchter ") + MitNullen(b.kv, 3) + u' ' +
-                         MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' +
-                         MitNullen(b.zNr, 3) + QStringLiteral(" werden gelesen..."));
-            Neuzeichnen();
-        });
-    Mauszeiger(0);
-    TaurisPortSchließen();
-    if (!antwort.isEmpty())
-        Terminallesen::TaurisTerminal_auslesen(OffeneDatenbank(), antwort, chkTauris->isChecked(),
-                                               *this);
-    VerbindungZeigen(Verbindung::NachTerminal);
-    StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
-    Neuzeichnen();
+    Terminalprobe(OffeneDatenbank(), *this, 6, chkTauris->isChecked(), false);
 }

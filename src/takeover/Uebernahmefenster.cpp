@@ -11,21 +11,21 @@ void Meldungsfenster::Beschäftigt(bool an)
 
 void Meldungsfenster::Meldung(const QString& text, int symbol)
 {
-    MsgBox(text, vbOKOnly | symbol);
+    Kasten(text, vbOKOnly | symbol, {});
 }
 
 bool Meldungsfenster::Geheimzahlfrage(const QString& titel, const QString& text)
 {
-    return MsgBox(text, vbYesNo | vbCritical, titel) == vbYes;
+    return Kasten(text, vbYesNo | vbCritical, titel) == vbYes;
 }
 
 Fehlerantwort Meldungsfenster::Fehlerfrage(const QString& text, bool dreiAntworten)
 {
     if (!dreiAntworten) {
-        MsgBox(text, vbOKOnly | vbExclamation);
+        Kasten(text, vbOKOnly | vbExclamation, {});
         return Fehlerantwort::Abbrechen;
     }
-    switch (MsgBox(text, vbAbortRetryIgnore | vbExclamation)) {
+    switch (Kasten(text, vbAbortRetryIgnore | vbExclamation, {})) {
     case vbRetry:
         return Fehlerantwort::Wiederholen;
     case vbIgnore:
@@ -38,4 +38,9 @@ Fehlerantwort Meldungsfenster::Fehlerfrage(const QString& text, bool dreiAntwort
 bool Meldungsfenster::DruckerBereit(Drucker& drucker)
 {
     return Druckerdienst::DruckerPrüfen(drucker);
+}
+
+int Meldungsfenster::Kasten(const QString& text, int stil, const QString& titel)
+{
+    return MsgBox(text, stil, titel);
 }

@@ -59,4 +59,9 @@ public:
     Fehlerantwort Fehlerfrage(const QString& text, bool dreiAntworten) override;
     // Druckerdienst::DruckerPrüfen.
     bool DruckerBereit(Drucker& drucker) override;
+
+protected:
+    // Where the messages and questions above are shown: a message box (MsgBox) here; a window
+    // that shows them in its own frame puts them there. Returns the answer as MsgBox does.
+    virtual int Kasten(const QString& text, int stil, const QString& titel);
 };

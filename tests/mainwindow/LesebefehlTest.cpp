@@ -4,9 +4,11 @@
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Infofrage.h"
 #include "PseudoComPorts.h"
 #include "Testverein.h"
 #include "Zeitdienst.h"
+#include "frmEZLesen.h"
 #include "frmLesen.h"
 #include "frmflugdetails.h"
 
@@ -117,4 +119,64 @@ TEST_F(Lesebefehl, f7_reads_a_unit_and_takes_it_over_into_the_race_picked)
     EXPECT_EQ(AktFlugnummer, 1);
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1 AND ZüchterID=?", {schmidt}), 1);
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 1);
+}
+
+TEST_F(Lesebefehl, f7_with_real_time_reading_opens_the_live_window_which_ranks_the_unit_read)
+{
+    ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
+                            QStringLiteral("1"));
+    // Every constated pigeon wins a prize.
+    Testverband(*Datenbank)
+        .Einfügen(QStringLiteral("RV"), {{"KVNr", 12}, {"RVNr", 3}, {"ProzentPreise", 100}});
+    Ansicht(QStringLiteral("F"));
+    fenster->Liste->setCurrentRow(0);
+    fenster->Liste->item(0)->setSelected(true);
+    Dialogfuehrer führer(60000);
+    führer.Dulden(QStringLiteral("frmEZLesen"));
+    führer.Dulden(QStringLiteral("frmOrtFlug"));
+    führer.Erwarten(QStringLiteral("frmflugdetails"), [](QWidget* details) {
+        auto* echtzeit = Steuerelement<QCheckBox>(details, "chkEchtzeit");
+        if (!echtzeit->isChecked())
+            echtzeit->click();
+        QTest::mouseClick(Steuerelement<QPushButton>(details, "cmduebernehmen"), Qt::LeftButton);
+    });
+    QStringList meldungen;
+    QStringList rangliste;
+    bool eingesteckt = false;
+    führer.Erwarten(QStringLiteral("frmEZLesen"), [&](QWidget* widget) {
+        auto* ez = static_cast<frmEZLesen*>(widget);
+        EXPECT_TRUE(EZLesenAktiv);
+        auto* takt = new QTimer(ez);
+        QObject::connect(takt, &QTimer::timeout, [&, ez, takt, this] {
+            // The frame's messages answered with OK as they come.
+            if (ez->frmInfo->cmdInfoOk->isEnabled()) {
+                meldungen << ez->frmInfo->lblGeräteInfo->text();
+                QTest::mouseClick(ez->frmInfo->cmdInfoOk, Qt::LeftButton);
+                return;
+            }
+            if (ez->StatusBar->text() != QStringLiteral("Warte auf Verbindung..."))
+                return;
+            // The unit is plugged in once the window waits, and the clerk closes the window
+            // once the ranking shows it.
+            if (!eingesteckt) {
+                eingesteckt = true;
+                gerät->Einstecken();
+            } else if (ez->lstFlugdaten->count() > 0) {
+                takt->stop();
+                for (int i = 0; i < ez->lstFlugdaten->count(); ++i)
+                    rangliste << ez->lstFlugdaten->item(i)->text();
+                QTest::mouseClick(ez->cmdSchließen, Qt::LeftButton);
+            }
+        });
+        takt->start(10);
+    });
+    Taste(Qt::Key_F7);
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_TRUE(meldungen.isEmpty()) << meldungen.join(u'|').toStdString();
+    EXPECT_TRUE(Echtzeitmodus);
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rangliste.filter(QStringLiteral("Schmidt")).size(), 1)
+        << rangliste.join(u'|').toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1 AND ZüchterID=?", {schmidt}), 1);
 }

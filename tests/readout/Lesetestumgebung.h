@@ -52,6 +52,8 @@ protected:
     void Auslesen(bool jungtauben = false);
 
     QStringList PlovaZeilen();
+    // Stages a clocked record of the fancier's unit and/or one terminal read-out of his.
+    void Stagen(bool plova, bool tauris);
 
     PseudoComPorts ports;
     SerielleSchnittstelle comm;

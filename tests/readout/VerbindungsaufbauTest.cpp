@@ -72,7 +72,7 @@ TEST_F(Weckruf, answers_a_calling_unit_and_agrees_the_link_byte)
         if (fall.störung)
             gerät->StörungHinzufügen(*fall.störung);
         Plovaverbindung& verbindung = PlovaHolen();
-        ASSERT_TRUE(Verbindungsaufbau::PlovaPort_oeffnen(verbindung));
+        ASSERT_TRUE(Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige));
         verbindung.XorByte = 0;
         if (!fall.vorher.isEmpty())
             gerät->Senden(fall.vorher);
@@ -106,11 +106,11 @@ TEST_F(Weckruf, answers_a_calling_unit_and_agrees_the_link_byte)
 TEST_F(Weckruf, a_port_that_does_not_open_is_reported)
 {
     Einstellen("ClubaCOM", QStringLiteral("na"));
-    EXPECT_FALSE(Verbindungsaufbau::ClubaPort_oeffnen(PlovaHolen()));
+    EXPECT_FALSE(Verbindungsaufbau::ClubaPort_oeffnen(PlovaHolen(), anzeige));
     EXPECT_TRUE(dialoge->letzterText().startsWith(
         QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler ")));
     Einstellen("PlovaTimeout", QStringLiteral("0"));
-    ASSERT_TRUE(Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen()));
+    ASSERT_TRUE(Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige));
     EXPECT_EQ(PlovaHolen().AntwortTimeout, 10);
     EXPECT_EQ(comm.Settings(), QStringLiteral("19200,O,8,1"));
 }

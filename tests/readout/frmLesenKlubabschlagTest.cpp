@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -42,13 +43,16 @@ protected:
     void SetUp() override
     {
         Lesetestumgebung::SetUp();
-        ASSERT_TRUE(zeuge.Angelegt());
+        // In this test's own folder: its processes are the only ones the program looks for.
+        zeugeHalter = std::make_unique<Clubabschlagzeuge>(
+            Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe")));
+        ASSERT_TRUE(zeuge().Angelegt());
         haken = std::make_shared<Hakendienst>();
         dialoge = haken;
         DialogdienstSetzen(haken);
         Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
         Einstellen("Klubabschlag", QStringLiteral("1"));
-        Einstellen("ClubAbsPfad", zeuge.Pfad());
+        Einstellen("ClubAbsPfad", zeuge().Pfad());
         Einstellen("ClubaCOM", QString::number(KlubPort));
         Einstellen("PlovaTimeout", QStringLiteral("2"));
         ports.Anschließen(KlubPort);
@@ -68,6 +72,7 @@ protected:
     void TearDown() override
     {
         KlubabschlagModus = false;
+        zeugeHalter.reset();
         Lesetestumgebung::TearDown();
     }
 
@@ -79,10 +84,11 @@ protected:
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
         datei.write(bytes);
         datei.close();
-        zeuge.DateiAblegen(QStringLiteral("org/") + name, quelle, geändert);
+        zeuge().DateiAblegen(QStringLiteral("org/") + name, quelle, geändert);
     }
 
-    Clubabschlagzeuge zeuge{Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+    Clubabschlagzeuge& zeuge() { return *zeugeHalter; }
+    std::unique_ptr<Clubabschlagzeuge> zeugeHalter;
     std::shared_ptr<Hakendienst> haken;
     qint32 bussard = 0;
     frmLesen fenster;
@@ -132,7 +138,7 @@ TEST_F(Klubabschlagsitzung, dumps_and_a_handed_over_unit_are_read_and_taken_over
             übergeben = true;
             zähler << fenster.GesamtZüchter->text() + u'|' + fenster.TaubenGesetzt->text() + u'|' +
                           fenster.TaubenKonstatiert->text();
-            zeuge.AltesBgAblegen();
+            zeuge().AltesBgAblegen();
         }
     });
     beobachter.start(20);

@@ -82,19 +82,6 @@ protected:
         });
         takt.start(10);
     }
-    void Stagen(bool plova, bool tauris)
-    {
-        if (plova)
-            Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Uhrzeit,"
-                                                "Tag,OrtsID,Wettdaten,Status,transponder) VALUES "
-                                                "(?,'00000001FF','101010','18','0003',?,'!','')"),
-                                 {züchter, QString(34, u'0')});
-        if (tauris)
-            Datenbank->Ausführen(
-                QStringLiteral("INSERT INTO TaurisDaten (ZüchterID,UhrNr,Gesetzt,Konstatiert) "
-                               "VALUES (?,1,3,1)"),
-                {züchter});
-    }
     QTimer takt;
 };
 

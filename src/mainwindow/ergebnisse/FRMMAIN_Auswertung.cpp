@@ -4,7 +4,6 @@
 #include "Aspunktlisten.h"
 #include "Bedienzeichen.h"
 #include "Berechnung.h"
-#include "Berechnungspruefung.h"
 #include "Datenbank.h"
 #include "Datendialoge.h"
 #include "FRMMAIN.h"
@@ -62,43 +61,23 @@ void FRMMAIN::mnuBerechnen_Click()
         if (!BerechnungsflugWählen())
             return;
         Datenbankverbindung& db = OffeneDatenbank();
-        const int nummer = AktFlugnummer;
-        const auto geprüft = BerechnungPrüfen(db, nummer);
-        if (const auto* hindernis = std::get_if<Berechnungshindernis>(&geprüft)) {
-            // The real-time window evaluates races without flight data in silence.
-            if (!EZLesenAktiv || hindernis->art != Berechnungshindernis::Art::KeineFlugdaten)
-                MsgBox(hindernis->meldung, vbOKOnly | vbExclamation);
+        const auto auswertung = FlugAuswerten(db, AktFlugnummer, Datendialog.SchlagvermessungOrt);
+        if (!auswertung)
             return;
-        }
-        const Wertungsflug& flug = std::get<Wertungsflug>(geprüft);
-        if (!Datendialog.SchlagvermessungOrt || !Datendialog.SchlagvermessungOrt(flug.ortID))
-            return;
-        std::optional<Preisvergabe> vergabe;
-        {
-            Sanduhr sanduhr; // the written prize list, or a stop, shows the normal one earlier
-            Preislistenschreiber preisliste(
-                db, flug, Programmordner::VorhandeneDatei(QStringLiteral("Preislst.txt")));
-            vergabe = FlugBerechnen(db, flug, &preisliste);
-        }
-        if (!vergabe)
-            return;
-
-        TagSetzen(QStringLiteral("RL"));
-        Mauszeiger(11);
         // The real-time window shows its own ranking and keeps the busy cursor.
         if (EZLesenAktiv)
             return;
         VorschauZeigen(Vorschauart::RL);
         Auffrischen(this);
 
-        ZüchterlisteSchreiben(db, flug, *vergabe,
+        ZüchterlisteSchreiben(db, auswertung->flug, auswertung->vergabe,
                               Programmordner::VorhandeneDatei(QStringLiteral("ZListe.txt")));
         VorschauZeigen(Vorschauart::ZL);
         Auffrischen(this);
 
         if (MsgBox(QStringLiteral("Sollen die Züchterzettel erstellt werden?"),
                    vbYesNo | vbQuestion | vbDefaultButton2) == vbYes) {
-            ZüchterzettelSchreiben(db, flug,
+            ZüchterzettelSchreiben(db, auswertung->flug,
                                    Programmordner::VorhandeneDatei(QStringLiteral("Zettel")));
             VorschauZeigen(Vorschauart::ZZ);
         }

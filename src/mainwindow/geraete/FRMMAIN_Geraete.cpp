@@ -15,6 +15,7 @@
 #include "TaurisSchreiben.h"
 #include "Zuechterdaten.h"
 #include "Zuordnungstabelle.h"
+#include "frmEZLesen.h"
 #include "frmLesen.h"
 #include "frmflugdetails.h"
 #include "modKlubabschlag.h"
@@ -142,7 +143,9 @@ void FRMMAIN::mnuLesen_Click()
     try {
         if (Lesebefehl::EchtzeitGewählt()) {
             Echtzeitmodus = true;
-            Lesebefehl::EchtzeitfensterÖffnen();
+            if (!m_ezLesen)
+                m_ezLesen = std::make_unique<frmEZLesen>(this);
+            m_ezLesen->Öffnen(vorgaben.jungtauben);
         } else {
             Echtzeitmodus = false;
             if (!m_lesen)

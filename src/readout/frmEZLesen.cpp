@@ -1,0 +1,489 @@
+#include "frmEZLesen.h"
+
+#include "Ausleseprotokoll.h"
+#include "Bedienhelfer.h"
+#include "Bedienzeichen.h"
+#include "Datenbank.h"
+#include "Datensatzgruppe.h"
+#include "Drucker.h"
+#include "Echtzeitlayout.h"
+#include "Farbschema.h"
+#include "Globale.h"
+#include "Infofrage.h"
+#include "Klubabschlaglesen.h"
+#include "Kommazahl.h"
+#include "Lesebilder.h"
+#include "Lesestand.h"
+#include "MsgBox.h"
+#include "Plovaverbindung.h"
+#include "Portzuordnung.h"
+#include "QtDrucker.h"
+#include "Rennstand.h"
+#include "Steuerelemente.h"
+#include "frmLesen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const char* TagEigenschaft = "Tag";
+
+// The design font sizes of the live lists.
+constexpr double ListenPunkte = 15.75;
+constexpr double VereinePunkte = 12;
+
+QLabel* Beschriftung(QWidget* eltern, const char* name, const char* text)
+{
+    return Steuerelement(new QLabel(QString::fromUtf8(text), eltern), name);
+}
+
+QLabel* Zählerfeld(QWidget* eltern, const char* name)
+{
+    auto* feld = Steuerelement(new QLabel(QStringLiteral("0"), eltern), name);
+    feld->setStyleSheet(QStringLiteral("color: red"));
+    return feld;
+}
+
+QListWidget* Festbreitliste(QWidget* eltern, const char* name, double punkte)
+{
+    auto* liste = Steuerelement(new QListWidget(eltern), name);
+    liste->setFont(Schriftart(Festbreitschrift, punkte, true));
+    return liste;
+}
+
+QGroupBox* Rahmen(QWidget* eltern, const char* name, const char* titel)
+{
+    return Steuerelement(new QGroupBox(QString::fromUtf8(titel), eltern), name);
+}
+
+QLabel* Bild(const char* name, Lesebild bild)
+{
+    auto* feld = Steuerelement(new QLabel, name);
+    feld->setPixmap(LesebildZeichnen(bild));
+    return feld;
+}
+
+} // namespace
+
+frmEZLesen::frmEZLesen(QWidget* parent)
+    : QDialog(parent), m_übernahme(std::make_unique<Uebernahmerahmen>(*this))
+{
+    setObjectName(QStringLiteral("frmEZLesen"));
+    setWindowTitle(QStringLiteral("Geräte auslesen..."));
+    setModal(true);
+    setMinimumSize(Echtzeitlayout::MindestBreite / Echtzeitlayout::TwipsJePixel,
+                   Echtzeitlayout::MindestHöhe / Echtzeitlayout::TwipsJePixel);
+
+    frmFlugdaten = Rahmen(this, "frmFlugdaten", "  Flugdaten  ");
+    Beschriftung(frmFlugdaten, "lblRang", "Rang");
+    Beschriftung(frmFlugdaten, "lblZuechter", "Züchter");
+    Beschriftung(frmFlugdaten, "lblTaube", "Taube");
+    Beschriftung(frmFlugdaten, "lblAnkunft", "Ankunft");
+    lstFlugdaten = Festbreitliste(frmFlugdaten, "lstFlugdaten", ListenPunkte);
+    lstLetzten = Festbreitliste(frmFlugdaten, "lstLetzten", ListenPunkte);
+    lstFlugdaten->installEventFilter(this);
+    lstLetzten->installEventFilter(this);
+
+    frmVereine = Rahmen(this, "frmVereine", "  Vereine  ");
+    Beschriftung(frmVereine, "Label1", "Nr");
+    Beschriftung(frmVereine, "Label2", "Name");
+    Beschriftung(frmVereine, "Label3", "Erste Taube");
+    Beschriftung(frmVereine, "Label4", "Letzte Taube");
+    Beschriftung(frmVereine, "Label5", "Konkursdauer");
+    lstVereine = Festbreitliste(frmVereine, "lstVereine", VereinePunkte);
+    frmVereine->hide();
+
+    Frame[0] = Rahmen(this, "Frame_0", "  Status  ");
+    StatusBar = Steuerelement(new QLabel(Frame[0]), "StatusBar");
+    StatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Anzeige = Steuerelement(new QProgressBar(Frame[0]), "Anzeige");
+    Anzeige->setRange(0, 100);
+    Anzeige->setValue(0);
+
+    Frame[1] = Rahmen(this, "Frame_1", "  Bereits ausgelesen  ");
+    Liste = Festbreitliste(Frame[1], "Liste", 12);
+    Beschriftung(Frame[1], "Label_0", "Züchter gesamt:");
+    GesamtZüchter = Zählerfeld(Frame[1], "GesamtZüchter");
+    Beschriftung(Frame[1], "Label_1", "Tauben gesetzt:");
+    TaubenGesetzt = Zählerfeld(Frame[1], "TaubenGesetzt");
+    Beschriftung(Frame[1], "Label_2", "Tauben konstatiert:");
+    TaubenKonstatiert = Zählerfeld(Frame[1], "TaubenKonstatiert");
+
+    frmInfo = new Infofrage(this);
+    lstProtokoll = Steuerelement(new QListWidget(this), "Protokoll");
+    lstProtokoll->hide();
+    // The link pictures, hidden until the session shows them.
+    Computer = Bild("Computer", Lesebild::Computer);
+    Ein = Bild("Ein", Lesebild::Ein);
+    Aus = Bild("Aus", Lesebild::Aus);
+    BG = Bild("BG", Lesebild::Bediengerät);
+    Terminal = Bild("Terminal", Lesebild::Terminal);
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal}) {
+        bild->setParent(this);
+        bild->hide();
+    }
+
+    chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
+                              "chkTauris");
+    chkTauris->hide();
+    chkTauris->setEnabled(false);
+    chkDunkel =
+        Steuerelement(new QCheckBox(QStringLiteral("Dunkeler Hintergrund"), this), "chkDunkel");
+    connect(chkDunkel, &QCheckBox::clicked, this, [this] { chkDunkel_Click(); });
+
+    m_imgClub.reset(Bild("img_club", Lesebild::Klubabschlag));
+    m_imgEsa.reset(Bild("img_esa", Lesebild::EigeneVerbindung));
+    cmdClubEsa = Knopf(this, QString(), QStringLiteral("cmdClubEsa"));
+    cmdSchließen = Knopf(this, QStringLiteral("S&chließen"), QStringLiteral("cmdSchließen"));
+    for (QPushButton* knopf : {cmdClubEsa, cmdSchließen})
+        knopf->setAutoDefault(false);
+    connect(cmdClubEsa, &QPushButton::clicked, this, [this] { cmdClubEsa_Click(); });
+    connect(cmdSchließen, &QPushButton::clicked, this, [this] { cmdSchließen_Click(); });
+    Anordnen();
+}
+
+QString frmEZLesen::Modus() const
+{
+    return cmdClubEsa->property(TagEigenschaft).toString();
+}
+
+void frmEZLesen::ModusSetzen(const QString& modus)
+{
+    cmdClubEsa->setProperty(TagEigenschaft, modus);
+    cmdClubEsa->setIcon(
+        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
+    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+}
+
+bool frmEZLesen::Form_Load()
+{
+    EZLesenAktiv = true;
+    FormZentrieren(this);
+    KlubabschlagEin =
+        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
+    // With club striking every failing step of the load is passed over; without it a failure
+    // unloads the window and goes to the caller.
+    const auto schritt = [this](const auto& tun) {
+        try {
+            tun();
+        } catch (const std::exception&) {
+            if (!KlubabschlagEin) {
+                Mauszeiger(0);
+                Entladen();
+                throw;
+            }
+        }
+    };
+    if (KlubabschlagEin) {
+        schritt([] { Klubabschlaglesen::TransferdateienLöschen(); });
+        ModusSetzen(QStringLiteral("Club"));
+        cmdClubEsa->show();
+    } else {
+        ModusSetzen(QStringLiteral("Esa"));
+        cmdClubEsa->hide();
+    }
+    ModusGewechselt = false;
+
+    bool abgebrochen = false;
+    schritt([this, &abgebrochen] {
+        Datenbankverbindung& db = OffeneDatenbank();
+        // Terminal data left alone ask as well: they would otherwise be taken into the race
+        // at the first pass without a question.
+        const qint64 anhängig =
+            db.Abfrage(QStringLiteral("SELECT (SELECT Count(*) FROM PlovaDaten)+(SELECT "
+                                      "Count(*) FROM TaurisDaten) AS Anzahl"))
+                .Zahl("Anzahl");
+        if (anhängig == 0) {
+            AusleseProtokoll_verwerfen(db);
+            return;
+        }
+        FortsetzenAntwort = Lesestand::AnhängigFragen();
+        if (FortsetzenAntwort == vbCancel) {
+            abgebrochen = true;
+        } else if (FortsetzenAntwort == vbNo) {
+            Lesestand::Zurücksetzen(db);
+            for (QLabel* zähler : {GesamtZüchter, TaubenGesetzt, TaubenKonstatiert})
+                zähler->setText(QStringLiteral("0"));
+        }
+    });
+    if (abgebrochen) {
+        Entladen();
+        return false;
+    }
+    Mauszeiger(11);
+    schritt([this] { ZüchterlisteFüllen(Liste); });
+    schritt([this] {
+        const bool tv =
+            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("TVAnsicht")) == 1;
+        chkDunkel->setChecked(tv);
+        chkDunkel_Click();
+        // The design sizes first: the window object outlives its openings.
+        lstFlugdaten->setFont(Schriftart(Festbreitschrift, ListenPunkte, true));
+        lstLetzten->setFont(Schriftart(Festbreitschrift, ListenPunkte, true));
+        lstVereine->setFont(Schriftart(Festbreitschrift, VereinePunkte, true));
+        if (!tv)
+            return;
+        const QString schrift =
+            ProgrammIni.StringValue(QStringLiteral("TV"), QStringLiteral("Schrift")).trimmed();
+        if (schrift.isEmpty())
+            return;
+        for (QListWidget* liste : {lstFlugdaten, lstLetzten, lstVereine})
+            liste->setFont(Schriftart(Festbreitschrift, KommazahlLesen(schrift), true));
+    });
+    schritt([] { AusleseProtokoll_bereinigen(OffeneDatenbank()); });
+    Mauszeiger(0);
+    Aktiviert = false;
+    return true;
+}
+
+void frmEZLesen::Zaehler_anzeigen()
+{
+    Datenbankverbindung& db = OffeneDatenbank();
+    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer));
+}
+
+void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen)
+{
+    GesamtZüchter->setText(QString::number(zähler.züchter));
+    TaubenGesetzt->setText(QString::number(zähler.gesetzt));
+    TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
+    ZüchterMarkieren(Liste, gelesen);
+}
+
+void frmEZLesen::cmdSchließen_Click()
+{
+    Klubabschlaglesen::ProgrammBeenden();
+    Abbruch = true;
+    StatusBar->setText(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    Mauszeiger(11);
+}
+
+void frmEZLesen::cmdClubEsa_Click()
+{
+    if (UmschaltungLaeuft)
+        return;
+    cmdClubEsa->setEnabled(false);
+    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
+    cmdClubEsa->setEnabled(true);
+    ModusGewechselt = true;
+}
+
+void frmEZLesen::chkDunkel_Click()
+{
+    const bool dunkel = chkDunkel->isChecked();
+    QList<QWidget*> elemente = findChildren<QWidget*>();
+    elemente.prepend(this);
+    for (QWidget* element : elemente) {
+        const Farbschema::Farben farben = Farbschema::Für(element->objectName(), dunkel);
+        if (!farben.hintergrund && !farben.text)
+            continue;
+        QPalette palette = element->palette();
+        if (farben.hintergrund) {
+            for (auto rolle : {QPalette::Window, QPalette::Base, QPalette::Button})
+                palette.setColor(rolle, *farben.hintergrund);
+            element->setAutoFillBackground(true);
+        }
+        if (farben.text)
+            for (auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(rolle, *farben.text);
+        element->setPalette(palette);
+    }
+}
+
+void frmEZLesen::reject()
+{
+    cmdSchließen_Click();
+}
+
+void frmEZLesen::closeEvent(QCloseEvent* ereignis)
+{
+    ereignis->ignore();
+    cmdSchließen_Click();
+}
+
+void frmEZLesen::resizeEvent(QResizeEvent* ereignis)
+{
+    QDialog::resizeEvent(ereignis);
+    Anordnen();
+}
+
+void frmEZLesen::Anordnen()
+{
+    if (isMinimized())
+        return;
+    const QRect außen = frameGeometry();
+    const auto plätze = Echtzeitlayout::Berechnen(außen.width() * Echtzeitlayout::TwipsJePixel,
+                                                  außen.height() * Echtzeitlayout::TwipsJePixel);
+    for (auto platz = plätze.cbegin(); platz != plätze.cend(); ++platz) {
+        const QRect& r = platz.value();
+        if (auto* element = findChild<QWidget*>(platz.key()))
+            element->setGeometry(r.x() / Echtzeitlayout::TwipsJePixel,
+                                 r.y() / Echtzeitlayout::TwipsJePixel,
+                                 r.width() / Echtzeitlayout::TwipsJePixel,
+                                 r.height() / Echtzeitlayout::TwipsJePixel);
+    }
+}
+
+bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (objekt == lstFlugdaten && taste == Qt::Key_Down &&
+            lstFlugdaten->currentRow() == lstFlugdaten->count() - 1) {
+            lstLetzten->setFocus();
+            lstLetzten->setCurrentRow(0);
+            return true;
+        }
+        if (objekt == lstLetzten && taste == Qt::Key_Up && lstLetzten->currentRow() == 0) {
+            lstFlugdaten->setFocus();
+            lstFlugdaten->setCurrentRow(lstFlugdaten->count() - 1);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void frmEZLesen::Entladen()
+{
+    EZLesenAktiv = false;
+    Mauszeiger(0);
+    QDialog::done(QDialog::Rejected);
+}
+
+// ---- Leseanzeige ----
+
+void frmEZLesen::StatusSetzen(const QString& text)
+{
+    StatusBar->setText(text);
+}
+
+void frmEZLesen::AnzeigeSetzen(const QString& text)
+{
+    Anzeige->setFormat(text);
+}
+
+void frmEZLesen::BalkenZeigen(bool zeigen)
+{
+    Anzeige->setValue(0);
+    Anzeige->setFormat(zeigen ? QStringLiteral("%p%") : QString());
+}
+
+void frmEZLesen::BalkenSetzen(int prozent)
+{
+    Anzeige->setValue(prozent);
+}
+
+void frmEZLesen::FreigebenSetzen(bool frei)
+{
+    setEnabled(frei);
+}
+
+void frmEZLesen::VerbindungZeigen(Verbindung verbindung)
+{
+    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
+}
+
+void frmEZLesen::SchließenFreigeben()
+{
+    cmdSchließen->setEnabled(true);
+}
+
+void frmEZLesen::Neuzeichnen()
+{
+    repaint();
+}
+
+int frmEZLesen::Meldung(const QString& text, int stil)
+{
+    // Warnings (the critical and the exclamation icon) in red, the rest in black.
+    const int symbol = stil & 0x70;
+    const bool rot = symbol == vbCritical || symbol == vbExclamation;
+    // A message in the frame needs the window to take input, whatever the reader's frame set.
+    const bool frei = isEnabled();
+    setEnabled(true);
+    int antwort = vbOK;
+    switch (stil & 0x7) {
+    case vbOKOnly:
+        frmInfo->Meldung(text, rot);
+        break;
+    case vbOKCancel:
+        antwort = frmInfo->Frage(text, QStringLiteral("OK"), rot) ? vbOK : vbCancel;
+        break;
+    case vbRetryCancel:
+        antwort = frmInfo->Frage(text, QStringLiteral("Wiederholen"), rot) ? vbRetry : vbCancel;
+        break;
+    case vbYesNo:
+        antwort = frmInfo->Frage(text, QStringLiteral("Ja"), rot) ? vbYes : vbNo;
+        break;
+    case vbAbortRetryIgnore:
+        switch (frmInfo->Dreifach(text, rot)) {
+        case Infofrage::Antwort::Ok:
+            antwort = vbIgnore;
+            break;
+        case Infofrage::Antwort::Abbrechen:
+            antwort = vbAbort;
+            break;
+        case Infofrage::Antwort::Wiederholen:
+            antwort = vbRetry;
+            break;
+        }
+        break;
+    default:
+        antwort = MsgBox(text, stil);
+        break;
+    }
+    setEnabled(frei);
+    return antwort;
+}
+
+// ---- Uebernahmefenster ----
+
+// The take-over's window over the real-time window: the protocol into its hidden list, status
+// and progress into its panels, every message and question into its information frame.
+class frmEZLesen::Uebernahmerahmen : public Meldungsfenster
+{
+public:
+    explicit Uebernahmerahmen(frmEZLesen& fenster) : m_fenster(fenster) {}
+
+    void Protokoll(const QString& zeile) override { m_fenster.lstProtokoll->addItem(zeile); }
+    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
+    void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
+    void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
+    void AnzeigeAus() override { m_fenster.BalkenZeigen(false); }
+    bool DruckerBereit(Drucker& drucker) override
+    {
+        if (drucker.AnzahlDrucker() > 0)
+            return true;
+        Meldung(QStringLiteral("Im System ist kein Drucker installiert!"), vbExclamation);
+        return false;
+    }
+
+protected:
+    // The frame shows no title.
+    int Kasten(const QString& text, int stil, const QString&) override
+    {
+        return m_fenster.Meldung(text, stil);
+    }
+
+private:
+    frmEZLesen& m_fenster;
+};
+
+frmEZLesen::~frmEZLesen()
+{
+    // A window destroyed while shown gets no hide event: the link must not keep its panel.
+    if (m_anzeigeAngemeldet)
+        PlovaHolen().EmpfangsanzeigeSetzen({});
+}
+
+Uebernahmefenster& frmEZLesen::Uebernahme()
+{
+    return *m_übernahme;
+}
