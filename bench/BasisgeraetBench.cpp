@@ -12,6 +12,7 @@
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Globale.h"
+#include "Leitungsboden.h"
 #include "Leseaufzeichnung.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
@@ -63,7 +64,7 @@ struct Umgebung
     }
     ~Umgebung() { gerät.reset(); }
 
-    qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
+    qsizetype Leitungsbytes() const { return ::Leitungsbytes(*gerät); }
 
     PseudoComPorts ports;
     SerielleSchnittstelle comm;

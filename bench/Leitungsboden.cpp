@@ -11,6 +11,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+qsizetype Leitungsbytes(const Gerätesimulator& gerät)
+{
+    return gerät.Empfangen().size() + gerät.Gesendet().size();
+}
+
 double Leitungsboden(int baud, int bitsJeByte, int austausche)
 {
     Pseudoterminal leitung;

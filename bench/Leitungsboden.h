@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QtGlobal>
+
+class Gerätesimulator;
+
+// Every byte a simulated device has sent and received so far: the bytes the wire carried.
+qsizetype Leitungsbytes(const Gerätesimulator& gerät);
+
 // What a paced pseudo-terminal line costs on this machine beyond the wire time, without the
 // program: single-byte exchanges of a bare client (plain reads and writes, no Qt) against an
 // echoing simulator paced like the benchmarks' devices, as a ratio to their wire time (every

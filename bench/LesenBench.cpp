@@ -5,22 +5,18 @@
 // And the staging of 250 units' replies of 24 records each, fed from captured replies without
 // a port (target under 0.2 s in all).
 
+#include "Bedienbank.h"
 #include "Bediengeraetlesen.h"
-#include "Bediengeraetsimulator.h"
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Flugdatensaetze.h"
 #include "Globale.h"
 #include "Leseanzeige.h"
-#include "Plovaverbindung.h"
-#include "PseudoComPorts.h"
-#include "SerielleSchnittstelle.h"
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
@@ -44,38 +40,33 @@ public:
     int Meldung(const QString&, int) override { return vbCancel; }
 };
 
-struct Umgebung
+// The unit's flight records and table: rings that are no pigeon's.
+Bediengerätsimulator::Daten Gerätedaten()
 {
-    Umgebung()
+    Bediengerätsimulator::Daten daten;
+    daten.züchternummer = "01234506792";
+    daten.uhrenzeiten = "17052024120000"
+                        "18052024060000"
+                        "18052024063000";
+    for (int i = 1; i <= Sätze; ++i) {
+        daten.flugdaten.append(Satz(i));
+        daten.zuordnungstabelle.append(QByteArray::number(0x10000000 + i, 16).toUpper() +
+                                       "D012324" + QByteArray::number(i).rightJustified(4, '0') +
+                                       "w");
+    }
+    return daten;
+}
+
+struct Umgebung : Bedienbank
+{
+    Umgebung() : Bedienbank(Baud, 11, Gerätedaten())
     {
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (6, 'V')"));
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Züchter (KV, RV, VNr, ZNr, Name) VALUES "
                                             "(123, 45, 6, 792, 'Bank')"));
         ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
                                 QStringLiteral("1"));
-        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
-        Bediengerätsimulator::Daten daten;
-        daten.züchternummer = "01234506792";
-        daten.uhrenzeiten = "17052024120000"
-                            "18052024060000"
-                            "18052024063000";
-        for (int i = 1; i <= Sätze; ++i) {
-            daten.flugdaten.append(Satz(i));
-            daten.zuordnungstabelle.append(QByteArray::number(0x10000000 + i, 16).toUpper() +
-                                           "D012324" +
-                                           QByteArray::number(i).rightJustified(4, '0') + "w");
-        }
-        gerät->DatenSetzen(daten);
-        gerät->TaktSetzen(Baud, 11);
-        gerät->Starten();
     }
-    ~Umgebung() { gerät.reset(); }
-
-    QTemporaryDir ordner;
-    PseudoComPorts ports;
-    SerielleSchnittstelle comm;
-    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
-    std::unique_ptr<Bediengerätsimulator> gerät;
 };
 
 Umgebung* umgebung = nullptr;
@@ -92,8 +83,7 @@ void BM_BediengerätLesen(benchmark::State& state)
             state.SkipWithError("port");
             return;
         }
-        const qsizetype vorher =
-            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size();
+        const qsizetype vorher = umgebung->Leitungsbytes();
         Uhrreferenz referenz;
         state.ResumeTiming();
 
@@ -108,8 +98,7 @@ void BM_BediengerätLesen(benchmark::State& state)
             state.SkipWithError("not read");
             return;
         }
-        const qsizetype bytes =
-            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size() - vorher;
+        const qsizetype bytes = umgebung->Leitungsbytes() - vorher;
         drahtzeit = double(bytes) * 11 / Baud;
         state.counters["Leitungsbytes"] = double(bytes);
         PlovaHolen().PortSchließen();

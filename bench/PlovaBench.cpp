@@ -80,7 +80,7 @@ struct Umgebung
         CommSetzen(nullptr);
     }
 
-    qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
+    qsizetype Leitungsbytes() const { return ::Leitungsbytes(*gerät); }
 
     QTemporaryDir ordner;
     PseudoComPorts ports;
@@ -147,8 +147,7 @@ void BM_Direktmodus(benchmark::State& state)
     einstellungen.nachBestaetigungMs = 1000;
     Einstecken beobachter(*umgebung->direktGerät);
     for (auto _ : state) {
-        const qsizetype vorher =
-            umgebung->direktGerät->Empfangen().size() + umgebung->direktGerät->Gesendet().size();
+        const qsizetype vorher = Leitungsbytes(*umgebung->direktGerät);
         const auto ergebnis =
             Direktverbindung::Herstellen(umgebung->direktVerbindung, einstellungen, beobachter);
         const QByteArray antwort =

@@ -8,22 +8,18 @@
 // And the database part alone: the 1000 entries of the unit's table into the database (target
 // under 0.1 s).
 
-#include "Bediengeraetsimulator.h"
+#include "Bedienbank.h"
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
 #include "Globale.h"
-#include "Plovaverbindung.h"
-#include "PseudoComPorts.h"
 #include "Rekonstruktion.h"
-#include "SerielleSchnittstelle.h"
 #include "TaurisRingcode.h"
 #include "Taurisverbindung.h"
 #include "Terminalsimulator.h"
 #include "Testzeile.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -57,9 +53,20 @@ QList<QByteArray> Terminalcodes()
     return codes;
 }
 
-struct Umgebung
+// What the fancier's unit holds: owner, coordinates and the table.
+Bediengerätsimulator::Daten Einheitsdaten()
 {
-    Umgebung()
+    Bediengerätsimulator::Daten daten;
+    daten.züchternummer = "01234506790";
+    daten.name = "Neu, Otto           ";
+    daten.koordinaten = QByteArray("00812345\t05123456\x04");
+    daten.zuordnungstabelle = Einheitstabelle();
+    return daten;
+}
+
+struct Umgebung : Bedienbank
+{
+    Umgebung() : Bedienbank(Baud, 11, Einheitsdaten())
     {
         Datenbank->Ausführen(
             QStringLiteral("INSERT INTO RV (KVNr, RVNr, Name) VALUES (123, 45, 'RV')"));
@@ -67,15 +74,6 @@ struct Umgebung
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Züchter (KV, RV, VNr, ZNr, Name) VALUES "
                                             "(123, 45, 6, 792, 'Bank')"));
         bank = static_cast<qint32>(Datenbank->LetzteEingefügteID());
-        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
-        Bediengerätsimulator::Daten daten;
-        daten.züchternummer = "01234506790";
-        daten.name = "Neu, Otto           ";
-        daten.koordinaten = QByteArray("00812345\t05123456\x04");
-        daten.zuordnungstabelle = Einheitstabelle();
-        gerät->DatenSetzen(daten);
-        gerät->TaktSetzen(Baud, 11);
-        gerät->Starten();
         terminal = std::make_unique<Terminalsimulator>(ports.Anschließen(2).Master());
         Terminalsimulator::Daten tdaten;
         tdaten.kv = 123;
@@ -87,11 +85,7 @@ struct Umgebung
         terminal->TaktSetzen(Baud, 10);
         terminal->Starten();
     }
-    ~Umgebung()
-    {
-        gerät.reset();
-        terminal.reset();
-    }
+    ~Umgebung() { terminal.reset(); }
 
     // The fancier and his pigeons gone again, so that every run creates them.
     static void Vergessen(int zNr)
@@ -114,12 +108,6 @@ struct Umgebung
             .toLongLong();
     }
 
-    QTemporaryDir ordner;
-    PseudoComPorts ports;
-    SerielleSchnittstelle comm;
-    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
-    Plovaverbindung verbindung;
-    std::unique_ptr<Bediengerätsimulator> gerät;
     std::unique_ptr<Terminalsimulator> terminal;
     // The fancier of the database part alone.
     qint32 bank = 0;
@@ -134,8 +122,7 @@ void BM_RekonstruierenEinheit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Umgebung::Vergessen(790);
-        const qsizetype vorher =
-            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size();
+        const qsizetype vorher = umgebung->Leitungsbytes();
         state.ResumeTiming();
 
         Rekonstruieren(OffeneDatenbank(), umgebung->verbindung);
@@ -145,8 +132,7 @@ void BM_RekonstruierenEinheit(benchmark::State& state)
             state.SkipWithError("not rebuilt");
             return;
         }
-        const qsizetype bytes =
-            umgebung->gerät->Empfangen().size() + umgebung->gerät->Gesendet().size() - vorher;
+        const qsizetype bytes = umgebung->Leitungsbytes() - vorher;
         einheitSoll = double(bytes) * 11 / Baud;
         state.counters["Leitungsbytes"] = double(bytes);
         state.ResumeTiming();
@@ -161,8 +147,7 @@ void BM_RekonstruierenTerminal(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Umgebung::Vergessen(91);
-        const qsizetype vorher =
-            umgebung->terminal->Empfangen().size() + umgebung->terminal->Gesendet().size();
+        const qsizetype vorher = Leitungsbytes(*umgebung->terminal);
         state.ResumeTiming();
 
         TaurisRekonstruieren(OffeneDatenbank());
@@ -172,8 +157,7 @@ void BM_RekonstruierenTerminal(benchmark::State& state)
             state.SkipWithError("not rebuilt");
             return;
         }
-        const qsizetype bytes =
-            umgebung->terminal->Empfangen().size() + umgebung->terminal->Gesendet().size() - vorher;
+        const qsizetype bytes = Leitungsbytes(*umgebung->terminal) - vorher;
         terminalSoll = double(bytes) * 10 / Baud + TaurisRuhezeit / 1000.0;
         state.counters["Leitungsbytes"] = double(bytes);
         state.ResumeTiming();

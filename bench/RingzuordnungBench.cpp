@@ -10,6 +10,7 @@
 #include "Datenbank.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
+#include "Leitungsboden.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "PseudoComPorts.h"
@@ -29,11 +30,6 @@ FRMMAIN* fenster = nullptr;
 Bediengerätsimulator* gerät = nullptr;
 double leitungszeit = 0;
 
-qsizetype Leitungsbytes()
-{
-    return gerät->Empfangen().size() + gerät->Gesendet().size();
-}
-
 void BM_Ringzuordnung(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -44,15 +40,15 @@ void BM_Ringzuordnung(benchmark::State& state)
         Datenbank->Ausführen("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo=''");
         fenster->Liste_laden();
         fenster->Liste->setCurrentRow(0);
-        const qsizetype vorher = Leitungsbytes();
+        const qsizetype vorher = Leitungsbytes(*gerät);
         state.ResumeTiming();
         fenster->Ring_zuordnen();
         state.PauseTiming();
         if (Datenbank->Einzelwert("SELECT RingInfo FROM Tauben").toString() !=
             QStringLiteral("0490001001001"))
             state.SkipWithError("the ring was not assigned with its information");
-        leitungszeit = double(Leitungsbytes() - vorher) * BitsJeByte / Baud;
-        state.counters["Leitungsbytes"] = double(Leitungsbytes() - vorher);
+        leitungszeit = double(Leitungsbytes(*gerät) - vorher) * BitsJeByte / Baud;
+        state.counters["Leitungsbytes"] = double(Leitungsbytes(*gerät) - vorher);
         state.ResumeTiming();
     }
 }

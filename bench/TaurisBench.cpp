@@ -7,6 +7,7 @@
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Globale.h"
+#include "Leitungsboden.h"
 #include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
 #include "SerielleSchnittstelle.h"
@@ -114,10 +115,7 @@ struct Schreibumgebung
         terminal->DatenSetzen(daten);
     }
 
-    qsizetype Leitungsbytes() const
-    {
-        return terminal->Empfangen().size() + terminal->Gesendet().size();
-    }
+    qsizetype Leitungsbytes() const { return ::Leitungsbytes(*terminal); }
 
     Benchhilfe::Benchdatenbank datenbank;
     QTemporaryDir ordner;

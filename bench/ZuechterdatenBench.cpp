@@ -4,15 +4,10 @@
 // second version query, each after its connect and unlock, and the port closed; its time is set
 // against the wire time of every byte that went either way. Target: at most 1.1.
 
-#include "Bediengeraetsimulator.h"
-#include "Benchhilfe.h"
-#include "Plovaverbindung.h"
-#include "PseudoComPorts.h"
-#include "SerielleSchnittstelle.h"
+#include "Bedienbank.h"
 #include "Zuechterdaten.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -21,27 +16,7 @@ namespace {
 constexpr int Baud = 9600;
 constexpr int BitsJeByte = 11;
 
-struct Umgebung
-{
-    Umgebung()
-    {
-        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
-        gerät->TaktSetzen(Baud, BitsJeByte);
-        gerät->Starten();
-    }
-    ~Umgebung() { gerät.reset(); }
-
-    qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
-
-    QTemporaryDir ordner;
-    PseudoComPorts ports;
-    SerielleSchnittstelle comm;
-    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
-    Plovaverbindung verbindung;
-    std::unique_ptr<Bediengerätsimulator> gerät;
-};
-
-Umgebung* umgebung = nullptr;
+Bedienbank* umgebung = nullptr;
 double leitungszeit = 0;
 
 const Zuechterdaten Daten{"01234506789", "Krause, Jan         ", "0000004711",
@@ -79,7 +54,7 @@ int main(int argc, char** argv)
     QCoreApplication anwendung(argc, argv);
     Benchhilfe::Argumente argumente(argc, argv, 3);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
-    Umgebung bereit;
+    Bedienbank bereit(Baud, BitsJeByte);
     umgebung = &bereit;
 
     Benchhilfe::Medianbericht bericht;

@@ -5,19 +5,14 @@
 // unlock, and the database read; its time is set against the wire time of every byte that went
 // either way. Target: at most 1.1.
 
-#include "Bediengeraetsimulator.h"
+#include "Bedienbank.h"
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankverbindung.h"
-#include "Leitungsboden.h"
-#include "Plovaverbindung.h"
-#include "PseudoComPorts.h"
-#include "SerielleSchnittstelle.h"
 #include "Testverband.h"
 #include "Zuordnungstabelle.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -27,9 +22,9 @@ constexpr int Baud = 9600;
 constexpr int BitsJeByte = 11;
 constexpr int Tauben = 250;
 
-struct Umgebung
+struct Umgebung : Bedienbank
 {
-    Umgebung()
+    Umgebung() : Bedienbank(Baud, BitsJeByte)
     {
         Testverband v(OffeneDatenbank());
         Transaktion t(OffeneDatenbank());
@@ -39,20 +34,8 @@ struct Umgebung
             v.Taube(züchter, QStringLiteral("D"), 24, 456, i,
                     {{"Geschlecht", i % 2 ? "w" : ""}, {"ERing", "12AB34CDFF"}});
         t.Bestätigen();
-        gerät = std::make_unique<Bediengerätsimulator>(ports.Anschließen(1).Master());
-        gerät->TaktSetzen(Baud, BitsJeByte);
-        gerät->Starten();
     }
-    ~Umgebung() { gerät.reset(); }
 
-    qsizetype Leitungsbytes() const { return gerät->Empfangen().size() + gerät->Gesendet().size(); }
-
-    QTemporaryDir ordner;
-    PseudoComPorts ports;
-    SerielleSchnittstelle comm;
-    Benchhilfe::Plovaeinrichtung einrichtung{ordner, comm, 1};
-    Plovaverbindung verbindung;
-    std::unique_ptr<Bediengerätsimulator> gerät;
     qint32 züchter = 0;
 };
 
