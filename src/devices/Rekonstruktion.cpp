@@ -71,12 +71,6 @@ void ListeZeigen(qint32 züchterID)
         fenster->Liste_laden();
 }
 
-// The text as stored: an empty one as the empty text, never as Null.
-QString Leertext(const QString& text)
-{
-    return text + QLatin1String("");
-}
-
 // The owner's four numbers as the device holds them.
 struct Züchternummern
 {
@@ -177,7 +171,7 @@ public:
                 return;
         }
         m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=?, Geschlecht=? WHERE ID=?"),
-                       {m_züchter, Leertext(geschlecht), id});
+                       {m_züchter, Eingabetext(geschlecht), id});
         QVariant ringinfo;
         if (eRing != KeinERing && !RingÜbernehmen(eRing, id, ringinfo))
             eRing = KeinERing;
@@ -458,13 +452,14 @@ void EinheitSchreiben(Datenbankverbindung& db, const Einheit& einheit,
                 ZüchterAktualisieren(db, id, einheit);
         } else {
             const Koordinaten& k = einheit.koordinaten;
-            id = ZüchterAnlegen(db, einheit.nummern,
-                                {{QStringLiteral("Name"),
-                                  einheit.version.erkannt ? Leertext(einheit.name) : Rekonstruiert},
-                                 {QStringLiteral("Länge"), k.länge},
-                                 {QStringLiteral("Breite"), k.breite},
-                                 {QStringLiteral("Seriennummer"), Leertext(einheit.seriennummer)}},
-                                QStringLiteral("Daten sind"));
+            id = ZüchterAnlegen(
+                db, einheit.nummern,
+                {{QStringLiteral("Name"),
+                  einheit.version.erkannt ? Eingabetext(einheit.name) : Rekonstruiert},
+                 {QStringLiteral("Länge"), k.länge},
+                 {QStringLiteral("Breite"), k.breite},
+                 {QStringLiteral("Seriennummer"), Eingabetext(einheit.seriennummer)}},
+                QStringLiteral("Daten sind"));
         }
         AktZüchterID = id;
         if (einheit.version.mitUhrenzeiten)

@@ -6,6 +6,7 @@
 #include "Mindestversion.h"
 #include "Plovabefehle.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -18,11 +19,18 @@ void Befehlstestumgebung::SetUp()
     VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Steuergerät,
                              QStringLiteral("5.04"));
     VersionenIni.StringValue(Mindestversion::Abschnitt, Mindestversion::Uhr, QStringLiteral("1.5"));
+    DatenbankAnlegen();
+    hauptfenster.statustext = QStringLiteral("Bereit");
+}
+
+void Befehlstestumgebung::DatenbankAnlegen()
+{
     const QString datei = Datei(QStringLiteral("Stamm.mdb"));
+    db.reset();
+    QFile::remove(datei);
     Installation::DatenbankAnlegen(datei);
     db = std::make_unique<Datenbankverbindung>(datei);
     DatenbankKonvertieren(*db);
-    hauptfenster.statustext = QStringLiteral("Bereit");
 }
 
 void Befehlstestumgebung::TearDown()

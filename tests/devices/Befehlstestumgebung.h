@@ -30,5 +30,8 @@ protected:
     // busy pointer.
     void Aufgeräumt();
 
+    // A fresh upgraded "Stamm.mdb" in the folder as `db`, in the place of one made before.
+    void DatenbankAnlegen();
+
     std::unique_ptr<Datenbankverbindung> db;
 };

@@ -2,14 +2,11 @@
 #include "Befehlstestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
-#include "Datenbankumbau.h"
 #include "Globale.h"
-#include "Installation.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Testverband.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -44,12 +41,7 @@ protected:
     // A fresh database with the association, for one case of a table.
     void NeueDatenbank()
     {
-        const QString datei = db->Pfad();
-        db.reset();
-        QFile::remove(datei);
-        Installation::DatenbankAnlegen(datei);
-        db = std::make_unique<Datenbankverbindung>(datei);
-        DatenbankKonvertieren(*db);
+        DatenbankAnlegen();
         Bestand();
     }
 

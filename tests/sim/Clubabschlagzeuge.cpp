@@ -1,6 +1,7 @@
 #include "Clubabschlagzeuge.h"
 
 #include "Abwarten.h"
+#include "Startzeuge.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,8 @@ QString Auftragsordner(const QString& pfad)
 
 Clubabschlagzeuge::Clubabschlagzeuge(QString pfad) : m_pfad(std::move(pfad))
 {
-    QFile::remove(m_pfad);
-    m_angelegt =
-        QDir().mkpath(QFileInfo(m_pfad).absolutePath()) &&
-        QFile::copy(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
-        QFile::setPermissions(m_pfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-        QDir().mkpath(Auftragsordner(m_pfad));
+    m_angelegt = Startzeuge::Kopieren(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
+                 QDir().mkpath(Auftragsordner(m_pfad));
 }
 
 Clubabschlagzeuge::~Clubabschlagzeuge()
@@ -44,15 +41,12 @@ Clubabschlagzeuge::~Clubabschlagzeuge()
 
 std::optional<Clubabschlagzeuge::Start> Clubabschlagzeuge::Aufruf(int höchstensMs) const
 {
-    QFile aufruf(m_pfad + QStringLiteral(".aufruf"));
-    if (!AbwartenBis([&aufruf] { return aufruf.exists(); }, false, höchstensMs) ||
-        !aufruf.open(QIODevice::ReadOnly))
+    std::optional<QStringList> zeilen = Startzeuge::Aufruf(m_pfad, höchstensMs);
+    if (!zeilen)
         return std::nullopt;
-    QStringList zeilen = QString::fromUtf8(aufruf.readAll()).split(QLatin1Char('\n'));
-    zeilen.removeLast(); // every line ends with one
     Start start;
-    start.prozess = zeilen.takeFirst().toUInt();
-    start.argumente = zeilen;
+    start.prozess = zeilen->takeFirst().toUInt();
+    start.argumente = *zeilen;
     return start;
 }
 

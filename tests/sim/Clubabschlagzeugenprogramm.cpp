@@ -34,12 +34,19 @@ using Uhr = std::chrono::steady_clock;
 
 namespace {
 
-void GanzSchreiben(const fs::path& ziel, const std::string& inhalt)
+// With `geändert` (unix seconds) as the file's modification time.
+void GanzSchreiben(const fs::path& ziel, const std::string& inhalt,
+                   std::optional<long long> geändert = std::nullopt)
 {
     const fs::path zwischen = ziel.parent_path() / ("." + ziel.filename().string() + ".teil");
     {
         std::ofstream aus(zwischen, std::ios::binary);
         aus << inhalt;
+    }
+    if (geändert) {
+        const timespec zeiten[2] = {{static_cast<time_t>(*geändert), 0},
+                                    {static_cast<time_t>(*geändert), 0}};
+        utimensat(AT_FDCWD, zwischen.c_str(), zeiten, 0);
     }
     fs::rename(zwischen, ziel);
 }
@@ -82,15 +89,7 @@ void Ausführen(Zustand& z, const std::string& zeile)
         std::getline(teile >> std::ws, quelle);
         const fs::path ziel = *z.ordner / name;
         fs::create_directories(ziel.parent_path());
-        const fs::path zwischen = ziel.parent_path() / ("." + ziel.filename().string() + ".teil");
-        {
-            std::ofstream aus(zwischen, std::ios::binary);
-            aus << Lesen(quelle);
-        }
-        const timespec zeiten[2] = {{static_cast<time_t>(sekunden), 0},
-                                    {static_cast<time_t>(sekunden), 0}};
-        utimensat(AT_FDCWD, zwischen.c_str(), zeiten, 0);
-        fs::rename(zwischen, ziel);
+        GanzSchreiben(ziel, Lesen(quelle), sekunden);
     } else if (befehl == "altesbg" && z.ordner) {
         GanzSchreiben(*z.ordner / "altes.bg", "");
     }

@@ -10,9 +10,13 @@ namespace Startzeuge {
 
 bool Anlegen(const QString& ziel)
 {
+    return Kopieren(QStringLiteral(BREVOLUX_STARTZEUGE), ziel);
+}
+
+bool Kopieren(const QString& programm, const QString& ziel)
+{
     QFile::remove(ziel);
-    return QDir().mkpath(QFileInfo(ziel).absolutePath()) &&
-           QFile::copy(QStringLiteral(BREVOLUX_STARTZEUGE), ziel) &&
+    return QDir().mkpath(QFileInfo(ziel).absolutePath()) && QFile::copy(programm, ziel) &&
            QFile::setPermissions(ziel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -45,9 +45,7 @@ void FRMMAIN::mnuSchreiben_Click()
     const std::optional<qint32> schlüssel = AktuellerSchlüssel();
     if (!schlüssel)
         return;
-    // The lines of the own clubs' fanciers begin with blanks, a foreign fancier's with his
-    // regional number.
-    if (!Kestrum() && !AktuelleZeile().startsWith(QLatin1String("   "))) {
+    if (!Kestrum() && !IstEigeneZüchterzeile(AktuelleZeile())) {
         MsgBox(QStringLiteral("Daten eines Fremdzüchters dürfen nicht geschrieben werden!"),
                vbExclamation);
         return;
