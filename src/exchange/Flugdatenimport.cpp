@@ -37,15 +37,6 @@ bool Ziffern(QByteArrayView bytes)
            std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Two digits from position `von` (1-based) of the field; nothing for any other character.
-std::optional<int> Zweistellig(QByteArrayView feld, int von)
-{
-    const QByteArrayView teil = Spaltenansicht(feld, von, von + 1);
-    if (teil.size() != 2 || !Ziffern(teil))
-        return std::nullopt;
-    return (teil[0] - '0') * 10 + (teil[1] - '0');
-}
-
 // The header's release "ddmmyyhhnn": day, month, hour and minute when it is a valid date and
 // time in its own two-digit year.
 struct Kopfauflass
@@ -54,9 +45,9 @@ struct Kopfauflass
 };
 std::optional<Kopfauflass> KopfauflassLesen(QByteArrayView feld)
 {
-    const auto tag = Zweistellig(feld, 1), monat = Zweistellig(feld, 3),
-               jahr = Zweistellig(feld, 5), stunde = Zweistellig(feld, 7),
-               minute = Zweistellig(feld, 9);
+    const auto tag = Zweistellig(feld, 0), monat = Zweistellig(feld, 2),
+               jahr = Zweistellig(feld, 4), stunde = Zweistellig(feld, 6),
+               minute = Zweistellig(feld, 8);
     if (!tag || !monat || !jahr || !stunde || !minute || *stunde > 23 || *minute > 59 ||
         !QDate(2000 + *jahr, *monat, *tag).isValid())
         return std::nullopt;

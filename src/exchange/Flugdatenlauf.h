@@ -6,6 +6,7 @@
 #include "Nachtregel.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -111,3 +112,15 @@ private:
 
 // The line filled up with "0" on the right to `länge` characters, or cut to them.
 QByteArray Aufgefüllt(const QByteArray& zeile, int länge);
+
+// The two digits at `von` (0-based) as a number; nothing for any other character or beyond the
+// end.
+inline std::optional<int> Zweistellig(QByteArrayView bytes, qsizetype von)
+{
+    if (von + 2 > bytes.size())
+        return std::nullopt;
+    const char a = bytes[von], b = bytes[von + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return std::nullopt;
+    return (a - '0') * 10 + (b - '0');
+}
