@@ -212,30 +212,32 @@ bool Flugdatenlauf::Ausführen()
 {
     if (!m_dialekt.lauftext.isEmpty())
         m_fortschritt.emplace(m_dialekt.lauftext);
-    RennenLesen();
+    const QDateTime auflaß = RennenLesen();
     m_nacht = NachtfensterLesen(m_db);
-    if (!Kopfsatz())
+    if (!Kopfsatz(auflaß))
         return false;
     Schleife();
     Abschluss();
     return true;
 }
 
-void Flugdatenlauf::RennenLesen()
+QDateTime Flugdatenlauf::RennenLesen()
 {
     Datensatzgruppe flug = m_db.Abfrage(
         QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
     if (flug.Ende() || flug.Wert("Auflaß").isNull())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    m_auflaß = flug.Wert("Auflaß").toDateTime().date();
+    const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
+    m_auflaß = auflaß.date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
     const QVariant medaille = flug.Wert("Medaille");
     FlugMedaille = medaille.isNull() || medaille.toString().trimmed().isEmpty()
                        ? 0
                        : static_cast<quint8>(medaille.toInt());
+    return auflaß;
 }
 
-bool Flugdatenlauf::Kopfsatz()
+bool Flugdatenlauf::Kopfsatz(const QDateTime& auflaß)
 {
     if (Art() == '*' && Weitere())
         Weiter();
@@ -249,9 +251,6 @@ bool Flugdatenlauf::Kopfsatz()
         const auto kopf = KopfauflassLesen(
             Spaltenansicht(satz, Übergabedatei::Kopf::Auflaß.von, Übergabedatei::Kopf::Auflaß.bis));
         if (kopf) {
-            const QDateTime auflaß =
-                m_db.Einzelwert(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=?"), {m_flug})
-                    .toDateTime();
             const QDate tag = DatumNaheAuflass(kopf->tag, kopf->monat, m_auflaß);
             const QTime zeit(kopf->stunde, kopf->minute);
             if (tag.isValid() &&

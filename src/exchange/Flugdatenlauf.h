@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
@@ -47,9 +48,10 @@ private:
         std::array<std::array<int, 6>, 5> einsätze{};
     };
 
-    void RennenLesen();
+    // The race's release as the schedule holds it.
+    QDateTime RennenLesen();
     // False when the user cancelled.
-    bool Kopfsatz();
+    bool Kopfsatz(const QDateTime& auflaß);
     void Schleife();
     void Block();
 
