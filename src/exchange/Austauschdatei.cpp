@@ -108,6 +108,11 @@ QString Ziffern(const QVariant& wert, int stellen)
                          : MitNullen(wert.toLongLong(), stellen);
 }
 
+QString Endziffern(const QVariant& wert, int stellen)
+{
+    return (QString(stellen, QLatin1Char('0')) + NullZuLeer(wert)).right(stellen);
+}
+
 Satz& Satz::Fest(const char* text)
 {
     m_bytes.append(text);
@@ -147,8 +152,7 @@ Satz& Satz::Zahl(qint64 wert, int stellen)
 
 Satz& Satz::Endziffern(const QVariant& wert, int stellen)
 {
-    m_bytes.append(
-        (QString(stellen, QLatin1Char('0')) + NullZuLeer(wert)).right(stellen).toLatin1());
+    m_bytes.append(::Endziffern(wert, stellen).toLatin1());
     return *this;
 }
 

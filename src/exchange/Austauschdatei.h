@@ -46,6 +46,9 @@ double Zahlwert(QByteArrayView feld);
 // A whole number with at least `stellen` digits and zeros in front, a minus sign before them
 // (the writers' mask "000"); Null gives `stellen` zeros.
 QString Ziffern(const QVariant& wert, int stellen);
+// The last `stellen` characters of that many zeros followed by the value's text: a longer
+// number keeps its last digits, Null gives zeros.
+QString Endziffern(const QVariant& wert, int stellen);
 
 // One line of an exchange file built field by field: texts are encoded in their code page as
 // they are added, numbers follow the writers' masks. No mask cuts: a wider value is written
@@ -60,8 +63,7 @@ public:
     // Ziffern of the value.
     Satz& Zahl(const QVariant& wert, int stellen);
     Satz& Zahl(qint64 wert, int stellen);
-    // The last `stellen` characters of that many zeros followed by the value's text: a longer
-    // number keeps its last digits, Null gives zeros.
+    // The free Endziffern of the value.
     Satz& Endziffern(const QVariant& wert, int stellen);
     // A date and time under a mask of two-digit codes: "dd" day, "mm" month, "yy" the year's
     // last two digits, "hh" hour, "nn" minute, "ss" second ("ddmmyy", "hhnnss"); Null gives a

@@ -37,15 +37,6 @@ bool Ziffern(QByteArrayView bytes)
            std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Two digits from position `von` (1-based) of the field; nothing for any other character.
-std::optional<int> Zweistellig(QByteArrayView feld, int von)
-{
-    const QByteArrayView teil = Spaltenansicht(feld, von, von + 1);
-    if (teil.size() != 2 || !Ziffern(teil))
-        return std::nullopt;
-    return (teil[0] - '0') * 10 + (teil[1] - '0');
-}
-
 // The header's release "ddmmyyhhnn": day, month, hour and minute when it is a valid date and
 // time in its own two-digit year.
 struct Kopfauflass
@@ -54,9 +45,9 @@ struct Kopfauflass
 };
 std::optional<Kopfauflass> KopfauflassLesen(QByteArrayView feld)
 {
-    const auto tag = Zweistellig(feld, 1), monat = Zweistellig(feld, 3),
-               jahr = Zweistellig(feld, 5), stunde = Zweistellig(feld, 7),
-               minute = Zweistellig(feld, 9);
+    const auto tag = Zweistellig(feld, 0), monat = Zweistellig(feld, 2),
+               jahr = Zweistellig(feld, 4), stunde = Zweistellig(feld, 6),
+               minute = Zweistellig(feld, 8);
     if (!tag || !monat || !jahr || !stunde || !minute || *stunde > 23 || *minute > 59 ||
         !QDate(2000 + *jahr, *monat, *tag).isValid())
         return std::nullopt;
@@ -221,30 +212,32 @@ bool Flugdatenlauf::Ausführen()
 {
     if (!m_dialekt.lauftext.isEmpty())
         m_fortschritt.emplace(m_dialekt.lauftext);
-    RennenLesen();
+    const QDateTime auflaß = RennenLesen();
     m_nacht = NachtfensterLesen(m_db);
-    if (!Kopfsatz())
+    if (!Kopfsatz(auflaß))
         return false;
     Schleife();
     Abschluss();
     return true;
 }
 
-void Flugdatenlauf::RennenLesen()
+QDateTime Flugdatenlauf::RennenLesen()
 {
     Datensatzgruppe flug = m_db.Abfrage(
         QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
     if (flug.Ende() || flug.Wert("Auflaß").isNull())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    m_auflaß = flug.Wert("Auflaß").toDateTime().date();
+    const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
+    m_auflaß = auflaß.date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
     const QVariant medaille = flug.Wert("Medaille");
     FlugMedaille = medaille.isNull() || medaille.toString().trimmed().isEmpty()
                        ? 0
                        : static_cast<quint8>(medaille.toInt());
+    return auflaß;
 }
 
-bool Flugdatenlauf::Kopfsatz()
+bool Flugdatenlauf::Kopfsatz(const QDateTime& auflaß)
 {
     if (Art() == '*' && Weitere())
         Weiter();
@@ -258,9 +251,6 @@ bool Flugdatenlauf::Kopfsatz()
         const auto kopf = KopfauflassLesen(
             Spaltenansicht(satz, Übergabedatei::Kopf::Auflaß.von, Übergabedatei::Kopf::Auflaß.bis));
         if (kopf) {
-            const QDateTime auflaß =
-                m_db.Einzelwert(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=?"), {m_flug})
-                    .toDateTime();
             const QDate tag = DatumNaheAuflass(kopf->tag, kopf->monat, m_auflaß);
             const QTime zeit(kopf->stunde, kopf->minute);
             if (tag.isValid() &&

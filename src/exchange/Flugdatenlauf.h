@@ -6,7 +6,9 @@
 #include "Nachtregel.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
@@ -46,9 +48,10 @@ private:
         std::array<std::array<int, 6>, 5> einsätze{};
     };
 
-    void RennenLesen();
+    // The race's release as the schedule holds it.
+    QDateTime RennenLesen();
     // False when the user cancelled.
-    bool Kopfsatz();
+    bool Kopfsatz(const QDateTime& auflaß);
     void Schleife();
     void Block();
 
@@ -111,3 +114,15 @@ private:
 
 // The line filled up with "0" on the right to `länge` characters, or cut to them.
 QByteArray Aufgefüllt(const QByteArray& zeile, int länge);
+
+// The two digits at `von` (0-based) as a number; nothing for any other character or beyond the
+// end.
+inline std::optional<int> Zweistellig(QByteArrayView bytes, qsizetype von)
+{
+    if (von + 2 > bytes.size())
+        return std::nullopt;
+    const char a = bytes[von], b = bytes[von + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return std::nullopt;
+    return (a - '0') * 10 + (b - '0');
+}

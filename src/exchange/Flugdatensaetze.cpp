@@ -54,16 +54,6 @@ QString Zeitmaske(const QByteArray& zehn)
            t.mid(8, 2);
 }
 
-std::optional<int> Zweistellig(QByteArrayView bytes, qsizetype von)
-{
-    if (von + 2 > bytes.size())
-        return std::nullopt;
-    const char a = bytes[von], b = bytes[von + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9')
-        return std::nullopt;
-    return (a - '0') * 10 + (b - '0');
-}
-
 // A time "hhnnss" at `von` (0-based), strictly: hour below 24, minute and second below 60.
 std::optional<QTime> Zeit(QByteArrayView bytes, qsizetype von)
 {

@@ -30,12 +30,6 @@ void Hinweis(const QString& text)
     MsgBox(text, vbInformation);
 }
 
-// The last `stellen` characters of that many zeros followed by the text.
-QString Aufgefüllt(const QString& text, int stellen)
-{
-    return (QString(stellen, QLatin1Char('0')) + text).right(stellen);
-}
-
 } // namespace
 
 frmExpList::frmExpList(QWidget* parent) : Datenmaske(parent, Abbruch::ÜbergabeBehalten)
@@ -138,8 +132,8 @@ void frmExpList::ListenErstellen()
                            "daß sich keine anderen Dateien mirt den Anfangsbuchstaben auf der "
                            "Diskette befinden!"));
 
-    txtVNr->setText(Aufgefüllt(txtVNr->text(), 2));
-    txtZNr->setText(Aufgefüllt(txtZNr->text(), 3));
+    txtVNr->setText(Endziffern(txtVNr->text(), 2));
+    txtZNr->setText(Endziffern(txtZNr->text(), 3));
     Züchterangaben züchter{dateien->kv, dateien->rv, txtVNr->text(), txtZNr->text(), {}};
 
     setEnabled(false);

@@ -76,11 +76,7 @@ bool frmFernabschlag::FlugGewählt() const
 void frmFernabschlag::ImportFernabschlagW(const QString& Datei)
 {
     FlugdatenImportieren(OffeneDatenbank(), Datei, Fernabschlagdialekt(),
-                         [this](const QString& zeile) {
-                             txtinfo->moveCursor(QTextCursor::End);
-                             txtinfo->insertPlainText(QString(zeile).replace(QStringLiteral("\r\n"),
-                                                                             QStringLiteral("\n")));
-                         });
+                         [this](const QString& zeile) { InfoAnhängen(zeile); });
 }
 
 void frmFernabschlag::cmdFernabschlagDatei_Click()

@@ -59,12 +59,12 @@ void Erhöhen(int& zahl)
     ++zahl;
 }
 
-bool UhrEinsVorhanden(Lauf& lauf, qint32 züchterID)
+bool UhrVorhanden(Lauf& lauf, qint32 züchterID, int uhrnummer)
 {
     return lauf.db
                .Einzelwert(QStringLiteral("SELECT Count(*) FROM Uhren WHERE Flugnummer=? AND "
-                                          "ZüchterID=? AND Uhrnummer=1"),
-                           {lauf.flug, züchterID})
+                                          "ZüchterID=? AND Uhrnummer=?"),
+                           {lauf.flug, züchterID, uhrnummer})
                .toLongLong() > 0;
 }
 
@@ -315,7 +315,7 @@ void Zuechterflugdaten_anlegen(Lauf& lauf, qint32 züchterID)
 
 void Uhren_uebernehmen(Lauf& lauf, qint32 züchterID)
 {
-    const bool eins = UhrEinsVorhanden(lauf, züchterID);
+    const bool eins = UhrVorhanden(lauf, züchterID, 1);
     switch (lauf.variante.uhren) {
     case Uhrenwahl::Behalten:
         if (!eins)
@@ -353,13 +353,7 @@ void TaurisUhr_uebernehmen(Lauf& lauf, const Terminalzeile& zeile)
         lauf.fenster.Protokoll(QStringLiteral("Kontrollschlagzeit wurde durch 00:00:00 ersetzt!"));
     }
     const QVariantList schlüssel{lauf.flug, zeile.züchterID, zeile.uhrNr};
-    const bool vorhanden =
-        lauf.db
-            .Einzelwert(QStringLiteral("SELECT Count(*) FROM Uhren WHERE Flugnummer=? AND "
-                                       "ZüchterID=? AND Uhrnummer=?"),
-                        schlüssel)
-            .toLongLong() > 0;
-    if (vorhanden)
+    if (UhrVorhanden(lauf, zeile.züchterID, zeile.uhrNr))
         lauf.db.Ausführen(QStringLiteral("UPDATE Uhren SET Gestellt=?, Kontrolle=?, "
                                          "Kontrollschlag=? WHERE Flugnummer=? AND ZüchterID=? "
                                          "AND Uhrnummer=?"),
