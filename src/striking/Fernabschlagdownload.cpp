@@ -13,11 +13,6 @@
 
 namespace {
 
-bool Erfolg(const Urlantwort& antwort)
-{
-    return antwort.status && *antwort.status >= 200 && *antwort.status <= 299;
-}
-
 // Writes the bytes as the file, whole or not at all, so that a failed write keeps the file
 // of an earlier download; false when that failed.
 bool Speichern(const QString& pfad, const QByteArray& bytes)
@@ -84,11 +79,11 @@ void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QSt
             // Writing the file then fails and says so.
         }
         const QByteArray inhalt = Getrimmt(datei.inhalt);
-        if (datei.status == 404 || (Erfolg(datei) && inhalt.contains("Error: File not Found"))) {
+        if (datei.status == 404 || (datei.Erfolg() && inhalt.contains("Error: File not Found"))) {
             melden(QStringLiteral("Datei von KW ") + woche + QStringLiteral(" nicht Online!"));
             continue;
         }
-        if (!Erfolg(datei) || inhalt.isEmpty()) {
+        if (!datei.Erfolg() || inhalt.isEmpty()) {
             melden(verbindungsfehler);
             continue;
         }
@@ -105,7 +100,7 @@ void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QSt
                                  QStringLiteral(".pdf");
         const Urlantwort pdf = UrlAbrufen(server + u'/' + streifen, FernabschlagWartezeitMs);
         abgelaufen = pdf.zeitüberschreitung;
-        if (Erfolg(pdf) && pdf.inhalt.size() > 501 &&
+        if (pdf.Erfolg() && pdf.inhalt.size() > 501 &&
             Speichern(QDir(ordner).filePath(streifen), pdf.inhalt))
             melden(QStringLiteral("Uhrenstreifen heruntergeladen"));
     }

@@ -13,7 +13,7 @@
 std::optional<QByteArray> UrlLesen(const QString& url, int timeoutMs)
 {
     Urlantwort antwort = UrlAbrufen(url, timeoutMs);
-    if (!antwort.status || *antwort.status < 200 || *antwort.status > 299)
+    if (!antwort.Erfolg())
         return std::nullopt;
     return std::move(antwort.inhalt);
 }

@@ -18,6 +18,9 @@ struct Urlantwort
     QByteArray inhalt;
     // The time-out passed before the answer was complete.
     bool zeitüberschreitung = false;
+
+    // A status 2xx came.
+    bool Erfolg() const { return status && *status >= 200 && *status <= 299; }
 };
 
 // The same request as UrlLesen, telling an error status (404) from no answer. Never throws.
