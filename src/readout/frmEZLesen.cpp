@@ -33,8 +33,6 @@
 
 namespace {
 
-const char* TagEigenschaft = "Tag";
-
 // The design font sizes of the live lists.
 constexpr double ListenPunkte = 15.75;
 constexpr double VereinePunkte = 12;
@@ -138,8 +136,6 @@ frmEZLesen::frmEZLesen(QWidget* parent)
         Steuerelement(new QCheckBox(QStringLiteral("Dunkeler Hintergrund"), this), "chkDunkel");
     connect(chkDunkel, &QCheckBox::clicked, this, [this] { chkDunkel_Click(); });
 
-    m_imgClub.reset(Bild("img_club", Lesebild::Klubabschlag));
-    m_imgEsa.reset(Bild("img_esa", Lesebild::EigeneVerbindung));
     cmdClubEsa = Knopf(this, QString(), QStringLiteral("cmdClubEsa"));
     cmdSchließen = Knopf(this, QStringLiteral("S&chließen"), QStringLiteral("cmdSchließen"));
     for (QPushButton* knopf : {cmdClubEsa, cmdSchließen})
@@ -151,15 +147,7 @@ frmEZLesen::frmEZLesen(QWidget* parent)
 
 QString frmEZLesen::Modus() const
 {
-    return cmdClubEsa->property(TagEigenschaft).toString();
-}
-
-void frmEZLesen::ModusSetzen(const QString& modus)
-{
-    cmdClubEsa->setProperty(TagEigenschaft, modus);
-    cmdClubEsa->setIcon(
-        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
-    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+    return Lesemodus(cmdClubEsa);
 }
 
 bool frmEZLesen::Form_Load()
@@ -183,10 +171,10 @@ bool frmEZLesen::Form_Load()
     };
     if (KlubabschlagEin) {
         schritt([] { Klubabschlaglesen::TransferdateienLöschen(); });
-        ModusSetzen(QStringLiteral("Club"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
         cmdClubEsa->show();
     } else {
-        ModusSetzen(QStringLiteral("Esa"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
         cmdClubEsa->hide();
     }
     ModusGewechselt = false;
@@ -267,12 +255,7 @@ void frmEZLesen::cmdSchließen_Click()
 
 void frmEZLesen::cmdClubEsa_Click()
 {
-    if (UmschaltungLaeuft)
-        return;
-    cmdClubEsa->setEnabled(false);
-    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
-    cmdClubEsa->setEnabled(true);
-    ModusGewechselt = true;
+    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
 }
 
 void frmEZLesen::chkDunkel_Click()

@@ -264,13 +264,10 @@ bool frmEZLesen::Klubabschlagschritte(bool direkt)
     const auto klubmodus = [this] { return Modus() == QStringLiteral("Club") && !ModusGewechselt; };
     if (Erfüllt([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); })) {
         Versuchen([this] {
-            Klubabschlaglesen::Übergabe(PlovaHolen(), *this, this,
-                                        {[this] { BGAuslesen(); },
-                                         [this](bool eigeneLeitung) {
-                                             cmdClubEsa->setIcon(QIcon(eigeneLeitung
-                                                                           ? m_imgEsa->pixmap()
-                                                                           : m_imgClub->pixmap()));
-                                         }});
+            Klubabschlaglesen::Übergabe(
+                PlovaHolen(), *this, this,
+                {[this] { BGAuslesen(); },
+                 [this](bool eigeneLeitung) { LesemodusbildSetzen(cmdClubEsa, eigeneLeitung); }});
         });
     }
     if (Erfüllt([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); })) {

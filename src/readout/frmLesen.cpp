@@ -97,8 +97,6 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     Aus = Bildfeld(this, "Aus", Lesebild::Aus);
     BG = Bildfeld(this, "BG", Lesebild::Bediengerät);
     Terminal = Bildfeld(this, "Terminal", Lesebild::Terminal);
-    m_imgClub.reset(Bildfeld(nullptr, "img_club", Lesebild::Klubabschlag));
-    m_imgEsa.reset(Bildfeld(nullptr, "img_esa", Lesebild::EigeneVerbindung));
     auto* bilder = new QHBoxLayout;
     for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
         bilder->addWidget(bild);
@@ -139,15 +137,37 @@ frmLesen::~frmLesen()
 
 QString frmLesen::Modus() const
 {
-    return cmdClubEsa->property(TagEigenschaft).toString();
+    return Lesemodus(cmdClubEsa);
 }
 
-void frmLesen::ModusSetzen(const QString& modus)
+QString Lesemodus(const QPushButton* knopf)
 {
-    cmdClubEsa->setProperty(TagEigenschaft, modus);
-    cmdClubEsa->setIcon(
-        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
-    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+    return knopf->property(TagEigenschaft).toString();
+}
+
+void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+{
+    knopf->setProperty(TagEigenschaft, modus);
+    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+}
+
+void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
+{
+    const QPixmap bild =
+        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
+    knopf->setIcon(QIcon(bild));
+    knopf->setIconSize(bild.size());
+}
+
+void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
+{
+    if (umschaltungLaeuft)
+        return;
+    knopf->setEnabled(false);
+    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
+                                                                      : QStringLiteral("Club"));
+    knopf->setEnabled(true);
+    modusGewechselt = true;
 }
 
 void frmLesen::Öffnen(const Vorgaben& vorgaben)
@@ -190,10 +210,10 @@ bool frmLesen::Form_Load()
         ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
     if (KlubabschlagAktiv) {
         KlubdumpsLöschen();
-        ModusSetzen(QStringLiteral("Club"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
         cmdClubEsa->show();
     } else {
-        ModusSetzen(QStringLiteral("Esa"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
         cmdClubEsa->hide();
     }
     ModusGewechselt = false;
@@ -303,12 +323,7 @@ void frmLesen::Form_Activate()
 
 void frmLesen::cmdClubEsa_Click()
 {
-    if (UmschaltungLaeuft)
-        return;
-    cmdClubEsa->setEnabled(false);
-    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
-    cmdClubEsa->setEnabled(true);
-    ModusGewechselt = true;
+    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
 }
 
 void frmLesen::cmdSchließen_Click()

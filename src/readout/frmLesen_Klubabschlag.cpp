@@ -47,10 +47,7 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
                                                          m_uhrreferenz,
                                                          {m_vorgaben.jungtauben, std::nullopt});
                  },
-                 [this](bool eigeneLeitung) {
-                     cmdClubEsa->setIcon(
-                         QIcon(eigeneLeitung ? m_imgEsa->pixmap() : m_imgClub->pixmap()));
-                 }});
+                 [this](bool eigeneLeitung) { LesemodusbildSetzen(cmdClubEsa, eigeneLeitung); }});
         } catch (const Fehler&) {
         }
     }
