@@ -7,6 +7,7 @@
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "Klubabschlaglesen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "Plovaverbindung.h"
@@ -209,7 +210,7 @@ bool frmLesen::Form_Load()
     KlubabschlagAktiv =
         ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
     if (KlubabschlagAktiv) {
-        KlubdumpsLöschen();
+        Klubabschlaglesen::DumpsLöschen();
         LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
         cmdClubEsa->show();
     } else {
@@ -328,7 +329,7 @@ void frmLesen::cmdClubEsa_Click()
 
 void frmLesen::cmdSchließen_Click()
 {
-    KlubprogrammBeenden();
+    Klubabschlaglesen::ProgrammBeenden();
     if (Protokoll->isVisible()) {
         Entladen();
         return;

@@ -117,13 +117,8 @@ private:
     void Pause(int millisekunden);
     bool Angehalten() const { return LesenAbbrechen || LesenBeenden; }
     void Entladen();
-    // The club-striking steps of the session.
-    void KlubabschlagStarten();
-    bool AltesBGVorhanden() const;
-    // Branches B to D of one cycle: false when the window was unloaded.
+    // The club-striking branches B to D of one cycle: false when the window was unloaded.
     bool KlubabschlagZweige(bool direktmodus);
-    void KlubdumpsLöschen();
-    void KlubprogrammBeenden();
     void ProtokollSpeichern();
 
     Vorgaben m_vorgaben;

@@ -9,6 +9,7 @@
 #include "Flugzuordnung.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Klubabschlaglesen.h"
 #include "Uebernahme.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
@@ -173,6 +174,6 @@ void frmLesen::ProtokollSpeichern()
         return;
     }
     Mauszeiger(0);
-    KlubprogrammBeenden();
+    Klubabschlaglesen::ProgrammBeenden();
     Entladen();
 }
