@@ -1,11 +1,11 @@
 // The flights phase of the collecting window's session: the staged groups assigned to races
 // in the flight picker and taken over, the protocol view, and the protocol saved.
 
+#include "Bediengeraetlesen.h"
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
-#include "Fehlernummern.h"
 #include "Flugzuordnung.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
@@ -126,11 +126,7 @@ void frmLesen::Flugphase()
         else
             Entladen();
     } catch (const Fehler& fehler) {
-        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                    .arg(fehler.Nummer())
-                    .arg(fehler.Beschreibung()),
-                vbOKOnly | vbExclamation);
-        Mauszeiger(0);
+        Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
     }
 }
 
@@ -165,11 +161,7 @@ void frmLesen::ProtokollSpeichern()
         Flugzuordnung::ProtokollAnhängen(pfad, Flugzuordnung::Zeilen(*Protokoll),
                                          [this](int prozent) { BalkenSetzen(prozent); });
     } catch (const Fehler& fehler) {
-        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                    .arg(fehler.Nummer())
-                    .arg(fehler.Beschreibung()),
-                vbExclamation);
-        Mauszeiger(0);
+        Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
         Entladen();
         return;
     }
