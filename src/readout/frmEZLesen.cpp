@@ -15,7 +15,6 @@
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
-#include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
@@ -459,12 +458,7 @@ private:
     frmEZLesen& m_fenster;
 };
 
-frmEZLesen::~frmEZLesen()
-{
-    // A window destroyed while shown gets no hide event: the link must not keep its panel.
-    if (m_anzeigeAngemeldet)
-        PlovaHolen().EmpfangsanzeigeSetzen({});
-}
+frmEZLesen::~frmEZLesen() = default;
 
 Uebernahmefenster& frmEZLesen::Uebernahme()
 {

@@ -149,5 +149,5 @@ private:
     bool m_jungtauben = false;
     Uhrreferenz m_uhrreferenz;
     // The link's progress goes to this window's panel while it is shown.
-    bool m_anzeigeAngemeldet = false;
+    Empfangsanmeldung m_empfang{*this};
 };

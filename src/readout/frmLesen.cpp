@@ -10,7 +10,6 @@
 #include "Klubabschlaglesen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
-#include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
 #include "Texthelfer.h"
@@ -129,12 +128,7 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     außen->addLayout(knöpfe);
 }
 
-frmLesen::~frmLesen()
-{
-    // A window destroyed while shown gets no hide event: the link must not keep its panel.
-    if (m_anzeigeAngemeldet)
-        PlovaHolen().EmpfangsanzeigeSetzen({});
-}
+frmLesen::~frmLesen() = default;
 
 QString frmLesen::Modus() const
 {
@@ -294,8 +288,7 @@ void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
 void frmLesen::showEvent(QShowEvent* ereignis)
 {
     QDialog::showEvent(ereignis);
-    PlovaHolen().EmpfangsanzeigeSetzen([this](const QString& text) { AnzeigeSetzen(text); });
-    m_anzeigeAngemeldet = true;
+    m_empfang.Anmelden();
     if (m_aktiviert)
         return;
     // The session runs once the window is up and its exec() serves events.
@@ -304,8 +297,7 @@ void frmLesen::showEvent(QShowEvent* ereignis)
 
 void frmLesen::hideEvent(QHideEvent* ereignis)
 {
-    PlovaHolen().EmpfangsanzeigeSetzen({});
-    m_anzeigeAngemeldet = false;
+    m_empfang.Abmelden();
     QDialog::hideEvent(ereignis);
 }
 

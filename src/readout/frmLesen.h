@@ -126,7 +126,7 @@ private:
     bool m_aktiviert = false;
     bool m_entladen = false;
     // The link's progress goes to this window's panel.
-    bool m_anzeigeAngemeldet = false;
+    Empfangsanmeldung m_empfang{*this};
 };
 
 // The reading windows' list of fanciers ("SELECT * FROM Züchter ORDER BY VNr,ZNr"): one line
