@@ -33,9 +33,7 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     const Terminalbesitzer& b = auslesung.kopf.besitzer;
     const auto züchter = Bediengeraetlesen::ZüchterSuchen(db, b.kv, b.rv, b.verein, b.zNr);
     if (!züchter) {
-        Bediengeraetlesen::ZüchterFehltMelden(
-            anzeige, MitNullen(b.kv, 3) + u' ' + MitNullen(b.rv, 2) + u' ' +
-                         MitNullen(b.verein, 2) + u' ' + MitNullen(b.zNr, 3));
+        Bediengeraetlesen::ZüchterFehltMelden(anzeige, Besitzernummer(b));
         return;
     }
     const qint32 id = züchter->id;
@@ -89,6 +87,12 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
 }
 
 } // namespace
+
+QString Besitzernummer(const Terminalbesitzer& besitzer)
+{
+    return MitNullen(besitzer.kv, 3) + u' ' + MitNullen(besitzer.rv, 2) + u' ' +
+           MitNullen(besitzer.verein, 2) + u' ' + MitNullen(besitzer.zNr, 3);
+}
 
 void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
                              Leseanzeige& anzeige, bool echtzeit)
