@@ -41,8 +41,7 @@ void Lage(QWidget* element, int links, int oben, int breite, int höhe)
 
 QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
 {
-    auto* feld = Steuerelement(new QLabel(eltern), name);
-    feld->setPixmap(LesebildZeichnen(bild));
+    QLabel* feld = Lesebildfeld(eltern, name, bild);
     feld->setAlignment(Qt::AlignCenter);
     return feld;
 }

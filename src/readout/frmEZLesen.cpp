@@ -60,13 +60,6 @@ QGroupBox* Rahmen(QWidget* eltern, const char* name, const char* titel)
     return Steuerelement(new QGroupBox(QString::fromUtf8(titel), eltern), name);
 }
 
-QLabel* Bild(const char* name, Lesebild bild)
-{
-    auto* feld = Steuerelement(new QLabel, name);
-    feld->setPixmap(LesebildZeichnen(bild));
-    return feld;
-}
-
 } // namespace
 
 frmEZLesen::frmEZLesen(QWidget* parent)
@@ -117,15 +110,13 @@ frmEZLesen::frmEZLesen(QWidget* parent)
     lstProtokoll = Steuerelement(new QListWidget(this), "Protokoll");
     lstProtokoll->hide();
     // The link pictures, hidden until the session shows them.
-    Computer = Bild("Computer", Lesebild::Computer);
-    Ein = Bild("Ein", Lesebild::Ein);
-    Aus = Bild("Aus", Lesebild::Aus);
-    BG = Bild("BG", Lesebild::Bediengerät);
-    Terminal = Bild("Terminal", Lesebild::Terminal);
-    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal}) {
-        bild->setParent(this);
+    Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
+    Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);
+    Aus = Lesebildfeld(this, "Aus", Lesebild::Aus);
+    BG = Lesebildfeld(this, "BG", Lesebild::Bediengerät);
+    Terminal = Lesebildfeld(this, "Terminal", Lesebild::Terminal);
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
         bild->hide();
-    }
 
     chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
                               "chkTauris");

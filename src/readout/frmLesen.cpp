@@ -32,13 +32,6 @@ namespace {
 
 const char* TagEigenschaft = "Tag";
 
-QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
-{
-    auto* feld = Steuerelement(new QLabel(eltern), name);
-    feld->setPixmap(LesebildZeichnen(bild));
-    return feld;
-}
-
 QLabel* Zählerfeld(QWidget* eltern, const char* name)
 {
     auto* feld = Steuerelement(new QLabel(QStringLiteral("0"), eltern), name);
@@ -92,11 +85,11 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
     Protokoll->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    Computer = Bildfeld(this, "Computer", Lesebild::Computer);
-    Ein = Bildfeld(this, "Ein", Lesebild::Ein);
-    Aus = Bildfeld(this, "Aus", Lesebild::Aus);
-    BG = Bildfeld(this, "BG", Lesebild::Bediengerät);
-    Terminal = Bildfeld(this, "Terminal", Lesebild::Terminal);
+    Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
+    Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);
+    Aus = Lesebildfeld(this, "Aus", Lesebild::Aus);
+    BG = Lesebildfeld(this, "BG", Lesebild::Bediengerät);
+    Terminal = Lesebildfeld(this, "Terminal", Lesebild::Terminal);
     auto* bilder = new QHBoxLayout;
     for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
         bilder->addWidget(bild);
