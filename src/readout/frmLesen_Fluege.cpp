@@ -22,9 +22,6 @@
 
 namespace {
 
-const QString Frage = QStringLiteral("-Daten mit verschiedenen Auflaßort- bzw. Flugnummern "
-                                     "ausgelesen.\nGehören alle ausgelesene Daten einem Flug?");
-
 QStringList Werte(const QString& sql)
 {
     QStringList werte;
@@ -75,14 +72,12 @@ void frmLesen::Flugphase()
             Protokoll->addItems(Flugzuordnung::PlovaKopf(AktFlugnummer));
             PlovaDaten_uebernehmen(argument);
         };
-        // Rows without a site code (a unit that told no version) are one group, the empty code.
-        const QStringList orte = Werte(QStringLiteral(
-            "SELECT DISTINCT Coalesce(OrtsID,'') AS OrtsID FROM PlovaDaten ORDER BY 1"));
+        const QStringList orte = Flugzuordnung::PlovaOrte();
         {
             // One picker for every control-unit group: a pick preselects the next one.
             frmOrtFlug picker(this);
-            if (orte.size() > 1 &&
-                Meldung(QStringLiteral("Es wurden PLOVA") + Frage, vbYesNo | vbQuestion) == vbNo) {
+            if (orte.size() > 1 && Meldung(Flugzuordnung::EinFlugFrage(QStringLiteral("PLOVA")),
+                                           vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& code : orte)
                     if (Flugzuordnung::FlugWählen(picker, Flugzuordnung::Ortsbeschriftung(code)))
                         plova(code);
@@ -107,8 +102,8 @@ void frmLesen::Flugphase()
         }
         {
             frmOrtFlug picker(this);
-            if (flüge.size() > 1 &&
-                Meldung(QStringLiteral("Es wurden TauRIS") + Frage, vbYesNo | vbQuestion) == vbNo) {
+            if (flüge.size() > 1 && Meldung(Flugzuordnung::EinFlugFrage(QStringLiteral("TauRIS")),
+                                            vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& flug : flüge) {
                     const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
                     if (Flugzuordnung::FlugWählen(
