@@ -17,6 +17,7 @@
 #include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
+#include "Sitzungsschritte.h"
 #include "Steuerelemente.h"
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
@@ -40,8 +41,7 @@ void Lage(QWidget* element, int links, int oben, int breite, int höhe)
 
 QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
 {
-    auto* feld = Steuerelement(new QLabel(eltern), name);
-    feld->setPixmap(LesebildZeichnen(bild));
+    QLabel* feld = Lesebildfeld(eltern, name, bild);
     feld->setAlignment(Qt::AlignCenter);
     return feld;
 }
@@ -49,15 +49,6 @@ QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
 QByteArray Name(const char* name, int index)
 {
     return QByteArray(name) + '(' + QByteArray::number(index) + ')';
-}
-
-// A step of the receive event or of the closing that fails is passed over.
-template <typename F> void Übergehen(F&& schritt)
-{
-    try {
-        schritt();
-    } catch (const Fehler&) {
-    }
 }
 
 } // namespace
@@ -239,7 +230,7 @@ void frmKarte::Form_Unload()
     for (int i = 0; i < 2; ++i) {
         ctlTimer[i]->stop();
         m_pause[i]->stop();
-        Übergehen([&] { KarteCOM[i]->PortOpenSetzen(false); });
+        Versuchen([&] { KarteCOM[i]->PortOpenSetzen(false); });
     }
 }
 
@@ -283,14 +274,14 @@ void frmKarte::KarteCOM_OnComm(int index)
     if (!Leitungswache::EmpfangLesen(m_leitung[index].zustand))
         return;
     QByteArray empfangen;
-    Übergehen([&] { empfangen = KarteCOM[index]->Input(); });
+    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::Empfang, empfangen);
 }
 
 void frmKarte::PauseVorbei(int index)
 {
     QByteArray empfangen;
-    Übergehen([&] { empfangen = KarteCOM[index]->Input(); });
+    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::PauseVorbei, empfangen);
 }
 
@@ -316,7 +307,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
         m_leitung[index] = übergang.leitung;
     Plovaverbindung& verbindung = *m_verbindung[index];
     if (a.wecken) {
-        Übergehen([&] { verbindung.Senden(Plova::Weckrahmen); });
+        Versuchen([&] { verbindung.Senden(Plova::Weckrahmen); });
         LeitungZeigen(index, true);
         cmdSchließen->setEnabled(false);
         cmdSpeichern->setEnabled(false);
@@ -326,7 +317,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
     if (a.pauseStarten)
         m_pause[index]->start(Zeitdienst::Dauer(1000));
     if (a.bestätigen)
-        Übergehen([&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
+        Versuchen([&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
     if (a.status)
         StatusBar[index]->setText(*a.status);
     if (a.intervall)

@@ -3,7 +3,6 @@
 
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Flugzuordnung.h"
 #include "Globale.h"
@@ -59,13 +58,9 @@ void frmKarte::PlovaDaten_uebernehmen(const QString& argument)
 
 void frmKarte::Daten_uebernehmen()
 {
-    // Rows without a site code (a device that told no version) are one group, the empty code.
     QStringList orte;
     try {
-        for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(QStringLiteral(
-                 "SELECT DISTINCT Coalesce(OrtsID,'') AS OrtsID FROM PlovaDaten ORDER BY 1"));
-             !rs.Ende(); rs.ZumNächsten())
-            orte << rs.Wert(0).toString();
+        orte = Flugzuordnung::PlovaOrte();
     } catch (const Fehler& fehler) {
         // Every step would fail alike: reported once, the run ends.
         FehlerMelden(fehler);
@@ -84,11 +79,8 @@ void frmKarte::Daten_uebernehmen()
                 FehlerMelden(fehler);
             }
         };
-        if (orte.size() > 1 &&
-            MsgBox(QStringLiteral("Es wurden PLOVA-Daten mit verschiedenen Auflaßort- bzw. "
-                                  "Flugnummern ausgelesen.\nGehören alle ausgelesene Daten "
-                                  "einem Flug?"),
-                   vbYesNo | vbQuestion) == vbNo) {
+        if (orte.size() > 1 && MsgBox(Flugzuordnung::EinFlugFrage(QStringLiteral("PLOVA")),
+                                      vbYesNo | vbQuestion) == vbNo) {
             for (const QString& code : orte)
                 übergeben(Flugzuordnung::Ortsbeschriftung(code), code);
         } else if (!orte.isEmpty()) {

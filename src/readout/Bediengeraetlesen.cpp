@@ -32,14 +32,14 @@ QString StagingStatus(bool raute)
                  : QStringLiteral("Status IN ('*','!','V')");
 }
 
-// A staged ring that is no electronic ring of the fancier's pigeons. NOT EXISTS, because a
-// pigeon without an electronic ring (Null) would make NOT IN find nothing.
 // The two-line reader's messages name the line.
 QString Leitungsvorsatz(std::optional<int> leitung)
 {
     return leitung ? QStringLiteral("Leitung %1:\n").arg(*leitung) : QString();
 }
 
+// A staged ring that is no electronic ring of the fancier's pigeons. NOT EXISTS, because a
+// pigeon without an electronic ring (Null) would make NOT IN find nothing.
 const QString FremderRing =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM Tauben WHERE Tauben.ZüchterID=PlovaDaten.ZüchterID "
                    "AND Tauben.ERing=PlovaDaten.Ring)");

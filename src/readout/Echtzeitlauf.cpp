@@ -5,7 +5,7 @@
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 #include "Terminalblock.h"
-#include "Texthelfer.h"
+#include "Terminallesen.h"
 #include "Uebernahme.h"
 #include "Zeitdienst.h"
 
@@ -62,9 +62,9 @@ bool TerminalÜbernehmen(Datenbankverbindung& db, Uebernahmefenster& fenster,
 
 QString Terminalstatus(const QByteArray& antwort)
 {
-    const Terminalbesitzer b = TerminalkopfLesen(antwort, Zeitdienst::Jetzt().date()).besitzer;
-    return QStringLiteral("Flugdaten vom Züchter ") + MitNullen(b.kv, 3) + u' ' +
-           MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' + MitNullen(b.zNr, 3) +
+    return QStringLiteral("Flugdaten vom Züchter ") +
+           Terminallesen::Besitzernummer(
+               TerminalkopfLesen(antwort, Zeitdienst::Jetzt().date()).besitzer) +
            QStringLiteral(" werden gelesen...");
 }
 

@@ -1,6 +1,8 @@
 #include "Flugzuordnung.h"
 
 #include "Codepage.h"
+#include "Datenbank.h"
+#include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
 #include "FuehrendeZahl.h"
@@ -14,6 +16,23 @@
 #include <QListWidget>
 
 namespace Flugzuordnung {
+
+QStringList PlovaOrte()
+{
+    QStringList orte;
+    for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(QStringLiteral(
+             "SELECT DISTINCT Coalesce(OrtsID,'') AS OrtsID FROM PlovaDaten ORDER BY 1"));
+         !rs.Ende(); rs.ZumNächsten())
+        orte << rs.Wert(0).toString();
+    return orte;
+}
+
+QString EinFlugFrage(const QString& geräte)
+{
+    return QStringLiteral("Es wurden ") + geräte +
+           QStringLiteral("-Daten mit verschiedenen Auflaßort- bzw. Flugnummern ausgelesen.\n"
+                          "Gehören alle ausgelesene Daten einem Flug?");
+}
 
 QString Ortsbeschriftung(const QString& code)
 {

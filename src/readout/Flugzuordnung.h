@@ -12,6 +12,14 @@ class frmOrtFlug;
 // race and the protocol file.
 namespace Flugzuordnung {
 
+// The site codes staged in `PlovaDaten`, in order; rows without one (a unit that told no
+// version) are one group, the empty code.
+QStringList PlovaOrte();
+
+// The question whether the staged data of several sites or races (of "PLOVA" or "TauRIS", the
+// `geräte`) all belong to one race.
+QString EinFlugFrage(const QString& geräte);
+
 // "PLOVA-Auflaßortnummer bzw. Flugnummer: " and 'ALLE ORTE' for "0001", 'OFFEN' for "0002",
 // else the code's leading number less 2.
 QString Ortsbeschriftung(const QString& code);

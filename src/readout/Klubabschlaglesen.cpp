@@ -2,7 +2,6 @@
 
 #include "Clubabschlagimport.h"
 #include "Dateitests.h"
-#include "Fehler.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "Leseanzeige.h"
@@ -152,12 +151,11 @@ bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
         return false;
     for (const QString& name : *dateien) {
         anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
-        bool genommen = false;
-        try {
-            genommen = ImportClubabschlagW(
+        // A failing import counts as refused.
+        const bool genommen = Erfüllt([&] {
+            return ImportClubabschlagW(
                 db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
-        } catch (const Fehler&) {
-        }
+        });
         Ablegen(ordner, name, genommen);
     }
     return true;

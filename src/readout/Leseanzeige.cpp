@@ -1,6 +1,26 @@
 #include "Leseanzeige.h"
 
 #include "Bedienzeichen.h"
+#include "Plovaverbindung.h"
+
+Empfangsanmeldung::~Empfangsanmeldung()
+{
+    if (m_angemeldet)
+        Abmelden();
+}
+
+void Empfangsanmeldung::Anmelden()
+{
+    PlovaHolen().EmpfangsanzeigeSetzen(
+        [this](const QString& text) { m_anzeige.AnzeigeSetzen(text); });
+    m_angemeldet = true;
+}
+
+void Empfangsanmeldung::Abmelden()
+{
+    PlovaHolen().EmpfangsanzeigeSetzen({});
+    m_angemeldet = false;
+}
 
 Leserahmen::Leserahmen(Leseanzeige& anzeige, const QString& status) : m_anzeige(anzeige)
 {

@@ -60,6 +60,25 @@ public:
     void Neuzeichnen() override {}
 };
 
+// The link's receive progress in a reading window's progress caption while the window is shown:
+// Anmelden on show, Abmelden on hide. A window destroyed while shown gets no hide event: the
+// link drops the caption when this goes with the window.
+class Empfangsanmeldung
+{
+public:
+    explicit Empfangsanmeldung(Leseanzeige& anzeige) : m_anzeige(anzeige) {}
+    ~Empfangsanmeldung();
+    Empfangsanmeldung(const Empfangsanmeldung&) = delete;
+    Empfangsanmeldung& operator=(const Empfangsanmeldung&) = delete;
+
+    void Anmelden();
+    void Abmelden();
+
+private:
+    Leseanzeige& m_anzeige;
+    bool m_angemeldet = false;
+};
+
 // One device command as the readers frame it: the busy pointer, the step's text in the status,
 // the window disabled; when it ends, however it ends, the window enabled, status and progress
 // caption emptied and the pointer normal, so that no failure leaves the window disabled.

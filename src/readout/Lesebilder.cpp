@@ -1,5 +1,8 @@
 #include "Lesebilder.h"
 
+#include "Steuerelemente.h"
+
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -102,4 +105,11 @@ QPixmap LesebildZeichnen(Lesebild bild)
         break;
     }
     return pixmap;
+}
+
+QLabel* Lesebildfeld(QWidget* eltern, const char* name, Lesebild bild)
+{
+    auto* feld = Steuerelement(new QLabel(eltern), name);
+    feld->setPixmap(LesebildZeichnen(bild));
+    return feld;
 }

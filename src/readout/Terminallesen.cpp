@@ -1,9 +1,9 @@
 #include "Terminallesen.h"
 
 #include "Ausleseprotokoll.h"
+#include "Bediengeraetlesen.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
-#include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
 #include "Globale.h"
@@ -31,26 +31,14 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     const QDateTime jetzt = Zeitdienst::Jetzt();
     const Auslesung auslesung = *AuslesungLesen(antwort, ältereVersion, jetzt.date());
     const Terminalbesitzer& b = auslesung.kopf.besitzer;
-    Datensatzgruppe züchter =
-        db.Abfrage(QStringLiteral("SELECT ID,KV,RV,VNr,ZNr FROM Züchter WHERE KV=? AND RV=? "
-                                  "AND (VNr=? OR FremdVerein=?) AND ZNr=? ORDER BY ID LIMIT 1"),
-                   {b.kv, b.rv, b.verein, b.verein, b.zNr});
-    if (züchter.Ende()) {
-        anzeige.Meldung(QStringLiteral("Züchter ") + MitNullen(b.kv, 3) + u' ' +
-                            MitNullen(b.rv, 2) + u' ' + MitNullen(b.verein, 2) + u' ' +
-                            MitNullen(b.zNr, 3) +
-                            QStringLiteral(" nicht in Stammdaten gefunden!\n"
-                                           "Rekonstruieren Sie evtl. die Daten des Züchters\n"
-                                           "und versuchen Sie dann erneut die Flugdaten "
-                                           "auszulesen."),
-                        vbExclamation);
+    const auto züchter = Bediengeraetlesen::ZüchterSuchen(db, b.kv, b.rv, b.verein, b.zNr);
+    if (!züchter) {
+        Bediengeraetlesen::ZüchterFehltMelden(anzeige, Besitzernummer(b));
         return;
     }
-    const qint32 id = static_cast<qint32>(züchter.Zahl("ID"));
+    const qint32 id = züchter->id;
     AktZüchterID = id;
-    const QString züchtertext = Züchtertext(züchter.Zahl("KV"), züchter.Zahl("RV"),
-                                            züchter.Zahl("VNr"), züchter.Zahl("ZNr"));
-    züchter.Schließen();
+    const QString züchtertext = Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr);
     const qint64 uhrNr =
         db.Einzelwert(QStringLiteral("SELECT Max(UhrNr) FROM TaurisDaten WHERE ZüchterID=?"), {id})
             .toLongLong() +
@@ -99,6 +87,12 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
 }
 
 } // namespace
+
+QString Besitzernummer(const Terminalbesitzer& besitzer)
+{
+    return MitNullen(besitzer.kv, 3) + u' ' + MitNullen(besitzer.rv, 2) + u' ' +
+           MitNullen(besitzer.verein, 2) + u' ' + MitNullen(besitzer.zNr, 3);
+}
 
 void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
                              Leseanzeige& anzeige, bool echtzeit)

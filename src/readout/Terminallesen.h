@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class Datenbankverbindung;
 class Leseanzeige;
+struct Terminalbesitzer;
 
 // Reading one TauRIS terminal's reply to ">5" into the staging table `TaurisDaten`
 // (`TaurisTerminal_auslesen`): the shape and count checks, the fancier from the header, the
@@ -18,5 +20,8 @@ namespace Terminallesen {
 // nächstes anschließen.".
 void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
                              Leseanzeige& anzeige, bool echtzeit = false);
+
+// The owner's number from a terminal's header as the readers show it: "KKK RR VV ZZZ".
+QString Besitzernummer(const Terminalbesitzer& besitzer);
 
 } // namespace Terminallesen

@@ -15,7 +15,6 @@
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
-#include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
@@ -32,8 +31,6 @@
 #include <QPushButton>
 
 namespace {
-
-const char* TagEigenschaft = "Tag";
 
 // The design font sizes of the live lists.
 constexpr double ListenPunkte = 15.75;
@@ -61,13 +58,6 @@ QListWidget* Festbreitliste(QWidget* eltern, const char* name, double punkte)
 QGroupBox* Rahmen(QWidget* eltern, const char* name, const char* titel)
 {
     return Steuerelement(new QGroupBox(QString::fromUtf8(titel), eltern), name);
-}
-
-QLabel* Bild(const char* name, Lesebild bild)
-{
-    auto* feld = Steuerelement(new QLabel, name);
-    feld->setPixmap(LesebildZeichnen(bild));
-    return feld;
 }
 
 } // namespace
@@ -120,15 +110,13 @@ frmEZLesen::frmEZLesen(QWidget* parent)
     lstProtokoll = Steuerelement(new QListWidget(this), "Protokoll");
     lstProtokoll->hide();
     // The link pictures, hidden until the session shows them.
-    Computer = Bild("Computer", Lesebild::Computer);
-    Ein = Bild("Ein", Lesebild::Ein);
-    Aus = Bild("Aus", Lesebild::Aus);
-    BG = Bild("BG", Lesebild::Bediengerät);
-    Terminal = Bild("Terminal", Lesebild::Terminal);
-    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal}) {
-        bild->setParent(this);
+    Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
+    Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);
+    Aus = Lesebildfeld(this, "Aus", Lesebild::Aus);
+    BG = Lesebildfeld(this, "BG", Lesebild::Bediengerät);
+    Terminal = Lesebildfeld(this, "Terminal", Lesebild::Terminal);
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
         bild->hide();
-    }
 
     chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
                               "chkTauris");
@@ -138,8 +126,6 @@ frmEZLesen::frmEZLesen(QWidget* parent)
         Steuerelement(new QCheckBox(QStringLiteral("Dunkeler Hintergrund"), this), "chkDunkel");
     connect(chkDunkel, &QCheckBox::clicked, this, [this] { chkDunkel_Click(); });
 
-    m_imgClub.reset(Bild("img_club", Lesebild::Klubabschlag));
-    m_imgEsa.reset(Bild("img_esa", Lesebild::EigeneVerbindung));
     cmdClubEsa = Knopf(this, QString(), QStringLiteral("cmdClubEsa"));
     cmdSchließen = Knopf(this, QStringLiteral("S&chließen"), QStringLiteral("cmdSchließen"));
     for (QPushButton* knopf : {cmdClubEsa, cmdSchließen})
@@ -151,15 +137,7 @@ frmEZLesen::frmEZLesen(QWidget* parent)
 
 QString frmEZLesen::Modus() const
 {
-    return cmdClubEsa->property(TagEigenschaft).toString();
-}
-
-void frmEZLesen::ModusSetzen(const QString& modus)
-{
-    cmdClubEsa->setProperty(TagEigenschaft, modus);
-    cmdClubEsa->setIcon(
-        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
-    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+    return Lesemodus(cmdClubEsa);
 }
 
 bool frmEZLesen::Form_Load()
@@ -183,10 +161,10 @@ bool frmEZLesen::Form_Load()
     };
     if (KlubabschlagEin) {
         schritt([] { Klubabschlaglesen::TransferdateienLöschen(); });
-        ModusSetzen(QStringLiteral("Club"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
         cmdClubEsa->show();
     } else {
-        ModusSetzen(QStringLiteral("Esa"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
         cmdClubEsa->hide();
     }
     ModusGewechselt = false;
@@ -267,12 +245,7 @@ void frmEZLesen::cmdSchließen_Click()
 
 void frmEZLesen::cmdClubEsa_Click()
 {
-    if (UmschaltungLaeuft)
-        return;
-    cmdClubEsa->setEnabled(false);
-    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
-    cmdClubEsa->setEnabled(true);
-    ModusGewechselt = true;
+    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
 }
 
 void frmEZLesen::chkDunkel_Click()
@@ -476,12 +449,7 @@ private:
     frmEZLesen& m_fenster;
 };
 
-frmEZLesen::~frmEZLesen()
-{
-    // A window destroyed while shown gets no hide event: the link must not keep its panel.
-    if (m_anzeigeAngemeldet)
-        PlovaHolen().EmpfangsanzeigeSetzen({});
-}
+frmEZLesen::~frmEZLesen() = default;
 
 Uebernahmefenster& frmEZLesen::Uebernahme()
 {

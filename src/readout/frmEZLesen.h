@@ -140,17 +140,14 @@ private:
     void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen);
     void Pause(int millisekunden);
 
-    void ModusSetzen(const QString& modus);
     void Anordnen();
     // Form_Unload: the window goes and `EZLesenAktiv` is false again.
     void Entladen();
 
     class Uebernahmerahmen;
     std::unique_ptr<Uebernahmerahmen> m_übernahme;
-    std::unique_ptr<QLabel> m_imgClub;
-    std::unique_ptr<QLabel> m_imgEsa;
     bool m_jungtauben = false;
     Uhrreferenz m_uhrreferenz;
     // The link's progress goes to this window's panel while it is shown.
-    bool m_anzeigeAngemeldet = false;
+    Empfangsanmeldung m_empfang{*this};
 };

@@ -51,8 +51,7 @@ void frmEZLesen::Öffnen(bool jungtauben)
 void frmEZLesen::showEvent(QShowEvent* ereignis)
 {
     QDialog::showEvent(ereignis);
-    PlovaHolen().EmpfangsanzeigeSetzen([this](const QString& text) { AnzeigeSetzen(text); });
-    m_anzeigeAngemeldet = true;
+    m_empfang.Anmelden();
     if (Aktiviert)
         return;
     // The session runs once the window is up and its exec() serves events.
@@ -61,8 +60,7 @@ void frmEZLesen::showEvent(QShowEvent* ereignis)
 
 void frmEZLesen::hideEvent(QHideEvent* ereignis)
 {
-    PlovaHolen().EmpfangsanzeigeSetzen({});
-    m_anzeigeAngemeldet = false;
+    m_empfang.Abmelden();
     QDialog::hideEvent(ereignis);
 }
 
@@ -264,13 +262,10 @@ bool frmEZLesen::Klubabschlagschritte(bool direkt)
     const auto klubmodus = [this] { return Modus() == QStringLiteral("Club") && !ModusGewechselt; };
     if (Erfüllt([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); })) {
         Versuchen([this] {
-            Klubabschlaglesen::Übergabe(PlovaHolen(), *this, this,
-                                        {[this] { BGAuslesen(); },
-                                         [this](bool eigeneLeitung) {
-                                             cmdClubEsa->setIcon(QIcon(eigeneLeitung
-                                                                           ? m_imgEsa->pixmap()
-                                                                           : m_imgClub->pixmap()));
-                                         }});
+            Klubabschlaglesen::Übergabe(
+                PlovaHolen(), *this, this,
+                {[this] { BGAuslesen(); },
+                 [this](bool eigeneLeitung) { LesemodusbildSetzen(cmdClubEsa, eigeneLeitung); }});
         });
     }
     if (Erfüllt([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); })) {

@@ -7,9 +7,9 @@
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "Klubabschlaglesen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
-#include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
 #include "Texthelfer.h"
@@ -31,13 +31,6 @@
 namespace {
 
 const char* TagEigenschaft = "Tag";
-
-QLabel* Bildfeld(QWidget* eltern, const char* name, Lesebild bild)
-{
-    auto* feld = Steuerelement(new QLabel(eltern), name);
-    feld->setPixmap(LesebildZeichnen(bild));
-    return feld;
-}
 
 QLabel* Zählerfeld(QWidget* eltern, const char* name)
 {
@@ -92,13 +85,11 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
     Protokoll->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    Computer = Bildfeld(this, "Computer", Lesebild::Computer);
-    Ein = Bildfeld(this, "Ein", Lesebild::Ein);
-    Aus = Bildfeld(this, "Aus", Lesebild::Aus);
-    BG = Bildfeld(this, "BG", Lesebild::Bediengerät);
-    Terminal = Bildfeld(this, "Terminal", Lesebild::Terminal);
-    m_imgClub.reset(Bildfeld(nullptr, "img_club", Lesebild::Klubabschlag));
-    m_imgEsa.reset(Bildfeld(nullptr, "img_esa", Lesebild::EigeneVerbindung));
+    Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
+    Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);
+    Aus = Lesebildfeld(this, "Aus", Lesebild::Aus);
+    BG = Lesebildfeld(this, "BG", Lesebild::Bediengerät);
+    Terminal = Lesebildfeld(this, "Terminal", Lesebild::Terminal);
     auto* bilder = new QHBoxLayout;
     for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
         bilder->addWidget(bild);
@@ -130,24 +121,41 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     außen->addLayout(knöpfe);
 }
 
-frmLesen::~frmLesen()
-{
-    // A window destroyed while shown gets no hide event: the link must not keep its panel.
-    if (m_anzeigeAngemeldet)
-        PlovaHolen().EmpfangsanzeigeSetzen({});
-}
+frmLesen::~frmLesen() = default;
 
 QString frmLesen::Modus() const
 {
-    return cmdClubEsa->property(TagEigenschaft).toString();
+    return Lesemodus(cmdClubEsa);
 }
 
-void frmLesen::ModusSetzen(const QString& modus)
+QString Lesemodus(const QPushButton* knopf)
 {
-    cmdClubEsa->setProperty(TagEigenschaft, modus);
-    cmdClubEsa->setIcon(
-        QIcon(modus == QStringLiteral("Club") ? m_imgClub->pixmap() : m_imgEsa->pixmap()));
-    cmdClubEsa->setIconSize(m_imgClub->pixmap().size());
+    return knopf->property(TagEigenschaft).toString();
+}
+
+void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+{
+    knopf->setProperty(TagEigenschaft, modus);
+    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+}
+
+void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
+{
+    const QPixmap bild =
+        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
+    knopf->setIcon(QIcon(bild));
+    knopf->setIconSize(bild.size());
+}
+
+void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
+{
+    if (umschaltungLaeuft)
+        return;
+    knopf->setEnabled(false);
+    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
+                                                                      : QStringLiteral("Club"));
+    knopf->setEnabled(true);
+    modusGewechselt = true;
 }
 
 void frmLesen::Öffnen(const Vorgaben& vorgaben)
@@ -189,11 +197,11 @@ bool frmLesen::Form_Load()
     KlubabschlagAktiv =
         ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
     if (KlubabschlagAktiv) {
-        KlubdumpsLöschen();
-        ModusSetzen(QStringLiteral("Club"));
+        Klubabschlaglesen::DumpsLöschen();
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
         cmdClubEsa->show();
     } else {
-        ModusSetzen(QStringLiteral("Esa"));
+        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
         cmdClubEsa->hide();
     }
     ModusGewechselt = false;
@@ -273,8 +281,7 @@ void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
 void frmLesen::showEvent(QShowEvent* ereignis)
 {
     QDialog::showEvent(ereignis);
-    PlovaHolen().EmpfangsanzeigeSetzen([this](const QString& text) { AnzeigeSetzen(text); });
-    m_anzeigeAngemeldet = true;
+    m_empfang.Anmelden();
     if (m_aktiviert)
         return;
     // The session runs once the window is up and its exec() serves events.
@@ -283,8 +290,7 @@ void frmLesen::showEvent(QShowEvent* ereignis)
 
 void frmLesen::hideEvent(QHideEvent* ereignis)
 {
-    PlovaHolen().EmpfangsanzeigeSetzen({});
-    m_anzeigeAngemeldet = false;
+    m_empfang.Abmelden();
     QDialog::hideEvent(ereignis);
 }
 
@@ -303,17 +309,12 @@ void frmLesen::Form_Activate()
 
 void frmLesen::cmdClubEsa_Click()
 {
-    if (UmschaltungLaeuft)
-        return;
-    cmdClubEsa->setEnabled(false);
-    ModusSetzen(Modus() == QStringLiteral("Club") ? QStringLiteral("Esa") : QStringLiteral("Club"));
-    cmdClubEsa->setEnabled(true);
-    ModusGewechselt = true;
+    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
 }
 
 void frmLesen::cmdSchließen_Click()
 {
-    KlubprogrammBeenden();
+    Klubabschlaglesen::ProgrammBeenden();
     if (Protokoll->isVisible()) {
         Entladen();
         return;

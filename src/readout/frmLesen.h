@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QSet>
 #include <array>
-#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -118,14 +117,8 @@ private:
     void Pause(int millisekunden);
     bool Angehalten() const { return LesenAbbrechen || LesenBeenden; }
     void Entladen();
-    void ModusSetzen(const QString& modus);
-    // The club-striking steps of the session.
-    void KlubabschlagStarten();
-    bool AltesBGVorhanden() const;
-    // Branches B to D of one cycle: false when the window was unloaded.
+    // The club-striking branches B to D of one cycle: false when the window was unloaded.
     bool KlubabschlagZweige(bool direktmodus);
-    void KlubdumpsLöschen();
-    void KlubprogrammBeenden();
     void ProtokollSpeichern();
 
     Vorgaben m_vorgaben;
@@ -133,9 +126,7 @@ private:
     bool m_aktiviert = false;
     bool m_entladen = false;
     // The link's progress goes to this window's panel.
-    bool m_anzeigeAngemeldet = false;
-    std::unique_ptr<QLabel> m_imgClub;
-    std::unique_ptr<QLabel> m_imgEsa;
+    Empfangsanmeldung m_empfang{*this};
 };
 
 // The reading windows' list of fanciers ("SELECT * FROM Züchter ORDER BY VNr,ZNr"): one line
@@ -154,3 +145,13 @@ struct Verbindungsbilder
     QPushButton* schließen;
 };
 void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung);
+
+// The mode button of a reading window: its mode text ("Club" or "Esa") is the property "Tag",
+// its icon the picture of that mode.
+QString Lesemodus(const QPushButton* knopf);
+void LesemodusSetzen(QPushButton* knopf, const QString& modus);
+// The icon alone: the picture of the own link (true) or of the club-striking program.
+void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung);
+// A click on the mode button: the other mode, to be switched to (`modusGewechselt`); no click
+// counts while a switch runs.
+void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt);

@@ -1,14 +1,15 @@
 // The flights phase of the collecting window's session: the staged groups assigned to races
 // in the flight picker and taken over, the protocol view, and the protocol saved.
 
+#include "Bediengeraetlesen.h"
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
-#include "Fehlernummern.h"
 #include "Flugzuordnung.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
+#include "Klubabschlaglesen.h"
 #include "Uebernahme.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
@@ -20,9 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QString Frage = QStringLiteral("-Daten mit verschiedenen Auflaßort- bzw. Flugnummern "
-                                     "ausgelesen.\nGehören alle ausgelesene Daten einem Flug?");
 
 QStringList Werte(const QString& sql)
 {
@@ -74,14 +72,12 @@ void frmLesen::Flugphase()
             Protokoll->addItems(Flugzuordnung::PlovaKopf(AktFlugnummer));
             PlovaDaten_uebernehmen(argument);
         };
-        // Rows without a site code (a unit that told no version) are one group, the empty code.
-        const QStringList orte = Werte(QStringLiteral(
-            "SELECT DISTINCT Coalesce(OrtsID,'') AS OrtsID FROM PlovaDaten ORDER BY 1"));
+        const QStringList orte = Flugzuordnung::PlovaOrte();
         {
             // One picker for every control-unit group: a pick preselects the next one.
             frmOrtFlug picker(this);
-            if (orte.size() > 1 &&
-                Meldung(QStringLiteral("Es wurden PLOVA") + Frage, vbYesNo | vbQuestion) == vbNo) {
+            if (orte.size() > 1 && Meldung(Flugzuordnung::EinFlugFrage(QStringLiteral("PLOVA")),
+                                           vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& code : orte)
                     if (Flugzuordnung::FlugWählen(picker, Flugzuordnung::Ortsbeschriftung(code)))
                         plova(code);
@@ -106,8 +102,8 @@ void frmLesen::Flugphase()
         }
         {
             frmOrtFlug picker(this);
-            if (flüge.size() > 1 &&
-                Meldung(QStringLiteral("Es wurden TauRIS") + Frage, vbYesNo | vbQuestion) == vbNo) {
+            if (flüge.size() > 1 && Meldung(Flugzuordnung::EinFlugFrage(QStringLiteral("TauRIS")),
+                                            vbYesNo | vbQuestion) == vbNo) {
                 for (const QString& flug : flüge) {
                     const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
                     if (Flugzuordnung::FlugWählen(
@@ -125,11 +121,7 @@ void frmLesen::Flugphase()
         else
             Entladen();
     } catch (const Fehler& fehler) {
-        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                    .arg(fehler.Nummer())
-                    .arg(fehler.Beschreibung()),
-                vbOKOnly | vbExclamation);
-        Mauszeiger(0);
+        Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
     }
 }
 
@@ -164,15 +156,11 @@ void frmLesen::ProtokollSpeichern()
         Flugzuordnung::ProtokollAnhängen(pfad, Flugzuordnung::Zeilen(*Protokoll),
                                          [this](int prozent) { BalkenSetzen(prozent); });
     } catch (const Fehler& fehler) {
-        Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                    .arg(fehler.Nummer())
-                    .arg(fehler.Beschreibung()),
-                vbExclamation);
-        Mauszeiger(0);
+        Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
         Entladen();
         return;
     }
     Mauszeiger(0);
-    KlubprogrammBeenden();
+    Klubabschlaglesen::ProgrammBeenden();
     Entladen();
 }

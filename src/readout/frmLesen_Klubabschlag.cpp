@@ -15,30 +15,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-void frmLesen::KlubabschlagStarten()
-{
-    Klubabschlaglesen::Starten(OffeneDatenbank(), *this);
-}
-
-bool frmLesen::AltesBGVorhanden() const
-{
-    return modKlubabschlag::AltesBG_vorhanden();
-}
-
-void frmLesen::KlubdumpsLöschen()
-{
-    Klubabschlaglesen::DumpsLöschen();
-}
-
-void frmLesen::KlubprogrammBeenden()
-{
-    Klubabschlaglesen::ProgrammBeenden();
-}
-
 bool frmLesen::KlubabschlagZweige(bool direktmodus)
 {
     const auto klubmodus = [this] { return Modus() == QStringLiteral("Club") && !ModusGewechselt; };
-    if (Erfüllt([&] { return klubmodus() && AltesBGVorhanden(); })) {
+    if (Erfüllt([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); })) {
         try {
             Klubabschlaglesen::Übergabe(
                 PlovaHolen(), *this, this,
@@ -47,14 +27,11 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
                                                          m_uhrreferenz,
                                                          {m_vorgaben.jungtauben, std::nullopt});
                  },
-                 [this](bool eigeneLeitung) {
-                     cmdClubEsa->setIcon(
-                         QIcon(eigeneLeitung ? m_imgEsa->pixmap() : m_imgClub->pixmap()));
-                 }});
+                 [this](bool eigeneLeitung) { LesemodusbildSetzen(cmdClubEsa, eigeneLeitung); }});
         } catch (const Fehler&) {
         }
     }
-    if (Erfüllt([&] { return klubmodus() && !AltesBGVorhanden(); })) {
+    if (Erfüllt([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); })) {
         QCoreApplication::processEvents();
         VerbindungZeigen(Verbindung::WartenAufKlubabschlag);
         StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
@@ -74,7 +51,7 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
         QCoreApplication::processEvents();
         const bool zumKlubabschlag = Modus() == QStringLiteral("Club");
         // The port comes back to the own link only once a handed-over unit is done.
-        if ((zumKlubabschlag || !Erfüllt([this] { return AltesBGVorhanden(); })) &&
+        if ((zumKlubabschlag || !Erfüllt([] { return modKlubabschlag::AltesBG_vorhanden(); })) &&
             !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), *this, zumKlubabschlag,
                                            direktmodus, ModusGewechselt, UmschaltungLaeuft)) {
             Entladen();

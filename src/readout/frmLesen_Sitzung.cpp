@@ -6,8 +6,10 @@
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
 #include "Globale.h"
+#include "Klubabschlaglesen.h"
 #include "Kommunikationseinstellungen.h"
 #include "Plovaverbindung.h"
+#include "Portumschaltung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
 #include "Sitzungsschritte.h"
@@ -35,7 +37,7 @@ bool frmLesen::Geraetephase(bool direktmodus)
     LesenBeenden = false;
     UmschaltungLaeuft = false;
     if (KlubabschlagAktiv)
-        Versuchen([&] { KlubabschlagStarten(); });
+        Versuchen([this] { Klubabschlaglesen::Starten(OffeneDatenbank(), *this); });
     if (!KlubabschlagAktiv && direktmodus &&
         !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
         Entladen();
@@ -44,8 +46,9 @@ bool frmLesen::Geraetephase(bool direktmodus)
     while (true) {
         bool eigeneLeitung = !KlubabschlagAktiv;
         Versuchen([&] {
-            eigeneLeitung = eigeneLeitung || (Modus() == QStringLiteral("Esa") &&
-                                              !ModusGewechselt && !AltesBGVorhanden());
+            eigeneLeitung =
+                eigeneLeitung || (Modus() == QStringLiteral("Esa") && !ModusGewechselt &&
+                                  !modKlubabschlag::AltesBG_vorhanden());
         });
         if (eigeneLeitung) {
             bool weiter = true;

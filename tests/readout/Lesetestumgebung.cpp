@@ -6,6 +6,8 @@
 #include "Globale.h"
 #include "Plovaverbindung.h"
 #include "Programmschnittstelle.h"
+#include "TaurisRingcode.h"
+#include "Testzeile.h"
 #include "Zeitdienst.h"
 
 QByteArray Flugsatz(const char* ring, const char* zeit, const char* tag, char status,
@@ -85,6 +87,23 @@ Terminalsimulator& Lesetestumgebung::Terminal(const QList<Terminalsimulator::Flu
     terminal->DatenSetzen(daten);
     terminal->Starten();
     return *terminal;
+}
+
+Terminalsimulator::Flugsatz Lesetestumgebung::Terminaltaube(int lfdNr)
+{
+    const QString ring = QStringLiteral("0000000%1FF").arg(lfdNr);
+    verband->Taube(züchter, "D", 24, 123, lfdNr, {{"ERing", ring}});
+    Terminalsimulator::Flugsatz satz;
+    satz.ring = Zuordnungssatz(Testzeile({{"Land", "D"},
+                                          {"Jahrgang", 24},
+                                          {"Verband", 123},
+                                          {"LfdNr", lfdNr},
+                                          {"Geschlecht", ""},
+                                          {"ERing", ring}}));
+    satz.flugnummer = 1;
+    satz.tag = 18;
+    satz.ankunft = QTime(10, 0, 0);
+    return satz;
 }
 
 void Lesetestumgebung::Auslesen(bool jungtauben)

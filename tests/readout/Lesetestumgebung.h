@@ -47,6 +47,9 @@ protected:
                                 int port = PlovaPort);
     // A fresh terminal of the fancier with the records given.
     Terminalsimulator& Terminal(const QList<Terminalsimulator::Flugsatz>& sätze);
+    // The fancier's pigeon D 24 123 <lfdNr> with the electronic ring "0000000<lfdNr>FF", and
+    // its terminal record: race 1, day 18, arrival 10:00:00.
+    Terminalsimulator::Flugsatz Terminaltaube(int lfdNr);
 
     // Reads the unit on the program's link, the port opened as in polling mode.
     void Auslesen(bool jungtauben = false);

@@ -14,9 +14,7 @@
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "SerielleSchnittstelle.h"
-#include "TaurisRingcode.h"
 #include "Testdrucker.h"
-#include "Testzeile.h"
 #include "Zeitdienst.h"
 #include "frmEZLesen.h"
 
@@ -240,18 +238,7 @@ TEST_F(Echtzeitsitzung, a_polled_pass_reads_a_unit_and_then_a_terminal_answering
     Einstellen("TaurisCOM", QString::number(TaurisPort));
     Gerät({Flugsatz("00000001", "101010", "18", '!', "0001"),
            Flugsatz("00000002", "000000", "00", '*', "0001")});
-    verband->Taube(züchter, "D", 24, 123, 4, {{"ERing", "00000004FF"}});
-    Terminalsimulator::Flugsatz satz;
-    satz.ring = Zuordnungssatz(Testzeile({{"Land", "D"},
-                                          {"Jahrgang", 24},
-                                          {"Verband", 123},
-                                          {"LfdNr", 4},
-                                          {"Geschlecht", ""},
-                                          {"ERing", "00000004FF"}}));
-    satz.flugnummer = 1;
-    satz.tag = 18;
-    satz.ankunft = QTime(10, 0, 0);
-    Terminal({satz}).StückelungSetzen(7, 30);
+    Terminal({Terminaltaube(4)}).StückelungSetzen(7, 30);
     // What the window shows when each device is told.
     QStringList stände;
     rahmenHaken = [&](const QString& text) {

@@ -6,9 +6,7 @@
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Lesetestumgebung.h"
-#include "TaurisRingcode.h"
 #include "Terminallesen.h"
-#include "Testzeile.h"
 #include "Zeitdienst.h"
 
 #include <QLabel>
@@ -99,18 +97,7 @@ TEST_P(Sitzung, reads_a_unit_and_a_terminal_and_takes_two_sites_over)
     Einstellen("TaurisCOM", QString::number(TaurisPort));
     Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
            Flugsatz("00000002", "111111", "18", '!', "0004")});
-    Terminalsimulator::Flugsatz satz;
-    verband->Taube(züchter, "D", 24, 123, 3, {{"ERing", "00000003FF"}});
-    satz.ring = Zuordnungssatz(Testzeile({{"Land", "D"},
-                                          {"Jahrgang", 24},
-                                          {"Verband", 123},
-                                          {"LfdNr", 3},
-                                          {"Geschlecht", ""},
-                                          {"ERing", "00000003FF"}}));
-    satz.flugnummer = 1;
-    satz.tag = 18;
-    satz.ankunft = QTime(10, 0, 0);
-    Terminal({satz});
+    Terminal({Terminaltaube(3)});
     if (direktmodus) {
         // Direct mode wakes units only: the terminal was read before, and the clerk goes on.
         Terminallesen::TaurisTerminal_auslesen(*Datenbank, terminal->Auslesung(), false, anzeige);
