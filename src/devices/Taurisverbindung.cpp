@@ -28,16 +28,22 @@ SerielleSchnittstelle& Leitung()
 
 } // namespace
 
+bool KeinTerminal()
+{
+    return ProgrammIni.StringValue(Portzuordnung::Abschnitt,
+                                   Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM)) ==
+           Kommunikation::KeinGerät;
+}
+
 bool TaurisPortOeffnen()
 {
-    const QString abschnitt = Portzuordnung::Abschnitt;
-    const QString schlüssel = Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM);
-    if (ProgrammIni.StringValue(abschnitt, schlüssel) == Kommunikation::KeinGerät)
+    if (KeinTerminal())
         return false;
     try {
         SerielleSchnittstelle& comm = Leitung();
         comm.PortOpenSetzen(false);
-        const qint32 port = ProgrammIni.LongValue(abschnitt, schlüssel);
+        const qint32 port = ProgrammIni.LongValue(
+            Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
         if (port != 0)
             comm.CommPortSetzen(port);
         comm.SettingsSetzen(QStringLiteral("9600,N,8,1"));

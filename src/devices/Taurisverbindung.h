@@ -18,8 +18,11 @@ inline const QByteArray TaurisAuslesen = QByteArrayLiteral(">5");
 // service): a silent terminal costs this and answers nothing.
 inline constexpr int TaurisRuhezeit = 2000;
 
-// Opens the terminal's port with section "Kommunikation": `TaurisCOM` exactly "na" (no terminal)
-// gives false and nothing else happens; otherwise its number names the port (0, as for any other
+// `TaurisCOM` of section "Kommunikation" reads exactly "na": no terminal is connected.
+bool KeinTerminal();
+
+// Opens the terminal's port with section "Kommunikation": no terminal (KeinTerminal) gives
+// false and nothing else happens; otherwise its number names the port (0, as for any other
 // text, keeps the port number the control has), "9600,N,8,1", input length 0, and whatever
 // waited is discarded. On any failure shows "Beim Öffnen der TauRIS-Schnittstelle ist Fehler
 // <n> aufgetreten!" with the description and returns false; the port stays as the failure left

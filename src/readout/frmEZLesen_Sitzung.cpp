@@ -10,7 +10,6 @@
 #include "Flugzuordnung.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
-#include "Kommunikationseinstellungen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
@@ -184,9 +183,7 @@ bool frmEZLesen::Geraeteschritt(bool direkt)
             Uebernehmen([this, züchter] {
                 return Echtzeitlauf::TerminalÜbernehmen(OffeneDatenbank(), Uebernahme(), züchter);
             });
-    } else if (ProgrammIni.StringValue(Portzuordnung::Abschnitt,
-                                       Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM)) !=
-               Kommunikation::KeinGerät) {
+    } else if (!KeinTerminal()) {
         Entladen();
         return false;
     }

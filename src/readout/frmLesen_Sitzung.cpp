@@ -7,10 +7,8 @@
 #include "Datenbank.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
-#include "Kommunikationseinstellungen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
-#include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
 #include "Sitzungsschritte.h"
 #include "Taurisverbindung.h"
@@ -107,9 +105,7 @@ bool frmLesen::ZweigA(bool direktmodus)
     Pause(500);
     if (TaurisPortOeffnen()) {
         TerminalAbfragen();
-    } else if (ProgrammIni.StringValue(Portzuordnung::Abschnitt,
-                                       Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM)) !=
-               Kommunikation::KeinGerät) {
+    } else if (!KeinTerminal()) {
         Entladen();
         return false;
     }
