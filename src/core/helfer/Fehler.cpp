@@ -1,9 +1,18 @@
 #include "Fehler.h"
 
+#include <QDebug>
+
 Fehler::Fehler(long nummer) : Fehler(nummer, Fehlertext(nummer)) {}
 
 Fehler::Fehler(long nummer, QString beschreibung)
     : m_nummer(nummer), m_beschreibung(std::move(beschreibung)),
       m_utf8(QStringLiteral("%1: %2").arg(nummer).arg(m_beschreibung).toUtf8())
 {
+}
+
+void FehlerProtokollieren(const Fehler& fehler)
+{
+    qWarning().noquote() << QStringLiteral("Fehler %1 übergangen: %2")
+                                .arg(fehler.Nummer())
+                                .arg(fehler.Beschreibung());
 }

@@ -23,3 +23,20 @@ private:
     QString m_beschreibung;
     QByteArray m_utf8;
 };
+
+// Writes an error that is passed over to the log (stderr), with its number and description,
+// so that a step skipped on race day still leaves a trace.
+void FehlerProtokollieren(const Fehler& fehler);
+
+// A step whose failure is passed over: an error that leaves it is logged (FehlerProtokollieren)
+// and the caller goes on. True when the step ran to its end.
+template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
+{
+    try {
+        schritt();
+        return true;
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
+        return false;
+    }
+}
