@@ -17,10 +17,16 @@ enum class Zeichensatz { Ansi, Oem }; // CP1252, CP850
 struct Dateizeilen
 {
     QList<QByteArray> zeilen;
+    // The number of each line in the file, from 1, empty lines counted: as an editor shows it.
+    QList<qsizetype> nummern;
     // The last line has no line end (a cut file may show so).
     bool letzteOffen = false;
 };
 Dateizeilen ZeilenTeilen(const QByteArray& inhalt);
+// The lines an import reads: those of ZeilenTeilen without the empty ones (nothing or blanks
+// only), which are no record of any file. A file with LF CR or CR CR LF line ends shows one
+// after each line.
+Dateizeilen Importzeilen(const QByteArray& inhalt);
 
 // The bytes without blanks (0x20) at both ends; tabs, CR and LF stay, so line lengths remain
 // what the readers test.
