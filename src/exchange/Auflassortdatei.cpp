@@ -62,10 +62,10 @@ public:
     {
         const QString name = Eingabetext(Spaltentext(zeile, 1, 20));
         const QString platz = Eingabetext(Spaltentext(zeile, 21, 40));
-        const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, Länge.von, Länge.bis)));
-        const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, Breite.von, Breite.bis)));
+        const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
+        const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
         const bool mitVID = zeile.size() == Satzlänge;
-        const qint32 vid = mitVID ? AlsLong(Zahlwert(Spalten(zeile, VID.von, VID.bis))) : 0;
+        const qint32 vid = mitVID ? AlsLong(Zahlwert(zeile, VID)) : 0;
         if (!KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n')))
             return;
         const QString schlüssel = Schlüssel(name, platz);

@@ -120,6 +120,11 @@ double Zahlwert(QByteArrayView feld)
     return gelesen ? wert : 0.0;
 }
 
+double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld)
+{
+    return Zahlwert(Spaltenansicht(zeile, feld.von, feld.bis));
+}
+
 QString Ziffern(const QVariant& wert, int stellen)
 {
     return wert.isNull() ? QString(stellen, QLatin1Char('0'))

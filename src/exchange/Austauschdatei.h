@@ -34,6 +34,15 @@ QByteArray Getrimmt(QByteArrayView bytes);
 // The same as a view into the bytes, for reading them without a copy.
 QByteArrayView GetrimmteAnsicht(QByteArrayView bytes);
 
+// A number field of a record layout: columns `von` to `bis` (1-based) of the line trimmed of
+// blanks; `vorzeichen` where the layout writes a sign.
+struct Zahlfeld
+{
+    int von;
+    int bis;
+    bool vorzeichen = false;
+};
+
 // Columns `von` to `bis` (1-based, inclusive) of a line; what lies beyond its end is missing.
 QByteArray Spalten(QByteArrayView zeile, int von, int bis);
 // The same columns as a view into the line, for reading them without a copy.
@@ -48,6 +57,8 @@ QString Spaltentext(QByteArrayView zeile, int von, int bis,
 // ("1E3" is 1), no "&H"; a field without leading digits is 0 ("0 07" is 7, "1 2" is 12,
 // "12a4" is 12).
 double Zahlwert(QByteArrayView feld);
+// The number value of that field of the line.
+double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld);
 
 // A whole number with at least `stellen` digits and zeros in front, a minus sign before them
 // (the writers' mask "000"); Null gives `stellen` zeros.

@@ -44,11 +44,6 @@ constexpr Zahlfeld Medaille{35, 35};
 constexpr Zahlfeld Länge{36, 43, true};
 constexpr Zahlfeld Breite{44, 51};
 
-qint64 Zahl(const QByteArray& zeile, const Zahlfeld& feld)
-{
-    return static_cast<qint64>(Zahlwert(Spalten(zeile, feld.von, feld.bis)));
-}
-
 [[noreturn]] void Unlesbar()
 {
     throw Fehler(Fehlernummer::TypenUnverträglich);
@@ -59,7 +54,7 @@ int Zweistellig(const QByteArray& zeile, const Zahlfeld& feld)
 {
     if (Getrimmt(Spalten(zeile, feld.von, feld.bis)).isEmpty())
         Unlesbar();
-    return static_cast<int>(Zahl(zeile, feld));
+    return static_cast<int>(Zahlwert(zeile, feld));
 }
 
 // The release from its five fields, the year 20yy; 31.04. and hour 25 cannot be read. All
@@ -81,8 +76,8 @@ QDateTime Auflaß(const QByteArray& zeile)
 qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
 {
     const QString name = Eingabetext(Spaltentext(zeile, 3, 22));
-    const qint32 länge = AlsLong(Zahl(zeile, Länge));
-    const qint32 breite = AlsLong(Zahl(zeile, Breite));
+    const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
+    const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
     const bool geprüft =
         KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
     const QVariant id = db.Einzelwert(
@@ -121,13 +116,13 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
         Reiseplan::Flug flug;
-        flug.nummer = static_cast<int>(Zahl(zeile, Nummer));
+        flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
         flug.ortID = Ort(db, zeile);
         flug.auflaß = Auflaß(zeile);
         // A blank days, type or medal character reads as 0.
-        flug.tage = static_cast<int>(Zahl(zeile, Tage));
-        flug.art = static_cast<int>(Zahl(zeile, Art));
-        flug.medaille = static_cast<int>(Zahl(zeile, Medaille));
+        flug.tage = static_cast<int>(Zahlwert(zeile, Tage));
+        flug.art = static_cast<int>(Zahlwert(zeile, Art));
+        flug.medaille = static_cast<int>(Zahlwert(zeile, Medaille));
         Reiseplan::Speichern(db, flug, std::nullopt);
     }
 }

@@ -7,15 +7,6 @@
 #include <optional>
 #include <utility>
 
-// A number field of a record layout: columns `von` to `bis` (1-based) of the line trimmed of
-// blanks; `vorzeichen` where the layout writes a sign.
-struct Zahlfeld
-{
-    int von;
-    int bis;
-    bool vorzeichen = false;
-};
-
 // What the check before an import knows of one kind of exchange file.
 struct Dateiart
 {

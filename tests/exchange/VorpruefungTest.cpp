@@ -176,12 +176,6 @@ const QByteArray Klub = "301   Heimatliebe                   06013";
 const QByteArray Jörg = "401001J\x94rg Wei\xe1           5101234507123456          1000042";
 const QByteArray Ring = "001001  2612340078w0A1B2C3D4E";
 
-struct Datei
-{
-    const char* name;
-    QList<QByteArray> zeilen;
-};
-
 class Zeilenenden : public Austauschverband, public testing::WithParamInterface<const char*>
 {
 };
