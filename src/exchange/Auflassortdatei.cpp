@@ -17,6 +17,9 @@ namespace {
 
 constexpr int Satzlänge = 63;
 constexpr int AlteSatzlänge = 59; // the older form without the federation site number
+constexpr Zahlfeld Länge{42, 50, true};
+constexpr Zahlfeld Breite{52, 59};
+constexpr Zahlfeld VID{60, 63};
 
 QString Filter()
 {
@@ -59,10 +62,10 @@ public:
     {
         const QString name = Eingabetext(Spaltentext(zeile, 1, 20));
         const QString platz = Eingabetext(Spaltentext(zeile, 21, 40));
-        const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, 42, 50)));
-        const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, 52, 59)));
+        const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
+        const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
         const bool mitVID = zeile.size() == Satzlänge;
-        const qint32 vid = mitVID ? AlsLong(Zahlwert(Spalten(zeile, 60, 63))) : 0;
+        const qint32 vid = mitVID ? AlsLong(Zahlwert(zeile, VID)) : 0;
         if (!KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n')))
             return;
         const QString schlüssel = Schlüssel(name, platz);
@@ -140,14 +143,17 @@ const Dateiart& Auflaßortdatei()
 {
     static const Dateiart art{QStringLiteral("Auflaßortdatei"),
                               [](const QByteArray& zeile) {
-                                  return (zeile.size() == Satzlänge ||
-                                          zeile.size() == AlteSatzlänge) &&
-                                         Zahlenfeld(zeile, 43, 50) && Zahlenfeld(zeile, 52, 59);
+                                  return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge;
                               },
-                              [](const QByteArray& zeile) {
-                                  return zeile.size() != Satzlänge && zeile.size() != AlteSatzlänge;
-                              },
-                              {}};
+                              [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
+                              {},
+                              [](const QByteArray& zeile) -> QList<Zahlfeld> {
+                                  if (zeile.size() == Satzlänge)
+                                      return {Länge, Breite, VID};
+                                  if (zeile.size() == AlteSatzlänge)
+                                      return {Länge, Breite};
+                                  return {};
+                              }};
     return art;
 }
 

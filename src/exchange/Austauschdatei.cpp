@@ -32,15 +32,33 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
         if (c != '\r' && c != '\n')
             continue;
         ergebnis.zeilen.append(rest.sliced(anfang, i - anfang).toByteArray());
+        ergebnis.nummern.append(ergebnis.zeilen.size());
         if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
             ++i;
         anfang = i + 1;
     }
     if (anfang < rest.size()) {
         ergebnis.zeilen.append(rest.sliced(anfang).toByteArray());
+        ergebnis.nummern.append(ergebnis.zeilen.size());
         ergebnis.letzteOffen = true;
     }
     return ergebnis;
+}
+
+Dateizeilen Importzeilen(const QByteArray& inhalt)
+{
+    const Dateizeilen alle = ZeilenTeilen(inhalt);
+    Dateizeilen gelesen;
+    for (qsizetype i = 0; i < alle.zeilen.size(); ++i) {
+        if (GetrimmteAnsicht(alle.zeilen[i]).isEmpty())
+            continue;
+        gelesen.zeilen.append(alle.zeilen[i]);
+        gelesen.nummern.append(alle.nummern[i]);
+    }
+    // An open last line of blanks is dropped: the line before it has its end.
+    gelesen.letzteOffen = alle.letzteOffen && !gelesen.nummern.isEmpty() &&
+                          gelesen.nummern.back() == alle.nummern.back();
+    return gelesen;
 }
 
 QByteArray Getrimmt(QByteArrayView bytes)
@@ -100,6 +118,11 @@ double Zahlwert(QByteArrayView feld)
     bool gelesen = false;
     const double wert = QByteArrayView(zahl.data(), zahl.size()).toDouble(&gelesen);
     return gelesen ? wert : 0.0;
+}
+
+double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld)
+{
+    return Zahlwert(Spaltenansicht(zeile, feld.von, feld.bis));
 }
 
 QString Ziffern(const QVariant& wert, int stellen)

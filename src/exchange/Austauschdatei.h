@@ -17,16 +17,31 @@ enum class Zeichensatz { Ansi, Oem }; // CP1252, CP850
 struct Dateizeilen
 {
     QList<QByteArray> zeilen;
+    // The number of each line in the file, from 1, empty lines counted: as an editor shows it.
+    QList<qsizetype> nummern;
     // The last line has no line end (a cut file may show so).
     bool letzteOffen = false;
 };
 Dateizeilen ZeilenTeilen(const QByteArray& inhalt);
+// The lines an import reads: those of ZeilenTeilen without the empty ones (nothing or blanks
+// only), which are no record of any file. A file with LF CR or CR CR LF line ends shows one
+// after each line.
+Dateizeilen Importzeilen(const QByteArray& inhalt);
 
 // The bytes without blanks (0x20) at both ends; tabs, CR and LF stay, so line lengths remain
 // what the readers test.
 QByteArray Getrimmt(QByteArrayView bytes);
 // The same as a view into the bytes, for reading them without a copy.
 QByteArrayView GetrimmteAnsicht(QByteArrayView bytes);
+
+// A number field of a record layout: columns `von` to `bis` (1-based) of the line trimmed of
+// blanks; `vorzeichen` where the layout writes a sign.
+struct Zahlfeld
+{
+    int von;
+    int bis;
+    bool vorzeichen = false;
+};
 
 // Columns `von` to `bis` (1-based, inclusive) of a line; what lies beyond its end is missing.
 QByteArray Spalten(QByteArrayView zeile, int von, int bis);
@@ -42,6 +57,8 @@ QString Spaltentext(QByteArrayView zeile, int von, int bis,
 // ("1E3" is 1), no "&H"; a field without leading digits is 0 ("0 07" is 7, "1 2" is 12,
 // "12a4" is 12).
 double Zahlwert(QByteArrayView feld);
+// The number value of that field of the line.
+double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld);
 
 // A whole number with at least `stellen` digits and zeros in front, a minus sign before them
 // (the writers' mask "000"); Null gives `stellen` zeros.

@@ -24,7 +24,7 @@ std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart&
 {
     QFile datei(pfad);
     const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-    Importdatei gelesen{QFileInfo(pfad).fileName(), ZeilenTeilen(inhalt)};
+    Importdatei gelesen{QFileInfo(pfad).fileName(), Importzeilen(inhalt)};
     if (gelesen.zeilen.zeilen.isEmpty()) {
         MsgBox(leertext, vbExclamation);
         return std::nullopt;

@@ -21,12 +21,13 @@ QString ImportdateiWählen(const QString& titel, const QString& filter);
 // A file chosen for an import, read and checked.
 struct Importdatei
 {
-    QString name; // without its folder
-    Dateizeilen zeilen;
+    QString name;       // without its folder
+    Dateizeilen zeilen; // without the empty ones (Importzeilen)
 };
 
-// Reads the whole file and checks it (Vorprüfung). An empty, missing or unreadable file shows
-// `leertext`, a refused file its refusal (exclamation icon, both); nothing is returned then.
+// Reads the whole file and checks it (Vorprüfung). A file without a line that holds more than
+// blanks, a missing or an unreadable one shows `leertext`, a refused file its refusal
+// (exclamation icon, both); nothing is returned then.
 std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
                                             const QString& leertext);
 

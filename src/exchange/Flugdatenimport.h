@@ -10,18 +10,18 @@ struct Dateiart;
 // AktFlugnummer: one engine, whose dialect says how a kind of file differs from the flight-data
 // file W.
 //
-// A run, in this order: the file read and checked as a whole (Flugdatendatei; a refused file
-// "Die Datei <name> ist keine Übergabedatei." and the like); the question when the numbers at
-// characters 2-4 and 5-6 of the file name are not the association's (Yes: the fanciers are
-// foreign fanciers of club 100 with the name's numbers; Cancel ends it); "Übergabedatei ist
-// leer!" for an empty or missing file; then one transaction with the progress "Flugdaten werden
-// übernommen...   ": the race's release, type and medal class (FlugMedaille), the night window,
-// the version line, the race header (a release that differs from the race's on day, month, hour
-// or minute asks whether to take the file's: Yes sets `Auflaß`, Cancel ends the run unchanged),
-// the blocks of fanciers with their clock, pigeon and stake records, the race manager of the
-// next-race record, and the completion (pigeons set raised to the pigeon rows and empty entries
-// removed, clock set 1 for every fancier without one, BenennungenPruefen for every fancier of
-// the race). Dates without a year take the year nearest to the release (DatumNaheAuflass);
+// A run, in this order: the file read without its empty lines and checked as a whole
+// (Flugdatendatei; a refused file "Die Datei <name> ist keine Übergabedatei." and the like); the
+// question when the numbers at characters 2-4 and 5-6 of the file name are not the association's
+// (Yes: the fanciers are foreign fanciers of club 100 with the name's numbers; Cancel ends it);
+// "Übergabedatei ist leer!" for an empty or missing file; then one transaction with the progress
+// "Flugdaten werden übernommen...   ": the race's release, type and medal class (FlugMedaille), the
+// night window, the version line, the race header (a release that differs from the race's on day,
+// month, hour or minute asks whether to take the file's: Yes sets `Auflaß`, Cancel ends the run
+// unchanged), the blocks of fanciers with their clock, pigeon and stake records, the race manager
+// of the next-race record, and the completion (pigeons set raised to the pigeon rows and empty
+// entries removed, clock set 1 for every fancier without one, BenennungenPruefen for every fancier
+// of the race). Dates without a year take the year nearest to the release (DatumNaheAuflass);
 // arrivals pass the night rule (AnkunftNeutralisieren). Any failure rolls everything back and
 // shows its error under the name 'FImport' with "Die Datenbank bleibt unverändert.".
 // Returns true when the run completed and its changes are committed.
@@ -42,8 +42,8 @@ struct Importdialekt
     // The next-race record "5": silent at the top and naming the race manager; else a "5" at
     // the top gets the order message like any other record.
     bool folgeflugsatz = true;
-    // Blank lines and lines beginning with "*" between blocks pass silently.
-    bool leerzeilenÜbergehen = false;
+    // Lines beginning with "*" between blocks pass silently.
+    bool sternzeilenÜbergehen = false;
     // The fancier record's length: 54 reads `MGNummer` at 49-54, 45 (transfer files) does not.
     int züchterlänge = 54;
     // Every fancier of the file is marked as remote striking (`Fernabschlag`).
@@ -57,6 +57,11 @@ struct Importdialekt
     // A completed run hands "vv / zzz: n Taube(n) eingelesen" and a line break to the sink: the
     // last fancier record's numbers and the pigeon records read.
     bool schlusszeile = false;
+    // The file is this program's: its writer ends every line with CR LF but a closing message
+    // record "93", so a last line without line end was cut unless it is as long as the longest
+    // form of its record. Else (the transfer files that other programs write) it was cut only
+    // when it is shorter than the shortest form of a fancier, clock, pigeon or stake record.
+    bool eigeneZeilenenden = true;
 };
 
 // The dialects: the flight-data file W, the transfer files of remote and of club striking.
@@ -71,7 +76,8 @@ using Importzeilenziel = std::function<void(const QString&)>;
 bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
                           const Importdialekt& dialekt, const Importzeilenziel& ziel = {});
 
-// What the check before the import knows of a file of flight-data records: a fancier record
-// ("1" and digits at 2-6) somewhere, the records "1" to "4" cut short at the end (shorter than
-// 45, 33, 82 or 67 characters), the OEM fields (fancier names; the header's site and place).
-const Dateiart& Flugdatendatei();
+// What the check before the import knows of a file of flight-data records in the dialect: a
+// fancier record ("1" and digits at 2-6) somewhere, when a last line without line end was cut
+// (Importdialekt::eigeneZeilenenden), the OEM fields (fancier names; the header's site and
+// place).
+const Dateiart& Flugdatendatei(const Importdialekt& dialekt);

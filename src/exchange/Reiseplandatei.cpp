@@ -32,39 +32,43 @@ Satz Flugsatz(const Datensatzgruppe& flug)
     return satz;
 }
 
+constexpr Zahlfeld Nummer{1, 2};
+constexpr Zahlfeld Tag{23, 24};
+constexpr Zahlfeld Monat{25, 26};
+constexpr Zahlfeld Jahr{27, 28};
+constexpr Zahlfeld Stunde{29, 30};
+constexpr Zahlfeld Minute{31, 32};
+constexpr Zahlfeld Tage{33, 33};
+constexpr Zahlfeld Art{34, 34};
+constexpr Zahlfeld Medaille{35, 35};
+constexpr Zahlfeld Länge{36, 43, true};
+constexpr Zahlfeld Breite{44, 51};
+
 [[noreturn]] void Unlesbar()
 {
     throw Fehler(Fehlernummer::TypenUnverträglich);
 }
 
-// A two-digit date or time field; anything but digits and blanks cannot be read.
-int Zweistellig(const QByteArray& zeile, int von)
+// A two-digit date or time field; a blank one cannot be read.
+int Zweistellig(const QByteArray& zeile, const Zahlfeld& feld)
 {
-    if (!Zahlenfeld(zeile, von, von + 1))
+    if (Getrimmt(Spalten(zeile, feld.von, feld.bis)).isEmpty())
         Unlesbar();
-    return static_cast<int>(Zahlwert(Spalten(zeile, von, von + 1)));
+    return static_cast<int>(Zahlwert(zeile, feld));
 }
 
-// The release from its five fields, the year 20yy; 31.04. and hour 25 cannot be read.
+// The release from its five fields, the year 20yy; 31.04. and hour 25 cannot be read. All
+// zeros are a race without a release date, as the export writes one.
 QDateTime Auflaß(const QByteArray& zeile)
 {
-    const QDate datum(2000 + Zweistellig(zeile, 27), Zweistellig(zeile, 25),
-                      Zweistellig(zeile, 23));
-    const QTime zeit(Zweistellig(zeile, 29), Zweistellig(zeile, 31));
+    if (Spalten(zeile, Tag.von, Minute.bis) == QByteArray(Minute.bis - Tag.von + 1, '0'))
+        return {};
+    const QDate datum(2000 + Zweistellig(zeile, Jahr), Zweistellig(zeile, Monat),
+                      Zweistellig(zeile, Tag));
+    const QTime zeit(Zweistellig(zeile, Stunde), Zweistellig(zeile, Minute));
     if (!datum.isValid() || !zeit.isValid())
         Unlesbar();
     return Wanduhr::Wert(QDateTime(datum, zeit));
-}
-
-// A one-character field: a digit, or a blank for 0.
-int Einstellig(const QByteArray& zeile, int spalte)
-{
-    const char c = zeile.at(spalte - 1);
-    if (c == ' ')
-        return 0;
-    if (c < '0' || c > '9')
-        Unlesbar();
-    return c - '0';
 }
 
 // The site of a race line: found by name and coordinates, or created with an empty place
@@ -72,8 +76,8 @@ int Einstellig(const QByteArray& zeile, int spalte)
 qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
 {
     const QString name = Eingabetext(Spaltentext(zeile, 3, 22));
-    const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, 36, 43)));
-    const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, 44, 51)));
+    const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
+    const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
     const bool geprüft =
         KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
     const QVariant id = db.Einzelwert(
@@ -107,20 +111,18 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
                                     QStringLiteral(" wird übernommen..."),
                                 zeilen.size());
     Sanduhr sanduhr;
+    // Every line is a race of its full length: the check before the import refused any other.
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        if (zeile.size() != Satzlänge) {
-            MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
-            continue;
-        }
         Reiseplan::Flug flug;
-        flug.nummer = static_cast<int>(Zahlwert(Spalten(zeile, 1, 2)));
+        flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
         flug.ortID = Ort(db, zeile);
         flug.auflaß = Auflaß(zeile);
-        flug.tage = Einstellig(zeile, 33);
-        flug.art = Einstellig(zeile, 34);
-        flug.medaille = Einstellig(zeile, 35);
+        // A blank days, type or medal character reads as 0.
+        flug.tage = static_cast<int>(Zahlwert(zeile, Tage));
+        flug.art = static_cast<int>(Zahlwert(zeile, Art));
+        flug.medaille = static_cast<int>(Zahlwert(zeile, Medaille));
         Reiseplan::Speichern(db, flug, std::nullopt);
     }
 }
@@ -130,12 +132,14 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{QStringLiteral("Reiseplandatei"),
-                              [](const QByteArray& zeile) {
-                                  return zeile.size() == Satzlänge && Zahlenfeld(zeile, 23, 32) &&
-                                         Zahlenfeld(zeile, 36, 43) && Zahlenfeld(zeile, 44, 51);
+                              [](const QByteArray& zeile) { return zeile.size() == Satzlänge; },
+                              [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
+                              {},
+                              [](const QByteArray&) -> QList<Zahlfeld> {
+                                  return {Nummer, Tag, Monat,    Jahr,  Stunde, Minute,
+                                          Tage,   Art, Medaille, Länge, Breite};
                               },
-                              [](const QByteArray& zeile) { return zeile.size() < Satzlänge; },
-                              {}};
+                              Satzlänge};
     return art;
 }
 

@@ -18,9 +18,12 @@
 
 namespace {
 
-constexpr int Vereinssatz = 41;  // length of a club record
-constexpr int Statusspalte = 53; // a fancier record reaches at least to its status
+// The longest complete form of the records "1" to "4" (trimmed of blanks in front).
+constexpr int KVSatz = 4;
+constexpr int RVSatz = 36;
+constexpr int Vereinssatz = 41;
 constexpr int Züchtersatz = 59;
+constexpr int Statusspalte = 53;
 constexpr qint64 Fremdverein = 100;
 
 QString Filter(const QString& muster)
@@ -255,17 +258,13 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
         züchter.Setzen("Breite", breite);
         züchter.Setzen("Länge", länge);
     }
+    // A digit or a blank, and a membership number of digits or blanks: the check before the
+    // import refused anything else.
     const QByteArray status = Getrimmt(Spalten(zeile, Statusspalte, Statusspalte));
-    if (!status.isEmpty() && !Ziffern(status, 1, 1))
-        throw Fehler(Fehlernummer::TypenUnverträglich);
     züchter.Setzen("Aktiv", status.isEmpty() ? 1 : status.at(0) - '0');
     const QVariant mg = züchter.Wert("MGNummer");
-    if (zeile.size() >= Züchtersatz && (mg.isNull() || mg.toDouble() == 0)) {
-        const QByteArray feld = Spalten(zeile, 54, 59);
-        if (!Getrimmt(feld).isEmpty() && !Zahlenfeld(feld, 1, feld.size()))
-            throw Fehler(Fehlernummer::TypenUnverträglich);
-        züchter.Setzen("MGNummer", Zahlwert(feld));
-    }
+    if (zeile.size() >= Züchtersatz && (mg.isNull() || mg.toDouble() == 0))
+        züchter.Setzen("MGNummer", Zahlwert(Spalten(zeile, 54, 59)));
     züchter.Speichern();
     m_züchter.insert(züchter.ZuletztGeändert());
     ++m_züchterzahl;
@@ -353,38 +352,62 @@ void Stammdatenimport::Melden() const
 
 const Dateiart& Stammdatendatei()
 {
-    static const Dateiart art{QStringLiteral("RV-Stammdatendatei"),
-                              [](const QByteArray& zeile) {
-                                  switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-                                  case '1':
-                                      return zeile.size() == 4 && Ziffern(zeile, 2, 4);
-                                  case '2':
-                                      return zeile.startsWith("2 ") && Ziffern(zeile, 3, 4);
-                                  case '3':
-                                      return Ziffern(zeile, 2, 3) && Spalten(zeile, 4, 6) == "   ";
-                                  case '4':
-                                      return Ziffern(zeile, 2, 6) &&
-                                             Spalten(zeile, 43, 52) == QByteArray(10, ' ');
-                                  default:
-                                      return false;
-                                  }
-                              },
-                              [](const QByteArray& zeile) {
-                                  return (zeile.startsWith('3') && zeile.size() < Vereinssatz) ||
-                                         (zeile.startsWith('4') && zeile.size() < Statusspalte);
-                              },
-                              [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
-                                  switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-                                  case '2':
-                                      return {{6, static_cast<int>(zeile.size())}};
-                                  case '3':
-                                      return {{6, 30}};
-                                  case '4':
-                                      return {{6, 20}};
-                                  default:
-                                      return {};
-                                  }
-                              }};
+    static const Dateiart art{
+        QStringLiteral("RV-Stammdatendatei"),
+        [](const QByteArray& zeile) {
+            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+            case '1':
+                return zeile.size() == KVSatz && Ziffern(zeile, 2, 4);
+            case '2':
+                return zeile.startsWith("2 ") && Ziffern(zeile, 3, 4);
+            case '3':
+                return Ziffern(zeile, 2, 3) && Spalten(zeile, 4, 6) == "   ";
+            case '4':
+                return Ziffern(zeile, 2, 6) && Spalten(zeile, 43, 52) == QByteArray(10, ' ');
+            default:
+                return false;
+            }
+        },
+        [](QByteArrayView zeile) {
+            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+            case '1':
+                return zeile.size() < KVSatz;
+            case '2':
+                return zeile.size() < RVSatz;
+            case '3':
+                return zeile.size() < Vereinssatz;
+            case '4':
+                return zeile.size() < Züchtersatz;
+            default:
+                return true;
+            }
+        },
+        [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
+            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+            case '2':
+                return {{6, static_cast<int>(zeile.size())}};
+            case '3':
+                return {{6, 30}};
+            case '4':
+                return {{6, 20}};
+            default:
+                return {};
+            }
+        },
+        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+            case '1':
+                return {{2, 4}};
+            case '2':
+                return {{3, 4}};
+            case '3':
+                return {{2, 3}, {37, 41}};
+            case '4':
+                return {{2, 3}, {4, 6}, {27, 34}, {35, 42}, {Statusspalte, Statusspalte}, {54, 59}};
+            default:
+                return {};
+            }
+        }};
     return art;
 }
 

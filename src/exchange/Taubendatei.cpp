@@ -23,6 +23,16 @@ namespace {
 
 constexpr int KürzesterSatz = 18;
 constexpr int LängsterSatz = 32;
+constexpr int VollerSatz = 29; // as written, the electronic ring's field included
+
+// The country code of columns 7-8 (trimmed, upper case) of a ring whose federation number
+// stands in columns 11-14 and its running number in 15-18: the German forms and "A". Any
+// other has an eight-digit running number in 11-18.
+bool MitVerband(const QString& land)
+{
+    static const QStringList formen = {"", "D", "0", "X", "D0", "00", "X0", "A"};
+    return formen.contains(land);
+}
 
 void Status(const QString& text)
 {
@@ -127,8 +137,7 @@ Taubenzeile Lesen(QByteArrayView zeile)
     t.zeile = zeile;
     t.jahrgang = zahl(9, 10);
     t.land = Spaltentext(zeile, 7, 8).toUpper();
-    static const QStringList deutsch = {"", "D", "0", "X", "D0", "00", "X0"};
-    if (deutsch.contains(t.land) || t.land == QLatin1String("A")) {
+    if (MitVerband(t.land)) {
         if (t.land != QLatin1String("A"))
             t.land = QStringLiteral("D");
         t.verband = zahl(11, 14);
@@ -391,13 +400,24 @@ void Taubenimport::Zeile(QByteArrayView zeile)
 
 const Dateiart& Taubendatei()
 {
-    static const Dateiart art{QStringLiteral("Tauben-Stammdatendatei"),
-                              [](const QByteArray& zeile) {
-                                  return zeile.startsWith('0') && zeile.size() >= KürzesterSatz &&
-                                         zeile.size() <= LängsterSatz;
-                              },
-                              [](const QByteArray& zeile) { return zeile.size() < KürzesterSatz; },
-                              {}};
+    static const Dateiart art{
+        QStringLiteral("Tauben-Stammdatendatei"),
+        [](const QByteArray& zeile) {
+            return zeile.startsWith('0') && zeile.size() >= KürzesterSatz &&
+                   zeile.size() <= LängsterSatz;
+        },
+        [](QByteArrayView zeile) { return !zeile.startsWith('0') || zeile.size() < VollerSatz; },
+        {},
+        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+            if (!zeile.startsWith('0'))
+                return {};
+            QList<Zahlfeld> felder{{2, 3}, {4, 6}, {9, 10}};
+            if (MitVerband(Spaltentext(zeile, 7, 8).toUpper()))
+                felder << Zahlfeld{11, 14} << Zahlfeld{15, 18};
+            else
+                felder << Zahlfeld{11, 18};
+            return felder;
+        }};
     return art;
 }
 

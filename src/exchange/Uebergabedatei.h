@@ -41,6 +41,7 @@ inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
 inline constexpr Feld Breite{56, 63};   // DDMMSSss
 inline constexpr Feld Länge{64, 71};    // DDMMSSss, western negative
 inline constexpr int Flugleiter = 72;   // the race-manager number as chosen, to the line's end
+inline constexpr int Satzlänge = 79;    // with an eight-character race-manager number
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -119,6 +120,7 @@ inline constexpr Feld Richtung{28, 29};
 inline constexpr Feld Breite{30, 37};
 inline constexpr Feld Länge{38, 45};
 inline constexpr int Flugleiter = 46; // to the line's end; the reader takes its last eight
+inline constexpr int Satzlänge = 53;  // with an eight-character race-manager number
 } // namespace Folgeflug
 
 // Club record "8" (41 characters).

@@ -1,6 +1,7 @@
 #include "Vorpruefung.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +77,57 @@ bool FalscherZeichensatz(const QByteArray& zeile, const Dateiart& art)
     return false;
 }
 
+// The line without the blanks in front: the columns of a record count from there, and the
+// blanks at its end may belong to its last field.
+QByteArrayView VorneGetrimmt(QByteArrayView zeile)
+{
+    const QByteArrayView getrimmt = GetrimmteAnsicht(zeile);
+    return zeile.sliced(getrimmt.data() - zeile.data());
+}
+
+// True when the field of the line holds a number as the layouts write it: digits with blanks
+// before or after them as padding and, where it is signed, a sign right before the digits. A
+// field of blanks, or one beyond the line's end, reads as 0 and passes too; a letter, a blank
+// between digits or a sign elsewhere does not ("12a4" would be read as 12).
+bool Zahlenfeld(QByteArrayView zeile, const Zahlfeld& feld)
+{
+    const QByteArrayView zahl = GetrimmteAnsicht(Spaltenansicht(zeile, feld.von, feld.bis));
+    qsizetype i = 0;
+    if (feld.vorzeichen && !zahl.isEmpty() && (zahl[0] == '-' || zahl[0] == '+'))
+        ++i;
+    // Blanks alone read as 0; a sign alone is no number.
+    if (i == zahl.size())
+        return i == 0;
+    return std::all_of(zahl.begin() + i, zahl.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What is wrong with a line the import reads (trimmed of blanks; `versatz` blanks stood in
+// front of it), nothing when it may be read.
+std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype versatz, qsizetype nummer,
+                                    const Dateiart& art)
+{
+    if (FalscherZeichensatz(zeile, art))
+        return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
+    if (art.satzlänge != 0 && zeile.size() != art.satzlänge)
+        return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: %2 statt %3 Zeichen.")
+            .arg(nummer)
+            .arg(zeile.size())
+            .arg(art.satzlänge);
+    if (!art.zahlenfelder)
+        return std::nullopt;
+    for (const Zahlfeld& feld : art.zahlenfelder(zeile)) {
+        if (Zahlenfeld(zeile, feld))
+            continue;
+        const QString spalten =
+            feld.von == feld.bis
+                ? QString::number(feld.von + versatz)
+                : QStringLiteral("%1 bis %2").arg(feld.von + versatz).arg(feld.bis + versatz);
+        return QStringLiteral("hat in Zeile %1, Spalte %2, keine Zahl: '%3'.")
+            .arg(QString::number(nummer), spalten, Spaltentext(zeile, feld.von, feld.bis));
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& zeilen,
@@ -89,19 +141,25 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
         return QStringLiteral("ist keine Textdatei.");
     if (Utf8(inhalt))
         return utf;
-    bool satz = false;
-    for (const QByteArray& zeile : zeilen.zeilen) {
-        // The trimmed bytes lent, not copied: the line outlives the checks.
+    // The trimmed bytes lent, not copied: the lines outlive the checks.
+    const auto getrimmt = [](const QByteArray& zeile) {
         const QByteArrayView ansicht = GetrimmteAnsicht(zeile);
-        const QByteArray getrimmt = QByteArray::fromRawData(ansicht.data(), ansicht.size());
-        if (FalscherZeichensatz(getrimmt, art))
-            return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
-        satz = satz || art.istSatz(getrimmt);
-    }
-    if (!satz)
+        return QByteArray::fromRawData(ansicht.data(), ansicht.size());
+    };
+    // The kind before the code page: a file of another kind has its texts in other columns,
+    // and another code page there is no fault of its own.
+    if (std::none_of(zeilen.zeilen.begin(), zeilen.zeilen.end(),
+                     [&](const QByteArray& zeile) { return art.istSatz(getrimmt(zeile)); }))
         return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
-    if (zeilen.letzteOffen && art.abgeschnitten(Getrimmt(zeilen.zeilen.back())))
+    if (zeilen.letzteOffen && art.abgeschnitten(VorneGetrimmt(zeilen.zeilen.back())))
         return QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
+    for (qsizetype i = 0; i < zeilen.zeilen.size(); ++i) {
+        const QByteArray& zeile = zeilen.zeilen[i];
+        const QByteArray satz = getrimmt(zeile);
+        if (const auto fehler =
+                Zeilenfehler(satz, satz.constData() - zeile.constData(), zeilen.nummern[i], art))
+            return fehler;
+    }
     return std::nullopt;
 }
 
@@ -109,19 +167,4 @@ QString Ablehnungstext(const QString& dateiname, const QString& grund)
 {
     return QStringLiteral("Die Datei %1 %2\nDie Datenbank bleibt unverändert.")
         .arg(dateiname, grund);
-}
-
-bool Zahlenfeld(const QByteArray& zeile, int von, int bis)
-{
-    const QByteArray feld = Spalten(zeile, von, bis);
-    if (feld.size() != bis - von + 1)
-        return false;
-    bool ziffer = false;
-    for (const char c : feld) {
-        if (c >= '0' && c <= '9')
-            ziffer = true;
-        else if (c != ' ')
-            return false;
-    }
-    return ziffer;
 }

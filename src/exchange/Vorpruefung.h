@@ -14,24 +14,27 @@ struct Dateiart
     QString bezeichnung;
     // True for a line (trimmed of blanks) that has the written shape of one of its records.
     std::function<bool(const QByteArray& zeile)> istSatz;
-    // True for a last line without line end (trimmed) that is shorter than its record.
-    std::function<bool(const QByteArray& zeile)> abgeschnitten;
+    // True for a last line without line end (blanks in front removed) that was cut.
+    std::function<bool(QByteArrayView zeile)> abgeschnitten;
     // The OEM fields of a trimmed line as (first byte, count), 0-based; every other byte is
     // ANSI. Not set: the whole file is ANSI.
     std::function<QList<std::pair<int, int>>(const QByteArray& zeile)> oemFelder;
+    // The number fields that the import reads from a trimmed line; none for a line it does not
+    // read as a record. Not set: the import's own rules judge its numbers.
+    std::function<QList<Zahlfeld>(const QByteArray& zeile)> zahlenfelder;
+    // Every line is one record of this length (trimmed of blanks); 0: any length may stand.
+    int satzlänge = 0;
 };
 
 // Checks a whole file before its import asks or changes anything; the refusal's reason
-// ("ist keine Textdatei.", "ist in UTF-8 oder UTF-16 gespeichert; ...", "ist im falschen
-// Zeichensatz geschrieben.", "ist keine <bezeichnung>.", "ist unvollständig: ..."), nothing
-// when the file may be read. `inhalt` is the file's bytes, `zeilen` its lines.
+// ("ist keine Textdatei.", "ist in UTF-8 oder UTF-16 gespeichert; ...", "ist keine
+// <bezeichnung>.", "ist im falschen Zeichensatz geschrieben.", "ist unvollständig: ...",
+// "hat in Zeile 3 die falsche Satzlänge: ...", "hat in Zeile 3, Spalte 27 bis 34, keine Zahl:
+// ..."; lines and columns as an editor counts them), nothing when the file may be read.
+// `inhalt` is the file's bytes, `zeilen` the lines its import reads (Importzeilen).
 std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& zeilen,
                                   const Dateiart& art);
 
 // The refusal as the user sees it: "Die Datei " + name + " " + reason, a line break and
 // "Die Datenbank bleibt unverändert.".
 QString Ablehnungstext(const QString& dateiname, const QString& grund);
-
-// True when the byte range holds only digits and blanks and at least one digit (a number field
-// of a record's written shape).
-bool Zahlenfeld(const QByteArray& zeile, int von, int bis);

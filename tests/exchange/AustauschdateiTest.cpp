@@ -33,6 +33,32 @@ TEST(Austauschdatei, lines_end_at_cr_lf_a_lone_cr_or_a_lone_lf)
     }
 }
 
+TEST(Austauschdatei, an_import_reads_the_lines_that_hold_more_than_blanks_with_their_numbers)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray inhalt;
+        QList<QByteArray> zeilen;
+        QList<qsizetype> nummern;
+        bool letzteOffen;
+    };
+    const Fall fälle[] = {
+        {"lf cr", "a\n\rb\n\r", {"a", "b"}, {1, 3}, false},
+        {"cr cr lf", "a\r\r\nb\r\r\n", {"a", "b"}, {1, 3}, false},
+        {"blanks only", "a\r\n   \r\nb", {"a", "b"}, {1, 3}, true},
+        {"an open last line of blanks", "a\r\n  ", {"a"}, {1}, false},
+        {"nothing but empty lines", "\r\n\r\n", {}, {}, false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Dateizeilen z = Importzeilen(fall.inhalt);
+        EXPECT_EQ(z.zeilen, fall.zeilen);
+        EXPECT_EQ(z.nummern, fall.nummern);
+        EXPECT_EQ(z.letzteOffen, fall.letzteOffen);
+    }
+}
+
 TEST(Austauschdatei, trimming_removes_blanks_only)
 {
     EXPECT_EQ(Getrimmt("  ab c  "), QByteArray("ab c"));

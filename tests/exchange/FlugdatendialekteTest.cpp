@@ -74,6 +74,81 @@ TEST_P(Dialekttest, the_dialects_differ_in_header_order_blank_lines_clocks_and_t
     }
 }
 
+TEST_P(Dialekttest, empty_lines_of_lf_cr_or_cr_cr_lf_line_ends_are_dropped)
+{
+    QList<QByteArray> zeilen{Version,
+                             Kopf,
+                             Jörg,
+                             Uhr1,
+                             Taube("01007", "  261234  78", "w", '1', "0905140509"),
+                             Taube("01007", "  261235  78", "m", '0', "0000000000"),
+                             "4010073005" + QByteArray(48, '0') + "012000000"};
+    if (dialekt->folgeflugsatz)
+        zeilen << Folgeflug;
+    for (const QByteArray ende : {"\n\r", "\r\r\n"}) {
+        SCOPED_TRACE(ende.toStdString());
+        for (const char* tabelle :
+             {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze", "Flugleiter"})
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+        dialoge->meldungen.clear();
+
+        EXPECT_TRUE(FlugdatenImportieren(
+            *Datenbank, Datei(QStringLiteral("W012031926_0017.D00"), zeilen.join(ende) + ende),
+            *dialekt));
+
+        EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join('\n').toStdString();
+        EXPECT_EQ(Abfrage("SELECT Count(*) FROM Taubenflugdaten"), QStringList{"2"});
+        EXPECT_EQ(Abfrage("SELECT Count(*) FROM Uhren"), QStringList{"1"});
+        EXPECT_EQ(Abfrage("SELECT SpielNr, K1 FROM Geldsätze"), QStringList{"3|5"});
+        EXPECT_EQ(Abfrage("SELECT Nummer FROM Flugleiter"),
+                  dialekt->folgeflugsatz ? QStringList{"012-2023"} : QStringList());
+    }
+}
+
+TEST_P(Dialekttest, a_last_line_without_line_end_is_judged_by_the_rule_of_the_file_s_writer)
+{
+    const QByteArray taube = Taube("01007", "  261234  78", "w", '0', "0000000000");
+    struct Fall
+    {
+        const char* name;
+        QByteArray letzte;
+        bool abgeschnitten;      // in this program's file W
+        bool fremdAbgeschnitten; // in a transfer file of another program
+    };
+    const QList<Fall> fälle{
+        {"a pigeon cut in its electronic ring", taube.left(88), true, false},
+        {"a pigeon cut before its electronic ring", taube.left(82), true, false},
+        {"a pigeon cut in its stakes", taube.left(60), true, true},
+        {"a whole pigeon", taube, false, false},
+        {"a line of the closing message", "93Gut Flug!", false, false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen("DELETE FROM Züchterflugdaten");
+        Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
+        const QStringList vorher = ZeilenAbbild(*Datenbank);
+        dialoge->meldungen.clear();
+        const bool abgeschnitten =
+            dialekt->eigeneZeilenenden ? fall.abgeschnitten : fall.fremdAbgeschnitten;
+
+        const bool übernommen = FlugdatenImportieren(
+            *Datenbank,
+            Datei(QStringLiteral("W012031926_0017.D00"),
+                  QList<QByteArray>{Version, Kopf, Jörg, Uhr1}.join("\r\n") + "\r\n" + fall.letzte),
+            *dialekt);
+
+        EXPECT_EQ(übernommen, !abgeschnitten);
+        if (abgeschnitten) {
+            EXPECT_EQ(dialoge->texte(),
+                      QStringList{"Die Datei W012031926_0017.D00 ist unvollständig: die letzte "
+                                  "Zeile ist abgeschnitten.\nDie Datenbank bleibt unverändert."});
+            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        } else {
+            EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), fall.letzte.startsWith('3') ? 1 : 0);
+        }
+    }
+}
+
 TEST_P(Dialekttest, fancier_records_find_or_create_the_fancier)
 {
     struct Fall

@@ -102,6 +102,12 @@ TEST_F(Flugdatenimporttest, refused_missing_and_empty_files_change_nothing)
          Version + "\r\n" + Jörg + "\r\n" + Uhr1.left(20),
          {"Die Datei W01203.D00 ist unvollständig: die letzte Zeile ist abgeschnitten." +
           unverändert}},
+        // Its OEM names in columns that a W file keeps for ANSI text do not make it one.
+        {"an association file S",
+         QStringLiteral("W01203.D00"),
+         "1012\r\n2 03  Testverband\r\n401007M\x81ller              5101234507123456          "
+         "1000042\r\n",
+         {"Die Datei W01203.D00 ist keine Übergabedatei." + unverändert}},
         {"ANSI name",
          QStringLiteral("W01203.D00"),
          "101007002J\xf6rg                510123450712345610100000042\r\n",

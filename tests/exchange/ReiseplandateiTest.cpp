@@ -156,8 +156,7 @@ TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
                        // Coordinates the check refuses: a new site with a place of one blank.
                        Flugzeile("7", "Nirgends",
                                  "0206260700000"
-                                 "0460000049151230"),
-                       Flugzeile("1", "zu kurz", "020626070000000402123049151")})));
+                                 "0460000049151230")})));
     dialoge->Antworten({vbYes});
 
     EXPECT_TRUE(ImportR(*Datenbank));
@@ -170,7 +169,7 @@ TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
     EXPECT_EQ(dialoge->texte(), QStringList({Frage,
                                              "Ort: Nirgends\nLängenkoordinate ist falsch!\n"
                                              "Es dürfen nicht mehr als 59 Minuten sein!",
-                                             "Falsche Satzlänge!", Abgeschlossen}));
+                                             Abgeschlossen}));
     EXPECT_EQ(dialoge->meldungen.back().stil, vbInformation);
     EXPECT_FALSE(dialoge->meldungen.back().beschäftigt);
     EXPECT_EQ(hauptfenster.lauftexte, QStringList{"Datei R01203.D00 wird übernommen..."});
@@ -190,8 +189,8 @@ TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back
                     "0402123049151230"},
         {"minute 60", "0105260660102"
                       "0402123049151230"},
-        {"a letter as race type", "01052606301x2"
-                                  "0402123049151230"},
+        {"a blank day", "  05260630102"
+                        "0402123049151230"},
     };
     const QStringList vorher = ZeilenAbbild(*Datenbank);
     for (const Fall& fall : fälle) {
@@ -210,4 +209,36 @@ TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back
                   QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
                                  "Typen unverträglich\nDie Datenbank bleibt unverändert."));
     }
+}
+
+TEST_F(ReiseplanImport, a_line_of_another_length_refuses_the_file_before_the_question)
+{
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    Wählen(Datei("R01203.D00", Ansi({Flugzeile("3", "Reims",
+                                               "1505240630102"
+                                               "0402123049151230"),
+                                     Flugzeile("1", "zu kurz", "020626070000000402123049151")})));
+
+    EXPECT_FALSE(ImportR(*Datenbank));
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{"Die Datei R01203.D00 hat in Zeile 2 die falsche Satzlänge: 49 statt 51 "
+                          "Zeichen.\nDie Datenbank bleibt unverändert."});
+    EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+}
+
+TEST_F(ReiseplanImport, a_race_without_release_date_comes_back_without_one)
+{
+    Datenbank->Ausführen("UPDATE Flüge SET Auflaß=NULL WHERE Nummer=2");
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+    ExportR(*Datenbank);
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+    dialoge->Antworten({vbYes});
+
+    EXPECT_TRUE(ImportR(*Datenbank));
+
+    EXPECT_EQ(dialoge->letzterText(), Abgeschlossen);
+    EXPECT_EQ(flüge(), QStringList({"1|Reims|'Champagne'|2026-05-03 07:30:00|1|0|2",
+                                    "2|Mühlhausen|'Thüringen'|Null|2|2|0",
+                                    "12|Köln-Süd|'Rhein'|2026-07-01 23:05:00|1|1|4"}));
 }

@@ -380,7 +380,7 @@ TEST_F(Stammdaten, fanciers_are_added_and_updated_by_their_records)
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("3 Züchter wurden übernommen."));
 }
 
-TEST_F(Stammdaten, a_status_that_is_no_digit_rolls_back_the_lines_before_it)
+TEST_F(Stammdaten, a_status_that_is_no_digit_refuses_the_file_before_its_first_line)
 {
     const QStringList vorher = ZeilenAbbild(*Datenbank);
 
@@ -390,8 +390,8 @@ TEST_F(Stammdaten, a_status_that_is_no_digit_rolls_back_the_lines_before_it)
 
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
     EXPECT_EQ(dialoge->texte(),
-              QStringList{"Fehler 13 ist in der Prozedur 'ImportS' aufgetreten!\nTypen "
-                          "unverträglich\nDie Datenbank bleibt unverändert."});
+              QStringList{"Die Datei S01203.D00 hat in Zeile 5, Spalte 53, keine Zahl: 'x'.\n"
+                          "Die Datenbank bleibt unverändert."});
 }
 
 TEST_F(Stammdaten, the_removal_passes_ask_confirm_and_end_by_their_answers)

@@ -3,12 +3,14 @@
 #include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
+#include "Datenbankhilfen.h"
 #include "Reiseplandatei.h"
 #include "Stammdatendatei.h"
 #include "Taubendatei.h"
 
 #include <QStringEncoder>
 #include <functional>
+#include <optional>
 
 // The check of a whole file before an import asks or changes anything, over the imports that
 // use it: a wrong or damaged file is refused with one message and the database unchanged.
@@ -95,7 +97,15 @@ QList<Fall> fälle()
                                "101001Mueller            49151230040212300000000000001\r\n");
          },
          "ist keine %1."},
-        {"an empty line only", [](const Import&) { return QByteArray("\r\n"); }, "ist keine %1."},
+        // Its names in CP850 are no fault of the wrong code page: it is no file of this kind.
+        {"a flight-data file W with umlauts",
+         [](const Import&) {
+             return QByteArray("*V3.1 W01203.D00\r\n"
+                               "001203 Reims               030526073000000000000000001\r\n"
+                               "101001M\x81ller             49151230040212300000000000001\r\n");
+         },
+         "ist keine %1."},
+        {"empty lines only", [](const Import&) { return QByteArray("\r\n \r\n"); }, ""},
         {"empty", [](const Import&) { return QByteArray(); }, ""},
         {"only an end-of-file mark", [](const Import&) { return QByteArray("\x1A"); }, ""},
     };
@@ -141,4 +151,214 @@ TEST_F(Vorpruefung, a_good_file_passes_with_lf_or_cr_line_ends_and_a_final_end_o
         EXPECT_TRUE(ImportA(*Datenbank));
     }
     EXPECT_FALSE(dialoge->texte().contains(QStringLiteral("Falsche Satzlänge!")));
+}
+
+namespace {
+
+const QString Unverändert = QStringLiteral("\nDie Datenbank bleibt unverändert.");
+
+// Lines as a file's bytes, each ended by `ende`.
+QByteArray Verbunden(const QList<QByteArray>& zeilen, const QByteArray& ende)
+{
+    QByteArray bytes;
+    for (const QByteArray& zeile : zeilen)
+        bytes += zeile + ende;
+    return bytes;
+}
+
+// Good lines of each file: two release sites, two races on the first, a club with a fancier,
+// a pigeon of his.
+const QByteArray Neustadt = "Neustadt            Feld                  10293000 511334002345";
+const QByteArray Altdorf = "Altdorf             Feld                  09283000 501234000017";
+const QByteArray Flug3 = "3 Neustadt            15052606301021029300051133400";
+const QByteArray Flug4 = "4 Neustadt            22052606301001029300051133400";
+const QByteArray Klub = "301   Heimatliebe                   06013";
+const QByteArray Jörg = "401001J\x94rg Wei\xe1           5101234507123456          1000042";
+const QByteArray Ring = "001001  2612340078w0A1B2C3D4E";
+
+class Zeilenenden : public Austauschverband, public testing::WithParamInterface<const char*>
+{
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Vorpruefung, Zeilenenden, testing::Values("\n\r", "\r\r\n"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("lf_cr")
+                                                    : std::string("cr_cr_lf");
+                         });
+
+TEST_P(Zeilenenden, the_empty_line_after_each_line_is_dropped_before_any_check)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<bool(Datenbankverbindung&)> starten;
+        QList<QByteArray> zeilen;
+        std::optional<int> antwort;
+        QStringList texte;
+    };
+    const QList<Fall> fälle{
+        {"A01203.D00",
+         ImportA,
+         {Neustadt, Altdorf},
+         {},
+         {"Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 2\nKoordinaten "
+          "aktualisiert bei: 0",
+          "Es wurden keine aktive Züchter oder keine Auflaßorte in Stammdaten gefunden !"}},
+        {"R01203.D00",
+         ImportR,
+         {Flug3, Flug4},
+         vbYes,
+         {"Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?",
+          "Import des Reiseplans wurde abgeschlossen."}},
+        {"S01203.D00",
+         ImportS,
+         {"1012", "2 03  Testverband", Klub, Jörg},
+         {},
+         {"1 Vereine und 1 Züchter wurden übernommen."}},
+        {"T01203.D00", ImportT, {Ring}, {}, {}},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        if (fall.antwort)
+            dialoge->Antworten({*fall.antwort});
+        Wählen(Datei(QString::fromLatin1(fall.name), Verbunden(fall.zeilen, GetParam())));
+
+        EXPECT_TRUE(fall.starten(*Datenbank));
+
+        EXPECT_EQ(dialoge->texte(), fall.texte);
+    }
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT Name, Länge, Breite, VID FROM Orte WHERE Platz='Feld' "
+                                 "ORDER BY ID"),
+              QStringList({"Neustadt|10293000|51133400|2345", "Altdorf|9283000|50123400|17"}));
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT Nummer, Name FROM Flüge, Orte WHERE OrtID=Orte.ID "
+                                 "ORDER BY Nummer"),
+              QStringList({"3|Neustadt", "4|Neustadt"}));
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr, ZNr, Name, MGNummer FROM Züchter"),
+              QStringList{"1|1|Jörg Weiß|42"});
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT Land, Jahrgang, Verband, LfdNr, ERing FROM Tauben"),
+              QStringList{"D|26|1234|78|0A1B2C3D4E"});
+}
+
+TEST_F(Vorpruefung, a_last_line_without_line_end_shorter_than_its_longest_record_is_a_cut_file)
+{
+    const QByteArray fünfzigNeun = Altdorf.left(59);
+    const QByteArray klubUndJörg = "1012\r\n2 03  Testverband\r\n" + Klub + "\r\n";
+    struct Fall
+    {
+        const char* name;
+        std::function<bool(Datenbankverbindung&)> starten;
+        QString datei;
+        QByteArray inhalt;
+        bool abgeschnitten;
+    };
+    const QList<Fall> fälle{
+        {"A: 59 characters without line end", ImportA, "A01203.D00",
+         Neustadt + "\r\n" + fünfzigNeun, true},
+        {"A: 59 characters with line end", ImportA, "A01203.D00",
+         Neustadt + "\r\n" + fünfzigNeun + "\r\n", false},
+        {"A: 63 characters without line end", ImportA, "A01203.D00", Neustadt + "\r\n" + Altdorf,
+         false},
+        {"S: a fancier cut after his status", ImportS, "S01203.D00", klubUndJörg + Jörg.left(56),
+         true},
+        {"S: the association's record cut", ImportS, "S01203.D00", klubUndJörg + "2 03  Testv",
+         true},
+        // Blanks of a membership number belong to the record.
+        {"S: a whole fancier ending in blanks", ImportS, "S01203.D00",
+         klubUndJörg + Jörg.left(53) + "      ", false},
+        {"T: cut in the electronic ring", ImportT, "T01203.D00", Ring.left(23), true},
+        {"T: a whole pigeon", ImportT, "T01203.D00", Ring, false},
+    };
+    const QString abgeschnitten =
+        QStringLiteral(" ist unvollständig: die letzte Zeile ist abgeschnitten.") + Unverändert;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QStringList vorher = ZeilenAbbild(*Datenbank);
+        dialoge->meldungen.clear();
+        Wählen(Datei(fall.datei, fall.inhalt));
+
+        EXPECT_EQ(fall.starten(*Datenbank), !fall.abgeschnitten);
+
+        if (fall.abgeschnitten) {
+            EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei " + fall.datei + abgeschnitten});
+            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        } else {
+            EXPECT_FALSE(dialoge->texte().join(u'\n').contains("unvollständig"));
+        }
+    }
+}
+
+TEST_F(Vorpruefung, a_number_field_holding_anything_but_digits_refuses_the_file_by_its_line)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<bool(Datenbankverbindung&)> starten;
+        QString datei;
+        QList<QByteArray> zeilen;
+        QString grund;
+    };
+    const QByteArray kopf = "1012\r\n2 03  Testverband\r\n" + Klub;
+    const QList<Fall> fälle{
+        {"A: a letter in the longitude",
+         ImportA,
+         "A01203.D00",
+         {Neustadt, "Altdorf             Feld                  0928x000 501234000017"},
+         "hat in Zeile 2, Spalte 42 bis 50, keine Zahl: '0928x000'."},
+        // Columns as the editor counts them, the blanks in front of the record included.
+        {"A: a blank inside the latitude of an indented line",
+         ImportA,
+         "A01203.D00",
+         {"  Altdorf             Feld                  09283000 5012 4000017"},
+         "hat in Zeile 1, Spalte 54 bis 61, keine Zahl: '5012 400'."},
+        {"A: a sign in the latitude",
+         ImportA,
+         "A01203.D00",
+         {"Altdorf             Feld                  09283000 -50123400017"},
+         "hat in Zeile 1, Spalte 52 bis 59, keine Zahl: '-5012340'."},
+        {"R: a letter as race type",
+         ImportR,
+         "R01203.D00",
+         {Flug3, "4 Neustadt            22052606301x01029300051133400"},
+         "hat in Zeile 2, Spalte 34, keine Zahl: 'x'."},
+        {"S: a letter in a fancier's latitude",
+         ImportS,
+         "S01203.D00",
+         {kopf, "401001J\x94rg Wei\xe1           50a2345607123456          1000042"},
+         "hat in Zeile 4, Spalte 27 bis 34, keine Zahl: '50a23456'."},
+        {"S: a letter in a membership number",
+         ImportS,
+         "S01203.D00",
+         {kopf, "401001J\x94rg Wei\xe1           5101234507123456          10a0042"},
+         "hat in Zeile 4, Spalte 54 bis 59, keine Zahl: '0a0042'."},
+        {"T: a letter in a running number",
+         ImportT,
+         "T01203.D00",
+         {Ring, "001001  260012567aw"},
+         "hat in Zeile 2, Spalte 15 bis 18, keine Zahl: '567a'."},
+        {"T: a letter in a fancier number",
+         ImportT,
+         "T01203.D00",
+         {"0010a1  2612340078w"},
+         "hat in Zeile 1, Spalte 4 bis 6, keine Zahl: '0a1'."},
+        {"T: a letter in a foreign ring's running number",
+         ImportT,
+         "T01203.D00",
+         {"001001NL261234567Om"},
+         "hat in Zeile 1, Spalte 11 bis 18, keine Zahl: '1234567O'."},
+    };
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        Wählen(Datei(fall.datei, Verbunden(fall.zeilen, "\r\n")));
+
+        EXPECT_FALSE(fall.starten(*Datenbank));
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{"Die Datei " + fall.datei + " " + fall.grund + Unverändert});
+        EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+    }
 }
