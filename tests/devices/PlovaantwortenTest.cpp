@@ -389,6 +389,82 @@ TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_
     }
 }
 
+// One character lost, doubled or changed on the line: the entry is not complete, where its
+// reading would make a wrong pigeon or ring of it.
+TEST(Plovaantworten, an_entry_is_complete_only_with_every_field_whole)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray eintrag;
+        bool vollständig;
+    } fälle[] = {
+        {"federation ring", "1A2B3C4DD0123981234w", true},
+        {"X, no ring, a cock's m", "        X0123981234m", true},
+        {"0 for D, upper-case sex", "FFFFFFFF00123981234W", true},
+        {"a cock's blank", "12AB34CDA0456231234 ", true},
+        {"two letters", "        NL981234567w", true},
+        {"lower case, a short ring", "abcd    nl981234567M", true},
+        {"blanks before the ring", "    abcdB2410000000 ", true},
+        {"one letter without federation", "00A1B2C8B2100040315W", true},
+        {"a ring that is no hexadecimal number", "1AVB3C17D0123981234w", false},
+        {"a blank inside the ring", "1A2B 3C4D0123981234w", false},
+        {"a country that is a digit", "1A2B3C4D66013260103w", false},
+        {"a country without a letter", "1A2B3C4D 0123981234w", false},
+        {"a second country letter that is a blank", "        N 981234567w", false},
+        {"a federation number with a letter", "1A2B3C4DD01O3981234w", false},
+        {"a year with a letter", "1A2B3C4DD01239S1234w", false},
+        {"a running number with a blank", "1A2B3C4DD0123981 34w", false},
+        {"a two-letter running number with a letter", "        NL98123456Iw", false},
+        {"a sex that is no sex", "1A2B3C4DD0123981234x", false},
+        {"a character lost: the TAB in the sex place", "1A2B3C4DD012398134w\t", false},
+        {"a character too many: a digit in the sex place", "1A2B3C4DD01239811234", false},
+        {"short", "1A2B3C4DD0123981234", false},
+        {"empty", "", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(ZuordnungseintragVollständig(fall.eintrag), fall.vollständig);
+    }
+}
+
+// A damaged entry makes the table not proper even when the length still fits; the complete
+// entries are those to rebuild.
+TEST(Plovaantworten, a_table_of_the_right_length_with_a_damaged_entry_is_not_proper)
+{
+    using Befund = Zuordnungsantwort::Befund;
+    const QByteArray a = "1A2B3C4DD0123981234w";
+    const QByteArray b = "        NL981234567w";
+    const QByteArray c = "5E6F7A8BD0123981235w";
+    const struct
+    {
+        const char* name;
+        QByteArray daten;
+        Befund befund;
+        QList<QByteArray> vollständige;
+    } fälle[] = {
+        {"whole", a + TAB + b + TAB + c, Befund::Ordentlich, {a, b, c}},
+        {"a wrong character",
+         a + TAB + "        NL9812345X7w" + TAB + c,
+         Befund::NichtOrdentlich,
+         {a, c}},
+        // The first entry's ring lost a character, one came in after the last: the first entry
+        // would read as the pigeon D 1239 81 234 with a's ring.
+        {"a character lost in one entry and one too many in another",
+         QByteArray("1A2B3C4D0123981234w") + TAB + b + TAB + c + "X",
+         Befund::NichtOrdentlich,
+         {b, c}},
+        // Cut short, and the last entry with it.
+        {"a length that does not fit", a + TAB + b.left(19), Befund::NichtOrdentlich, {a}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Zuordnungsantwort tabelle = ZuordnungsantwortLesen(Antwort(fall.daten));
+        EXPECT_EQ(tabelle.befund, fall.befund);
+        EXPECT_EQ(tabelle.VollständigeEinträge(), fall.vollständige);
+    }
+}
+
 TEST(Plovaantworten, each_entry_reads_as_the_ring_fields_of_a_pigeon)
 {
     const struct
