@@ -356,29 +356,52 @@ TEST(Plovaantworten, the_numeric_name_and_coordinate_readings)
     }
 }
 
-TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_the_front)
+// The length decides first; a damaged entry makes a table of the right length not proper too.
+// The complete entries are those to rebuild.
+TEST(Plovaantworten, the_table_reading_judges_the_length_and_the_entries_taken_from_the_front)
 {
     using Befund = Zuordnungsantwort::Befund;
     const QByteArray a = "1A2B3C4DD0123981234w";
     const QByteArray b = "        NL981234567w";
+    const QByteArray c = "5E6F7A8BD0123981235w";
+    const QByteArray falsch = "        NL9812345X7w";
+    const QByteArray verschoben = QByteArray("1A2B3C4D0123981234w") + TAB;
     const struct
     {
         const char* name;
         QByteArray antwort;
         Befund befund;
         QList<QByteArray> einträge;
+        QList<QByteArray> vollständige;
     } fälle[] = {
-        {"empty", Antwort(""), Befund::Leer, {}},
-        {"two entries", Antwort(a + TAB + b), Befund::Ordentlich, {a, b}},
-        {"30 characters: one entry", Antwort(a + TAB + "123456789"), Befund::NichtOrdentlich, {a}},
-        {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}},
+        {"empty", Antwort(""), Befund::Leer, {}, {}},
+        {"two entries", Antwort(a + TAB + b), Befund::Ordentlich, {a, b}, {a, b}},
+        {"30 characters: one entry",
+         Antwort(a + TAB + "123456789"),
+         Befund::NichtOrdentlich,
+         {a},
+         {a}},
+        {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}, {}},
         // 41 characters round to two entries; the second ends in the closing TAB.
         {"an entry cut short",
          Antwort(a + TAB + b.left(19)),
          Befund::NichtOrdentlich,
-         {a, b.left(19) + TAB}},
+         {a, b.left(19) + TAB},
+         {a}},
         // Without a TAB after the first entry the rest of the text is gone.
-        {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}},
+        {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}, {a}},
+        {"a wrong character",
+         Antwort(a + TAB + falsch + TAB + c),
+         Befund::NichtOrdentlich,
+         {a, falsch, c},
+         {a, c}},
+        // The first entry's ring lost a character, one came in after the last: the first entry
+        // would read as the pigeon D 1239 81 234 with a's ring.
+        {"a character lost in one entry and one too many in another",
+         Antwort(verschoben + b + TAB + c + "X"),
+         Befund::NichtOrdentlich,
+         {verschoben, b, c},
+         {b, c}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -386,6 +409,7 @@ TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_
         EXPECT_EQ(tabelle.befund, fall.befund);
         EXPECT_EQ(tabelle.anzahl, fall.einträge.size());
         EXPECT_EQ(tabelle.Einträge(), fall.einträge);
+        EXPECT_EQ(tabelle.VollständigeEinträge(), fall.vollständige);
     }
 }
 
@@ -425,43 +449,6 @@ TEST(Plovaantworten, an_entry_is_complete_only_with_every_field_whole)
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         EXPECT_EQ(ZuordnungseintragVollständig(fall.eintrag), fall.vollständig);
-    }
-}
-
-// A damaged entry makes the table not proper even when the length still fits; the complete
-// entries are those to rebuild.
-TEST(Plovaantworten, a_table_of_the_right_length_with_a_damaged_entry_is_not_proper)
-{
-    using Befund = Zuordnungsantwort::Befund;
-    const QByteArray a = "1A2B3C4DD0123981234w";
-    const QByteArray b = "        NL981234567w";
-    const QByteArray c = "5E6F7A8BD0123981235w";
-    const struct
-    {
-        const char* name;
-        QByteArray daten;
-        Befund befund;
-        QList<QByteArray> vollständige;
-    } fälle[] = {
-        {"whole", a + TAB + b + TAB + c, Befund::Ordentlich, {a, b, c}},
-        {"a wrong character",
-         a + TAB + "        NL9812345X7w" + TAB + c,
-         Befund::NichtOrdentlich,
-         {a, c}},
-        // The first entry's ring lost a character, one came in after the last: the first entry
-        // would read as the pigeon D 1239 81 234 with a's ring.
-        {"a character lost in one entry and one too many in another",
-         QByteArray("1A2B3C4D0123981234w") + TAB + b + TAB + c + "X",
-         Befund::NichtOrdentlich,
-         {b, c}},
-        // Cut short, and the last entry with it.
-        {"a length that does not fit", a + TAB + b.left(19), Befund::NichtOrdentlich, {a}},
-    };
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        const Zuordnungsantwort tabelle = ZuordnungsantwortLesen(Antwort(fall.daten));
-        EXPECT_EQ(tabelle.befund, fall.befund);
-        EXPECT_EQ(tabelle.VollständigeEinträge(), fall.vollständige);
     }
 }
 
