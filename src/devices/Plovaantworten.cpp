@@ -7,6 +7,7 @@
 #include "Plovaverbindung.h"
 #include "RundenGerade.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Plovaantworten {
@@ -147,14 +148,48 @@ Koordinaten KoordinatenLesen(const QByteArray& antwort)
             static_cast<qint32>(ZahlLesen(antwort.mid(11, 7) + '0'))};
 }
 
+bool ZuordnungseintragVollständig(const QByteArray& eintrag)
+{
+    if (eintrag.size() != 20)
+        return false;
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    const auto buchstabe = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto hex = [&](char c) {
+        return ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+
+    // Blanks around the ring, none inside it: "    ABCD" is a short ring, "AB  CD  " no ring.
+    QByteArray ring = eintrag.left(8);
+    while (ring.startsWith(' '))
+        ring.remove(0, 1);
+    while (ring.endsWith(' '))
+        ring.chop(1);
+    if (!std::all_of(ring.begin(), ring.end(), hex))
+        return false;
+
+    const QByteArray r = eintrag.mid(8, 12);
+    const bool einBuchstabe = ziffer(r[1]);
+    if (einBuchstabe ? !(buchstabe(r[0]) || r[0] == '0') : !(buchstabe(r[0]) && buchstabe(r[1])))
+        return false;
+    const QByteArray zahlen = r.mid(einBuchstabe ? 1 : 2, einBuchstabe ? 10 : 9);
+    if (!std::all_of(zahlen.begin(), zahlen.end(), ziffer))
+        return false;
+    const char geschlecht = r[11];
+    return geschlecht == ' ' || geschlecht == 'w' || geschlecht == 'W' || geschlecht == 'm' ||
+           geschlecht == 'M';
+}
+
 Zuordnungsantwort ZuordnungsantwortLesen(const QByteArray& antwort)
 {
     Zuordnungsantwort tabelle;
     tabelle.text = Datenteil(antwort) + Plova::TAB;
     const qsizetype länge = tabelle.text.size();
     if (länge % 21 == 0) {
-        tabelle.befund = Zuordnungsantwort::Befund::Ordentlich;
         tabelle.anzahl = static_cast<int>(länge / 21);
+        const QList<QByteArray> einträge = tabelle.Einträge();
+        tabelle.befund = std::all_of(einträge.begin(), einträge.end(), ZuordnungseintragVollständig)
+                             ? Zuordnungsantwort::Befund::Ordentlich
+                             : Zuordnungsantwort::Befund::NichtOrdentlich;
     } else if (länge == 1) {
         tabelle.befund = Zuordnungsantwort::Befund::Leer;
     } else {
@@ -173,6 +208,13 @@ QList<QByteArray> Zuordnungsantwort::Einträge() const
         const qsizetype tab = rest.indexOf(Plova::TAB);
         rest = tab < 0 ? QByteArray() : rest.mid(tab + 1);
     }
+    return einträge;
+}
+
+QList<QByteArray> Zuordnungsantwort::VollständigeEinträge() const
+{
+    QList<QByteArray> einträge = Einträge();
+    einträge.removeIf([](const QByteArray& e) { return !ZuordnungseintragVollständig(e); });
     return einträge;
 }
 

@@ -139,24 +139,34 @@ struct Koordinaten
 };
 Koordinaten KoordinatenLesen(const QByteArray& antwort);
 
+// True when the 20 characters of an entry are a pigeon's ring fields whole: the electronic ring
+// blank or hexadecimal digits with blanks only around them; the ring text a country letter ("0"
+// for D too) followed by ten digits, or two country letters followed by nine; then the sex "w",
+// "m" or a blank (either case). A character lost, doubled or changed on the line breaks one of
+// them, where the reading alone would make a wrong pigeon or ring of it. Every reader of the
+// table judges its entries by this.
+bool ZuordnungseintragVollständig(const QByteArray& eintrag);
+
 // The reply to 0xF3 as a table: the data part and one closing TAB, so that every entry is 21
 // characters (electronic ring 8, ring text 12, TAB).
 struct Zuordnungsantwort
 {
     enum class Befund {
-        Ordentlich,      // a length divisible by 21
+        Ordentlich,      // a length divisible by 21, every entry complete
         Leer,            // the closing TAB alone
-        NichtOrdentlich, // any other length
+        NichtOrdentlich, // any other length, or an entry that is not complete
     };
     QByteArray text;
     Befund befund = Befund::Leer;
-    // The entries: the length / 21 (rounded, halves to the even one, for a table not
-    // properly read).
+    // The entries: the length / 21 (rounded, halves to the even one, for a length not
+    // divisible by 21).
     int anzahl = 0;
     // The first 20 characters of each entry, taken from the front: the text after an entry is
     // what follows its first TAB (nothing when it has none), so that a short table gives short
     // or empty entries at its end.
     QList<QByteArray> Einträge() const;
+    // Those of them that are complete (ZuordnungseintragVollständig), in order.
+    QList<QByteArray> VollständigeEinträge() const;
 };
 Zuordnungsantwort ZuordnungsantwortLesen(const QByteArray& antwort);
 

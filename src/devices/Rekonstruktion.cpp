@@ -359,7 +359,8 @@ bool TabelleLesen(Plovaverbindung& verbindung, Einheit& einheit)
             continue;
         if (antwortFrage == vbIgnore) {
             Melden(QStringLiteral("Zuordnungen des Züchters mussen manuell kontrolliert werden!"));
-            einheit.tabelle = tabelle.Einträge();
+            // A damaged entry would give a pigeon a wrong ring or make one that does not exist.
+            einheit.tabelle = tabelle.VollständigeEinträge();
         }
         return true;
     }

@@ -22,7 +22,8 @@ class Plovaverbindung;
 // From a control unit: recognition (direct mode or the port), the owner's number, the version
 // (0xF5, then 0xC0), the serial number, for a recognised version the name, serial number and
 // coordinates, then the assignment table (0xF3) with Abort, Retry and Ignore for a table not
-// properly read. True once a unit answered, whatever happened afterwards; false when none did.
+// properly read (Ignore rebuilds its complete entries only). True once a unit answered, whatever
+// happened afterwards; false when none did.
 bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung);
 
 // The entries of a control unit's assignment table (Plovaantworten::Zuordnungsantwort::

@@ -94,6 +94,16 @@ private:
 
 namespace {
 
+// True when every 21-character piece of the working text is a complete entry.
+bool AlleVollständig(const QByteArray& arbeit)
+{
+    for (qsizetype anfang = 0; anfang < arbeit.size(); anfang += Eintragslänge) {
+        if (!Plovaantworten::ZuordnungseintragVollständig(arbeit.mid(anfang, Eintragslänge - 1)))
+            return false;
+    }
+    return true;
+}
+
 // The failure of a reply, or a dump's line, that holds no table: "Fehler", "TimeOut", empty.
 std::optional<Ergebnis> KeineTabelle(const QByteArray& antwort, Leseanzeige& anzeige)
 {
@@ -150,11 +160,12 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
         return {Ausgang::Leer, {}};
     }
     const bool vollständig = arbeit.size() % Eintragslänge == 0;
-    if (!vollständig && !schalter.vollständigeAnwenden)
+    if (!schalter.vollständigeAnwenden && !(vollständig && AlleVollständig(arbeit)))
         return {Ausgang::Fehler, Lesefehler};
     // Rounded: a last entry cut short by more than half its length is counted, and fails.
     const qsizetype anzahl =
         std::lround(static_cast<double>(arbeit.size()) / static_cast<double>(Eintragslänge));
+    bool ausgelassen = false;
     anzeige.BalkenZeigen(true);
     anzeige.BalkenSetzen(0);
     try {
@@ -164,10 +175,14 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
             anzeige.BalkenSetzen(static_cast<int>(i * 99 / anzahl));
             if (arbeit.size() < Eintragslänge)
                 throw Fehler(Fehlernummer::UngültigerAufruf);
-            const Plovaantworten::Zuordnungseintrag eintrag =
-                Plovaantworten::ZuordnungseintragLesen(arbeit.left(Eintragslänge));
+            const QByteArray stück = arbeit.left(Eintragslänge);
             arbeit.remove(0, Eintragslänge);
-            anwendung.Eintrag(eintrag);
+            // A damaged entry would give a pigeon a wrong ring or make one that does not exist.
+            if (!Plovaantworten::ZuordnungseintragVollständig(stück.left(Eintragslänge - 1))) {
+                ausgelassen = true;
+                continue;
+            }
+            anwendung.Eintrag(Plovaantworten::ZuordnungseintragLesen(stück));
         }
         transaktion.Bestätigen();
     } catch (const Fehler& fehler) {
@@ -178,7 +193,7 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
                                      .arg(fehler.Beschreibung())};
     }
     anzeige.BalkenZeigen(false);
-    if (!vollständig)
+    if (!vollständig || ausgelassen)
         return {Ausgang::Fehler, Lesefehler};
     return {Ausgang::Rekonstruiert, {}};
 }

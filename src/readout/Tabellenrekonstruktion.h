@@ -15,8 +15,9 @@ namespace Tabellenrekonstruktion {
 // What a reader does differently.
 struct Schalter
 {
-    // A table whose length is not a multiple of 21: its complete entries are applied (and the
-    // failure reported), or nothing is changed.
+    // A table not properly read (a length that is not a multiple of 21, or an entry that is not
+    // complete, Plovaantworten::ZuordnungseintragVollständig): its complete entries are applied
+    // (and the failure reported), or nothing is changed. A damaged entry is never applied.
     bool vollständigeAnwenden = true;
     // The ring information moves with an electronic ring taken from another pigeon.
     bool ringInfoMitnehmen = true;
@@ -24,8 +25,8 @@ struct Schalter
     QString vorsatz;
 };
 
-// A dump of the club-striking program: a bad length changes nothing, the ring information
-// moves with the ring.
+// A dump of the club-striking program: a table not properly read changes nothing, the ring
+// information moves with the ring.
 inline const Schalter Klubabschlag{
     .vollständigeAnwenden = false, .ringInfoMitnehmen = true, .vorsatz = {}};
 
@@ -48,7 +49,8 @@ Ergebnis AusAntwort(Datenbankverbindung& db, qint32 züchterID, const QByteArray
 
 // The assignment line of a club-striking dump (entries of 21 characters): "Fehler", "TimeOut"
 // and the empty line give their failure texts and change nothing; one character is an empty
-// table; a length that is no multiple of 21 changes nothing and gives the failure text.
+// table; a length that is no multiple of 21, or an entry that is not complete, changes nothing
+// and gives the failure text.
 Ergebnis ClubZuordnungstabelle_rekonstruieren(Datenbankverbindung& db, qint32 züchterID,
                                               const QByteArray& zeile, Leseanzeige& anzeige);
 

@@ -193,22 +193,28 @@ TEST_F(Basisgeraet, the_rebuild_variant_carries_no_ring_information_and_reports_
     ASSERT_EQ(drucker.drucker->blätter.size(), 1);
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
 
-    // A bad length changes nothing; Retry asks again, Cancel drops the fancier's rows.
+    // A bad length, or a damaged entry in a length that fits, changes nothing; Retry asks
+    // again, Cancel drops the fancier's rows.
     const QString frage = QStringLiteral(
         "\nEs wird empfohlen, den Vorgang zu wiederholen.\nWenn Sie jetzt <Abbrechen> wählen,\n"
         "wenden keine Flugdaten von dem Züchter übernommen!");
-    dialoge->meldungen.clear();
-    Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF' WHERE LfdNr=9"));
-    Gerät({Flugsatz("00000009", "111111", "25", '!')}, [](Daten& d) {
-        d.zuordnungstabelle = {"00000001D0123240001W", "00000009D0123240009MX"};
-    });
-    dialoge->Antworten({vbRetry, vbCancel});
-    Lesen();
     const QString lesefehler =
         QStringLiteral("Leitung 2:\nBeim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!");
-    EXPECT_EQ(dialoge->texte(), (QStringList{lesefehler + frage, lesefehler + frage}));
-    EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='00000009FF'"), 0);
-    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 0);
+    Datenbank->Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF' WHERE LfdNr=9"));
+    const QStringList vorher = Zeilen(*Datenbank, QStringLiteral("SELECT * FROM Tauben"));
+    for (const QByteArray& zweiter :
+         {QByteArray("00000009D0123240009MX"), QByteArray("00000009D0123240009Q")}) {
+        SCOPED_TRACE(zweiter.toStdString());
+        dialoge->meldungen.clear();
+        Gerät({Flugsatz("00000009", "111111", "25", '!')}, [&](Daten& d) {
+            d.zuordnungstabelle = {"00000001D0123240001W", zweiter};
+        });
+        dialoge->Antworten({vbRetry, vbCancel});
+        Lesen();
+        EXPECT_EQ(dialoge->texte(), (QStringList{lesefehler + frage, lesefehler + frage}));
+        EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT * FROM Tauben")), vorher);
+        EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 0);
+    }
 
     // An empty table: its message, the fancier's rows gone, no success and no ring list.
     dialoge->meldungen.clear();

@@ -356,29 +356,52 @@ TEST(Plovaantworten, the_numeric_name_and_coordinate_readings)
     }
 }
 
-TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_the_front)
+// The length decides first; a damaged entry makes a table of the right length not proper too.
+// The complete entries are those to rebuild.
+TEST(Plovaantworten, the_table_reading_judges_the_length_and_the_entries_taken_from_the_front)
 {
     using Befund = Zuordnungsantwort::Befund;
     const QByteArray a = "1A2B3C4DD0123981234w";
     const QByteArray b = "        NL981234567w";
+    const QByteArray c = "5E6F7A8BD0123981235w";
+    const QByteArray falsch = "        NL9812345X7w";
+    const QByteArray verschoben = QByteArray("1A2B3C4D0123981234w") + TAB;
     const struct
     {
         const char* name;
         QByteArray antwort;
         Befund befund;
         QList<QByteArray> einträge;
+        QList<QByteArray> vollständige;
     } fälle[] = {
-        {"empty", Antwort(""), Befund::Leer, {}},
-        {"two entries", Antwort(a + TAB + b), Befund::Ordentlich, {a, b}},
-        {"30 characters: one entry", Antwort(a + TAB + "123456789"), Befund::NichtOrdentlich, {a}},
-        {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}},
+        {"empty", Antwort(""), Befund::Leer, {}, {}},
+        {"two entries", Antwort(a + TAB + b), Befund::Ordentlich, {a, b}, {a, b}},
+        {"30 characters: one entry",
+         Antwort(a + TAB + "123456789"),
+         Befund::NichtOrdentlich,
+         {a},
+         {a}},
+        {"a refusal", QByteArray("Fehler"), Befund::NichtOrdentlich, {}, {}},
         // 41 characters round to two entries; the second ends in the closing TAB.
         {"an entry cut short",
          Antwort(a + TAB + b.left(19)),
          Befund::NichtOrdentlich,
-         {a, b.left(19) + TAB}},
+         {a, b.left(19) + TAB},
+         {a}},
         // Without a TAB after the first entry the rest of the text is gone.
-        {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}},
+        {"no separator", Antwort(a + "XY" + b), Befund::NichtOrdentlich, {a, ""}, {a}},
+        {"a wrong character",
+         Antwort(a + TAB + falsch + TAB + c),
+         Befund::NichtOrdentlich,
+         {a, falsch, c},
+         {a, c}},
+        // The first entry's ring lost a character, one came in after the last: the first entry
+        // would read as the pigeon D 1239 81 234 with a's ring.
+        {"a character lost in one entry and one too many in another",
+         Antwort(verschoben + b + TAB + c + "X"),
+         Befund::NichtOrdentlich,
+         {verschoben, b, c},
+         {b, c}},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -386,6 +409,46 @@ TEST(Plovaantworten, the_table_reading_judges_the_length_and_takes_entries_from_
         EXPECT_EQ(tabelle.befund, fall.befund);
         EXPECT_EQ(tabelle.anzahl, fall.einträge.size());
         EXPECT_EQ(tabelle.Einträge(), fall.einträge);
+        EXPECT_EQ(tabelle.VollständigeEinträge(), fall.vollständige);
+    }
+}
+
+// One character lost, doubled or changed on the line: the entry is not complete, where its
+// reading would make a wrong pigeon or ring of it.
+TEST(Plovaantworten, an_entry_is_complete_only_with_every_field_whole)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray eintrag;
+        bool vollständig;
+    } fälle[] = {
+        {"federation ring", "1A2B3C4DD0123981234w", true},
+        {"X, no ring, a cock's m", "        X0123981234m", true},
+        {"0 for D, upper-case sex", "FFFFFFFF00123981234W", true},
+        {"a cock's blank", "12AB34CDA0456231234 ", true},
+        {"two letters", "        NL981234567w", true},
+        {"lower case, a short ring", "abcd    nl981234567M", true},
+        {"blanks before the ring", "    abcdB2410000000 ", true},
+        {"one letter without federation", "00A1B2C8B2100040315W", true},
+        {"a ring that is no hexadecimal number", "1AVB3C17D0123981234w", false},
+        {"a blank inside the ring", "1A2B 3C4D0123981234w", false},
+        {"a country that is a digit", "1A2B3C4D66013260103w", false},
+        {"a country without a letter", "1A2B3C4D 0123981234w", false},
+        {"a second country letter that is a blank", "        N 981234567w", false},
+        {"a federation number with a letter", "1A2B3C4DD01O3981234w", false},
+        {"a year with a letter", "1A2B3C4DD01239S1234w", false},
+        {"a running number with a blank", "1A2B3C4DD0123981 34w", false},
+        {"a two-letter running number with a letter", "        NL98123456Iw", false},
+        {"a sex that is no sex", "1A2B3C4DD0123981234x", false},
+        {"a character lost: the TAB in the sex place", "1A2B3C4DD012398134w\t", false},
+        {"a character too many: a digit in the sex place", "1A2B3C4DD01239811234", false},
+        {"short", "1A2B3C4DD0123981234", false},
+        {"empty", "", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        EXPECT_EQ(ZuordnungseintragVollständig(fall.eintrag), fall.vollständig);
     }
 }
 

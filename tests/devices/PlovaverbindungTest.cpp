@@ -3,6 +3,9 @@
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
+#include "Portzuordnung.h"
+
+#include <QFile>
 
 namespace {
 
@@ -178,6 +181,52 @@ TEST_P(Plovaverbindungstest, unlock_sends_the_answer_byte_by_byte_and_stops_at_a
 }
 
 // ---- one-byte commands -------------------------------------------------------------------
+
+// A network or virtual port is a pseudo-terminal that the system's port list leaves out: set by
+// hand as `COM<n>Pfad`, it is the port the unit answers on. A path that is no terminal is
+// refused with the port's message, which names the path.
+TEST_P(Plovaverbindungstest,
+       a_port_set_by_hand_in_the_ini_is_opened_though_the_system_does_not_list_it)
+{
+    Gerät({}, [](Daten& d) { d.züchternummer = "04120512003"; });
+    const QString pseudoterminal = Portzuordnung::Pfad(Port);
+    const QString datei = Datei(QStringLiteral("keinport"));
+    QFile(datei).open(QIODevice::WriteOnly);
+    const QString abschnitt = QStringLiteral("Kommunikation");
+    ProgrammIni.StringValue(abschnitt, QStringLiteral("PlovaCOM"), QStringLiteral("4"));
+    ProgrammIni.StringValue(abschnitt, QStringLiteral("COM4Pfad"), pseudoterminal);
+    Portzuordnung::AusProgrammIni();
+    Portzuordnung::PortlisteSetzen([] { return QStringList(); });
+
+    Öffnen();
+    EXPECT_EQ(comm.CommPort(), 4);
+    EXPECT_EQ(verbindung.PlovaBefehl(BefehlZuechternummer),
+              GetParam().statuszeichen + Bytes("04120512003") + EOT);
+    verbindung.PortSchließen();
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+
+    const QString meldung =
+        QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler 8006 aufgetreten!\n"
+                       "Der Pfad %1 (COM4Pfad) ist keine serielle Schnittstelle%2");
+    const struct
+    {
+        QString pfad;
+        QString text;
+    } fälle[] = {
+        {datei, meldung.arg(datei, QString())},
+        {ordner.path(), meldung.arg(ordner.path(), QString())},
+        {datei + QStringLiteral("2"),
+         meldung.arg(datei + QStringLiteral("2"), QStringLiteral(": es gibt ihn nicht"))},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        ProgrammIni.StringValue(abschnitt, QStringLiteral("COM4Pfad"), fall.pfad);
+        dialoge->meldungen.clear();
+        EXPECT_FALSE(verbindung.PlovaPortOeffnen());
+        EXPECT_EQ(dialoge->texte(), QStringList{fall.text});
+        EXPECT_FALSE(comm.PortOpen());
+    }
+}
 
 TEST_P(Plovaverbindungstest, a_command_collects_its_reply_up_to_EOT_while_characters_keep_coming)
 {

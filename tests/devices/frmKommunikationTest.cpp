@@ -4,6 +4,7 @@
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "Plovaverbindung.h"
+#include "Portzuordnung.h"
 #include "Programmschnittstelle.h"
 #include "PseudoComPorts.h"
 #include "SerielleSchnittstelle.h"
@@ -223,6 +224,24 @@ TEST_F(frmKommunikationTest, without_an_answering_port_the_lists_offer_com1_to_c
         EXPECT_EQ(Einträge(d.UnikonCom), ports);
         EXPECT_EQ(Einträge(d.TaurisCom), ports + QStringList{"nicht vorhanden"});
         EXPECT_EQ(Einträge(d.ClubaCom), ports + QStringList{"nicht vorhanden"});
+        d.reject();
+    });
+}
+
+// Network and virtual ports are pseudo-terminals the system does not list: set by hand in the
+// program ini, they are offered all the same; a path that is no terminal is not.
+TEST_F(frmKommunikationTest, offers_the_ports_set_by_hand_that_the_system_does_not_list)
+{
+    Pseudoterminal netz;
+    const QString datei = Datei(QStringLiteral("keinport"));
+    QFile(datei).open(QIODevice::WriteOnly);
+    Gespeichert("COM7Pfad=" + netz.Pfad().toUtf8() + "\r\nCOM9Pfad=" + datei.toUtf8() + "\r\n");
+    Portzuordnung::AusProgrammIni();
+    Portzuordnung::PortlisteSetzen([] { return QStringList(); });
+
+    Bearbeiten([&](frmKommunikation& d) {
+        EXPECT_EQ(Einträge(d.PlovaCom), QStringList({"COM7"}));
+        EXPECT_EQ(Einträge(d.ClubaCom), QStringList({"COM7", "nicht vorhanden"}));
         d.reject();
     });
 }

@@ -272,7 +272,7 @@ protected:
     {
         auto daten = gerät->DatenLesen();
         daten.züchternummer = nummer;
-        daten.zuordnungstabelle = {"ALT00001D0001010001w"};
+        daten.zuordnungstabelle = {"A1700001D0001010001w"};
         gerät->DatenSetzen(daten);
     }
     void Kestrum(const char* wert)
@@ -296,7 +296,7 @@ protected:
 
     const QString gesendet = QStringLiteral("Zuordnungen wurden gesendet.");
     const QList<QByteArray> webersTabelle{"FFFFFFFFD6013260007 "};
-    const QList<QByteArray> alteTabelle{"ALT00001D0001010001w"};
+    const QList<QByteArray> alteTabelle{"A1700001D0001010001w"};
     std::unique_ptr<Terminalsimulator> terminal;
     Testdruckerschutz druck;
     Testdrucker& drucker = *druck.drucker;

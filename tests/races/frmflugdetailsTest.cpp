@@ -412,10 +412,27 @@ TEST_F(frmflugdetailsTest, a_time_out_beyond_the_range_writes_nothing)
         QStringLiteral("Fehler 6 ist in der Prozedur 'cmduebernehmen_Click' aufgetreten!")));
 }
 
+// Network and virtual ports are pseudo-terminals the system does not list: set by hand in the
+// program ini, they are offered all the same; a path that is no terminal is not.
+TEST_F(frmflugdetailsTest, offers_the_ports_set_by_hand_that_the_system_does_not_list)
+{
+    Pseudoterminal netz;
+    const QString datei = Datei(QStringLiteral("keinport"));
+    QFile(datei).open(QIODevice::WriteOnly);
+    Kommunikation("ClubaCOM=na\r\nCOM7Pfad=" + netz.Pfad().toUtf8() +
+                  "\r\nCOM9Pfad=" + datei.toUtf8() + "\r\n");
+    Portzuordnung::AusProgrammIni();
+    Portzuordnung::PortlisteSetzen([] { return QStringList(); });
+
+    frmflugdetails d;
+    EXPECT_EQ(Einträge(d.PlovaCom), QStringList({"COM7"}));
+    EXPECT_EQ(Einträge(d.TaurisCom), QStringList({"COM7", "nicht vorhanden"}));
+}
+
 // Without a serial port the lists offer none, and the Plova port stays as it was stored.
 TEST_F(frmflugdetailsTest, without_a_port_the_plova_port_stays_as_stored)
 {
-    Portzuordnung::PortlisteSetzen([] { return QStringList(); });
+    Portzuordnung::ZuordnungSetzen({}); // COM2 and COM5 on their default paths, not listed
     Kommunikation("PlovaCOM=4\r\nTaurisCOM=4\r\nUnikonCOM=2\r\n");
 
     EXPECT_TRUE(Abfragen(0, [](frmflugdetails& d) {

@@ -229,6 +229,30 @@ TEST_F(Bediengeraet, a_rebuild_that_fails_asks_and_cancel_drops_the_fanciers_row
     EXPECT_TRUE(anzeige.frei);
 }
 
+// The length fits, yet an entry is damaged: the complete entry is applied, the damaged one never,
+// and the failure is asked about.
+TEST_F(Bediengeraet, a_damaged_table_entry_is_never_written_and_the_rebuild_is_asked_about)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!'), Flugsatz("00000009", "101010", "18", '!')},
+          [](Daten& d) {
+              // One character changed: the year of the entry of ring 00000001.
+              d.zuordnungstabelle = {"00000009D0123240009M", "00000001D01232S0001W"};
+          });
+    dialoge->Antworten({vbCancel});
+    Auslesen();
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{"Beim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!\n"
+                          "Es wird empfohlen, den Vorgang zu wiederholen.\nWenn Sie jetzt "
+                          "<Abbrechen> wählen,\nwerden keine Flugdaten von dem Züchter "
+                          "übernommen!"});
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='00000009FF' AND LfdNr=9"), 1);
+    // Read as it came, the entry would have made the pigeon D 0123 2 1 and given it the ring.
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='00000001FF' AND Jahrgang=24 AND LfdNr=1"), 1);
+    EXPECT_EQ(Zeilen("Tauben"), 3);
+    EXPECT_EQ(Zeilen("PlovaDaten"), 0);
+}
+
 TEST_F(Bediengeraet, young_birds_only_rebuild_for_a_pigeon_of_an_older_year)
 {
     Einstellen("Direktmodus", QStringLiteral("1"));

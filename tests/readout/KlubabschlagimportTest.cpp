@@ -433,6 +433,12 @@ TEST_F(Klubabschlagdump, a_failed_rebuild_is_offered_again_and_an_empty_table_is
          {vbRetry, vbCancel},
          {lesefehler + Frage, lesefehler + Frage},
          0},
+        // The length fits; the second entry's country is a digit.
+        {"a damaged entry, Cancel",
+         Zuordnungszeile({"00000009D0123240009M", "0000000166013240001W"}),
+         {vbCancel},
+         {lesefehler + Frage},
+         0},
         {"the line Fehler", "4Fehler", {vbCancel}, {lesefehler + Frage}, 0},
         {"no table line", "", {vbCancel}, {"Kommunikationsfehler beim Rekonstruieren!" + Frage}, 0},
     };

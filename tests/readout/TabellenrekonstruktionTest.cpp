@@ -154,6 +154,43 @@ TEST_F(Rekonstruktion, a_table_cut_short_applies_its_complete_entries_or_fails_w
     }
 }
 
+// The length fits, yet entries are damaged: they are never applied, and the table fails as one
+// whose length does not fit.
+TEST_F(Rekonstruktion, a_damaged_entry_is_never_applied)
+{
+    const QByteArray zweite = "00000002D0123190002W";
+    const struct
+    {
+        const char* name;
+        QByteArray tabelle;
+        QStringList angewandt; // `LfdNr` of the pigeons written when complete entries are applied
+    } fälle[] = {
+        {"a ring that is no hexadecimal number", Tabelle({"1AVB3C17D0123190001W", zweite}), {"2"}},
+        {"a country that is a digit", Tabelle({"0000000166013260103W", zweite}), {"2"}},
+        {"a year with a letter", Tabelle({"00000001D01231S0001W", zweite}), {"2"}},
+        {"a running number with a blank", Tabelle({"00000001D012319 001W", zweite}), {"2"}},
+        {"a sex that is no sex", Tabelle({"00000001D0123190001X", zweite}), {"2"}},
+        // The first entry's ring lost a character, one came in after the last: every piece of 21
+        // characters is shifted.
+        {"a character lost and one too many",
+         QByteArray("0000001D0123190001W\t") + zweite + "X",
+         {}},
+    };
+    const QString lesefehler =
+        QStringLiteral("Beim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!");
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        for (const Schalter& schalter : {Schalter{}, Klubabschlag}) {
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM Tauben"));
+            const Ergebnis ergebnis = Lauf(fall.tabelle, schalter);
+            EXPECT_EQ(ergebnis.ausgang, Ausgang::Fehler);
+            EXPECT_EQ(ergebnis.text, lesefehler);
+            EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT LfdNr FROM Tauben")),
+                      schalter.vollständigeAnwenden ? fall.angewandt : QStringList());
+        }
+    }
+}
+
 TEST_F(Rekonstruktion, a_reply_that_failed_changes_nothing)
 {
     struct Fall

@@ -1,5 +1,7 @@
 #include "Portzuordnung.h"
 
+#include "Globale.h"
+
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <sys/stat.h>
@@ -24,19 +26,30 @@ QString Schlüssel(int nummer)
     return QStringLiteral("COM%1Pfad").arg(nummer);
 }
 
-QString Pfad(int nummer)
+Ziel Auflösen(int nummer)
 {
     if (zuordnung) {
         const QString pfad = zuordnung(nummer).trimmed();
         if (!pfad.isEmpty())
-            return pfad;
+            return {pfad, true};
     }
-    return QStringLiteral("/dev/ttyS%1").arg(nummer - 1);
+    return {QStringLiteral("/dev/ttyS%1").arg(nummer - 1), false};
+}
+
+QString Pfad(int nummer)
+{
+    return Auflösen(nummer).pfad;
 }
 
 void ZuordnungSetzen(std::function<QString(int)> neu)
 {
     zuordnung = std::move(neu);
+}
+
+void AusProgrammIni()
+{
+    ZuordnungSetzen(
+        [](int nummer) { return ProgrammIni.StringValue(Abschnitt, Schlüssel(nummer)); });
 }
 
 QStringList Portliste()

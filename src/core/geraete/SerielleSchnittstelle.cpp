@@ -5,21 +5,37 @@
 
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A character device that is no terminal (/dev/null) is no serial port either.
-bool istTerminal(const QString& pfad)
+enum class Gerätart {
+    Terminal,     // a serial port, a USB adapter, a pseudo-terminal
+    KeinTerminal, // a plain file, a folder, a character device such as /dev/null
+    Fehlt,
+    Unbekannt, // it cannot be opened to look (no access, in use): the open's own error stands
+};
+
+Gerätart Art(const QString& pfad)
 {
-    const int datei = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    const QByteArray name = QFile::encodeName(pfad);
+    struct stat info
+    {
+    };
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Gerätart::Fehlt : Gerätart::Unbekannt;
+    if (!S_ISCHR(info.st_mode))
+        return Gerätart::KeinTerminal;
+    const int datei = ::open(name.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     if (datei < 0)
-        return true; // cannot tell; let the open's own error stand
+        return Gerätart::Unbekannt;
     const bool terminal = ::isatty(datei) != 0;
     ::close(datei);
-    return terminal;
+    return terminal ? Gerätart::Terminal : Gerätart::KeinTerminal;
 }
 
 // Termios has no 1.5 stop bits, yet QSerialPort would report them as set.
@@ -104,8 +120,10 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     }
     if (m_port.isOpen())
         throw Fehler(Fehlernummer::PortBereitsGeöffnet);
-    const QString pfad = Portzuordnung::Pfad(m_nummer);
-    if (!Portzuordnung::Vorhanden(pfad))
+    const Portzuordnung::Ziel ziel = Portzuordnung::Auflösen(m_nummer);
+    const QString& pfad = ziel.pfad;
+    // A path set by hand is tried whether the platform lists it or not.
+    if (!ziel.eingetragen && !Portzuordnung::Vorhanden(pfad))
         Öffnungsfehler(Fehlernummer::PortNichtVorhanden);
 
     if (!unterstützt(m_parameter))
@@ -132,7 +150,15 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     if (!offenGelungen) {
         auto fehler = m_port.error();
         m_port.clearError();
-        if (!istTerminal(pfad))
+        // Only a terminal opens: whatever else the path is, it is no serial port.
+        const Gerätart art = Art(pfad);
+        if (ziel.eingetragen && (art == Gerätart::KeinTerminal || art == Gerätart::Fehlt))
+            throw Fehler(Fehlernummer::PortNichtVorhanden,
+                         QStringLiteral("Der Pfad %1 (%2) ist keine serielle Schnittstelle%3")
+                             .arg(pfad, Portzuordnung::Schlüssel(m_nummer),
+                                  art == Gerätart::Fehlt ? QStringLiteral(": es gibt ihn nicht")
+                                                         : QString()));
+        if (art == Gerätart::KeinTerminal || art == Gerätart::Fehlt)
             fehler = QSerialPort::DeviceNotFoundError;
         switch (fehler) {
         case QSerialPort::DeviceNotFoundError:

@@ -37,9 +37,11 @@ public:
     void RThresholdSetzen(int anzahl);
 
     // Open state. Opening throws 8005 (open already, or in use by another program), 8006 (no
-    // serial port at the path), 8015 (settings refused) or 8010 (any other failure); the port
-    // then stays closed. What reached the line while no program held the port is not kept, as
-    // with a real port. Closing never throws, and closing a closed port does nothing.
+    // serial port at the path: a default path the platform does not list, or a path set by hand
+    // that is no terminal, which the description then names), 8015 (settings refused) or 8010
+    // (any other failure); the port then stays closed. What reached the line while no program held
+    // the port is not kept, as with a real port. Closing never throws, and closing a closed port
+    // does nothing.
     bool PortOpen() const { return m_port.isOpen(); }
     void PortOpenSetzen(bool offen);
 

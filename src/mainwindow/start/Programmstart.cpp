@@ -75,9 +75,7 @@ bool EinstellungenAnlegen()
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
     // Serial port n lies where the program ini maps it, read at each use.
-    Portzuordnung::ZuordnungSetzen([](int nummer) {
-        return ProgrammIni.StringValue(Portzuordnung::Abschnitt, Portzuordnung::Schlüssel(nummer));
-    });
+    Portzuordnung::AusProgrammIni();
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include "Portzuordnung.h"
 #include "SeriellTestumgebung.h"
 
+#include <QFile>
+
 namespace {
 
 TEST(Portzuordnung, names_ttyS_below_the_number_unless_a_path_is_mapped)
@@ -73,11 +75,30 @@ TEST_F(ComPorts, count_closes_an_open_control_first)
     SerielleSchnittstelle comm;
     comm.CommPortSetzen(3);
     comm.PortOpenSetzen(true);
-    Portzuordnung::PortlisteSetzen([] { return QStringList(); }); // now even COM1, COM3 absent
+    Portzuordnung::ZuordnungSetzen({}); // now even COM1, COM3 absent
 
     EXPECT_EQ(AnzahlComPorts(comm), 0);
     EXPECT_FALSE(comm.PortOpen());
     EXPECT_EQ(comm.CommPort(), 20);
+}
+
+// The platform's list leaves network and virtual ports out: a port whose path is set by hand
+// counts when it is a terminal, listed or not; a path that is no terminal does not.
+TEST_F(ComPorts, ports_set_by_hand_count_when_they_are_terminals_listed_or_not)
+{
+    Pseudoterminal virtuell;
+    const QString datei = Datei(QStringLiteral("keinport"));
+    QFile(datei).open(QIODevice::WriteOnly);
+    Portzuordnung::ZuordnungSetzen([&](int n) {
+        if (n == 5)
+            return virtuell.Pfad();
+        return n == 6 ? datei : QString();
+    });
+    Portzuordnung::PortlisteSetzen([] { return QStringList(); });
+
+    EXPECT_EQ(geprüfteFlags(), nur({5}));
+    SerielleSchnittstelle comm;
+    EXPECT_EQ(VorhandeneComPorts(comm), QList<int>({5}));
 }
 
 TEST_F(ComPorts, a_port_in_use_elsewhere_is_cleared_by_the_probe_but_counted)

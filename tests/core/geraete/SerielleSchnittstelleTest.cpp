@@ -6,6 +6,7 @@
 #include "Portzuordnung.h"
 #include "SeriellTestumgebung.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <fcntl.h>
@@ -300,16 +301,23 @@ TEST_F(Schnittstelle, a_transmit_queue_that_the_broken_line_no_longer_takes_fail
     EXPECT_EQ(FehlerBei([&] { comm.OutBufferCount(); }), Fehlernummer::Gerätefehler);
 }
 
-TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
+// A path set by hand is the port the user wants: it opens when it is a terminal, whether the
+// port list names it or not (the platform's list leaves network and virtual ports out). Any
+// other path is no serial port, and the description names it. A port on its default path needs
+// the list.
+TEST_F(Schnittstelle, a_path_set_by_hand_opens_when_it_is_a_terminal_listed_or_not)
 {
     Pseudoterminal ungelistet;
     const QString datei = Datei(QStringLiteral("keinport"));
     QFile(datei).open(QIODevice::WriteOnly);
+    const QString ordner = Datei(QStringLiteral("ordner"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
     const std::map<int, QString> pfade = {
         {4, QStringLiteral("/dev/gibtesnicht")},
         {5, datei},
         {6, QStringLiteral("/dev/null")}, // a device, but no terminal
-        {7, ungelistet.Pfad()},           // a terminal the port list does not name
+        {7, ungelistet.Pfad()},
+        {8, ordner},
     };
     // The fixture's PseudoComPorts returns the platform's mapping and list at its end.
     Portzuordnung::ZuordnungSetzen([&](int n) { return pfade.count(n) ? pfade.at(n) : QString(); });
@@ -317,8 +325,26 @@ TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
         return QStringList{QStringLiteral("/dev/gibtesnicht"), QStringLiteral("/dev/null")};
     });
 
-    for (const auto& [nummer, pfad] : pfade) {
-        SCOPED_TRACE(pfad.toStdString());
+    {
+        SerielleSchnittstelle comm;
+        comm.CommPortSetzen(7);
+        comm.PortOpenSetzen(true);
+        ASSERT_TRUE(comm.PortOpen());
+        ASSERT_EQ(::write(ungelistet.Master(), "x", 1), 1);
+        EXPECT_EQ(Sammeln(comm, 1), QByteArray("x"));
+    }
+
+    const QString keine = QStringLiteral(" ist keine serielle Schnittstelle");
+    const std::map<int, QString> beschreibungen = {
+        {3, Fehlertext(Fehlernummer::PortNichtVorhanden) + QStringLiteral(" (COM3: /dev/ttyS2)")},
+        {4, QStringLiteral("Der Pfad /dev/gibtesnicht (COM4Pfad)") + keine +
+                QStringLiteral(": es gibt ihn nicht")},
+        {5, QStringLiteral("Der Pfad %1 (COM5Pfad)").arg(datei) + keine},
+        {6, QStringLiteral("Der Pfad /dev/null (COM6Pfad)") + keine},
+        {8, QStringLiteral("Der Pfad %1 (COM8Pfad)").arg(ordner) + keine},
+    };
+    for (const auto& [nummer, beschreibung] : beschreibungen) {
+        SCOPED_TRACE(nummer);
         SerielleSchnittstelle comm;
         comm.CommPortSetzen(nummer);
         try {
@@ -326,7 +352,7 @@ TEST_F(Schnittstelle, a_path_that_is_no_serial_port_is_absent_with_8006)
             ADD_FAILURE() << "opened";
         } catch (const Fehler& fehler) {
             EXPECT_EQ(fehler.Nummer(), Fehlernummer::PortNichtVorhanden);
-            EXPECT_TRUE(fehler.Beschreibung().contains(QStringLiteral("COM%1").arg(nummer)));
+            EXPECT_EQ(fehler.Beschreibung(), beschreibung);
         }
         EXPECT_FALSE(comm.PortOpen());
     }
