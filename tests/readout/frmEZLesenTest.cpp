@@ -360,7 +360,7 @@ TEST_F(Echtzeitfenster, the_controls_sit_where_the_layout_pass_puts_them)
 
 namespace {
 
-// How wide a caption is and what the style puts beside it, measured here on their own.
+// A caption's width in the control's font, an access key's "&" not counted.
 int Textbreite(const QWidget* element, const QString& text)
 {
     return element->fontMetrics().size(Qt::TextShowMnemonic, text).width();
