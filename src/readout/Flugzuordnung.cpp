@@ -66,6 +66,7 @@ QString ProtokolldateiWählen(const QString& titel)
 {
     Dateiwahl wahl;
     wahl.speichern = true;
+    wahl.anhängen = true;
     wahl.titel = titel;
     wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
     wahl.dateiname =

@@ -32,7 +32,8 @@ bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung);
 QStringList PlovaKopf(int flug);
 
 // The save dialog of a protocol under `titel`: "Protokoll-Dateien (*.log)", the name "P" with
-// today's day and month ("P0905.log" on 9 May). The chosen path, or "" when cancelled.
+// today's day and month ("P0905.log" on 9 May); the protocol is appended, so an existing file
+// raises no question. The chosen path, or "" when cancelled.
 QString ProtokolldateiWählen(const QString& titel);
 
 // The texts of a protocol list, in list order.

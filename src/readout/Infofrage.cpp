@@ -1,21 +1,27 @@
 #include "Infofrage.h"
 
+#include "Beschriftungsbreite.h"
+
 #include <QEventLoop>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <array>
 
 namespace {
 
-// The buttons' slots from the frame's left edge, in twips (15 a pixel).
-constexpr int Links = 1860 / 15;
-constexpr int Mitte = 3120 / 15;
-constexpr int Rechts = 4380 / 15;
-
-void Setzen(QPushButton* knopf, int x)
-{
-    knopf->move(x, knopf->y());
-}
+// The frame's design in twips: the message label, the buttons' row, their slots from the
+// frame's left edge and their widths; no button passes the label's right edge.
+constexpr QRect Textfeld(60, 180, 5355, 1065);
+constexpr int Links = 1860;
+constexpr int Mitte = 3120;
+constexpr int Rechts = 4380;
+constexpr int KnopfOben = 930;
+constexpr int KnopfHöhe = 375;
+constexpr int OkBreite = 1035;
+constexpr int KnopfBreite = 1215;
+constexpr int Abstand = Mitte - Links - KnopfBreite;
 
 } // namespace
 
@@ -35,12 +41,9 @@ Infofrage::Infofrage(QWidget* eltern)
     schrift.setBold(true);
     lblGeräteInfo->setFont(schrift);
     lblGeräteInfo->setWordWrap(true);
-    lblGeräteInfo->setGeometry(60 / 15, 180 / 15, 5355 / 15, 1065 / 15);
     lblGeräteInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (QPushButton* knopf : {cmdInfoWieder, cmdInfoCancel, cmdInfoOk}) {
-        knopf->setGeometry(0, 930 / 15, (knopf == cmdInfoOk ? 1035 : 1215) / 15, 375 / 15);
+    for (QPushButton* knopf : {cmdInfoWieder, cmdInfoCancel, cmdInfoOk})
         knopf->setAutoDefault(true); // Enter answers the button with the focus
-    }
     const auto antwort = [this](Antwort a) {
         return [this, a] {
             m_antwort = a;
@@ -51,7 +54,38 @@ Infofrage::Infofrage(QWidget* eltern)
     connect(cmdInfoOk, &QPushButton::clicked, this, antwort(Antwort::Ok));
     connect(cmdInfoCancel, &QPushButton::clicked, this, antwort(Antwort::Abbrechen));
     connect(cmdInfoWieder, &QPushButton::clicked, this, antwort(Antwort::Wiederholen));
+    m_maßstab = Echtzeitlayout::MaßstabFür(font(), logicalDpiX());
     Ruhestand();
+}
+
+void Infofrage::MaßstabSetzen(const Echtzeitlayout::Maßstab& maßstab)
+{
+    m_maßstab = maßstab;
+    Anordnen();
+}
+
+void Infofrage::Setzen(QPushButton* knopf, int spalte)
+{
+    m_spalten[knopf] = spalte;
+}
+
+void Infofrage::Anordnen()
+{
+    lblGeräteInfo->setGeometry(m_maßstab.Pixel(Textfeld));
+    // From the right: a button whose caption needs more than its design width grows, and
+    // moves left where it would pass the text's right edge or its right neighbour.
+    std::array<QPushButton*, 3> knöpfe{cmdInfoWieder, cmdInfoCancel, cmdInfoOk};
+    std::sort(knöpfe.begin(), knöpfe.end(), [this](QPushButton* a, QPushButton* b) {
+        return m_spalten.value(a) > m_spalten.value(b);
+    });
+    int grenze = m_maßstab.Pixel(Textfeld.x() + Textfeld.width());
+    for (QPushButton* knopf : knöpfe) {
+        const int breite = std::max(m_maßstab.Pixel(knopf == cmdInfoOk ? OkBreite : KnopfBreite),
+                                    Beschriftungsbreite(knopf));
+        const int links = std::min(m_maßstab.Pixel(m_spalten.value(knopf)), grenze - breite);
+        knopf->setGeometry(links, m_maßstab.Pixel(KnopfOben), breite, m_maßstab.Pixel(KnopfHöhe));
+        grenze = links - m_maßstab.Pixel(Abstand);
+    }
 }
 
 void Infofrage::Meldung(const QString& text, bool warnung)
@@ -62,6 +96,7 @@ void Infofrage::Meldung(const QString& text, bool warnung)
 bool Infofrage::Frage(const QString& text, const QString& okText, bool warnung)
 {
     cmdInfoOk->setText(okText);
+    Anordnen();
     cmdInfoCancel->setVisible(true);
     cmdInfoCancel->setEnabled(true);
     return Warten(text, warnung, cmdInfoOk) == Antwort::Ok;
@@ -73,6 +108,7 @@ Infofrage::Antwort Infofrage::Dreifach(const QString& text, bool warnung)
     Setzen(cmdInfoCancel, Links);
     Setzen(cmdInfoOk, Mitte);
     Setzen(cmdInfoWieder, Rechts);
+    Anordnen();
     cmdInfoCancel->setVisible(true);
     cmdInfoWieder->setVisible(true);
     return Warten(text, warnung, cmdInfoWieder);
@@ -102,6 +138,7 @@ void Infofrage::Ruhestand()
     Setzen(cmdInfoWieder, Links);
     Setzen(cmdInfoCancel, Mitte);
     Setzen(cmdInfoOk, Rechts);
+    Anordnen();
     cmdInfoWieder->setVisible(false);
     cmdInfoCancel->setVisible(false);
     cmdInfoOk->setVisible(true);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Echtzeitlayout.h"
+
 #include <QGroupBox>
+#include <QHash>
 
 class QEventLoop;
 class QLabel;
@@ -10,7 +13,8 @@ class QPushButton;
 // appear here instead of boxes that would cover the ranking. Each form waits in a local event
 // loop, without a time-out, until one of its buttons is pressed, and then puts the frame back
 // in its resting state: the text empty and black, "OK" disabled at the right, the two other
-// buttons hidden in their own places.
+// buttons hidden in their own places. The places are the design's twips at the window's scale;
+// a button whose caption needs more room grows and keeps inside the text's right edge.
 class Infofrage : public QGroupBox
 {
 public:
@@ -27,6 +31,9 @@ public:
     // the focus on "Wiederholen"; Ok stands for Ignorieren.
     Antwort Dreifach(const QString& text, bool warnung = true);
 
+    // Places the label and the buttons for the scale (at first the one of the frame's font).
+    void MaßstabSetzen(const Echtzeitlayout::Maßstab& maßstab);
+
     QLabel* lblGeräteInfo;
     QPushButton* cmdInfoWieder;
     QPushButton* cmdInfoCancel;
@@ -35,7 +42,12 @@ public:
 private:
     Antwort Warten(const QString& text, bool warnung, QPushButton* fokus);
     void Ruhestand();
+    // Puts the button in the slot that begins at `spalte` twips; Anordnen places it there.
+    void Setzen(QPushButton* knopf, int spalte);
+    void Anordnen();
 
     QEventLoop* m_warten = nullptr;
     Antwort m_antwort = Antwort::Ok;
+    Echtzeitlayout::Maßstab m_maßstab;
+    QHash<QPushButton*, int> m_spalten;
 };

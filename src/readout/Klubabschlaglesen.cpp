@@ -69,11 +69,13 @@ void Zurückstellen(Plovaverbindung& verbindung)
 
 } // namespace
 
-void Starten(Datenbankverbindung& db, Leseanzeige& anzeige)
+void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
 {
     anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
-    for (const char* name : {"close.port", "open.port", "altes.bg"})
+    for (const char* name : {"close.port", "open.port"})
         Entfernen(QString::fromLatin1(name));
+    if (übergabeVerwerfen)
+        Entfernen(QStringLiteral("altes.bg"));
     modKlubabschlag::PortWechselZurücksetzen();
     modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
                                           modKlubabschlag::FunkuhrEingestellt());

@@ -15,10 +15,12 @@ class QWidget;
 // real-time window run them with their own readers and pictures.
 namespace Klubabschlaglesen {
 
-// Status "Starte Clubabschlag...", the request files and the marker left from an earlier run
-// deleted ("close.port", "open.port", "altes.bg"), no request pending, the program started in
-// mode "ab" with the radio-clock setting.
-void Starten(Datenbankverbindung& db, Leseanzeige& anzeige);
+// Status "Starte Clubabschlag...", the request files left from an earlier run deleted
+// ("close.port", "open.port"), no request pending, the program started in mode "ab" with the
+// radio-clock setting. The marker "altes.bg" goes too when `übergabeVerwerfen` (the collecting
+// window); the real-time window keeps it, so that a unit handed over before the session is
+// read in its first pass.
+void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen);
 
 // What the window does around a hand-over: reads the unit connected on the club port, and
 // shows the mode button's picture of its own link (true) or of the club-striking program.

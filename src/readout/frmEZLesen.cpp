@@ -3,15 +3,16 @@
 #include "Ausleseprotokoll.h"
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
+#include "Beschriftungsbreite.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
 #include "Drucker.h"
-#include "Echtzeitlayout.h"
 #include "Farbschema.h"
 #include "Globale.h"
 #include "Infofrage.h"
 #include "Klubabschlaglesen.h"
 #include "Kommazahl.h"
+#include "Kommunikationseinstellungen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
@@ -41,9 +42,18 @@ QLabel* Beschriftung(QWidget* eltern, const char* name, const char* text)
     return Steuerelement(new QLabel(QString::fromUtf8(text), eltern), name);
 }
 
+// The counters and their labels write from their top edges, so that a number stands on its
+// label's line although the two are not equally high.
+QLabel* Zählerbeschriftung(QWidget* eltern, const char* name, const char* text)
+{
+    auto* beschriftung = Beschriftung(eltern, name, text);
+    beschriftung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return beschriftung;
+}
+
 QLabel* Zählerfeld(QWidget* eltern, const char* name)
 {
-    auto* feld = Steuerelement(new QLabel(QStringLiteral("0"), eltern), name);
+    auto* feld = Zählerbeschriftung(eltern, name, "0");
     feld->setStyleSheet(QStringLiteral("color: red"));
     return feld;
 }
@@ -68,8 +78,6 @@ frmEZLesen::frmEZLesen(QWidget* parent)
     setObjectName(QStringLiteral("frmEZLesen"));
     setWindowTitle(QStringLiteral("Geräte auslesen..."));
     setModal(true);
-    setMinimumSize(Echtzeitlayout::MindestBreite / Echtzeitlayout::TwipsJePixel,
-                   Echtzeitlayout::MindestHöhe / Echtzeitlayout::TwipsJePixel);
 
     frmFlugdaten = Rahmen(this, "frmFlugdaten", "  Flugdaten  ");
     Beschriftung(frmFlugdaten, "lblRang", "Rang");
@@ -99,24 +107,27 @@ frmEZLesen::frmEZLesen(QWidget* parent)
 
     Frame[1] = Rahmen(this, "Frame_1", "  Bereits ausgelesen  ");
     Liste = Festbreitliste(Frame[1], "Liste", 12);
-    Beschriftung(Frame[1], "Label_0", "Züchter gesamt:");
+    Zählerbeschriftung(Frame[1], "Label_0", "Züchter gesamt:");
     GesamtZüchter = Zählerfeld(Frame[1], "GesamtZüchter");
-    Beschriftung(Frame[1], "Label_1", "Tauben gesetzt:");
+    Zählerbeschriftung(Frame[1], "Label_1", "Tauben gesetzt:");
     TaubenGesetzt = Zählerfeld(Frame[1], "TaubenGesetzt");
-    Beschriftung(Frame[1], "Label_2", "Tauben konstatiert:");
+    Zählerbeschriftung(Frame[1], "Label_2", "Tauben konstatiert:");
     TaubenKonstatiert = Zählerfeld(Frame[1], "TaubenKonstatiert");
 
     frmInfo = new Infofrage(this);
     lstProtokoll = Steuerelement(new QListWidget(this), "Protokoll");
     lstProtokoll->hide();
-    // The link pictures, hidden until the session shows them.
-    Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
-    Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);
-    Aus = Lesebildfeld(this, "Aus", Lesebild::Aus);
-    BG = Lesebildfeld(this, "BG", Lesebild::Bediengerät);
-    Terminal = Lesebildfeld(this, "Terminal", Lesebild::Terminal);
-    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal})
+    // The link pictures, hidden until the session shows them, in the ranking's heading row
+    // beyond its last heading.
+    Computer = Lesebildfeld(frmFlugdaten, "Computer", Lesebild::Computer);
+    Ein = Lesebildfeld(frmFlugdaten, "Ein", Lesebild::Ein);
+    Aus = Lesebildfeld(frmFlugdaten, "Aus", Lesebild::Aus);
+    BG = Lesebildfeld(frmFlugdaten, "BG", Lesebild::Bediengerät);
+    Terminal = Lesebildfeld(frmFlugdaten, "Terminal", Lesebild::Terminal);
+    for (QLabel* bild : {Computer, Ein, Aus, BG, Terminal}) {
+        bild->setScaledContents(true);
         bild->hide();
+    }
 
     chkTauris = Steuerelement(new QCheckBox(QStringLiteral("Tauris Version kleiner 8.10"), this),
                               "chkTauris");
@@ -196,18 +207,19 @@ bool frmEZLesen::Form_Load()
         return false;
     }
     Mauszeiger(11);
-    schritt([this] { ZüchterlisteFüllen(Liste); });
+    schritt([this] { ZüchterlisteFüllen(Liste, Listenform::Echtzeitfenster); });
     schritt([this] {
-        const bool tv =
-            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("TVAnsicht")) == 1;
-        chkDunkel->setChecked(tv);
-        chkDunkel_Click();
-        // The design sizes first: the window object outlives its openings.
+        // The design look first: the window object outlives its openings.
+        chkDunkel->setChecked(false);
+        FarbenSetzen(std::nullopt);
         lstFlugdaten->setFont(Schriftart(Festbreitschrift, ListenPunkte, true));
         lstLetzten->setFont(Schriftart(Festbreitschrift, ListenPunkte, true));
         lstVereine->setFont(Schriftart(Festbreitschrift, VereinePunkte, true));
-        if (!tv)
+        // Only the dark scheme is restored, by its click, which writes the key again.
+        if (!Kommunikation::TVAnsichtLesen())
             return;
+        chkDunkel->setChecked(true);
+        chkDunkel_Click();
         const QString schrift =
             ProgrammIni.StringValue(QStringLiteral("TV"), QStringLiteral("Schrift")).trimmed();
         if (schrift.isEmpty())
@@ -215,6 +227,8 @@ bool frmEZLesen::Form_Load()
         for (QListWidget* liste : {lstFlugdaten, lstLetzten, lstVereine})
             liste->setFont(Schriftart(Festbreitschrift, KommazahlLesen(schrift), true));
     });
+    // The column headings follow the lists' fonts; the counters may have been reset.
+    Anordnen();
     schritt([] { AusleseProtokoll_bereinigen(OffeneDatenbank()); });
     Mauszeiger(0);
     Aktiviert = false;
@@ -232,6 +246,8 @@ void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qin
     GesamtZüchter->setText(QString::number(zähler.züchter));
     TaubenGesetzt->setText(QString::number(zähler.gesetzt));
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
+    // A longer number moves the labels after it.
+    Anordnen();
     ZüchterMarkieren(Liste, gelesen);
 }
 
@@ -250,13 +266,24 @@ void frmEZLesen::cmdClubEsa_Click()
 
 void frmEZLesen::chkDunkel_Click()
 {
-    const bool dunkel = chkDunkel->isChecked();
+    FarbenSetzen(chkDunkel->isChecked());
+    Kommunikation::TVAnsichtSchreiben(chkDunkel->isChecked());
+}
+
+void frmEZLesen::FarbenSetzen(std::optional<bool> dunkel)
+{
     QList<QWidget*> elemente = findChildren<QWidget*>();
     elemente.prepend(this);
     for (QWidget* element : elemente) {
-        const Farbschema::Farben farben = Farbschema::Für(element->objectName(), dunkel);
+        const Farbschema::Farben farben =
+            Farbschema::Für(element->objectName(), dunkel.value_or(false));
         if (!farben.hintergrund && !farben.text)
             continue;
+        if (!dunkel) {
+            element->setPalette(QPalette());
+            element->setAutoFillBackground(false);
+            continue;
+        }
         QPalette palette = element->palette();
         if (farben.hintergrund) {
             for (auto rolle : {QPalette::Window, QPalette::Base, QPalette::Button})
@@ -287,21 +314,38 @@ void frmEZLesen::resizeEvent(QResizeEvent* ereignis)
     Anordnen();
 }
 
+Echtzeitlayout::Maßstab frmEZLesen::Maßstab() const
+{
+    return Echtzeitlayout::MaßstabFür(font(), logicalDpiX());
+}
+
 void frmEZLesen::Anordnen()
 {
+    const Echtzeitlayout::Maßstab maßstab = Maßstab();
+    setMinimumSize(maßstab.Pixel(Echtzeitlayout::MindestBreite),
+                   maßstab.Pixel(Echtzeitlayout::MindestHöhe));
+    frmInfo->MaßstabSetzen(maßstab);
     if (isMinimized())
         return;
     const QRect außen = frameGeometry();
-    const auto plätze = Echtzeitlayout::Berechnen(außen.width() * Echtzeitlayout::TwipsJePixel,
-                                                  außen.height() * Echtzeitlayout::TwipsJePixel);
+    QHash<QString, QRect> plätze = Echtzeitlayout::InPixel(
+        Echtzeitlayout::Berechnen(maßstab.Twips(außen.width()), maßstab.Twips(außen.height())),
+        maßstab, Echtzeitlayout::SpaltenmaßstabFür(lstFlugdaten->font()),
+        Echtzeitlayout::SpaltenmaßstabFür(lstVereine->font()));
+    Echtzeitlayout::Kopfzeilen(plätze, frmFlugdaten->contentsRect().top(),
+                               frmVereine->contentsRect().top());
+    QHash<QString, QWidget*> elemente;
+    QHash<QString, int> bedarf;
     for (auto platz = plätze.cbegin(); platz != plätze.cend(); ++platz) {
-        const QRect& r = platz.value();
-        if (auto* element = findChild<QWidget*>(platz.key()))
-            element->setGeometry(r.x() / Echtzeitlayout::TwipsJePixel,
-                                 r.y() / Echtzeitlayout::TwipsJePixel,
-                                 r.width() / Echtzeitlayout::TwipsJePixel,
-                                 r.height() / Echtzeitlayout::TwipsJePixel);
+        if (auto* element = findChild<QWidget*>(platz.key())) {
+            elemente.insert(platz.key(), element);
+            bedarf.insert(platz.key(), Beschriftungsbreite(element));
+        }
     }
+    // A frame's inner margin between a text and the control after it.
+    Echtzeitlayout::Einpassen(plätze, bedarf, maßstab.Pixel(60));
+    for (auto element = elemente.cbegin(); element != elemente.cend(); ++element)
+        element.value()->setGeometry(plätze.value(element.key()));
 }
 
 bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)

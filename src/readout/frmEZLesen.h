@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Echtzeitlayout.h"
 #include "Echtzeitrangliste.h"
 #include "Leseanzeige.h"
 #include "Rennstand.h"
@@ -110,6 +111,8 @@ public:
 
     // The mode text of cmdClubEsa.
     QString Modus() const;
+    // Twips to pixels for the window's font and screen.
+    Echtzeitlayout::Maßstab Maßstab() const;
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
@@ -140,6 +143,8 @@ private:
     void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen);
     void Pause(int millisekunden);
 
+    // The colours of the dark (true) or the light scheme; none: the design colours.
+    void FarbenSetzen(std::optional<bool> dunkel);
     void Anordnen();
     // Form_Unload: the window goes and `EZLesenAktiv` is false again.
     void Entladen();

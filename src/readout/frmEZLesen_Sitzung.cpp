@@ -128,7 +128,7 @@ void frmEZLesen::Geraete_auslesen(bool direkt)
         return;
     }
     if (KlubabschlagEin && Modus() == QStringLiteral("Club"))
-        Versuchen([this, &db] { Klubabschlaglesen::Starten(db, *this); });
+        Versuchen([this, &db] { Klubabschlaglesen::Starten(db, *this, false); });
     while (true) {
         bool eigeneLeitung = !KlubabschlagEin;
         Versuchen([&] {

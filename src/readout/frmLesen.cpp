@@ -224,15 +224,16 @@ bool frmLesen::Form_Load()
         AusleseProtokoll_verwerfen(db);
     }
     const Sanduhr sanduhr;
-    ZüchterlisteFüllen(Liste);
+    ZüchterlisteFüllen(Liste, Listenform::Sammelfenster);
     AusleseProtokoll_bereinigen(db);
     Zaehler_anzeigen();
     m_aktiviert = false;
     return true;
 }
 
-void ZüchterlisteFüllen(QListWidget* liste)
+void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
 {
+    const QString einzug(form == Listenform::Sammelfenster ? 8 : 1, u' ');
     liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
@@ -242,10 +243,11 @@ void ZüchterlisteFüllen(QListWidget* liste)
                                          MitNullen(züchter.Zahl("RV"), 2) + u' ' +
                                          MitNullen(züchter.Zahl("FremdVerein"), 2) + u' ' +
                                          MitNullen(züchter.Zahl("ZNr"), 3) + u' '
-                                   : QString(8, u' ') + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
+                                   : einzug + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
                                          MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
         auto* zeile = new QListWidgetItem(
-            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25) + QStringLiteral("--"),
+            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25, u' ', true) +
+                QStringLiteral("--"),
             liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }

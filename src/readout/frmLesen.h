@@ -130,8 +130,11 @@ private:
 };
 
 // The reading windows' list of fanciers ("SELECT * FROM Züchter ORDER BY VNr,ZNr"): one line
-// each, his `ID` as item data, ending in the read marker "--".
-void ZüchterlisteFüllen(QListWidget* liste);
+// each, his `ID` as item data. A fancier of club 100 " KKK RR FF NNN ", any other the club and
+// his number ("VV NNN "), 8 blanks in front in the collecting window and 1 in the real-time
+// window; then the name in 25 characters (cut or filled with blanks) and the read marker "--".
+enum class Listenform { Sammelfenster, Echtzeitfenster };
+void ZüchterlisteFüllen(QListWidget* liste, Listenform form);
 // Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
 void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
 

@@ -35,7 +35,7 @@ bool frmLesen::Geraetephase(bool direktmodus)
     LesenBeenden = false;
     UmschaltungLaeuft = false;
     if (KlubabschlagAktiv)
-        Versuchen([this] { Klubabschlaglesen::Starten(OffeneDatenbank(), *this); });
+        Versuchen([this] { Klubabschlaglesen::Starten(OffeneDatenbank(), *this, true); });
     if (!KlubabschlagAktiv && direktmodus &&
         !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
         Entladen();

@@ -323,6 +323,7 @@ TEST_F(Kartenuebernahme, codes_answered_no_get_a_pick_each_and_the_protocol_is_s
     EXPECT_EQ(dialoge->dateiwahlen[0].titel,
               QStringLiteral("Tauben-Stammdatendatei speichern unter"));
     EXPECT_EQ(dialoge->dateiwahlen[0].dateiname, QStringLiteral("P2505.log"));
+    EXPECT_TRUE(dialoge->dateiwahlen[0].anhängen);
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_FALSE(fenster->KarteCOM[0]->PortOpen());
 

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ protected:
     {
         fenster.resize(600, 200);
         rahmen = new Infofrage(&fenster);
-        rahmen->setGeometry(10, 10, 420, 130);
+        rahmen->setGeometry(10, 10, 560, 160);
         fenster.show();
         QApplication::setActiveWindow(&fenster);
     }
@@ -50,9 +52,31 @@ protected:
         EXPECT_EQ(Knöpfe().size(), 1);
         EXPECT_EQ(rahmen->cmdInfoOk->text(), QStringLiteral("OK"));
         EXPECT_FALSE(rahmen->cmdInfoOk->isEnabled());
-        EXPECT_EQ(rahmen->cmdInfoWieder->x(), 1860 / 15);
-        EXPECT_EQ(rahmen->cmdInfoCancel->x(), 3120 / 15);
-        EXPECT_EQ(rahmen->cmdInfoOk->x(), 4380 / 15);
+        ExpectPlätze({"cmdInfoWieder", "cmdInfoCancel", "cmdInfoOk"});
+    }
+    // The three buttons, shown or not, left to right in the order named, apart from each other
+    // and inside the text's right edge, each showing its whole caption.
+    void ExpectPlätze(const QStringList& reihenfolge) const
+    {
+        QList<QPushButton*> knöpfe{rahmen->cmdInfoWieder, rahmen->cmdInfoCancel, rahmen->cmdInfoOk};
+        std::sort(knöpfe.begin(), knöpfe.end(),
+                  [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+        QStringList namen;
+        for (int i = 0; i < knöpfe.size(); ++i) {
+            const QPushButton* knopf = knöpfe[i];
+            namen << knopf->objectName();
+            const QStyle* stil = knopf->style();
+            EXPECT_LE(knopf->fontMetrics().horizontalAdvance(knopf->text()) +
+                          stil->pixelMetric(QStyle::PM_ButtonMargin) +
+                          2 * stil->pixelMetric(QStyle::PM_DefaultFrameWidth),
+                      knopf->width())
+                << knopf->text().toStdString();
+            EXPECT_LE(knopf->geometry().right(), rahmen->lblGeräteInfo->geometry().right());
+            if (i > 0) {
+                EXPECT_LT(knöpfe[i - 1]->geometry().right(), knopf->x());
+            }
+        }
+        EXPECT_EQ(namen, reihenfolge);
     }
 
     QWidget fenster;
@@ -78,12 +102,15 @@ TEST_F(Infofrage_, a_message_waits_for_ok_by_enter_and_rests_afterwards)
 
 TEST_F(Infofrage_, a_question_shows_its_caption_and_cancel_and_answers_both_ways)
 {
+    // The design's 15 twips a pixel, which may be too narrow for a caption in this font.
+    rahmen->MaßstabSetzen({1.0 / 15});
     for (const bool ja : {true, false}) {
         SCOPED_TRACE(ja);
         QStringList gesehen;
         QString stil;
         Wenn([&] {
             gesehen = Knöpfe();
+            ExpectPlätze({"cmdInfoWieder", "cmdInfoCancel", "cmdInfoOk"});
             stil = rahmen->lblGeräteInfo->styleSheet();
             QTest::mouseClick(ja ? rahmen->cmdInfoOk : rahmen->cmdInfoCancel, Qt::LeftButton);
         });
@@ -97,6 +124,7 @@ TEST_F(Infofrage_, a_question_shows_its_caption_and_cancel_and_answers_both_ways
 
 TEST_F(Infofrage_, the_three_answers_move_the_buttons_and_focus_wiederholen)
 {
+    rahmen->MaßstabSetzen({1.0 / 15});
     const struct
     {
         const char* knopf;
@@ -110,6 +138,7 @@ TEST_F(Infofrage_, the_three_answers_move_the_buttons_and_focus_wiederholen)
         QStringList gesehen;
         Wenn([&] {
             gesehen = Knöpfe();
+            ExpectPlätze({"cmdInfoCancel", "cmdInfoOk", "cmdInfoWieder"});
             if (fall.knopf)
                 QTest::mouseClick(rahmen->findChild<QPushButton*>(fall.knopf), Qt::LeftButton);
             else

@@ -62,7 +62,7 @@ protected:
     // The program started for the read-out, its start request answered.
     void Starten()
     {
-        Klubabschlaglesen::Starten(*Datenbank, anzeige);
+        Klubabschlaglesen::Starten(*Datenbank, anzeige, true);
         ASSERT_TRUE(zeuge.AufträgeErledigt());
         ASSERT_EQ(zeuge.Erledigt(), QStringList{"open.port"});
     }

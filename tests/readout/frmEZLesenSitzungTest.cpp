@@ -585,6 +585,22 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     EXPECT_EQ(PlovaHolen().PortComm->CommPort(), PlovaPort);
 }
 
+TEST_F(Echtzeitklubabschlag, a_unit_handed_over_before_the_session_is_read_in_its_first_pass)
+{
+    ASSERT_TRUE(QDir().mkpath(Datei(QStringLiteral("Clubabschlag"))));
+    DateiSchreiben(Datei(QStringLiteral("Clubabschlag/altes.bg")), "");
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")}, {}, {}, KlubPort);
+    gerät->Einstecken();
+    Öffnen([&] {
+        Schließen();
+        return false;
+    });
+
+    EXPECT_EQ(rahmenTexte, QStringList{Adlergerät});
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+    EXPECT_FALSE(QFile::exists(Datei(QStringLiteral("Clubabschlag/altes.bg"))));
+}
+
 TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_back_once_answered)
 {
     Einstellen("Direktmodus", QStringLiteral("1"));

@@ -12,10 +12,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTimer>
 
@@ -111,13 +114,27 @@ TEST_F(Echtzeitfenster, the_load_lists_every_fancier_unread_and_the_counters_mar
     verband->TaubeImFlug(1, fremder, verband->Taube(fremder, "D", 24, 123, 1));
     verband->TaubeImFlug(1, fremder, verband->Taube(fremder, "D", 24, 123, 2),
                          {{QStringLiteral("Ankunft"), auflass.addSecs(3600)}});
+    verband->Züchter(5, 123, QStringLiteral("Brieftaubenzüchterverein West"));
     AktFlugnummer = 1;
     ASSERT_TRUE(Laden());
-    const QStringList zeilen{QString(8, u' ') + "05 007 " + QString("Adler").leftJustified(25),
-                             " 012 03 45 008 " + QString("Bussa").leftJustified(25)};
-    ASSERT_EQ(fenster.Liste->count(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(fenster.Liste->item(i)->text(), zeilen[i] + "--");
+    // One line each, ordered by club and number, the read marker last.
+    const struct
+    {
+        const char* fall;
+        QString zeile;
+    } fälle[] = {
+        {"a club of its own", " 05 007 " + QString("Adler").leftJustified(25)},
+        {"a name cut to its 25 characters", QStringLiteral(" 05 123 Brieftaubenzüchterverein ")},
+        {"club 100 with the fancier's own association and club",
+         " 012 03 45 008 " + QString("Bussa").leftJustified(25)},
+    };
+    QStringList zeilen;
+    ASSERT_EQ(fenster.Liste->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(fälle[i].fall);
+        EXPECT_EQ(fenster.Liste->item(i)->text(), fälle[i].zeile + "--");
+        zeilen << fälle[i].zeile;
+    }
     EXPECT_EQ(fenster.GesamtZüchter->text(), QStringLiteral("0"));
 
     AktZüchterID = fremder;
@@ -126,8 +143,8 @@ TEST_F(Echtzeitfenster, the_load_lists_every_fancier_unread_and_the_counters_mar
     EXPECT_EQ(fenster.TaubenGesetzt->text(), QStringLiteral("2"));
     EXPECT_EQ(fenster.TaubenKonstatiert->text(), QStringLiteral("1"));
     EXPECT_EQ(fenster.Liste->item(0)->text(), zeilen[0] + "--");
-    EXPECT_EQ(fenster.Liste->item(1)->text(), zeilen[1] + "Ja");
-    EXPECT_EQ(fenster.Liste->currentRow(), 1);
+    EXPECT_EQ(fenster.Liste->item(2)->text(), zeilen[2] + "Ja");
+    EXPECT_EQ(fenster.Liste->currentRow(), 2);
     // A terminal just read is marked before its take-over.
     Stagen(false, true);
     fenster.Zaehler_anzeigen();
@@ -244,64 +261,230 @@ TEST_F(Echtzeitfenster, the_tv_view_and_its_font_size_come_from_the_settings)
     struct Fall
     {
         const char* name;
-        const char* tv;
+        const char* tv; // null: no key
         const char* schrift;
         bool dunkel;
         double punkte;
     };
+    // The light openings follow a dark one: the window object keeps its controls.
     const Fall fälle[] = {
         {"tv view with a comma size", "1", "20,5", true, 20.5},
         {"tv view, size only blanks", "1", "  ", true, 15.75},
         {"no tv view, size set", "0", "20,5", false, 15.75},
+        {"tv view again", "1", "", true, 15.75},
+        {"no key", nullptr, "20,5", false, 15.75},
+    };
+    const auto tvAnsicht = [] {
+        return ProgrammIni.StringValue(QStringLiteral("Kommunikation"),
+                                       QStringLiteral("TVAnsicht"));
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        Einstellen("TVAnsicht", QString::fromLatin1(fall.tv));
+        if (fall.tv)
+            Einstellen("TVAnsicht", QString::fromLatin1(fall.tv));
+        else
+            ProgrammIni.ClearSection(QStringLiteral("Kommunikation"));
         ProgrammIni.StringValue(QStringLiteral("TV"), QStringLiteral("Schrift"),
                                 QString::fromLatin1(fall.schrift));
         ASSERT_TRUE(Laden());
         EXPECT_EQ(fenster.chkDunkel->isChecked(), fall.dunkel);
-        EXPECT_EQ(fenster.lstFlugdaten->palette().color(QPalette::Base),
-                  fall.dunkel ? QColor(Qt::black) : QColor(Qt::white));
-        EXPECT_EQ(fenster.palette().color(QPalette::Window),
-                  *Farbschema::Für(QStringLiteral("frmEZLesen"), fall.dunkel).hintergrund);
+        if (fall.dunkel) {
+            EXPECT_EQ(fenster.lstFlugdaten->palette().color(QPalette::Base), QColor(Qt::black));
+            EXPECT_EQ(fenster.palette().color(QPalette::Window), Farbschema::Dunkelrot);
+        }
+        // Without the tv view the window keeps its design colours.
+        for (QWidget* element :
+             QList<QWidget*>{&fenster, fenster.chkDunkel, fenster.lstFlugdaten, fenster.Frame[1]}) {
+            EXPECT_EQ(element->testAttribute(Qt::WA_SetPalette), fall.dunkel)
+                << element->objectName().toStdString();
+        }
+        // The load writes nothing: the key stays as it was.
+        EXPECT_EQ(tvAnsicht(), QString::fromLatin1(fall.tv ? fall.tv : ""));
         for (QListWidget* liste : {fenster.lstFlugdaten, fenster.lstLetzten})
             EXPECT_DOUBLE_EQ(liste->font().pointSizeF(), fall.punkte);
         fenster.hide();
     }
-    // A click switches the scheme back, per control.
+    // The clerk ticks the box with the mouse and clears it with the space key: each change
+    // switches the scheme, per control, and is kept for the next opening.
     ASSERT_TRUE(Laden());
-    QTest::mouseClick(fenster.chkDunkel, Qt::LeftButton);
-    EXPECT_TRUE(fenster.chkDunkel->isChecked());
-    for (QWidget* element : fenster.findChildren<QWidget*>()) {
-        const Farbschema::Farben farben = Farbschema::Für(element->objectName(), true);
-        if (farben.text) {
-            EXPECT_EQ(element->palette().color(QPalette::WindowText), *farben.text)
-                << element->objectName().toStdString();
+    const std::function<void()> wege[] = {
+        [this] { QTest::mouseClick(fenster.chkDunkel, Qt::LeftButton); },
+        [this] {
+            fenster.chkDunkel->setFocus();
+            QTest::keyClick(fenster.chkDunkel, Qt::Key_Space);
+        },
+    };
+    bool dunkel = false;
+    for (const auto& weg : wege) {
+        weg();
+        dunkel = !dunkel;
+        SCOPED_TRACE(dunkel ? "ticked" : "cleared");
+        EXPECT_EQ(fenster.chkDunkel->isChecked(), dunkel);
+        EXPECT_EQ(tvAnsicht(), QString::fromLatin1(dunkel ? "1" : "0"));
+        for (QWidget* element : fenster.findChildren<QWidget*>()) {
+            const Farbschema::Farben farben = Farbschema::Für(element->objectName(), dunkel);
+            if (farben.text) {
+                EXPECT_EQ(element->palette().color(QPalette::WindowText), *farben.text)
+                    << element->objectName().toStdString();
+            }
         }
+        EXPECT_EQ(fenster.palette().color(QPalette::Window),
+                  *Farbschema::Für(QStringLiteral("frmEZLesen"), dunkel).hintergrund);
     }
 }
 
 TEST_F(Echtzeitfenster, the_controls_sit_where_the_layout_pass_puts_them)
 {
     ASSERT_TRUE(Laden());
-    constexpr int t = Echtzeitlayout::TwipsJePixel;
+    const Echtzeitlayout::Maßstab maßstab = fenster.Maßstab();
     for (int mehr : {0, 60}) {
         SCOPED_TRACE(mehr);
         const QSize rand = fenster.frameGeometry().size() - fenster.size();
-        fenster.resize(QSize(Echtzeitlayout::MindestBreite / t + mehr,
-                             Echtzeitlayout::MindestHöhe / t + mehr) -
-                       rand);
+        fenster.resize(fenster.minimumSize() + QSize(mehr, mehr));
         QCoreApplication::processEvents();
         const QRect außen = fenster.frameGeometry();
-        const auto plätze = Echtzeitlayout::Berechnen(außen.width() * t, außen.height() * t);
-        for (const char* name : {"lstFlugdaten", "lstLetzten", "frmInfo", "cmdSchließen"}) {
-            const QRect r = plätze.value(QString::fromUtf8(name));
+        EXPECT_EQ(außen.size(), fenster.minimumSize() + rand + QSize(mehr, mehr));
+        const auto plätze =
+            Echtzeitlayout::Berechnen(maßstab.Twips(außen.width()), maßstab.Twips(außen.height()));
+        for (const char* name : {"lstFlugdaten", "lstLetzten", "frmInfo", "Frame_1", "StatusBar"}) {
             auto* element = fenster.findChild<QWidget*>(QString::fromUtf8(name));
             ASSERT_NE(element, nullptr) << name;
-            EXPECT_EQ(element->geometry(),
-                      QRect(r.x() / t, r.y() / t, r.width() / t, r.height() / t))
+            EXPECT_EQ(element->geometry(), maßstab.Pixel(plätze.value(QString::fromUtf8(name))))
                 << name;
+        }
+    }
+    // The window's minimum is the design's at the scale of its font.
+    EXPECT_EQ(fenster.minimumSize(), QSize(maßstab.Pixel(Echtzeitlayout::MindestBreite),
+                                           maßstab.Pixel(Echtzeitlayout::MindestHöhe)));
+}
+
+namespace {
+
+// A caption's width in the control's font, an access key's "&" not counted.
+int Textbreite(const QWidget* element, const QString& text)
+{
+    return element->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+}
+
+// The controls' captions, each with the room its control needs around it.
+QList<std::pair<QWidget*, int>> Beschriftungen(QWidget& fenster)
+{
+    QList<std::pair<QWidget*, int>> liste;
+    for (QWidget* element : fenster.findChildren<QWidget*>()) {
+        const QStyle* stil = element->style();
+        if (auto* beschriftung = qobject_cast<QLabel*>(element)) {
+            if (beschriftung->text().isEmpty() || beschriftung->wordWrap())
+                continue;
+            const QMargins r = beschriftung->contentsMargins();
+            liste.append({element, Textbreite(element, beschriftung->text()) + r.left() +
+                                       r.right() + 2 * beschriftung->margin()});
+        } else if (auto* kästchen = qobject_cast<QCheckBox*>(element)) {
+            if (kästchen->objectName() == QStringLiteral("chkTauris"))
+                continue; // never shown
+            liste.append({element, Textbreite(element, kästchen->text()) +
+                                       stil->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                       stil->pixelMetric(QStyle::PM_CheckBoxLabelSpacing)});
+        } else if (auto* knopf = qobject_cast<QPushButton*>(element)) {
+            if (knopf->text().isEmpty())
+                continue;
+            liste.append({element, Textbreite(element, knopf->text()) +
+                                       stil->pixelMetric(QStyle::PM_ButtonMargin) +
+                                       2 * stil->pixelMetric(QStyle::PM_DefaultFrameWidth)});
+        } else if (auto* rahmen = qobject_cast<QGroupBox*>(element)) {
+            liste.append({element, Textbreite(element, rahmen->title())});
+        }
+    }
+    return liste;
+}
+
+// Where the visible controls show text, in the window's coordinates: labels, check boxes,
+// buttons and lists whole, a frame its title.
+QList<std::pair<QWidget*, QRect>> Textflächen(QWidget& fenster)
+{
+    QList<std::pair<QWidget*, QRect>> flächen;
+    for (QWidget* element : fenster.findChildren<QWidget*>()) {
+        if (!element->isVisible())
+            continue;
+        const QRect platz(element->mapTo(&fenster, QPoint()), element->size());
+        if (auto* rahmen = qobject_cast<QGroupBox*>(element)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(rahmen);
+            option.text = rahmen->title();
+            option.textAlignment = rahmen->alignment();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect titel = rahmen->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                QStyle::SC_GroupBoxLabel, rahmen);
+            flächen.append({element, titel.translated(platz.topLeft())});
+        } else if ((qobject_cast<QLabel*>(element) &&
+                    !qobject_cast<QLabel*>(element)->text().isEmpty()) ||
+                   qobject_cast<QAbstractButton*>(element) || qobject_cast<QListWidget*>(element)) {
+            flächen.append({element, platz});
+        }
+    }
+    return flächen;
+}
+
+} // namespace
+
+TEST_F(Echtzeitfenster, every_caption_shows_whole_and_no_picture_covers_text_at_any_size)
+{
+    ASSERT_TRUE(Laden());
+    // Every link picture shown, as the session may show them.
+    const QList<QLabel*> bilder{fenster.Computer, fenster.Ein, fenster.Aus, fenster.BG,
+                                fenster.Terminal};
+    for (QLabel* bild : bilder)
+        bild->show();
+    const QSize rand = fenster.frameGeometry().size() - fenster.size();
+    for (const QSize außen : {fenster.minimumSize() + rand, QSize(1280, 900)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(außen.width()).arg(außen.height()).toStdString());
+        fenster.resize(außen - rand);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(fenster.frameGeometry().size(), außen);
+
+        for (const auto& [element, breite] : Beschriftungen(fenster)) {
+            EXPECT_LE(breite, element->width()) << element->objectName().toStdString();
+            EXPECT_LE(element->fontMetrics().height(), element->height())
+                << element->objectName().toStdString();
+        }
+        for (QLabel* bild : bilder) {
+            const QRect platz(bild->mapTo(&fenster, QPoint()), bild->size());
+            EXPECT_TRUE(fenster.rect().contains(platz)) << bild->objectName().toStdString();
+            for (const auto& [element, fläche] : Textflächen(fenster))
+                EXPECT_FALSE(platz.intersects(fläche))
+                    << bild->objectName().toStdString() << " over "
+                    << element->objectName().toStdString();
+        }
+        // The headings and the pictures below their frame's title and edge, above the list.
+        for (auto [rahmen, liste] : {std::pair{fenster.frmFlugdaten, fenster.lstFlugdaten},
+                                     std::pair{fenster.frmVereine, fenster.lstVereine}}) {
+            for (QLabel* kopf : rahmen->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                EXPECT_GE(kopf->y(), rahmen->contentsRect().top())
+                    << kopf->objectName().toStdString();
+                EXPECT_LE(kopf->y() + kopf->height(), liste->y())
+                    << kopf->objectName().toStdString();
+            }
+        }
+        // Each counter right after its own label, on its line, before the next label.
+        const QStringList zeile{"Label_0",       "GesamtZüchter", "Label_1",
+                                "TaubenGesetzt", "Label_2",       "TaubenKonstatiert"};
+        for (int i = 1; i < zeile.size(); i += 2) {
+            SCOPED_TRACE(zeile[i].toStdString());
+            const QRect zähler = fenster.findChild<QWidget*>(zeile[i])->geometry();
+            const QRect beschriftung = fenster.findChild<QWidget*>(zeile[i - 1])->geometry();
+            EXPECT_GT(zähler.left(), beschriftung.right());
+            EXPECT_EQ(zähler.top(), beschriftung.top());
+            if (i + 1 < zeile.size()) {
+                EXPECT_LT(zähler.left(), fenster.findChild<QWidget*>(zeile[i + 1])->x());
+            }
+        }
+        // The button row stands clear of the frames beside and above it.
+        for (QWidget* knopf :
+             QList<QWidget*>{fenster.cmdClubEsa, fenster.chkDunkel, fenster.cmdSchließen}) {
+            for (QWidget* rahmen : QList<QWidget*>{fenster.Frame[1], fenster.frmInfo}) {
+                EXPECT_FALSE(knopf->geometry().intersects(rahmen->geometry()))
+                    << knopf->objectName().toStdString() << " on "
+                    << rahmen->objectName().toStdString();
+            }
         }
     }
 }

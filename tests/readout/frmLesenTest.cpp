@@ -146,6 +146,9 @@ TEST_P(Sitzung, reads_a_unit_and_a_terminal_and_takes_two_sites_over)
                                           : QStringLiteral("Flugdaten vom Züchter 123 04 05 007 "
                                                            "werden gelesen..."));
     EXPECT_FALSE(fenster.isVisible());
+    // The save dialog appends: it asks nothing about the file that is there.
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 1);
+    EXPECT_TRUE(dialoge->dateiwahlen[0].anhängen);
     // The protocol file as the clerk would type it, appended to what was there.
     const auto block = [](const QByteArray& titel) {
         return titel + "\r\n" + QByteArray(titel.size() - 1, '=') +
@@ -228,6 +231,7 @@ TEST_F(Wartend, the_list_shows_each_fancier_in_42_characters)
 {
     verband->Verein(100, QStringLiteral("Fremde"));
     verband->Züchter(100, 7, QStringLiteral("Bussa"), {{"KV", 12}, {"RV", 3}, {"FremdVerein", 45}});
+    verband->Züchter(5, 123, QStringLiteral("Brieftaubenzüchterverein West"));
     führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
     QStringList zeilen;
     Sobald([&] {
@@ -238,8 +242,10 @@ TEST_F(Wartend, the_list_shows_each_fancier_in_42_characters)
     fenster.Öffnen({});
     EXPECT_EQ(zeilen,
               (QStringList{QString(8, u' ') + "05 007 " + QString("Adler").leftJustified(25) + "--",
+                           QString(8, u' ') + "05 123 Brieftaubenzüchterverein --",
                            " 012 03 45 007 " + QString("Bussa").leftJustified(25) + "--"}));
-    EXPECT_EQ(zeilen.value(0).size(), 42);
+    for (const QString& zeile : zeilen)
+        EXPECT_EQ(zeile.size(), 42);
 }
 
 TEST_F(Wartend, a_cancelled_save_closes_the_protocol_view_without_a_file)

@@ -135,6 +135,20 @@ void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
     ProgrammIni.Schreiben(einträge);
 }
 
+bool TVAnsichtLesen()
+{
+    try {
+        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, TVAnsicht) == 1;
+    } catch (const Fehler&) {
+        return false;
+    }
+}
+
+void TVAnsichtSchreiben(bool dunkel)
+{
+    ProgrammIni.StringValue(Portzuordnung::Abschnitt, TVAnsicht, Schalter(dunkel));
+}
+
 std::optional<int> Portnummer(const QString& text)
 {
     bool zahl = false;

@@ -46,6 +46,12 @@ inline const QString ESAComSet = QStringLiteral("ESAComSet");
 inline const QString Direkttmr = QStringLiteral("direkttmr");
 inline const QString Direkttmr2 = QStringLiteral("direkttmr2");
 
+// The dark scheme of the real-time reading window's live view, kept from one opening to the
+// next: written "1" or "0", on when it reads as the number 1 (missing: off).
+inline const QString TVAnsicht = QStringLiteral("TVAnsicht");
+bool TVAnsichtLesen();
+void TVAnsichtSchreiben(bool dunkel);
+
 // The thirteen values.
 struct Werte
 {

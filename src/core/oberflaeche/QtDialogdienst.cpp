@@ -88,6 +88,9 @@ QString QtDialogdienst::DateiWählen(const Dateiwahl& wahl)
     QWidget* eltern = QApplication::activeWindow();
     if (wahl.verzeichnis)
         return QFileDialog::getExistingDirectory(eltern, wahl.titel, wahl.ordner);
-    return wahl.speichern ? QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter)
-                          : QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
+    if (!wahl.speichern)
+        return QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
+    const QFileDialog::Options optionen =
+        wahl.anhängen ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+    return QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter, nullptr, optionen);
 }

@@ -15,10 +15,11 @@ class QWidget;
 
 // The factories of the windows' controls and button rows, one of each.
 
-// A control with its object name (the control's name, by which tests find it).
+// A control with its object name (the control's name, by which tests and layouts find it; the
+// source's UTF-8, umlauts included).
 template <typename T> T* Steuerelement(T* element, const char* name)
 {
-    element->setObjectName(QString::fromLatin1(name));
+    element->setObjectName(QString::fromUtf8(name));
     return element;
 }
 

@@ -39,6 +39,8 @@ struct Dateiwahl
     QString ordner;           // the folder it opens in
     QString dateiname;        // the name it proposes
     bool verzeichnis = false; // chooses a folder instead of a file (the filter does not count)
+    // A save that appends to the file chosen: an existing file is no reason to ask.
+    bool anhängen = false;
 };
 
 // Shows message, input and file dialogs; the program installs the Qt one, tests a scripted one.

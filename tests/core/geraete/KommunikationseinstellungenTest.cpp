@@ -128,6 +128,33 @@ TEST_F(Kommunikationseinstellungen, a_plova_port_without_value_is_not_written)
     EXPECT_EQ(Dateiinhalt(ini), QByteArray("[Kommunikation]\r\nPlovaCOM=4\r\nEchtzeit=True\r\n"));
 }
 
+TEST_F(Kommunikationseinstellungen, the_tv_view_is_on_at_the_number_1_and_written_as_1_or_0)
+{
+    const struct
+    {
+        const char* zeile; // of [Kommunikation]
+        bool an;
+    } fälle[] = {
+        {"", false},
+        {"TVAnsicht=1", true},
+        {"TVAnsicht=0", false},
+        {"TVAnsicht=2", false},
+        {"tvansicht= 1 ", true},
+        {"TVAnsicht=True", false},
+        {"TVAnsicht=99999999999", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.zeile);
+        DateiSchreiben(ini, QByteArray("[Kommunikation]\r\n") + fall.zeile + "\r\n");
+        EXPECT_EQ(TVAnsichtLesen(), fall.an);
+    }
+    for (bool dunkel : {true, false}) {
+        TVAnsichtSchreiben(dunkel);
+        EXPECT_EQ(ProgrammIni.StringValue("Kommunikation", TVAnsicht),
+                  QString::fromLatin1(dunkel ? "1" : "0"));
+    }
+}
+
 TEST(Kommunikationsports, port_texts_and_numbers)
 {
     struct Fall
