@@ -11,6 +11,7 @@
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "Startaufrufe.h"
+#include "Startpruefung.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
 #include "frmintro.h"
@@ -109,17 +110,27 @@ bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
         return false;
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
-    if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
-        Startaufruf.mnuReparieren_Click();
+    const bool abgebrochen =
+        ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
+    // Written before the check below, so that a start it ends repairs first next time too.
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
+    // A journal or log that does not belong to the file goes aside before anything reads it,
+    // the repair too.
+    const QString fremd = Startprüfung::BegleitdateienPrüfen();
+    if (!fremd.isEmpty())
+        MsgBox(fremd, vbOKOnly | vbExclamation);
+    if (abgebrochen)
+        Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     return true;
 }
 
+// Checked before the program reads anything from it: a damaged file shows here, with the
+// restore offer, not when a query trips over the damage later.
 bool DatenbankÖffnen()
 {
-    StammdatenbankÖffnen(); // also gives up the connection the repair left open
+    StammdatenbankGeprüftÖffnen(); // also gives up the connection the repair left open
     return true;
 }
 
@@ -276,7 +287,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
             }
-            if (!ZurückholenAnbieten())
+            if (!ZurückholenAnbieten(fehler.Beschreibung()))
                 return false;
             Datenbank.reset(); // the restore replaces the file
             if (!Startaufruf.MDBExport()) {
@@ -303,10 +314,11 @@ void Startfehler_anzeigen(long nummer, const QString& beschreibung)
            vbOKOnly | vbExclamation);
 }
 
-bool ZurückholenAnbieten()
+bool ZurückholenAnbieten(const QString& schaden)
 {
-    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die "
-                                 "Daten der letzten Datensicherung zurückholen?"),
+    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\n%1\nWollen Sie "
+                                 "die Daten der letzten Datensicherung zurückholen?")
+                      .arg(schaden),
                   vbYesNo | vbCritical) == vbYes;
 }
 
