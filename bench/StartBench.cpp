@@ -4,7 +4,8 @@
 // are cut to the shortest wait and the update server refuses at once, so the time is the
 // program's own work. Target: under one second. Beside it: the start after a kill, with the
 // program's own log beside the file (copied aside, checked with it, taken in), and SQLite's
-// quick check of the file alone, which every start runs.
+// checks of the file alone: the quick one (/1) that every start runs, the thorough one (/2)
+// that a start runs on the file with a journal or log beside it.
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -174,16 +175,22 @@ void BM_Programmstart_nach_Abbruch(benchmark::State& state)
 }
 BENCHMARK(BM_Programmstart_nach_Abbruch)->Unit(benchmark::kMillisecond);
 
-void BM_Schnellprüfung(benchmark::State& state)
+// Opening and checking the file: quickly (every start), thoroughly (a start that finds a
+// journal or log beside the file).
+void BM_Prüfung(benchmark::State& state)
 {
     const QString datei = Programmordner::Datenbankdatei();
+    const auto prüfung = static_cast<Datenbankdatei::Prüfung>(state.range(0));
     for (auto _ : state)
-        if (!Datenbankdatei::Schaden(datei, Datenbankdatei::Prüfung::Schnell).isEmpty()) {
+        if (!Datenbankdatei::Schaden(datei, prüfung).isEmpty()) {
             state.SkipWithError("the benchmark database is damaged");
             break;
         }
 }
-BENCHMARK(BM_Schnellprüfung)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Prüfung)
+    ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Schnell))
+    ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Gründlich))
+    ->Unit(benchmark::kMillisecond);
 
 // The file and its log as a run killed after a change leaves them: copied while the program's
 // connection still has them open.

@@ -12,9 +12,9 @@ namespace Datenbankdatei {
 // How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
 // read, and the length its header gives is the file's length (no file cut short or joined from
 // parts of different files); milliseconds on any size. Schnell: that, and SQLite's quick check
-// of every page and record (no comparison of indexes with their tables); a tenth of a second on
-// a season's database. Gründlich: that, and the indexes too (SQLite's integrity check); most
-// of a second on a 50 MB file.
+// of every page and record, without comparing the indexes with their tables; some 50 ms on a
+// season's database of 12 MB. Gründlich: that, and the indexes too (SQLite's integrity check);
+// some 150 ms on that file.
 enum class Prüfung { Öffnen, Schnell, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every
