@@ -5,6 +5,7 @@
 #include "Installation.h"
 #include "Kleindatentraeger.h"
 #include "Programmordner.h"
+#include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 
 #include <QDir>
@@ -318,6 +319,30 @@ TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_with_t
     EXPECT_EQ(ordnerinhalt(),
               QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal.fremd"}));
     EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+}
+
+// The restore after that question: the start goes on with the restored file and does not take
+// its own interruption for a start that broke off, which would repair the restored file.
+TEST_F(Begleitdateien, after_a_restore_for_a_damaged_file_the_start_goes_on_without_a_repair)
+{
+    andererAbgebrochen(Abbruchweise::Journal);
+    TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
+    danebenlegen({"-journal"});
+    Startaufruf.MDBExport = [this] {
+        protokoll().append("MDBExport");
+        QFile::remove(Datenbankdatei());
+        Installation::DatenbankAnlegen(Datenbankdatei());
+        VereinigungFüllen(Datenbankdatei(), 7);
+        return true;
+    };
+    dialoge->Antworten({vbYes});
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
 }
 
 // No room for the copies the check needs: the start stops with the full-disk message before it

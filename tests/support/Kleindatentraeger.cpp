@@ -80,9 +80,7 @@ Kleindatenträger::~Kleindatenträger()
 
 qint64 Kleindatenträger::Frei() const
 {
-    struct statvfs angaben
-    {
-    };
+    struct statvfs angaben = {};
     if (::statvfs(QFile::encodeName(m_ordner).constData(), &angaben) != 0)
         return -1;
     return static_cast<qint64>(angaben.f_bavail) * static_cast<qint64>(angaben.f_frsize);

@@ -59,9 +59,7 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
     const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
     if (von < 0)
         DateifehlerWerfen(quelle);
-    struct stat angaben
-    {
-    };
+    struct stat angaben = {};
     const int nach = ::fstat(von, &angaben) == 0
                          ? ::open(QFile::encodeName(ziel).constData(),
                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, angaben.st_mode & 0777)

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -102,16 +103,19 @@ bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
     return false;
 }
 
-// Everything before the database is opened; false when the program ends.
-bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
+// Everything before the database is opened; false when the program ends. `abgebrochen` holds,
+// from the first run on, whether the previous start broke off: a run again after a restore
+// must not take the "False" that the first run wrote for such a start.
+bool DatenbankVorbereiten(const FRMMAIN& hauptfenster, std::optional<bool>& abgebrochen)
 {
     if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
         !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
-    const bool abgebrochen =
-        ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
+    if (!abgebrochen)
+        abgebrochen =
+            ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
     // Written before the check below, so that a start it ends repairs first next time too.
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
     // A journal or log that does not belong to the file goes aside before anything reads it,
@@ -119,7 +123,7 @@ bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
     const QString fremd = Startprüfung::BegleitdateienPrüfen();
     if (!fremd.isEmpty())
         MsgBox(fremd, vbOKOnly | vbExclamation);
-    if (abgebrochen)
+    if (*abgebrochen)
         Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
@@ -242,6 +246,7 @@ namespace Programmstart {
 bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
+    std::optional<bool> abgebrochen;
     struct Schritt
     {
         std::function<bool()> aktion;
@@ -251,7 +256,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {ZweiteInstanzAbweisen},
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
-        {[&] { return DatenbankVorbereiten(f); }},
+        {[&] { return DatenbankVorbereiten(f, abgebrochen); }},
         {DatenbankÖffnen},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
