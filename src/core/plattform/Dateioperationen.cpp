@@ -59,27 +59,32 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
     const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
     if (von < 0)
         DateifehlerWerfen(quelle);
-    struct stat angaben = {};
-    const int nach = ::fstat(von, &angaben) == 0
+    struct stat quellangaben = {};
+    struct stat zielangaben = {};
+    const int nach = ::fstat(von, &quellangaben) == 0
                          ? ::open(QFile::encodeName(ziel).constData(),
-                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, angaben.st_mode & 0777)
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, quellangaben.st_mode & 0777)
                          : -1;
-    const auto fehlschlag = [&](const QString& datei) {
-        const int fehler = errno;
+    const auto fehlschlag = [&](const QString& datei, int fehler) {
         ::close(von);
         if (nach >= 0)
             ::close(nach);
         DateifehlerWerfen(std::error_code(fehler, std::generic_category()), datei);
     };
-    if (nach < 0)
-        fehlschlag(ziel);
+    if (nach < 0 || ::fstat(nach, &zielangaben) != 0)
+        fehlschlag(ziel, errno);
+    // Emptied only now: a file copied onto itself would be gone.
+    if (zielangaben.st_dev == quellangaben.st_dev && zielangaben.st_ino == quellangaben.st_ino)
+        fehlschlag(ziel, EEXIST);
+    if (::ftruncate(nach, 0) != 0)
+        fehlschlag(ziel, errno);
     QByteArray puffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const ssize_t gelesen = ::read(von, puffer.data(), puffer.size());
         if (gelesen < 0 && errno == EINTR)
             continue;
         if (gelesen < 0)
-            fehlschlag(quelle);
+            fehlschlag(quelle, errno);
         if (gelesen == 0)
             break;
         for (ssize_t geschrieben = 0; geschrieben < gelesen;) {
@@ -88,7 +93,7 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                fehlschlag(ziel);
+                fehlschlag(ziel, errno);
             geschrieben += n;
         }
     }
