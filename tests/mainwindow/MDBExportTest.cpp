@@ -18,8 +18,9 @@
 
 namespace {
 
-const QString Beschädigt = "Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten "
-                           "der letzten Datensicherung zurückholen?";
+const QString Beschädigt = "Die Datenbank ist wahrscheinlich beschädigt.\nDie Datei ist keine "
+                           "Datenbank oder beschädigt.\nWollen Sie die Daten der letzten "
+                           "Datensicherung zurückholen?";
 const QString InDenOrdner = "Die Datensicherung in den Ordner wurde erfolgreich durchgeführt.";
 
 // The program folder with its database open, as the menus find it.

@@ -393,8 +393,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- damaged database ---
 
-const QString Beschädigt = QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen "
-                                          "Sie die Daten der letzten Datensicherung zurückholen?");
+// The restore question for a damaged database, with the damage.
+QString Beschädigt(const QString& schaden)
+{
+    return QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\n%1\nWollen Sie die Daten "
+                          "der letzten Datensicherung zurückholen?")
+        .arg(schaden);
+}
 
 // What the restore window leaves.
 enum class Zurückgeholt {
@@ -450,7 +455,10 @@ TEST_P(BeschädigteDatenbank, asks_for_the_restore_while_one_replaced_the_file)
 
     ASSERT_EQ(dialoge->meldungen.size(), fall.fragen + (fall.fehlermeldung ? 1 : 0));
     for (int i = 0; i < fall.fragen; ++i) {
-        EXPECT_EQ(dialoge->meldungen[i].text, Beschädigt);
+        EXPECT_EQ(dialoge->meldungen[i].text,
+                  Beschädigt(QStringLiteral("Die Datei \"%1\" ist keine Datenbank, oder "
+                                            "ihr Anfang ist zerstört.")
+                                 .arg(Datenbankdatei())));
         EXPECT_EQ(dialoge->meldungen[i].stil, vbYesNo | vbCritical);
     }
     if (fall.fehlermeldung) {
@@ -496,7 +504,7 @@ TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_st
 
     ASSERT_TRUE(Starten());
 
-    EXPECT_EQ(dialoge->texte(), QStringList{Beschädigt});
+    EXPECT_EQ(dialoge->texte(), QStringList{Beschädigt("file is not a database")});
     EXPECT_EQ(protokoll(),
               QStringList({"DatenbankKonvertieren", "offen", "MDBExport zu",
                            "DatenbankKonvertieren", "offen", "frmRV", "frmKommunikation"}));

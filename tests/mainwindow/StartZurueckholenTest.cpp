@@ -12,8 +12,6 @@ namespace {
 
 const QString NichtGefunden =
     "Datenbank nicht gefunden!\nWollen Sie die Daten einer Datensicherung zurückholen?";
-const QString Beschädigt = "Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die Daten "
-                           "der letzten Datensicherung zurückholen?";
 
 // The start-up with the real restore window; a backup of the installed database (with club 7)
 // lies in "Sicher", made on 1 April 2024 at 9:30.
@@ -47,6 +45,16 @@ protected:
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(8192, 'x'));
+    }
+
+    // The restore question for the file that beschädigen leaves.
+    QString beschädigtFrage() const
+    {
+        return QStringLiteral(
+                   "Die Datenbank ist wahrscheinlich beschädigt.\nDie Datei \"%1\" ist keine "
+                   "Datenbank, oder ihr Anfang ist zerstört.\nWollen Sie die Daten der letzten "
+                   "Datensicherung zurückholen?")
+            .arg(Datenbankdatei());
     }
 };
 
@@ -83,7 +91,7 @@ TEST_F(ZurueckholenBeimStart, a_damaged_database_is_replaced_and_kept_as_AltStam
     ASSERT_TRUE(Starten());
 
     EXPECT_EQ(dialoge->texte(),
-              QStringList({Beschädigt,
+              QStringList({beschädigtFrage(),
                            "Datensicherung vom '01.04.2024 09:30' wurde erfolgreich "
                            "zurückgeholt.\nWollen Sie die aktuellen Daten durch diese Daten "
                            "ersetzen?",
@@ -94,6 +102,31 @@ TEST_F(ZurueckholenBeimStart, a_damaged_database_is_replaced_and_kept_as_AltStam
     QFile alt(Datei("AltStamm.mdb"));
     ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
     EXPECT_EQ(alt.readAll(), beschädigt);
+}
+
+// A damaged page used to open without a word, the file's table definitions being whole: the
+// start finds it, names it, and the restore replaces the file.
+TEST_F(ZurueckholenBeimStart, a_damaged_page_is_found_at_start_and_the_backup_replaces_the_file)
+{
+    const qint64 seite = TabellenseiteVerdrehen(Datenbankdatei(), "Vereine");
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    dialoge->Antworten({vbYes, vbYes, vbYes});
+    ausDemOrdnerZurückholen();
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 4);
+    EXPECT_TRUE(texte[0].startsWith(
+        QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nIn der Datenbank \"%1\" ")
+            .arg(Datenbankdatei())));
+    EXPECT_TRUE(texte[0].contains(QStringLiteral("(Seite %1)").arg(seite)))
+        << texte[0].toStdString();
+    EXPECT_EQ(texte.last(), Zurückgeholt);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=7"), "Gesichert");
+    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), beschädigt);
 }
 
 // A start after one that broke off repairs the file first: the repair reports once that it
@@ -111,7 +144,7 @@ TEST_F(ZurueckholenBeimStart, a_damaged_database_after_a_broken_off_start_is_rep
     const QStringList texte = dialoge->texte();
     ASSERT_EQ(texte.size(), 5);
     EXPECT_TRUE(texte[0].startsWith("Fehler 3049 ist aufgetreten!\n"));
-    EXPECT_EQ(texte.mid(1, 1), QStringList{Beschädigt});
+    EXPECT_EQ(texte.mid(1, 1), QStringList{beschädigtFrage()});
     EXPECT_EQ(texte.last(), Zurückgeholt);
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=7"), "Gesichert");
@@ -163,7 +196,7 @@ TEST_F(ZurueckholenBeimStart, Enter_on_every_question_ends_a_start_without_a_bac
 
     const QString einlegen = "Bitte legen Sie die Diskette Nr. '1' in Laufwerk 'A:' ein.";
     ASSERT_EQ(enter->texte.size(), 4);
-    EXPECT_EQ(enter->texte.mid(0, 3), QStringList({Beschädigt, einlegen, einlegen}));
+    EXPECT_EQ(enter->texte.mid(0, 3), QStringList({beschädigtFrage(), einlegen, einlegen}));
     EXPECT_TRUE(enter->texte[3].startsWith("Fehler 3049 ist beim Programmstart aufgetreten!\n"));
     EXPECT_FALSE(Datenbank);
 }

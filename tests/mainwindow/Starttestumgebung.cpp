@@ -81,3 +81,20 @@ void Starttestumgebung::Ausführen(const QString& sql) const
 {
     Datenbankverbindung(Datenbankdatei()).Ausführen(sql);
 }
+
+qint64 TabellenseiteVerdrehen(const QString& datei, const QString& tabelle)
+{
+    qint64 seite = 0;
+    qint64 größe = 0;
+    {
+        Datenbankverbindung db(datei);
+        seite = db.Einzelwert("SELECT rootpage FROM sqlite_master WHERE name=?", {tabelle})
+                    .toLongLong();
+        größe = db.Einzelwert("PRAGMA page_size").toLongLong();
+    }
+    QByteArray inhalt = Dateiinhalt(datei);
+    for (qint64 i = (seite - 1) * größe; i < (seite - 1) * größe + 60; ++i)
+        inhalt[i] = static_cast<char>(inhalt[i] ^ 0x5a);
+    DateiSchreiben(datei, inhalt);
+    return seite;
+}

@@ -44,3 +44,8 @@ protected:
 private:
     QStringList m_protokoll;
 };
+
+// Flips the page header and the start of the cell directory on the root page of the table in
+// the database file (the page of its rows, for a small table), as a failing disk does; returns
+// the page's number.
+qint64 TabellenseiteVerdrehen(const QString& datei, const QString& tabelle);

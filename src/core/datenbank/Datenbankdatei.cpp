@@ -3,9 +3,14 @@
 #include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
+#include "Texthelfer.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -133,6 +138,162 @@ void zählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
     }
 }
 
+QString Dateiname(const QString& pfad)
+{
+    return QDir::toNativeSeparators(pfad);
+}
+
+// "Seite 5, 7 und 9", at most ten of them.
+QString Seitenliste(const QList<qint64>& seiten)
+{
+    constexpr qsizetype höchstens = 10;
+    QStringList texte;
+    for (qsizetype i = 0; i < qMin(seiten.size(), höchstens); ++i)
+        texte.append(QString::number(seiten[i]));
+    if (seiten.size() > höchstens)
+        texte.append(QStringLiteral("weitere"));
+    return QStringLiteral("Seite ") + Aufzählung(texte);
+}
+
+// "Die Datei "…" ist nur 400001 Bytes lang, …", "" when the lengths agree.
+QString Längenschaden(const QString& pfad, qint64 dateilänge, qint64 länge)
+{
+    if (dateilänge < länge)
+        return QStringLiteral("Die Datei \"%1\" ist nur %2 Bytes lang, die Datenbank darin "
+                              "braucht aber %3 Bytes: Die Datei wurde abgeschnitten.")
+            .arg(Dateiname(pfad))
+            .arg(dateilänge)
+            .arg(länge);
+    if (dateilänge > länge)
+        return QStringLiteral("Die Datei \"%1\" ist %2 Bytes lang, die Datenbank darin aber nur "
+                              "%3 Bytes: An die Datei wurde etwas angehängt.")
+            .arg(Dateiname(pfad))
+            .arg(dateilänge)
+            .arg(länge);
+    return {};
+}
+
+// Why SQLite could not open the file, from its header (the first 100 bytes).
+QString Unlesbar(const QString& pfad)
+{
+    QFile datei(pfad);
+    const QByteArray kopf = datei.open(QIODevice::ReadOnly) ? datei.read(100) : QByteArray();
+    if (kopf.size() < 100 || !kopf.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return QStringLiteral("Die Datei \"%1\" ist keine Datenbank, oder ihr Anfang ist "
+                              "zerstört.")
+            .arg(Dateiname(pfad));
+    const auto zahl = [&kopf](int stelle, int bytes) {
+        quint32 wert = 0;
+        for (int i = 0; i < bytes; ++i)
+            wert = wert << 8 | static_cast<quint8>(kopf[stelle + i]);
+        return wert;
+    };
+    // The page count in the header holds while its change counter matches the file's.
+    const qint64 seitengröße = zahl(16, 2) == 1 ? 65536 : zahl(16, 2);
+    if (zahl(92, 4) == zahl(24, 4) && zahl(28, 4) > 0) {
+        const QString schaden = Längenschaden(pfad, datei.size(), zahl(28, 4) * seitengröße);
+        if (!schaden.isEmpty())
+            return schaden;
+    }
+    return QStringLiteral("In der Datenbank \"%1\" ist das Verzeichnis ihrer Tabellen zerstört.")
+        .arg(Dateiname(pfad));
+}
+
+// SQLite's check of the open file. Its report (English, one finding a line) goes to the log;
+// the clerk reads the damaged pages and the tables whose indexes do not fit their rows.
+QString Befund(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Prüfung prüfung,
+               qint64 seitenzahl)
+{
+    Vorbereitet prüfen = vorbereiten(db.Handle(), prüfung == Datenbankdatei::Prüfung::Schnell
+                                                      ? QStringLiteral("PRAGMA quick_check")
+                                                      : QStringLiteral("PRAGMA integrity_check"));
+    QStringList befunde;
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW)
+        befunde.append(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prüfen.get(), 0)))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    // A check that found damage may stop at it.
+    if (ergebnis != SQLITE_DONE && (befunde.isEmpty() || (ergebnis & 0xff) != SQLITE_CORRUPT))
+        DatenbankfehlerWerfen(db.Handle(), ergebnis);
+    prüfen.reset();
+    if (befunde == QStringList{QStringLiteral("ok")})
+        return {};
+    qWarning().noquote()
+        << QStringLiteral("Prüfung von %1:\n%2").arg(pfad, befunde.join(QLatin1Char('\n')));
+
+    static const QRegularExpression seite(QStringLiteral("\\bpage (\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
+    QList<qint64> seiten;
+    QStringList tabellen;
+    for (const QString& befund : befunde) {
+        for (auto treffer = seite.globalMatch(befund); treffer.hasNext();) {
+            const qint64 nummer = treffer.next().captured(1).toLongLong();
+            if (!seiten.contains(nummer))
+                seiten.append(nummer);
+        }
+        const auto treffer = index.match(befund);
+        if (!treffer.hasMatch())
+            continue;
+        const QString tabelle =
+            db.Einzelwert(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name=?"),
+                          {treffer.captured(1)})
+                .toString();
+        if (!tabelle.isEmpty() && !tabellen.contains(tabelle))
+            tabellen.append(tabelle);
+    }
+    std::sort(seiten.begin(), seiten.end());
+    const QString zerstört =
+        seiten.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 von %2 Seiten zerstört (%3)")
+                  .arg(seiten.size() == 1 ? QStringLiteral("ist eine")
+                                          : QStringLiteral("sind %1").arg(seiten.size()))
+                  .arg(seitenzahl)
+                  .arg(Seitenliste(seiten));
+    const QString zeilen = tabellen.isEmpty()
+                               ? QString()
+                               : QStringLiteral("die Zeilen der %1 %2")
+                                     .arg(tabellen.size() == 1 ? QStringLiteral("Tabelle")
+                                                               : QStringLiteral("Tabellen"),
+                                          Aufzählung(tabellen));
+    const QString datei = QStringLiteral("In der Datenbank \"%1\" ").arg(Dateiname(pfad));
+    if (!zerstört.isEmpty() && !zeilen.isEmpty())
+        return datei + zerstört + QStringLiteral(", und ") + zeilen +
+               QStringLiteral(" passen nicht zu ihren Indizes.");
+    if (!zerstört.isEmpty())
+        return datei + zerstört + QLatin1Char('.');
+    if (!zeilen.isEmpty())
+        return datei + QStringLiteral("passen ") + zeilen +
+               QStringLiteral(" nicht zu ihren Indizes.");
+    return datei + QStringLiteral("ist der Inhalt zerstört.");
+}
+
+// The damage of the open file in words for the clerk, "" when there is none.
+QString SchadenFinden(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Prüfung prüfung)
+{
+    try {
+        // Pages in a log beside the file are not in it yet: its length tells something only
+        // once they are.
+        if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
+            db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const QString länge = Längenschaden(
+            pfad, QFileInfo(pfad).size(),
+            seitenzahl * db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
+        if (!länge.isEmpty() || prüfung == Datenbankdatei::Prüfung::Öffnen)
+            return länge;
+        return Befund(db, pfad, prüfung, seitenzahl);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        return QStringLiteral("In der Datenbank \"%1\" ist der Inhalt so zerstört, dass ihre "
+                              "Prüfung abbrechen musste.")
+            .arg(Dateiname(pfad));
+    }
+}
+
 } // namespace
 
 namespace Datenbankdatei {
@@ -143,19 +304,60 @@ QStringList Begleitdateien(const QString& pfad)
             pfad + QStringLiteral("-shm")};
 }
 
+void Kopieren(const QString& quelle, const QString& ziel)
+{
+    const QStringList begleiter = Begleitdateien(quelle);
+    const QStringList zielbegleiter = Begleitdateien(ziel);
+    try {
+        DateiKopieren(quelle, ziel);
+        for (qsizetype i = 0; i < begleiter.size(); ++i) {
+            DateiEntfernen(zielbegleiter[i]);
+            if (QFile::exists(begleiter[i]))
+                DateiKopieren(begleiter[i], zielbegleiter[i]);
+        }
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::DatenträgerVoll)
+            throw;
+        // What was copied would only take the room that is left, and is no whole copy.
+        for (const QString& datei : zielbegleiter + QStringList{ziel})
+            QFile::remove(datei);
+        throw DatenträgerVoll(ziel);
+    }
+}
+
+std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung)
+{
+    std::unique_ptr<Datenbankverbindung> datenbank;
+    try {
+        // Opening reads the table definitions already.
+        datenbank = std::make_unique<Datenbankverbindung>(pfad);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        throw Fehler(Fehlernummer::KeineDatenbank, Unlesbar(pfad));
+    }
+    const QString schaden = SchadenFinden(*datenbank, pfad, prüfung);
+    if (!schaden.isEmpty())
+        throw Fehler(Fehlernummer::KeineDatenbank, schaden);
+    return datenbank;
+}
+
+QString Schaden(const QString& pfad, Prüfung prüfung)
+{
+    try {
+        GeprüftÖffnen(pfad, prüfung);
+        return {};
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        return fehler.Beschreibung();
+    }
+}
+
 bool Intakt(const QString& pfad, Prüfung prüfung)
 {
     try {
-        // Opening reads the table definitions already.
-        Datenbankverbindung datenbank(pfad);
-        const qint64 länge =
-            datenbank.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
-            datenbank.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
-        if (länge != QFileInfo(pfad).size())
-            return false;
-        return prüfung == Prüfung::Öffnen ||
-               datenbank.Einzelwert(QStringLiteral("PRAGMA integrity_check")).toString() ==
-                   QLatin1String("ok");
+        return Schaden(pfad, prüfung).isEmpty();
     } catch (const Fehler&) {
         return false;
     }
@@ -165,7 +367,15 @@ void Komprimieren(const QString& quelle, const QString& ziel)
 {
     DateiEntfernen(ziel);
     Datenbankverbindung datenbank(quelle);
-    datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+    try {
+        datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+    } catch (const Fehler& fehler) {
+        QFile::remove(ziel);
+        // SQLite names the file it compacts, the room is missing for the new one.
+        if (fehler.Nummer() == Fehlernummer::DatenträgerVoll)
+            throw DatenträgerVoll(ziel);
+        throw;
+    }
 }
 
 QStringList NeuAufbauen(const QString& quelle, const QString& ziel)

@@ -2,21 +2,37 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class Datenbankverbindung;
 
 // Maintenance of a database file that no connection of the program has open.
 namespace Datenbankdatei {
 
-// How Intakt looks. Öffnen: the file opens as a database, its table definitions read, and the
-// length its header gives is the file's length (no file cut short or joined from parts of
-// different files); milliseconds on any size. Gründlich: that, and SQLite's integrity check of
-// every page, record and index; most of a second on a 50 MB file.
-enum class Prüfung { Öffnen, Gründlich };
+// How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
+// read, and the length its header gives is the file's length (no file cut short or joined from
+// parts of different files); milliseconds on any size. Schnell: that, and SQLite's quick check
+// of every page and record, without comparing the indexes with their tables; some 50 ms on a
+// season's database of 12 MB. Gründlich: that, and the indexes too (SQLite's integrity check);
+// some 150 ms on that file.
+enum class Prüfung { Öffnen, Schnell, Gründlich };
 
-// True when the file passes the check.
+// Opens the file and checks it. Opening takes in a journal or log beside the file, as every
+// opening does; a file without them is only read. A damaged file throws 3049 with one or two
+// sentences in German that name the file and the damage, for the clerk (SQLite's own report
+// goes to the log); any other failure throws as opening does (a full disk: DatenträgerVoll).
+std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung);
+
+// The damage that GeprüftÖffnen reports, "" when the file passes the check; other failures
+// throw.
+QString Schaden(const QString& pfad, Prüfung prüfung);
+
+// True when the file passes the check; false on any failure.
 bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 
 // Writes a compacted copy of `quelle` to the new file `ziel` (SQLite's VACUUM INTO); a file
-// left at `ziel` is removed first. Throws Fehler.
+// left at `ziel` is removed first. Throws Fehler, and nothing of `ziel` stays then; no room for
+// it: DatenträgerVoll.
 void Komprimieren(const QString& quelle, const QString& ziel);
 
 // Builds the new file `ziel` from the damaged `quelle`: the same CREATE statements, every row
@@ -30,5 +46,10 @@ QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
 // that file: beside another file of the same name the next opening would write their pages
 // into it.
 QStringList Begleitdateien(const QString& pfad);
+
+// Copies the file with what lies beside it (Begleitdateien) to `ziel` and the same names beside
+// `ziel`, so that the copy opens as the file stands; what lay beside `ziel` before goes. When
+// the disk has no room for the copy, nothing of it stays and DatenträgerVoll is thrown.
+void Kopieren(const QString& quelle, const QString& ziel);
 
 } // namespace Datenbankdatei

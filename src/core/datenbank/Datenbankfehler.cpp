@@ -1,6 +1,10 @@
 #include "Datenbankfehler.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -25,6 +29,14 @@ long Nummer(int ergebnis)
     }
 }
 
+// SQLite says SQLITE_FULL where a write finds no room; where it grows the index of its log it
+// says only that the input or output failed, and the system's own error tells why.
+bool KeinPlatz(sqlite3* verbindung, int ergebnis)
+{
+    return (ergebnis & 0xff) == SQLITE_FULL ||
+           ((ergebnis & 0xff) == SQLITE_IOERR && sqlite3_system_errno(verbindung) == ENOSPC);
+}
+
 } // namespace
 
 Fehler Datenbankfehler(int ergebnis, const QString& meldung)
@@ -41,5 +53,20 @@ Fehler Datenbankfehler(int ergebnis, const QString& meldung)
 
 void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis)
 {
-    throw Datenbankfehler(ergebnis, QString::fromUtf8(sqlite3_errmsg(verbindung)));
+    const QString meldung = QString::fromUtf8(sqlite3_errmsg(verbindung));
+    const char* datei = verbindung ? sqlite3_db_filename(verbindung, "main") : nullptr;
+    if (datei && *datei && KeinPlatz(verbindung, ergebnis)) {
+        qWarning().noquote() << QStringLiteral("Kein Platz für die Datenbank (SQLite %1): %2")
+                                    .arg(ergebnis)
+                                    .arg(meldung);
+        throw DatenträgerVoll(QFile::decodeName(datei));
+    }
+    throw Datenbankfehler(ergebnis, meldung);
+}
+
+Fehler DatenträgerVoll(const QString& datei)
+{
+    return Fehler(Fehlernummer::DatenträgerVoll,
+                  QStringLiteral("Datenträger voll: Im Ordner \"%1\" ist kein Platz mehr frei.")
+                      .arg(QDir::toNativeSeparators(QFileInfo(datei).absolutePath())));
 }

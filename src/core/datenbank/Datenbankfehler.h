@@ -12,5 +12,10 @@ struct sqlite3;
 // own message `meldung` goes to the log (qWarning, stderr), never to the user.
 Fehler Datenbankfehler(int ergebnis, const QString& meldung);
 
-// Throws the Fehler for the connection's last result code.
+// Throws the Fehler for the connection's last result code; a disk without room for the
+// connection's file, its journal or its log throws DatenträgerVoll for that file.
 [[noreturn]] void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis);
+
+// 61 for a database file (or a copy of one) that finds no room on its disk: says that the disk
+// is full and names the file's folder.
+Fehler DatenträgerVoll(const QString& datei);

@@ -118,3 +118,11 @@ QString Ersetzen(const QString& text, const QString& suche, const QString& ersat
         ergebnis.replace(pos, suche.size(), ersatz);
     return ergebnis;
 }
+
+QString Aufzählung(const QStringList& texte)
+{
+    if (texte.size() < 2)
+        return texte.value(0);
+    return QStringLiteral("%1 und %2")
+        .arg(texte.first(texte.size() - 1).join(QStringLiteral(", ")), texte.last());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -40,3 +41,6 @@ QString NummerFormatieren(const QVariant& wert, const QString& maske);
 // search text leaves the text unchanged; a replacement that contains the search text is applied
 // in one left-to-right pass, since the restart rule would never end.
 QString Ersetzen(const QString& text, const QString& suche, const QString& ersatz);
+
+// The texts as a German list: "A", "A und B", "A, B und C"; "" for none.
+QString Aufzählung(const QStringList& texte);

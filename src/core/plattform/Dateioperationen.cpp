@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,11 +54,52 @@ void DateifehlerWerfen(const QString& datei)
 
 void DateiKopieren(const QString& quelle, const QString& ziel)
 {
-    std::error_code code;
-    std::filesystem::copy_file(pfad(quelle), pfad(ziel),
-                               std::filesystem::copy_options::overwrite_existing, code);
-    if (code)
-        DateifehlerWerfen(code, QFile::exists(quelle) ? ziel : quelle);
+    // Plain calls: std::filesystem::copy_file reports a disk that runs full in the middle of a
+    // copy as an input/output error.
+    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
+    if (von < 0)
+        DateifehlerWerfen(quelle);
+    struct stat quellangaben = {};
+    struct stat zielangaben = {};
+    const int nach = ::fstat(von, &quellangaben) == 0
+                         ? ::open(QFile::encodeName(ziel).constData(),
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, quellangaben.st_mode & 0777)
+                         : -1;
+    const auto fehlschlag = [&](const QString& datei, int fehler) {
+        ::close(von);
+        if (nach >= 0)
+            ::close(nach);
+        DateifehlerWerfen(std::error_code(fehler, std::generic_category()), datei);
+    };
+    if (nach < 0 || ::fstat(nach, &zielangaben) != 0)
+        fehlschlag(ziel, errno);
+    // Emptied only now: a file copied onto itself would be gone.
+    if (zielangaben.st_dev == quellangaben.st_dev && zielangaben.st_ino == quellangaben.st_ino)
+        fehlschlag(ziel, EEXIST);
+    if (::ftruncate(nach, 0) != 0)
+        fehlschlag(ziel, errno);
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t gelesen = ::read(von, puffer.data(), puffer.size());
+        if (gelesen < 0 && errno == EINTR)
+            continue;
+        if (gelesen < 0)
+            fehlschlag(quelle, errno);
+        if (gelesen == 0)
+            break;
+        for (ssize_t geschrieben = 0; geschrieben < gelesen;) {
+            const ssize_t n =
+                ::write(nach, puffer.constData() + geschrieben, gelesen - geschrieben);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                fehlschlag(ziel, errno);
+            geschrieben += n;
+        }
+    }
+    ::close(von);
+    if (::close(nach) != 0)
+        DateifehlerWerfen(ziel);
 }
 
 void DateiErsetzen(const QString& neu, const QString& ziel)

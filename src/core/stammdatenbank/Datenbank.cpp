@@ -1,5 +1,6 @@
 #include "Datenbank.h"
 
+#include "Datenbankdatei.h"
 #include "Fehler.h"
 #include "Programmordner.h"
 
@@ -18,4 +19,14 @@ void StammdatenbankÖffnen()
     Datenbank.reset();
     Datenbank = std::make_unique<Datenbankverbindung>(Programmordner::Datenbankdatei());
     Datenbank->VorausprotokollFühren();
+}
+
+void StammdatenbankGeprüftÖffnen()
+{
+    Datenbank.reset();
+    // The log mode is set only on a sound file: switching it writes to the file.
+    auto geprüft = Datenbankdatei::GeprüftÖffnen(Programmordner::Datenbankdatei(),
+                                                 Datenbankdatei::Prüfung::Schnell);
+    geprüft->VorausprotokollFühren();
+    Datenbank = std::move(geprüft);
 }

@@ -16,3 +16,8 @@ Datenbankverbindung& OffeneDatenbank();
 // throws Fehler (3024 missing, 3049 no database) and leaves none open then. Its commits go
 // through the write-ahead log (Datenbankverbindung::VorausprotokollFühren).
 void StammdatenbankÖffnen();
+
+// StammdatenbankÖffnen with SQLite's quick check of the file first, before the program reads
+// anything from it or writes to it: a damaged file throws 3049 naming the damage
+// (Datenbankdatei::GeprüftÖffnen) and stays as it was, and none is open then.
+void StammdatenbankGeprüftÖffnen();

@@ -55,15 +55,7 @@ bool schritt(bool melden, const std::function<void()>& aktion)
 // the file stood.
 void kopieren()
 {
-    const QString stamm = Programmordner::Datenbankdatei();
-    DateiKopieren(stamm, kopie());
-    const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
-    const QStringList kopiebegleiter = Datenbankdatei::Begleitdateien(kopie());
-    for (qsizetype i = 0; i < begleiter.size(); ++i) {
-        DateiEntfernen(kopiebegleiter[i]);
-        if (QFile::exists(begleiter[i]))
-            DateiKopieren(begleiter[i], kopiebegleiter[i]);
-    }
+    Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
 }
 
 // Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which

@@ -303,7 +303,7 @@ void sicherungsbefehl(FRMMAIN& hauptfenster, int art)
         // Asked at most twice; the failed step runs again after each restore.
         if (nummer == Fehlernummer::KeineDatenbank && fragen < 2) {
             ++fragen;
-            if (Programmstart::ZurückholenAnbieten()) {
+            if (Programmstart::ZurückholenAnbieten(beschreibung)) {
                 Datenbank.reset();
                 MDBExportZeigen(Zurückholen, &hauptfenster);
                 continue;

@@ -11,6 +11,7 @@
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "Startaufrufe.h"
+#include "Startpruefung.h"
 #include "Startsperre.h"
 #include "Versionspruefung.h"
 #include "frmintro.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,25 +101,38 @@ bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
     return false;
 }
 
-// Everything before the database is opened; false when the program ends.
-bool DatenbankVorbereiten(const FRMMAIN& hauptfenster)
+// Everything before the database is opened; false when the program ends. `abgebrochen` holds,
+// from the first run on, whether the previous start broke off: a run again after a restore
+// must not take the "False" that the first run wrote for such a start.
+bool DatenbankVorbereiten(const FRMMAIN& hauptfenster, std::optional<bool>& abgebrochen)
 {
     if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
         !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     // "False" left by a start that broke off before the intro: repair before anything reads.
-    if (ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE"))
-        Startaufruf.mnuReparieren_Click();
+    if (!abgebrochen)
+        abgebrochen =
+            ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
+    // Written before the check below, so that a start it ends repairs first next time too.
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
+    // A journal or log that does not belong to the file goes aside before anything reads it,
+    // the repair too.
+    const QString fremd = Startprüfung::BegleitdateienPrüfen();
+    if (!fremd.isEmpty())
+        MsgBox(fremd, vbOKOnly | vbExclamation);
+    if (*abgebrochen)
+        Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     return true;
 }
 
+// Checked before the program reads anything from it: a damaged file shows here, with the
+// restore offer, not when a query trips over the damage later.
 bool DatenbankÖffnen()
 {
-    StammdatenbankÖffnen(); // also gives up the connection the repair left open
+    StammdatenbankGeprüftÖffnen(); // also gives up the connection the repair left open
     return true;
 }
 
@@ -229,6 +244,7 @@ namespace Programmstart {
 bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
+    std::optional<bool> abgebrochen;
     struct Schritt
     {
         std::function<bool()> aktion;
@@ -238,7 +254,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {ZweiteInstanzAbweisen},
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
-        {[&] { return DatenbankVorbereiten(f); }},
+        {[&] { return DatenbankVorbereiten(f, abgebrochen); }},
         {DatenbankÖffnen},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
@@ -274,7 +290,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
                 Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
                 return false;
             }
-            if (!ZurückholenAnbieten())
+            if (!ZurückholenAnbieten(fehler.Beschreibung()))
                 return false;
             Datenbank.reset(); // the restore replaces the file
             if (!Startaufruf.MDBExport()) {
@@ -301,10 +317,11 @@ void Startfehler_anzeigen(long nummer, const QString& beschreibung)
            vbOKOnly | vbExclamation);
 }
 
-bool ZurückholenAnbieten()
+bool ZurückholenAnbieten(const QString& schaden)
 {
-    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\nWollen Sie die "
-                                 "Daten der letzten Datensicherung zurückholen?"),
+    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\n%1\nWollen Sie "
+                                 "die Daten der letzten Datensicherung zurückholen?")
+                      .arg(schaden),
                   vbYesNo | vbCritical) == vbYes;
 }
 

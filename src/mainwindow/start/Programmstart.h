@@ -5,9 +5,9 @@
 class FRMMAIN;
 
 // The start-up of the main window, in its fixed order: refuse a second instance, show the
-// window, bind the settings, find, repair and open "Stamm.mdb" (offering a restore when it is
-// missing or damaged), the intro, the schema upgrade, the association record on the first
-// start, club 100, the young-birds option, the two online checks and the race schedule.
+// window, bind the settings, find, check, repair and open "Stamm.mdb" (offering a restore when it
+// is missing or damaged), the intro, the schema upgrade, the association record on the first start,
+// club 100, the young-birds option, the two online checks and the race schedule.
 namespace Programmstart {
 
 // Runs the start-up on the constructed main window. False when the program ends at once
@@ -21,8 +21,9 @@ bool Ausführen(FRMMAIN& hauptfenster);
 // exclamation icon.
 void Startfehler_anzeigen(long nummer, const QString& beschreibung);
 
-// "Die Datenbank ist wahrscheinlich beschädigt." + line break + "Wollen Sie die Daten der
-// letzten Datensicherung zurückholen?", Yes/No with the stop icon; true for Yes.
-bool ZurückholenAnbieten();
+// "Die Datenbank ist wahrscheinlich beschädigt." + line break + the damage (the description of
+// the 3049) + line break + "Wollen Sie die Daten der letzten Datensicherung zurückholen?",
+// Yes/No with the stop icon; true for Yes.
+bool ZurückholenAnbieten(const QString& schaden);
 
 } // namespace Programmstart

@@ -1,12 +1,16 @@
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankdatei.h"
 #include "Datenbankfehler.h"
 #include "Datenbankhilfen.h"
+#include "Kleindatentraeger.h"
 #include "Protokollmitschnitt.h"
 #include "Zeitdienst.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -411,3 +415,72 @@ TEST_F(Datenbankschicht, the_stored_file_needs_nothing_of_the_program_to_be_read
 }
 
 } // namespace
+
+// A disk without room, whether a change, the opening (which switches the file to its log, or
+// builds the log's index) or a copy finds none: the clerk reads that the disk is full and in
+// which folder, not that the database failed.
+TEST_F(Datenbankschicht, a_full_disk_says_so_and_names_the_folder)
+{
+    Datenbank.reset();
+    const QString voll = Datei("Voll");
+    Kleindatenträger platte(voll, 4 * 1024 * 1024);
+    ASSERT_EQ(platte.Fehler(), QString());
+    const QString datei = voll + "/Stamm.mdb";
+    const auto hinlegen = [&] { ASSERT_TRUE(QFile::copy(Datenbankdatei(), datei)); };
+    std::unique_ptr<Datenbankverbindung> offen;
+    const struct
+    {
+        const char* name;
+        std::function<void()> vorbereiten;
+        std::function<void()> aktion;
+        // Bytes left free: where some room is left, a copy begins and stops in the middle.
+        qint64 frei;
+    } fälle[] = {
+        {"a change",
+         [&] {
+             hinlegen();
+             offen = std::make_unique<Datenbankverbindung>(datei);
+             offen->VorausprotokollFühren();
+         },
+         [&] {
+             offen->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                              {QString(200000, QLatin1Char('x'))});
+         },
+         16 * 1024},
+        {"opening a file at rest", hinlegen,
+         [&] { Datenbankverbindung(datei).VorausprotokollFühren(); }, 0},
+        {"opening a file left in log mode",
+         [&] {
+             hinlegen();
+             Datenbankverbindung(datei).Einzelwert("PRAGMA journal_mode=WAL");
+         },
+         [&] { Datenbankverbindung(datei).Einzelwert("SELECT count(*) FROM Vereine"); }, 0},
+        {"a copy", [] {}, [&] { Datenbankdatei::Kopieren(Datenbankdatei(), datei); }, 16 * 1024},
+        {"a compaction", [] {}, [&] { Datenbankdatei::Komprimieren(Datenbankdatei(), datei); },
+         16 * 1024},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fall.vorbereiten();
+        platte.Füllen(fall.frei);
+        const QStringList vorher = QDir(voll).entryList(QDir::Files);
+
+        try {
+            fall.aktion();
+            ADD_FAILURE() << "no error";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Nummer(), Fehlernummer::DatenträgerVoll);
+            EXPECT_EQ(fehler.Beschreibung(),
+                      QStringLiteral("Datenträger voll: Im Ordner \"%1\" ist kein Platz mehr frei.")
+                          .arg(voll));
+        }
+
+        offen.reset();
+        // Nothing of a copy that did not fit stays.
+        if (QString(fall.name).startsWith("a co")) {
+            EXPECT_EQ(QDir(voll).entryList(QDir::Files), vorher);
+        }
+        for (const QString& name : QDir(voll).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(voll + "/" + name));
+    }
+}

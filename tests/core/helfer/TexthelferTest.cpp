@@ -161,3 +161,11 @@ TEST(Ersetzen, replaces_until_no_occurrence_is_left)
 }
 
 } // namespace
+
+TEST(Aufzählung, joins_with_commas_and_und_before_the_last)
+{
+    EXPECT_EQ(Aufzählung({}), "");
+    EXPECT_EQ(Aufzählung({"A"}), "A");
+    EXPECT_EQ(Aufzählung({"A", "B"}), "A und B");
+    EXPECT_EQ(Aufzählung({"A", "B", "C"}), "A, B und C");
+}

@@ -1,3 +1,4 @@
+#include "Dateioperationen.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "Programmordner.h"
@@ -148,6 +149,22 @@ TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)
     // As the wall clock shows it, in the form of a stored date.
     EXPECT_EQ(Zeitdienst::Jetzt(), QDateTime(QDate(2026, 5, 17), QTime(7, 30, 0), Qt::UTC));
     EXPECT_EQ(Zeitdienst::Heute(), QDate(2026, 5, 17));
+}
+
+// A copy replaces what it is copied onto, but a file copied onto itself (under another spelling
+// of its path) stays whole.
+TEST_F(Grunddienste, a_copy_replaces_its_target_and_leaves_a_file_copied_onto_itself_whole)
+{
+    const QByteArray inhalt = QByteArray("Inhalt").repeated(300000);
+    DateiSchreiben(Datei("Quelle.dat"), inhalt);
+    DateiSchreiben(Datei("Ziel.dat"), "alter, längerer Inhalt, der ganz ersetzt wird");
+
+    DateiKopieren(Datei("Quelle.dat"), Datei("Ziel.dat"));
+
+    EXPECT_EQ(Dateiinhalt(Datei("Ziel.dat")), inhalt);
+    EXPECT_EQ(FehlerBei([&] { DateiKopieren(Datei("Quelle.dat"), Datei("./Quelle.dat")); }),
+              Fehlernummer::PfadDateizugriffsfehler);
+    EXPECT_EQ(Dateiinhalt(Datei("Quelle.dat")), inhalt);
 }
 
 TEST_F(Grunddienste, test_points_reach_the_installed_handler_only)
