@@ -242,3 +242,27 @@ TEST_F(ReiseplanImport, a_race_without_release_date_comes_back_without_one)
                                     "2|Mühlhausen|'Thüringen'|Null|2|2|0",
                                     "12|Köln-Süd|'Rhein'|2026-07-01 23:05:00|1|1|4"}));
 }
+
+TEST_F(ReiseplanImport, a_race_at_a_western_site_comes_back_with_its_site)
+{
+    Testverband(*Datenbank)
+        .Flug(5, bordeaux, QDateTime(QDate(2026, 5, 3), QTime(7, 30), Qt::UTC),
+              {{"Tage", 1}, {"Art", 0}, {"Medaille", 0}});
+    const qint64 orte = Anzahl(*Datenbank, "Orte");
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+    ExportR(*Datenbank);
+    Wählen(Pfad(QStringLiteral("R01203.D00")));
+    dialoge->Antworten({vbYes});
+
+    EXPECT_TRUE(ImportR(*Datenbank));
+
+    EXPECT_EQ(dialoge->letzterText(), Abgeschlossen);
+    EXPECT_EQ(flüge(), QStringList({"1|Reims|'Champagne'|2026-05-03 07:30:00|1|0|2",
+                                    "2|Mühlhausen|'Thüringen'|2026-05-15 06:05:00|2|2|0",
+                                    "5|Bordeaux|NULL|2026-05-03 07:30:00|1|0|0",
+                                    "12|Köln-Süd|'Rhein'|2026-07-01 23:05:00|1|1|4"}));
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT OrtID, Länge, Breite FROM Flüge JOIN Orte ON "
+                                 "Orte.ID=OrtID WHERE Nummer=5"),
+              QStringList{QString::number(bordeaux) + "|-573400|44502100"});
+    EXPECT_EQ(Anzahl(*Datenbank, "Orte"), orte);
+}
