@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int Satzlänge = 51;
-
 Satz Flugsatz(const Datensatzgruppe& flug)
 {
     Satz satz;
@@ -41,8 +39,30 @@ constexpr Zahlfeld Minute{31, 32};
 constexpr Zahlfeld Tage{33, 33};
 constexpr Zahlfeld Art{34, 34};
 constexpr Zahlfeld Medaille{35, 35};
-constexpr Zahlfeld Länge{36, 43, true};
-constexpr Zahlfeld Breite{44, 51};
+
+// Where a race line's coordinates stand and where it ends. The writer's mask does not cut: a
+// western longitude takes nine columns with its sign and moves the latitude one to the right.
+struct Koordinatenform
+{
+    int satzlänge;
+    Zahlfeld länge;
+    Zahlfeld breite;
+};
+constexpr Koordinatenform Östlich{51, {36, 43, true}, {44, 51}};
+constexpr Koordinatenform Westlich{52, {36, 44, true}, {45, 52}};
+
+// The line (blanks in front removed) carries the sign of a western longitude.
+bool WestlichesVorzeichen(QByteArrayView zeile)
+{
+    return zeile.size() >= Westlich.länge.von && zeile[Westlich.länge.von - 1] == '-';
+}
+
+// The form of a trimmed line: western only at its full length, so that any other line is
+// judged by the common length.
+const Koordinatenform& Form(QByteArrayView zeile)
+{
+    return zeile.size() == Westlich.satzlänge && WestlichesVorzeichen(zeile) ? Westlich : Östlich;
+}
 
 [[noreturn]] void Unlesbar()
 {
@@ -76,8 +96,9 @@ QDateTime Auflaß(const QByteArray& zeile)
 qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
 {
     const QString name = Eingabetext(Spaltentext(zeile, 3, 22));
-    const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
-    const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
+    const Koordinatenform& form = Form(zeile);
+    const qint32 länge = AlsLong(Zahlwert(zeile, form.länge));
+    const qint32 breite = AlsLong(Zahlwert(zeile, form.breite));
     const bool geprüft =
         KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
     const QVariant id = db.Einzelwert(
@@ -111,7 +132,8 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
                                     QStringLiteral(" wird übernommen..."),
                                 zeilen.size());
     Sanduhr sanduhr;
-    // Every line is a race of its full length: the check before the import refused any other.
+    // Every line is a race of its full length (52 with a western longitude): the check before
+    // the import refused any other.
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
@@ -131,15 +153,20 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 
 const Dateiart& Reiseplandatei()
 {
-    static const Dateiart art{QStringLiteral("Reiseplandatei"),
-                              [](const QByteArray& zeile) { return zeile.size() == Satzlänge; },
-                              [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
-                              {},
-                              [](const QByteArray&) -> QList<Zahlfeld> {
-                                  return {Nummer, Tag, Monat,    Jahr,  Stunde, Minute,
-                                          Tage,   Art, Medaille, Länge, Breite};
-                              },
-                              Satzlänge};
+    static const Dateiart art{
+        QStringLiteral("Reiseplandatei"),
+        [](const QByteArray& zeile) { return zeile.size() == Form(zeile).satzlänge; },
+        // A western line cut by a character would pass for a whole one with a wrong latitude.
+        [](QByteArrayView zeile) {
+            return zeile.size() < (WestlichesVorzeichen(zeile) ? Westlich : Östlich).satzlänge;
+        },
+        {},
+        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+            const Koordinatenform& form = Form(zeile);
+            return {Nummer, Tag, Monat,    Jahr,       Stunde,     Minute,
+                    Tage,   Art, Medaille, form.länge, form.breite};
+        },
+        [](const QByteArray& zeile) { return Form(zeile).satzlänge; }};
     return art;
 }
 

@@ -5,7 +5,7 @@ struct Dateiart;
 
 // The race-schedule file R ("Reiseplandatei"): one 51-character ANSI line per race with its
 // release site's name and coordinates, release date and time, clocking days, race type and
-// medal class.
+// medal class; a western longitude is written with its sign and makes the line 52 long.
 
 // "Reiseplan" of the export menu: the save dialog, then every race that has a release site,
 // in ascending number. No such race gives an empty file and "Keinen Reiseplan angelegt!".
@@ -14,10 +14,11 @@ void ExportR(Datenbankverbindung& db);
 
 // "Reiseplan" of the import menu: the open dialog, the check of the whole file, the question,
 // then in one transaction every race deleted with its flight data, clock sets and stakes, and
-// one race added per line of 51 characters, its site found by name and coordinates or
-// created. True when the import was completed (the main list then reloads).
+// one race added per line, its site found by name and coordinates or created. True when the
+// import was completed (the main list then reloads).
 bool ImportR(Datenbankverbindung& db);
 
-// What the check before the import knows of the file: a record is 51 characters with digits
-// in the date, time and coordinate columns.
+// What the check before the import knows of the file: a record is 51 characters, or 52 with
+// the sign of a western longitude in column 36, with digits in the date, time and coordinate
+// columns.
 const Dateiart& Reiseplandatei();

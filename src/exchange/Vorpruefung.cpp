@@ -108,11 +108,12 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype versatz, 
 {
     if (FalscherZeichensatz(zeile, art))
         return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
-    if (art.satzlänge != 0 && zeile.size() != art.satzlänge)
-        return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: %2 statt %3 Zeichen.")
-            .arg(nummer)
-            .arg(zeile.size())
-            .arg(art.satzlänge);
+    if (art.satzlänge)
+        if (const int länge = art.satzlänge(zeile); zeile.size() != länge)
+            return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: %2 statt %3 Zeichen.")
+                .arg(nummer)
+                .arg(zeile.size())
+                .arg(länge);
     if (!art.zahlenfelder)
         return std::nullopt;
     for (const Zahlfeld& feld : art.zahlenfelder(zeile)) {

@@ -22,8 +22,9 @@ struct Dateiart
     // The number fields that the import reads from a trimmed line; none for a line it does not
     // read as a record. Not set: the import's own rules judge its numbers.
     std::function<QList<Zahlfeld>(const QByteArray& zeile)> zahlenfelder;
-    // Every line is one record of this length (trimmed of blanks); 0: any length may stand.
-    int satzlänge = 0;
+    // The length that a record of the trimmed line's form has; every line must have it. Not
+    // set: any length may stand.
+    std::function<int(const QByteArray& zeile)> satzlänge = {};
 };
 
 // Checks a whole file before its import asks or changes anything; the refusal's reason

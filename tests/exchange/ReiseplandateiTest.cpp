@@ -227,9 +227,13 @@ TEST_F(ReiseplanImport, a_line_of_another_length_refuses_the_file_before_the_que
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
 
-TEST_F(ReiseplanImport, a_race_without_release_date_comes_back_without_one)
+TEST_F(ReiseplanImport, the_own_file_comes_back_with_a_race_without_release_date_and_a_western_site)
 {
     Datenbank->Ausführen("UPDATE Flüge SET Auflaß=NULL WHERE Nummer=2");
+    Testverband(*Datenbank)
+        .Flug(5, bordeaux, QDateTime(QDate(2026, 5, 3), QTime(7, 30), Qt::UTC),
+              {{"Tage", 1}, {"Art", 0}, {"Medaille", 0}});
+    const qint64 orte = Anzahl(*Datenbank, "Orte");
     Wählen(Pfad(QStringLiteral("R01203.D00")));
     ExportR(*Datenbank);
     Wählen(Pfad(QStringLiteral("R01203.D00")));
@@ -240,5 +244,11 @@ TEST_F(ReiseplanImport, a_race_without_release_date_comes_back_without_one)
     EXPECT_EQ(dialoge->letzterText(), Abgeschlossen);
     EXPECT_EQ(flüge(), QStringList({"1|Reims|'Champagne'|2026-05-03 07:30:00|1|0|2",
                                     "2|Mühlhausen|'Thüringen'|Null|2|2|0",
+                                    "5|Bordeaux|NULL|2026-05-03 07:30:00|1|0|0",
                                     "12|Köln-Süd|'Rhein'|2026-07-01 23:05:00|1|1|4"}));
+    // The western site is found again by its coordinates, not created anew.
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT OrtID, Länge, Breite FROM Flüge JOIN Orte ON "
+                                 "Orte.ID=OrtID WHERE Nummer=5"),
+              QStringList{QString::number(bordeaux) + "|-573400|44502100"});
+    EXPECT_EQ(Anzahl(*Datenbank, "Orte"), orte);
 }

@@ -362,3 +362,49 @@ TEST_F(Vorpruefung, a_number_field_holding_anything_but_digits_refuses_the_file_
         EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
     }
 }
+
+TEST_F(Vorpruefung, an_r_line_of_52_characters_is_a_race_only_with_a_western_longitude)
+{
+    const QByteArray bordeaux = "5 Bordeaux            0305260730100-0057340044502100";
+    struct Fall
+    {
+        const char* name;
+        QByteArray inhalt;
+        QString grund; // "" when the file is read
+    };
+    const QList<Fall> fälle{
+        {"a western site, indented", Flug3 + "\r\n  " + bordeaux + "\r\n", ""},
+        {"a western site in a last line without line end", Flug3 + "\r\n" + bordeaux, ""},
+        {"52 characters without the sign",
+         Flug3 + "\r\n5 Bordeaux            030526073010000057340044502100\r\n",
+         "hat in Zeile 2 die falsche Satzlänge: 52 statt 51 Zeichen."},
+        // The latitude moves with the sign; columns as the editor counts them.
+        {"a letter in a western latitude",
+         "  5 Bordeaux            0305260730100-005734004450x100\r\n",
+         "hat in Zeile 1, Spalte 47 bis 54, keine Zahl: '4450x100'."},
+        {"a western site cut in its latitude", Flug3 + "\r\n" + bordeaux.left(51),
+         "ist unvollständig: die letzte Zeile ist abgeschnitten."},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QStringList vorher = ZeilenAbbild(*Datenbank);
+        dialoge->meldungen.clear();
+        Wählen(Datei(QStringLiteral("R01203.D00"), fall.inhalt));
+        if (fall.grund.isEmpty())
+            dialoge->Antworten({vbYes});
+
+        EXPECT_EQ(ImportR(*Datenbank), fall.grund.isEmpty());
+
+        if (fall.grund.isEmpty()) {
+            EXPECT_EQ(dialoge->letzterText(),
+                      QStringLiteral("Import des Reiseplans wurde abgeschlossen."));
+            EXPECT_EQ(Zeilen(*Datenbank, "SELECT Nummer, Name, Länge, Breite FROM Flüge JOIN "
+                                         "Orte ON Orte.ID=OrtID ORDER BY Nummer"),
+                      QStringList({"3|Neustadt|10293000|51133400", "5|Bordeaux|-573400|44502100"}));
+        } else {
+            EXPECT_EQ(dialoge->texte(),
+                      QStringList{"Die Datei R01203.D00 " + fall.grund + Unverändert});
+            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        }
+    }
+}
