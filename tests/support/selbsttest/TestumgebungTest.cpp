@@ -188,7 +188,8 @@ TEST(AktivZeigen, shows_the_window_and_returns_once_it_is_the_active_one)
 TEST(AbwartenBis, handles_events_only_when_asked_to)
 {
     bool gelaufen = false;
-    QTimer::singleShot(0, [&] { gelaufen = true; });
+    const QObject empfänger; // a call left over when the test fails goes with it
+    QTimer::singleShot(0, &empfänger, [&] { gelaufen = true; });
 
     EXPECT_FALSE(AbwartenBis([&] { return gelaufen; }, false, 20));
     EXPECT_TRUE(AbwartenBis([&] { return gelaufen; }, true));
