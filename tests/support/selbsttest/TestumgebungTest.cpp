@@ -7,6 +7,7 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 #include "Prozesse.h"
+#include "Schreibschutz.h"
 #include "SerielleSchnittstelle.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
@@ -14,7 +15,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -193,6 +197,19 @@ TEST(AbwartenBis, handles_events_only_when_asked_to)
 
     EXPECT_FALSE(AbwartenBis([&] { return gelaufen; }, false, 20));
     EXPECT_TRUE(AbwartenBis([&] { return gelaufen; }, true));
+}
+
+TEST(Schreibschutz, a_protected_folder_refuses_a_new_file_for_root_too_until_it_ends)
+{
+    QTemporaryDir ordner;
+    const QString datei = QDir(ordner.path()).filePath(QStringLiteral("Datei"));
+    {
+        const Schreibschutz schutz(ordner.path());
+        EXPECT_TRUE(schutz.Wirksam());
+        EXPECT_FALSE(QFile(datei).open(QIODevice::WriteOnly));
+    }
+    QFile danach(datei);
+    EXPECT_TRUE(danach.open(QIODevice::WriteOnly));
 }
 
 } // namespace
