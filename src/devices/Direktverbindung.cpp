@@ -46,15 +46,20 @@ bool RufAbwarten(Plovaverbindung& verbindung, QByteArray& gesammelt, const Einst
 {
     const Zeitdienst::Frist frist(e.rufwarteMs);
     int gezeigt = -1;
-    while (!gesammelt.contains(Plova::Byte(Plova::Ruf))) {
-        QCoreApplication::processEvents();
-        gesammelt += verbindung.Lesen();
+    const auto zählen = [&] {
         const double sekunden = double(frist.Vergangen()) / Zeitdienst::Dauer(1000);
         const int rest = static_cast<int>(std::floor(e.rufwarteMs / 1000.0 - sekunden));
         if (rest != gezeigt) {
             gezeigt = rest;
             beobachter.RestsekundenZeigen(rest);
         }
+    };
+    // The countdown shows from the start, with the text that asks for the unit.
+    zählen();
+    while (!gesammelt.contains(Plova::Byte(Plova::Ruf))) {
+        QCoreApplication::processEvents();
+        gesammelt += verbindung.Lesen();
+        zählen();
         if (frist.Abgelaufen() || beobachter.Abbruch())
             return false;
     }
