@@ -12,7 +12,6 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cmath>
 #include <tuple>
 
@@ -27,11 +26,6 @@ void Fest(int millisekunden)
     for (; millisekunden > Stück; millisekunden -= Stück)
         Warten(Stück, false);
     Warten(millisekunden, false);
-}
-
-bool Abgelaufen(const QElapsedTimer& uhr, int millisekunden)
-{
-    return uhr.elapsed() > Zeitdienst::Dauer(millisekunden);
 }
 
 class Ende
@@ -50,19 +44,23 @@ private:
 bool RufAbwarten(Plovaverbindung& verbindung, QByteArray& gesammelt, const Einstellungen& e,
                  Beobachter& beobachter)
 {
-    QElapsedTimer uhr;
-    uhr.start();
+    const Zeitdienst::Frist frist(e.rufwarteMs);
     int gezeigt = -1;
-    while (!gesammelt.contains(Plova::Byte(Plova::Ruf))) {
-        QCoreApplication::processEvents();
-        gesammelt += verbindung.Lesen();
-        const double sekunden = double(uhr.elapsed()) / Zeitdienst::Dauer(1000);
+    const auto zählen = [&] {
+        const double sekunden = double(frist.Vergangen()) / Zeitdienst::Dauer(1000);
         const int rest = static_cast<int>(std::floor(e.rufwarteMs / 1000.0 - sekunden));
         if (rest != gezeigt) {
             gezeigt = rest;
             beobachter.RestsekundenZeigen(rest);
         }
-        if (Abgelaufen(uhr, e.rufwarteMs) || beobachter.Abbruch())
+    };
+    // The countdown shows from the start, with the text that asks for the unit.
+    zählen();
+    while (!gesammelt.contains(Plova::Byte(Plova::Ruf))) {
+        QCoreApplication::processEvents();
+        gesammelt += verbindung.Lesen();
+        zählen();
+        if (frist.Abgelaufen() || beobachter.Abbruch())
             return false;
     }
     return true;
@@ -135,14 +133,13 @@ Ergebnis Wecken(Plovaverbindung& verbindung, QByteArray gesammelt, const Einstel
         const qsizetype stelle = gesammelt.indexOf(antwort);
         return stelle >= 0 && stelle + 1 < gesammelt.size();
     };
-    QElapsedTimer uhr;
-    uhr.start();
+    const Zeitdienst::Frist frist(e.antwortwarteMs);
     while (!mitSaat()) {
         QCoreApplication::processEvents();
         gesammelt += verbindung.Lesen();
         if (mitSaat())
             break;
-        if (Abgelaufen(uhr, e.antwortwarteMs)) {
+        if (frist.Abgelaufen()) {
             if (gesammelt.contains(antwort))
                 throw Fehler(Fehlernummer::UngültigerAufruf);
             return Ergebnis::KeineAntwort;

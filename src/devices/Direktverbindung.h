@@ -31,8 +31,8 @@ enum class Ergebnis {
     Verbunden,        // connected and confirmed
 };
 
-// What the connection is told to do. Every wait is in real milliseconds as the Parts give
-// them; the time service scales them (tests).
+// What the connection is told to do. Every wait is given in real milliseconds, the lengths a
+// unit needs; the time service scales them (tests).
 struct Einstellungen
 {
     int port = 0;               // the port number, taken whatever it is

@@ -9,6 +9,7 @@
 #include "Programmschnittstelle.h"
 #include "Programmstart.h"
 #include "Startsperre.h"
+#include "Steuerelemente.h"
 #include "Versionspruefung.h"
 #include "Zeitdienst.h"
 #include "frmAbout.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,7 +50,7 @@ void FRMMAIN::SteuerelementeAnlegen()
 {
     // The rows are columns of blanks: every text of the list area in a fixed-pitch font. The
     // layouts keep the list filling the window above the status line and the buttons.
-    const QFont festbreit = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont festbreit = Spaltenschrift();
     Ramen = new QFrame(this);
     Ramen->setObjectName(QStringLiteral("Ramen"));
     auto* außen = new QVBoxLayout(Ramen);

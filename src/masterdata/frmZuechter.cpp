@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,7 +97,7 @@ void frmZüchter::Steuerelemente_anlegen()
     Liste = new QListWidget(entfernungen);
     Liste->setObjectName(QStringLiteral("Liste"));
     // The distance column lines up only in a fixed-pitch font.
-    Liste->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Liste->setFont(Spaltenschrift());
     auto* entfernungsrahmen = new QVBoxLayout(entfernungen);
     entfernungsrahmen->addWidget(Liste);
 

@@ -5,7 +5,6 @@
 #include "Fehlerfalle.h"
 #include "Steuerelemente.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -61,7 +60,7 @@ frmOrtFlug::frmOrtFlug(QWidget* parent) : QDialog(parent)
     auto* liste = new Flugliste(Frame);
     Reiseplan = liste;
     Reiseplan->setObjectName(QStringLiteral("Reiseplan"));
-    Reiseplan->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Reiseplan->setFont(Spaltenschrift());
     // A click or the space bar toggles an item; the current item moves apart from the selection.
     Reiseplan->setSelectionMode(QAbstractItemView::MultiSelection);
     Reiseplan->setMinimumWidth(Reiseplan->fontMetrics().horizontalAdvance(QString(60, 'M')));

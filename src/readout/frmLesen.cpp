@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,7 +64,7 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
 
     Frame[1] = Steuerelement(new QGroupBox(QStringLiteral("Bereits ausgelesen"), this), "Frame(1)");
     Liste = Steuerelement(new QListWidget(Frame[1]), "Liste");
-    Liste->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Liste->setFont(Spaltenschrift());
     Liste->setMinimumWidth(Liste->fontMetrics().horizontalAdvance(QString(44, u'M')));
     GesamtZüchter = Zählerfeld(Frame[1], "GesamtZüchter");
     TaubenGesetzt = Zählerfeld(Frame[1], "TaubenGesetzt");
@@ -83,7 +82,7 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     ausgelesen->addLayout(zähler);
 
     Protokoll = Steuerelement(new QListWidget(this), "Protokoll");
-    Protokoll->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Protokoll->setFont(Spaltenschrift());
 
     Computer = Lesebildfeld(this, "Computer", Lesebild::Computer);
     Ein = Lesebildfeld(this, "Ein", Lesebild::Ein);

@@ -52,8 +52,10 @@ void Befehlstestumgebung::Direktmodus()
 {
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
                             QStringLiteral("1"));
-    // Called while the dialog waits for the unit and serves events.
-    QTimer::singleShot(100, [this] { gerät->Einstecken(); });
+    // Called while the dialog waits for the unit and serves events; dropped with the unit when
+    // the case ends first.
+    Bediengerätsimulator* eingesteckt = gerät.get();
+    QTimer::singleShot(100, eingesteckt->Kontext(), [eingesteckt] { eingesteckt->Einstecken(); });
 }
 
 QByteArray Befehlstestumgebung::Direktbytes(const QByteArray& danach) const

@@ -7,7 +7,6 @@
 #include "Zeitdienst.h"
 #include "frmWaitForBG.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -36,6 +35,11 @@ protected:
         Zeitdienst::WartefaktorSetzen(Direktfaktor);
         KlubabschlagModus = false;
         Schreiben("PlovaTimeout", "10");
+        Zeitdienst::WartenBeobachten([this](Zeitdienst::Wartart art, int millisekunden) {
+            wartezeiten << (art == Zeitdienst::Wartart::Pause ? QStringLiteral("Pause ")
+                                                              : QStringLiteral("Frist ")) +
+                               QString::number(millisekunden);
+        });
     }
     void TearDown() override { KlubabschlagModus = false; }
 
@@ -86,6 +90,8 @@ protected:
     quint8 Verbindungsbyte() const { return GetParam().verbindungsmaske == 0xA5 ? 0xFE : 0x67; }
 
     bool schrittGelaufen = false;
+    // Every pause and time-out asked of the time service, as "Pause 800" or "Frist 10000".
+    QStringList wartezeiten;
 };
 
 TEST_P(Direktmodus, a_unit_asking_for_confirmation_is_connected_and_everything_after_is_scrambled)
@@ -260,8 +266,7 @@ TEST_P(Direktmodus, Abbrechen_ends_either_wait_without_a_message)
     // Waiting for the answer: clicked once the dialog says it connects.
     Eingesteckt({{Art::Schweigen, Schritt::Antwort}});
     Schreiben("PlovaTimeout", "200"); // an answer wait of 10 s that only the click ends
-    QElapsedTimer uhr;
-    uhr.start();
+    wartezeiten.clear();
     EXPECT_FALSE(Zeigen([](frmWaitForBG* fenster) {
         auto* takt = new QTimer(fenster);
         QObject::connect(takt, &QTimer::timeout, fenster, [fenster] {
@@ -271,7 +276,8 @@ TEST_P(Direktmodus, Abbrechen_ends_either_wait_without_a_message)
         takt->start(5);
     }));
     EXPECT_TRUE(schrittGelaufen);
-    EXPECT_LT(uhr.elapsed(), 10000);
+    // The click ended the answer wait of 200 s (its running out would have been told).
+    EXPECT_EQ(wartezeiten, QStringList({"Frist 20000", "Pause 800", "Pause 1400", "Frist 200000"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(Empfangen(6), Weckrahmen);
 }
@@ -283,13 +289,13 @@ TEST_P(Direktmodus, the_configured_waits_are_kept_and_waited)
     Schreiben("direkttmr2", "15000");
     Schreiben("PlovaTimeout", "20");
     Eingesteckt();
-    QElapsedTimer uhr;
-    uhr.start();
 
     EXPECT_TRUE(Zeigen());
 
-    // Lower bounds only: each wait lasts at least its length.
-    EXPECT_GE(uhr.elapsed(), 500 + 750 + 50 + 1000);
+    // The call's 20 s, the waits around the wake-up frame, the answer's 20 s, the second for
+    // the confirmation request and the 20 s after the confirmation.
+    EXPECT_EQ(wartezeiten, QStringList({"Frist 20000", "Pause 10000", "Pause 15000", "Frist 20000",
+                                        "Pause 1000", "Pause 20000"}));
     EXPECT_EQ(Lesen("direkttmr"), QStringLiteral("10000"));
     EXPECT_EQ(Lesen("direkttmr2"), QStringLiteral("15000"));
     EXPECT_EQ(verbindung.AntwortTimeout, 20);
@@ -299,13 +305,11 @@ TEST_P(Direktmodus, PlovaTimeout_0_gives_a_10_second_answer_wait)
 {
     Schreiben("PlovaTimeout", "0");
     Eingesteckt({{Art::Schweigen, Schritt::Antwort}});
-    QElapsedTimer uhr;
-    uhr.start();
 
     EXPECT_FALSE(Zeigen());
 
     EXPECT_EQ(verbindung.AntwortTimeout, 10);
-    EXPECT_GE(uhr.elapsed(), 500);
+    EXPECT_EQ(wartezeiten, QStringList({"Frist 20000", "Pause 800", "Pause 1400", "Frist 10000"}));
     EXPECT_EQ(dialoge->texte(), QStringList{KeineAntwort});
 }
 

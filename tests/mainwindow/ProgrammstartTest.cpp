@@ -7,6 +7,7 @@
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "PseudoComPorts.h"
+#include "Schreibschutz.h"
 #include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 #include "Zeitdienst.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
-#include <unistd.h>
 
 namespace {
 
@@ -271,16 +271,13 @@ TEST_F(UnbeschreibbarerOrdner, a_path_below_a_regular_file_is_refused)
 
 TEST_F(UnbeschreibbarerOrdner, a_read_only_folder_is_refused)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QString programmordner = ordner.path();
-    const auto rechte = QFile::permissions(programmordner);
-    ASSERT_TRUE(
-        QFile::setPermissions(programmordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const Schreibschutz schutz(programmordner);
+        ASSERT_TRUE(schutz.Wirksam());
 
-    AbweisungErwarten(programmordner);
-
-    QFile::setPermissions(programmordner, rechte);
+        AbweisungErwarten(programmordner);
+    }
     EXPECT_EQ(ini.StringValue(Brevolux, QStringLiteral("Started")), QString());
 }
 

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Datumzeitfeld.h"
@@ -6,9 +7,11 @@
 #include "Globale.h"
 #include "Testverband.h"
 #include "Testverein.h"
+#include "frmFT.h"
 #include "frmFZ.h"
 #include "frmSuchen.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -118,9 +121,38 @@ TEST_F(Zuechterflugdatenfenster, closing_an_added_fanciers_dialog_with_no_keeps_
     SchmidtHinzufügen([](frmFZ& d) { d.close(); });
 
     EXPECT_EQ(dialoge->texte(), QStringList{entfernen});
-    EXPECT_EQ(Gesetzt(schmidt).toInt(), 0);
+    EXPECT_TRUE(Gesetzt(schmidt).isNull()); // his pigeons set were never given
     EXPECT_EQ(fenster->Liste->count(), 4);
     EXPECT_EQ(fenster->Tag(), QStringLiteral("Neu"));
+}
+
+TEST_F(Zuechterflugdatenfenster, a_fancier_kept_without_his_flight_data_can_be_given_pigeons)
+{
+    const qint32 taube = Testverband(*Datenbank).Taube(schmidt, QStringLiteral("D"), 26, 6013, 9);
+    dialoge->Antworten({vbNo});
+    SchmidtHinzufügen([](frmFZ& d) { d.close(); });
+    // His pigeons in the race, through the race schedule as the clerk gets there.
+    fenster->mnuReiseplan->trigger();
+    Wählen(QStringLiteral("1 "));
+    fenster->mnuFZ->trigger();
+    Wählen(QStringLiteral("03 004"));
+    ASSERT_TRUE(AktivZeigen(fenster.get())); // back from the dialog
+    Taste(Qt::Key_F12);
+    führer.Erwarten(QStringLiteral("frmSuchen"), [](QWidget* w) {
+        auto* suchen = static_cast<frmSuchen*>(w);
+        QTest::keyClicks(suchen->SuchText, "9");
+        suchen->cmdOK->click();
+    });
+    führer.Erwarten(QStringLiteral("frmFT"),
+                    [](QWidget* w) { static_cast<frmFT*>(w)->cmdAbbrechen->click(); });
+
+    fenster->Cmd[0]->click();
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(dialoge->texte(), QStringList{entfernen});
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1 AND ZüchterID=? AND TaubenID=?",
+                     {schmidt, taube}),
+              1);
 }
 
 TEST_F(Zuechterflugdatenfenster,

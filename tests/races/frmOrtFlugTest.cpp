@@ -5,7 +5,7 @@
 #include "Reiseplantestumgebung.h"
 #include "Testverband.h"
 
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -126,7 +126,11 @@ TEST_F(frmOrtFlugTest, opens_with_the_first_race_current_and_selected_and_ok_tak
         EXPECT_EQ(p.Ort->text(), QString());
         EXPECT_EQ(p.cmdOK->text(), QStringLiteral("&OK"));
         EXPECT_EQ(p.cmdAbbrechen->text(), QStringLiteral("&Daten nicht übernehmen"));
-        EXPECT_TRUE(QFontInfo(p.Reiseplan->font()).fixedPitch());
+        // The columns are made of blanks: every character as wide as the next.
+        const QFontMetricsF maße(p.Reiseplan->font());
+        for (const QChar zeichen : QStringLiteral("1iMW.:äÜ"))
+            EXPECT_EQ(maße.horizontalAdvance(zeichen), maße.horizontalAdvance(u' '))
+                << QString(zeichen).toStdString();
         EXPECT_EQ(p.Reiseplan->count(), 6);
         EXPECT_EQ(p.Reiseplan->currentRow(), 0);
         EXPECT_EQ(Markiert(p.Reiseplan), QList<int>{0});

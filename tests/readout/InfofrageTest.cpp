@@ -26,10 +26,10 @@ protected:
         fenster.show();
         QApplication::setActiveWindow(&fenster);
     }
-    // Runs `schritt` once the frame waits.
-    static void Wenn(std::function<void()> schritt)
+    // Runs `schritt` once the frame waits (never after the case: it goes with the window).
+    void Wenn(std::function<void()> schritt)
     {
-        QTimer::singleShot(0, qApp, std::move(schritt));
+        QTimer::singleShot(0, &fenster, std::move(schritt));
     }
     // Captions of the visible buttons, left to right, the one with the focus in brackets.
     QStringList Knöpfe() const

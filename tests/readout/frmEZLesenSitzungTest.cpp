@@ -252,18 +252,14 @@ TEST_F(Echtzeitsitzung, a_polled_pass_reads_a_unit_and_then_a_terminal_answering
     });
 
     EXPECT_FALSE(EZLesenAktiv);
-    ASSERT_GE(rahmenTexte.size(), 2);
-    EXPECT_EQ(rahmenTexte[0], Adlergerät);
-    EXPECT_EQ(rahmenTexte[1],
-              QStringLiteral("Terminal von 05 007 Adler wurde ausgelesen. Bitte nächstes "
-                             "anschließen."));
+    EXPECT_EQ(rahmenTexte,
+              QStringList({Adlergerät, QStringLiteral("Terminal von 05 007 Adler wurde "
+                                                      "ausgelesen. Bitte nächstes anschließen.")}));
     // The unit is told before its take-over, the terminal while its fancier shows in the
     // status; each take-over is followed by the live update.
-    ASSERT_GE(stände.size(), 2);
-    EXPECT_EQ(stände[0], QStringLiteral("Gerät von 05|0|0|0|"));
-    EXPECT_EQ(stände[1],
-              QStringLiteral("Terminal von|1|2|1|Flugdaten vom Züchter 123 04 05 007 werden "
-                             "gelesen..."));
+    EXPECT_EQ(stände, QStringList({QStringLiteral("Gerät von 05|0|0|0|"),
+                                   QStringLiteral("Terminal von|1|2|1|Flugdaten vom Züchter 123 "
+                                                  "04 05 007 werden gelesen...")}));
     EXPECT_EQ(fenster.TaubenGesetzt->text(), QStringLiteral("3"));
     EXPECT_EQ(fenster.lstFlugdaten->count(), 2);
     EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Version FROM TaurisDaten")),

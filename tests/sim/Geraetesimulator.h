@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -53,6 +54,10 @@ public:
     // Sends bytes the program did not ask for (from the test's thread).
     void Senden(const QByteArray& daten);
 
+    // Dies with the device: the context of a delayed call on it (QTimer::singleShot), so that
+    // a call still pending when the device goes is dropped, not made on a deleted device.
+    QObject* Kontext() { return &m_kontext; }
+
     // Everything received so far, in order.
     QByteArray Empfangen() const;
     // Everything sent so far, in order (as it went on the wire, cut and garbled).
@@ -90,6 +95,7 @@ private:
     void Schreiben(const QByteArray& daten);
     void Hinausschreiben(const char* daten, qsizetype länge);
 
+    QObject m_kontext;
     int m_master;
     int m_wecker[2] = {-1, -1}; // self-pipe: readable once Anhalten was called
     int m_anstoß[2] = {-1, -1}; // self-pipe: readable when the timer's interval changed

@@ -11,6 +11,7 @@ Dialogfuehrer::Dialogfuehrer(int wachhundMs) : m_wachhundMs(wachhundMs)
     fehlschlag = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
     connect(&m_takt, &QTimer::timeout, this, &Dialogfuehrer::prüfen);
     m_takt.start(10);
+    qApp->installEventFilter(this);
 }
 
 Dialogfuehrer::~Dialogfuehrer()
@@ -40,9 +41,10 @@ void Dialogfuehrer::prüfen()
         return;
     }
     m_aktuell = modal;
-    modal->installEventFilter(this);
     m_seit = jetzt;
     gesehen.append(modal->objectName());
+    m_offen.removeAll(nullptr);
+    m_offen.append(modal);
     if (m_schritte.isEmpty() ||
         (!m_schritte.head().name.isEmpty() && m_schritte.head().name != modal->objectName())) {
         if (m_geduldet.contains(modal->objectName()))
@@ -64,9 +66,22 @@ void Dialogfuehrer::prüfen()
 
 bool Dialogfuehrer::eventFilter(QObject* objekt, QEvent* ereignis)
 {
+    if (ereignis->type() != QEvent::Hide || !objekt->isWidgetType())
+        return false;
+    auto* fenster = static_cast<QWidget*>(objekt);
     // The next showing may follow at once, before the timer has seen the window gone.
-    if (ereignis->type() == QEvent::Hide && objekt == m_aktuell)
+    if (fenster == m_aktuell)
         m_aktuell = nullptr;
+    if (m_offen.removeAll(fenster) > 0)
+        return false;
+    // A modal window that closed itself (on a timer) before a tick saw it, as it may on a busy
+    // machine, was shown all the same: it takes the step that expects it, which cannot act on
+    // a window already closed.
+    if (fenster->isWindow() && fenster->isModal() && !m_schritte.isEmpty() &&
+        (m_schritte.head().name.isEmpty() || m_schritte.head().name == fenster->objectName())) {
+        gesehen.append(fenster->objectName());
+        m_schritte.dequeue();
+    }
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -12,8 +13,9 @@ class QWidget;
 
 // Drives modal windows in tests. Each expected window gets one step, run queued on it once it
 // is the active modal window (a direct call would nest its exec() and hang). A window hidden
-// and shown again (a dialog kept between two showings) is expected anew. A modal window
-// that no step expects, or that stays open past the watchdog, fails the test and is closed.
+// and shown again (a dialog kept between two showings) is expected anew; one that closed itself
+// before it was seen takes its step unrun. A modal window that no step expects, or that stays
+// open past the watchdog, fails the test and is closed.
 class Dialogfuehrer : public QObject
 {
     Q_OBJECT
@@ -54,6 +56,7 @@ private:
     QStringList m_geduldet;
     QTimer m_takt;
     QPointer<QWidget> m_aktuell;
+    QList<QPointer<QWidget>> m_offen; // seen and not hidden since
     qint64 m_seit = 0;
     int m_wachhundMs;
 };

@@ -31,6 +31,7 @@ void Eingriffsschutz::Zurücksetzen()
     Zeitdienst::JetztSetzen(std::nullopt);
     Zeitdienst::TaktSetzen(std::nullopt);
     Zeitdienst::WartefaktorSetzen(1.0);
+    Zeitdienst::WartenBeobachten({});
     DialogdienstSetzen(nullptr);
     DateidialogOrdnerSetzen(QString());
     HauptfensterSetzen(nullptr);

@@ -37,13 +37,13 @@ void Durchgangsdatei(const QString& ziel, const char* gerät);
 QByteArray BeschädigteVerbandsdatei();
 
 // Puts every hook and seam that tests set back to what a program that just started has: no
-// test point handlers (Testeingriffe), the system clock and real waits (Zeitdienst), no dialog
-// service and the file dialogs' folder unset (MsgBox), no main window (Hauptfenster), the
-// platform's port paths and port list (Portzuordnung), no registered serial control
-// (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the program inis
-// bound to no file (ProgrammIni, VersionenIni), the desktop's opener of files that are not
-// programs (Außenprogramm), every running process in the process list (Prozesse). It does so when
-// it is made and when it ends, so that no test leaks a hook into the next one.
+// test point handlers (Testeingriffe), the system clock, real waits and no observer of them
+// (Zeitdienst), no dialog service and the file dialogs' folder unset (MsgBox), no main window
+// (Hauptfenster), the platform's port paths and port list (Portzuordnung), no registered
+// serial control (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the
+// program inis bound to no file (ProgrammIni, VersionenIni), the desktop's opener of files that
+// are not programs (Außenprogramm), every running process in the process list (Prozesse). It
+// does so when it is made and when it ends, so that no test leaks a hook into the next one.
 class Eingriffsschutz
 {
 public:

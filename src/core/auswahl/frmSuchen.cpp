@@ -10,7 +10,6 @@
 #include "Steuerelemente.h"
 #include "Suchabfragen.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +38,7 @@ frmSuchen::frmSuchen(QWidget* parent) : QDialog(parent)
     // Placed by hand, not by a layout: the release-site callers resize the dialog and move
     // its controls before showing it.
     resize(560, 340);
-    const QFont festbreit = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont festbreit = Spaltenschrift();
 
     Label = new QLabel(this);
     Label->setObjectName(QStringLiteral("Label"));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +113,15 @@ void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips)
 void Ziffernbreite(QLineEdit* feld, int twips)
 {
     Feldbreite(feld, QString(feld->maxLength(), u'0'), twips);
+}
+
+QFont Spaltenschrift()
+{
+    QFont schrift = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    schrift.setFamilies({QStringLiteral("Liberation Mono"), schrift.family()});
+    schrift.setStyleHint(QFont::Monospace);
+    schrift.setFixedPitch(true);
+    return schrift;
 }
 
 QVBoxLayout* Knopfspalte(std::initializer_list<QWidget*> knöpfe)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <initializer_list>
@@ -50,6 +51,12 @@ QString Betragstext(const QLineEdit* feld);
 void Feldbreite(QLineEdit* feld, const QString& längsterText, int twips = 0);
 // Sizes a digit box for as many digits as it takes (Feldbreite), at least `twips` wide.
 void Ziffernbreite(QLineEdit* feld, int twips = 0);
+
+// The font of the lists whose columns are made of blanks: Liberation Mono, which the program
+// installs, at the size of the system's fixed-pitch font, and that font or any fixed-pitch one
+// where it is missing. A system's generic "monospace" may be a font whose characters are not
+// all as wide (or one Qt does not take for fixed-pitch), so it is only the fallback.
+QFont Spaltenschrift();
 
 // A dialog's buttons (OK, Abbrechen, ...) in the given order: as a column beside the fields,
 // top-aligned, or as a row below them, right-aligned. A hidden button leaves no gap.

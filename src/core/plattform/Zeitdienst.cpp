@@ -12,6 +12,13 @@ namespace {
 std::optional<QDateTime> festesJetzt;
 std::optional<qint64> festerTakt;
 double wartefaktor = 1.0;
+std::function<void(Zeitdienst::Wartart, int)> wartebeobachter;
+
+void Melden(Zeitdienst::Wartart art, int millisekunden)
+{
+    if (wartebeobachter)
+        wartebeobachter(art, millisekunden);
+}
 } // namespace
 
 namespace Zeitdienst {
@@ -60,12 +67,29 @@ int Dauer(int millisekunden)
     return std::max(1, static_cast<int>(std::lround(millisekunden * wartefaktor)));
 }
 
+void WartenBeobachten(std::function<void(Wartart art, int millisekunden)> beobachter)
+{
+    wartebeobachter = std::move(beobachter);
+}
+
+Frist::Frist(int millisekunden) : m_dauer(Dauer(millisekunden))
+{
+    Melden(Wartart::Frist, millisekunden);
+    m_uhr.start();
+}
+
+bool Frist::Abgelaufen() const
+{
+    return m_uhr.elapsed() > m_dauer;
+}
+
 } // namespace Zeitdienst
 
 void Warten(int millisekunden, bool mitEreignissen)
 {
     if (millisekunden > 32767)
         throw Fehler(Fehlernummer::Überlauf);
+    Melden(Zeitdienst::Wartart::Pause, millisekunden);
     const int dauer = Zeitdienst::Dauer(millisekunden);
     if (!mitEreignissen) {
         QThread::msleep(static_cast<unsigned long>(dauer));

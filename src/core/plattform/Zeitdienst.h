@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <functional>
 #include <optional>
 
 // The one clock and the one source of waits: tests fix "now" and shorten waits, the program
@@ -28,6 +30,29 @@ void WartefaktorSetzen(double faktor);
 // A duration in milliseconds as it is to be waited: scaled by the wait factor, at least 1 ms
 // when the wait was not zero.
 int Dauer(int millisekunden);
+
+// What a wait asked of the service is: a pause (Warten) or a time-out (Frist).
+enum class Wartart { Pause, Frist };
+
+// Tests: told of every pause and time-out as it begins, its length as asked (before the wait
+// factor), so that a test checks the waits asked, never the time they took. An empty function
+// stops it.
+void WartenBeobachten(std::function<void(Wartart art, int millisekunden)> beobachter);
+
+// A time-out that begins when it is made: its length in milliseconds, scaled by the wait factor.
+class Frist
+{
+public:
+    explicit Frist(int millisekunden);
+    // More than its length has passed.
+    bool Abgelaufen() const;
+    // Real milliseconds since it began.
+    qint64 Vergangen() const { return m_uhr.elapsed(); }
+
+private:
+    QElapsedTimer m_uhr;
+    int m_dauer;
+};
 
 } // namespace Zeitdienst
 

@@ -45,7 +45,10 @@ bool ZüchterImFlug(Datenbankverbindung& db, int flug, qint32 züchterID)
 
 void ZüchterEintragen(Datenbankverbindung& db, int flug, qint32 züchterID)
 {
-    db.Ausführen(QStringLiteral("INSERT INTO Züchterflugdaten (Flugnummer,ZüchterID) VALUES (?,?)"),
+    // The schema's default for TGesetzt is 0, which would refuse every pigeon: the count stays
+    // unwritten until the flight-data dialog stores it.
+    db.Ausführen(QStringLiteral("INSERT INTO Züchterflugdaten (Flugnummer,ZüchterID,TGesetzt) "
+                                "VALUES (?,?,NULL)"),
                  {flug, züchterID});
 }
 

@@ -22,7 +22,7 @@ QString Züchterzeile(const Feldzugriff& züchter);
 QList<Suchzeile> Züchterzeilen(Datenbankverbindung& db);
 
 bool ZüchterImFlug(Datenbankverbindung& db, int flug, qint32 züchterID);
-// Only the race and the fancier: the flight-data dialog writes the rest.
+// Only the race and the fancier, TGesetzt unwritten: the flight-data dialog writes the rest.
 void ZüchterEintragen(Datenbankverbindung& db, int flug, qint32 züchterID);
 // `TGesetzt` of the fancier in the race: null when never written (or when he is not in it).
 QVariant GesetzteTauben(Datenbankverbindung& db, int flug, qint32 züchterID);

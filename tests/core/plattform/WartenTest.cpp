@@ -13,7 +13,8 @@ class WartenTest : public Testumgebung
 TEST_F(WartenTest, handles_events_only_when_asked_to)
 {
     int aufrufe = 0;
-    QTimer::singleShot(0, [&] { ++aufrufe; });
+    const QObject empfänger; // a call left over when the test fails goes with it
+    QTimer::singleShot(0, &empfänger, [&] { ++aufrufe; });
 
     Warten(100, false);
     EXPECT_EQ(aufrufe, 0);

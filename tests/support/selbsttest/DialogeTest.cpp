@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,25 @@ TEST(Dialogfuehrer, a_window_left_open_past_the_watchdog_fails_and_is_closed)
     EXPECT_EQ(fenster.exec(), QDialog::Rejected);
 
     EXPECT_EQ(fehler, QStringList{"modal window stayed open: offen"});
+}
+
+TEST(Dialogfuehrer, a_window_that_closed_itself_at_once_was_seen)
+{
+    QStringList fehler;
+    {
+        Dialogfuehrer führer;
+        führer.fehlschlag = [&](const QString& text) { fehler.append(text); };
+        führer.Erwarten("frmintro", [](QWidget*) {});
+        QDialog fenster;
+        fenster.setObjectName("frmintro");
+        QTimer::singleShot(0, &fenster, &QDialog::accept); // gone in its first round of events
+
+        EXPECT_EQ(fenster.exec(), QDialog::Accepted);
+
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_EQ(führer.gesehen, QStringList{"frmintro"});
+    }
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(u'\n').toStdString();
 }
 
 TEST(Dialogfuehrer, a_step_whose_window_never_came_fails_at_the_end)

@@ -7,6 +7,7 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 #include "Prozesse.h"
+#include "Schreibschutz.h"
 #include "SerielleSchnittstelle.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
@@ -14,7 +15,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -188,10 +192,24 @@ TEST(AktivZeigen, shows_the_window_and_returns_once_it_is_the_active_one)
 TEST(AbwartenBis, handles_events_only_when_asked_to)
 {
     bool gelaufen = false;
-    QTimer::singleShot(0, [&] { gelaufen = true; });
+    const QObject empfänger; // a call left over when the test fails goes with it
+    QTimer::singleShot(0, &empfänger, [&] { gelaufen = true; });
 
     EXPECT_FALSE(AbwartenBis([&] { return gelaufen; }, false, 20));
     EXPECT_TRUE(AbwartenBis([&] { return gelaufen; }, true));
+}
+
+TEST(Schreibschutz, a_protected_folder_refuses_a_new_file_for_root_too_until_it_ends)
+{
+    QTemporaryDir ordner;
+    const QString datei = QDir(ordner.path()).filePath(QStringLiteral("Datei"));
+    {
+        const Schreibschutz schutz(ordner.path());
+        EXPECT_TRUE(schutz.Wirksam());
+        EXPECT_FALSE(QFile(datei).open(QIODevice::WriteOnly));
+    }
+    QFile danach(datei);
+    EXPECT_TRUE(danach.open(QIODevice::WriteOnly));
 }
 
 } // namespace
