@@ -3,7 +3,7 @@
 
 #include "Bediengeraetlesen.h"
 #include "Datenbank.h"
-#include "Klubabschlagimport.h"
+#include "Klubabschlagdumps.h"
 #include "Klubabschlaglesen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
@@ -38,7 +38,7 @@ bool frmLesen::KlubabschlagZweige(bool direktmodus)
         Neuzeichnen();
         // The import lives as long as this pass: it holds the window.
         Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
-            return Klubabschlagimport::ClubabschlagDatei_einlesen(OffeneDatenbank(), datei,
+            return Klubabschlagdumps::ClubabschlagDatei_einlesen(OffeneDatenbank(), datei,
                                                                   m_vorgaben.jungtauben, &anzeige);
         });
         const bool gelesen = Erfüllt([this] { return Klubabschlaglesen::DumpsEinlesen(*this); });
