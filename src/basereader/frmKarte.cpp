@@ -17,7 +17,6 @@
 #include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
-#include "Sitzungsschritte.h"
 #include "Steuerelemente.h"
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
@@ -230,7 +229,7 @@ void frmKarte::Form_Unload()
     for (int i = 0; i < 2; ++i) {
         ctlTimer[i]->stop();
         m_pause[i]->stop();
-        Versuchen([&] { KarteCOM[i]->PortOpenSetzen(false); });
+        ProtokolliertÜbergehen([&] { KarteCOM[i]->PortOpenSetzen(false); });
     }
 }
 
@@ -274,14 +273,14 @@ void frmKarte::KarteCOM_OnComm(int index)
     if (!Leitungswache::EmpfangLesen(m_leitung[index].zustand))
         return;
     QByteArray empfangen;
-    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::Empfang, empfangen);
 }
 
 void frmKarte::PauseVorbei(int index)
 {
     QByteArray empfangen;
-    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::PauseVorbei, empfangen);
 }
 
@@ -307,7 +306,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
         m_leitung[index] = übergang.leitung;
     Plovaverbindung& verbindung = *m_verbindung[index];
     if (a.wecken) {
-        Versuchen([&] { verbindung.Senden(Plova::Weckrahmen); });
+        ProtokolliertÜbergehen([&] { verbindung.Senden(Plova::Weckrahmen); });
         LeitungZeigen(index, true);
         cmdSchließen->setEnabled(false);
         cmdSpeichern->setEnabled(false);
@@ -317,7 +316,8 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
     if (a.pauseStarten)
         m_pause[index]->start(Zeitdienst::Dauer(1000));
     if (a.bestätigen)
-        Versuchen([&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
+        ProtokolliertÜbergehen(
+            [&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
     if (a.status)
         StatusBar[index]->setText(*a.status);
     if (a.intervall)

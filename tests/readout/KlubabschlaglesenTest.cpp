@@ -5,71 +5,19 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
+#include "Klubabschlagumgebung.h"
 #include "Lesetestumgebung.h"
 #include "Plovaverbindung.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
+#include "frmWaitForBG.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-// The collecting window's club-striking steps against the stand-in of the club-striking
-// program: the program folder holds a blank, the association is 12/34, the club unit's port is
-// a pseudo-terminal of its own.
-class Klubabschlagschritte : public Lesetestumgebung
-{
-protected:
-    static constexpr int KlubPort = 4;
-
-    void DatenbankBereitstellen() override
-    {
-        ASSERT_TRUE(QDir().mkpath(Programm()));
-        Programmordner::Setzen(Programm());
-        StammdatenTestumgebung::DatenbankBereitstellen();
-    }
-
-    void SetUp() override
-    {
-        Lesetestumgebung::SetUp();
-        // The program's waits (11 s after the start, 5 s for a request) at a quarter.
-        Zeitdienst::WartefaktorSetzen(0.25);
-        ASSERT_TRUE(zeuge.Angelegt());
-        Einstellen("ClubAbsPfad", zeuge.Pfad());
-        Einstellen("ClubaCOM", QString::number(KlubPort));
-        Einstellen("Klubabschlag_Funkuhr", QStringLiteral("1"));
-        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
-        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 12},
-                                                 {QStringLiteral("RVNr"), 34},
-                                                 {QStringLiteral("Name"), "RV Test"}});
-        ports.Anschließen(KlubPort);
-    }
-
-    void TearDown() override
-    {
-        Klubabschlaglesen::DumpimportSetzen({});
-        KlubabschlagModus = false;
-        Lesetestumgebung::TearDown();
-    }
-
-    QString Programm() const { return ordner.filePath(QStringLiteral("Brief tauben")); }
-    QString Übergabe(const QString& name) const
-    {
-        return Programm() + QStringLiteral("/Clubabschlag/") + name;
-    }
-
-    // The program started for the read-out, its start request answered.
-    void Starten()
-    {
-        Klubabschlaglesen::Starten(*Datenbank, anzeige, true);
-        ASSERT_TRUE(zeuge.AufträgeErledigt());
-        ASSERT_EQ(zeuge.Erledigt(), QStringList{"open.port"});
-    }
-
-    Clubabschlagzeuge zeuge{
-        ordner.filePath(QStringLiteral("Brief tauben/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
-};
+using Klubabschlagschritte = Klubabschlagumgebung;
 
 } // namespace
 
@@ -108,16 +56,17 @@ TEST_F(Klubabschlagschritte,
     QList<bool> bilder;
     int klubportBeimLesen = 0;
 
-    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
-                                {[&] {
-                                     klubportBeimLesen = comm.CommPort();
-                                     // The link's limits as long as in the other reading tests.
-                                     Zeitdienst::WartefaktorSetzen(0.5);
-                                     Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(),
-                                                                         anzeige, referenz, {});
-                                     Zeitdienst::WartefaktorSetzen(0.25);
-                                 },
-                                 [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
+    Klubabschlaglesen::Übergabe(
+        PlovaHolen(), anzeige,
+        [](Plovaverbindung& verbindung) { frmWaitForBG::Verbinden(verbindung); },
+        {[&] {
+             klubportBeimLesen = comm.CommPort();
+             // The link's limits as long as in the other reading tests.
+             Zeitdienst::WartefaktorSetzen(0.5);
+             Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {});
+             Zeitdienst::WartefaktorSetzen(0.25);
+         },
+         [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
 
     EXPECT_EQ(klubportBeimLesen, KlubPort);
     EXPECT_EQ(PlovaZeilen().size(), 1);
@@ -211,7 +160,12 @@ TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_ma
     dialoge->Antworten({vbCancel});
     bool gelesen = false;
 
-    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
+    // The connection dialog opens the club port, and no unit answers.
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
+                                [&](Plovaverbindung& verbindung) {
+                                    verbindung.PortComm = &comm;
+                                    comm.CommPortSetzen(KlubPort);
+                                },
                                 {[&] { gelesen = true; }, [](bool) {}});
 
     EXPECT_FALSE(gelesen);

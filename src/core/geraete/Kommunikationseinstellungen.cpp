@@ -135,6 +135,20 @@ void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
     ProgrammIni.Schreiben(einträge);
 }
 
+bool KlubabschlagLesen()
+{
+    return ProtokolliertPrüfen([] {
+        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, Name(Schlüssel::Klubabschlag)) != 0;
+    });
+}
+
+bool DirektmodusLesen()
+{
+    return ProtokolliertPrüfen([] {
+        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, Name(Schlüssel::Direktmodus)) == 1;
+    });
+}
+
 bool TVAnsichtLesen()
 {
     try {

@@ -52,6 +52,12 @@ inline const QString TVAnsicht = QStringLiteral("TVAnsicht");
 bool TVAnsichtLesen();
 void TVAnsichtSchreiben(bool dunkel);
 
+// The reading windows' two switches as they read them: club striking in use when `Klubabschlag`
+// reads as a number other than 0, direct mode when `Direktmodus` reads as the number 1. A value
+// that cannot be read counts as off, and the error is logged.
+bool KlubabschlagLesen();
+bool DirektmodusLesen();
+
 // The thirteen values.
 struct Werte
 {
