@@ -29,6 +29,12 @@ void LesemodusSetzen(QPushButton* knopf, const QString& modus)
     LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
 }
 
+void LesemodusLaden(QPushButton* knopf, bool klubabschlag)
+{
+    LesemodusSetzen(knopf, klubabschlag ? QStringLiteral("Club") : QStringLiteral("Esa"));
+    knopf->setVisible(klubabschlag);
+}
+
 void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
 {
     const QPixmap bild =

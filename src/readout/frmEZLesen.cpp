@@ -170,14 +170,9 @@ bool frmEZLesen::Form_Load()
             }
         }
     };
-    if (KlubabschlagEin) {
+    if (KlubabschlagEin)
         schritt([] { Klubabschlaglesen::TransferdateienLöschen(); });
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
-        cmdClubEsa->show();
-    } else {
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
-        cmdClubEsa->hide();
-    }
+    LesemodusLaden(cmdClubEsa, KlubabschlagEin);
     ModusGewechselt = false;
 
     bool abgebrochen = false;

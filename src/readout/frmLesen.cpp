@@ -161,14 +161,9 @@ bool frmLesen::Form_Load()
 
     Datenbankverbindung& db = OffeneDatenbank();
     KlubabschlagAktiv = Kommunikation::KlubabschlagLesen();
-    if (KlubabschlagAktiv) {
+    if (KlubabschlagAktiv)
         Klubabschlaglesen::DumpsLöschen();
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
-        cmdClubEsa->show();
-    } else {
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
-        cmdClubEsa->hide();
-    }
+    LesemodusLaden(cmdClubEsa, KlubabschlagAktiv);
     ModusGewechselt = false;
     Zaehler_anzeigen();
     if (GesamtZüchter->text().toLongLong() > 0) {
@@ -296,4 +291,3 @@ void frmLesen::VerbindungZeigen(Verbindung verbindung)
     else if (verbindung == Verbindung::NachBG && GesamtZüchter->text().toLongLong() != 0)
         cmdSpeichern->setEnabled(true);
 }
-

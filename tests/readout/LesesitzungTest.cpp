@@ -3,24 +3,16 @@
 
 #include "Lesesitzung.h"
 #include "Abwarten.h"
-#include "Bedienzeichen.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
 #include "Klubabschlagumgebung.h"
 #include "Plovaverbindung.h"
+#include "Zeigeraufzeichnung.h"
 
 #include <QFile>
 #include <stdexcept>
 
 namespace {
-
-// The pointer as Mauszeiger sets it, in order.
-QList<int> zeiger;
-
-void ZeigerAufzeichnen(int code)
-{
-    zeiger << code;
-}
 
 // A reading window without a window: records what the session asks of it; stops the session
 // when `halt` says so; `fehler` throws from the step after the display shows a text starting
@@ -84,18 +76,6 @@ public:
 class Sitzungstest : public Klubabschlagumgebung
 {
 protected:
-    void SetUp() override
-    {
-        Klubabschlagumgebung::SetUp();
-        zeiger.clear();
-        BedienzeichenSetzen({&ZeigerAufzeichnen, nullptr});
-    }
-    void TearDown() override
-    {
-        BedienzeichenSetzen({});
-        Klubabschlagumgebung::TearDown();
-    }
-
     static Lesesitzung::Regeln Sammelregeln(bool klubabschlag)
     {
         return {.direkt = false,
@@ -223,7 +203,7 @@ TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
         Einstellen("PlovaTimeout", fall.plovaPortFehlt ? QStringLiteral("300") : QString());
         Gerät({Flugsatz("00000001", "101010", "18", '!')});
         Terminal({taube});
-        zeiger.clear();
+        Zeigeraufzeichnung zeiger;
         störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
         störanzeige.fehler = fall.fehler;
         Testfenster fenster(störanzeige);
@@ -236,9 +216,10 @@ TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
         EXPECT_EQ(fenster.terminals.size(), fall.terminals);
         EXPECT_EQ(fenster.entladen, fall.entladen);
         // The busy pointer came and went: the pass ends with the normal one.
-        if (!fall.plovaPortFehlt) {
-            EXPECT_TRUE(zeiger.contains(11));
+        if (fall.plovaPortFehlt) {
+            EXPECT_TRUE(zeiger.Verlauf().isEmpty());
+        } else {
+            EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
         }
-        EXPECT_TRUE(zeiger.isEmpty() || zeiger.last() == 0) << zeiger.size();
     }
 }
