@@ -94,7 +94,7 @@ bool Lesesitzung::Durchlaeufe()
             if (!m_regeln.direkt && m_fenster.Angehalten())
                 return true;
         }
-        if (m_regeln.klubabschlag && !Klubabschlagschritte())
+        if (m_regeln.klubabschlag && !KlubabschlagprogrammBedienen())
             return false;
         if (m_fenster.Angehalten())
             return true;
@@ -194,7 +194,7 @@ void Lesesitzung::WartenZeigen(Leseanzeige::Verbindung verbindung)
     anzeige.Neuzeichnen();
 }
 
-bool Lesesitzung::Klubabschlagschritte()
+bool Lesesitzung::KlubabschlagprogrammBedienen()
 {
     const auto klubmodus = [this] {
         return m_fenster.Modus() == Klubmodus && !m_fenster.ModusGewechselt();

@@ -100,7 +100,7 @@ private:
     // The terminal probe of a polled pass on the terminal's open port.
     void TerminalLesen();
     // The club-striking steps of a pass: false when they unloaded the window.
-    bool Klubabschlagschritte();
+    bool KlubabschlagprogrammBedienen();
     void ÜbergebenesGerätLesen();
     void KlubabschlagdateienAbwarten();
     bool ModusUmschalten();
