@@ -24,11 +24,11 @@ inline const QString Direktsettings = QStringLiteral("19200,O,8,1");
 struct Leitungseinstellungen
 {
     // The port number; none keeps the number the control has.
-    std::optional<qint32> port;
+    std::optional<qint32> port = std::nullopt;
     // The settings text, "19200,O,8,1" form (Leitungsparameter).
-    QString settings;
+    QString settings = {};
     // The answer time-out in seconds as stored; none for a line without one.
-    std::optional<qint32> antwortTimeout;
+    std::optional<qint32> antwortTimeout = std::nullopt;
     // What a stored time-out of 0 stands for; the links differ here.
     quint8 timeoutStandard = 0;
     // What waited at the port is read and dropped once it is open.

@@ -92,7 +92,7 @@ bool EigeneZeileAbgeschnitten(QByteArrayView zeile)
         länge = Verein::Satzlänge;
         break;
     case 'F':
-        länge = Reiseplan::Satzlänge;
+        länge = Übergabedatei::Reiseplan::Satzlänge;
         break;
     default:
         return true;
@@ -290,7 +290,7 @@ QDateTime Flugdatenlauf::RennenLesen()
     const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
     m_auflaß = auflaß.date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
-    FlugMedaille = Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
+    FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
     return auflaß;
 }
 

@@ -145,8 +145,9 @@ TEST_F(Leitungsoeffnung, sets_the_line_up_in_order_and_reports_the_failing_step_
         EXPECT_EQ(timeout, fall.timeout);
         EXPECT_EQ(comm.RThreshold(), fall.rThreshold);
         EXPECT_EQ(meldungen, fall.meldung.isEmpty() ? QStringList() : QStringList{fall.meldung});
-        if (fall.offen)
+        if (fall.offen) {
             EXPECT_EQ(comm.InputLen(), 0);
+        }
     }
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
