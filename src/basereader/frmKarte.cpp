@@ -12,7 +12,6 @@
 #include "Leseanzeige.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
-#include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaprotokoll.h"
 #include "Plovaverbindung.h"
