@@ -8,16 +8,15 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
+#include "Leitungsoeffnung.h"
 #include "Leseanzeige.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
-#include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaprotokoll.h"
 #include "Plovaverbindung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
-#include "Sitzungsschritte.h"
 #include "Steuerelemente.h"
 #include "Uhrvergleich.h"
 #include "Zeitdienst.h"
@@ -230,33 +229,23 @@ void frmKarte::Form_Unload()
     for (int i = 0; i < 2; ++i) {
         ctlTimer[i]->stop();
         m_pause[i]->stop();
-        Versuchen([&] { KarteCOM[i]->PortOpenSetzen(false); });
+        ProtokolliertÜbergehen([&] { KarteCOM[i]->PortOpenSetzen(false); });
     }
 }
 
 bool frmKarte::Schnittstellen_oeffnen()
 {
-    try {
+    // Line 1 stays open when line 2 fails.
+    return LeitungÖffnen(BeideSchnittstellen, [this] {
         const qint32 port = ProgrammIni.LongValue(
             Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
         for (int i = 0; i < 2; ++i) {
-            SerielleSchnittstelle& comm = *KarteCOM[i];
-            comm.PortOpenSetzen(false);
-            comm.CommPortSetzen(port + i);
-            comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
-            comm.InputLenSetzen(0);
-            comm.RThresholdSetzen(1);
-            comm.PortOpenSetzen(true);
+            LeitungEinrichten(
+                *KarteCOM[i],
+                {.port = port + i, .settings = Direktsettings, .empfangMelden = true});
             m_verbindung[i]->SteuerungBinden();
         }
-        return true;
-    } catch (const Fehler& fehler) {
-        MsgBox(QStringLiteral("Beim Öffnen der Schnittstellen ist Fehler %1 aufgetreten!\n%2")
-                   .arg(fehler.Nummer())
-                   .arg(fehler.Beschreibung()),
-               vbExclamation);
-        return false;
-    }
+    });
 }
 
 void frmKarte::Zaehler_anzeigen()
@@ -274,14 +263,14 @@ void frmKarte::KarteCOM_OnComm(int index)
     if (!Leitungswache::EmpfangLesen(m_leitung[index].zustand))
         return;
     QByteArray empfangen;
-    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::Empfang, empfangen);
 }
 
 void frmKarte::PauseVorbei(int index)
 {
     QByteArray empfangen;
-    Versuchen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::PauseVorbei, empfangen);
 }
 
@@ -307,7 +296,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
         m_leitung[index] = übergang.leitung;
     Plovaverbindung& verbindung = *m_verbindung[index];
     if (a.wecken) {
-        Versuchen([&] { verbindung.Senden(Plova::Weckrahmen); });
+        ProtokolliertÜbergehen([&] { verbindung.Senden(Plova::Weckrahmen); });
         LeitungZeigen(index, true);
         cmdSchließen->setEnabled(false);
         cmdSpeichern->setEnabled(false);
@@ -317,7 +306,8 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
     if (a.pauseStarten)
         m_pause[index]->start(Zeitdienst::Dauer(1000));
     if (a.bestätigen)
-        Versuchen([&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
+        ProtokolliertÜbergehen(
+            [&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
     if (a.status)
         StatusBar[index]->setText(*a.status);
     if (a.intervall)
