@@ -8,11 +8,12 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
+#include "Kommunikationseinstellungen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
-#include "Texthelfer.h"
+#include "Zuechterzeile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -163,9 +164,10 @@ void frmLesen::Öffnen(const Vorgaben& vorgaben)
     try {
         if (!Form_Load())
             return;
-    } catch (const Fehler&) {
-        Mauszeiger(0);
-        return; // the reading command passes over a failed load
+    } catch (const Fehler& fehler) {
+        // The reading command passes over a failed load.
+        FehlerProtokollieren(fehler);
+        return;
     }
     exec();
 }
@@ -193,8 +195,7 @@ bool frmLesen::Form_Load()
     FormZentrieren(this);
 
     Datenbankverbindung& db = OffeneDatenbank();
-    KlubabschlagAktiv =
-        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
+    KlubabschlagAktiv = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
     if (KlubabschlagAktiv) {
         Klubabschlaglesen::DumpsLöschen();
         LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
@@ -232,22 +233,12 @@ bool frmLesen::Form_Load()
 
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
 {
-    const QString einzug(form == Listenform::Sammelfenster ? 8 : 1, u' ');
+    const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;
     liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
          !züchter.Ende(); züchter.ZumNächsten()) {
-        const QString nummer = züchter.Zahl("VNr") == 100
-                                   ? QStringLiteral(" ") + MitNullen(züchter.Zahl("KV"), 3) + u' ' +
-                                         MitNullen(züchter.Zahl("RV"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("FremdVerein"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' '
-                                   : einzug + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
-        auto* zeile = new QListWidgetItem(
-            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25, u' ', true) +
-                QStringLiteral("--"),
-            liste);
+        auto* zeile = new QListWidgetItem(Züchterzeile(züchter, einzug), liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }
 }
