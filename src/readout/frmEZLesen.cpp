@@ -16,6 +16,7 @@
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
+#include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
 #include "Steuerelemente.h"
@@ -154,9 +155,10 @@ bool frmEZLesen::Form_Load()
 {
     EZLesenAktiv = true;
     FormZentrieren(this);
-    KlubabschlagEin = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
-    // With club striking every failing step of the load is passed over (and logged); without
-    // it a failure unloads the window and goes to the caller.
+    KlubabschlagEin =
+        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
+    // With club striking every failing step of the load is passed over; without it a failure
+    // unloads the window and goes to the caller.
     const auto schritt = [this](const auto& tun) {
         try {
             tun();

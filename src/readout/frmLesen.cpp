@@ -8,7 +8,6 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
-#include "Kommunikationseinstellungen.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
 #include "Portzuordnung.h"
@@ -164,10 +163,9 @@ void frmLesen::Öffnen(const Vorgaben& vorgaben)
     try {
         if (!Form_Load())
             return;
-    } catch (const Fehler& fehler) {
-        // The reading command passes over a failed load.
-        FehlerProtokollieren(fehler);
-        return;
+    } catch (const Fehler&) {
+        Mauszeiger(0);
+        return; // the reading command passes over a failed load
     }
     exec();
 }
@@ -195,7 +193,8 @@ bool frmLesen::Form_Load()
     FormZentrieren(this);
 
     Datenbankverbindung& db = OffeneDatenbank();
-    KlubabschlagAktiv = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
+    KlubabschlagAktiv =
+        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
     if (KlubabschlagAktiv) {
         Klubabschlaglesen::DumpsLöschen();
         LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
