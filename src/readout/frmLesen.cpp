@@ -12,7 +12,7 @@
 #include "Lesestand.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
-#include "Texthelfer.h"
+#include "Zuechterzeile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -232,22 +232,12 @@ bool frmLesen::Form_Load()
 
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
 {
-    const QString einzug(form == Listenform::Sammelfenster ? 8 : 1, u' ');
+    const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;
     liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
          !züchter.Ende(); züchter.ZumNächsten()) {
-        const QString nummer = züchter.Zahl("VNr") == 100
-                                   ? QStringLiteral(" ") + MitNullen(züchter.Zahl("KV"), 3) + u' ' +
-                                         MitNullen(züchter.Zahl("RV"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("FremdVerein"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' '
-                                   : einzug + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
-        auto* zeile = new QListWidgetItem(
-            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25, u' ', true) +
-                QStringLiteral("--"),
-            liste);
+        auto* zeile = new QListWidgetItem(Züchterzeile(züchter, einzug), liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }
 }

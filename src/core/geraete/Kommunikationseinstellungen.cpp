@@ -135,6 +135,11 @@ void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
     ProgrammIni.Schreiben(einträge);
 }
 
+qint32 ZahlLesen(Schlüssel schlüssel)
+{
+    return Zahl(ProgrammIni.Abschnitte({Portzuordnung::Abschnitt}).first(), schlüssel);
+}
+
 bool TVAnsichtLesen()
 {
     try {

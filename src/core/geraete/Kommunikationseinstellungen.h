@@ -52,6 +52,11 @@ inline const QString TVAnsicht = QStringLiteral("TVAnsicht");
 bool TVAnsichtLesen();
 void TVAnsichtSchreiben(bool dunkel);
 
+// One key read as a number, as Lesen reads numbers (missing, no leading number or beyond the
+// 32-bit range: 0), for a reader with a rule of its own: the reading windows take club striking
+// as on when `Klubabschlag` is not 0, and direct mode when `Direktmodus` is 1.
+qint32 ZahlLesen(Schlüssel schlüssel);
+
 // The thirteen values.
 struct Werte
 {
