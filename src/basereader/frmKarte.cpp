@@ -8,10 +8,10 @@
 #include "Fehlerfalle.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
+#include "Leitungsoeffnung.h"
 #include "Leseanzeige.h"
 #include "Lesebilder.h"
 #include "Lesestand.h"
-#include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaprotokoll.h"
 #include "Plovaverbindung.h"
@@ -235,27 +235,17 @@ void frmKarte::Form_Unload()
 
 bool frmKarte::Schnittstellen_oeffnen()
 {
-    try {
+    // Line 1 stays open when line 2 fails.
+    return LeitungÖffnen(BeideSchnittstellen, [this] {
         const qint32 port = ProgrammIni.LongValue(
             Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
         for (int i = 0; i < 2; ++i) {
-            SerielleSchnittstelle& comm = *KarteCOM[i];
-            comm.PortOpenSetzen(false);
-            comm.CommPortSetzen(port + i);
-            comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
-            comm.InputLenSetzen(0);
-            comm.RThresholdSetzen(1);
-            comm.PortOpenSetzen(true);
+            LeitungEinrichten(
+                *KarteCOM[i],
+                {.port = port + i, .settings = Direktsettings, .empfangMelden = true});
             m_verbindung[i]->SteuerungBinden();
         }
-        return true;
-    } catch (const Fehler& fehler) {
-        MsgBox(QStringLiteral("Beim Öffnen der Schnittstellen ist Fehler %1 aufgetreten!\n%2")
-                   .arg(fehler.Nummer())
-                   .arg(fehler.Beschreibung()),
-               vbExclamation);
-        return false;
-    }
+    });
 }
 
 void frmKarte::Zaehler_anzeigen()

@@ -1,13 +1,13 @@
 // The two-line reader's take-over run: the staged site codes assigned to races in the flight
 // picker and taken over, the protocol view, and the protocol saved.
 
-#include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Fehler.h"
+#include "Fehleranzeige.h"
 #include "Flugzuordnung.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Uebernahme.h"
+#include "Uebernahmeprotokoll.h"
 #include "frmKarte.h"
 #include "frmOrtFlug.h"
 
@@ -17,34 +17,27 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
-
-void FehlerMelden(const Fehler& fehler)
-{
-    MsgBox(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-               .arg(fehler.Nummer())
-               .arg(fehler.Beschreibung()),
-           vbOKOnly | vbExclamation);
-}
-
-} // namespace
-
-// The take-over's window: the protocol list, the status and progress panels of line 1, its
-// messages and questions in message boxes.
-class frmKarte::Übernahmeanzeige : public Meldungsfenster
+// The take-over's and the protocol save's view of the two-line reader: the status and progress
+// panels of line 1.
+class frmKarte::Übernahmeanzeige : public Uebernahmeprotokoll::Fenster
 {
 public:
-    explicit Übernahmeanzeige(frmKarte& fenster) : m_fenster(fenster) {}
-
-    void Protokoll(const QString& zeile) override { m_fenster.Protokoll->addItem(zeile); }
-    void Status(const QString& text) override { m_fenster.StatusBar[0]->setText(text); }
-    void AnzeigeEin() override { m_fenster.BalkenZeigen(0, true); }
-    void AnzeigeProzent(int prozent) override { m_fenster.AnzeigeBalken[0]->setValue(prozent); }
-    void AnzeigeAus() override
+    explicit Übernahmeanzeige(frmKarte& fenster)
+        : Uebernahmeprotokoll::Fenster(*fenster.Protokoll), m_fenster(fenster)
     {
-        m_fenster.AnzeigeBalken[0]->setValue(0);
-        m_fenster.BalkenZeigen(0, false);
     }
+
+    void Status(const QString& text) override { m_fenster.StatusBar[0]->setText(text); }
+    void Speicheransicht() override
+    {
+        m_fenster.Protokoll->hide();
+        m_fenster.Frame[0]->show();
+        m_fenster.repaint();
+    }
+
+protected:
+    void BalkenZeigen(bool zeigen) override { m_fenster.BalkenZeigen(0, zeigen); }
+    void BalkenSetzen(int prozent) override { m_fenster.AnzeigeBalken[0]->setValue(prozent); }
 
 private:
     frmKarte& m_fenster;
@@ -61,9 +54,9 @@ void frmKarte::Daten_uebernehmen()
     QStringList orte;
     try {
         orte = Flugzuordnung::PlovaOrte();
-    } catch (const Fehler& fehler) {
+    } catch (const std::exception& fehler) {
         // Every step would fail alike: reported once, the run ends.
-        FehlerMelden(fehler);
+        Fehler_anzeigen(fehler);
         orte.clear();
     }
     {
@@ -73,10 +66,10 @@ void frmKarte::Daten_uebernehmen()
             try {
                 if (!Flugzuordnung::FlugWählen(picker, beschriftung))
                     return;
-                Protokoll->addItems(Flugzuordnung::PlovaKopf(AktFlugnummer));
+                Protokoll->addItems(Flugzuordnung::Kopf(QStringLiteral("PLOVA"), AktFlugnummer));
                 PlovaDaten_uebernehmen(argument);
-            } catch (const Fehler& fehler) {
-                FehlerMelden(fehler);
+            } catch (const std::exception& fehler) {
+                Fehler_anzeigen(fehler);
             }
         };
         if (orte.size() > 1 && MsgBox(Flugzuordnung::EinFlugFrage(QStringLiteral("PLOVA")),
@@ -99,12 +92,7 @@ void frmKarte::Protokollansicht()
     const QRect lage = cmdSpeichern->geometry();
     cmdSpeichern->setGeometry(lage.x() - 300 / 15, lage.y(), lage.width() + 300 / 15,
                               lage.height());
-    cmdSpeichern->setText(QStringLiteral("&Protokoll speichern"));
-    cmdSchließen->setText(QStringLiteral("&Fertig"));
-    Frame[0]->hide();
-    Frame[1]->hide();
-    Protokoll->raise();
-    Protokoll->show();
+    Uebernahmeprotokoll::Ansicht(*Protokoll, *cmdSpeichern, *cmdSchließen, {Frame[0], Frame[1]});
 }
 
 void frmKarte::cmdSpeichern_Click()
@@ -117,27 +105,8 @@ void frmKarte::cmdSpeichern_Click()
 
 void frmKarte::ProtokollSpeichern()
 {
-    const QString pfad = Flugzuordnung::ProtokolldateiWählen(
-        QStringLiteral("Tauben-Stammdatendatei speichern unter"));
-    // A cancel (the dialog's 32755) writes nothing and says nothing.
-    if (pfad.isEmpty()) {
-        Mauszeiger(0);
-        Entladen();
-        return;
-    }
-    StatusBar[0]->setText(QStringLiteral("Protokoll wird gespeichert..."));
-    Protokoll->hide();
-    Frame[0]->show();
-    repaint();
-    Mauszeiger(11);
-    BalkenZeigen(0, true);
-    try {
-        Flugzuordnung::ProtokollAnhängen(
-            pfad, Flugzuordnung::Zeilen(*Protokoll),
-            [this](int prozent) { AnzeigeBalken[0]->setValue(prozent); });
-    } catch (const Fehler& fehler) {
-        FehlerMelden(fehler);
-    }
-    Mauszeiger(0);
+    Übernahmeanzeige fenster(*this);
+    Uebernahmeprotokoll::Speichern(fenster,
+                                   QStringLiteral("Tauben-Stammdatendatei speichern unter"));
     Entladen();
 }

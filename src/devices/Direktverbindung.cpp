@@ -4,6 +4,7 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
+#include "Leitungsoeffnung.h"
 #include "Plovabefehle.h"
 #include "Plovaprotokoll.h"
 #include "Plovaverbindung.h"
@@ -85,10 +86,8 @@ Einstellungen DialogeinstellungenLesen(bool klubabschlag)
         abschnitt, Kommunikation::Name(klubabschlag ? Kommunikation::Schlüssel::ClubaCOM
                                                     : Kommunikation::Schlüssel::PlovaCOM));
     const QString timeoutName = Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout);
-    const qint32 timeout = ProgrammIni.LongValue(abschnitt, timeoutName);
-    if (timeout < 0 || timeout > 255)
-        throw Fehler(Fehlernummer::Überlauf);
-    e.antwortTimeout = timeout == 0 ? 10 : static_cast<quint8>(timeout);
+    e.antwortTimeout =
+        AntwortTimeoutAus(ProgrammIni.LongValue(abschnitt, timeoutName), StandardTimeout);
     e.antwortwarteMs = e.antwortTimeout * 1000;
     // The text taken as a number; an empty one means no wait. Above 255 it never gets here.
     e.nachBestaetigungMs =
@@ -99,13 +98,12 @@ Einstellungen DialogeinstellungenLesen(bool klubabschlag)
 Ergebnis Herstellen(Plovaverbindung& verbindung, const Einstellungen& e, Beobachter& beobachter)
 {
     const Ende ende(beobachter);
-    SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
-    comm.PortOpenSetzen(false);
-    comm.CommPortSetzen(e.port);
-    verbindung.AntwortTimeout = e.antwortTimeout;
-    comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
-    comm.InputLenSetzen(0);
-    comm.PortOpenSetzen(true);
+    LeitungEinrichten(verbindung.SteuerungBinden(),
+                      {.port = e.port,
+                       .settings = Direktsettings,
+                       .antwortTimeout = e.antwortTimeout,
+                       .timeoutStandard = StandardTimeout},
+                      &verbindung.AntwortTimeout);
 
     // Everything that came since the opening: bytes before the wake-up count as well.
     QByteArray gesammelt;

@@ -31,17 +31,21 @@ enum class Ergebnis {
     Verbunden,        // connected and confirmed
 };
 
+// The answer time-out for a `PlovaTimeout` of 0, of this connection and of the reading windows
+// that run it (the command link waits longer: Plovaverbindung::StandardTimeout).
+inline constexpr quint8 StandardTimeout = 10;
+
 // What the connection is told to do. Every wait is given in real milliseconds, the lengths a
 // unit needs; the time service scales them (tests).
 struct Einstellungen
 {
-    int port = 0;               // the port number, taken whatever it is
-    quint8 antwortTimeout = 10; // the link's AntwortTimeout, seconds
-    int rufwarteMs = 20000;     // the wait for the call
-    int direkttmr = 800;        // fixed wait before the wake-up frame
-    int direkttmr2 = 1400;      // fixed wait after it
-    int antwortwarteMs = 10000; // the wait for the answer
-    int nachBestaetigungMs = 0; // the wait after the confirmation frame
+    int port = 0;                            // the port number, taken whatever it is
+    quint8 antwortTimeout = StandardTimeout; // the link's AntwortTimeout, seconds
+    int rufwarteMs = 20000;                  // the wait for the call
+    int direkttmr = 800;                     // fixed wait before the wake-up frame
+    int direkttmr2 = 1400;                   // fixed wait after it
+    int antwortwarteMs = 10000;              // the wait for the answer
+    int nachBestaetigungMs = 0;              // the wait after the confirmation frame
 };
 
 // The settings of the connection dialog from section "Kommunikation": `direkttmr` and

@@ -5,12 +5,12 @@
 #include "Fehleranzeige.h"
 #include "FuehrendeZahl.h"
 #include "Geraetebefehl.h"
+#include "Geraetedialoge.h"
 #include "MsgBox.h"
 #include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
 #include "Texthelfer.h"
-#include "frmGeheimzahl.h"
 
 #include <QVariant>
 
@@ -56,7 +56,7 @@ void Übertragen(Datenbankverbindung& db, Plovaverbindung& verbindung)
         return;
     }
 
-    frmGeheimzahl::Zeigen(Besitzertext(nummer, name.toString()));
+    GerätedialogeHolen().GeheimzahlErfragen(Besitzertext(nummer, name.toString()));
     // Taken out of the slot at once: the PIN lives on in no other place.
     const QByteArray geheimzahl = HauptTag().toLatin1();
     HauptTagSetzen(QString());

@@ -1,10 +1,10 @@
 #include "Geraetebefehl.h"
 
+#include "Geraetedialoge.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
-#include "frmWaitForBG.h"
 
 Geräteschritt::Geräteschritt(const QString& statustext)
 {
@@ -113,14 +113,14 @@ bool DatenImSchritt(Plovaverbindung& verbindung, quint8 befehl, const QByteArray
 bool PlovaAnschließen(Plovaverbindung& verbindung)
 {
     if (Kommunikation::Lesen().direktmodus)
-        return frmWaitForBG::Verbinden(verbindung);
+        return GerätedialogeHolen().Direktverbinden(verbindung);
     return verbindung.PlovaPortOeffnen();
 }
 
 bool PlovaErkennen(Plovaverbindung& verbindung)
 {
     if (Kommunikation::Lesen().direktmodus) {
-        if (frmWaitForBG::Verbinden(verbindung))
+        if (GerätedialogeHolen().Direktverbinden(verbindung))
             return true;
         // The dialog leaves the port open even when no unit was connected.
         verbindung.PortSchließen();

@@ -5,6 +5,7 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "Kommunikationseinstellungen.h"
+#include "Leitungsoeffnung.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovaprotokoll.h"
@@ -84,30 +85,22 @@ SerielleSchnittstelle& Plovaverbindung::Steuerung() const
 
 bool Plovaverbindung::PlovaPortOeffnen()
 {
-    try {
+    return LeitungÖffnen(PlovaSchnittstelle, [this] {
         SerielleSchnittstelle& comm = SteuerungBinden();
-        comm.PortOpenSetzen(false);
         const QString abschnitt = Portzuordnung::Abschnitt;
         const qint32 port = ProgrammIni.LongValue(
             abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
-        if (port != 0)
-            comm.CommPortSetzen(port);
-        const qint32 timeout = ProgrammIni.LongValue(
-            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout));
-        if (timeout < 0 || timeout > 255)
-            throw Fehler(Fehlernummer::Überlauf);
-        AntwortTimeout = timeout == 0 ? 30 : static_cast<quint8>(timeout);
         const QString settings = ProgrammIni.StringValue(abschnitt, Kommunikation::ESAComSet);
-        comm.SettingsSetzen(settings.trimmed().isEmpty() ? QStringLiteral("9600,O,8,1") : settings);
-        comm.InputLenSetzen(0);
-        comm.PortOpenSetzen(true);
-        comm.Input();
+        const Leitungseinstellungen leitung{
+            .port = PortAußerNull(port),
+            .settings = settings.trimmed().isEmpty() ? Standardsettings : settings,
+            .antwortTimeout = ProgrammIni.LongValue(
+                abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
+            .timeoutStandard = StandardTimeout,
+            .eingangVerwerfen = true};
+        LeitungEinrichten(comm, leitung, &AntwortTimeout);
         XorByte = 0;
-        return true;
-    } catch (const Fehler& fehler) {
-        PlovaÖffnungsfehlerMelden(fehler);
-        return false;
-    }
+    });
 }
 
 QByteArray Plovaverbindung::PlovaXor(const QByteArray& text) const
@@ -338,14 +331,7 @@ QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz)
     return antwort;
 }
 
-QString PlovaÖffnungsfehlertext(const Fehler& fehler)
-{
-    return QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
-        .arg(fehler.Nummer())
-        .arg(fehler.Beschreibung());
-}
-
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler)
 {
-    Warnen(std::nullopt, PlovaÖffnungsfehlertext(fehler));
+    Warnen(std::nullopt, Öffnungsfehlertext(PlovaSchnittstelle, fehler));
 }

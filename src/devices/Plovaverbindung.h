@@ -34,6 +34,10 @@ public:
     // Follows every time-out message of the control unit.
     static inline const QString PrüfenBG =
         QStringLiteral("\nPrüfen Sie die Kommunikation zum Bediengerät.");
+    // The line of PlovaPortOeffnen without `ESAComSet`, and its answer time-out for a
+    // `PlovaTimeout` of 0 (the reading windows and the direct-mode connection wait less).
+    static inline const QString Standardsettings = QStringLiteral("9600,O,8,1");
+    static constexpr quint8 StandardTimeout = 30;
 
     // `comm`: the serial control the link works on (the two-line reader's own lines); null:
     // the program's one (CommHolen), taken at each opening.
@@ -142,6 +146,5 @@ Plovaverbindung& PlovaHolen();
 QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz);
 
 // "Beim Öffnen der PLOVA-Schnittstelle ist Fehler <n> aufgetreten!", a line break and the
-// description; shown with the exclamation icon.
-QString PlovaÖffnungsfehlertext(const Fehler& fehler);
+// description (Öffnungsfehlertext), shown with the exclamation icon.
 void PlovaÖffnungsfehlerMelden(const Fehler& fehler);

@@ -3,6 +3,7 @@
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "ERingLesen.h"
+#include "Fehler.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
@@ -42,7 +43,8 @@ Ringantenne::Antennenantwort Leseversuch(Plovaverbindung& verbindung)
         if (verbindung.PortComm)
             verbindung.PortComm->Input(); // what waited belongs to no reply of this attempt
         return Ringantenne::Austausch(verbindung, BefehlRingLesen, {});
-    } catch (const std::exception&) {
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
         return {{}, true};
     }
 }
@@ -52,13 +54,12 @@ Ringantenne::Antennenantwort Leseversuch(Plovaverbindung& verbindung)
 // whatever the query found.
 void FehlerhaftenRingLöschen(Plovaverbindung& verbindung)
 {
-    try {
+    // A failure here is passed over: the next attempt meets it again and counts it.
+    ProtokolliertÜbergehen([&] {
         const QByteArray ring = ERingLesen(verbindung);
         if (verbindung.PlovaPortOeffnen() && !ring.isEmpty())
             RingInfoLoeschen(verbindung);
-    } catch (const std::exception&) {
-        // the next attempt meets the same failure and counts it
-    }
+    });
 }
 
 // After a write: the pause, then the control read. True when it confirms `soll`.
@@ -71,7 +72,8 @@ bool Kontrolllesen(Plovaverbindung& verbindung, const QString& soll, quint8& erg
     return ergebnis == Ringantenne::Gelesen && gelesen == soll;
 }
 
-void Erfolg(Plovaverbindung& verbindung, Datenbankverbindung& db, const QString& gelesen)
+void Erfolg(Plovaverbindung& verbindung, Datenbankverbindung& db, const QString& gelesen,
+            Sanduhr& sanduhr)
 {
     const QByteArray ring = ERingLesen(verbindung);
     if (ring.size() >= 8) {
@@ -82,7 +84,7 @@ void Erfolg(Plovaverbindung& verbindung, Datenbankverbindung& db, const QString&
                      {gelesen, QString::fromLatin1(ring.left(8))});
     }
     LetzteRingInfo = gelesen;
-    Mauszeiger(0);
+    sanduhr.Freigeben();
     if (OhneErfolgsmeldung)
         Ringantenne::Pause(verbindung, 400);
     else
@@ -90,9 +92,9 @@ void Erfolg(Plovaverbindung& verbindung, Datenbankverbindung& db, const QString&
 }
 
 // Three writes acknowledged, none confirmed: by the last control result.
-void Kontrollfehler(Plovaverbindung& verbindung, quint8 ergebnis)
+void Kontrollfehler(Plovaverbindung& verbindung, quint8 ergebnis, Sanduhr& sanduhr)
 {
-    Mauszeiger(0);
+    sanduhr.Freigeben();
     switch (ergebnis) {
     case Ringantenne::Gelesen:
     case Ringantenne::Prüffehler:
@@ -110,9 +112,9 @@ void Kontrollfehler(Plovaverbindung& verbindung, quint8 ergebnis)
     }
 }
 
-void Schreibfehler()
+void Schreibfehler(Sanduhr& sanduhr)
 {
-    Mauszeiger(0);
+    sanduhr.Freigeben();
     MsgBox(QStringLiteral("Fehler beim Beschreiben des Ringes!"), vbCritical);
 }
 
@@ -211,14 +213,14 @@ void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int c
 {
     const QByteArray draht = RingblockText(RingblockKodieren(code, nummer));
     const QString soll = Ringinformationstext(code, nummer);
-    Mauszeiger(11);
+    Sanduhr sanduhr;
     for (int zähler = 0;; ++zähler) {
         const bool letzter = zähler == 2;
         Status(QStringLiteral("Ring wird beschrieben...  "));
         const Ringantenne::Antennenantwort antwort =
             Ringantenne::Austausch(verbindung, BefehlRingSchreiben, draht);
         if (antwort.zeitüberschreitung) {
-            Mauszeiger(0);
+            sanduhr.Freigeben();
             MsgBox(QStringLiteral("Zeitüberschreitung beim Beschreiben des Ringes!") + PrüfenESA,
                    vbExclamation);
             return;
@@ -227,7 +229,7 @@ void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int c
         if (r.size() <= 3) {
             if (!letzter)
                 continue;
-            Mauszeiger(0);
+            sanduhr.Freigeben();
             MsgBox(QStringLiteral("Kommunikationsfehler ist aufgetreten!") + PrüfenESA,
                    vbExclamation);
             RingInfoLoeschen(verbindung);
@@ -238,30 +240,29 @@ void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int c
         QString gelesen;
         if (status == '/') {
             if (Kontrolllesen(verbindung, soll, ergebnis, gelesen))
-                return Erfolg(verbindung, db, gelesen);
+                return Erfolg(verbindung, db, gelesen, sanduhr);
             if (letzter)
-                return Kontrollfehler(verbindung, ergebnis);
+                return Kontrollfehler(verbindung, ergebnis, sanduhr);
         } else if (status == '1') {
             // The antenna asks for the frame again: that counts, so that it cannot ask for ever.
             if (letzter)
-                return Schreibfehler();
+                return Schreibfehler(sanduhr);
         } else if (letzter) {
             if (Kontrolllesen(verbindung, soll, ergebnis, gelesen))
-                return Erfolg(verbindung, db, gelesen);
+                return Erfolg(verbindung, db, gelesen, sanduhr);
             // "0" and letters leave a damaged block; the digits 2 to 9, and what lies below "0",
             // leave the ring as it was.
             if (status == '0' || status > '9')
                 RingInfoLoeschen(verbindung);
-            return Schreibfehler();
+            return Schreibfehler(sanduhr);
         }
     }
 }
 
 void RingInfoLoeschen(Plovaverbindung& verbindung)
 {
-    try {
+    // An erase passes every failure over: the caller goes on as before.
+    ProtokolliertÜbergehen([&] {
         Ringantenne::Austausch(verbindung, BefehlRingSchreiben, Ringblockcodec::LeererText);
-    } catch (const std::exception&) {
-        // an erase ignores every failure: the caller goes on as before
-    }
+    });
 }

@@ -3,7 +3,7 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
-#include "MsgBox.h"
+#include "Leitungsoeffnung.h"
 #include "Portzuordnung.h"
 #include "Programmschnittstelle.h"
 #include "SerielleSchnittstelle.h"
@@ -39,25 +39,14 @@ bool TaurisPortOeffnen()
 {
     if (KeinTerminal())
         return false;
-    try {
+    return LeitungÖffnen(TaurisSchnittstelle, [] {
         SerielleSchnittstelle& comm = Leitung();
-        comm.PortOpenSetzen(false);
         const qint32 port = ProgrammIni.LongValue(
             Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
-        if (port != 0)
-            comm.CommPortSetzen(port);
-        comm.SettingsSetzen(QStringLiteral("9600,N,8,1"));
-        comm.InputLenSetzen(0);
-        comm.PortOpenSetzen(true);
-        comm.Input();
-        return true;
-    } catch (const Fehler& fehler) {
-        MsgBox(QStringLiteral("Beim Öffnen der TauRIS-Schnittstelle ist Fehler %1 aufgetreten!\n%2")
-                   .arg(fehler.Nummer())
-                   .arg(fehler.Beschreibung()),
-               vbExclamation);
-        return false;
-    }
+        LeitungEinrichten(comm, {.port = PortAußerNull(port),
+                                 .settings = QStringLiteral("9600,N,8,1"),
+                                 .eingangVerwerfen = true});
+    });
 }
 
 QByteArray TaurisAbfrage(const QByteArray& prompt, bool mitEreignissen,

@@ -2,6 +2,7 @@
 
 #include "Bedienhelfer.h"
 #include "Fehler.h"
+#include "Geraetebild.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
@@ -28,14 +29,7 @@ QPixmap Bild(Gerät gerät)
     maler.setRenderHint(QPainter::Antialiasing);
     maler.setPen(QPen(Qt::black, 2));
     if (gerät == Gerät::Bediengerät) {
-        maler.setBrush(QColor(0x30, 0x50, 0x90));
-        maler.drawRoundedRect(28, 2, 40, 68, 8, 8);
-        maler.setBrush(QColor(0xC8, 0xE6, 0xC8));
-        maler.drawRect(34, 10, 28, 18);
-        maler.setBrush(Qt::lightGray);
-        for (int zeile = 0; zeile < 3; ++zeile)
-            for (int spalte = 0; spalte < 3; ++spalte)
-                maler.drawEllipse(35 + spalte * 9, 36 + zeile * 10, 7, 7);
+        BediengerätZeichnen(maler, QRectF(28, 2, 40, 68));
         return bild;
     }
     maler.setBrush(QColor(0x70, 0x70, 0x70));

@@ -11,6 +11,7 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
+#include "Reiseplan.h"
 #include "RundenGerade.h"
 #include "Texthelfer.h"
 #include "Uebergabedatei.h"
@@ -91,7 +92,7 @@ bool EigeneZeileAbgeschnitten(QByteArrayView zeile)
         länge = Verein::Satzlänge;
         break;
     case 'F':
-        länge = Reiseplan::Satzlänge;
+        länge = Übergabedatei::Reiseplan::Satzlänge;
         break;
     default:
         return true;
@@ -289,10 +290,7 @@ QDateTime Flugdatenlauf::RennenLesen()
     const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
     m_auflaß = auflaß.date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
-    const QVariant medaille = flug.Wert("Medaille");
-    FlugMedaille = medaille.isNull() || medaille.toString().trimmed().isEmpty()
-                       ? 0
-                       : static_cast<quint8>(medaille.toInt());
+    FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
     return auflaß;
 }
 

@@ -459,3 +459,44 @@ void Ringliste_rekonstruieren(const Züchterangaben& züchter, const QString& or
                                           *proSpalte, Zeitdienst::Jetzt());
     SeitenAusgeben(seiten, drucker, speichern ? speicherdatei : QString());
 }
+
+void Listen_rekonstruieren(Züchterangaben züchter, const QString& ordner,
+                           const Exportdateien& dateien, const Listen& listen,
+                           const Ausgabe& ausgabe)
+{
+    const QString einsatzdatei = PfadVerbinden(ordner, QLatin1Char('K') + dateien.w.mid(1));
+    if (listen.einsatzliste && QFileInfo(einsatzdatei).isFile())
+        DateiEntfernen(einsatzdatei);
+
+    const QList<QByteArray> zeilen = ZeilenLesen(PfadVerbinden(ordner, dateien.w));
+    const QByteArray schlüssel = (QLatin1Char('1') + züchter.vnr + züchter.znr).toLatin1();
+    qsizetype nächste = 0;
+    QByteArray zeile;
+    bool übergeben = false; // the basketing list's walk ended on the next fancier record
+    for (;;) {
+        if (!übergeben) {
+            if (nächste >= zeilen.size())
+                break;
+            zeile = zeilen[nächste++];
+        }
+        übergeben = false;
+        if (zeile.left(6) != schlüssel)
+            continue;
+        züchter.name = Spaltentext(zeile, 10, 29, Zeichensatz::Oem);
+        if (listen.ringliste)
+            Ringliste_rekonstruieren(züchter, ordner, dateien.t, ausgabe);
+        if (!listen.einsatzliste)
+            continue;
+        const std::optional<qsizetype> weiter =
+            Einsatzliste_rekonstruieren(züchter, zeilen, nächste, einsatzdatei, ausgabe);
+        // At the end of the file no line was read: the record is not taken up again.
+        if (!weiter || *weiter == nächste)
+            continue;
+        nächste = *weiter;
+        const QByteArray letzte = Getrimmt(zeilen[nächste - 1]);
+        if (letzte.startsWith('1')) {
+            zeile = letzte;
+            übergeben = true;
+        }
+    }
+}

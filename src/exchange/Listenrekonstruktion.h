@@ -34,6 +34,13 @@ struct Ausgabe
     bool speichern = false;
 };
 
+// Which lists the window's actions ask for.
+struct Listen
+{
+    bool ringliste = false;
+    bool einsatzliste = false;
+};
+
 inline const QString Einsatztitel = QStringLiteral("Rekonstruierte EINSATZLISTE ");
 inline const QString Ringtitel = QStringLiteral("Rekonstruierte RINGLISTE ");
 // Separates the pages in a save file.
@@ -130,3 +137,14 @@ std::optional<qsizetype> Einsatzliste_rekonstruieren(
 void Ringliste_rekonstruieren(const Listenrekonstruktion::Züchterangaben& züchter,
                               const QString& ordner, const QString& tDatei,
                               const Listenrekonstruktion::Ausgabe& ausgabe);
+
+// The lists of the fancier (`vnr`, `znr`; his name is taken from each record) from the race's
+// files in `ordner`: with the basketing list its save file, "K" and the W file's name without its
+// first character, deleted first. Then for every fancier record of his in the W file (beginning
+// "1", `vnr`, `znr`) his name (columns 10-29, OEM) and the lists asked for, the ring list first;
+// a basketing walk that ended on the next fancier record takes that record up as the next one.
+// Failures of the files and the printer pass on.
+void Listen_rekonstruieren(Listenrekonstruktion::Züchterangaben züchter, const QString& ordner,
+                           const Listenrekonstruktion::Exportdateien& dateien,
+                           const Listenrekonstruktion::Listen& listen,
+                           const Listenrekonstruktion::Ausgabe& ausgabe);

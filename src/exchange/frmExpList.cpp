@@ -2,8 +2,6 @@
 
 #include "Austauschdatei.h"
 #include "Bedienzeichen.h"
-#include "Dateioperationen.h"
-#include "Dateitests.h"
 #include "Fehlerfalle.h"
 #include "Listenrekonstruktion.h"
 #include "MsgBox.h"
@@ -11,7 +9,6 @@
 #include "Wechsellaufwerk.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -134,43 +131,10 @@ void frmExpList::ListenErstellen()
 
     txtVNr->setText(Endziffern(txtVNr->text(), 2));
     txtZNr->setText(Endziffern(txtZNr->text(), 3));
-    Züchterangaben züchter{dateien->kv, dateien->rv, txtVNr->text(), txtZNr->text(), {}};
+    const Züchterangaben züchter{dateien->kv, dateien->rv, txtVNr->text(), txtZNr->text(), {}};
 
     setEnabled(false);
     Sanduhr sanduhr;
-    const QString einsatzdatei = PfadVerbinden(ordner, QLatin1Char('K') + dateien->w.mid(1));
-    if (chkAList->isChecked() && QFileInfo(einsatzdatei).isFile())
-        DateiEntfernen(einsatzdatei);
-
-    const QList<QByteArray> zeilen = ZeilenLesen(PfadVerbinden(ordner, dateien->w));
-    const QByteArray schlüssel = (QLatin1Char('1') + züchter.vnr + züchter.znr).toLatin1();
-    qsizetype nächste = 0;
-    QByteArray zeile;
-    bool übergeben = false; // the basketing list's walk ended on the next fancier record
-    for (;;) {
-        if (!übergeben) {
-            if (nächste >= zeilen.size())
-                break;
-            zeile = zeilen[nächste++];
-        }
-        übergeben = false;
-        if (zeile.left(6) != schlüssel)
-            continue;
-        züchter.name = Spaltentext(zeile, 10, 29, Zeichensatz::Oem);
-        if (chkRList->isChecked())
-            Ringliste_rekonstruieren(züchter, ordner, dateien->t, ausgabe);
-        if (!chkAList->isChecked())
-            continue;
-        const std::optional<qsizetype> weiter =
-            Einsatzliste_rekonstruieren(züchter, zeilen, nächste, einsatzdatei, ausgabe);
-        // At the end of the file no line was read: the record is not taken up again.
-        if (!weiter || *weiter == nächste)
-            continue;
-        nächste = *weiter;
-        const QByteArray letzte = Getrimmt(zeilen[nächste - 1]);
-        if (letzte.startsWith('1')) {
-            zeile = letzte;
-            übergeben = true;
-        }
-    }
+    Listen_rekonstruieren(züchter, ordner, *dateien, {chkRList->isChecked(), chkAList->isChecked()},
+                          ausgabe);
 }

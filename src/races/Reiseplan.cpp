@@ -24,6 +24,13 @@ QString AltersfremdBedingung(int art)
 
 } // namespace
 
+quint8 Medaillenklasse(const QVariant& medaille)
+{
+    return medaille.isNull() || medaille.toString().trimmed().isEmpty()
+               ? MedailleKeine
+               : static_cast<quint8>(medaille.toInt());
+}
+
 QString FlugartText(qint64 art)
 {
     switch (art) {

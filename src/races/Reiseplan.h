@@ -26,6 +26,11 @@ QString FlugEintragText(const QVariant& nummer, const QVariant& ortName, const Q
 // Medal classes (`Flüge.Medaille`): 0 none, 1 bronze, 2 silver, 3 gold, 4 sports clock.
 inline constexpr int MedailleKeine = 0;
 
+// A race's stored `Medaille` as the limit check takes it (FlugMedaille): Null, a blank or any
+// text without a number MedailleKeine, else its number. The W import and the take-over read it
+// so.
+quint8 Medaillenklasse(const QVariant& medaille);
+
 // The values of a race as the race dialog writes them.
 struct Flug
 {

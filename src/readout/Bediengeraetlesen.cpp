@@ -1,10 +1,10 @@
 #include "Bediengeraetlesen.h"
 
 #include "Ausleseprotokoll.h"
-#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
+#include "Fehleranzeige.h"
 #include "Fehlernummern.h"
 #include "Flugdatensaetze.h"
 #include "Geraetebefehl.h"
@@ -14,7 +14,6 @@
 #include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
-#include "Portzuordnung.h"
 #include "Ringliste.h"
 #include "Tabellenrekonstruktion.h"
 #include "Uhrvergleich.h"
@@ -288,8 +287,7 @@ private:
             },
             m_optionen.leitung);
         m_anzeige.ZaehlerAnzeigen();
-        if (!m_basis &&
-            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 0)
+        if (!m_basis && !m_optionen.direktmodus)
             Melden(QStringLiteral("Gerät von ") + nummer +
                        (m_optionen.echtzeit
                             ? QStringLiteral(" wurde ausgelesen. Bitte nächstes anschließen.")
@@ -317,7 +315,7 @@ void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Lese
 {
     try {
         Leser(db, verbindung, anzeige, referenz, optionen).Auslesen();
-    } catch (const Fehler& fehler) {
+    } catch (const std::exception& fehler) {
         FehlerfalleMelden(anzeige, fehler);
     }
 }
@@ -345,13 +343,9 @@ void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer)
                     vbCritical);
 }
 
-void FehlerfalleMelden(Leseanzeige& anzeige, const Fehler& fehler)
+void FehlerfalleMelden(Leseanzeige& anzeige, const std::exception& fehler)
 {
-    anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                        .arg(fehler.Nummer())
-                        .arg(fehler.Beschreibung()),
-                    vbExclamation);
-    Mauszeiger(0);
+    anzeige.Meldung(Fehlertext(fehler), vbExclamation);
 }
 
 QString Nummernmuster(const QByteArray& daten, std::initializer_list<qsizetype> gruppen)

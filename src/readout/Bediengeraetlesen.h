@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kommunikationseinstellungen.h"
 #include "Tabellenrekonstruktion.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class Datenbankverbindung;
-class Fehler;
 class Leseanzeige;
 class Plovaverbindung;
 struct Uhrreferenz;
@@ -37,6 +37,9 @@ struct Optionen
     // The real-time window: its closing prompt is the one line "Gerät von … wurde ausgelesen.
     // Bitte nächstes anschließen.".
     bool echtzeit = false;
+    // The session reads its units in direct mode: no prompt asks for the next unit. Left out,
+    // it follows the key `Direktmodus` as the prompt's own rule reads it: any number but 0.
+    bool direktmodus = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) != 0;
 };
 
 void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
@@ -53,9 +56,9 @@ bool FlugdatenBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort,
 // A flight record of the wrong length, with the stop icon.
 void StreifenfehlerMelden(Leseanzeige& anzeige, const QString& nummer);
 
-// The error trap of a reader: "Fehler <n> ist aufgetreten!" and the description, the normal
-// pointer.
-void FehlerfalleMelden(Leseanzeige& anzeige, const Fehler& fehler);
+// The error trap of a reader: "Fehler <n> ist aufgetreten!" and the description (Fehlertext).
+// The readers' busy pointers are scoped: it is normal again by the time the error gets here.
+void FehlerfalleMelden(Leseanzeige& anzeige, const std::exception& fehler);
 
 // A fancier number as the not-found message shows it: one character per place of the groups
 // (a 0xF9 reply's "@@@ @@@ @@ @@@" by default), filled from the right, blanks for missing

@@ -1,19 +1,13 @@
 #include "Flugzuordnung.h"
 
-#include "Codepage.h"
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
 #include "Fehler.h"
-#include "Fehlernummern.h"
 #include "FuehrendeZahl.h"
 #include "Globale.h"
-#include "MsgBox.h"
-#include "Zeitdienst.h"
 #include "frmOrtFlug.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QListWidget>
 
 namespace Flugzuordnung {
 
@@ -25,6 +19,23 @@ QStringList PlovaOrte()
          !rs.Ende(); rs.ZumNächsten())
         orte << rs.Wert(0).toString();
     return orte;
+}
+
+QStringList TaurisFlüge()
+{
+    QStringList stücke;
+    for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(
+             QStringLiteral("SELECT DISTINCT FlugIDs FROM TaurisDaten ORDER BY FlugIDs"));
+         !rs.Ende(); rs.ZumNächsten()) {
+        const QString flugIDs = rs.Wert(0).toString();
+        for (qsizetype i = 0; i < flugIDs.size(); i += 4)
+            if (!stücke.contains(flugIDs.mid(i, 4)))
+                stücke << flugIDs.mid(i, 4);
+    }
+    QStringList flüge;
+    for (const QString& stück : stücke)
+        flüge << QString::number(static_cast<qint64>(FührendeZahl(stück)));
+    return flüge;
 }
 
 QString EinFlugFrage(const QString& geräte)
@@ -44,6 +55,11 @@ QString Ortsbeschriftung(const QString& code)
     return anfang + QString::number(static_cast<qint64>(FührendeZahl(code)) - 2);
 }
 
+QString Flugbeschriftung(const QString& nummer)
+{
+    return QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") + nummer;
+}
+
 bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung)
 {
     picker.Ort->setText(beschriftung);
@@ -56,47 +72,10 @@ bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung)
     return true;
 }
 
-QStringList PlovaKopf(int flug)
+QStringList Kopf(const QString& geräte, int flug)
 {
-    return {QStringLiteral("PLOVA-Flugdaten für den Flug ") + QString::number(flug),
-            QString(29, u'='), QString()};
-}
-
-QString ProtokolldateiWählen(const QString& titel)
-{
-    Dateiwahl wahl;
-    wahl.speichern = true;
-    wahl.anhängen = true;
-    wahl.titel = titel;
-    wahl.filter = QStringLiteral("Protokoll-Dateien (*.log)");
-    wahl.dateiname =
-        QStringLiteral("P") + Zeitdienst::Heute().toString(QStringLiteral("ddMM")) + ".log";
-    return DateiWählen(wahl);
-}
-
-QStringList Zeilen(const QListWidget& liste)
-{
-    QStringList zeilen;
-    for (int i = 0; i < liste.count(); ++i)
-        zeilen << liste.item(i)->text();
-    return zeilen;
-}
-
-void ProtokollAnhängen(const QString& pfad, const QStringList& zeilen,
-                       const std::function<void(int prozent)>& fortschritt)
-{
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-    const qsizetype anzahl = zeilen.size();
-    for (qsizetype i = 0; i < anzahl; ++i) {
-        fortschritt(static_cast<int>((i + 1) / (anzahl / 100.0)));
-        const QByteArray zeile = Codepage::AlsAnsi(zeilen[i]) + "\r\n";
-        if (datei.write(zeile) != zeile.size())
-            throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-    }
-    if (!datei.flush())
-        throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+    const QString text = geräte + QStringLiteral("-Flugdaten für den Flug ");
+    return {text + QString::number(flug), QString(text.size(), u'='), QString()};
 }
 
 } // namespace Flugzuordnung

@@ -4,17 +4,20 @@
 #include <QStringList>
 #include <functional>
 
-class QListWidget;
 class frmOrtFlug;
 
-// What the reading windows share when they hand staged control-unit data to races and keep the
-// protocol: the picker's caption of a site code, the pick itself, the protocol's header of a
-// race and the protocol file.
+// What the reading windows share when they hand staged data to races: the groups staged, the
+// picker's caption of a group, the pick itself and the protocol's header of a race.
 namespace Flugzuordnung {
 
 // The site codes staged in `PlovaDaten`, in order; rows without one (a unit that told no
 // version) are one group, the empty code.
 QStringList PlovaOrte();
+
+// The terminal flights staged in `TaurisDaten`: every four-character piece of the distinct
+// `FlugIDs` ("012 ") once, in the order of first appearance (rows in ascending order), as the
+// flight's number in decimal ("12").
+QStringList TaurisFlüge();
 
 // The question whether the staged data of several sites or races (of "PLOVA" or "TauRIS", the
 // `geräte`) all belong to one race.
@@ -24,24 +27,15 @@ QString EinFlugFrage(const QString& geräte);
 // else the code's leading number less 2.
 QString Ortsbeschriftung(const QString& code);
 
+// "TauRIS-Auflaßortnummer bzw. Flugnummer: " and the terminal flight's number.
+QString Flugbeschriftung(const QString& nummer);
+
 // Shows the picker under the caption; true when a race was picked, which AktFlugnummer then
 // holds. Throws the overflow 6 for a race number beyond a byte.
 bool FlugWählen(frmOrtFlug& picker, const QString& beschriftung);
 
-// "PLOVA-Flugdaten für den Flug <n>", 29 "=" and an empty line.
-QStringList PlovaKopf(int flug);
-
-// The save dialog of a protocol under `titel`: "Protokoll-Dateien (*.log)", the name "P" with
-// today's day and month ("P0905.log" on 9 May); the protocol is appended, so an existing file
-// raises no question. The chosen path, or "" when cancelled.
-QString ProtokolldateiWählen(const QString& titel);
-
-// The texts of a protocol list, in list order.
-QStringList Zeilen(const QListWidget& liste);
-
-// Appends the lines to the file (created when missing) in CP1252, each with CR LF; reports the
-// percentage before each line. Throws Fehler 75 when the file cannot be written.
-void ProtokollAnhängen(const QString& pfad, const QStringList& zeilen,
-                       const std::function<void(int prozent)>& fortschritt);
+// "<geräte>-Flugdaten für den Flug <n>" ("PLOVA" or "TauRIS"), underlined with "=" as long as
+// the text before the number, and an empty line.
+QStringList Kopf(const QString& geräte, int flug);
 
 } // namespace Flugzuordnung

@@ -3,6 +3,7 @@
 #include "Clubabschlagimport.h"
 #include "Dateitests.h"
 #include "Fehler.h"
+#include "Geraetedialoge.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "Leseanzeige.h"
@@ -80,13 +81,12 @@ void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwer
                                           modKlubabschlag::FunkuhrEingestellt());
 }
 
-void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Verbindungsdialog& verbinden,
-              const Übergabeschritte& schritte)
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte)
 {
     modKlubabschlag::Port_umschalten(false);
     while (true) {
         KlubabschlagModus = true;
-        verbinden(verbindung);
+        GerätedialogeHolen().Direktverbinden(verbindung);
         if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden) {
             Warten(100, true);
             KlubabschlagModus = true;

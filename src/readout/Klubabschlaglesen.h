@@ -29,16 +29,12 @@ struct Übergabeschritte
     std::function<void(bool eigeneLeitung)> modusbild;
 };
 
-// The connection dialog that waits for the handed-over unit on the club port (frmWaitForBG in
-// the windows): it leaves BGVerbunden of the link set when the unit is connected.
-using Verbindungsdialog = std::function<void(Plovaverbindung& verbindung)>;
-
 // A unit left on "altes.bg": the program asked to release its port, the connection dialog on
-// the club port (KlubabschlagModus), the unit read, the port closed and set back to `PlovaCOM`,
-// the marker deleted and the port handed back. Without a unit "Kein Bediengerät erkannt" with
-// Retry (the dialog again) and Cancel (the marker deleted, the port handed back).
-void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Verbindungsdialog& verbinden,
-              const Übergabeschritte& schritte);
+// the club port (KlubabschlagModus; through Gerätedialoge, so that tests set their own), the unit
+// read, the port closed and set back to `PlovaCOM`, the marker deleted and the port handed back.
+// Without a unit "Kein Bediengerät erkannt" with Retry (the dialog again) and Cancel (the marker
+// deleted, the port handed back).
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
 // dump, false when it refused it. Until one is registered, dumps stay where they are.

@@ -1,6 +1,5 @@
 #include "Leseanzeige.h"
 
-#include "Bedienzeichen.h"
 #include "Plovaverbindung.h"
 
 Empfangsanmeldung::~Empfangsanmeldung()
@@ -24,7 +23,6 @@ void Empfangsanmeldung::Abmelden()
 
 Leserahmen::Leserahmen(Leseanzeige& anzeige, const QString& status) : m_anzeige(anzeige)
 {
-    Mauszeiger(11);
     m_anzeige.StatusSetzen(status);
     m_anzeige.FreigebenSetzen(false);
 }
@@ -34,5 +32,4 @@ Leserahmen::~Leserahmen()
     m_anzeige.FreigebenSetzen(true);
     m_anzeige.StatusSetzen({});
     m_anzeige.AnzeigeSetzen({});
-    Mauszeiger(0);
 }

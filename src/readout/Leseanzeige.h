@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bedienzeichen.h"
 #include "MsgBox.h"
 
 #include <QString>
@@ -91,5 +92,7 @@ public:
     Leserahmen& operator=(const Leserahmen&) = delete;
 
 private:
+    // First made, last gone: the pointer is busy for the whole frame.
+    Sanduhr m_sanduhr;
     Leseanzeige& m_anzeige;
 };

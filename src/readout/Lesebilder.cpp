@@ -1,5 +1,6 @@
 #include "Lesebilder.h"
 
+#include "Geraetebild.h"
 #include "Steuerelemente.h"
 
 #include <QLabel>
@@ -31,18 +32,6 @@ void Leitung(QPainter& maler, bool ein)
     maler.drawLine(2, 20, 18, 20);
     maler.drawLine(30, 20, 46, 20);
     maler.drawLine(20, 12, 28, 28);
-}
-
-void Bediengerät(QPainter& maler)
-{
-    maler.setBrush(QColor(0x30, 0x50, 0x90));
-    maler.drawRoundedRect(14, 2, 20, 36, 4, 4);
-    maler.setBrush(QColor(0xC8, 0xE6, 0xC8));
-    maler.drawRect(17, 6, 14, 9);
-    maler.setBrush(Qt::lightGray);
-    for (int zeile = 0; zeile < 3; ++zeile)
-        for (int spalte = 0; spalte < 3; ++spalte)
-            maler.drawEllipse(17 + spalte * 5, 19 + zeile * 6, 4, 4);
 }
 
 void Terminal(QPainter& maler)
@@ -92,7 +81,7 @@ QPixmap LesebildZeichnen(Lesebild bild)
         Leitung(maler, false);
         break;
     case Lesebild::Bediengerät:
-        Bediengerät(maler);
+        BediengerätZeichnen(maler, QRectF(14, 2, 20, 36));
         break;
     case Lesebild::Terminal:
         Terminal(maler);

@@ -4,8 +4,7 @@
 #include "Datensatzgruppe.h"
 #include "Globale.h"
 #include "Lesebilder.h"
-#include "Texthelfer.h"
-#include "frmWaitForBG.h"
+#include "Zuechterzeile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -56,22 +55,12 @@ void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGe
 
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
 {
-    const QString einzug(form == Listenform::Sammelfenster ? 8 : 1, u' ');
+    const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;
     liste->clear();
     for (Datensatzgruppe züchter =
              OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
          !züchter.Ende(); züchter.ZumNächsten()) {
-        const QString nummer = züchter.Zahl("VNr") == 100
-                                   ? QStringLiteral(" ") + MitNullen(züchter.Zahl("KV"), 3) + u' ' +
-                                         MitNullen(züchter.Zahl("RV"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("FremdVerein"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' '
-                                   : einzug + MitNullen(züchter.Zahl("VNr"), 2) + u' ' +
-                                         MitNullen(züchter.Zahl("ZNr"), 3) + u' ';
-        auto* zeile = new QListWidgetItem(
-            nummer + NullZuLeer(züchter.Wert("Name")).leftJustified(25, u' ', true) +
-                QStringLiteral("--"),
-            liste);
+        auto* zeile = new QListWidgetItem(Züchterzeile(züchter, einzug), liste);
         zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
     }
 }
@@ -174,9 +163,4 @@ void Lesefensterrahmen::ModusbildSetzen(bool eigeneLeitung)
 bool Lesefensterrahmen::ÄltereTerminalversion() const
 {
     return m_teile.ältereTerminalversion->isChecked();
-}
-
-void Lesefensterrahmen::BediengerätAbwarten(Plovaverbindung& verbindung)
-{
-    frmWaitForBG::Verbinden(verbindung, m_teile.fenster);
 }

@@ -72,15 +72,13 @@ private:
 };
 
 // The session's view of a reading window in what both windows share: the window as the
-// display, its mode button and flags, the terminal-version box, and the connection dialog over
-// the window. Each window adds what it does on a stop, after a device, with the club-striking
-// program's files and when it goes.
+// display, its mode button and flags, and the terminal-version box. Each window adds what it does
+// on a stop, after a device, with the club-striking program's files and when it goes.
 class Lesefensterrahmen : public Lesesitzung::Fenster
 {
 public:
     struct Teile
     {
-        QWidget* fenster;
         Leseanzeige* anzeige;
         QPushButton* modusknopf;
         QCheckBox* ältereTerminalversion;
@@ -96,7 +94,6 @@ public:
     bool& ModusGewechselt() override { return *m_teile.modusGewechselt; }
     bool& UmschaltungLaeuft() override { return *m_teile.umschaltungLaeuft; }
     bool ÄltereTerminalversion() const override;
-    void BediengerätAbwarten(Plovaverbindung& verbindung) override;
 
 private:
     Teile m_teile;

@@ -212,7 +212,6 @@ void Lesesitzung::ÜbergebenesGerätLesen()
 {
     Klubabschlaglesen::Übergabe(
         PlovaHolen(), m_fenster.Anzeige(),
-        [this](Plovaverbindung& verbindung) { m_fenster.BediengerätAbwarten(verbindung); },
         {[this] { BediengerätLesen(); },
          [this](bool eigeneLeitung) { m_fenster.ModusbildSetzen(eigeneLeitung); }});
 }

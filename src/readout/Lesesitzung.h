@@ -50,9 +50,6 @@ public:
         // The import of the files the club-striking program left, and what follows it when
         // there were some.
         virtual void KlubabschlagdateienEinlesen() = 0;
-        // The connection dialog for a unit handed over on the club port: leaves BGVerbunden of
-        // the link set when the unit is connected.
-        virtual void BediengerätAbwarten(Plovaverbindung& verbindung) = 0;
         // The window goes.
         virtual void Entladen() = 0;
     };

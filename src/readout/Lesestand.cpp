@@ -43,6 +43,14 @@ Zähler Zählen(Datenbankverbindung& db, bool raute)
     return zähler;
 }
 
+qint64 Anhängig(Datenbankverbindung& db)
+{
+    return db
+        .Einzelwert(QStringLiteral(
+            "SELECT (SELECT Count(*) FROM PlovaDaten)+(SELECT Count(*) FROM TaurisDaten)"))
+        .toLongLong();
+}
+
 QSet<qint32> ZüchterMitDaten(Datenbankverbindung& db)
 {
     QSet<qint32> züchter;

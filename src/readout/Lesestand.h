@@ -21,6 +21,9 @@ struct Zähler
 };
 Zähler Zählen(Datenbankverbindung& db, bool raute = true);
 
+// The rows staged of either kind (`PlovaDaten` and `TaurisDaten`): a pending read-out when not 0.
+qint64 Anhängig(Datenbankverbindung& db);
+
 // The fanciers with staged data of either kind.
 QSet<qint32> ZüchterMitDaten(Datenbankverbindung& db);
 

@@ -187,7 +187,6 @@ Ergebnis Rekonstruieren(Datenbankverbindung& db, qint32 züchterID, const QByteA
         transaktion.Bestätigen();
     } catch (const Fehler& fehler) {
         anzeige.BalkenZeigen(false);
-        Mauszeiger(0);
         return {Ausgang::Fehler, QStringLiteral("Laufzeitfehler %1: %2")
                                      .arg(fehler.Nummer())
                                      .arg(fehler.Beschreibung())};

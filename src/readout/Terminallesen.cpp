@@ -46,7 +46,8 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     if (uhrNr > 255)
         throw Fehler(Fehlernummer::Überlauf);
 
-    Mauszeiger(11);
+    // Normal again before every message, and on the way out of an error.
+    Sanduhr sanduhr;
     anzeige.BalkenZeigen(true);
     anzeige.BalkenSetzen(0);
     const Terminalsatzvariante variante = Satzvariante(ältereVersion);
@@ -56,7 +57,7 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
     const auto beenden = [&] {
         anzeige.BalkenSetzen(0);
         anzeige.BalkenZeigen(false);
-        Mauszeiger(0);
+        sanduhr.Freigeben();
     };
     // The block as bytes against the stored bytes: no text collation may call two blocks equal.
     if (!db.Einzelwert(QStringLiteral("SELECT 1 FROM TaurisDaten WHERE Taubenflugdaten=? "
@@ -99,13 +100,9 @@ void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort,
 {
     try {
         Lesen(db, antwort, ältereVersion, echtzeit, anzeige);
-    } catch (const Fehler& fehler) {
+    } catch (const std::exception& fehler) {
         anzeige.BalkenZeigen(false);
-        Mauszeiger(0);
-        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                            .arg(fehler.Nummer())
-                            .arg(fehler.Beschreibung()),
-                        vbExclamation);
+        Bediengeraetlesen::FehlerfalleMelden(anzeige, fehler);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Fehlernummern.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
+#include "Leitungsoeffnung.h"
 #include "Leseanzeige.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -19,24 +20,21 @@ constexpr int Antwortwartezeit = 5000;
 
 bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port, Leseanzeige& anzeige)
 {
-    try {
-        SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
-        comm.PortOpenSetzen(false);
-        const QString abschnitt = Portzuordnung::Abschnitt;
-        comm.CommPortSetzen(ProgrammIni.LongValue(abschnitt, Kommunikation::Name(port)));
-        const qint32 timeout = ProgrammIni.LongValue(
-            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout));
-        if (timeout < 0 || timeout > 255)
-            throw Fehler(Fehlernummer::Überlauf);
-        verbindung.AntwortTimeout = timeout == 0 ? 10 : static_cast<quint8>(timeout);
-        comm.SettingsSetzen(QStringLiteral("19200,O,8,1"));
-        comm.InputLenSetzen(0);
-        comm.PortOpenSetzen(true);
-        return true;
-    } catch (const Fehler& fehler) {
-        anzeige.Meldung(PlovaÖffnungsfehlertext(fehler), vbExclamation);
-        return false;
-    }
+    return LeitungÖffnen(
+        PlovaSchnittstelle,
+        [&] {
+            SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
+            const QString abschnitt = Portzuordnung::Abschnitt;
+            LeitungEinrichten(
+                comm,
+                {.port = ProgrammIni.LongValue(abschnitt, Kommunikation::Name(port)),
+                 .settings = Direktsettings,
+                 .antwortTimeout = ProgrammIni.LongValue(
+                     abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
+                 .timeoutStandard = Direktverbindung::StandardTimeout},
+                &verbindung.AntwortTimeout);
+        },
+        [&](const QString& text) { anzeige.Meldung(text, vbExclamation); });
 }
 
 // The window shows the connection itself; the unit is neither awaited nor can it be cancelled.

@@ -5,9 +5,9 @@
 #include "Bedienzeichen.h"
 #include "Beschriftungsbreite.h"
 #include "Datenbank.h"
-#include "Datensatzgruppe.h"
 #include "Drucker.h"
 #include "Farbschema.h"
+#include "Fehler.h"
 #include "Globale.h"
 #include "Infofrage.h"
 #include "Klubabschlaglesen.h"
@@ -156,18 +156,19 @@ bool frmEZLesen::Form_Load()
 {
     EZLesenAktiv = true;
     FormZentrieren(this);
-    KlubabschlagEin = Kommunikation::KlubabschlagLesen();
+    KlubabschlagEin = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
     // With club striking every failing step of the load is passed over; without it a failure
     // unloads the window and goes to the caller.
     const auto schritt = [this](const auto& tun) {
         try {
             tun();
-        } catch (const std::exception&) {
+        } catch (const std::exception& fehler) {
             if (!KlubabschlagEin) {
-                Mauszeiger(0);
                 Entladen();
                 throw;
             }
+            const auto* f = dynamic_cast<const Fehler*>(&fehler);
+            FehlerProtokollieren(f ? *f : Fehler(0, QString::fromUtf8(fehler.what())));
         }
     };
     if (KlubabschlagEin)
@@ -180,11 +181,7 @@ bool frmEZLesen::Form_Load()
         Datenbankverbindung& db = OffeneDatenbank();
         // Terminal data left alone ask as well: they would otherwise be taken into the race
         // at the first pass without a question.
-        const qint64 anhängig =
-            db.Abfrage(QStringLiteral("SELECT (SELECT Count(*) FROM PlovaDaten)+(SELECT "
-                                      "Count(*) FROM TaurisDaten) AS Anzahl"))
-                .Zahl("Anzahl");
-        if (anhängig == 0) {
+        if (Lesestand::Anhängig(db) == 0) {
             AusleseProtokoll_verwerfen(db);
             return;
         }
@@ -201,7 +198,7 @@ bool frmEZLesen::Form_Load()
         Entladen();
         return false;
     }
-    Mauszeiger(11);
+    const Sanduhr sanduhr;
     schritt([this] { ZüchterlisteFüllen(Liste, Listenform::Echtzeitfenster); });
     schritt([this] {
         // The design look first: the window object outlives its openings.
@@ -225,7 +222,6 @@ bool frmEZLesen::Form_Load()
     // The column headings follow the lists' fonts; the counters may have been reset.
     Anordnen();
     schritt([] { AusleseProtokoll_bereinigen(OffeneDatenbank()); });
-    Mauszeiger(0);
     Aktiviert = false;
     return true;
 }

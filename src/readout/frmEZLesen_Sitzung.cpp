@@ -24,7 +24,7 @@ class frmEZLesen::Sitzungsrahmen : public Lesefensterrahmen
 {
 public:
     explicit Sitzungsrahmen(frmEZLesen& fenster)
-        : Lesefensterrahmen({&fenster, &fenster, fenster.cmdClubEsa, fenster.chkTauris,
+        : Lesefensterrahmen({&fenster, fenster.cmdClubEsa, fenster.chkTauris,
                              &fenster.ModusGewechselt, &fenster.UmschaltungLaeuft}),
           m_fenster(fenster)
     {
@@ -92,8 +92,10 @@ void frmEZLesen::Form_Activate()
         return;
     Aktiviert = true;
     Sitzungsrahmen rahmen(*this);
-    Lesesitzung::Bewacht(rahmen,
-                         [&] { Geraete_auslesen(rahmen, Kommunikation::DirektmodusLesen()); });
+    Lesesitzung::Bewacht(rahmen, [&] {
+        Geraete_auslesen(rahmen,
+                         Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) == 1);
+    });
 }
 
 void frmEZLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direkt)

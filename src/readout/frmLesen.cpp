@@ -14,7 +14,7 @@
 #include "Lesestand.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
-#include "Texthelfer.h"
+#include "Zuechterzeile.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,7 +160,7 @@ bool frmLesen::Form_Load()
     FormZentrieren(this);
 
     Datenbankverbindung& db = OffeneDatenbank();
-    KlubabschlagAktiv = Kommunikation::KlubabschlagLesen();
+    KlubabschlagAktiv = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
     if (KlubabschlagAktiv)
         Klubabschlaglesen::DumpsLöschen();
     LesemodusLaden(cmdClubEsa, KlubabschlagAktiv);

@@ -2,50 +2,44 @@
 // in the flight picker and taken over, the protocol view, and the protocol saved.
 
 #include "Bediengeraetlesen.h"
-#include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Datensatzgruppe.h"
-#include "Fehler.h"
 #include "Flugzuordnung.h"
-#include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
 #include "Uebernahme.h"
+#include "Uebernahmeprotokoll.h"
 #include "frmLesen.h"
 #include "frmOrtFlug.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace {
 
-QStringList Werte(const QString& sql)
-{
-    QStringList werte;
-    for (Datensatzgruppe rs = OffeneDatenbank().Abfrage(sql); !rs.Ende(); rs.ZumNächsten())
-        werte << rs.Wert(0).toString();
-    return werte;
-}
-
-// The take-over's window: the protocol list, the status text and the progress panel of the
-// collecting window, its messages and questions in message boxes.
-class Übernahmeanzeige : public Meldungsfenster
+// The take-over's and the protocol save's view of the collecting window: its status text and
+// the bar of its progress panel.
+class Protokollfenster : public Uebernahmeprotokoll::Fenster
 {
 public:
-    explicit Übernahmeanzeige(frmLesen& fenster) : m_fenster(fenster) {}
-
-    void Protokoll(const QString& zeile) override { m_fenster.Protokoll->addItem(zeile); }
-    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
-    void AnzeigeEin() override { m_fenster.BalkenZeigen(true); }
-    void AnzeigeProzent(int prozent) override { m_fenster.BalkenSetzen(prozent); }
-    void AnzeigeAus() override
+    explicit Protokollfenster(frmLesen& fenster)
+        : Uebernahmeprotokoll::Fenster(*fenster.Protokoll), m_fenster(fenster)
     {
-        m_fenster.BalkenSetzen(0);
-        m_fenster.BalkenZeigen(false);
     }
+
+    void Status(const QString& text) override { m_fenster.StatusSetzen(text); }
+    void Speicheransicht() override
+    {
+        m_fenster.Protokoll->hide();
+        m_fenster.cmdClubEsa->hide();
+        m_fenster.Frame[0]->show();
+        m_fenster.Neuzeichnen();
+    }
+
+protected:
+    void BalkenZeigen(bool zeigen) override { m_fenster.BalkenZeigen(zeigen); }
+    void BalkenSetzen(int prozent) override { m_fenster.BalkenSetzen(prozent); }
 
 private:
     frmLesen& m_fenster;
@@ -55,21 +49,21 @@ private:
 
 void frmLesen::PlovaDaten_uebernehmen(const QString& argument)
 {
-    Übernahmeanzeige anzeige(*this);
-    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::PlovaSammeln(), argument, anzeige);
+    Protokollfenster fenster(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::PlovaSammeln(), argument, fenster);
 }
 
 void frmLesen::TaurisDaten_uebernehmen(const QString& argument)
 {
-    Übernahmeanzeige anzeige(*this);
-    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::TaurisSammeln(), argument, anzeige);
+    Protokollfenster fenster(*this);
+    Uebernahme::Uebernehmen(OffeneDatenbank(), Uebernahme::TaurisSammeln(), argument, fenster);
 }
 
 void frmLesen::Flugphase()
 {
     try {
         const auto plova = [this](const QString& argument) {
-            Protokoll->addItems(Flugzuordnung::PlovaKopf(AktFlugnummer));
+            Protokoll->addItems(Flugzuordnung::Kopf(QStringLiteral("PLOVA"), AktFlugnummer));
             PlovaDaten_uebernehmen(argument);
         };
         const QStringList orte = Flugzuordnung::PlovaOrte();
@@ -88,29 +82,17 @@ void frmLesen::Flugphase()
         }
 
         const auto tauris = [this](const QString& argument) {
-            Protokoll->addItems(
-                {QStringLiteral("TauRIS-Flugdaten für den Flug ") + QString::number(AktFlugnummer),
-                 QString(30, u'='), QString()});
+            Protokoll->addItems(Flugzuordnung::Kopf(QStringLiteral("TauRIS"), AktFlugnummer));
             TaurisDaten_uebernehmen(argument);
         };
-        QStringList flüge;
-        for (const QString& flugIDs :
-             Werte(QStringLiteral("SELECT DISTINCT FlugIDs FROM TaurisDaten ORDER BY FlugIDs"))) {
-            for (qsizetype i = 0; i < flugIDs.size(); i += 4)
-                if (!flüge.contains(flugIDs.mid(i, 4)))
-                    flüge << flugIDs.mid(i, 4);
-        }
+        const QStringList flüge = Flugzuordnung::TaurisFlüge();
         {
             frmOrtFlug picker(this);
             if (flüge.size() > 1 && Meldung(Flugzuordnung::EinFlugFrage(QStringLiteral("TauRIS")),
                                             vbYesNo | vbQuestion) == vbNo) {
-                for (const QString& flug : flüge) {
-                    const QString nummer = QString::number(static_cast<qint64>(FührendeZahl(flug)));
-                    if (Flugzuordnung::FlugWählen(
-                            picker,
-                            QStringLiteral("TauRIS-Auflaßortnummer bzw. Flugnummer: ") + nummer))
+                for (const QString& nummer : flüge)
+                    if (Flugzuordnung::FlugWählen(picker, Flugzuordnung::Flugbeschriftung(nummer)))
                         tauris(nummer);
-                }
             } else if (!flüge.isEmpty() &&
                        Flugzuordnung::FlugWählen(picker, QStringLiteral("Alle TauRIS-Daten"))) {
                 tauris(QStringLiteral("Alle"));
@@ -120,47 +102,21 @@ void frmLesen::Flugphase()
             Protokollansicht();
         else
             Entladen();
-    } catch (const Fehler& fehler) {
+    } catch (const std::exception& fehler) {
         Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
     }
 }
 
 void frmLesen::Protokollansicht()
 {
-    cmdSpeichern->setText(QStringLiteral("&Protokoll speichern"));
-    cmdSchließen->setText(QStringLiteral("&Fertig"));
-    Frame[0]->hide();
-    Frame[1]->hide();
-    Protokoll->raise();
-    Protokoll->show();
+    Uebernahmeprotokoll::Ansicht(*Protokoll, *cmdSpeichern, *cmdSchließen, {Frame[0], Frame[1]});
     chkTauris->hide();
 }
 
 void frmLesen::ProtokollSpeichern()
 {
-    const QString pfad =
-        Flugzuordnung::ProtokolldateiWählen(QStringLiteral("Ausleseprotokoll speichern"));
-    if (pfad.isEmpty()) {
-        Mauszeiger(0);
-        Entladen();
-        return;
-    }
-    StatusSetzen(QStringLiteral("Protokoll wird gespeichert..."));
-    Protokoll->hide();
-    cmdClubEsa->hide();
-    Frame[0]->show();
-    Neuzeichnen();
-    Mauszeiger(11);
-    BalkenZeigen(true);
-    try {
-        Flugzuordnung::ProtokollAnhängen(pfad, Flugzuordnung::Zeilen(*Protokoll),
-                                         [this](int prozent) { BalkenSetzen(prozent); });
-    } catch (const Fehler& fehler) {
-        Bediengeraetlesen::FehlerfalleMelden(*this, fehler);
-        Entladen();
-        return;
-    }
-    Mauszeiger(0);
-    Klubabschlaglesen::ProgrammBeenden();
+    Protokollfenster fenster(*this);
+    if (Uebernahmeprotokoll::Speichern(fenster, QStringLiteral("Ausleseprotokoll speichern")))
+        Klubabschlaglesen::ProgrammBeenden();
     Entladen();
 }

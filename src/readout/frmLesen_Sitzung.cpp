@@ -16,7 +16,7 @@ class frmLesen::Sitzungsrahmen : public Lesefensterrahmen
 {
 public:
     explicit Sitzungsrahmen(frmLesen& fenster)
-        : Lesefensterrahmen({&fenster, &fenster, fenster.cmdClubEsa, fenster.chkTauris,
+        : Lesefensterrahmen({&fenster, fenster.cmdClubEsa, fenster.chkTauris,
                              &fenster.ModusGewechselt, &fenster.UmschaltungLaeuft}),
           m_fenster(fenster)
     {
@@ -50,8 +50,10 @@ void frmLesen::Form_Activate()
         return;
     m_aktiviert = true;
     Sitzungsrahmen rahmen(*this);
-    Lesesitzung::Bewacht(rahmen,
-                         [&] { Geraete_auslesen(rahmen, Kommunikation::DirektmodusLesen()); });
+    Lesesitzung::Bewacht(rahmen, [&] {
+        Geraete_auslesen(rahmen,
+                         Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) == 1);
+    });
 }
 
 void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)

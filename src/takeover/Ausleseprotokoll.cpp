@@ -1,6 +1,7 @@
 #include "Ausleseprotokoll.h"
 
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
 #include "TextCodieren.h"
 #include "Wanduhr.h"
 #include "Zeitdienst.h"
@@ -46,7 +47,8 @@ QString Codiert(const QString& text)
 {
     try {
         return TextCodieren(text, Protokollschlüssel, true, 1, true);
-    } catch (const Fehler&) {
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
         return {};
     }
 }
@@ -55,12 +57,11 @@ QString Codiert(const QString& text)
 // transaction (the statement's own savepoint is undone).
 void Ausführen(Datenbankverbindung& db, const QString& sql, const QVariantList& parameter = {})
 {
-    try {
+    ProtokolliertÜbergehen([&] {
         Transaktion transaktion(db);
         db.Ausführen(sql, parameter);
         transaktion.Bestätigen();
-    } catch (const Fehler&) {
-    }
+    });
 }
 
 } // namespace

@@ -7,7 +7,8 @@ class Datenbankverbindung;
 // The read-out log `LaufzeitBerechnungen`: one record per device read-out, first uncommitted
 // (`UeberlaufB` 0), committed (1) when a take-over opens its selection. Nothing reads it. None
 // of the four operations reports a failure: a missing table or a failing statement leaves the
-// log as it was and the caller goes on. Each reading window calls its own, with its database.
+// log as it was, its error goes to the log (stderr), and the caller goes on. Each reading window
+// calls its own, with its database.
 
 // The factor of the two deviations.
 inline constexpr int Protokollfaktor = 3;

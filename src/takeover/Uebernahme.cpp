@@ -2,6 +2,7 @@
 
 #include "Ausleseprotokoll.h"
 #include "Datenbankverbindung.h"
+#include "Fehleranzeige.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Uebernahmeschritte.h"
@@ -80,9 +81,7 @@ Fehlerantwort Fehlerfalle(Lauf& lauf, const Fehler& fehler, bool nurOk = false)
 {
     const QString zeile =
         QStringLiteral("Laufzeitfehler %1: %2").arg(fehler.Nummer()).arg(fehler.Beschreibung());
-    const QString text = QStringLiteral("Fehler %1 ist aufgetreten!\n%2")
-                             .arg(fehler.Nummer())
-                             .arg(fehler.Beschreibung());
+    const QString text = Fehlertext(fehler);
     if (lauf.variante.dreiAntworten && !nurOk) {
         lauf.fenster.Protokoll(zeile);
         return lauf.fenster.Fehlerfrage(text, true);
@@ -254,18 +253,50 @@ void TerminalsUebernehmen(Lauf& lauf, const std::vector<Terminalzeile>& zeilen)
     }
 }
 
-// Reads the race and the selection; false when the run is to end.
-template <typename Zeilen> bool Vorbereiten(Lauf& lauf, Zeilen&& lesen)
+// Runs `teil` up to the user's Abbrechen: false when it came.
+template <typename Teil> bool OhneAbbruch(Teil&& teil)
 {
     try {
-        return Ausführen(lauf, [&] {
-            Einrichten(lauf);
-            lesen();
-        });
+        teil();
+        return true;
     } catch (const Abbruch&) {
         return false;
     }
 }
+
+// Reads the race and the selection; false when the run is to end.
+template <typename Zeilen> bool Vorbereiten(Lauf& lauf, Zeilen&& lesen)
+{
+    bool gelesen = false;
+    return OhneAbbruch([&] {
+               gelesen = Ausführen(lauf, [&] {
+                   Einrichten(lauf);
+                   lesen();
+               });
+           }) &&
+           gelesen;
+}
+
+// The window busy for the run; its progress panel off and the pointer normal however the run
+// ends, an error that leaves it included.
+class Beschäftigung
+{
+public:
+    explicit Beschäftigung(Uebernahmefenster& fenster) : m_fenster(fenster)
+    {
+        m_fenster.Beschäftigt(true);
+    }
+    ~Beschäftigung()
+    {
+        m_fenster.AnzeigeAus();
+        m_fenster.Beschäftigt(false);
+    }
+    Beschäftigung(const Beschäftigung&) = delete;
+    Beschäftigung& operator=(const Beschäftigung&) = delete;
+
+private:
+    Uebernahmefenster& m_fenster;
+};
 
 } // namespace
 
@@ -274,7 +305,7 @@ void Uebernehmen(Datenbankverbindung& db, const Variante& variante, const QStrin
 {
     Lauf lauf{db, variante, fenster, argument};
     const bool terminal = variante.quelle == Quelle::Terminal;
-    fenster.Beschäftigt(true);
+    const Beschäftigung beschäftigung(fenster);
     fenster.Status(
         (terminal ? QStringLiteral("TauRIS") : QStringLiteral("PLOVA")) +
         QStringLiteral("-Flugdaten für den Flug %1 werden übernommen...").arg(AktFlugnummer));
@@ -292,21 +323,19 @@ void Uebernehmen(Datenbankverbindung& db, const Variante& variante, const QStrin
         fenster.AnzeigeEin();
         try {
             Transaktion transaktion(db);
-            try {
+            // After Abbrechen the fanciers finished before stay.
+            OhneAbbruch([&] {
                 if (terminal)
                     TerminalsUebernehmen(lauf, terminals);
                 else
                     BediengeräteUebernehmen(lauf, bediengeräte);
-            } catch (const Abbruch&) {
-            }
+            });
             transaktion.Bestätigen();
         } catch (const Fehler& fehler) {
             // The commit failed: nothing to repeat.
             Fehlerfalle(lauf, fehler, true);
         }
     }
-    fenster.AnzeigeAus();
-    fenster.Beschäftigt(false);
 }
 
 } // namespace Uebernahme

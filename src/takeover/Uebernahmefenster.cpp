@@ -6,7 +6,10 @@
 
 void Meldungsfenster::Beschäftigt(bool an)
 {
-    Mauszeiger(an ? 11 : 0);
+    if (an)
+        m_sanduhr.emplace();
+    else
+        m_sanduhr.reset();
 }
 
 void Meldungsfenster::Meldung(const QString& text, int symbol)

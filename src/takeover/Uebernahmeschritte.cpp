@@ -8,6 +8,7 @@
 #include "FuehrendeZahl.h"
 #include "Geheimzahlbericht.h"
 #include "Globale.h"
+#include "Reiseplan.h"
 #include "Ringnummern.h"
 #include "Taubenflugdaten.h"
 #include "TaurisRingcode.h"
@@ -286,7 +287,7 @@ void Einrichten(Lauf& lauf)
     const QVariant auflaß = flug.Wert("Auflaß");
     lauf.auflaß = auflaß.isNull() ? QDateTime() : auflaß.toDateTime();
     lauf.art = flug.Wert("Art");
-    lauf.medaille = static_cast<int>(flug.Zahl("Medaille"));
+    lauf.medaille = Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
     lauf.nacht = NachtfensterLesen(lauf.db);
 }
 

@@ -4,13 +4,16 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
+#include "Fehlernummern.h"
 #include "Globale.h"
+#include "Hakendienst.h"
 #include "Lesestand.h"
 #include "Lesetestumgebung.h"
 #include "frmOrtFlug.h"
 
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -371,4 +374,18 @@ TEST_F(Kartenuebernahme, an_empty_schedule_offers_no_race_and_the_window_closes)
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 0);
     EXPECT_FALSE(fenster->isVisible());
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 2);
+}
+
+TEST_F(Kartenuebernahme, a_save_that_fails_is_told_with_the_normal_pointer_and_the_window_closes)
+{
+    QList<bool> beschäftigt;
+    dialoge = Zeigermitschrift(beschäftigt);
+    Übernehmen(vbNo, {1, -1});
+    beschäftigt.clear();
+    Speichern(Datei(QStringLiteral("fehlt/P2505.log")));
+    EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Fehler 75 ist aufgetreten!\n") +
+                                          Fehlertext(Fehlernummer::PfadDateizugriffsfehler));
+    EXPECT_EQ(beschäftigt, QList<bool>{false});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(fenster->isVisible());
 }

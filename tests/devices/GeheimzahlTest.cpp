@@ -1,9 +1,11 @@
 #include "Geheimzahl.h"
 #include "Befehlstestumgebung.h"
 #include "Dialogfuehrer.h"
+#include "Geraetedialoge.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
+#include "Plovaverbindung.h"
 #include "Testverband.h"
 #include "frmGeheimzahl.h"
 
@@ -357,6 +359,72 @@ TEST_P(Geheimzahlbefehl, a_run_time_error_is_trapped_with_everything_put_back)
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler 57 ist aufgetreten!\n")));
     Aufgeräumt();
+}
+
+// The command's dialogs as a script, no widget shown: the connection opens the plain port when
+// it is told to connect, the PIN dialog hands over the next PIN of its queue ("" cancels).
+class Skriptdialoge : public Gerätedialoge
+{
+public:
+    bool verbinden = true;
+    QStringList geheimzahlen;
+    QStringList besitzer;
+    int verbindungen = 0;
+
+    bool Direktverbinden(Plovaverbindung& verbindung) override
+    {
+        ++verbindungen;
+        verbindung.BGVerbunden = verbinden && verbindung.PlovaPortOeffnen();
+        return verbindung.BGVerbunden;
+    }
+    void GeheimzahlErfragen(const QString& text) override
+    {
+        besitzer << text;
+        HauptTagSetzen(geheimzahlen.takeFirst());
+    }
+};
+
+TEST_P(Geheimzahlbefehl, reaches_its_dialogs_through_the_interface_set)
+{
+    const struct
+    {
+        const char* name;
+        bool direkt;
+        bool verbinden;
+        const char* geheimzahl; // nothing: the PIN dialog is not reached
+        QByteArray gesendet;
+        QStringList meldungen;
+    } fälle[] = {
+        {"direct mode, connected", true, true, "135790", Mitgeheimzahl("135790"), {Erfolg}},
+        {"direct mode, no unit", true, false, nullptr, {}, {}},
+        {"the PIN dialog cancelled", false, true, "", Befehle({B("\xF9")}), {}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Gerät({}, [&](Daten& d) { d.züchternummer = "01234506789"; });
+        ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("Direktmodus"),
+                                fall.direkt ? QStringLiteral("1") : QStringLiteral("0"));
+        auto skript = std::make_shared<Skriptdialoge>();
+        skript->verbinden = fall.verbinden;
+        if (fall.geheimzahl)
+            skript->geheimzahlen << QString::fromLatin1(fall.geheimzahl);
+        GerätedialogeSetzen(skript);
+        dialoge->meldungen.clear();
+
+        Schreiben();
+        GerätedialogeSetzen(nullptr);
+
+        EXPECT_EQ(skript->verbindungen, fall.direkt ? 1 : 0);
+        EXPECT_EQ(skript->besitzer, fall.geheimzahl
+                                        ? QStringList{QStringLiteral("Verein:  06    Züchter: 789\n"
+                                                                     "Name: Krause, Jan")}
+                                        : QStringList());
+        EXPECT_TRUE(skript->geheimzahlen.isEmpty());
+        EXPECT_EQ(Empfangen(int(fall.gesendet.size())).toHex(), fall.gesendet.toHex());
+        EXPECT_EQ(dialoge->texte(), fall.meldungen);
+        EXPECT_EQ(HauptTag(), QString());
+        Aufgeräumt();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Varianten, Geheimzahlbefehl,

@@ -1,5 +1,7 @@
 #include "Ringantenne.h"
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
 #include "Plovatestumgebung.h"
@@ -495,6 +497,44 @@ TEST_P(Ringantennentest, the_erase_writes_the_empty_block_and_ignores_every_fail
     verbindung.PortSchließen();
     RingInfoLoeschen(verbindung);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+// The pointer codes the write sets, through the seam behind Mauszeiger.
+QList<int> Zeiger;
+void ZeigerMerken(int code)
+{
+    Zeiger << code;
+}
+
+TEST_P(Ringantennentest, the_pointer_is_normal_after_every_write_a_failing_line_included)
+{
+    BedienzeichenSetzen({&ZeigerMerken, nullptr});
+    const struct
+    {
+        const char* name;
+        bool offen;
+        const char* meldung; // nothing: the line's error leaves the write
+    } fälle[] = {
+        {"written", true, "Ring wurde erfolgreich beschrieben."},
+        {"the line closed", false, nullptr},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Antennenring(Leer);
+        if (!fall.offen)
+            verbindung.PortSchließen();
+        Zeiger.clear();
+
+        if (fall.meldung) {
+            RingBeschreiben(verbindung, *db, 49, 21234567);
+            EXPECT_EQ(dialoge->texte(), QStringList{QString::fromUtf8(fall.meldung)});
+        } else {
+            EXPECT_THROW(RingBeschreiben(verbindung, *db, 49, 21234567), Fehler);
+        }
+        EXPECT_EQ(Zeiger.value(0), 11);
+        EXPECT_EQ(Zeiger.value(Zeiger.size() - 1, -1), 0);
+    }
+    BedienzeichenSetzen({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Varianten, Ringantennentest,

@@ -509,3 +509,44 @@ TEST_F(Listenausgabe, the_ring_list_replaces_its_own_file_and_keeps_any_other)
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(Dateiinhalt(Datei(QStringLiteral("R01203.D00"))), reiseplan);
 }
+
+// The walk over the W file without the window: every record of the fancier gets his lists under
+// the name it carries, a basketing walk that ends on his next record takes that record up, and
+// the basketing list of an earlier run is gone first.
+TEST_F(Listenausgabe, every_record_of_the_fancier_gets_his_lists_under_its_name)
+{
+    const QList<QByteArray> zeilen{
+        "***Version 1.00 Revision 0 - 09.05.2026",
+        Züchtersatz("05012", QStringLiteral("Müller, Hans")),
+        Taubensatz(),
+        Züchtersatz("05012", QStringLiteral("Müller, H.")),
+        Taubensatz("NL", "25", "01234567"),
+        Züchtersatz("04001", QStringLiteral("Janssen")),
+        "304001 B2400345678 10905130000        0000",
+    };
+    QByteArray w;
+    for (const QByteArray& zeile : zeilen)
+        w += zeile + "\r\n";
+    const Exportdateien dateien{QStringLiteral("W012031926_0017.D00"), QStringLiteral("S01203.D00"),
+                                QStringLiteral("T01203.D00"), QStringLiteral("012"),
+                                QStringLiteral("03")};
+    DateiSchreiben(Datei(dateien.w), w);
+    DateiSchreiben(Datei(dateien.t), Ringsatz() + "\r\n");
+    const QString kDatei = Datei(QStringLiteral("K012031926_0017.D00"));
+    DateiSchreiben(kDatei, "alt");
+    Züchterangaben züchter = Müller;
+    züchter.name.clear();
+
+    Listen_rekonstruieren(züchter, ordner.path(), dateien, {true, true}, Speichern);
+
+    const QString einsatz = Codepage::AusAnsi(Dateiinhalt(kDatei));
+    EXPECT_FALSE(einsatz.startsWith(QStringLiteral("alt")));
+    EXPECT_EQ(einsatz.count(QStringLiteral("NAME      : Müller, Hans ")), 1);
+    EXPECT_EQ(einsatz.count(QStringLiteral("NAME      : Müller, H. ")), 1);
+    EXPECT_FALSE(einsatz.contains(QStringLiteral("Janssen")));
+    // The ring list of the last record replaced that of the first.
+    const QString ringe = Codepage::AusAnsi(Dateiinhalt(Datei(QStringLiteral("R01203.D00"))));
+    EXPECT_EQ(ringe.count(QStringLiteral("NAME      : ")), 1);
+    EXPECT_TRUE(ringe.contains(QStringLiteral("NAME      : Müller, H. ")));
+    EXPECT_TRUE(drucker.protokoll.isEmpty());
+}

@@ -147,3 +147,20 @@ TEST(FlugEintragText, number_site_release_and_race_type_in_their_columns_never_c
                   fall.erwartet);
     }
 }
+
+// The W import and the take-over both take the race's medal class through this.
+TEST(Medaillenklasse, reads_the_stored_value_and_takes_none_for_what_holds_no_number)
+{
+    const struct
+    {
+        QVariant gespeichert;
+        int klasse;
+    } fälle[] = {
+        {QVariant(), 0},  {QVariant(QStringLiteral("  ")), 0},  {QVariant(QStringLiteral("xy")), 0},
+        {QVariant(2), 2}, {QVariant(QStringLiteral(" 3 ")), 3}, {QVariant(4.0), 4},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.gespeichert.toString().toStdString());
+        EXPECT_EQ(Reiseplan::Medaillenklasse(fall.gespeichert), fall.klasse);
+    }
+}

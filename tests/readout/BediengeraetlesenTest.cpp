@@ -2,10 +2,13 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
+#include "Hakendienst.h"
 #include "Lesestand.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Testdrucker.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -268,4 +271,48 @@ TEST_F(Bediengeraet, young_birds_only_rebuild_for_a_pigeon_of_an_older_year)
     EXPECT_TRUE(dialoge->texte().value(0).startsWith(
         QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.")));
     EXPECT_EQ(Zeilen("PlovaDaten"), 1);
+}
+
+TEST_F(Bediengeraet, every_message_and_every_way_out_find_the_normal_pointer)
+{
+    QList<bool> beschäftigt;
+    dialoge = Zeigermitschrift(beschäftigt);
+    const struct
+    {
+        const char* name;
+        std::initializer_list<Störung> störungen;
+        QString anfang; // of the last message
+    } fälle[] = {
+        {"read", {}, QStringLiteral("Gerät von ")},
+        {"a NAK to the flight data",
+         {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten}},
+         QStringLiteral("Beim Lesen der Flugdaten ist ein Fehler aufgetreten!")},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        beschäftigt.clear();
+        Gerät({Flugsatz("00000001", "101010", "18", '!')}, {}, fall.störungen);
+        Auslesen();
+        EXPECT_TRUE(dialoge->letzterText().startsWith(fall.anfang))
+            << dialoge->letzterText().toStdString();
+        EXPECT_FALSE(beschäftigt.isEmpty());
+        EXPECT_FALSE(beschäftigt.contains(true));
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(Bediengeraet, without_a_word_on_direct_mode_the_reader_follows_the_key)
+{
+    // The closing prompt's own rule: any number but 0 is direct mode.
+    const struct
+    {
+        const char* wert;
+        bool direkt;
+    } fälle[] = {{"", false}, {"0", false}, {"1", true}, {"2", true}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.wert);
+        Einstellen("Direktmodus", QString::fromLatin1(fall.wert));
+        EXPECT_EQ(Bediengeraetlesen::Optionen{}.direktmodus, fall.direkt);
+    }
 }

@@ -4,13 +4,13 @@
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Geraetedialoge.h"
 #include "Globale.h"
 #include "Klubabschlagumgebung.h"
 #include "Lesetestumgebung.h"
 #include "Plovaverbindung.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
-#include "frmWaitForBG.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,24 @@
 namespace {
 
 using Klubabschlagschritte = Klubabschlagumgebung;
+
+// The connection dialog on the club port that no unit answers.
+class KeinGerät : public Gerätedialoge
+{
+public:
+    KeinGerät(SerielleSchnittstelle& comm, int port) : m_comm(comm), m_port(port) {}
+    bool Direktverbinden(Plovaverbindung& verbindung) override
+    {
+        verbindung.PortComm = &m_comm;
+        m_comm.CommPortSetzen(m_port);
+        return false;
+    }
+    void GeheimzahlErfragen(const QString&) override {}
+
+private:
+    SerielleSchnittstelle& m_comm;
+    int m_port;
+};
 
 } // namespace
 
@@ -56,17 +74,16 @@ TEST_F(Klubabschlagschritte,
     QList<bool> bilder;
     int klubportBeimLesen = 0;
 
-    Klubabschlaglesen::Übergabe(
-        PlovaHolen(), anzeige,
-        [](Plovaverbindung& verbindung) { frmWaitForBG::Verbinden(verbindung); },
-        {[&] {
-             klubportBeimLesen = comm.CommPort();
-             // The link's limits as long as in the other reading tests.
-             Zeitdienst::WartefaktorSetzen(0.5);
-             Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz, {});
-             Zeitdienst::WartefaktorSetzen(0.25);
-         },
-         [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
+                                {[&] {
+                                     klubportBeimLesen = comm.CommPort();
+                                     // The link's limits as long as in the other reading tests.
+                                     Zeitdienst::WartefaktorSetzen(0.5);
+                                     Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(),
+                                                                         anzeige, referenz, {});
+                                     Zeitdienst::WartefaktorSetzen(0.25);
+                                 },
+                                 [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
 
     EXPECT_EQ(klubportBeimLesen, KlubPort);
     EXPECT_EQ(PlovaZeilen().size(), 1);
@@ -161,12 +178,9 @@ TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_ma
     bool gelesen = false;
 
     // The connection dialog opens the club port, and no unit answers.
-    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
-                                [&](Plovaverbindung& verbindung) {
-                                    verbindung.PortComm = &comm;
-                                    comm.CommPortSetzen(KlubPort);
-                                },
-                                {[&] { gelesen = true; }, [](bool) {}});
+    GerätedialogeSetzen(std::make_shared<KeinGerät>(comm, KlubPort));
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, {[&] { gelesen = true; }, [](bool) {}});
+    GerätedialogeSetzen(nullptr);
 
     EXPECT_FALSE(gelesen);
     EXPECT_EQ(dialoge->meldungen.last().text, QStringLiteral("Kein Bediengerät erkannt"));

@@ -38,7 +38,6 @@ public:
         if (dateifehler)
             dateifehler();
     }
-    void BediengerätAbwarten(Plovaverbindung&) override {}
     void Entladen() override { ++entladen; }
 
     std::function<bool()> halt = [] { return true; };

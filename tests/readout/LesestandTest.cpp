@@ -69,3 +69,14 @@ TEST_F(Lesestand_, a_reset_empties_the_staging_but_keeps_the_transponders)
     EXPECT_EQ(Anzahl(*Datenbank, "BGTransponder"), 1);
     EXPECT_EQ(Lesestand::LetztesAuslesen(), QString());
 }
+
+TEST_F(Lesestand_, a_read_out_is_pending_while_rows_of_either_kind_are_staged)
+{
+    EXPECT_EQ(Lesestand::Anhängig(*Datenbank), 0);
+    // Terminal data alone are pending too.
+    Tauris(3, 24, 20);
+    EXPECT_EQ(Lesestand::Anhängig(*Datenbank), 1);
+    Plova(3, "1", "V");
+    Plova(4, "1", "*");
+    EXPECT_EQ(Lesestand::Anhängig(*Datenbank), 3);
+}

@@ -3,10 +3,14 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankhilfen.h"
 #include "Globale.h"
+#include "Hakendienst.h"
 #include "Leseaufzeichnung.h"
 #include "Lesestand.h"
 #include "Testverband.h"
 #include "Zeitdienst.h"
+
+#include <QGuiApplication>
+#include <functional>
 
 namespace {
 
@@ -166,4 +170,36 @@ TEST_F(Terminallesen_, a_database_failure_is_reported_and_stages_nothing)
     EXPECT_TRUE(dialoge->letzterText().startsWith(QStringLiteral("Fehler 3000 ist aufgetreten!")));
     EXPECT_EQ(Anzahl(*Datenbank, "TaurisDaten"), 0);
     EXPECT_FALSE(anzeige.balken);
+}
+
+TEST_F(Terminallesen_, every_message_and_every_way_out_find_the_normal_pointer)
+{
+    QList<bool> beschäftigt;
+    dialoge = Zeigermitschrift(beschäftigt);
+    const QByteArray block = Block(300, 4, 5, 7, {{3, 0}});
+    const struct
+    {
+        const char* name;
+        std::function<void()> vorher;
+        QString anfang; // of the message
+    } fälle[] = {
+        {"staged", [] {}, QStringLiteral("Terminal von ")},
+        {"staged before", [] {}, QStringLiteral("Flugdaten des Terminals wurden bereits")},
+        {"a database failure",
+         [] {
+             Datenbank->Ausführen(QStringLiteral("DELETE FROM TaurisDaten"));
+             Störung(*Datenbank, QStringLiteral("INSERT ON TaurisDaten"));
+         },
+         QStringLiteral("Fehler 3000 ist aufgetreten!")},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fall.vorher();
+        beschäftigt.clear();
+        Lesen(block);
+        EXPECT_TRUE(dialoge->letzterText().startsWith(fall.anfang))
+            << dialoge->letzterText().toStdString();
+        EXPECT_EQ(beschäftigt, QList<bool>{false});
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }

@@ -7,12 +7,14 @@
 #include "Infofrage.h"
 #include "Lesetestumgebung.h"
 #include "MsgBox.h"
+#include "Protokollmitschnitt.h"
 #include "Testdrucker.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -599,5 +601,25 @@ TEST_F(Echtzeitfenster, a_failing_load_goes_on_with_club_striking_and_unloads_wi
     EXPECT_ANY_THROW(fenster.Form_Load());
     EXPECT_FALSE(EZLesenAktiv);
     EXPECT_FALSE(fenster.isVisible());
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE ZüchterWeg RENAME TO Züchter"));
+}
+
+TEST_F(Echtzeitfenster,
+       a_failing_load_step_passed_over_is_logged_and_no_way_leaves_the_pointer_busy)
+{
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE Züchter RENAME TO ZüchterWeg"));
+    for (bool klub : {true, false}) {
+        SCOPED_TRACE(klub ? "club striking" : "own link");
+        Einstellen("Klubabschlag", QString::number(klub ? 1 : 0));
+        Protokollmitschnitt protokoll;
+        if (klub)
+            EXPECT_TRUE(fenster.Form_Load());
+        else
+            EXPECT_ANY_THROW(fenster.Form_Load());
+        // The fanciers' list is the step that fails.
+        EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("übergangen")).isEmpty(), !klub)
+            << protokoll.Zeilen().join(u'\n').toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
     Datenbank->Ausführen(QStringLiteral("ALTER TABLE ZüchterWeg RENAME TO Züchter"));
 }

@@ -5,6 +5,8 @@
 #include "Datenbankhilfen.h"
 #include "MsgBox.h"
 
+#include <stdexcept>
+
 namespace {
 
 using namespace Uebernahme;
@@ -71,6 +73,23 @@ TEST_F(Atomar, abbrechen_keeps_the_fanciers_finished_before_and_nothing_after)
     EXPECT_EQ(dialoge->meldungen[0].text, Störungstext);
     EXPECT_EQ(dialoge->meldungen[0].stil, vbAbortRetryIgnore | vbExclamation);
     EXPECT_EQ(fenster.anzeige.mid(fenster.anzeige.size() - 2), QStringList({"Aus", "Frei"}));
+}
+
+// An error that is no run-time error (here the window's own) leaves the run at once: nothing of
+// the run stays, and the window is still freed, its progress panel off.
+TEST_F(Atomar, an_error_leaving_the_run_still_frees_the_window)
+{
+    class Brechendes : public Testfenster
+    {
+        void Protokoll(const QString&) override { throw std::runtime_error("Fenster weg"); }
+    } brechendes;
+
+    EXPECT_THROW(Uebernehmen(*Datenbank, PlovaSammeln(), QStringLiteral("Alle"), brechendes, {}),
+                 std::runtime_error);
+
+    EXPECT_TRUE(tauben().isEmpty());
+    EXPECT_EQ(brechendes.anzeige.first(), QStringLiteral("Beschäftigt"));
+    EXPECT_EQ(brechendes.anzeige.mid(brechendes.anzeige.size() - 2), QStringList({"Aus", "Frei"}));
 }
 
 TEST_F(Atomar, ignorieren_loses_only_the_failing_pigeon)

@@ -135,18 +135,9 @@ void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
     ProgrammIni.Schreiben(einträge);
 }
 
-bool KlubabschlagLesen()
+qint32 ZahlLesen(Schlüssel schlüssel)
 {
-    return ProtokolliertPrüfen([] {
-        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, Name(Schlüssel::Klubabschlag)) != 0;
-    });
-}
-
-bool DirektmodusLesen()
-{
-    return ProtokolliertPrüfen([] {
-        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, Name(Schlüssel::Direktmodus)) == 1;
-    });
+    return Zahl(ProgrammIni.Abschnitte({Portzuordnung::Abschnitt}).first(), schlüssel);
 }
 
 bool TVAnsichtLesen()

@@ -52,11 +52,10 @@ inline const QString TVAnsicht = QStringLiteral("TVAnsicht");
 bool TVAnsichtLesen();
 void TVAnsichtSchreiben(bool dunkel);
 
-// The reading windows' two switches as they read them: club striking in use when `Klubabschlag`
-// reads as a number other than 0, direct mode when `Direktmodus` reads as the number 1. A value
-// that cannot be read counts as off, and the error is logged.
-bool KlubabschlagLesen();
-bool DirektmodusLesen();
+// One key read as a number, as Lesen reads numbers (missing, no leading number or beyond the
+// 32-bit range: 0), for a reader with a rule of its own: the reading windows take club striking
+// as on when `Klubabschlag` is not 0, and direct mode when `Direktmodus` is 1.
+qint32 ZahlLesen(Schlüssel schlüssel);
 
 // The thirteen values.
 struct Werte

@@ -155,6 +155,27 @@ TEST_F(Kommunikationseinstellungen, the_tv_view_is_on_at_the_number_1_and_writte
     }
 }
 
+TEST_F(Kommunikationseinstellungen, one_key_reads_as_a_number_and_unreadable_numbers_as_0)
+{
+    const struct
+    {
+        const char* zeile; // of [Kommunikation]
+        qint32 zahl;
+    } fälle[] = {
+        {"", 0},
+        {"Direktmodus=1", 1},
+        {"direktmodus= 2 ", 2},
+        {"Direktmodus=-1", -1},
+        {"Direktmodus=True", 0},
+        {"Direktmodus=99999999999", 0},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.zeile);
+        DateiSchreiben(ini, QByteArray("[Kommunikation]\r\n") + fall.zeile + "\r\n");
+        EXPECT_EQ(ZahlLesen(Schlüssel::Direktmodus), fall.zahl);
+    }
+}
+
 TEST(Kommunikationsports, port_texts_and_numbers)
 {
     struct Fall
