@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 
-class Plovaverbindung;
 struct Uhrreferenz;
 
 // The device session of the two reading windows: the passes that look for a device on the
