@@ -10,7 +10,7 @@
 #include "Datenbankverbindung.h"
 #include "Flugdatensaetze.h"
 #include "Globale.h"
-#include "Klubabschlagimport.h"
+#include "Klubabschlagdumps.h"
 #include "Plovaantworten.h"
 #include "Zeitdienst.h"
 
@@ -82,7 +82,7 @@ struct Umgebung
         }
         transaktion.Bestätigen();
         for (int z = 0; z < Dumps / 2; ++z)
-            Klubabschlagimport::ClubabschlagDatei_einlesen(db, dateien[z], false);
+            Klubabschlagdumps::ClubabschlagDatei_einlesen(db, dateien[z], false);
     }
 
     QTemporaryDir ordner;
@@ -106,8 +106,8 @@ template <typename Schritt> void Durchlauf(benchmark::State& state, Schritt&& sc
 void BM_Dumps(benchmark::State& state)
 {
     Durchlauf(state, [](int z) {
-        if (!Klubabschlagimport::ClubabschlagDatei_einlesen(OffeneDatenbank(), umgebung->dateien[z],
-                                                            false))
+        if (!Klubabschlagdumps::ClubabschlagDatei_einlesen(OffeneDatenbank(), umgebung->dateien[z],
+                                                           false))
             std::abort();
     });
 }
@@ -116,7 +116,7 @@ BENCHMARK(BM_Dumps)->Unit(benchmark::kMillisecond);
 void BM_Zeilen(benchmark::State& state)
 {
     Durchlauf(state, [](int z) {
-        benchmark::DoNotOptimize(Klubabschlagimport::ZeilenLesen(umgebung->dateien[z]));
+        benchmark::DoNotOptimize(Klubabschlagdumps::ZeilenLesen(umgebung->dateien[z]));
     });
 }
 BENCHMARK(BM_Zeilen)->Unit(benchmark::kMillisecond);
@@ -136,7 +136,7 @@ void BM_Datensaetze(benchmark::State& state)
     QList<QList<Plovaantworten::Flugdatenstück>> stücke;
     for (int z = 0; z < Dumps; ++z)
         stücke.append(Plovaantworten::FlugdatenTeilen(
-            Klubabschlagimport::ZeilenLesen(umgebung->dateien[z])->flugdaten));
+            Klubabschlagdumps::ZeilenLesen(umgebung->dateien[z])->flugdaten));
     Durchlauf(state, [&](int z) {
         Flugdatensaetze::Speichern(
             OffeneDatenbank(), umgebung->ids[z], stücke[z], {true, "00A1B2C3"}, Zeitdienst::Jetzt(),

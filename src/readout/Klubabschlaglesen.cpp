@@ -2,6 +2,8 @@
 
 #include "Clubabschlagimport.h"
 #include "Dateitests.h"
+#include "Fehler.h"
+#include "Geraetedialoge.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "Leseanzeige.h"
@@ -9,10 +11,8 @@
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
-#include "Sitzungsschritte.h"
 #include "Verbindungsaufbau.h"
 #include "Zeitdienst.h"
-#include "frmWaitForBG.h"
 #include "modKlubabschlag.h"
 
 #include <QCoreApplication>
@@ -81,13 +81,12 @@ void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwer
                                           modKlubabschlag::FunkuhrEingestellt());
 }
 
-void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, QWidget* eltern,
-              const Übergabeschritte& schritte)
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte)
 {
     modKlubabschlag::Port_umschalten(false);
     while (true) {
         KlubabschlagModus = true;
-        frmWaitForBG::Verbinden(verbindung, eltern);
+        GerätedialogeHolen().Direktverbinden(verbindung);
         if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden) {
             Warten(100, true);
             KlubabschlagModus = true;
@@ -154,7 +153,7 @@ bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
     for (const QString& name : *dateien) {
         anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
         // A failing import counts as refused.
-        const bool genommen = Erfüllt([&] {
+        const bool genommen = ProtokolliertPrüfen([&] {
             return ImportClubabschlagW(
                 db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
         });
@@ -208,15 +207,16 @@ bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeig
 {
     umschaltungLäuft = true;
     if (zumKlubabschlag) {
-        if (Erfüllt([&] { return ZumKlubabschlag(db, verbindung); }))
+        if (ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); }))
             modusGewechselt = false;
         return true;
     }
-    if (!Erfüllt([&] { return ZurEigenenLeitung(anzeige); }))
+    if (!ProtokolliertPrüfen([&] { return ZurEigenenLeitung(anzeige); }))
         return true;
     if (direkt) {
         anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-        if (!Erfüllt([&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
+        if (!ProtokolliertPrüfen(
+                [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
             umschaltungLäuft = false;
             return false;
         }

@@ -6,7 +6,6 @@
 class Datenbankverbindung;
 class Leseanzeige;
 class Plovaverbindung;
-class QWidget;
 
 // The club-striking steps of a reading session, over the club-striking program's control
 // (modKlubabschlag): the program's start, a control unit handed over on the marker "altes.bg"
@@ -31,11 +30,11 @@ struct Übergabeschritte
 };
 
 // A unit left on "altes.bg": the program asked to release its port, the connection dialog on
-// the club port (KlubabschlagModus), the unit read, the port closed and set back to `PlovaCOM`,
-// the marker deleted and the port handed back. Without a unit "Kein Bediengerät erkannt" with
-// Retry (the dialog again) and Cancel (the marker deleted, the port handed back).
-void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, QWidget* eltern,
-              const Übergabeschritte& schritte);
+// the club port (KlubabschlagModus; through Gerätedialoge, so that tests set their own), the unit
+// read, the port closed and set back to `PlovaCOM`, the marker deleted and the port handed back.
+// Without a unit "Kein Bediengerät erkannt" with Retry (the dialog again) and Cancel (the marker
+// deleted, the port handed back).
+void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
 // dump, false when it refused it. Until one is registered, dumps stay where they are.

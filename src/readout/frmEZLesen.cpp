@@ -14,13 +14,13 @@
 #include "Kommazahl.h"
 #include "Kommunikationseinstellungen.h"
 #include "Lesebilder.h"
+#include "Lesefensterteile.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
 #include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
 #include "Steuerelemente.h"
-#include "frmLesen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -143,6 +143,7 @@ frmEZLesen::frmEZLesen(QWidget* parent)
         knopf->setAutoDefault(false);
     connect(cmdClubEsa, &QPushButton::clicked, this, [this] { cmdClubEsa_Click(); });
     connect(cmdSchließen, &QPushButton::clicked, this, [this] { cmdSchließen_Click(); });
+    AnzeigeteileSetzen({this, StatusBar, {Ein, Aus, BG, Terminal, cmdSchließen}});
     Anordnen();
 }
 
@@ -155,8 +156,7 @@ bool frmEZLesen::Form_Load()
 {
     EZLesenAktiv = true;
     FormZentrieren(this);
-    KlubabschlagEin =
-        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
+    KlubabschlagEin = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
     // With club striking every failing step of the load is passed over; without it a failure
     // unloads the window and goes to the caller.
     const auto schritt = [this](const auto& tun) {
@@ -171,14 +171,9 @@ bool frmEZLesen::Form_Load()
             FehlerProtokollieren(f ? *f : Fehler(0, QString::fromUtf8(fehler.what())));
         }
     };
-    if (KlubabschlagEin) {
+    if (KlubabschlagEin)
         schritt([] { Klubabschlaglesen::TransferdateienLöschen(); });
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
-        cmdClubEsa->show();
-    } else {
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
-        cmdClubEsa->hide();
-    }
+    LesemodusLaden(cmdClubEsa, KlubabschlagEin);
     ModusGewechselt = false;
 
     bool abgebrochen = false;
@@ -252,7 +247,7 @@ void frmEZLesen::cmdSchließen_Click()
     Klubabschlaglesen::ProgrammBeenden();
     Abbruch = true;
     StatusBar->setText(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    Mauszeiger(11);
+    m_trennzeiger.emplace();
 }
 
 void frmEZLesen::cmdClubEsa_Click()
@@ -366,16 +361,11 @@ bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)
 void frmEZLesen::Entladen()
 {
     EZLesenAktiv = false;
-    Mauszeiger(0);
+    m_trennzeiger.reset();
     QDialog::done(QDialog::Rejected);
 }
 
 // ---- Leseanzeige ----
-
-void frmEZLesen::StatusSetzen(const QString& text)
-{
-    StatusBar->setText(text);
-}
 
 void frmEZLesen::AnzeigeSetzen(const QString& text)
 {
@@ -391,26 +381,6 @@ void frmEZLesen::BalkenZeigen(bool zeigen)
 void frmEZLesen::BalkenSetzen(int prozent)
 {
     Anzeige->setValue(prozent);
-}
-
-void frmEZLesen::FreigebenSetzen(bool frei)
-{
-    setEnabled(frei);
-}
-
-void frmEZLesen::VerbindungZeigen(Verbindung verbindung)
-{
-    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
-}
-
-void frmEZLesen::SchließenFreigeben()
-{
-    cmdSchließen->setEnabled(true);
-}
-
-void frmEZLesen::Neuzeichnen()
-{
-    repaint();
 }
 
 int frmEZLesen::Meldung(const QString& text, int stil)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Bedienzeichen.h"
 #include "Echtzeitlayout.h"
 #include "Echtzeitrangliste.h"
-#include "Leseanzeige.h"
+#include "Lesefensterteile.h"
 #include "Rennstand.h"
 #include "Uebernahmefenster.h"
 #include "Uhrvergleich.h"
@@ -34,7 +35,7 @@ class QPushButton;
 // sits where the layout pass (Echtzeitlayout) puts it.
 // It is the readers' display and the take-over's window: every message and question of either
 // goes to the information frame.
-class frmEZLesen : public QDialog, public Leseanzeige
+class frmEZLesen : public QDialog, public Lesefensteranzeige
 {
     Q_OBJECT
 
@@ -56,16 +57,11 @@ public:
     void chkDunkel_Click();
     void Zaehler_anzeigen();
 
-    // ---- Leseanzeige ----
-    void StatusSetzen(const QString& text) override;
+    // ---- Leseanzeige (the rest: Lesefensteranzeige) ----
     void AnzeigeSetzen(const QString& text) override;
     void BalkenZeigen(bool zeigen) override;
     void BalkenSetzen(int prozent) override;
-    void FreigebenSetzen(bool frei) override;
-    void VerbindungZeigen(Verbindung verbindung) override;
-    void SchließenFreigeben() override;
     void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
-    void Neuzeichnen() override;
     // In the frame: OK alone, OK or Retry against Cancel, Yes against No ("Ja" on OK), and
     // Abort, Retry and Ignore in the three-answer form; red text for a warning (the critical or
     // the exclamation icon). Yes, No and
@@ -126,33 +122,31 @@ protected:
 
 private:
     // ---- the session ----
-    void Geraete_auslesen(bool direkt);
-    // The device step of a pass on the window's own link: false when it unloaded the window.
-    bool Geraeteschritt(bool direkt);
-    // The club-striking steps of a pass: false when they unloaded the window.
-    bool Klubabschlagschritte(bool direkt);
-    // The connected control unit read, the waiting link shown, the unit's fancier taken over.
-    void BGAuslesen();
-    // The fancier that `lesen` identified, if any: the readers name him in AktZüchterID.
-    static std::optional<qint32> Gelesen(const std::function<void()>& lesen);
+    class Sitzungsrahmen;
+    void Geraete_auslesen(Sitzungsrahmen& rahmen, bool direkt);
+    // The start's race: the evaluation emptied, the race picked when none is current, the
+    // continuation taken over and the live view brought up to date. False when no race was
+    // picked.
+    bool RennenVorbereiten();
     // A take-over and, when there was something staged to take over, the live update.
     void Uebernehmen(const std::function<bool()>& übernehmen);
     // Counters, evaluation and ranking of the current race.
     void Liveupdate();
     void flugdatenanzeigen(const Echtzeitrangliste::Listen& listen);
     void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen);
-    void Pause(int millisekunden);
 
     // The colours of the dark (true) or the light scheme; none: the design colours.
     void FarbenSetzen(std::optional<bool> dunkel);
     void Anordnen();
-    // Form_Unload: the window goes and `EZLesenAktiv` is false again.
+    // Form_Unload: the window goes with the normal pointer, and `EZLesenAktiv` is false again.
     void Entladen();
 
     class Uebernahmerahmen;
     std::unique_ptr<Uebernahmerahmen> m_übernahme;
     bool m_jungtauben = false;
     Uhrreferenz m_uhrreferenz;
+    // The busy pointer of the close request, until the session has unloaded the window.
+    std::optional<Sanduhr> m_trennzeiger;
     // The link's progress goes to this window's panel while it is shown.
     Empfangsanmeldung m_empfang{*this};
 };

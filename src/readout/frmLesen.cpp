@@ -8,7 +8,9 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
+#include "Kommunikationseinstellungen.h"
 #include "Lesebilder.h"
+#include "Lesefensterteile.h"
 #include "Lesestand.h"
 #include "Portzuordnung.h"
 #include "Steuerelemente.h"
@@ -28,8 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* TagEigenschaft = "Tag";
 
 QLabel* Zählerfeld(QWidget* eltern, const char* name)
 {
@@ -118,6 +118,7 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
     außen->addWidget(Frame[1]);
     außen->addWidget(Protokoll);
     außen->addLayout(knöpfe);
+    AnzeigeteileSetzen({this, StatusBar, {Ein, Aus, BG, Terminal, cmdSchließen}});
 }
 
 frmLesen::~frmLesen() = default;
@@ -127,46 +128,12 @@ QString frmLesen::Modus() const
     return Lesemodus(cmdClubEsa);
 }
 
-QString Lesemodus(const QPushButton* knopf)
-{
-    return knopf->property(TagEigenschaft).toString();
-}
-
-void LesemodusSetzen(QPushButton* knopf, const QString& modus)
-{
-    knopf->setProperty(TagEigenschaft, modus);
-    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
-}
-
-void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
-{
-    const QPixmap bild =
-        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
-    knopf->setIcon(QIcon(bild));
-    knopf->setIconSize(bild.size());
-}
-
-void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
-{
-    if (umschaltungLaeuft)
-        return;
-    knopf->setEnabled(false);
-    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
-                                                                      : QStringLiteral("Club"));
-    knopf->setEnabled(true);
-    modusGewechselt = true;
-}
-
 void frmLesen::Öffnen(const Vorgaben& vorgaben)
 {
     m_vorgaben = vorgaben;
-    try {
-        if (!Form_Load())
-            return;
-    } catch (const Fehler&) {
-        Mauszeiger(0);
-        return; // the reading command passes over a failed load
-    }
+    // The reading command passes over a failed load.
+    if (!ProtokolliertPrüfen([this] { return Form_Load(); }))
+        return;
     exec();
 }
 
@@ -193,16 +160,10 @@ bool frmLesen::Form_Load()
     FormZentrieren(this);
 
     Datenbankverbindung& db = OffeneDatenbank();
-    KlubabschlagAktiv =
-        ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Klubabschlag")) != 0;
-    if (KlubabschlagAktiv) {
+    KlubabschlagAktiv = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Klubabschlag) != 0;
+    if (KlubabschlagAktiv)
         Klubabschlaglesen::DumpsLöschen();
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Club"));
-        cmdClubEsa->show();
-    } else {
-        LesemodusSetzen(cmdClubEsa, QStringLiteral("Esa"));
-        cmdClubEsa->hide();
-    }
+    LesemodusLaden(cmdClubEsa, KlubabschlagAktiv);
     ModusGewechselt = false;
     Zaehler_anzeigen();
     if (GesamtZüchter->text().toLongLong() > 0) {
@@ -230,18 +191,6 @@ bool frmLesen::Form_Load()
     return true;
 }
 
-void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
-{
-    const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;
-    liste->clear();
-    for (Datensatzgruppe züchter =
-             OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
-         !züchter.Ende(); züchter.ZumNächsten()) {
-        auto* zeile = new QListWidgetItem(Züchterzeile(züchter, einzug), liste);
-        zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
-    }
-}
-
 void frmLesen::Zaehler_anzeigen()
 {
     Datenbankverbindung& db = OffeneDatenbank();
@@ -252,21 +201,6 @@ void frmLesen::Zaehler_anzeigen()
     if (zähler.züchter > 0)
         cmdSpeichern->setEnabled(true);
     ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db));
-}
-
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
-{
-    int gemerkt = -1;
-    for (int i = 0; i < liste->count(); ++i) {
-        QListWidgetItem* zeile = liste->item(i);
-        const qint32 id = zeile->data(Qt::UserRole).toInt();
-        if (gelesen.contains(id))
-            zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
-        if (id == AktZüchterID)
-            gemerkt = i;
-    }
-    if (liste->count() > 0)
-        liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
 }
 
 void frmLesen::showEvent(QShowEvent* ereignis)
@@ -285,19 +219,6 @@ void frmLesen::hideEvent(QHideEvent* ereignis)
     QDialog::hideEvent(ereignis);
 }
 
-void frmLesen::Form_Activate()
-{
-    if (m_aktiviert)
-        return;
-    m_aktiviert = true;
-    try {
-        Geraete_auslesen(
-            ProgrammIni.LongValue(Portzuordnung::Abschnitt, QStringLiteral("Direktmodus")) == 1);
-    } catch (const std::exception&) {
-        Mauszeiger(0); // the session reports its own failures
-    }
-}
-
 void frmLesen::cmdClubEsa_Click()
 {
     LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
@@ -312,7 +233,7 @@ void frmLesen::cmdSchließen_Click()
     }
     LesenAbbrechen = true;
     StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    Mauszeiger(11);
+    m_trennzeiger.emplace();
 }
 
 void frmLesen::cmdSpeichern_Click()
@@ -323,7 +244,7 @@ void frmLesen::cmdSpeichern_Click()
     }
     StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
     cmdClubEsa->hide();
-    Mauszeiger(11);
+    m_trennzeiger.emplace();
     LesenBeenden = true;
 }
 
@@ -340,15 +261,11 @@ void frmLesen::closeEvent(QCloseEvent* ereignis)
 void frmLesen::Entladen()
 {
     m_entladen = true;
+    m_trennzeiger.reset();
     QDialog::done(QDialog::Rejected);
 }
 
 // ---- Leseanzeige ----
-
-void frmLesen::StatusSetzen(const QString& text)
-{
-    StatusBar->setText(text);
-}
 
 void frmLesen::AnzeigeSetzen(const QString& text)
 {
@@ -366,66 +283,11 @@ void frmLesen::BalkenSetzen(int prozent)
     AnzeigeBalken->setValue(prozent);
 }
 
-void frmLesen::FreigebenSetzen(bool frei)
-{
-    setEnabled(frei);
-}
-
 void frmLesen::VerbindungZeigen(Verbindung verbindung)
 {
-    VerbindungsbilderZeigen({Ein, Aus, BG, Terminal, cmdSchließen}, verbindung);
+    Lesefensteranzeige::VerbindungZeigen(verbindung);
     if (verbindung == Verbindung::BGVerbunden)
         cmdSpeichern->setEnabled(false);
     else if (verbindung == Verbindung::NachBG && GesamtZüchter->text().toLongLong() != 0)
         cmdSpeichern->setEnabled(true);
-}
-
-void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung)
-{
-    using Verbindung = Leseanzeige::Verbindung;
-    const auto verbunden = [&bilder](bool an) {
-        bilder.ein->setVisible(an);
-        bilder.aus->setVisible(!an);
-    };
-    switch (verbindung) {
-    case Verbindung::BGVerbunden:
-        verbunden(true);
-        bilder.bg->show();
-        bilder.schließen->setEnabled(false);
-        break;
-    case Verbindung::BGUebergeben:
-        verbunden(true);
-        bilder.bg->show();
-        break;
-    case Verbindung::NachBG:
-    case Verbindung::WartenAufKlubabschlag:
-        verbunden(false);
-        bilder.bg->hide();
-        bilder.schließen->setEnabled(true);
-        break;
-    case Verbindung::TerminalLiest:
-        verbunden(true);
-        bilder.terminal->show();
-        break;
-    case Verbindung::NachTerminal:
-        verbunden(false);
-        bilder.terminal->hide();
-        break;
-    case Verbindung::DumpsLesen:
-        bilder.bg->show();
-        break;
-    case Verbindung::DumpsGelesen:
-        bilder.bg->hide();
-        break;
-    }
-}
-
-void frmLesen::SchließenFreigeben()
-{
-    cmdSchließen->setEnabled(true);
-}
-
-void frmLesen::Neuzeichnen()
-{
-    repaint();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "Leseanzeige.h"
+#include "Bedienzeichen.h"
+#include "Lesefensterteile.h"
 #include "Uhrvergleich.h"
 
 #include <QDialog>
-#include <QSet>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,7 +24,7 @@ class QPushButton;
 // the session starts once per loading, from the first activation, and runs inside the
 // window's event loop. The buttons only set the members; the session reads them at its
 // checkpoints.
-class frmLesen : public QDialog, public Leseanzeige
+class frmLesen : public QDialog, public Lesefensteranzeige
 {
     Q_OBJECT
 
@@ -50,16 +51,12 @@ public:
     void cmdSpeichern_Click();
     void Zaehler_anzeigen();
 
-    // ---- Leseanzeige ----
-    void StatusSetzen(const QString& text) override;
+    // ---- Leseanzeige (the rest: Lesefensteranzeige) ----
     void AnzeigeSetzen(const QString& text) override;
     void BalkenZeigen(bool zeigen) override;
     void BalkenSetzen(int prozent) override;
-    void FreigebenSetzen(bool frei) override;
     void VerbindungZeigen(Verbindung verbindung) override;
-    void SchließenFreigeben() override;
     void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
-    void Neuzeichnen() override;
 
     // ---- controls ----
     // "Status" (the status and the progress panel) and "Bereits ausgelesen" (list, counters).
@@ -103,58 +100,23 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
+    class Sitzungsrahmen;
     // The session: the device phase, then the flights phase on "&Übernehmen".
-    void Geraete_auslesen(bool direktmodus);
-    bool Geraetephase(bool direktmodus);
-    // One cycle's own link: false when the window was unloaded (a port that does not open).
-    bool ZweigA(bool direktmodus);
-    void TerminalAbfragen();
+    void Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus);
     void Flugphase();
     void Protokollansicht();
     void PlovaDaten_uebernehmen(const QString& argument);
     void TaurisDaten_uebernehmen(const QString& argument);
-    // A pause of more than `millisekunden`, serving events; it ends early on a stop request.
-    void Pause(int millisekunden);
-    bool Angehalten() const { return LesenAbbrechen || LesenBeenden; }
+    // Form_Unload: the window goes, with the normal pointer.
     void Entladen();
-    // The club-striking branches B to D of one cycle: false when the window was unloaded.
-    bool KlubabschlagZweige(bool direktmodus);
     void ProtokollSpeichern();
 
     Vorgaben m_vorgaben;
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
+    // The busy pointer of a stop request, until the session has stopped.
+    std::optional<Sanduhr> m_trennzeiger;
     // The link's progress goes to this window's panel.
     Empfangsanmeldung m_empfang{*this};
 };
-
-// The reading windows' list of fanciers ("SELECT * FROM Züchter ORDER BY VNr,ZNr"): one line
-// each, his `ID` as item data. A fancier of club 100 " KKK RR FF NNN ", any other the club and
-// his number ("VV NNN "), 8 blanks in front in the collecting window and 1 in the real-time
-// window; then the name in 25 characters (cut or filled with blanks) and the read marker "--".
-enum class Listenform { Sammelfenster, Echtzeitfenster };
-void ZüchterlisteFüllen(QListWidget* liste, Listenform form);
-// Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
-
-// The link pictures and the close button of a reading window as a session stands.
-struct Verbindungsbilder
-{
-    QLabel* ein;
-    QLabel* aus;
-    QLabel* bg;
-    QLabel* terminal;
-    QPushButton* schließen;
-};
-void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung);
-
-// The mode button of a reading window: its mode text ("Club" or "Esa") is the property "Tag",
-// its icon the picture of that mode.
-QString Lesemodus(const QPushButton* knopf);
-void LesemodusSetzen(QPushButton* knopf, const QString& modus);
-// The icon alone: the picture of the own link (true) or of the club-striking program.
-void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung);
-// A click on the mode button: the other mode, to be switched to (`modusGewechselt`); no click
-// counts while a switch runs.
-void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt);

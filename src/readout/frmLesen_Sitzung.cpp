@@ -1,120 +1,79 @@
-// The device phase of the collecting window's session: the cycles that look for a device on
-// the window's own link (a control unit in direct mode or by polling, a terminal), and the
-// club-striking program's hand-overs, dumps and mode switches.
+// The collecting window's session: the device phase of the reading session, then, on
+// "&Übernehmen", the flights phase.
 
-#include "Bediengeraetlesen.h"
-#include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Globale.h"
+#include "Klubabschlagdumps.h"
 #include "Klubabschlaglesen.h"
-#include "Plovaverbindung.h"
-#include "Portumschaltung.h"
-#include "SerielleSchnittstelle.h"
-#include "Sitzungsschritte.h"
-#include "Taurisverbindung.h"
-#include "Verbindungsaufbau.h"
+#include "Kommunikationseinstellungen.h"
+#include "Lesefensterteile.h"
 #include "frmLesen.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
+#include <QPushButton>
 
-void frmLesen::Pause(int millisekunden)
+// The collecting window under its session: a stop is "S&chließen" or "&Übernehmen"; nothing
+// follows a device but its reader; the dumps are imported into the staging tables.
+class frmLesen::Sitzungsrahmen : public Lesefensterrahmen
 {
-    Lesepause(millisekunden, [this] { return Angehalten(); });
+public:
+    explicit Sitzungsrahmen(frmLesen& fenster)
+        : Lesefensterrahmen({&fenster, fenster.cmdClubEsa, fenster.chkTauris,
+                             &fenster.ModusGewechselt, &fenster.UmschaltungLaeuft}),
+          m_fenster(fenster)
+    {
+    }
+
+    bool Angehalten() const override { return m_fenster.LesenAbbrechen || m_fenster.LesenBeenden; }
+    void NachBediengerät(std::optional<qint32>) override {}
+    void NachTerminal(std::optional<qint32>) override {}
+    void KlubabschlagdateienEinlesen() override
+    {
+        // The import lives as long as this pass: it holds the window.
+        Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
+            return Klubabschlagdumps::ClubabschlagDatei_einlesen(
+                OffeneDatenbank(), datei, m_fenster.m_vorgaben.jungtauben, &anzeige);
+        });
+        const bool gelesen =
+            ProtokolliertPrüfen([this] { return Klubabschlaglesen::DumpsEinlesen(m_fenster); });
+        Klubabschlaglesen::DumpimportSetzen({});
+        if (gelesen)
+            m_fenster.Zaehler_anzeigen();
+    }
+    void Entladen() override { m_fenster.Entladen(); }
+
+private:
+    frmLesen& m_fenster;
+};
+
+void frmLesen::Form_Activate()
+{
+    if (m_aktiviert)
+        return;
+    m_aktiviert = true;
+    Sitzungsrahmen rahmen(*this);
+    Lesesitzung::Bewacht(rahmen, [&] {
+        Geraete_auslesen(rahmen,
+                         Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) == 1);
+    });
 }
 
-void frmLesen::Geraete_auslesen(bool direktmodus)
-{
-    if (Geraetephase(direktmodus))
-        Flugphase();
-}
-
-bool frmLesen::Geraetephase(bool direktmodus)
+void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)
 {
     LesenAbbrechen = false;
     LesenBeenden = false;
     UmschaltungLaeuft = false;
-    if (KlubabschlagAktiv)
-        Versuchen([this] { Klubabschlaglesen::Starten(OffeneDatenbank(), *this, true); });
-    if (!KlubabschlagAktiv && direktmodus &&
-        !Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), *this)) {
-        Entladen();
-        return false;
-    }
-    while (true) {
-        bool eigeneLeitung = !KlubabschlagAktiv;
-        Versuchen([&] {
-            eigeneLeitung =
-                eigeneLeitung || (Modus() == QStringLiteral("Esa") && !ModusGewechselt &&
-                                  !modKlubabschlag::AltesBG_vorhanden());
-        });
-        if (eigeneLeitung) {
-            bool weiter = true;
-            Versuchen([&] { weiter = ZweigA(direktmodus); });
-            if (!weiter)
-                return false;
-            if (!direktmodus && Angehalten())
-                break;
-        }
-        if (KlubabschlagAktiv && !KlubabschlagZweige(direktmodus))
-            return false;
-        if (Angehalten())
-            break;
-    }
-    Mauszeiger(0);
+    Lesesitzung sitzung(rahmen, m_uhrreferenz,
+                        {.direkt = direktmodus,
+                         .klubabschlag = KlubabschlagAktiv,
+                         .leseoptionen = {m_vorgaben.jungtauben, std::nullopt},
+                         .übergabeVorStartVerwerfen = true,
+                         .eigeneLeitungErstNachÜbergabe = true});
+    if (!sitzung.Verbinden() || !sitzung.Durchlaeufe())
+        return;
+    // The stop request's busy pointer ends with the device phase.
+    m_trennzeiger.reset();
     if (LesenAbbrechen) {
         Entladen();
-        return false;
+        return;
     }
-    return true;
-}
-
-bool frmLesen::ZweigA(bool direktmodus)
-{
-    Plovaverbindung& verbindung = PlovaHolen();
-    StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
-    const auto nachBG = [&] {
-        VerbindungZeigen(Verbindung::NachBG);
-        StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
-        Neuzeichnen();
-    };
-    if (direktmodus) {
-        if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
-            !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, *this)) {
-            Entladen();
-            return false;
-        }
-        QCoreApplication::processEvents();
-        if (Verbindungsaufbau::BGKeyLesen(verbindung, *this)) {
-            Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), verbindung, *this, m_uhrreferenz,
-                                                {m_vorgaben.jungtauben, std::nullopt});
-            nachBG();
-        }
-        return true;
-    }
-    if (!verbindung.PlovaPortOeffnen()) {
-        Entladen();
-        return false;
-    }
-    if (!verbindung.PlovaVerbinden(false).isEmpty()) {
-        VerbindungZeigen(Verbindung::BGVerbunden);
-        Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), verbindung, *this, m_uhrreferenz,
-                                            {m_vorgaben.jungtauben, std::nullopt});
-        nachBG();
-    }
-    Pause(500);
-    if (TaurisPortOeffnen()) {
-        TerminalAbfragen();
-    } else if (!KeinTerminal()) {
-        Entladen();
-        return false;
-    }
-    if (!Angehalten())
-        Pause(2000);
-    return true;
-}
-
-void frmLesen::TerminalAbfragen()
-{
-    Terminalprobe(OffeneDatenbank(), *this, 6, chkTauris->isChecked(), false);
+    Flugphase();
 }

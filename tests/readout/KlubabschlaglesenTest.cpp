@@ -4,7 +4,9 @@
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Geraetedialoge.h"
 #include "Globale.h"
+#include "Klubabschlagumgebung.h"
 #include "Lesetestumgebung.h"
 #include "Plovaverbindung.h"
 #include "Programmordner.h"
@@ -15,60 +17,24 @@
 
 namespace {
 
-// The collecting window's club-striking steps against the stand-in of the club-striking
-// program: the program folder holds a blank, the association is 12/34, the club unit's port is
-// a pseudo-terminal of its own.
-class Klubabschlagschritte : public Lesetestumgebung
+using Klubabschlagschritte = Klubabschlagumgebung;
+
+// The connection dialog on the club port that no unit answers.
+class KeinGerät : public Gerätedialoge
 {
-protected:
-    static constexpr int KlubPort = 4;
-
-    void DatenbankBereitstellen() override
+public:
+    KeinGerät(SerielleSchnittstelle& comm, int port) : m_comm(comm), m_port(port) {}
+    bool Direktverbinden(Plovaverbindung& verbindung) override
     {
-        ASSERT_TRUE(QDir().mkpath(Programm()));
-        Programmordner::Setzen(Programm());
-        StammdatenTestumgebung::DatenbankBereitstellen();
+        verbindung.PortComm = &m_comm;
+        m_comm.CommPortSetzen(m_port);
+        return false;
     }
+    void GeheimzahlErfragen(const QString&) override {}
 
-    void SetUp() override
-    {
-        Lesetestumgebung::SetUp();
-        // The program's waits (11 s after the start, 5 s for a request) at a quarter.
-        Zeitdienst::WartefaktorSetzen(0.25);
-        ASSERT_TRUE(zeuge.Angelegt());
-        Einstellen("ClubAbsPfad", zeuge.Pfad());
-        Einstellen("ClubaCOM", QString::number(KlubPort));
-        Einstellen("Klubabschlag_Funkuhr", QStringLiteral("1"));
-        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
-        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 12},
-                                                 {QStringLiteral("RVNr"), 34},
-                                                 {QStringLiteral("Name"), "RV Test"}});
-        ports.Anschließen(KlubPort);
-    }
-
-    void TearDown() override
-    {
-        Klubabschlaglesen::DumpimportSetzen({});
-        KlubabschlagModus = false;
-        Lesetestumgebung::TearDown();
-    }
-
-    QString Programm() const { return ordner.filePath(QStringLiteral("Brief tauben")); }
-    QString Übergabe(const QString& name) const
-    {
-        return Programm() + QStringLiteral("/Clubabschlag/") + name;
-    }
-
-    // The program started for the read-out, its start request answered.
-    void Starten()
-    {
-        Klubabschlaglesen::Starten(*Datenbank, anzeige, true);
-        ASSERT_TRUE(zeuge.AufträgeErledigt());
-        ASSERT_EQ(zeuge.Erledigt(), QStringList{"open.port"});
-    }
-
-    Clubabschlagzeuge zeuge{
-        ordner.filePath(QStringLiteral("Brief tauben/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+private:
+    SerielleSchnittstelle& m_comm;
+    int m_port;
 };
 
 } // namespace
@@ -108,7 +74,7 @@ TEST_F(Klubabschlagschritte,
     QList<bool> bilder;
     int klubportBeimLesen = 0;
 
-    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
                                 {[&] {
                                      klubportBeimLesen = comm.CommPort();
                                      // The link's limits as long as in the other reading tests.
@@ -211,8 +177,10 @@ TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_ma
     dialoge->Antworten({vbCancel});
     bool gelesen = false;
 
-    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, nullptr,
-                                {[&] { gelesen = true; }, [](bool) {}});
+    // The connection dialog opens the club port, and no unit answers.
+    GerätedialogeSetzen(std::make_shared<KeinGerät>(comm, KlubPort));
+    Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige, {[&] { gelesen = true; }, [](bool) {}});
+    GerätedialogeSetzen(nullptr);
 
     EXPECT_FALSE(gelesen);
     EXPECT_EQ(dialoge->meldungen.last().text, QStringLiteral("Kein Bediengerät erkannt"));

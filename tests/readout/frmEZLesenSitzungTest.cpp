@@ -15,6 +15,7 @@
 #include "Plovaverbindung.h"
 #include "SerielleSchnittstelle.h"
 #include "Testdrucker.h"
+#include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
 #include "frmEZLesen.h"
 
@@ -277,6 +278,17 @@ TEST_F(Echtzeitsitzung, a_polled_session_without_a_terminal_probes_none)
     EXPECT_TRUE(dialoge->texte().isEmpty());
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
     EXPECT_FALSE(EZLesenAktiv);
+}
+
+TEST_F(Echtzeitsitzung, the_close_request_ends_the_session_with_the_normal_pointer)
+{
+    Zeigeraufzeichnung zeiger;
+    Öffnen([&] {
+        Schließen();
+        return false;
+    });
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_TRUE(zeiger.NormalNachBeschäftigt());
 }
 
 TEST_F(Echtzeitsitzung, a_direct_port_that_does_not_open_is_told_in_the_frame_and_ends_it)

@@ -7,6 +7,7 @@
 #include "Hakendienst.h"
 #include "Lesetestumgebung.h"
 #include "Terminallesen.h"
+#include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
 
 #include <QLabel>
@@ -313,4 +314,17 @@ TEST_F(Lesefenster, a_window_destroyed_while_shown_leaves_the_progress_to_the_ma
     Auslesen();
     EXPECT_TRUE(hauptfenster.balkentexte.contains(QStringLiteral("Empfangen: 1")))
         << hauptfenster.balkentexte.join(u'|').toStdString();
+}
+
+TEST_F(Wartend, either_stop_request_ends_with_the_normal_pointer)
+{
+    for (const bool übernehmen : {false, true}) {
+        SCOPED_TRACE(übernehmen ? "take over" : "close");
+        Zeigeraufzeichnung zeiger;
+        // With nothing staged the take-over leaves no protocol, and the window closes.
+        Sobald([&] { übernehmen ? fenster.cmdSpeichern_Click() : fenster.cmdSchließen_Click(); });
+        fenster.Öffnen({});
+        EXPECT_FALSE(fenster.isVisible());
+        EXPECT_TRUE(zeiger.NormalNachBeschäftigt());
+    }
 }

@@ -16,3 +16,13 @@ void FehlerProtokollieren(const Fehler& fehler)
                                 .arg(fehler.Nummer())
                                 .arg(fehler.Beschreibung());
 }
+
+void AusnahmeProtokollieren(const std::exception& ausnahme)
+{
+    if (const auto* fehler = dynamic_cast<const Fehler*>(&ausnahme)) {
+        FehlerProtokollieren(*fehler);
+        return;
+    }
+    qWarning().noquote()
+        << QStringLiteral("Unerwarteter Fehler: %1").arg(QString::fromUtf8(ausnahme.what()));
+}

@@ -28,6 +28,10 @@ private:
 // so that a step skipped on race day still leaves a trace.
 void FehlerProtokollieren(const Fehler& fehler);
 
+// Writes an error that escaped where none was expected to the log: a run-time error as
+// FehlerProtokollieren does, any other with its text.
+void AusnahmeProtokollieren(const std::exception& ausnahme);
+
 // A step whose failure is passed over: an error that leaves it is logged (FehlerProtokollieren)
 // and the caller goes on. True when the step ran to its end.
 template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
@@ -35,6 +39,18 @@ template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
     try {
         schritt();
         return true;
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
+        return false;
+    }
+}
+
+// A condition whose failure is passed over: an error that leaves it is logged
+// (FehlerProtokollieren) and the condition counts as not met.
+template <typename Bedingung> bool ProtokolliertPrüfen(Bedingung&& bedingung)
+{
+    try {
+        return bedingung();
     } catch (const Fehler& fehler) {
         FehlerProtokollieren(fehler);
         return false;

@@ -1,4 +1,4 @@
-#include "Klubabschlagimport.h"
+#include "Klubabschlagdumps.h"
 
 #include "Ausleseprotokoll.h"
 #include "Bediengeraetlesen.h"
@@ -16,7 +16,7 @@
 
 #include <QFile>
 
-namespace Klubabschlagimport {
+namespace Klubabschlagdumps {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool ClubabschlagDatei_einlesen(Datenbankverbindung& db, const QString& pfad, bo
     }
 }
 
-} // namespace Klubabschlagimport
+} // namespace Klubabschlagdumps

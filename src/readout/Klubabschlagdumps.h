@@ -12,7 +12,7 @@ class Leseanzeige;
 // `PlovaDaten` as a unit's records read at the window, his pigeons brought in line with the
 // dump's assignment table when staged rings do not fit, one read-out log record and
 // "Letztes Auslesen". One dump is one transaction: a failure stages nothing of it.
-namespace Klubabschlagimport {
+namespace Klubabschlagdumps {
 
 // The dump read as bytes, one character per byte: lines at LF (a CR before it dropped, the
 // last line without line end counted); per type "0" to "4" the text after the type character
@@ -36,4 +36,4 @@ std::optional<Dumpzeilen> ZeilenLesen(const QString& pfad);
 bool ClubabschlagDatei_einlesen(Datenbankverbindung& db, const QString& pfad, bool jungtauben,
                                 Leseanzeige* anzeige = nullptr);
 
-} // namespace Klubabschlagimport
+} // namespace Klubabschlagdumps

@@ -1,4 +1,4 @@
-#include "Klubabschlagimport.h"
+#include "Klubabschlagdumps.h"
 
 #include "Ausleseprotokoll.h"
 #include "Datenbank.h"
@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QFile>
 
-using Klubabschlagimport::ClubabschlagDatei_einlesen;
+using Klubabschlagdumps::ClubabschlagDatei_einlesen;
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST(Dumpzeilen, lines_are_cut_at_lf_by_type_and_the_last_of_a_type_counts)
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
         datei.write(fall.bytes);
         datei.close();
-        const auto zeilen = Klubabschlagimport::ZeilenLesen(datei.fileName());
+        const auto zeilen = Klubabschlagdumps::ZeilenLesen(datei.fileName());
         ASSERT_TRUE(zeilen);
         EXPECT_EQ(zeilen->kennung, fall.kennung);
         EXPECT_EQ(zeilen->uhren, fall.uhren);
@@ -144,8 +144,8 @@ TEST(Dumpzeilen, lines_are_cut_at_lf_by_type_and_the_last_of_a_type_counts)
     QFile leer(ordner.filePath(QStringLiteral("leer.txt")));
     ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
     leer.close();
-    EXPECT_FALSE(Klubabschlagimport::ZeilenLesen(leer.fileName()));
-    EXPECT_FALSE(Klubabschlagimport::ZeilenLesen(ordner.filePath(QStringLiteral("fehlt.txt"))));
+    EXPECT_FALSE(Klubabschlagdumps::ZeilenLesen(leer.fileName()));
+    EXPECT_FALSE(Klubabschlagdumps::ZeilenLesen(ordner.filePath(QStringLiteral("fehlt.txt"))));
 }
 
 TEST_F(Klubabschlagdump, a_dump_is_staged_as_a_unit_read_at_the_window_and_again_merges)

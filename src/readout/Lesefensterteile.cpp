@@ -1,0 +1,166 @@
+#include "Lesefensterteile.h"
+
+#include "Datenbank.h"
+#include "Datensatzgruppe.h"
+#include "Globale.h"
+#include "Lesebilder.h"
+#include "Zuechterzeile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const char* TagEigenschaft = "Tag";
+
+} // namespace
+
+QString Lesemodus(const QPushButton* knopf)
+{
+    return knopf->property(TagEigenschaft).toString();
+}
+
+void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+{
+    knopf->setProperty(TagEigenschaft, modus);
+    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+}
+
+void LesemodusLaden(QPushButton* knopf, bool klubabschlag)
+{
+    LesemodusSetzen(knopf, klubabschlag ? QStringLiteral("Club") : QStringLiteral("Esa"));
+    knopf->setVisible(klubabschlag);
+}
+
+void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
+{
+    const QPixmap bild =
+        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
+    knopf->setIcon(QIcon(bild));
+    knopf->setIconSize(bild.size());
+}
+
+void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
+{
+    if (umschaltungLaeuft)
+        return;
+    knopf->setEnabled(false);
+    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
+                                                                      : QStringLiteral("Club"));
+    knopf->setEnabled(true);
+    modusGewechselt = true;
+}
+
+void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
+{
+    const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;
+    liste->clear();
+    for (Datensatzgruppe züchter =
+             OffeneDatenbank().Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY VNr,ZNr"));
+         !züchter.Ende(); züchter.ZumNächsten()) {
+        auto* zeile = new QListWidgetItem(Züchterzeile(züchter, einzug), liste);
+        zeile->setData(Qt::UserRole, züchter.Zahl("ID"));
+    }
+}
+
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
+{
+    int gemerkt = -1;
+    for (int i = 0; i < liste->count(); ++i) {
+        QListWidgetItem* zeile = liste->item(i);
+        const qint32 id = zeile->data(Qt::UserRole).toInt();
+        if (gelesen.contains(id))
+            zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
+        if (id == AktZüchterID)
+            gemerkt = i;
+    }
+    if (liste->count() > 0)
+        liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
+}
+
+void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung)
+{
+    using Verbindung = Leseanzeige::Verbindung;
+    const auto verbunden = [&bilder](bool an) {
+        bilder.ein->setVisible(an);
+        bilder.aus->setVisible(!an);
+    };
+    switch (verbindung) {
+    case Verbindung::BGVerbunden:
+        verbunden(true);
+        bilder.bg->show();
+        bilder.schließen->setEnabled(false);
+        break;
+    case Verbindung::BGUebergeben:
+        verbunden(true);
+        bilder.bg->show();
+        break;
+    case Verbindung::NachBG:
+    case Verbindung::WartenAufKlubabschlag:
+        verbunden(false);
+        bilder.bg->hide();
+        bilder.schließen->setEnabled(true);
+        break;
+    case Verbindung::TerminalLiest:
+        verbunden(true);
+        bilder.terminal->show();
+        break;
+    case Verbindung::NachTerminal:
+        verbunden(false);
+        bilder.terminal->hide();
+        break;
+    case Verbindung::DumpsLesen:
+        bilder.bg->show();
+        break;
+    case Verbindung::DumpsGelesen:
+        bilder.bg->hide();
+        break;
+    }
+}
+
+void Lesefensteranzeige::StatusSetzen(const QString& text)
+{
+    m_teile.status->setText(text);
+}
+
+void Lesefensteranzeige::FreigebenSetzen(bool frei)
+{
+    m_teile.fenster->setEnabled(frei);
+}
+
+void Lesefensteranzeige::VerbindungZeigen(Verbindung verbindung)
+{
+    VerbindungsbilderZeigen(m_teile.bilder, verbindung);
+}
+
+void Lesefensteranzeige::SchließenFreigeben()
+{
+    m_teile.bilder.schließen->setEnabled(true);
+}
+
+void Lesefensteranzeige::Neuzeichnen()
+{
+    m_teile.fenster->repaint();
+}
+
+QString Lesefensterrahmen::Modus() const
+{
+    return Lesemodus(m_teile.modusknopf);
+}
+
+bool Lesefensterrahmen::ModusknopfFrei() const
+{
+    return m_teile.modusknopf->isEnabled();
+}
+
+void Lesefensterrahmen::ModusbildSetzen(bool eigeneLeitung)
+{
+    LesemodusbildSetzen(m_teile.modusknopf, eigeneLeitung);
+}
+
+bool Lesefensterrahmen::ÄltereTerminalversion() const
+{
+    return m_teile.ältereTerminalversion->isChecked();
+}

@@ -1,0 +1,250 @@
+#include "Lesesitzung.h"
+
+#include "Bedienzeichen.h"
+#include "Datenbank.h"
+#include "Echtzeitlauf.h"
+#include "Fehler.h"
+#include "Globale.h"
+#include "Klubabschlaglesen.h"
+#include "Plovaverbindung.h"
+#include "Portumschaltung.h"
+#include "SerielleSchnittstelle.h"
+#include "Taurisverbindung.h"
+#include "Terminallesen.h"
+#include "Verbindungsaufbau.h"
+#include "Zeitdienst.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <optional>
+
+namespace {
+
+const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
+const QString Klubmodus = QStringLiteral("Club");
+
+// The fancier that `lesen` identified, if any: the readers name him in AktZüchterID, which
+// keeps its value when they name none.
+std::optional<qint32> Gelesen(const std::function<void()>& lesen)
+{
+    const qint32 vorher = AktZüchterID;
+    AktZüchterID = 0;
+    ProtokolliertÜbergehen(lesen);
+    if (AktZüchterID != 0)
+        return AktZüchterID;
+    AktZüchterID = vorher;
+    return std::nullopt;
+}
+
+} // namespace
+
+Lesesitzung::Lesesitzung(Fenster& fenster, Uhrreferenz& referenz, Regeln regeln)
+    : m_fenster(fenster), m_referenz(referenz), m_regeln(regeln)
+{
+}
+
+void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung)
+{
+    try {
+        sitzung();
+    } catch (const std::exception& ausnahme) {
+        AusnahmeProtokollieren(ausnahme);
+        fenster.Entladen();
+    }
+}
+
+void Lesesitzung::Pause(int millisekunden)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    const qint64 grenze = Zeitdienst::Dauer(millisekunden);
+    while (uhr.elapsed() <= grenze && !m_fenster.Angehalten())
+        Warten(10, true);
+}
+
+bool Lesesitzung::Verbinden()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    if (m_regeln.klubabschlag && m_fenster.Modus() == Klubmodus)
+        ProtokolliertÜbergehen([&] {
+            Klubabschlaglesen::Starten(OffeneDatenbank(), anzeige,
+                                       m_regeln.übergabeVorStartVerwerfen);
+        });
+    if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfen([&] {
+            return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige);
+        })) {
+        m_fenster.Entladen();
+        return false;
+    }
+    return true;
+}
+
+bool Lesesitzung::Durchlaeufe()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    while (true) {
+        if (EigeneLeitungFrei()) {
+            bool weiter = true;
+            ProtokolliertÜbergehen([&] { weiter = EigeneLeitungLesen(); });
+            if (!weiter)
+                return false;
+            // A step that failed halfway leaves neither the window nor its close button off.
+            anzeige.FreigebenSetzen(true);
+            anzeige.SchließenFreigeben();
+            if (!m_regeln.direkt && m_fenster.Angehalten())
+                return true;
+        }
+        if (m_regeln.klubabschlag && !KlubabschlagprogrammBedienen())
+            return false;
+        if (m_fenster.Angehalten())
+            return true;
+    }
+}
+
+bool Lesesitzung::EigeneLeitungFrei() const
+{
+    return !m_regeln.klubabschlag || ProtokolliertPrüfen([this] {
+        return m_fenster.Modus() != Klubmodus && !m_fenster.ModusGewechselt() &&
+               !modKlubabschlag::AltesBG_vorhanden();
+    });
+}
+
+bool Lesesitzung::EigeneLeitungLesen()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    Plovaverbindung& verbindung = PlovaHolen();
+    anzeige.StatusSetzen(Wartetext);
+    if (m_regeln.direkt) {
+        // The port stays open from pass to pass; one closed meanwhile is opened again.
+        if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
+            !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige)) {
+            m_fenster.Entladen();
+            return false;
+        }
+        QCoreApplication::processEvents();
+        if (Verbindungsaufbau::BGKeyLesen(verbindung, anzeige, m_regeln.leseoptionen.echtzeit))
+            BediengerätLesen();
+        return true;
+    }
+    if (!verbindung.PlovaPortOeffnen()) {
+        m_fenster.Entladen();
+        return false;
+    }
+    ProtokolliertÜbergehen([&] {
+        if (!verbindung.PlovaVerbinden(false).isEmpty()) {
+            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
+            BediengerätLesen();
+        }
+    });
+    Pause(500);
+    if (TaurisPortOeffnen()) {
+        TerminalLesen();
+    } else if (!KeinTerminal()) {
+        m_fenster.Entladen();
+        return false;
+    }
+    if (!m_fenster.Angehalten())
+        Pause(2000);
+    return true;
+}
+
+void Lesesitzung::BediengerätLesen()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    const std::optional<qint32> züchter = Gelesen([&] {
+        Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige, m_referenz,
+                                            m_regeln.leseoptionen);
+    });
+    anzeige.FreigebenSetzen(true);
+    WartenZeigen(Leseanzeige::Verbindung::NachBG);
+    m_fenster.NachBediengerät(züchter);
+}
+
+void Lesesitzung::TerminalLesen()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    const std::optional<qint32> züchter = Gelesen([&] {
+        // ">5" and the reply listened for; the busy pointer only while a reply comes in.
+        std::optional<Sanduhr> sanduhr;
+        const QByteArray antwort =
+            TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+                if (bisher.size() <= 4 || sanduhr)
+                    return;
+                sanduhr.emplace();
+                anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+                anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+                anzeige.Neuzeichnen();
+            });
+        sanduhr.reset();
+        TaurisPortSchließen();
+        if (!antwort.isEmpty())
+            Terminallesen::TaurisTerminal_auslesen(OffeneDatenbank(), antwort,
+                                                   m_fenster.ÄltereTerminalversion(), anzeige,
+                                                   m_regeln.leseoptionen.echtzeit);
+    });
+    WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
+    m_fenster.NachTerminal(züchter);
+}
+
+void Lesesitzung::WartenZeigen(Leseanzeige::Verbindung verbindung)
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    anzeige.VerbindungZeigen(verbindung);
+    anzeige.StatusSetzen(Wartetext);
+    anzeige.Neuzeichnen();
+}
+
+bool Lesesitzung::KlubabschlagprogrammBedienen()
+{
+    const auto klubmodus = [this] {
+        return m_fenster.Modus() == Klubmodus && !m_fenster.ModusGewechselt();
+    };
+    if (ProtokolliertPrüfen([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
+        ProtokolliertÜbergehen([this] { ÜbergebenesGerätLesen(); });
+    if (ProtokolliertPrüfen([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); }))
+        KlubabschlagdateienAbwarten();
+    if (m_fenster.ModusknopfFrei() && m_fenster.ModusGewechselt())
+        return ModusUmschalten();
+    return true;
+}
+
+void Lesesitzung::ÜbergebenesGerätLesen()
+{
+    Klubabschlaglesen::Übergabe(
+        PlovaHolen(), m_fenster.Anzeige(),
+        {[this] { BediengerätLesen(); },
+         [this](bool eigeneLeitung) { m_fenster.ModusbildSetzen(eigeneLeitung); }});
+}
+
+void Lesesitzung::KlubabschlagdateienAbwarten()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    QCoreApplication::processEvents();
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::WartenAufKlubabschlag);
+    anzeige.StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
+    anzeige.Neuzeichnen();
+    ProtokolliertÜbergehen([this] { m_fenster.KlubabschlagdateienEinlesen(); });
+    Pause(2000);
+}
+
+bool Lesesitzung::ModusUmschalten()
+{
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    QCoreApplication::processEvents();
+    const bool zumKlubabschlag = m_fenster.Modus() == Klubmodus;
+    if (zumKlubabschlag)
+        anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    const bool umschalten =
+        zumKlubabschlag || !m_regeln.eigeneLeitungErstNachÜbergabe ||
+        !ProtokolliertPrüfen([] { return modKlubabschlag::AltesBG_vorhanden(); });
+    if (umschalten &&
+        !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag,
+                                       m_regeln.direkt, m_fenster.ModusGewechselt(),
+                                       m_fenster.UmschaltungLaeuft())) {
+        m_fenster.Entladen();
+        return false;
+    }
+    Pause(1000);
+    m_fenster.UmschaltungLaeuft() = false;
+    return true;
+}

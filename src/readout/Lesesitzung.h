@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Bediengeraetlesen.h"
+#include "Leseanzeige.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct Uhrreferenz;
+
+// The device session of the two reading windows: the passes that look for a device on the
+// window's own link (a control unit in direct mode or by polling, then a terminal), the
+// club-striking program's steps (its start, a unit it hands over, its files, the switch of the
+// port between it and the own link), the waits, and the guard over the whole session. The
+// window gives it a Lesesitzung::Fenster and keeps its own steps around it (the real-time
+// window's race and live update, the collecting window's flights phase).
+//
+// Every step runs under continue-on-error: a run-time error abandons the step, is logged and
+// the session goes on. A port that does not open ends the session by unloading the window.
+class Lesesitzung
+{
+public:
+    // What a reading window gives its session.
+    class Fenster
+    {
+    public:
+        virtual ~Fenster() = default;
+        // The window's display; the readers' messages go there too.
+        virtual Leseanzeige& Anzeige() = 0;
+        // The clerk asked the session to stop (the collecting window: close or take over; the
+        // real-time window: close).
+        virtual bool Angehalten() const = 0;
+        // The mode the mode button shows ("Club" or "Esa"), whether it is enabled, and its
+        // picture: the own link (true) or the club-striking program.
+        virtual QString Modus() const = 0;
+        virtual bool ModusknopfFrei() const = 0;
+        virtual void ModusbildSetzen(bool eigeneLeitung) = 0;
+        // The window's flags: a switch asked for by a click and not yet done, and a switch
+        // running (the mode button refuses clicks meanwhile).
+        virtual bool& ModusGewechselt() = 0;
+        virtual bool& UmschaltungLaeuft() = 0;
+        // The terminal reader takes the reply of a terminal older than 8.10.
+        virtual bool ÄltereTerminalversion() const = 0;
+        // What follows a control unit or a terminal read on the window, `züchter` the fancier
+        // the reader identified (none when it identified none).
+        virtual void NachBediengerät(std::optional<qint32> züchter) = 0;
+        virtual void NachTerminal(std::optional<qint32> züchter) = 0;
+        // The import of the files the club-striking program left, and what follows it when
+        // there were some.
+        virtual void KlubabschlagdateienEinlesen() = 0;
+        // The window goes.
+        virtual void Entladen() = 0;
+    };
+
+    // How a window's session runs.
+    struct Regeln
+    {
+        // The control unit is on the direct link for the whole session (else polled).
+        bool direkt = false;
+        bool klubabschlag = false;
+        // The readers' options; `echtzeit` also for the direct-mode set-up and the terminal.
+        Bediengeraetlesen::Optionen leseoptionen;
+        // A marker "altes.bg" left from before the session is dropped at its start; else the
+        // unit it stands for is read in the first pass.
+        bool übergabeVorStartVerwerfen = false;
+        // The switch back to the own link waits until a handed-over unit is done (no marker
+        // "altes.bg"); else it goes at once.
+        bool eigeneLeitungErstNachÜbergabe = false;
+    };
+
+    Lesesitzung(Fenster& fenster, Uhrreferenz& referenz, Regeln regeln);
+
+    // The link the session works with: with club striking in mode "Club" the club-striking
+    // program started; without club striking in direct mode the own port opened. False when
+    // that port did not open: the window was unloaded.
+    bool Verbinden();
+    // The passes until the clerk stops them. True when he did; false when a pass unloaded the
+    // window (a port that does not open).
+    bool Durchlaeufe();
+
+    // The session `sitzung` under its guard: an error that escapes it (its steps pass every
+    // run-time error over, so only an unexpected one) is logged and the window unloaded.
+    static void Bewacht(Fenster& fenster, const std::function<void()>& sitzung);
+
+    // A pause of more than `millisekunden`, serving events, measured monotonically (a session
+    // runs across midnight); it ends early once the clerk stopped the session.
+    void Pause(int millisekunden);
+
+private:
+    // The device step on the own link: false when it unloaded the window.
+    bool EigeneLeitungLesen();
+    bool EigeneLeitungFrei() const;
+    // The connected control unit read, the waiting link shown, then the window's step.
+    void BediengerätLesen();
+    // The terminal probe of a polled pass on the terminal's open port.
+    void TerminalLesen();
+    // The club-striking steps of a pass: false when they unloaded the window.
+    bool KlubabschlagprogrammBedienen();
+    void ÜbergebenesGerätLesen();
+    void KlubabschlagdateienAbwarten();
+    bool ModusUmschalten();
+    void WartenZeigen(Leseanzeige::Verbindung verbindung);
+
+    Fenster& m_fenster;
+    Uhrreferenz& m_referenz;
+    Regeln m_regeln;
+};

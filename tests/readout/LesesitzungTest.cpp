@@ -1,0 +1,224 @@
+// The reading session without a window: a recording window drives it against the simulators
+// and the stand-in of the club-striking program.
+
+#include "Lesesitzung.h"
+#include "Abwarten.h"
+#include "Datenbankhilfen.h"
+#include "Fehler.h"
+#include "Klubabschlagumgebung.h"
+#include "Plovaverbindung.h"
+#include "Zeigeraufzeichnung.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace {
+
+// A reading window without a window: records what the session asks of it; stops the session
+// when `halt` says so; `fehler` throws from the step after the display shows a text starting
+// with `fehlerBei`.
+class Testfenster : public Lesesitzung::Fenster
+{
+public:
+    explicit Testfenster(Leseanzeige& anzeige) : m_anzeige(anzeige) {}
+
+    Leseanzeige& Anzeige() override { return m_anzeige; }
+    bool Angehalten() const override { return halt(); }
+    QString Modus() const override { return modus; }
+    bool ModusknopfFrei() const override { return true; }
+    void ModusbildSetzen(bool eigeneLeitung) override { modusbilder << eigeneLeitung; }
+    bool& ModusGewechselt() override { return modusGewechselt; }
+    bool& UmschaltungLaeuft() override { return umschaltungLaeuft; }
+    bool ÄltereTerminalversion() const override { return false; }
+    void NachBediengerät(std::optional<qint32> züchter) override { geräte << züchter; }
+    void NachTerminal(std::optional<qint32> züchter) override { terminals << züchter; }
+    void KlubabschlagdateienEinlesen() override
+    {
+        ++dateiimporte;
+        if (dateifehler)
+            dateifehler();
+    }
+    void Entladen() override { ++entladen; }
+
+    std::function<bool()> halt = [] { return true; };
+    QString modus = QStringLiteral("Esa");
+    bool modusGewechselt = false;
+    bool umschaltungLaeuft = false;
+    QList<bool> modusbilder;
+    QList<std::optional<qint32>> geräte;
+    QList<std::optional<qint32>> terminals;
+    int dateiimporte = 0;
+    std::function<void()> dateifehler;
+    int entladen = 0;
+
+private:
+    Leseanzeige& m_anzeige;
+};
+
+// The recording display, throwing `fehler` once when a status starts with `bei`.
+class Störanzeige : public Leseaufzeichnung
+{
+public:
+    void StatusSetzen(const QString& text) override
+    {
+        Leseaufzeichnung::StatusSetzen(text);
+        if (fehler && !bei.isEmpty() && text.startsWith(bei)) {
+            bei.clear();
+            fehler();
+        }
+    }
+
+    QString bei;
+    std::function<void()> fehler;
+};
+
+class Sitzungstest : public Klubabschlagumgebung
+{
+protected:
+    static Lesesitzung::Regeln Sammelregeln(bool klubabschlag)
+    {
+        return {.direkt = false,
+                .klubabschlag = klubabschlag,
+                .leseoptionen = {},
+                .übergabeVorStartVerwerfen = true,
+                .eigeneLeitungErstNachÜbergabe = true};
+    }
+    static Lesesitzung::Regeln Echtzeitregeln(bool klubabschlag)
+    {
+        return {.direkt = false,
+                .klubabschlag = klubabschlag,
+                .leseoptionen = {false, std::nullopt, true},
+                .übergabeVorStartVerwerfen = false,
+                .eigeneLeitungErstNachÜbergabe = false};
+    }
+
+    Störanzeige störanzeige;
+};
+
+} // namespace
+
+TEST_F(Sitzungstest,
+       the_switch_to_the_own_link_waits_for_a_handed_over_unit_in_the_collecting_window)
+{
+    Starten();
+    struct Fall
+    {
+        const char* name;
+        bool echtzeit;
+        bool marker;
+        bool umgeschaltet;
+    };
+    for (const Fall fall : {Fall{"collecting, marker", false, true, false},
+                            Fall{"collecting, no marker", false, false, true},
+                            Fall{"real-time, marker", true, true, true},
+                            Fall{"real-time, no marker", true, false, true}}) {
+        SCOPED_TRACE(fall.name);
+        const QString marker = Übergabe(QStringLiteral("altes.bg"));
+        if (fall.marker)
+            DateiSchreiben(marker, "");
+        else
+            QFile::remove(marker);
+        ASSERT_TRUE(zeuge.AufträgeErledigt());
+        const qsizetype vorher = zeuge.Erledigt().size();
+        // The clerk switched from "Club" to "Esa"; the session stops after this pass.
+        Testfenster fenster(störanzeige);
+        fenster.modusGewechselt = true;
+        störanzeige.status.clear();
+
+        Lesesitzung sitzung(fenster, referenz,
+                            fall.echtzeit ? Echtzeitregeln(true) : Sammelregeln(true));
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        EXPECT_EQ(!fenster.modusGewechselt, fall.umgeschaltet);
+        if (fall.umgeschaltet) {
+            EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() > vorher; }));
+        }
+        EXPECT_EQ(zeuge.Erledigt().mid(vorher),
+                  fall.umgeschaltet ? QStringList{"close.port"} : QStringList{});
+        EXPECT_EQ(
+            störanzeige.status.contains(QStringLiteral("schließe Clubabschlag Verbindung...")),
+            fall.umgeschaltet);
+        EXPECT_FALSE(fenster.umschaltungLaeuft);
+        EXPECT_EQ(fenster.entladen, 0);
+    }
+}
+
+TEST_F(Sitzungstest, an_error_escaping_a_step_is_logged_and_unloads_only_when_unexpected)
+{
+    struct Fall
+    {
+        const char* name;
+        std::function<void()> fehler;
+        const char* protokolliert;
+        int entladen;
+    };
+    const Fall fälle[] = {
+        {"run-time error", [] { throw Fehler(3022, QStringLiteral("Doppelter Schlüssel")); },
+         "3022", 0},
+        {"unexpected error", [] { throw std::logic_error("Programmfehler"); }, "Programmfehler", 1},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // Club mode without a marker: the pass waits for the club-striking program's files.
+        Testfenster fenster(störanzeige);
+        fenster.modus = QStringLiteral("Club");
+        fenster.dateifehler = fall.fehler;
+        Lesesitzung sitzung(fenster, referenz, Sammelregeln(true));
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] { sitzung.Durchlaeufe(); });
+        const QString protokoll = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+        EXPECT_EQ(fenster.dateiimporte, 1);
+        EXPECT_TRUE(protokoll.contains(QString::fromLatin1(fall.protokolliert)))
+            << protokoll.toStdString();
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+    }
+}
+
+TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    struct Fall
+    {
+        const char* name;
+        // Thrown while the terminal's fancier shows.
+        std::function<void()> fehler;
+        bool plovaPortFehlt;
+        qsizetype terminals;
+        int entladen;
+    };
+    const Fall fälle[] = {
+        {"a unit and a terminal read", {}, false, 1, 0},
+        {"the terminal's display failing", [] { throw Fehler(57); }, false, 1, 0},
+        {"an unexpected error in it", [] { throw std::logic_error("Programmfehler"); }, false, 0,
+         1},
+        {"the unit's port not opening", {}, true, 0, 1},
+    };
+    const Terminalsimulator::Flugsatz taube = Terminaltaube(4);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // A time-out beyond 255 keeps the unit's port shut.
+        Einstellen("PlovaTimeout", fall.plovaPortFehlt ? QStringLiteral("300") : QString());
+        Gerät({Flugsatz("00000001", "101010", "18", '!')});
+        Terminal({taube});
+        Zeigeraufzeichnung zeiger;
+        störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
+        störanzeige.fehler = fall.fehler;
+        Testfenster fenster(störanzeige);
+        Lesesitzung sitzung(fenster, referenz, Echtzeitregeln(false));
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] { sitzung.Durchlaeufe(); });
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(fenster.terminals.size(), fall.terminals);
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+        // The busy pointer came and went: the pass ends with the normal one.
+        if (fall.plovaPortFehlt) {
+            EXPECT_TRUE(zeiger.Verlauf().isEmpty());
+        } else {
+            EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
+        }
+    }
+}
