@@ -98,12 +98,8 @@ Einstellungen DialogeinstellungenLesen(bool klubabschlag)
 Ergebnis Herstellen(Plovaverbindung& verbindung, const Einstellungen& e, Beobachter& beobachter)
 {
     const Ende ende(beobachter);
-    LeitungEinrichten(verbindung.SteuerungBinden(),
-                      {.port = e.port,
-                       .settings = Direktsettings,
-                       .antwortTimeout = e.antwortTimeout,
-                       .timeoutStandard = StandardTimeout},
-                      &verbindung.AntwortTimeout);
+    verbindung.AntwortTimeout = e.antwortTimeout;
+    LeitungEinrichten(verbindung.SteuerungBinden(), {.port = e.port, .settings = Direktsettings});
 
     // Everything that came since the opening: bytes before the wake-up count as well.
     QByteArray gesammelt;

@@ -4,6 +4,18 @@
 #include "MsgBox.h"
 #include "SerielleSchnittstelle.h"
 
+namespace {
+
+QString Öffnungsfehlertext(const QString& name, const Fehler& fehler)
+{
+    return QStringLiteral("Beim Öffnen der %1 ist Fehler %2 aufgetreten!\n%3")
+        .arg(name)
+        .arg(fehler.Nummer())
+        .arg(fehler.Beschreibung());
+}
+
+} // namespace
+
 std::optional<qint32> PortAußerNull(qint32 gespeichert)
 {
     return gespeichert != 0 ? std::optional(gespeichert) : std::nullopt;
@@ -36,12 +48,9 @@ void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen&
         comm.Input();
 }
 
-QString Öffnungsfehlertext(const QString& name, const Fehler& fehler)
+void ÖffnungsfehlerMelden(const QString& name, const Fehler& fehler)
 {
-    return QStringLiteral("Beim Öffnen der %1 ist Fehler %2 aufgetreten!\n%3")
-        .arg(name)
-        .arg(fehler.Nummer())
-        .arg(fehler.Beschreibung());
+    MsgBox(Öffnungsfehlertext(name, fehler), vbExclamation);
 }
 
 bool LeitungÖffnen(const QString& name, const std::function<void()>& öffnen,
@@ -51,11 +60,10 @@ bool LeitungÖffnen(const QString& name, const std::function<void()>& öffnen,
         öffnen();
         return true;
     } catch (const Fehler& fehler) {
-        const QString text = Öffnungsfehlertext(name, fehler);
         if (melden)
-            melden(text);
+            melden(Öffnungsfehlertext(name, fehler));
         else
-            MsgBox(text, vbExclamation);
+            ÖffnungsfehlerMelden(name, fehler);
         return false;
     }
 }

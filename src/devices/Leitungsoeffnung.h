@@ -52,13 +52,13 @@ void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen&
                        quint8* antwortTimeout = nullptr);
 
 // "Beim Öffnen der <name> ist Fehler <n> aufgetreten!", a line break and the error's
-// description (which names the port and its path).
-QString Öffnungsfehlertext(const QString& name, const Fehler& fehler);
+// description (which names the port and its path), in a message box with the exclamation icon.
+void ÖffnungsfehlerMelden(const QString& name, const Fehler& fehler);
 
-// Where a failed opening is told; without one a message box with the exclamation icon.
+// Where a failed opening is told, as that text; without one ÖffnungsfehlerMelden.
 using Öffnungsmeldung = std::function<void(const QString& text)>;
 
 // Runs `öffnen` (which reads the settings and calls LeitungEinrichten); a Fehler out of it is
-// told (Öffnungsfehlertext under `name`) and gives false.
+// told under `name` and gives false.
 bool LeitungÖffnen(const QString& name, const std::function<void()>& öffnen,
                    const Öffnungsmeldung& melden = {});

@@ -330,8 +330,3 @@ QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz)
         antwort += HexMitNullen(wort, 5).toLatin1();
     return antwort;
 }
-
-void PlovaÖffnungsfehlerMelden(const Fehler& fehler)
-{
-    Warnen(std::nullopt, Öffnungsfehlertext(PlovaSchnittstelle, fehler));
-}

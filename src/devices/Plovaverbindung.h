@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 
-class Fehler;
 class SerielleSchnittstelle;
 
 // The link to a Plova control unit ("Bediengerät") on one serial control: opening the port,
@@ -144,7 +143,3 @@ Plovaverbindung& PlovaHolen();
 // bit i of word k (k 0 to 3); the four words as five upper-case hexadecimal digits each, word 0
 // first. Empty for empty.
 QByteArray Handshakeantwort(const QByteArray& verbindung, quint8 zeichenversatz);
-
-// "Beim Öffnen der PLOVA-Schnittstelle ist Fehler <n> aufgetreten!", a line break and the
-// description (Öffnungsfehlertext), shown with the exclamation icon.
-void PlovaÖffnungsfehlerMelden(const Fehler& fehler);

@@ -4,6 +4,7 @@
 #include "Fehler.h"
 #include "Geraetebild.h"
 #include "Globale.h"
+#include "Leitungsoeffnung.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
 
@@ -135,7 +136,7 @@ void frmWaitForBG::Form_Activate()
     } catch (const Fehler& fehler) {
         m_verbindung.PortSchließen();
         hide();
-        PlovaÖffnungsfehlerMelden(fehler);
+        ÖffnungsfehlerMelden(PlovaSchnittstelle, fehler);
         m_verbindung.BGVerbunden = false;
     }
     m_fertig = true;

@@ -267,14 +267,14 @@ template <typename Teil> bool OhneAbbruch(Teil&& teil)
 // Reads the race and the selection; false when the run is to end.
 template <typename Zeilen> bool Vorbereiten(Lauf& lauf, Zeilen&& lesen)
 {
-    bool gelesen = false;
-    return OhneAbbruch([&] {
-               gelesen = Ausführen(lauf, [&] {
-                   Einrichten(lauf);
-                   lesen();
-               });
-           }) &&
-           gelesen;
+    try {
+        return Ausführen(lauf, [&] {
+            Einrichten(lauf);
+            lesen();
+        });
+    } catch (const Abbruch&) {
+        return false;
+    }
 }
 
 // The window busy for the run; its progress panel off and the pointer normal however the run

@@ -6,10 +6,7 @@
 
 void Meldungsfenster::Beschäftigt(bool an)
 {
-    if (an)
-        m_sanduhr.emplace();
-    else
-        m_sanduhr.reset();
+    Mauszeiger(an ? 11 : 0);
 }
 
 void Meldungsfenster::Meldung(const QString& text, int symbol)

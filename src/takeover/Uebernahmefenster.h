@@ -1,9 +1,6 @@
 #pragma once
 
-#include "Bedienzeichen.h"
-
 #include <QString>
-#include <optional>
 
 class Drucker;
 
@@ -53,7 +50,6 @@ public:
 class Meldungsfenster : public Uebernahmefenster
 {
 public:
-    // The busy pointer through a Sanduhr held from on to off.
     void Beschäftigt(bool an) override;
     // Under the program's title, with an OK button.
     void Meldung(const QString& text, int symbol) override;
@@ -68,7 +64,4 @@ protected:
     // Where the messages and questions above are shown: a message box (MsgBox) here; a window
     // that shows them in its own frame puts them there. Returns the answer as MsgBox does.
     virtual int Kasten(const QString& text, int stil, const QString& titel);
-
-private:
-    std::optional<Sanduhr> m_sanduhr;
 };
