@@ -6,6 +6,7 @@
 
 void Meldungsfenster::Beschäftigt(bool an)
 {
+    // The take-over's guard (Beschäftigung) pairs on with off however the run ends.
     Mauszeiger(an ? 11 : 0);
 }
 
