@@ -167,8 +167,7 @@ bool frmEZLesen::Form_Load()
                 Entladen();
                 throw;
             }
-            const auto* f = dynamic_cast<const Fehler*>(&fehler);
-            FehlerProtokollieren(f ? *f : Fehler(0, QString::fromUtf8(fehler.what())));
+            AusnahmeProtokollieren(fehler);
         }
     };
     if (KlubabschlagEin)
