@@ -123,11 +123,6 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
 
 frmLesen::~frmLesen() = default;
 
-QString frmLesen::Modus() const
-{
-    return Lesemodus(cmdClubEsa);
-}
-
 void frmLesen::Öffnen(const Vorgaben& vorgaben)
 {
     m_vorgaben = vorgaben;
