@@ -17,7 +17,6 @@
 #include "Lesefensterteile.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
-#include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
 #include "Steuerelemente.h"
