@@ -64,9 +64,10 @@ void Infofrage::MaßstabSetzen(const Echtzeitlayout::Maßstab& maßstab)
     Anordnen();
 }
 
-void Infofrage::Setzen(QPushButton* knopf, int spalte)
+void Infofrage::Reihe(QPushButton* links, QPushButton* mitte, QPushButton* rechts)
 {
-    m_spalten[knopf] = spalte;
+    m_reihe = {links, mitte, rechts};
+    Anordnen();
 }
 
 void Infofrage::Anordnen()
@@ -74,15 +75,13 @@ void Infofrage::Anordnen()
     lblGeräteInfo->setGeometry(m_maßstab.Pixel(Textfeld));
     // From the right: a button whose caption needs more than its design width grows, and
     // moves left where it would pass the text's right edge or its right neighbour.
-    std::array<QPushButton*, 3> knöpfe{cmdInfoWieder, cmdInfoCancel, cmdInfoOk};
-    std::sort(knöpfe.begin(), knöpfe.end(), [this](QPushButton* a, QPushButton* b) {
-        return m_spalten.value(a) > m_spalten.value(b);
-    });
+    constexpr std::array<int, 3> spalten{Links, Mitte, Rechts};
     int grenze = m_maßstab.Pixel(Textfeld.x() + Textfeld.width());
-    for (QPushButton* knopf : knöpfe) {
+    for (int i = 2; i >= 0; --i) {
+        QPushButton* knopf = m_reihe[i];
         const int breite = std::max(m_maßstab.Pixel(knopf == cmdInfoOk ? OkBreite : KnopfBreite),
                                     Beschriftungsbreite(knopf));
-        const int links = std::min(m_maßstab.Pixel(m_spalten.value(knopf)), grenze - breite);
+        const int links = std::min(m_maßstab.Pixel(spalten[i]), grenze - breite);
         knopf->setGeometry(links, m_maßstab.Pixel(KnopfOben), breite, m_maßstab.Pixel(KnopfHöhe));
         grenze = links - m_maßstab.Pixel(Abstand);
     }
@@ -105,10 +104,7 @@ bool Infofrage::Frage(const QString& text, const QString& okText, bool warnung)
 Infofrage::Antwort Infofrage::Dreifach(const QString& text, bool warnung)
 {
     cmdInfoOk->setText(QStringLiteral("Ignorieren"));
-    Setzen(cmdInfoCancel, Links);
-    Setzen(cmdInfoOk, Mitte);
-    Setzen(cmdInfoWieder, Rechts);
-    Anordnen();
+    Reihe(cmdInfoCancel, cmdInfoOk, cmdInfoWieder);
     cmdInfoCancel->setVisible(true);
     cmdInfoWieder->setVisible(true);
     return Warten(text, warnung, cmdInfoWieder);
@@ -135,10 +131,7 @@ Infofrage::Antwort Infofrage::Warten(const QString& text, bool warnung, QPushBut
 void Infofrage::Ruhestand()
 {
     cmdInfoOk->setText(QStringLiteral("OK"));
-    Setzen(cmdInfoWieder, Links);
-    Setzen(cmdInfoCancel, Mitte);
-    Setzen(cmdInfoOk, Rechts);
-    Anordnen();
+    Reihe(cmdInfoWieder, cmdInfoCancel, cmdInfoOk);
     cmdInfoWieder->setVisible(false);
     cmdInfoCancel->setVisible(false);
     cmdInfoOk->setVisible(true);

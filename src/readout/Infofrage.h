@@ -3,7 +3,7 @@
 #include "Echtzeitlayout.h"
 
 #include <QGroupBox>
-#include <QHash>
+#include <array>
 
 class QEventLoop;
 class QLabel;
@@ -42,12 +42,12 @@ public:
 private:
     Antwort Warten(const QString& text, bool warnung, QPushButton* fokus);
     void Ruhestand();
-    // Puts the button in the slot that begins at `spalte` twips; Anordnen places it there.
-    void Setzen(QPushButton* knopf, int spalte);
+    // The buttons in the slots from left to right, placed there.
+    void Reihe(QPushButton* links, QPushButton* mitte, QPushButton* rechts);
     void Anordnen();
 
     QEventLoop* m_warten = nullptr;
     Antwort m_antwort = Antwort::Ok;
     Echtzeitlayout::Maßstab m_maßstab;
-    QHash<QPushButton*, int> m_spalten;
+    std::array<QPushButton*, 3> m_reihe{};
 };

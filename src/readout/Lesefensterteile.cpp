@@ -15,6 +15,22 @@ namespace {
 
 const char* TagEigenschaft = "Tag";
 
+// The icon alone: the picture of the own link (true) or of the club-striking program.
+void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
+{
+    const QPixmap bild =
+        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
+    knopf->setIcon(QIcon(bild));
+    knopf->setIconSize(bild.size());
+}
+
+// The mode text and its picture.
+void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+{
+    knopf->setProperty(TagEigenschaft, modus);
+    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+}
+
 } // namespace
 
 QString Lesemodus(const QPushButton* knopf)
@@ -22,24 +38,10 @@ QString Lesemodus(const QPushButton* knopf)
     return knopf->property(TagEigenschaft).toString();
 }
 
-void LesemodusSetzen(QPushButton* knopf, const QString& modus)
-{
-    knopf->setProperty(TagEigenschaft, modus);
-    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
-}
-
 void LesemodusLaden(QPushButton* knopf, bool klubabschlag)
 {
     LesemodusSetzen(knopf, klubabschlag ? QStringLiteral("Club") : QStringLiteral("Esa"));
     knopf->setVisible(klubabschlag);
-}
-
-void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
-{
-    const QPixmap bild =
-        LesebildZeichnen(eigeneLeitung ? Lesebild::EigeneVerbindung : Lesebild::Klubabschlag);
-    knopf->setIcon(QIcon(bild));
-    knopf->setIconSize(bild.size());
 }
 
 void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
@@ -80,9 +82,9 @@ void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
         liste->setCurrentRow(gemerkt >= 0 ? gemerkt : 0);
 }
 
-void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung)
+void Lesefensteranzeige::VerbindungZeigen(Verbindung verbindung)
 {
-    using Verbindung = Leseanzeige::Verbindung;
+    const Verbindungsbilder& bilder = m_teile.bilder;
     const auto verbunden = [&bilder](bool an) {
         bilder.ein->setVisible(an);
         bilder.aus->setVisible(!an);
@@ -128,11 +130,6 @@ void Lesefensteranzeige::StatusSetzen(const QString& text)
 void Lesefensteranzeige::FreigebenSetzen(bool frei)
 {
     m_teile.fenster->setEnabled(frei);
-}
-
-void Lesefensteranzeige::VerbindungZeigen(Verbindung verbindung)
-{
-    VerbindungsbilderZeigen(m_teile.bilder, verbindung);
 }
 
 void Lesefensteranzeige::SchließenFreigeben()

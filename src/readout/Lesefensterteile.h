@@ -33,16 +33,12 @@ struct Verbindungsbilder
     QLabel* terminal;
     QPushButton* schließen;
 };
-void VerbindungsbilderZeigen(const Verbindungsbilder& bilder, Leseanzeige::Verbindung verbindung);
 
 // The mode button of a reading window: its mode text ("Club" or "Esa") is the property "Tag",
 // its icon the picture of that mode.
 QString Lesemodus(const QPushButton* knopf);
-void LesemodusSetzen(QPushButton* knopf, const QString& modus);
 // The mode button as a window loads: "Club" and shown with club striking, else "Esa" and hidden.
 void LesemodusLaden(QPushButton* knopf, bool klubabschlag);
-// The icon alone: the picture of the own link (true) or of the club-striking program.
-void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung);
 // A click on the mode button: the other mode, to be switched to (`modusGewechselt`); no click
 // counts while a switch runs.
 void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt);

@@ -83,11 +83,10 @@ public:
     // run-time error over, so only an unexpected one) is logged and the window unloaded.
     static void Bewacht(Fenster& fenster, const std::function<void()>& sitzung);
 
+private:
     // A pause of more than `millisekunden`, serving events, measured monotonically (a session
     // runs across midnight); it ends early once the clerk stopped the session.
     void Pause(int millisekunden);
-
-private:
     // The device step on the own link: false when it unloaded the window.
     bool EigeneLeitungLesen();
     bool EigeneLeitungFrei() const;

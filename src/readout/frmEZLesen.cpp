@@ -17,7 +17,6 @@
 #include "Lesefensterteile.h"
 #include "Lesestand.h"
 #include "MsgBox.h"
-#include "Portzuordnung.h"
 #include "QtDrucker.h"
 #include "Rennstand.h"
 #include "Steuerelemente.h"
@@ -167,8 +166,7 @@ bool frmEZLesen::Form_Load()
                 Entladen();
                 throw;
             }
-            const auto* f = dynamic_cast<const Fehler*>(&fehler);
-            FehlerProtokollieren(f ? *f : Fehler(0, QString::fromUtf8(fehler.what())));
+            AusnahmeProtokollieren(fehler);
         }
     };
     if (KlubabschlagEin)

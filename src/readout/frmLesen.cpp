@@ -4,7 +4,6 @@
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
 #include "Datenbank.h"
-#include "Datensatzgruppe.h"
 #include "Fehler.h"
 #include "Globale.h"
 #include "Klubabschlaglesen.h"
@@ -12,7 +11,6 @@
 #include "Lesebilder.h"
 #include "Lesefensterteile.h"
 #include "Lesestand.h"
-#include "Portzuordnung.h"
 #include "Steuerelemente.h"
 #include "Zuechterzeile.h"
 
@@ -122,11 +120,6 @@ frmLesen::frmLesen(QWidget* parent) : QDialog(parent)
 }
 
 frmLesen::~frmLesen() = default;
-
-QString frmLesen::Modus() const
-{
-    return Lesemodus(cmdClubEsa);
-}
 
 void frmLesen::Öffnen(const Vorgaben& vorgaben)
 {

@@ -88,9 +88,6 @@ public:
     bool ModusGewechselt = false;
     bool UmschaltungLaeuft = false;
 
-    // The mode text of cmdClubEsa.
-    QString Modus() const;
-
 protected:
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;

@@ -378,11 +378,10 @@ TEST_F(Kartenuebernahme, an_empty_schedule_offers_no_race_and_the_window_closes)
 
 TEST_F(Kartenuebernahme, a_save_that_fails_is_told_with_the_normal_pointer_and_the_window_closes)
 {
-    QList<bool> beschäftigt;
-    dialoge = Zeigermitschrift(beschäftigt);
     Übernehmen(vbNo, {1, -1});
-    beschäftigt.clear();
+    dialoge->meldungen.clear();
     Speichern(Datei(QStringLiteral("fehlt/P2505.log")));
+    const QList<bool> beschäftigt = Zeigerstände(*dialoge);
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Fehler 75 ist aufgetreten!\n") +
                                           Fehlertext(Fehlernummer::PfadDateizugriffsfehler));
     EXPECT_EQ(beschäftigt, QList<bool>{false});

@@ -275,8 +275,6 @@ TEST_F(Bediengeraet, young_birds_only_rebuild_for_a_pigeon_of_an_older_year)
 
 TEST_F(Bediengeraet, every_message_and_every_way_out_find_the_normal_pointer)
 {
-    QList<bool> beschäftigt;
-    dialoge = Zeigermitschrift(beschäftigt);
     const struct
     {
         const char* name;
@@ -291,9 +289,10 @@ TEST_F(Bediengeraet, every_message_and_every_way_out_find_the_normal_pointer)
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
-        beschäftigt.clear();
+        dialoge->meldungen.clear();
         Gerät({Flugsatz("00000001", "101010", "18", '!')}, {}, fall.störungen);
         Auslesen();
+        const QList<bool> beschäftigt = Zeigerstände(*dialoge);
         EXPECT_TRUE(dialoge->letzterText().startsWith(fall.anfang))
             << dialoge->letzterText().toStdString();
         EXPECT_FALSE(beschäftigt.isEmpty());

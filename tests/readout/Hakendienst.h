@@ -2,9 +2,7 @@
 
 #include "SkriptDialogdienst.h"
 
-#include <QGuiApplication>
 #include <functional>
-#include <memory>
 
 // The scripted message boxes, with an action after a message (a click the clerk makes then).
 class Hakendienst : public SkriptDialogdienst
@@ -20,14 +18,12 @@ public:
     std::function<void(const QString&)> nach;
 };
 
-// Message boxes that note at each message whether the busy pointer stood (a message is to find
-// the normal pointer), set as the dialog service.
-inline std::shared_ptr<Hakendienst> Zeigermitschrift(QList<bool>& beschäftigt)
+// Whether the busy pointer stood at each message shown, in order (a message is to find the
+// normal pointer).
+inline QList<bool> Zeigerstände(const SkriptDialogdienst& dialoge)
 {
-    auto haken = std::make_shared<Hakendienst>();
-    haken->nach = [&beschäftigt](const QString&) {
-        beschäftigt << (QGuiApplication::overrideCursor() != nullptr);
-    };
-    DialogdienstSetzen(haken);
-    return haken;
+    QList<bool> beschäftigt;
+    for (const SkriptDialogdienst::Meldung& meldung : dialoge.meldungen)
+        beschäftigt << meldung.beschäftigt;
+    return beschäftigt;
 }

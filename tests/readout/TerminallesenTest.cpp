@@ -174,8 +174,6 @@ TEST_F(Terminallesen_, a_database_failure_is_reported_and_stages_nothing)
 
 TEST_F(Terminallesen_, every_message_and_every_way_out_find_the_normal_pointer)
 {
-    QList<bool> beschäftigt;
-    dialoge = Zeigermitschrift(beschäftigt);
     const QByteArray block = Block(300, 4, 5, 7, {{3, 0}});
     const struct
     {
@@ -195,8 +193,9 @@ TEST_F(Terminallesen_, every_message_and_every_way_out_find_the_normal_pointer)
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         fall.vorher();
-        beschäftigt.clear();
+        dialoge->meldungen.clear();
         Lesen(block);
+        const QList<bool> beschäftigt = Zeigerstände(*dialoge);
         EXPECT_TRUE(dialoge->letzterText().startsWith(fall.anfang))
             << dialoge->letzterText().toStdString();
         EXPECT_EQ(beschäftigt, QList<bool>{false});
