@@ -2,7 +2,7 @@
 
 #include "Dateioperationen.h"
 #include "Datenbankdatei.h"
-#include "Datenbankfehler.h"
+#include "Fehler.h"
 #include "Programmordner.h"
 #include "Texthelfer.h"
 
