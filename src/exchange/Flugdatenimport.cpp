@@ -150,8 +150,7 @@ const Dateiart& Flugdatendatei(const Importdialekt& dialekt)
                                 return {};
                             }
                         },
-                        {},
-                        0};
+                        {}};
     };
     static const Dateiart eigene = art(EigeneZeileAbgeschnitten);
     static const Dateiart fremde = art(FremdeZeileAbgeschnitten);

@@ -15,13 +15,23 @@ namespace {
 constexpr qint32 Programme32 = 42;
 
 // A number that does not fit the 32-bit range is as unreadable as a text without one.
-qint32 Zahl(const Iniabschnitt& abschnitt, Schlüssel schlüssel)
+qint32 Zahl(const Iniabschnitt& abschnitt, const QString& name)
 {
     try {
-        return abschnitt.LongValue(Name(schlüssel));
+        return abschnitt.LongValue(name);
     } catch (const Fehler&) {
         return 0;
     }
+}
+
+qint32 Zahl(const Iniabschnitt& abschnitt, Schlüssel schlüssel)
+{
+    return Zahl(abschnitt, Name(schlüssel));
+}
+
+Iniabschnitt AbschnittLesen()
+{
+    return ProgrammIni.Abschnitte({Portzuordnung::Abschnitt}).first();
 }
 
 QString Schalter(bool an)
@@ -105,7 +115,7 @@ QString Name(Schlüssel schlüssel)
 
 Werte Lesen()
 {
-    const Iniabschnitt a = ProgrammIni.Abschnitte({Portzuordnung::Abschnitt}).first();
+    const Iniabschnitt a = AbschnittLesen();
     const auto ein = [&a](Schlüssel s) { return Zahl(a, s) == 1; };
     const auto text = [&a](Schlüssel s) { return a.StringValue(Name(s)); };
     Werte w;
@@ -137,16 +147,12 @@ void Schreiben(const Werte& werte, const QList<Schlüssel>& reihenfolge)
 
 qint32 ZahlLesen(Schlüssel schlüssel)
 {
-    return Zahl(ProgrammIni.Abschnitte({Portzuordnung::Abschnitt}).first(), schlüssel);
+    return Zahl(AbschnittLesen(), schlüssel);
 }
 
 bool TVAnsichtLesen()
 {
-    try {
-        return ProgrammIni.LongValue(Portzuordnung::Abschnitt, TVAnsicht) == 1;
-    } catch (const Fehler&) {
-        return false;
-    }
+    return Zahl(AbschnittLesen(), TVAnsicht) == 1;
 }
 
 void TVAnsichtSchreiben(bool dunkel)

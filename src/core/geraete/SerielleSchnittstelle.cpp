@@ -152,14 +152,15 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
         m_port.clearError();
         // Only a terminal opens: whatever else the path is, it is no serial port.
         const Gerätart art = Art(pfad);
-        if (ziel.eingetragen && (art == Gerätart::KeinTerminal || art == Gerätart::Fehlt))
-            throw Fehler(Fehlernummer::PortNichtVorhanden,
-                         QStringLiteral("Der Pfad %1 (%2) ist keine serielle Schnittstelle%3")
-                             .arg(pfad, Portzuordnung::Schlüssel(m_nummer),
-                                  art == Gerätart::Fehlt ? QStringLiteral(": es gibt ihn nicht")
-                                                         : QString()));
-        if (art == Gerätart::KeinTerminal || art == Gerätart::Fehlt)
+        if (art == Gerätart::KeinTerminal || art == Gerätart::Fehlt) {
+            if (ziel.eingetragen)
+                throw Fehler(Fehlernummer::PortNichtVorhanden,
+                             QStringLiteral("Der Pfad %1 (%2) ist keine serielle Schnittstelle%3")
+                                 .arg(pfad, Portzuordnung::Schlüssel(m_nummer),
+                                      art == Gerätart::Fehlt ? QStringLiteral(": es gibt ihn nicht")
+                                                             : QString()));
             fehler = QSerialPort::DeviceNotFoundError;
+        }
         switch (fehler) {
         case QSerialPort::DeviceNotFoundError:
             Öffnungsfehler(Fehlernummer::PortNichtVorhanden);

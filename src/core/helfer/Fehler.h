@@ -32,19 +32,6 @@ void FehlerProtokollieren(const Fehler& fehler);
 // FehlerProtokollieren does, any other with its text.
 void AusnahmeProtokollieren(const std::exception& ausnahme);
 
-// A step whose failure is passed over: an error that leaves it is logged (FehlerProtokollieren)
-// and the caller goes on. True when the step ran to its end.
-template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
-{
-    try {
-        schritt();
-        return true;
-    } catch (const Fehler& fehler) {
-        FehlerProtokollieren(fehler);
-        return false;
-    }
-}
-
 // A condition whose failure is passed over: an error that leaves it is logged
 // (FehlerProtokollieren) and the condition counts as not met.
 template <typename Bedingung> bool ProtokolliertPrüfen(Bedingung&& bedingung)
@@ -55,4 +42,14 @@ template <typename Bedingung> bool ProtokolliertPrüfen(Bedingung&& bedingung)
         FehlerProtokollieren(fehler);
         return false;
     }
+}
+
+// A step whose failure is passed over: an error that leaves it is logged (FehlerProtokollieren)
+// and the caller goes on. True when the step ran to its end.
+template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
+{
+    return ProtokolliertPrüfen([&] {
+        schritt();
+        return true;
+    });
 }

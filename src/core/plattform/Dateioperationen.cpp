@@ -11,12 +11,42 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 std::filesystem::path pfad(const QString& datei)
 {
     return std::filesystem::path(QFile::encodeName(datei).toStdString());
+}
+
+// A file opened with a plain call, closed when the object goes.
+class Offen
+{
+public:
+    explicit Offen(int nummer) : nummer(nummer) {}
+    ~Offen()
+    {
+        if (nummer >= 0)
+            ::close(nummer);
+    }
+    Offen(const Offen&) = delete;
+    Offen& operator=(const Offen&) = delete;
+
+    int nummer;
+};
+
+// Writes every byte to the open file; a write that fails throws for `pfad`.
+void AllesSchreiben(int datei, QByteArrayView bytes, const QString& pfad)
+{
+    for (qsizetype geschrieben = 0; geschrieben < bytes.size();) {
+        const ssize_t n = ::write(datei, bytes.data() + geschrieben, bytes.size() - geschrieben);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            DateifehlerWerfen(pfad);
+        geschrieben += n;
+    }
 }
 
 } // namespace
@@ -56,49 +86,34 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
 {
     // Plain calls: std::filesystem::copy_file reports a disk that runs full in the middle of a
     // copy as an input/output error.
-    const int von = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC);
-    if (von < 0)
+    const Offen von(::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC));
+    if (von.nummer < 0)
         DateifehlerWerfen(quelle);
     struct stat quellangaben = {};
     struct stat zielangaben = {};
-    const int nach = ::fstat(von, &quellangaben) == 0
-                         ? ::open(QFile::encodeName(ziel).constData(),
-                                  O_WRONLY | O_CREAT | O_CLOEXEC, quellangaben.st_mode & 0777)
-                         : -1;
-    const auto fehlschlag = [&](const QString& datei, int fehler) {
-        ::close(von);
-        if (nach >= 0)
-            ::close(nach);
-        DateifehlerWerfen(std::error_code(fehler, std::generic_category()), datei);
-    };
-    if (nach < 0 || ::fstat(nach, &zielangaben) != 0)
-        fehlschlag(ziel, errno);
+    Offen nach(::fstat(von.nummer, &quellangaben) == 0
+                   ? ::open(QFile::encodeName(ziel).constData(), O_WRONLY | O_CREAT | O_CLOEXEC,
+                            quellangaben.st_mode & 0777)
+                   : -1);
+    if (nach.nummer < 0 || ::fstat(nach.nummer, &zielangaben) != 0)
+        DateifehlerWerfen(ziel);
     // Emptied only now: a file copied onto itself would be gone.
     if (zielangaben.st_dev == quellangaben.st_dev && zielangaben.st_ino == quellangaben.st_ino)
-        fehlschlag(ziel, EEXIST);
-    if (::ftruncate(nach, 0) != 0)
-        fehlschlag(ziel, errno);
+        DateifehlerWerfen(std::error_code(EEXIST, std::generic_category()), ziel);
+    if (::ftruncate(nach.nummer, 0) != 0)
+        DateifehlerWerfen(ziel);
     QByteArray puffer(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const ssize_t gelesen = ::read(von, puffer.data(), puffer.size());
+        const ssize_t gelesen = ::read(von.nummer, puffer.data(), puffer.size());
         if (gelesen < 0 && errno == EINTR)
             continue;
         if (gelesen < 0)
-            fehlschlag(quelle, errno);
+            DateifehlerWerfen(quelle);
         if (gelesen == 0)
             break;
-        for (ssize_t geschrieben = 0; geschrieben < gelesen;) {
-            const ssize_t n =
-                ::write(nach, puffer.constData() + geschrieben, gelesen - geschrieben);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                fehlschlag(ziel, errno);
-            geschrieben += n;
-        }
+        AllesSchreiben(nach.nummer, QByteArrayView(puffer).first(gelesen), ziel);
     }
-    ::close(von);
-    if (::close(nach) != 0)
+    if (::close(std::exchange(nach.nummer, -1)) != 0)
         DateifehlerWerfen(ziel);
 }
 
@@ -171,16 +186,7 @@ Schreibdatei::~Schreibdatei()
 
 void Schreibdatei::Schreiben(const QByteArray& bytes)
 {
-    qint64 geschrieben = 0;
-    while (geschrieben < bytes.size()) {
-        const ssize_t n =
-            ::write(m_datei, bytes.constData() + geschrieben, bytes.size() - geschrieben);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            DateifehlerWerfen(m_pfad);
-        geschrieben += n;
-    }
+    AllesSchreiben(m_datei, bytes, m_pfad);
 }
 
 void Schreibdatei::Schließen()

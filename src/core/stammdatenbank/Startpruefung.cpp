@@ -2,7 +2,7 @@
 
 #include "Dateioperationen.h"
 #include "Datenbankdatei.h"
-#include "Datenbankfehler.h"
+#include "Fehler.h"
 #include "Programmordner.h"
 #include "Texthelfer.h"
 
@@ -39,11 +39,10 @@ Begleiter Beschreiben(const QStringList& dateien)
     return {QStringLiteral("%1 (%2)").arg(art, Aufzählung(Namen(dateien))), journal && protokoll};
 }
 
-// Puts the copy back in the place of the file, and what the copy took along beside it under the
-// names of what lay beside the file followed by `endung`: "" as it was, Fremdendung aside. What
-// opening left beside the file goes. Returns the names given.
-QStringList Zurücklegen(const QString& stamm, const QString& kopie,
-                        const QList<qsizetype>& vorhanden, const QString& endung)
+// Puts the copy back in the place of the file, and what the copy took along beside it (what lay
+// beside the file) under the file's names for it followed by `endung`: "" as it was, Fremdendung
+// aside. What opening left beside the file goes. Returns the names given.
+QStringList Zurücklegen(const QString& stamm, const QString& kopie, const QString& endung)
 {
     const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
     const QStringList kopiebegleiter = Datenbankdatei::Begleitdateien(kopie);
@@ -51,10 +50,11 @@ QStringList Zurücklegen(const QString& stamm, const QString& kopie,
     for (const QString& datei : begleiter)
         DateiEntfernen(datei);
     QStringList namen;
-    for (const qsizetype i : vorhanden) {
-        namen.append(begleiter[i] + endung);
-        DateiUmbenennen(kopiebegleiter[i], namen.last());
-    }
+    for (qsizetype i = 0; i < begleiter.size(); ++i)
+        if (QFileInfo::exists(kopiebegleiter[i])) {
+            namen.append(begleiter[i] + endung);
+            DateiUmbenennen(kopiebegleiter[i], namen.last());
+        }
     return namen;
 }
 
@@ -65,14 +65,8 @@ namespace Startprüfung {
 QString BegleitdateienPrüfen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
-    QList<qsizetype> vorhanden;
-    QStringList lagen;
-    for (qsizetype i = 0; i < begleiter.size(); ++i)
-        if (QFileInfo::exists(begleiter[i])) {
-            vorhanden.append(i);
-            lagen.append(begleiter[i]);
-        }
+    QStringList lagen = Datenbankdatei::Begleitdateien(stamm);
+    lagen.removeIf([](const QString& datei) { return !QFileInfo::exists(datei); });
     if (lagen.isEmpty())
         return {};
 
@@ -95,7 +89,7 @@ QString BegleitdateienPrüfen()
     try {
         schaden = Datenbankdatei::Schaden(stamm, Datenbankdatei::Prüfung::Gründlich);
     } catch (const Fehler& fehler) {
-        Zurücklegen(stamm, kopie, vorhanden, {});
+        Zurücklegen(stamm, kopie, {});
         throw unverändert(fehler);
     }
     if (schaden.isEmpty()) {
@@ -105,7 +99,7 @@ QString BegleitdateienPrüfen()
     }
 
     // The file as it was, the journal or log aside.
-    const QString wo = Aufzählung(Namen(Zurücklegen(stamm, kopie, vorhanden, Fremdendung)));
+    const QString wo = Aufzählung(Namen(Zurücklegen(stamm, kopie, Fremdendung)));
     const Begleiter fremd = Beschreiben(lagen);
     const QString allein = Datenbankdatei::Schaden(stamm, Datenbankdatei::Prüfung::Gründlich);
     if (!allein.isEmpty())
