@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Austauschdatei.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -17,14 +19,6 @@
 // ANSI (CP1252) except the fields named OEM (CP850).
 namespace Übergabedatei {
 
-// Columns `von` to `bis` (1-based, inclusive) of a record while every value before them fits.
-struct Feld
-{
-    int von;
-    int bis;
-    constexpr int Stellen() const { return bis - von + 1; }
-};
-
 // The fancier key of the records "1" to "4": club number (`VNr`, for club 100 the fancier's
 // home club `FremdVerein`) and `ZNr`.
 inline constexpr Feld Schlüssel{2, 6};
@@ -34,14 +28,14 @@ inline constexpr Feld Züchternummer{4, 6};
 // Race header "0", the line after the version line of every file; 79 characters with an
 // eight-character race-manager number.
 namespace Kopf {
-inline constexpr Feld Auflaß{2, 11};    // release, "ddmmyyhhnn"
-inline constexpr Feld Nullen{12, 15};   // "0000"
-inline constexpr Feld Ortsname{16, 35}; // OEM, left-aligned, cut to 20
-inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
-inline constexpr Feld Breite{56, 63};   // DDMMSSss
-inline constexpr Feld Länge{64, 71};    // DDMMSSss, western negative
-inline constexpr int Flugleiter = 72;   // the race-manager number as chosen, to the line's end
-inline constexpr int Satzlänge = 79;    // with an eight-character race-manager number
+inline constexpr Feld Auflaß{2, 11};       // release, "ddmmyyhhnn"
+inline constexpr Feld Nullen{12, 15};      // "0000"
+inline constexpr Feld Ortsname{16, 35};    // OEM, left-aligned, cut to 20
+inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
+inline constexpr Feld Breite{56, 63};      // DDMMSSss
+inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
+inline constexpr int Flugleiter = 72;      // the race-manager number as chosen, to the line's end
+inline constexpr int Satzlänge = 79;       // with an eight-character race-manager number
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -50,7 +44,7 @@ namespace Züchter {
 inline constexpr Feld Gesetzt{7, 9}; // `TGesetzt`; "000" in the short record
 inline constexpr Feld Name{10, 29};  // OEM, left-aligned, cut to 20
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
+inline constexpr Feld Länge{38, 45, true};    // a western one moves the fields after it
 inline constexpr Feld Eins{46, 46};           // "1"
 inline constexpr Feld Mitgliedschaft{47, 48}; // youth category, then 1 for a subscriber
 inline constexpr Feld MGNummer{49, 54};

@@ -1,0 +1,226 @@
+#include "Flugdatenimport.h"
+#include "Taubenflugdaten.h"
+#include "Uebergabedatei.h"
+#include "Vorpruefung.h"
+#include "Zuechterflugdaten.h"
+
+#include <QStringList>
+#include <algorithm>
+
+using namespace Übergabedatei;
+
+namespace {
+
+bool Ziffern(QByteArrayView bytes)
+{
+    return !bytes.isEmpty() &&
+           std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+char Satzart(QByteArrayView zeile)
+{
+    return zeile.isEmpty() ? ' ' : zeile.at(0);
+}
+
+// A last line without line end of this program's file: cut unless it is the closing message
+// record or as long as the longest form of its record; a record of free length (the whole
+// weather texts "90", "91", the complaint deadline "92") or of no known type is always
+// followed by CR LF.
+bool EigeneZeileAbgeschnitten(QByteArrayView zeile)
+{
+    if (zeile.startsWith("93"))
+        return false;
+    int länge = 0;
+    switch (Satzart(zeile)) {
+    case '0':
+        länge = Kopf::Satzlänge;
+        break;
+    case '1':
+        länge = Züchter::Satzlänge;
+        break;
+    case '2':
+        länge = Uhr::Satzlänge;
+        break;
+    case '3':
+        länge = Taube::Satzlänge;
+        break;
+    case '4':
+        länge = Geld::Satzlänge;
+        break;
+    case '5':
+        länge = Folgeflug::Satzlänge;
+        break;
+    case '6':
+    case '7':
+        länge = 1 + Wetterkurz;
+        break;
+    case '8':
+        länge = Verein::Satzlänge;
+        break;
+    case 'F':
+        länge = Übergabedatei::Reiseplan::Satzlänge;
+        break;
+    default:
+        return true;
+    }
+    return zeile.size() < länge;
+}
+
+// A last line without line end of a transfer file that another program wrote: cut when it is
+// shorter than the shortest form of a fancier, clock, pigeon or stake record.
+bool FremdeZeileAbgeschnitten(QByteArrayView zeile)
+{
+    const QByteArrayView satz = GetrimmteAnsicht(zeile);
+    switch (Satzart(satz)) {
+    case '1':
+        return satz.size() < Züchter::Kurzlänge;
+    case '2':
+        return satz.size() < Uhr::Satzlänge - 1;
+    case '3':
+        return satz.size() < Taube::ERing.von - 1;
+    case '4':
+        return satz.size() < Geld::Satzlänge;
+    default:
+        return false;
+    }
+}
+
+// The stakes of the five games in a pigeon record, in their order.
+QList<Feld> Einsatzfelder()
+{
+    QList<Feld> felder;
+    for (int spiel = 0; spiel < Taubenflugdaten::Spiele; ++spiel)
+        for (int spalte = 0; spalte < static_cast<int>(Taubenflugdaten::Einsatzspalten.size());
+             ++spalte)
+            felder << Taube::Einsatz(spiel, spalte);
+    return felder;
+}
+
+// The twenty amounts of a stake record.
+QList<Feld> Betragsfelder()
+{
+    QList<Feld> felder;
+    for (int i = 0; i < Züchterflugdaten::Geldfelder; ++i)
+        felder << Geld::Betrag(i);
+    return felder;
+}
+
+// The fields of a record that the import reads, in their order, and how many of them a record
+// holds at the least: the key and what the record is about.
+struct Satzaufbau
+{
+    QList<Feld> felder;
+    qsizetype pflicht;
+};
+
+std::optional<Satzaufbau> Aufbau(char art)
+{
+    switch (art) {
+    case '1':
+        return Satzaufbau{{Vereinsnummer, Züchternummer, Züchter::Gesetzt, Züchter::Name,
+                           Züchter::Breite, Züchter::Länge, Züchter::Eins, Züchter::Mitgliedschaft,
+                           Züchter::MGNummer},
+                          2};
+    case '2':
+        return Satzaufbau{{Vereinsnummer, Züchternummer, Uhr::Uhrnummer, Uhr::Gestellt,
+                           Uhr::Kontrolltag, Uhr::Kontrollschlag, Uhr::Kontrollzeit,
+                           Uhr::Fernabschlag},
+                          3};
+    // The electronic ring, a text at its end, may be shorter or missing.
+    case '3':
+        return Satzaufbau{QList<Feld>{Vereinsnummer, Züchternummer, Taube::Ring, Taube::Geschlecht,
+                                      Taube::Uhrnummer, Taube::Ankunft, Taube::Benennungen,
+                                      Taube::AktionSK, Taube::Sonderserie} +
+                              Einsatzfelder(),
+                          4};
+    case '4':
+        return Satzaufbau{
+            QList<Feld>{Vereinsnummer, Züchternummer, Geld::SpielNr} + Betragsfelder(), 3};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The import fills a short record with "0", so a record may end after any of its fields from
+// the last it must hold on, but not inside one, where a character was lost. A signed field with
+// its sign takes a column more and moves the ends after it; a number wider than its field, which
+// the writer writes whole, makes the whole record longer.
+QList<Längenbereich> Feldenden(QByteArrayView zeile, const Satzaufbau& aufbau)
+{
+    QList<Längenbereich> enden;
+    int versatz = 0;
+    for (qsizetype i = 0; i < aufbau.felder.size(); ++i) {
+        const Feld& feld = aufbau.felder[i];
+        const qsizetype anfang = feld.von - 1 + versatz;
+        if (feld.vorzeichen && anfang < zeile.size() && zeile[anfang] == '-')
+            ++versatz;
+        if (i + 1 >= aufbau.pflicht)
+            enden.append({feld.bis + versatz, feld.bis + versatz});
+    }
+    enden.back().bis = OhneGrenze;
+    return enden;
+}
+
+// The number fields the import reads; the pigeon's arrival and the clock record's times have
+// their reader's own rule for a faulty value.
+QList<Feld> Zahlenfelder(const QByteArray& zeile, const Importdialekt& dialekt)
+{
+    QList<Feld> felder{Vereinsnummer, Züchternummer};
+    switch (Satzart(zeile)) {
+    case '1':
+        felder << Züchter::Gesetzt << Züchter::Breite << Züchter::Länge;
+        if (dialekt.züchterlänge >= Züchter::MGNummer.bis)
+            felder << Züchter::MGNummer;
+        return felder;
+    case '2':
+        return felder << Uhr::Uhrnummer;
+    case '3':
+        felder << Taube::Jahrgang;
+        if (RingMitVerband(Spaltentext(zeile, Taube::Kennung.von, Taube::Kennung.bis).toUpper()))
+            felder << Taube::Verband << Taube::LfdNr;
+        else
+            felder << Taube::LfdNrOhneVerband;
+        return felder << Taube::Uhrnummer << Taube::AktionSK << Taube::Sonderserie
+                      << Einsatzfelder();
+    case '4':
+        return felder << Geld::SpielNr << Betragsfelder();
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+Dateiart Flugdatendatei(const Importdialekt& dialekt)
+{
+    Dateiart art{
+        QStringLiteral("Übergabedatei"),
+        [](const QByteArray& zeile) {
+            return Satzart(zeile) == '1' &&
+                   Ziffern(Spaltenansicht(zeile, Schlüssel.von, Schlüssel.bis)) &&
+                   zeile.size() >= Schlüssel.bis;
+        },
+        dialekt.eigeneZeilenenden ? EigeneZeileAbgeschnitten : FremdeZeileAbgeschnitten,
+        [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
+            switch (Satzart(zeile)) {
+            case '0':
+                return {{Kopf::Ortsname.von - 1, Kopf::Ortsname.Stellen() + Kopf::Platz.Stellen()}};
+            case '1':
+                return {{Züchter::Name.von - 1, Züchter::Name.Stellen()}};
+            default:
+                return {};
+            }
+        },
+        [&dialekt](const QByteArray& zeile) { return Zahlenfelder(zeile, dialekt); },
+        [](const QByteArray& zeile) -> QList<Längenbereich> {
+            const auto aufbau = Aufbau(Satzart(zeile));
+            return aufbau ? Feldenden(zeile, *aufbau) : QList<Längenbereich>();
+        },
+        [](const QByteArray& zeile) -> QList<Feld> {
+            if (Satzart(zeile) != '3')
+                return {};
+            return {Taube::ERing};
+        }};
+    art.leerInZahlen = true;
+    return art;
+}
