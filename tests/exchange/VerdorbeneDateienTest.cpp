@@ -2,17 +2,11 @@
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
-#include "Dialogfuehrer.h"
-#include "Flugdatenexport.h"
 #include "Flugdatenimport.h"
 #include "Globale.h"
 #include "Stammdatendatei.h"
 #include "Taubendatei.h"
 #include "Zeitdienst.h"
-
-#include <QComboBox>
-#include <QPushButton>
-#include <QTest>
 
 // Files that the program's own exports wrote, each spoiled in one place as a hand edit, a bad
 // copy or another office's program spoils it: refused with the file, the line and what is
@@ -114,18 +108,8 @@ protected:
     // The three files as the exports write them: W through its windows, S and T beside it.
     void Exportieren()
     {
-        Dialogfuehrer führer;
-        führer.Erwarten(QStringLiteral("frmfleiter"), [](QWidget* w) {
-            QTest::keyClick(Steuerelement<QComboBox>(w, QStringLiteral("cmbfg")), Qt::Key_Return);
-            QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdOK")), Qt::Key_Space);
-        });
-        führer.Erwarten(QStringLiteral("frmMsg"), [](QWidget* w) {
-            Steuerelement<QPushButton>(w, QStringLiteral("cmdabbrechen"))->click();
-        });
-        Wählen(Pfad(QStringLiteral("W012031926_0017.D00")));
-        dialoge->Antworten({vbYes}); // the race is the last one
-        ExportW(*Datenbank, 1, false);
-        ASSERT_EQ(führer.gesehen, QStringList({"frmfleiter", "frmMsg"}))
+        ASSERT_EQ(FlugdatenExportieren(1, Pfad(Name(Art::W))),
+                  QStringList({"frmfleiter", "frmMsg"}))
             << dialoge->texte().join(u'\n').toStdString();
         AktFlugnummer = 0;
         ExportS(*Datenbank, Pfad(QStringLiteral("S01203.D00")));
