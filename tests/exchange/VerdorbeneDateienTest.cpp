@@ -165,19 +165,25 @@ const QList<const Importdialekt*> Dialekte{&Wdialekt(), &Fernabschlagdialekt(),
 TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
 {
     const QStringList flugdaten = Flugdaten();
+    // A line of an unknown type in a fancier's block is passed over.
+    QByteArray unbekannt = exporte[0];
+    unbekannt.replace("\r\n4010073", "\r\n701007 Kommentar\r\n4010073");
     for (const Importdialekt* dialekt : Dialekte) {
-        SCOPED_TRACE(dialekt->lauftext.toStdString());
-        for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze"})
-            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
-        dialoge->meldungen.clear();
+        for (const QByteArray& inhalt : {exporte[0], unbekannt}) {
+            SCOPED_TRACE(dialekt->lauftext.toStdString() + (inhalt == unbekannt ? "+7" : ""));
+            for (const char* tabelle :
+                 {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze"})
+                Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+            dialoge->meldungen.clear();
 
-        EXPECT_TRUE(Import(Art::W, exporte[0], *dialekt));
+            EXPECT_TRUE(Import(Art::W, inhalt, *dialekt));
 
-        // A transfer file has no next-race record: the W file's is out of order there.
-        EXPECT_EQ(dialoge->texte(), dialekt->folgeflugsatz
-                                        ? QStringList()
-                                        : QStringList{"Falsche Reihenfolge der Datensätze!"});
-        EXPECT_EQ(Flugdaten(), flugdaten);
+            // A transfer file has no next-race record: the W file's is out of order there.
+            EXPECT_EQ(dialoge->texte(), dialekt->folgeflugsatz
+                                            ? QStringList()
+                                            : QStringList{"Falsche Reihenfolge der Datensätze!"});
+            EXPECT_EQ(Flugdaten(), flugdaten);
+        }
     }
     // The pigeon file carries no ring as blanks, which read as "FFFFFFFFFF".
     Datenbank->Ausführen("UPDATE Tauben SET ERing='FFFFFFFFFF' WHERE ERing IS NULL");
