@@ -161,8 +161,8 @@ QList<Längenbereich> Feldenden(QByteArrayView zeile, const Satzaufbau& aufbau)
     return enden;
 }
 
-// The number fields the import reads; the pigeon's arrival and the clock record's times have
-// their reader's own rule for a faulty value.
+// The number fields the import reads; the pigeon's arrival has its reader's own rule for a
+// faulty value, and so have the clock record's times for an impossible date or time.
 QList<Feld> Zahlenfelder(const QByteArray& zeile, const Importdialekt& dialekt)
 {
     QList<Feld> felder{Vereinsnummer, Züchternummer};
@@ -173,7 +173,8 @@ QList<Feld> Zahlenfelder(const QByteArray& zeile, const Importdialekt& dialekt)
             felder << Züchter::MGNummer;
         return felder;
     case '2':
-        return felder << Uhr::Uhrnummer;
+        return felder << Uhr::Uhrnummer << Uhr::Gestellt << Uhr::Kontrolltag << Uhr::Kontrollschlag
+                      << Uhr::Kontrollzeit;
     case '3':
         felder << Taube::Jahrgang;
         if (RingMitVerband(Spaltentext(zeile, Taube::Kennung.von, Taube::Kennung.bis).toUpper()))

@@ -212,6 +212,9 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
          "hat in Zeile 5, Spalte 43, keine Zahl: ','."},
         {"a letter as a pigeon's clock", Art::W, "301007  26", 20, 'l',
          "hat in Zeile 5, Spalte 20, keine Zahl: 'l'."},
+        // A letter first in the clock's times would stand for no times at all.
+        {"a letter in a clock's time", Art::W, "201007", 8, 'O',
+         "hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'O805183000'."},
         {"a letter in a fancier's latitude", Art::W, "101007", 33, 'O',
          "hat in Zeile 3, Spalte 30 bis 37, keine Zahl: '510O2340'."},
         // K1 5 would be 0, Poul1 2 would be 20 and SerieA 3 would be 30.
