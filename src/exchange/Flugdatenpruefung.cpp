@@ -113,31 +113,36 @@ struct Satzaufbau
     qsizetype pflicht;
 };
 
-std::optional<Satzaufbau> Aufbau(char art)
+// Nothing for a record the import does not take apart. Formed once: the check runs per line.
+const Satzaufbau* Aufbau(char art)
 {
+    static const Satzaufbau züchter{{Vereinsnummer, Züchternummer, Züchter::Gesetzt, Züchter::Name,
+                                     Züchter::Breite, Züchter::Länge, Züchter::Eins,
+                                     Züchter::Mitgliedschaft, Züchter::MGNummer},
+                                    2};
+    static const Satzaufbau uhr{{Vereinsnummer, Züchternummer, Uhr::Uhrnummer, Uhr::Gestellt,
+                                 Uhr::Kontrolltag, Uhr::Kontrollschlag, Uhr::Kontrollzeit,
+                                 Uhr::Fernabschlag},
+                                3};
+    // The electronic ring, a text at its end, may be shorter or missing.
+    static const Satzaufbau taube{
+        QList<Feld>{Vereinsnummer, Züchternummer, Taube::Ring, Taube::Geschlecht, Taube::Uhrnummer,
+                    Taube::Ankunft, Taube::Benennungen, Taube::AktionSK, Taube::Sonderserie} +
+            Einsatzfelder(),
+        4};
+    static const Satzaufbau geld{
+        QList<Feld>{Vereinsnummer, Züchternummer, Geld::SpielNr} + Betragsfelder(), 3};
     switch (art) {
     case '1':
-        return Satzaufbau{{Vereinsnummer, Züchternummer, Züchter::Gesetzt, Züchter::Name,
-                           Züchter::Breite, Züchter::Länge, Züchter::Eins, Züchter::Mitgliedschaft,
-                           Züchter::MGNummer},
-                          2};
+        return &züchter;
     case '2':
-        return Satzaufbau{{Vereinsnummer, Züchternummer, Uhr::Uhrnummer, Uhr::Gestellt,
-                           Uhr::Kontrolltag, Uhr::Kontrollschlag, Uhr::Kontrollzeit,
-                           Uhr::Fernabschlag},
-                          3};
-    // The electronic ring, a text at its end, may be shorter or missing.
+        return &uhr;
     case '3':
-        return Satzaufbau{QList<Feld>{Vereinsnummer, Züchternummer, Taube::Ring, Taube::Geschlecht,
-                                      Taube::Uhrnummer, Taube::Ankunft, Taube::Benennungen,
-                                      Taube::AktionSK, Taube::Sonderserie} +
-                              Einsatzfelder(),
-                          4};
+        return &taube;
     case '4':
-        return Satzaufbau{
-            QList<Feld>{Vereinsnummer, Züchternummer, Geld::SpielNr} + Betragsfelder(), 3};
+        return &geld;
     default:
-        return std::nullopt;
+        return nullptr;
     }
 }
 
@@ -148,6 +153,7 @@ std::optional<Satzaufbau> Aufbau(char art)
 QList<Längenbereich> Feldenden(QByteArrayView zeile, const Satzaufbau& aufbau)
 {
     QList<Längenbereich> enden;
+    enden.reserve(aufbau.felder.size());
     int versatz = 0;
     for (qsizetype i = 0; i < aufbau.felder.size(); ++i) {
         const Feld& feld = aufbau.felder[i];
@@ -165,26 +171,32 @@ QList<Längenbereich> Feldenden(QByteArrayView zeile, const Satzaufbau& aufbau)
 // faulty value, and so have the clock record's times for an impossible date or time.
 QList<Feld> Zahlenfelder(const QByteArray& zeile, const Importdialekt& dialekt)
 {
-    QList<Feld> felder{Vereinsnummer, Züchternummer};
+    static const QList<Feld> züchter{Vereinsnummer, Züchternummer, Züchter::Gesetzt,
+                                     Züchter::Breite, Züchter::Länge};
+    static const QList<Feld> züchterMitNummer = züchter + QList<Feld>{Züchter::MGNummer};
+    static const QList<Feld> uhr{Vereinsnummer,    Züchternummer,    Uhr::Uhrnummer,
+                                 Uhr::Gestellt,    Uhr::Kontrolltag, Uhr::Kontrollschlag,
+                                 Uhr::Kontrollzeit};
+    const auto taube = [](const QList<Feld>& ring) {
+        return QList<Feld>{Vereinsnummer, Züchternummer, Taube::Jahrgang} + ring +
+               QList<Feld>{Taube::Uhrnummer, Taube::AktionSK, Taube::Sonderserie} + Einsatzfelder();
+    };
+    static const QList<Feld> taubeMitVerband = taube({Taube::Verband, Taube::LfdNr});
+    static const QList<Feld> taubeOhneVerband = taube({Taube::LfdNrOhneVerband});
+    static const QList<Feld> geld =
+        QList<Feld>{Vereinsnummer, Züchternummer, Geld::SpielNr} + Betragsfelder();
     switch (Satzart(zeile)) {
     case '1':
-        felder << Züchter::Gesetzt << Züchter::Breite << Züchter::Länge;
-        if (dialekt.züchterlänge >= Züchter::MGNummer.bis)
-            felder << Züchter::MGNummer;
-        return felder;
+        // The transfer files' short record has no membership number.
+        return dialekt.züchterlänge >= Züchter::MGNummer.bis ? züchterMitNummer : züchter;
     case '2':
-        return felder << Uhr::Uhrnummer << Uhr::Gestellt << Uhr::Kontrolltag << Uhr::Kontrollschlag
-                      << Uhr::Kontrollzeit;
+        return uhr;
     case '3':
-        felder << Taube::Jahrgang;
-        if (RingMitVerband(Spaltentext(zeile, Taube::Kennung.von, Taube::Kennung.bis).toUpper()))
-            felder << Taube::Verband << Taube::LfdNr;
-        else
-            felder << Taube::LfdNrOhneVerband;
-        return felder << Taube::Uhrnummer << Taube::AktionSK << Taube::Sonderserie
-                      << Einsatzfelder();
+        return RingMitVerband(Spaltentext(zeile, Taube::Kennung.von, Taube::Kennung.bis).toUpper())
+                   ? taubeMitVerband
+                   : taubeOhneVerband;
     case '4':
-        return felder << Geld::SpielNr << Betragsfelder();
+        return geld;
     default:
         return {};
     }
