@@ -28,14 +28,14 @@ inline constexpr Feld Züchternummer{4, 6};
 // Race header "0", the line after the version line of every file; 79 characters with an
 // eight-character race-manager number.
 namespace Kopf {
-inline constexpr Feld Auflaß{2, 11};       // release, "ddmmyyhhnn"
-inline constexpr Feld Nullen{12, 15};      // "0000"
-inline constexpr Feld Ortsname{16, 35};    // OEM, left-aligned, cut to 20
-inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
-inline constexpr Feld Breite{56, 63};      // DDMMSSss
-inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
-inline constexpr int Flugleiter = 72;      // the race-manager number as chosen, to the line's end
-inline constexpr int Satzlänge = 79;       // with an eight-character race-manager number
+inline constexpr Feld Auflaß{2, 11};    // release, "ddmmyyhhnn"
+inline constexpr Feld Nullen{12, 15};   // "0000"
+inline constexpr Feld Ortsname{16, 35}; // OEM, left-aligned, cut to 20
+inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
+inline constexpr Feld Breite{56, 63};   // DDMMSSss
+inline constexpr Feld Länge{64, 71};    // DDMMSSss, western negative
+inline constexpr int Flugleiter = 72;   // the race-manager number as chosen, to the line's end
+inline constexpr int Satzlänge = 79;    // with an eight-character race-manager number
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
