@@ -171,9 +171,20 @@ bool ZuordnungseintragVollständig(const QByteArray& eintrag)
     const bool einBuchstabe = ziffer(r[1]);
     if (einBuchstabe ? !(buchstabe(r[0]) || r[0] == '0') : !(buchstabe(r[0]) && buchstabe(r[1])))
         return false;
-    const QByteArray zahlen = r.mid(einBuchstabe ? 1 : 2, einBuchstabe ? 10 : 9);
-    if (!std::all_of(zahlen.begin(), zahlen.end(), ziffer))
-        return false;
+    // The number fields of the ring text's shape (ZuordnungseintragLesen) as (first, count):
+    // digits, the reading skipping blanks among them, and at least one digit each.
+    const QByteArray land = QByteArray(1, r[0]).toUpper();
+    const bool mitVerband = einBuchstabe && QByteArrayList{"D", "X", "0", "A"}.contains(land);
+    const QList<std::pair<int, int>> zahlen =
+        mitVerband     ? QList<std::pair<int, int>>{{1, 4}, {5, 2}, {7, 4}}
+        : einBuchstabe ? QList<std::pair<int, int>>{{1, 2}, {3, 8}}
+                       : QList<std::pair<int, int>>{{2, 2}, {4, 7}};
+    for (const auto& [anfang, anzahl] : zahlen) {
+        const QByteArray feld = r.mid(anfang, anzahl);
+        if (!std::all_of(feld.begin(), feld.end(), [&](char c) { return ziffer(c) || c == ' '; }) ||
+            std::none_of(feld.begin(), feld.end(), ziffer))
+            return false;
+    }
     const char geschlecht = r[11];
     return geschlecht == ' ' || geschlecht == 'w' || geschlecht == 'W' || geschlecht == 'm' ||
            geschlecht == 'M';

@@ -141,10 +141,12 @@ Koordinaten KoordinatenLesen(const QByteArray& antwort);
 
 // True when the 20 characters of an entry are a pigeon's ring fields whole: the electronic ring
 // blank or hexadecimal digits with blanks only around them; the ring text a country letter ("0"
-// for D too) followed by ten digits, or two country letters followed by nine; then the sex "w",
-// "m" or a blank (either case). A character lost, doubled or changed on the line breaks one of
-// them, where the reading alone would make a wrong pigeon or ring of it. Every reader of the
-// table judges its entries by this.
+// for D too) followed by ten characters, or two country letters followed by nine, each of its
+// number fields (federation number, year, running number as ZuordnungseintragLesen reads them)
+// digits with at least one digit, the blanks among them skipped ("B98123456 7w" is B 98
+// 1234567); then the sex "w", "m" or a blank (either case). A character lost, doubled or
+// changed on the line breaks one of them, where the reading alone would make a wrong pigeon or
+// ring of it. Every reader of the table judges its entries by this.
 bool ZuordnungseintragVollständig(const QByteArray& eintrag);
 
 // The reply to 0xF3 as a table: the data part and one closing TAB, so that every entry is 21

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int Satzlänge = 63;
 constexpr int AlteSatzlänge = 59; // the older form without the federation site number
-constexpr Zahlfeld Länge{42, 50, true};
-constexpr Zahlfeld Breite{52, 59};
-constexpr Zahlfeld VID{60, 63};
+constexpr Feld Länge{42, 50, true};
+constexpr Feld Breite{52, 59};
+constexpr Feld VID{60, 63};
 
 QString Filter()
 {
@@ -147,7 +147,7 @@ const Dateiart& Auflaßortdatei()
                               },
                               [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
                               {},
-                              [](const QByteArray& zeile) -> QList<Zahlfeld> {
+                              [](const QByteArray& zeile) -> QList<Feld> {
                                   if (zeile.size() == Satzlänge)
                                       return {Länge, Breite, VID};
                                   if (zeile.size() == AlteSatzlänge)

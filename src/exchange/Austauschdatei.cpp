@@ -4,6 +4,7 @@
 #include "Texthelfer.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -120,9 +121,27 @@ double Zahlwert(QByteArrayView feld)
     return gelesen ? wert : 0.0;
 }
 
-double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld)
+double Zahlwert(QByteArrayView zeile, const Feld& feld)
 {
     return Zahlwert(Spaltenansicht(zeile, feld.von, feld.bis));
+}
+
+bool RingMitVerband(const QString& kennung)
+{
+    static const QStringList formen{QString(),
+                                    QStringLiteral("D"),
+                                    QStringLiteral("0"),
+                                    QStringLiteral("X"),
+                                    QStringLiteral("D0"),
+                                    QStringLiteral("00"),
+                                    QStringLiteral("X0"),
+                                    QStringLiteral("A")};
+    return formen.contains(kennung);
+}
+
+double ZahlwertOhneLetzteStelle(QByteArrayView zeile, const Feld& feld)
+{
+    return Zahlwert(Spalten(zeile, feld.von, feld.bis - 1) + '0');
 }
 
 QString Ziffern(const QVariant& wert, int stellen)

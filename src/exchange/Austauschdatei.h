@@ -34,13 +34,14 @@ QByteArray Getrimmt(QByteArrayView bytes);
 // The same as a view into the bytes, for reading them without a copy.
 QByteArrayView GetrimmteAnsicht(QByteArrayView bytes);
 
-// A number field of a record layout: columns `von` to `bis` (1-based) of the line trimmed of
-// blanks; `vorzeichen` where the layout writes a sign.
-struct Zahlfeld
+// A field of a record layout: columns `von` to `bis` (1-based, inclusive) while every value
+// before it fits its width; `vorzeichen` for a number the layout writes with a sign.
+struct Feld
 {
     int von;
     int bis;
     bool vorzeichen = false;
+    constexpr int Stellen() const { return bis - von + 1; }
 };
 
 // Columns `von` to `bis` (1-based, inclusive) of a line; what lies beyond its end is missing.
@@ -58,7 +59,16 @@ QString Spaltentext(QByteArrayView zeile, int von, int bis,
 // "12a4" is 12).
 double Zahlwert(QByteArrayView feld);
 // The number value of that field of the line.
-double Zahlwert(QByteArrayView zeile, const Zahlfeld& feld);
+double Zahlwert(QByteArrayView zeile, const Feld& feld);
+// The number value of the field's characters but its last, with a "0" in its place: how the
+// readers take a fancier's eight-digit coordinate, whose eighth digit they do not read.
+double ZahlwertOhneLetzteStelle(QByteArrayView zeile, const Feld& feld);
+
+// True for the country marker of a pigeon record's ring (columns 7-8, trimmed, upper case) whose
+// federation number stands in columns 11-14 and running number in 15-18: the German forms ("",
+// "D", "0", "X", "D0", "00", "X0") and "A". Any other has an eight-digit running number in
+// 11-18. The pigeon file T and the flight-data file W share the shape.
+bool RingMitVerband(const QString& kennung);
 
 // A whole number with at least `stellen` digits and zeros in front, a minus sign before them
 // (the writers' mask "000"); Null gives `stellen` zeros.

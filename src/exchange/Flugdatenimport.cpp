@@ -32,12 +32,6 @@ struct Abbruch
 {
 };
 
-bool Ziffern(QByteArrayView bytes)
-{
-    return !bytes.isEmpty() &&
-           std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The header's release "ddmmyyhhnn": day, month, hour and minute when it is a valid date and
 // time in its own two-digit year.
 struct Kopfauflass
@@ -55,71 +49,6 @@ std::optional<Kopfauflass> KopfauflassLesen(QByteArrayView feld)
     return Kopfauflass{*tag, *monat, *stunde, *minute};
 }
 
-// A last line without line end of this program's file: cut unless it is the closing message
-// record or as long as the longest form of its record; a record of free length (the whole
-// weather texts "90", "91", the complaint deadline "92") or of no known type is always
-// followed by CR LF.
-bool EigeneZeileAbgeschnitten(QByteArrayView zeile)
-{
-    using namespace Übergabedatei;
-    if (zeile.startsWith("93"))
-        return false;
-    int länge = 0;
-    switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-    case '0':
-        länge = Kopf::Satzlänge;
-        break;
-    case '1':
-        länge = Züchter::Satzlänge;
-        break;
-    case '2':
-        länge = Uhr::Satzlänge;
-        break;
-    case '3':
-        länge = Taube::Satzlänge;
-        break;
-    case '4':
-        länge = Geld::Satzlänge;
-        break;
-    case '5':
-        länge = Folgeflug::Satzlänge;
-        break;
-    case '6':
-    case '7':
-        länge = 1 + Wetterkurz;
-        break;
-    case '8':
-        länge = Verein::Satzlänge;
-        break;
-    case 'F':
-        länge = Übergabedatei::Reiseplan::Satzlänge;
-        break;
-    default:
-        return true;
-    }
-    return zeile.size() < länge;
-}
-
-// A last line without line end of a transfer file that another program wrote: cut when it is
-// shorter than the shortest form of a fancier, clock, pigeon or stake record.
-bool FremdeZeileAbgeschnitten(QByteArrayView zeile)
-{
-    using namespace Übergabedatei;
-    const QByteArrayView satz = GetrimmteAnsicht(zeile);
-    switch (satz.isEmpty() ? ' ' : satz.at(0)) {
-    case '1':
-        return satz.size() < Züchter::Kurzlänge;
-    case '2':
-        return satz.size() < Uhr::Satzlänge - 1;
-    case '3':
-        return satz.size() < Taube::ERing.von - 1;
-    case '4':
-        return satz.size() < Geld::Satzlänge;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QByteArray Aufgefüllt(const QByteArray& zeile, int länge)
@@ -127,34 +56,6 @@ QByteArray Aufgefüllt(const QByteArray& zeile, int länge)
     QByteArray satz = zeile.left(länge);
     satz.append(länge - satz.size(), '0');
     return satz;
-}
-
-const Dateiart& Flugdatendatei(const Importdialekt& dialekt)
-{
-    const auto art = [](std::function<bool(QByteArrayView)> abgeschnitten) {
-        return Dateiart{QStringLiteral("Übergabedatei"),
-                        [](const QByteArray& zeile) {
-                            return zeile.startsWith('1') && zeile.size() >= 6 &&
-                                   Ziffern(Spaltenansicht(zeile, 2, 6));
-                        },
-                        std::move(abgeschnitten),
-                        [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
-                            using namespace Übergabedatei;
-                            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-                            case '0':
-                                return {{Kopf::Ortsname.von - 1,
-                                         Kopf::Ortsname.Stellen() + Kopf::Platz.Stellen()}};
-                            case '1':
-                                return {{Züchter::Name.von - 1, Züchter::Name.Stellen()}};
-                            default:
-                                return {};
-                            }
-                        },
-                        {}};
-    };
-    static const Dateiart eigene = art(EigeneZeileAbgeschnitten);
-    static const Dateiart fremde = art(FremdeZeileAbgeschnitten);
-    return dialekt.eigeneZeilenenden ? eigene : fremde;
 }
 
 const Importdialekt& Wdialekt()

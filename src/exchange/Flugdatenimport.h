@@ -79,5 +79,9 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
 // What the check before the import knows of a file of flight-data records in the dialect: a
 // fancier record ("1" and digits at 2-6) somewhere, when a last line without line end was cut
 // (Importdialekt::eigeneZeilenenden), the OEM fields (fancier names; the header's site and
-// place).
-const Dateiart& Flugdatendatei(const Importdialekt& dialekt);
+// place), and of the records "1" to "4" that the import reads: the number fields, which hold
+// digits with blanks anywhere and a sign in a western longitude (the pigeon's arrival keeps its
+// reader's rule), the length, which ends after one of the record's fields from its key and what
+// it is about on and not inside one, and the pigeon's electronic ring.
+// Valid for as long as the dialect.
+Dateiart Flugdatendatei(const Importdialekt& dialekt);

@@ -152,11 +152,8 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
         name = QStringLiteral("Züchter") + schlüssel;
     }
     // The eighth digit of each coordinate is not read.
-    const auto koordinate = [&](Feld feld) {
-        return static_cast<qint32>(Zahlwert(Spalten(satz, feld.von, feld.bis - 1) + '0'));
-    };
-    const qint32 länge = koordinate(Züchter::Länge);
-    const qint32 breite = koordinate(Züchter::Breite);
+    const auto länge = static_cast<qint32>(ZahlwertOhneLetzteStelle(satz, Züchter::Länge));
+    const auto breite = static_cast<qint32>(ZahlwertOhneLetzteStelle(satz, Züchter::Breite));
     const bool lage = KoordinatenPruefen(
         länge, breite, QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"));
     QVariantList werte{m_rv,   m_kv, m_fremd ? Fremdverein : verein, m_fremd ? verein : 0,
@@ -305,16 +302,13 @@ void Flugdatenlauf::Taubensatz()
 qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)
 {
     const QString kennung = Spaltentext(satz, Taube::Kennung.von, Taube::Kennung.bis).toUpper();
-    static const QStringList deutsch{
-        QStringLiteral("D"),  QStringLiteral("0"),  QString(),           QStringLiteral("X"),
-        QStringLiteral("D0"), QStringLiteral("00"), QStringLiteral("X0")};
     QString land = kennung;
     qint64 verband = 0;
     qint64 lfdNr = 0;
     const auto laufend = [&](Feld feld) {
         return static_cast<qint64>(Zahlwert(Spalten(satz, feld.von, feld.bis).replace(' ', '0')));
     };
-    if (deutsch.contains(kennung) || kennung == QLatin1String("A")) {
+    if (RingMitVerband(kennung)) {
         land = kennung == QLatin1String("A") ? kennung : QStringLiteral("D");
         verband = Zahl(satz, Taube::Verband);
         lfdNr = laufend(Taube::LfdNr);

@@ -30,23 +30,23 @@ Satz Flugsatz(const Datensatzgruppe& flug)
     return satz;
 }
 
-constexpr Zahlfeld Nummer{1, 2};
-constexpr Zahlfeld Tag{23, 24};
-constexpr Zahlfeld Monat{25, 26};
-constexpr Zahlfeld Jahr{27, 28};
-constexpr Zahlfeld Stunde{29, 30};
-constexpr Zahlfeld Minute{31, 32};
-constexpr Zahlfeld Tage{33, 33};
-constexpr Zahlfeld Art{34, 34};
-constexpr Zahlfeld Medaille{35, 35};
+constexpr Feld Nummer{1, 2};
+constexpr Feld Tag{23, 24};
+constexpr Feld Monat{25, 26};
+constexpr Feld Jahr{27, 28};
+constexpr Feld Stunde{29, 30};
+constexpr Feld Minute{31, 32};
+constexpr Feld Tage{33, 33};
+constexpr Feld Art{34, 34};
+constexpr Feld Medaille{35, 35};
 
 // Where a race line's coordinates stand and where it ends. The writer's mask does not cut: a
 // western longitude takes nine columns with its sign and moves the latitude one to the right.
 struct Koordinatenform
 {
     int satzlänge;
-    Zahlfeld länge;
-    Zahlfeld breite;
+    Feld länge;
+    Feld breite;
 };
 constexpr Koordinatenform Östlich{51, {36, 43, true}, {44, 51}};
 constexpr Koordinatenform Westlich{52, {36, 44, true}, {45, 52}};
@@ -70,7 +70,7 @@ const Koordinatenform& Form(QByteArrayView zeile)
 }
 
 // A two-digit date or time field; a blank one cannot be read.
-int Zweistellig(const QByteArray& zeile, const Zahlfeld& feld)
+int Zweistellig(const QByteArray& zeile, const Feld& feld)
 {
     if (Getrimmt(Spalten(zeile, feld.von, feld.bis)).isEmpty())
         Unlesbar();
@@ -161,12 +161,15 @@ const Dateiart& Reiseplandatei()
             return zeile.size() < (WestlichesVorzeichen(zeile) ? Westlich : Östlich).satzlänge;
         },
         {},
-        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+        [](const QByteArray& zeile) -> QList<Feld> {
             const Koordinatenform& form = Form(zeile);
             return {Nummer, Tag, Monat,    Jahr,       Stunde,     Minute,
                     Tage,   Art, Medaille, form.länge, form.breite};
         },
-        [](const QByteArray& zeile) { return Form(zeile).satzlänge; }};
+        [](const QByteArray& zeile) -> QList<Längenbereich> {
+            const int länge = Form(zeile).satzlänge;
+            return {{länge, länge}};
+        }};
     return art;
 }
 

@@ -16,14 +16,37 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
-// The longest complete form of the records "1" to "4" (trimmed of blanks in front).
-constexpr int KVSatz = 4;
-constexpr int RVSatz = 36;
-constexpr int Vereinssatz = 41;
-constexpr int Züchtersatz = 59;
-constexpr int Statusspalte = 53;
+// The records, columns of the line trimmed of blanks at both ends; the names are OEM. The
+// writer pads every number with zeros.
+namespace KVSatz { // "1": the regional number
+constexpr Feld KVNr{2, 4};
+} // namespace KVSatz
+namespace RVSatz { // "2 ": the association number and name, as long as the name
+constexpr Feld RVNr{3, 4};
+constexpr Feld Name{7, 36};
+} // namespace RVSatz
+namespace Vereinssatz { // "3"
+constexpr Feld VNr{2, 3};
+constexpr Feld Leer{4, 6};
+constexpr Feld Name{7, 36};
+constexpr Feld Verband{37, 41};
+} // namespace Vereinssatz
+namespace Züchtersatz { // "4"
+constexpr Feld VNr{2, 3};
+constexpr Feld ZNr{4, 6};
+constexpr Feld Name{7, 26};
+constexpr Feld Breite{27, 34};
+constexpr Feld Länge{35, 42};
+constexpr Feld Leer{43, 52};
+// A blank status (1) and a blank membership number leave the line ending earlier once its
+// blanks are trimmed: 42 or 53 characters rather than 59.
+constexpr Feld Status{53, 53};
+constexpr Feld MGNummer{54, 59};
+} // namespace Züchtersatz
 constexpr qint64 Fremdverein = 100;
 
 QString Filter(const QString& muster)
@@ -31,25 +54,22 @@ QString Filter(const QString& muster)
     return Austauschfilter(QStringLiteral("RV-Stammdaten"), muster);
 }
 
-bool Ziffern(const QByteArray& zeile, int von, int bis)
+// The field stands whole in the line and holds digits only.
+bool Ziffern(const QByteArray& zeile, const Feld& feld)
 {
-    const QByteArray feld = Spalten(zeile, von, bis);
-    if (feld.size() != bis - von + 1)
-        return false;
-    for (const char c : feld)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
+    const QByteArrayView ziffern = Spaltenansicht(zeile, feld.von, feld.bis);
+    return ziffern.size() == feld.Stellen() &&
+           std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv)
 {
     Exportdatei datei(QStringLiteral("RV-Stammdaten werden geschrieben..."));
     datei.Öffnen(pfad);
-    datei.Schreiben(Satz().Fest("1").Zahl(rv.Wert("KVNr"), 3));
+    datei.Schreiben(Satz().Fest("1").Zahl(rv.Wert("KVNr"), KVSatz::KVNr.Stellen()));
     datei.Schreiben(Satz()
                         .Fest("2 ")
-                        .Zahl(rv.Wert("RVNr"), 2)
+                        .Zahl(rv.Wert("RVNr"), RVSatz::RVNr.Stellen())
                         .Fest("  ")
                         .Text(NullZuLeer(rv.Wert("Name")), Zeichensatz::Oem));
     Datensatzgruppe vereine = db.Abfrage(
@@ -61,38 +81,42 @@ void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv
             throw Fehler(Fehlernummer::NullUnzulässig);
         datei.Schreiben(Satz()
                             .Fest("3")
-                            .Zahl(vereine.Wert("VNr"), 2)
-                            .Fest("   ")
-                            .Text(Feldbreit(vereine.Wert("Name"), 30), Zeichensatz::Oem)
-                            .Zahl(vereine.Wert("Verband"), 5));
+                            .Zahl(vereine.Wert("VNr"), Vereinssatz::VNr.Stellen())
+                            .Bytes(QByteArray(Vereinssatz::Leer.Stellen(), ' '))
+                            .Text(Feldbreit(vereine.Wert("Name"), Vereinssatz::Name.Stellen()),
+                                  Zeichensatz::Oem)
+                            .Zahl(vereine.Wert("Verband"), Vereinssatz::Verband.Stellen()));
         Datensatzgruppe züchter = db.Abfrage(
             QStringLiteral("SELECT VNr, ZNr, Name, Breite, Länge, Aktiv, MGNummer FROM Züchter "
                            "WHERE VNr=? ORDER BY ZNr"),
             {vereine.Wert("VNr")});
-        for (; !züchter.Ende(); züchter.ZumNächsten())
-            datei.Schreiben(Satz()
-                                .Fest("4")
-                                .Zahl(züchter.Wert("VNr"), 2)
-                                .Zahl(züchter.Wert("ZNr"), 3)
-                                .Text(Feldbreit(züchter.Wert("Name"), 20), Zeichensatz::Oem)
-                                .Zahl(züchter.Wert("Breite"), 8)
-                                .Zahl(züchter.Wert("Länge"), 8)
-                                .Fest("          ")
-                                .Zahl(züchter.Wert("Aktiv"), 1)
-                                .Endziffern(züchter.Wert("MGNummer"), 6));
+        for (; !züchter.Ende(); züchter.ZumNächsten()) {
+            using namespace Züchtersatz;
+            datei.Schreiben(
+                Satz()
+                    .Fest("4")
+                    .Zahl(züchter.Wert("VNr"), VNr.Stellen())
+                    .Zahl(züchter.Wert("ZNr"), ZNr.Stellen())
+                    .Text(Feldbreit(züchter.Wert("Name"), Name.Stellen()), Zeichensatz::Oem)
+                    .Zahl(züchter.Wert("Breite"), Breite.Stellen())
+                    .Zahl(züchter.Wert("Länge"), Länge.Stellen())
+                    .Bytes(QByteArray(Leer.Stellen(), ' '))
+                    .Zahl(züchter.Wert("Aktiv"), Status.Stellen())
+                    .Endziffern(züchter.Wert("MGNummer"), MGNummer.Stellen()));
+        }
     }
     datei.Schließen();
 }
 
 // A name field of the file: decoded from CP850 and held as the ANSI code page can carry it.
-QString Oemtext(const QByteArray& zeile, int von, int bis)
+QString Oemtext(const QByteArray& zeile, const Feld& feld)
 {
-    return Eingabetext(OemZuAnsi(Spaltentext(zeile, von, bis, Zeichensatz::Oem)));
+    return Eingabetext(OemZuAnsi(Spaltentext(zeile, feld.von, feld.bis, Zeichensatz::Oem)));
 }
 
-qint64 Zahl(const QByteArray& zeile, int von, int bis)
+qint64 Zahl(const QByteArray& zeile, const Feld& feld)
 {
-    return static_cast<qint64>(Zahlwert(Spalten(zeile, von, bis)));
+    return static_cast<qint64>(Zahlwert(zeile, feld));
 }
 
 // One run of the import: its mode, the numbers of a foreign file, what it has seen and
@@ -147,7 +171,7 @@ private:
 
 void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 {
-    const qint64 kv = Zahl(zeile, 2, 4);
+    const qint64 kv = Zahl(zeile, KVSatz::KVNr);
     if (m_fremd)
         m_fremdKV = kv;
     else if (kv != 0)
@@ -156,28 +180,28 @@ void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 
 void Stammdatenimport::Verband(const QByteArray& zeile)
 {
-    const qint64 rv = Zahl(zeile, 3, 4);
+    const qint64 rv = Zahl(zeile, RVSatz::RVNr);
     if (m_fremd) {
         m_fremdRV = rv;
         return;
     }
     if (rv != 0)
         m_db.Ausführen(QStringLiteral("UPDATE RV SET RVNr=? WHERE ifnull(RVNr,0)=0"), {rv});
-    const QString name = Oemtext(zeile, 7, 36);
+    const QString name = Oemtext(zeile, RVSatz::Name);
     if (!name.isEmpty())
         m_db.Ausführen(QStringLiteral("UPDATE RV SET Name=?"), {name});
 }
 
 void Stammdatenimport::Verein(const QByteArray& zeile)
 {
-    const qint64 vnr = Zahl(zeile, 2, 3);
+    const qint64 vnr = Zahl(zeile, Vereinssatz::VNr);
     if (vnr == 0) {
         MsgBox(QStringLiteral("Vereinsnummer ist gleich Null!\r\nVerein wird nicht übernommen!"),
                vbExclamation);
         return;
     }
-    const qint64 verband = Zahl(zeile, 37, 41);
-    QString name = Oemtext(zeile, 7, 36);
+    const qint64 verband = Zahl(zeile, Vereinssatz::Verband);
+    QString name = Oemtext(zeile, Vereinssatz::Name);
     Datensatzgruppe verein =
         m_db.Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {vnr}, Zugriff::Ändern);
     if (verein.Ende())
@@ -201,8 +225,8 @@ void Stammdatenimport::Verein(const QByteArray& zeile)
 
 void Stammdatenimport::Züchter(const QByteArray& zeile)
 {
-    const qint64 vnr = Zahl(zeile, 2, 3);
-    const qint64 znr = Zahl(zeile, 4, 6);
+    const qint64 vnr = Zahl(zeile, Züchtersatz::VNr);
+    const qint64 znr = Zahl(zeile, Züchtersatz::ZNr);
     if (vnr == 0 || znr == 0) {
         MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
                               "Züchter wird nicht übernommen!"),
@@ -241,7 +265,7 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     züchter.Setzen("VNr", m_fremd ? Fremdverein : vnr);
     züchter.Setzen("FremdVerein", m_fremd ? vnr : 0);
     züchter.Setzen("ZNr", znr);
-    QString name = Oemtext(zeile, 7, 26);
+    QString name = Oemtext(zeile, Züchtersatz::Name);
     if (name.isEmpty()) {
         MsgBox(QStringLiteral("Name für den Züchter %1 fehlt!\r\nZüchter wird mit dem Namen "
                               "'Züchter%1' übernommen.")
@@ -250,9 +274,8 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
         name = QStringLiteral("Züchter%1").arg(znr);
     }
     züchter.Setzen("Name", name);
-    // Seven of the eight digits, read with a "0" after them: the last digit is lost.
-    const qint32 breite = AlsLong(Zahlwert(Spalten(zeile, 27, 33) + '0'));
-    const qint32 länge = AlsLong(Zahlwert(Spalten(zeile, 35, 41) + '0'));
+    const qint32 breite = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Breite));
+    const qint32 länge = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Länge));
     if (KoordinatenPruefen(länge, breite,
                            QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))) {
         züchter.Setzen("Breite", breite);
@@ -260,11 +283,12 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     }
     // A digit or a blank, and a membership number of digits or blanks: the check before the
     // import refused anything else.
-    const QByteArray status = Getrimmt(Spalten(zeile, Statusspalte, Statusspalte));
+    const QByteArray status =
+        Getrimmt(Spaltenansicht(zeile, Züchtersatz::Status.von, Züchtersatz::Status.bis));
     züchter.Setzen("Aktiv", status.isEmpty() ? 1 : status.at(0) - '0');
     const QVariant mg = züchter.Wert("MGNummer");
-    if (zeile.size() >= Züchtersatz && (mg.isNull() || mg.toDouble() == 0))
-        züchter.Setzen("MGNummer", Zahlwert(Spalten(zeile, 54, 59)));
+    if (zeile.size() >= Züchtersatz::MGNummer.bis && (mg.isNull() || mg.toDouble() == 0))
+        züchter.Setzen("MGNummer", Zahlwert(zeile, Züchtersatz::MGNummer));
     züchter.Speichern();
     m_züchter.insert(züchter.ZuletztGeändert());
     ++m_züchterzahl;
@@ -357,27 +381,32 @@ const Dateiart& Stammdatendatei()
         [](const QByteArray& zeile) {
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '1':
-                return zeile.size() == KVSatz && Ziffern(zeile, 2, 4);
+                return zeile.size() == KVSatz::KVNr.bis && Ziffern(zeile, KVSatz::KVNr);
             case '2':
-                return zeile.startsWith("2 ") && Ziffern(zeile, 3, 4);
+                return zeile.startsWith("2 ") && Ziffern(zeile, RVSatz::RVNr);
             case '3':
-                return Ziffern(zeile, 2, 3) && Spalten(zeile, 4, 6) == "   ";
+                return Ziffern(zeile, Vereinssatz::VNr) &&
+                       Spalten(zeile, Vereinssatz::Leer.von, Vereinssatz::Leer.bis) ==
+                           QByteArray(Vereinssatz::Leer.Stellen(), ' ');
             case '4':
-                return Ziffern(zeile, 2, 6) && Spalten(zeile, 43, 52) == QByteArray(10, ' ');
+                return Ziffern(zeile, Züchtersatz::VNr) && Ziffern(zeile, Züchtersatz::ZNr) &&
+                       Spalten(zeile, Züchtersatz::Leer.von, Züchtersatz::Leer.bis) ==
+                           QByteArray(Züchtersatz::Leer.Stellen(), ' ');
             default:
                 return false;
             }
         },
+        // A last line shorter than the longest complete form of its record.
         [](QByteArrayView zeile) {
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '1':
-                return zeile.size() < KVSatz;
+                return zeile.size() < KVSatz::KVNr.bis;
             case '2':
-                return zeile.size() < RVSatz;
+                return zeile.size() < RVSatz::Name.bis;
             case '3':
-                return zeile.size() < Vereinssatz;
+                return zeile.size() < Vereinssatz::Verband.bis;
             case '4':
-                return zeile.size() < Züchtersatz;
+                return zeile.size() < Züchtersatz::MGNummer.bis;
             default:
                 return true;
             }
@@ -385,25 +414,46 @@ const Dateiart& Stammdatendatei()
         [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '2':
-                return {{6, static_cast<int>(zeile.size())}};
+                return {{RVSatz::Name.von - 1, static_cast<int>(zeile.size())}};
             case '3':
-                return {{6, 30}};
+                return {{Vereinssatz::Name.von - 1, Vereinssatz::Name.Stellen()}};
             case '4':
-                return {{6, 20}};
+                return {{Züchtersatz::Name.von - 1, Züchtersatz::Name.Stellen()}};
             default:
                 return {};
             }
         },
-        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+        [](const QByteArray& zeile) -> QList<Feld> {
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '1':
-                return {{2, 4}};
+                return {KVSatz::KVNr};
             case '2':
-                return {{3, 4}};
+                return {RVSatz::RVNr};
             case '3':
-                return {{2, 3}, {37, 41}};
-            case '4':
-                return {{2, 3}, {4, 6}, {27, 34}, {35, 42}, {Statusspalte, Statusspalte}, {54, 59}};
+                return {Vereinssatz::VNr, Vereinssatz::Verband};
+            case '4': {
+                using namespace Züchtersatz;
+                return {VNr, ZNr, Breite, Länge, Status, MGNummer};
+            }
+            default:
+                return {};
+            }
+        },
+        // A number wider than its field is written whole and makes its record longer. Lines of
+        // other records are not read.
+        [](const QByteArray& zeile) -> QList<Längenbereich> {
+            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+            case '1':
+                return {{KVSatz::KVNr.bis, OhneGrenze}};
+            case '2':
+                return {{RVSatz::RVNr.bis, OhneGrenze}};
+            case '3':
+                return {{Vereinssatz::Verband.bis, OhneGrenze}};
+            case '4': {
+                using namespace Züchtersatz;
+                return {
+                    {Länge.bis, Länge.bis}, {Status.bis, Status.bis}, {MGNummer.bis, OhneGrenze}};
+            }
             default:
                 return {};
             }

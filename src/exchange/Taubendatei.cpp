@@ -21,18 +21,27 @@
 
 namespace {
 
-constexpr int KürzesterSatz = 18;
-constexpr int LängsterSatz = 32;
-constexpr int VollerSatz = 29; // as written, the electronic ring's field included
+// The pigeon record "0", columns of the line trimmed of blanks at both ends. Its last fields are
+// texts: a line without electronic ring, or without sex and ring, ends earlier once its blanks
+// are trimmed; another program writes its rings shorter.
+namespace Taubenstammsatz {
+constexpr Feld Schlüssel{2, 6}; // the fancier's club and number
+constexpr Feld VNr{2, 3};
+constexpr Feld ZNr{4, 6};
+constexpr Feld Ring{7, 19}; // as written, with the sex
+constexpr Feld Kennung{7, 8};
+constexpr Feld Jahrgang{9, 10};
+constexpr Feld Verband{11, 14};
+constexpr Feld LfdNr{15, 18};
+constexpr Feld LfdNrOhneVerband{11, 18};
+constexpr Feld Geschlecht{19, 19};
+constexpr Feld ERing{20, 29}; // right-aligned
+} // namespace Taubenstammsatz
+using namespace Taubenstammsatz;
 
-// The country code of columns 7-8 (trimmed, upper case) of a ring whose federation number
-// stands in columns 11-14 and its running number in 15-18: the German forms and "A". Any
-// other has an eight-digit running number in 11-18.
-bool MitVerband(const QString& land)
-{
-    static const QStringList formen = {"", "D", "0", "X", "D0", "00", "X0", "A"};
-    return formen.contains(land);
-}
+// The kind of file is told by lines of a pigeon's length, a few numbers wider than their fields
+// included.
+constexpr int LängsteZeile = ERing.bis + 3;
 
 void Status(const QString& text)
 {
@@ -45,22 +54,23 @@ Satz Taubensatz(const Datensatzgruppe& taube)
 {
     // The numbers of the ring and the owner are expected to be filled; Null writes zeros.
     Satz satz;
-    satz.Fest("0").Zahl(taube.Zahl("VNr"), 2).Zahl(taube.Zahl("ZNr"), 3);
+    satz.Fest("0").Zahl(taube.Zahl("VNr"), VNr.Stellen()).Zahl(taube.Zahl("ZNr"), ZNr.Stellen());
     const QVariant land = taube.Wert("Land");
     const qint64 verband = taube.Zahl("Verband");
     if (verband != 0) {
         const bool deutsch = NullZuLeer(land).trimmed() == QLatin1String("D");
-        satz.Text(deutsch ? QStringLiteral("  ") : TextAusrichten(land, 2, false))
-            .Zahl(taube.Zahl("Jahrgang"), 2)
-            .Zahl(verband, 4)
-            .Zahl(taube.Zahl("LfdNr"), 4);
+        satz.Text(deutsch ? QString(Kennung.Stellen(), u' ')
+                          : TextAusrichten(land, Kennung.Stellen(), false))
+            .Zahl(taube.Zahl("Jahrgang"), Jahrgang.Stellen())
+            .Zahl(verband, Verband.Stellen())
+            .Zahl(taube.Zahl("LfdNr"), LfdNr.Stellen());
     } else {
-        satz.Text(TextAusrichten(land, 2))
-            .Zahl(taube.Zahl("Jahrgang"), 2)
-            .Zahl(taube.Zahl("LfdNr"), 8);
+        satz.Text(TextAusrichten(land, Kennung.Stellen()))
+            .Zahl(taube.Zahl("Jahrgang"), Jahrgang.Stellen())
+            .Zahl(taube.Zahl("LfdNr"), LfdNrOhneVerband.Stellen());
     }
-    satz.Text(TextAusrichten(taube.Wert("Geschlecht"), 1, false))
-        .Text(TextAusrichten(taube.Wert("ERing"), 10, false));
+    satz.Text(TextAusrichten(taube.Wert("Geschlecht"), Geschlecht.Stellen(), false))
+        .Text(TextAusrichten(taube.Wert("ERing"), ERing.Stellen(), false));
     return satz;
 }
 
@@ -128,25 +138,28 @@ struct Taubenzeile
     QString eRing;
 };
 
+QString Text(QByteArrayView zeile, const Feld& feld)
+{
+    return Spaltentext(zeile, feld.von, feld.bis);
+}
+
 Taubenzeile Lesen(QByteArrayView zeile)
 {
-    const auto zahl = [&](int von, int bis) {
-        return static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, von, bis)));
-    };
+    const auto zahl = [&](const Feld& feld) { return static_cast<qint64>(Zahlwert(zeile, feld)); };
     Taubenzeile t;
     t.zeile = zeile;
-    t.jahrgang = zahl(9, 10);
-    t.land = Spaltentext(zeile, 7, 8).toUpper();
-    if (MitVerband(t.land)) {
+    t.jahrgang = zahl(Jahrgang);
+    t.land = Text(zeile, Kennung).toUpper();
+    if (RingMitVerband(t.land)) {
         if (t.land != QLatin1String("A"))
             t.land = QStringLiteral("D");
-        t.verband = zahl(11, 14);
-        t.lfdNr = zahl(15, 18);
+        t.verband = zahl(Verband);
+        t.lfdNr = zahl(LfdNr);
     } else {
-        t.lfdNr = zahl(11, 18);
+        t.lfdNr = zahl(LfdNrOhneVerband);
     }
-    t.geschlecht = Eingabetext(Spaltentext(zeile, 19, 19).toLower());
-    t.eRing = Spaltentext(zeile, 20, 29).toUpper();
+    t.geschlecht = Eingabetext(Text(zeile, Geschlecht).toLower());
+    t.eRing = Text(zeile, ERing).toUpper();
     if (t.eRing.isEmpty() || t.eRing == QLatin1String("00000000") || t.eRing == NullERing ||
         t.eRing.startsWith(QLatin1String("40")))
         t.eRing = KeinERing;
@@ -283,19 +296,19 @@ private:
 
 bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
 {
-    const QByteArrayView schlüssel = Spaltenansicht(zeile, 2, 6);
+    const QByteArrayView schlüssel = Spaltenansicht(zeile, Schlüssel.von, Schlüssel.bis);
     if (m_schlüssel && *m_schlüssel == schlüssel)
         return m_züchter.has_value();
     m_schlüssel = schlüssel.toByteArray();
-    const qint64 vnr = static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 2, 3)));
-    const qint64 znr = static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 4, 6)));
+    const qint64 vnr = static_cast<qint64>(Zahlwert(zeile, VNr));
+    const qint64 znr = static_cast<qint64>(Zahlwert(zeile, ZNr));
     const auto id = m_züchterliste.constFind({vnr, znr});
     m_züchter = id == m_züchterliste.cend() ? std::nullopt : std::optional<qint64>(*id);
     if (!m_züchter)
         MsgBox(QStringLiteral("Züchter VNr.:%1 ZNr.:%2 ist nicht im Stamm vorhanden!!!\r\n"
                               "Tauben dieses Züchters werden nicht übernommen.")
-                   .arg(Codepage::AusAnsi(Spalten(zeile, 2, 3)),
-                        Codepage::AusAnsi(Spalten(zeile, 4, 6))),
+                   .arg(Codepage::AusAnsi(Spalten(zeile, VNr.von, VNr.bis)),
+                        Codepage::AusAnsi(Spalten(zeile, ZNr.von, ZNr.bis))),
                vbExclamation);
     return m_züchter.has_value();
 }
@@ -310,8 +323,8 @@ bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
                            "Züchter %3 gehören?\r\n\r\nDrücken Sie auf <Abbrechen> um diese "
                            "Kontrolle auszuschalten,\r\nund somit alle Taubenzuordnungen aus der "
                            "Import-Datei zu übernehmen.")
-                .arg(Codepage::AusAnsi(Spalten(t.zeile, 7, 19)), Züchtertext(taube.züchter),
-                     Züchtertext(*m_züchter)),
+                .arg(Codepage::AusAnsi(Spalten(t.zeile, Ring.von, Ring.bis)),
+                     Züchtertext(taube.züchter), Züchtertext(*m_züchter)),
             vbYesNoCancel | vbExclamation);
         if (antwort == vbNo)
             return false;
@@ -403,20 +416,33 @@ const Dateiart& Taubendatei()
     static const Dateiart art{
         QStringLiteral("Tauben-Stammdatendatei"),
         [](const QByteArray& zeile) {
-            return zeile.startsWith('0') && zeile.size() >= KürzesterSatz &&
-                   zeile.size() <= LängsterSatz;
+            return zeile.startsWith('0') && zeile.size() >= LfdNr.bis &&
+                   zeile.size() <= LängsteZeile;
         },
-        [](QByteArrayView zeile) { return !zeile.startsWith('0') || zeile.size() < VollerSatz; },
+        [](QByteArrayView zeile) { return !zeile.startsWith('0') || zeile.size() < ERing.bis; },
         {},
-        [](const QByteArray& zeile) -> QList<Zahlfeld> {
+        [](const QByteArray& zeile) -> QList<Feld> {
             if (!zeile.startsWith('0'))
                 return {};
-            QList<Zahlfeld> felder{{2, 3}, {4, 6}, {9, 10}};
-            if (MitVerband(Spaltentext(zeile, 7, 8).toUpper()))
-                felder << Zahlfeld{11, 14} << Zahlfeld{15, 18};
+            QList<Feld> felder{VNr, ZNr, Jahrgang};
+            if (RingMitVerband(Text(zeile, Kennung).toUpper()))
+                felder << Verband << LfdNr;
             else
-                felder << Zahlfeld{11, 18};
+                felder << LfdNrOhneVerband;
             return felder;
+        },
+        // Up to the running number: the sex and the ring are texts, and a number wider than
+        // its field is written whole. A line of another record is reported as unknown and
+        // passed over.
+        [](const QByteArray& zeile) -> QList<Längenbereich> {
+            if (!zeile.startsWith('0'))
+                return {};
+            return {{LfdNr.bis, OhneGrenze}};
+        },
+        [](const QByteArray& zeile) -> QList<Feld> {
+            if (!zeile.startsWith('0'))
+                return {};
+            return {ERing};
         }};
     return art;
 }

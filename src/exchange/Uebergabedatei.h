@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Austauschdatei.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -16,14 +18,6 @@
 // its field's width and a Null text as blanks, so that no field goes missing. Everything is
 // ANSI (CP1252) except the fields named OEM (CP850).
 namespace Übergabedatei {
-
-// Columns `von` to `bis` (1-based, inclusive) of a record while every value before them fits.
-struct Feld
-{
-    int von;
-    int bis;
-    constexpr int Stellen() const { return bis - von + 1; }
-};
 
 // The fancier key of the records "1" to "4": club number (`VNr`, for club 100 the fancier's
 // home club `FremdVerein`) and `ZNr`.
@@ -50,7 +44,7 @@ namespace Züchter {
 inline constexpr Feld Gesetzt{7, 9}; // `TGesetzt`; "000" in the short record
 inline constexpr Feld Name{10, 29};  // OEM, left-aligned, cut to 20
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
+inline constexpr Feld Länge{38, 45, true};    // a western one moves the fields after it
 inline constexpr Feld Eins{46, 46};           // "1"
 inline constexpr Feld Mitgliedschaft{47, 48}; // youth category, then 1 for a subscriber
 inline constexpr Feld MGNummer{49, 54};

@@ -1,6 +1,7 @@
 #include "Vorpruefung.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -85,11 +86,17 @@ QByteArrayView VorneGetrimmt(QByteArrayView zeile)
     return zeile.sliced(getrimmt.data() - zeile.data());
 }
 
+bool Ziffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // True when the field of the line holds a number as the layouts write it: digits with blanks
-// before or after them as padding and, where it is signed, a sign right before the digits. A
-// field of blanks, or one beyond the line's end, reads as 0 and passes too; a letter, a blank
-// between digits or a sign elsewhere does not ("12a4" would be read as 12).
-bool Zahlenfeld(QByteArrayView zeile, const Zahlfeld& feld)
+// before or after them as padding (`leerÜberall`: anywhere, as its reader skips them) and,
+// where it is signed, a sign right before the digits. A field of blanks, or one beyond the
+// line's end, reads as 0 and passes too; a letter, a blank between digits or a sign elsewhere
+// does not ("12a4" would be read as 12).
+bool Zahlenfeld(QByteArrayView zeile, const Feld& feld, bool leerÜberall)
 {
     const QByteArrayView zahl = GetrimmteAnsicht(Spaltenansicht(zeile, feld.von, feld.bis));
     qsizetype i = 0;
@@ -98,7 +105,45 @@ bool Zahlenfeld(QByteArrayView zeile, const Zahlfeld& feld)
     // Blanks alone read as 0; a sign alone is no number.
     if (i == zahl.size())
         return i == 0;
-    return std::all_of(zahl.begin() + i, zahl.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(zahl.begin() + i, zahl.end(),
+                       [&](char c) { return Ziffer(c) || (leerÜberall && c == ' '); });
+}
+
+// True when the field holds an electronic ring as the writers put it: hexadecimal digits with
+// blanks only around them, or blanks alone (no ring).
+bool Ringfeld(QByteArrayView zeile, const Feld& feld)
+{
+    const QByteArrayView ring = GetrimmteAnsicht(Spaltenansicht(zeile, feld.von, feld.bis));
+    return std::all_of(ring.begin(), ring.end(), [](char c) {
+        return Ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
+QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
+{
+    QStringList statt;
+    const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
+                                    [&](const Längenbereich& b) { return b.bis < länge; });
+    if (unten != bereiche.rend())
+        statt << (unten->von == unten->bis ? QString::number(unten->bis)
+                                           : QStringLiteral("höchstens %1").arg(unten->bis));
+    const auto oben = std::find_if(bereiche.begin(), bereiche.end(),
+                                   [&](const Längenbereich& b) { return b.von > länge; });
+    if (oben != bereiche.end())
+        statt << (oben->von == oben->bis ? QString::number(oben->von)
+                                         : QStringLiteral("mindestens %1").arg(oben->von));
+    return QStringLiteral("%1 statt %2 Zeichen.")
+        .arg(länge)
+        .arg(statt.join(QStringLiteral(" oder ")));
+}
+
+// "27 bis 34" or "53": the columns of a field as an editor counts them.
+QString Spaltenangabe(const Feld& feld, qsizetype versatz)
+{
+    return feld.von == feld.bis
+               ? QString::number(feld.von + versatz)
+               : QStringLiteral("%1 bis %2").arg(feld.von + versatz).arg(feld.bis + versatz);
 }
 
 // What is wrong with a line the import reads (trimmed of blanks; `versatz` blanks stood in
@@ -108,24 +153,28 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype versatz, 
 {
     if (FalscherZeichensatz(zeile, art))
         return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
-    if (art.satzlänge)
-        if (const int länge = art.satzlänge(zeile); zeile.size() != länge)
-            return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: %2 statt %3 Zeichen.")
-                .arg(nummer)
-                .arg(zeile.size())
-                .arg(länge);
-    if (!art.zahlenfelder)
-        return std::nullopt;
-    for (const Zahlfeld& feld : art.zahlenfelder(zeile)) {
-        if (Zahlenfeld(zeile, feld))
-            continue;
-        const QString spalten =
-            feld.von == feld.bis
-                ? QString::number(feld.von + versatz)
-                : QStringLiteral("%1 bis %2").arg(feld.von + versatz).arg(feld.bis + versatz);
-        return QStringLiteral("hat in Zeile %1, Spalte %2, keine Zahl: '%3'.")
-            .arg(QString::number(nummer), spalten, Spaltentext(zeile, feld.von, feld.bis));
+    if (art.satzlängen) {
+        const QList<Längenbereich> bereiche = art.satzlängen(zeile);
+        const qsizetype länge = zeile.size();
+        if (!bereiche.isEmpty() &&
+            std::none_of(bereiche.begin(), bereiche.end(),
+                         [&](const Längenbereich& b) { return länge >= b.von && länge <= b.bis; }))
+            return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: ").arg(nummer) +
+                   Längenfehler(länge, bereiche);
     }
+    const auto feldfehler = [&](const Feld& feld, const QString& was) {
+        return QStringLiteral("hat in Zeile %1, Spalte %2, %3: '%4'.")
+            .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was,
+                 Spaltentext(zeile, feld.von, feld.bis));
+    };
+    if (art.zahlenfelder)
+        for (const Feld& feld : art.zahlenfelder(zeile))
+            if (!Zahlenfeld(zeile, feld, art.leerInZahlen))
+                return feldfehler(feld, QStringLiteral("keine Zahl"));
+    if (art.ringfelder)
+        for (const Feld& feld : art.ringfelder(zeile))
+            if (!Ringfeld(zeile, feld))
+                return feldfehler(feld, QStringLiteral("keinen elektronischen Ring"));
     return std::nullopt;
 }
 

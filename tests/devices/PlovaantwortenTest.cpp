@@ -438,7 +438,11 @@ TEST(Plovaantworten, an_entry_is_complete_only_with_every_field_whole)
         {"a second country letter that is a blank", "        N 981234567w", false},
         {"a federation number with a letter", "1A2B3C4DD01O3981234w", false},
         {"a year with a letter", "1A2B3C4DD01239S1234w", false},
-        {"a running number with a blank", "1A2B3C4DD0123981 34w", false},
+        // Blanks inside the digits are skipped.
+        {"a running number with a blank", "1A2B3C4DD0123981 34w", true},
+        {"one letter, a blank inside the running number", "        B98123456 7w", true},
+        {"a year of blanks", "1A2B3C4DD0123  1234w", false},
+        {"a running number with a letter", "1A2B3C4DD01239812O4w", false},
         {"a two-letter running number with a letter", "        NL98123456Iw", false},
         {"a sex that is no sex", "1A2B3C4DD0123981234x", false},
         {"a character lost: the TAB in the sex place", "1A2B3C4DD012398134w\t", false},

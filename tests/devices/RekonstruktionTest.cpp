@@ -344,6 +344,14 @@ TEST_P(Einheitsrekonstruktion, the_table_read_badly_is_retried_aborted_or_ignore
         int abfragen; // of the table
     } fälle[] = {
         {"empty", {}, {}, {}, {leer}, 0, 1},
+        // A blank inside the digits, as the unit may hold a ring, is skipped: the table is whole.
+        {"a blank inside a running number",
+         {"ABCD0001D0123251001w", "        B25123456 7w"},
+         {},
+         {},
+         {Rekonstruiert},
+         2,
+         1},
         {"of 30 characters, Abort",
          {"ABCD0001D0123251001w", "NL25123"},
          {},

@@ -2,8 +2,13 @@
 
 #include "Codepage.h"
 #include "Datenbank.h"
+#include "Dialogfuehrer.h"
+#include "Flugdatenexport.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
 
 void Austauschtest::SetUp()
 {
@@ -30,6 +35,22 @@ QString Austauschtest::Datei(const QString& name, const QByteArray& inhalt) cons
 QString Austauschtest::Pfad(const QString& name) const
 {
     return QDir(ordner.path()).filePath(name);
+}
+
+QStringList Austauschtest::FlugdatenExportieren(quint8 flug, const QString& pfad)
+{
+    Dialogfuehrer führer;
+    führer.Erwarten(QStringLiteral("frmfleiter"), [](QWidget* w) {
+        QTest::keyClick(Steuerelement<QComboBox>(w, QStringLiteral("cmbfg")), Qt::Key_Return);
+        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdOK")), Qt::Key_Space);
+    });
+    führer.Erwarten(QStringLiteral("frmMsg"), [](QWidget* w) {
+        Steuerelement<QPushButton>(w, QStringLiteral("cmdabbrechen"))->click();
+    });
+    Wählen(pfad);
+    dialoge->Antworten({vbYes}); // the race is the last one
+    ExportW(*Datenbank, flug, false);
+    return führer.gesehen;
 }
 
 void Austauschverband::SetUp()

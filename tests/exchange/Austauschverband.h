@@ -22,6 +22,10 @@ protected:
     QString Pfad(const QString& name) const;
     // Queues the path as the answer of the next file dialog.
     void Wählen(const QString& pfad) { dialoge->dateien.enqueue(pfad); }
+    // Writes the flight-data file W of race `flug`, the last race, as `pfad` through the
+    // export's windows: the race manager first in the list, the message window cancelled (no S
+    // and T file). Returns the windows seen.
+    QStringList FlugdatenExportieren(quint8 flug, const QString& pfad);
 
     Testhauptfenster hauptfenster;
 };

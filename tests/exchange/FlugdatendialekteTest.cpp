@@ -426,7 +426,7 @@ TEST_P(Dialekttest, nominations_games_and_stake_records)
     Datenbank->Ausführen("INSERT INTO Geldsätze (Flugnummer, ZüchterID, SpielNr, K1) VALUES "
                          "(1, ?, 3, 7), (1, ?, 2, 9)",
                          {jörg, jörg});
-    const QByteArray spiele = "1a1-1203" + QByteArray(24, '0') + "9 9 9999";
+    const QByteArray spiele = "1 1 1203" + QByteArray(24, '0') + "9 9 9999";
     EXPECT_TRUE(Block(
         {Taube("01007", "  261234  78", "w", '0', "0000000000",
                "v-P M0b9" + QByteArray("1207") + spiele + "0A1B2C3D4E"),

@@ -1,12 +1,6 @@
 #include "Flugdatenimportumgebung.h"
 
-#include "Dialogfuehrer.h"
-#include "Flugdatenexport.h"
 #include "Wanduhr.h"
-
-#include <QComboBox>
-#include <QPushButton>
-#include <QTest>
 
 // The flight-data file W alone: the file name's question, refused files, the header's
 // question, the order rules, the next-race record, the progress and the round trip with the
@@ -324,19 +318,8 @@ TEST_F(Flugdatenimporttest, a_race_exported_and_imported_again_is_the_same_witho
         return zeilen;
     };
     const QStringList vorher = stand();
-    Dialogfuehrer führer;
-    führer.Erwarten(QStringLiteral("frmfleiter"), [](QWidget* w) {
-        QTest::keyClick(Steuerelement<QComboBox>(w, QStringLiteral("cmbfg")), Qt::Key_Return);
-        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdOK")), Qt::Key_Space);
-    });
-    führer.Erwarten(QStringLiteral("frmMsg"), [](QWidget* w) {
-        Steuerelement<QPushButton>(w, QStringLiteral("cmdabbrechen"))->click();
-    });
     const QString datei = Pfad(QStringLiteral("W012031926_0000.D00"));
-    Wählen(datei);
-    dialoge->Antworten({vbYes}); // the race is the last one
-    ExportW(*Datenbank, 1, false);
-    ASSERT_EQ(führer.gesehen, QStringList({"frmfleiter", "frmMsg"}))
+    ASSERT_EQ(FlugdatenExportieren(1, datei), QStringList({"frmfleiter", "frmMsg"}))
         << dialoge->texte().join(u'\n').toStdString();
     for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Geldsätze", "Flugleiter"})
         Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));

@@ -252,19 +252,19 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         const char* name;
         int antwort;
         const char* ring; // the new pigeon's, then the second line's
-        qint64 halter;    // pigeons still holding "R1"
+        qint64 halter;    // pigeons still holding "A1"
         int fragen;
     };
-    const Fall fälle[] = {{"yes", vbYes, "R1", 0, 2},
+    const Fall fälle[] = {{"yes", vbYes, "A1", 0, 2},
                           {"no keeps the holders' ring", vbNo, "FFFFFFFFFF", 2, 2},
-                          {"cancel: no more questions", vbCancel, "R1", 0, 1}};
+                          {"cancel: no more questions", vbCancel, "A1", 0, 1}};
     Testverband v(*Datenbank);
     v.Taube(sieben, "D", 21, 123, 1,
-            {{"ERing", "R1"}, {"RingInfo", "Info eins"}, {"Geschlecht", "w"}});
-    v.Taube(sieben, "D", 21, 123, 2, {{"ERing", "R1"}, {"RingInfo", "Info zwei"}});
-    v.Taube(sieben, "D", 21, 123, 3, {{"ERing", "R2"}});
+            {{"ERing", "A1"}, {"RingInfo", "Info eins"}, {"Geschlecht", "w"}});
+    v.Taube(sieben, "D", 21, 123, 2, {{"ERing", "A1"}, {"RingInfo", "Info zwei"}});
+    v.Taube(sieben, "D", 21, 123, 3, {{"ERing", "A2"}});
     const QString frage = QStringLiteral(
-        "Ring R1 ist bereits der Taube 00123 21    1w\r\nvom Züchter 01 007 Sieben zugeordnet!"
+        "Ring A1 ist bereits der Taube 00123 21    1w\r\nvom Züchter 01 007 Sieben zugeordnet!"
         "\r\nSoll dieser Ring jetzt der Taube 00123 21    9m\r\nvom Zücher 01 002 Zwei zugeordnet "
         "werden?\r\n\r\nDrücken Sie auf <Nein> , um die Taube mit Ring FFFFFFFFFF zu "
         "übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese Kontrolle auszuschalten,\r\nund "
@@ -276,8 +276,8 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         Datenbank->TransaktionBeginnen();
 
         // A new pigeon takes the ring of two; another one that of a third.
-        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230009m", "r1"),
-                            Taubenzeile("01002", "  2101230010m", "R2")}));
+        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230009m", "a1"),
+                            Taubenzeile("01002", "  2101230010m", "A2")}));
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen);
         EXPECT_EQ(dialoge->meldungen[0].text, frage);
@@ -285,8 +285,8 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
                                         "WHERE LfdNr=9"),
                   QString::fromLatin1(fall.ring) +
                       (fall.halter == 0 ? QStringLiteral("|Info eins") : QStringLiteral("|")));
-        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='R1'"), fall.halter == 0 ? 1 : 2);
-        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='R2' AND LfdNr=10"), 1);
+        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A1'"), fall.halter == 0 ? 1 : 2);
+        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A2' AND LfdNr=10"), 1);
         dialoge->antworten.clear();
         Datenbank->TransaktionZurücknehmen();
     }
@@ -312,7 +312,7 @@ TEST_F(Tauben, a_failure_late_in_the_file_leaves_the_database_as_it_was)
     Störung(*Datenbank, "INSERT ON Tauben WHEN NEW.LfdNr=99");
     const QStringList vorher = ZeilenAbbild(*Datenbank);
 
-    EXPECT_FALSE(Import({Taubenzeile("01002", "  2101230001w", "R9"),
+    EXPECT_FALSE(Import({Taubenzeile("01002", "  2101230001w", "B9"),
                          Taubenzeile("01002", "  04012304560", "CD"),
                          Taubenzeile("01002", "  2101230099w")}));
 
@@ -328,7 +328,7 @@ TEST_F(Tauben, the_file_written_and_read_into_the_same_fanciers_gives_the_same_p
     Datenbank->Ausführen("DELETE FROM Tauben WHERE (Land='D' AND Verband=0) OR "
                          "(Land NOT IN ('D','A') AND Verband<>0) OR (Verband<>0 AND LfdNr>9999)");
     Testverband(*Datenbank)
-        .Taube(sieben, "A", 22, 12, 3456, {{"Geschlecht", "w"}, {"ERing", "X1"}});
+        .Taube(sieben, "A", 22, 12, 3456, {{"Geschlecht", "w"}, {"ERing", "E1"}});
     const auto bestand = [] {
         return Zeilen(*Datenbank, "SELECT ZüchterID, Land, Jahrgang, Verband, LfdNr, Geschlecht, "
                                   "ifnull(ERing,'FFFFFFFFFF') FROM Tauben WHERE ZüchterID IN "

@@ -57,14 +57,15 @@ TEST_F(Rekonstruktion, decodes_the_three_ring_forms_and_the_country_letters)
         "        A0123190459W", // no electronic ring
         "00A1B2C7NL201234567M", // two letters
         "00A1B2C8B2100040315W", // one letter without association
+        "        B20123456 7W", // a blank inside the running number is skipped
     }));
     EXPECT_EQ(ergebnis.ausgang, Ausgang::Rekonstruiert);
     const QString z = QString::number(züchter);
-    EXPECT_EQ(
-        Tauben(),
-        (QStringList{z + "|A|19|123|459|w|FFFFFFFFFF|", z + "|B|21|0|40315|w|00A1B2C8FF|",
-                     z + "|D|19|123|456|w|00A1B2C3FF|", z + "|D|19|123|457|m|00A1B2C4FF|",
-                     z + "|D|19|123|458||00A1B2C5FF|", z + "|NL|20|0|1234567|m|00A1B2C7FF|"}));
+    EXPECT_EQ(Tauben(),
+              (QStringList{z + "|A|19|123|459|w|FFFFFFFFFF|", z + "|B|20|0|1234567|w|FFFFFFFFFF|",
+                           z + "|B|21|0|40315|w|00A1B2C8FF|", z + "|D|19|123|456|w|00A1B2C3FF|",
+                           z + "|D|19|123|457|m|00A1B2C4FF|", z + "|D|19|123|458||00A1B2C5FF|",
+                           z + "|NL|20|0|1234567|m|00A1B2C7FF|"}));
     EXPECT_FALSE(anzeige.balken);
     EXPECT_EQ(anzeige.prozente.last(), 99);
 }
@@ -168,7 +169,7 @@ TEST_F(Rekonstruktion, a_damaged_entry_is_never_applied)
         {"a ring that is no hexadecimal number", Tabelle({"1AVB3C17D0123190001W", zweite}), {"2"}},
         {"a country that is a digit", Tabelle({"0000000166013260103W", zweite}), {"2"}},
         {"a year with a letter", Tabelle({"00000001D01231S0001W", zweite}), {"2"}},
-        {"a running number with a blank", Tabelle({"00000001D012319 001W", zweite}), {"2"}},
+        {"a running number with a letter", Tabelle({"00000001D01231900O1W", zweite}), {"2"}},
         {"a sex that is no sex", Tabelle({"00000001D0123190001X", zweite}), {"2"}},
         // The first entry's ring lost a character, one came in after the last: every piece of 21
         // characters is shifted.
