@@ -38,8 +38,10 @@ public:
     virtual void VerbindungZeigen(Verbindung verbindung) = 0;
     // The close button usable again after a failed connection.
     virtual void SchließenFreigeben() = 0;
-    // Recounts the staged data (`Zaehler_anzeigen`).
-    virtual void ZaehlerAnzeigen() = 0;
+    // Recounts the staged data (`Zaehler_anzeigen`) after a device of `züchter`, whose line
+    // becomes the current one: the reader hands him to its caller, who makes him the current
+    // fancier once the read is over.
+    virtual void ZaehlerAnzeigen(qint32 züchter) = 0;
     // Paints the window now, for a wait that serves no events.
     virtual void Neuzeichnen() = 0;
     // A message that needs the user's answer; returns it as MsgBox does.
@@ -57,7 +59,7 @@ public:
     void FreigebenSetzen(bool) override {}
     void VerbindungZeigen(Verbindung) override {}
     void SchließenFreigeben() override {}
-    void ZaehlerAnzeigen() override {}
+    void ZaehlerAnzeigen(qint32) override {}
     void Neuzeichnen() override {}
 };
 

@@ -2,7 +2,6 @@
 
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
-#include "Globale.h"
 #include "Lesebilder.h"
 #include "Zuechterzeile.h"
 
@@ -67,7 +66,7 @@ void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
     }
 }
 
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen, qint32 aktuell)
 {
     int gemerkt = -1;
     for (int i = 0; i < liste->count(); ++i) {
@@ -75,7 +74,7 @@ void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
         const qint32 id = zeile->data(Qt::UserRole).toInt();
         if (gelesen.contains(id))
             zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
-        if (id == AktZüchterID)
+        if (id == aktuell)
             gemerkt = i;
     }
     if (liste->count() > 0)

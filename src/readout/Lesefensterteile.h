@@ -21,8 +21,8 @@ class QWidget;
 // window; then the name in 25 characters (cut or filled with blanks) and the read marker "--".
 enum class Listenform { Sammelfenster, Echtzeitfenster };
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form);
-// Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
+// Marks the fanciers in `gelesen` "Ja" and selects the line of `aktuell` (else the first).
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen, qint32 aktuell);
 
 // The link pictures and the close button of a reading window as a session stands.
 struct Verbindungsbilder

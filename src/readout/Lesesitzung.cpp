@@ -23,17 +23,11 @@ namespace {
 const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
 const QString Klubmodus = QStringLiteral("Club");
 
-// The fancier that `lesen` identified, if any: the readers name him in AktZüchterID, which
-// keeps its value when they name none.
-std::optional<qint32> Gelesen(const std::function<void()>& lesen)
+// The fancier a reader found becomes the current one; without one it stays as it was.
+void ZüchterMerken(std::optional<qint32> züchter)
 {
-    const qint32 vorher = AktZüchterID;
-    AktZüchterID = 0;
-    ProtokolliertÜbergehen(lesen);
-    if (AktZüchterID != 0)
-        return AktZüchterID;
-    AktZüchterID = vorher;
-    return std::nullopt;
+    if (züchter)
+        AktZüchterID = *züchter;
 }
 
 } // namespace
@@ -151,10 +145,12 @@ bool Lesesitzung::EigeneLeitungLesen()
 void Lesesitzung::BediengerätLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    const std::optional<qint32> züchter = Gelesen([&] {
-        Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige, m_referenz,
-                                            m_regeln.leseoptionen);
+    std::optional<qint32> züchter;
+    ProtokolliertÜbergehen([&] {
+        züchter = Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige,
+                                                      m_referenz, m_regeln.leseoptionen);
     });
+    ZüchterMerken(züchter);
     anzeige.FreigebenSetzen(true);
     WartenZeigen(Leseanzeige::Verbindung::NachBG);
     m_fenster.NachBediengerät(züchter);
@@ -163,7 +159,8 @@ void Lesesitzung::BediengerätLesen()
 void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    const std::optional<qint32> züchter = Gelesen([&] {
+    std::optional<qint32> züchter;
+    ProtokolliertÜbergehen([&] {
         // ">5" and the reply listened for; the busy pointer only while a reply comes in.
         std::optional<Sanduhr> sanduhr;
         const QByteArray antwort =
@@ -178,10 +175,11 @@ void Lesesitzung::TerminalLesen()
         sanduhr.reset();
         TaurisPortSchließen();
         if (!antwort.isEmpty())
-            Terminallesen::TaurisTerminal_auslesen(OffeneDatenbank(), antwort,
-                                                   m_fenster.ÄltereTerminalversion(), anzeige,
-                                                   m_regeln.leseoptionen.echtzeit);
+            züchter = Terminallesen::TaurisTerminal_auslesen(
+                OffeneDatenbank(), antwort, m_fenster.ÄltereTerminalversion(), anzeige,
+                m_regeln.leseoptionen.echtzeit);
     });
+    ZüchterMerken(züchter);
     WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
     m_fenster.NachTerminal(züchter);
 }

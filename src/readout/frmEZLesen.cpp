@@ -226,18 +226,25 @@ bool frmEZLesen::Form_Load()
 
 void frmEZLesen::Zaehler_anzeigen()
 {
-    Datenbankverbindung& db = OffeneDatenbank();
-    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer));
+    ZaehlerAnzeigen(AktZüchterID);
 }
 
-void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen)
+void frmEZLesen::ZaehlerAnzeigen(qint32 züchter)
+{
+    Datenbankverbindung& db = OffeneDatenbank();
+    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer),
+                 züchter);
+}
+
+void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen,
+                              qint32 aktuell)
 {
     GesamtZüchter->setText(QString::number(zähler.züchter));
     TaubenGesetzt->setText(QString::number(zähler.gesetzt));
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     // A longer number moves the labels after it.
     Anordnen();
-    ZüchterMarkieren(Liste, gelesen);
+    ZüchterMarkieren(Liste, gelesen, aktuell);
 }
 
 void frmEZLesen::cmdSchließen_Click()

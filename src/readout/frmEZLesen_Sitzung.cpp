@@ -170,7 +170,7 @@ void frmEZLesen::Liveupdate()
     const bool aktualisiert = ProtokolliertÜbergehen([&] {
         const Echtzeitlauf::Livestand stand = Echtzeitlauf::Aktualisieren(
             db, AktFlugnummer, [&db](qint32 ortID) { return SchlagvermessungOrt(db, ortID); });
-        ZählerZeigen(stand.zähler, stand.gelesen);
+        ZählerZeigen(stand.zähler, stand.gelesen, AktZüchterID);
         flugdatenanzeigen(stand.listen);
     });
     // The counters stand before the evaluation that failed.

@@ -186,6 +186,11 @@ bool frmLesen::Form_Load()
 
 void frmLesen::Zaehler_anzeigen()
 {
+    ZaehlerAnzeigen(AktZüchterID);
+}
+
+void frmLesen::ZaehlerAnzeigen(qint32 züchter)
+{
     Datenbankverbindung& db = OffeneDatenbank();
     const Lesestand::Zähler zähler = Lesestand::Zählen(db);
     GesamtZüchter->setText(QString::number(zähler.züchter));
@@ -193,7 +198,7 @@ void frmLesen::Zaehler_anzeigen()
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     if (zähler.züchter > 0)
         cmdSpeichern->setEnabled(true);
-    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db));
+    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db), züchter);
 }
 
 void frmLesen::showEvent(QShowEvent* ereignis)

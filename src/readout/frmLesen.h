@@ -49,6 +49,7 @@ public:
     void cmdClubEsa_Click();
     void cmdSchließen_Click();
     void cmdSpeichern_Click();
+    // The counters with the current fancier's line selected.
     void Zaehler_anzeigen();
 
     // ---- Leseanzeige (the rest: Lesefensteranzeige) ----
@@ -56,7 +57,7 @@ public:
     void BalkenZeigen(bool zeigen) override;
     void BalkenSetzen(int prozent) override;
     void VerbindungZeigen(Verbindung verbindung) override;
-    void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
+    void ZaehlerAnzeigen(qint32 züchter) override;
 
     // ---- controls ----
     // "Status" (the status and the progress panel) and "Bereits ausgelesen" (list, counters).
