@@ -23,12 +23,6 @@ namespace Klubabschlaglesen {
 
 namespace {
 
-Dumpimport& Import()
-{
-    static Dumpimport import;
-    return import;
-}
-
 QString Dumpordner()
 {
     return modKlubabschlag::Übergabeordner() + QStringLiteral("/org/");
@@ -117,12 +111,7 @@ void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergab
     }
 }
 
-void DumpimportSetzen(Dumpimport import)
-{
-    Import() = std::move(import);
-}
-
-bool DumpsEinlesen(Leseanzeige& anzeige)
+bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import)
 {
     const QString ordner = Dumpordner();
     const std::optional<QStringList> dumps =
@@ -133,9 +122,9 @@ bool DumpsEinlesen(Leseanzeige& anzeige)
     for (const QString& name : *dumps) {
         const QString datei = ordner + name;
         // Without the import the dump waits for it; nothing is lost.
-        if (!Import())
+        if (!import)
             continue;
-        const bool genommen = Import()(datei, anzeige);
+        const bool genommen = import(datei, anzeige);
         Warten(500, true);
         Ablegen(ordner, name, genommen);
     }

@@ -37,14 +37,13 @@ struct Übergabeschritte
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
-// dump, false when it refused it. Until one is registered, dumps stay where they are.
+// dump, false when it refused it.
 using Dumpimport = std::function<bool(const QString& datei, Leseanzeige& anzeige)>;
-void DumpimportSetzen(Dumpimport import);
 
 // `Clubabschlag_einlesen`: the "*.txt" dumps of the folder "Clubabschlag/org", oldest first,
-// each imported, 500 ms later deleted when taken or moved into "Clubabschlag/fehler" when
-// refused. False when there was none.
-bool DumpsEinlesen(Leseanzeige& anzeige);
+// each imported by `import`, 500 ms later deleted when taken or moved into "Clubabschlag/fehler"
+// when refused; without an import they stay where they are. False when there was none.
+bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import);
 
 // `Clubabschlag_importieren`: the transfer files "*.d00" of the folder "Clubabschlag", oldest
 // first, each imported into the current race (ImportClubabschlagW, its club status text in the

@@ -27,15 +27,12 @@ public:
     void NachTerminal(std::optional<qint32>) override {}
     void KlubabschlagdateienEinlesen() override
     {
-        // The import lives as long as this pass: it holds the window.
-        Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
+        const auto import = [this](const QString& datei, Leseanzeige& anzeige) {
             return Klubabschlagdumps::ClubabschlagDatei_einlesen(
                 OffeneDatenbank(), datei, m_fenster.m_vorgaben.jungtauben, &anzeige);
-        });
-        const bool gelesen =
-            ProtokolliertPrüfen([this] { return Klubabschlaglesen::DumpsEinlesen(m_fenster); });
-        Klubabschlaglesen::DumpimportSetzen({});
-        if (gelesen)
+        };
+        if (ProtokolliertPrüfen(
+                [&] { return Klubabschlaglesen::DumpsEinlesen(m_fenster, import); }))
             m_fenster.Zaehler_anzeigen();
     }
     void Entladen() override { m_fenster.Entladen(); }

@@ -118,16 +118,16 @@ TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_dele
     }
 
     // Without the import the dumps wait for it.
-    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, {}));
     EXPECT_TRUE(QFile::exists(org + QStringLiteral("c.txt")));
 
     QStringList eingelesen;
-    Klubabschlaglesen::DumpimportSetzen([&](const QString& datei, Leseanzeige&) {
+    const Klubabschlaglesen::Dumpimport import = [&](const QString& datei, Leseanzeige&) {
         eingelesen << QFileInfo(datei).fileName() + ':' + QString::fromLatin1(Dateiinhalt(datei));
         return !datei.endsWith(QStringLiteral("b.txt"));
-    });
+    };
     anzeige = {};
-    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, import));
 
     EXPECT_EQ(eingelesen, (QStringList{"c.txt:c.txt", "b.txt:b.txt", "A.TXT:A.TXT"}));
     EXPECT_EQ(anzeige.verbindungen,
@@ -135,7 +135,7 @@ TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_dele
                                               Leseanzeige::Verbindung::DumpsGelesen}));
     EXPECT_EQ(QDir(org).entryList(QDir::Files), QStringList{"notiz.log"});
     EXPECT_EQ(Dateiinhalt(Übergabe(QStringLiteral("fehler/b.txt"))), "b.txt");
-    EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige, import));
 }
 
 TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_programs_answer)
