@@ -65,7 +65,7 @@ void Zurückstellen(Plovaverbindung& verbindung)
 
 void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
 {
-    anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    anzeige.StatusSetzen(Starttext);
     for (const char* name : {"close.port", "open.port"})
         Entfernen(QString::fromLatin1(name));
     if (übergabeVerwerfen)
@@ -191,27 +191,22 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     return modKlubabschlag::Port_umschalten(false);
 }
 
-bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft)
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt)
 {
-    umschaltungLäuft = true;
-    if (zumKlubabschlag) {
-        if (ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); }))
-            modusGewechselt = false;
-        return true;
-    }
+    if (zumKlubabschlag)
+        return ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); })
+                   ? Umschaltung::Erledigt
+                   : Umschaltung::Ausstehend;
     if (!ProtokolliertPrüfen([&] { return ZurEigenenLeitung(anzeige); }))
-        return true;
-    if (direkt) {
-        anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-        if (!ProtokolliertPrüfen(
-                [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
-            umschaltungLäuft = false;
-            return false;
-        }
-    }
-    modusGewechselt = false;
-    return true;
+        return Umschaltung::Ausstehend;
+    if (!direkt)
+        return Umschaltung::Erledigt;
+    anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
+    return ProtokolliertPrüfen(
+               [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })
+               ? Umschaltung::Erledigt
+               : Umschaltung::EigenerPortZu;
 }
 
 void ProgrammBeenden()

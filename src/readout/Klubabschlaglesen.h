@@ -14,6 +14,9 @@ class Plovaverbindung;
 // real-time window run them with their own readers and pictures.
 namespace Klubabschlaglesen {
 
+// The status while the program starts, and while the real-time window hands it the port.
+inline const QString Starttext = QStringLiteral("Starte Clubabschlag...");
+
 // Status "Starte Clubabschlag...", the request files left from an earlier run deleted
 // ("close.port", "open.port"), no request pending, the program started in mode "ab" with the
 // radio-clock setting. The marker "altes.bg" goes too when `übergabeVerwerfen` (the collecting
@@ -64,16 +67,19 @@ bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
 
+// What a switch of the port came to.
+enum class Umschaltung {
+    Ausstehend,    // the program did not answer, or a run-time error: the switch stays pending
+    Erledigt,      // the port went where the mode says
+    EigenerPortZu, // the port came back, but the own port did not open (after its message)
+};
+
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
 // program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
 // (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
-// Direktverbindung...". A run-time error counts as no answer, and the switch stays pending.
-// With the window's flags: `umschaltungLäuft` set while it runs (the mode button refuses
-// clicks meanwhile) and cleared only when the own port did not open; `modusGewechselt`
-// cleared once the switch is done. False when the own port did not open, after its message:
-// the window unloads then.
-bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft);
+// Direktverbindung...". A run-time error counts as no answer.
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

@@ -13,6 +13,7 @@
 namespace {
 
 const char* TagEigenschaft = "Tag";
+const QString Klubtext = QStringLiteral("Club");
 
 // The icon alone: the picture of the own link (true) or of the club-striking program.
 void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
@@ -24,34 +25,40 @@ void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
 }
 
 // The mode text and its picture.
-void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+void LesemodusSetzen(QPushButton* knopf, Lesemodus modus)
 {
-    knopf->setProperty(TagEigenschaft, modus);
-    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+    knopf->setProperty(TagEigenschaft, Modustext(modus));
+    LesemodusbildSetzen(knopf, modus == Lesemodus::EigeneLeitung);
 }
 
 } // namespace
 
-QString Lesemodus(const QPushButton* knopf)
+Lesemodus ModusLesen(const QPushButton* knopf)
 {
-    return knopf->property(TagEigenschaft).toString();
+    return knopf->property(TagEigenschaft).toString() == Klubtext ? Lesemodus::Klubabschlag
+                                                                  : Lesemodus::EigeneLeitung;
+}
+
+QString Modustext(Lesemodus modus)
+{
+    return modus == Lesemodus::Klubabschlag ? Klubtext : QStringLiteral("Esa");
 }
 
 void LesemodusLaden(QPushButton* knopf, bool klubabschlag)
 {
-    LesemodusSetzen(knopf, klubabschlag ? QStringLiteral("Club") : QStringLiteral("Esa"));
+    LesemodusSetzen(knopf, klubabschlag ? Lesemodus::Klubabschlag : Lesemodus::EigeneLeitung);
     knopf->setVisible(klubabschlag);
 }
 
-void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
+bool LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft)
 {
     if (umschaltungLaeuft)
-        return;
+        return false;
     knopf->setEnabled(false);
-    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
-                                                                      : QStringLiteral("Club"));
+    LesemodusSetzen(knopf, ModusLesen(knopf) == Lesemodus::Klubabschlag ? Lesemodus::EigeneLeitung
+                                                                        : Lesemodus::Klubabschlag);
     knopf->setEnabled(true);
-    modusGewechselt = true;
+    return true;
 }
 
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
@@ -141,9 +148,9 @@ void Lesefensteranzeige::Neuzeichnen()
     m_teile.fenster->repaint();
 }
 
-QString Lesefensterrahmen::Modus() const
+Lesemodus Lesefensterrahmen::Modus() const
 {
-    return Lesemodus(m_teile.modusknopf);
+    return ModusLesen(m_teile.modusknopf);
 }
 
 bool Lesefensterrahmen::ModusknopfFrei() const

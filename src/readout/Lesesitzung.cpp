@@ -16,12 +16,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <optional>
 
 namespace {
 
 const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
-const QString Klubmodus = QStringLiteral("Club");
 
 // The fancier a reader found becomes the current one; without one it stays as it was.
 void ZüchterMerken(std::optional<qint32> züchter)
@@ -59,7 +59,7 @@ void Lesesitzung::Pause(int millisekunden)
 bool Lesesitzung::Verbinden()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    if (m_regeln.klubabschlag && m_fenster.Modus() == Klubmodus)
+    if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         ProtokolliertÜbergehen([&] {
             Klubabschlaglesen::Starten(OffeneDatenbank(), anzeige,
                                        m_regeln.übergabeVorStartVerwerfen);
@@ -98,7 +98,7 @@ bool Lesesitzung::Durchlaeufe()
 bool Lesesitzung::EigeneLeitungFrei() const
 {
     return !m_regeln.klubabschlag || ProtokolliertPrüfen([this] {
-        return m_fenster.Modus() != Klubmodus && !m_fenster.ModusGewechselt() &&
+        return m_fenster.Modus() == Lesemodus::EigeneLeitung && !m_fenster.ModusGewechselt() &&
                !modKlubabschlag::AltesBG_vorhanden();
     });
 }
@@ -195,7 +195,7 @@ void Lesesitzung::WartenZeigen(Leseanzeige::Verbindung verbindung)
 bool Lesesitzung::KlubabschlagprogrammBedienen()
 {
     const auto klubmodus = [this] {
-        return m_fenster.Modus() == Klubmodus && !m_fenster.ModusGewechselt();
+        return m_fenster.Modus() == Lesemodus::Klubabschlag && !m_fenster.ModusGewechselt();
     };
     if (ProtokolliertPrüfen([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
         ProtokolliertÜbergehen([this] { ÜbergebenesGerätLesen(); });
@@ -227,22 +227,29 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
 
 bool Lesesitzung::ModusUmschalten()
 {
+    using Klubabschlaglesen::Umschaltung;
     Leseanzeige& anzeige = m_fenster.Anzeige();
     QCoreApplication::processEvents();
-    const bool zumKlubabschlag = m_fenster.Modus() == Klubmodus;
-    if (zumKlubabschlag)
-        anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    const bool zumKlubabschlag = m_fenster.Modus() == Lesemodus::Klubabschlag;
     const bool umschalten =
         zumKlubabschlag || !m_regeln.eigeneLeitungErstNachÜbergabe ||
         !ProtokolliertPrüfen([] { return modKlubabschlag::AltesBG_vorhanden(); });
-    if (umschalten &&
-        !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag,
-                                       m_regeln.direkt, m_fenster.ModusGewechselt(),
-                                       m_fenster.UmschaltungLaeuft())) {
-        m_fenster.Entladen();
-        return false;
+    // The mode button refuses clicks from the request to the end of the pause, however the step
+    // ends.
+    const auto frei = qScopeGuard([this] { m_fenster.UmschaltungLaeuftSetzen(false); });
+    if (umschalten) {
+        if (zumKlubabschlag && m_regeln.starttextBeimUmschalten)
+            anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
+        m_fenster.UmschaltungLaeuftSetzen(true);
+        const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
+            OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt);
+        if (ergebnis != Umschaltung::Ausstehend)
+            m_fenster.UmschaltungErledigt();
+        if (ergebnis == Umschaltung::EigenerPortZu) {
+            m_fenster.Entladen();
+            return false;
+        }
     }
     Pause(1000);
-    m_fenster.UmschaltungLaeuft() = false;
     return true;
 }

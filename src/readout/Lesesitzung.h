@@ -9,6 +9,10 @@
 
 struct Uhrreferenz;
 
+// The mode of a reading window with club striking: the devices come through the club-striking
+// program ("Club" on the mode button) or over the window's own link ("Esa").
+enum class Lesemodus { Klubabschlag, EigeneLeitung };
+
 // The device session of the two reading windows: the passes that look for a device on the
 // window's own link (a control unit in direct mode or by polling, then a terminal), the
 // club-striking program's steps (its start, a unit it hands over, its files, the switch of the
@@ -31,15 +35,19 @@ public:
         // The clerk asked the session to stop (the collecting window: close or take over; the
         // real-time window: close).
         virtual bool Angehalten() const = 0;
-        // The mode the mode button shows ("Club" or "Esa"), whether it is enabled, and its
-        // picture: the own link (true) or the club-striking program.
-        virtual QString Modus() const = 0;
+        // The mode the mode button shows, whether it is enabled, and its picture: the own link
+        // (true) or the club-striking program.
+        virtual Lesemodus Modus() const = 0;
         virtual bool ModusknopfFrei() const = 0;
         virtual void ModusbildSetzen(bool eigeneLeitung) = 0;
-        // The window's flags: a switch asked for by a click and not yet done, and a switch
-        // running (the mode button refuses clicks meanwhile).
-        virtual bool& ModusGewechselt() = 0;
-        virtual bool& UmschaltungLaeuft() = 0;
+        // A switch asked for by a click and not yet done (`ModusGewechselt`, which the click
+        // sets).
+        virtual bool ModusGewechselt() const = 0;
+        // The session's side of the window's switch flags: the switch done, so that none is
+        // pending, and a switch running (`UmschaltungLaeuft`: the mode button refuses clicks
+        // meanwhile).
+        virtual void UmschaltungErledigt() = 0;
+        virtual void UmschaltungLaeuftSetzen(bool läuft) = 0;
         // The terminal reader takes the reply of a terminal older than 8.10.
         virtual bool ÄltereTerminalversion() const = 0;
         // What follows a control unit or a terminal read on the window, `züchter` the fancier
@@ -67,6 +75,9 @@ public:
         // The switch back to the own link waits until a handed-over unit is done (no marker
         // "altes.bg"); else it goes at once.
         bool eigeneLeitungErstNachÜbergabe = false;
+        // The switch to the club-striking program shows "Starte Clubabschlag..." (the real-time
+        // window); else the status stays as it was.
+        bool starttextBeimUmschalten = false;
     };
 
     Lesesitzung(Fenster& fenster, Uhrreferenz& referenz, Regeln regeln);

@@ -148,7 +148,7 @@ frmEZLesen::frmEZLesen(QWidget* parent)
 
 QString frmEZLesen::Modus() const
 {
-    return Lesemodus(cmdClubEsa);
+    return Modustext(ModusLesen(cmdClubEsa));
 }
 
 bool frmEZLesen::Form_Load()
@@ -257,7 +257,8 @@ void frmEZLesen::cmdSchließen_Click()
 
 void frmEZLesen::cmdClubEsa_Click()
 {
-    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
+    if (LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft))
+        ModusGewechselt = true;
 }
 
 void frmEZLesen::chkDunkel_Click()

@@ -111,7 +111,8 @@ void frmEZLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direkt)
                          .klubabschlag = KlubabschlagEin,
                          .leseoptionen = {m_jungtauben, std::nullopt, true},
                          .übergabeVorStartVerwerfen = false,
-                         .eigeneLeitungErstNachÜbergabe = false});
+                         .eigeneLeitungErstNachÜbergabe = false,
+                         .starttextBeimUmschalten = true});
     // However the passes end, the session ends by unloading the window.
     if (sitzung.Verbinden() && sitzung.Durchlaeufe())
         Entladen();

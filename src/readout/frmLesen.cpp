@@ -219,7 +219,8 @@ void frmLesen::hideEvent(QHideEvent* ereignis)
 
 void frmLesen::cmdClubEsa_Click()
 {
-    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
+    if (LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft))
+        ModusGewechselt = true;
 }
 
 void frmLesen::cmdSchließen_Click()

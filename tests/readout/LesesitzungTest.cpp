@@ -24,11 +24,12 @@ public:
 
     Leseanzeige& Anzeige() override { return m_anzeige; }
     bool Angehalten() const override { return halt(); }
-    QString Modus() const override { return modus; }
+    Lesemodus Modus() const override { return modus; }
     bool ModusknopfFrei() const override { return true; }
     void ModusbildSetzen(bool eigeneLeitung) override { modusbilder << eigeneLeitung; }
-    bool& ModusGewechselt() override { return modusGewechselt; }
-    bool& UmschaltungLaeuft() override { return umschaltungLaeuft; }
+    bool ModusGewechselt() const override { return modusGewechselt; }
+    void UmschaltungErledigt() override { modusGewechselt = false; }
+    void UmschaltungLaeuftSetzen(bool läuft) override { umschaltungLaeuft = läuft; }
     bool ÄltereTerminalversion() const override { return false; }
     void NachBediengerät(std::optional<qint32> züchter) override { geräte << züchter; }
     void NachTerminal(std::optional<qint32> züchter) override { terminals << züchter; }
@@ -41,7 +42,7 @@ public:
     void Entladen() override { ++entladen; }
 
     std::function<bool()> halt = [] { return true; };
-    QString modus = QStringLiteral("Esa");
+    Lesemodus modus = Lesemodus::EigeneLeitung;
     bool modusGewechselt = false;
     bool umschaltungLaeuft = false;
     QList<bool> modusbilder;
@@ -89,7 +90,8 @@ protected:
                 .klubabschlag = klubabschlag,
                 .leseoptionen = {false, std::nullopt, true},
                 .übergabeVorStartVerwerfen = false,
-                .eigeneLeitungErstNachÜbergabe = false};
+                .eigeneLeitungErstNachÜbergabe = false,
+                .starttextBeimUmschalten = true};
     }
 
     Störanzeige störanzeige;
@@ -143,6 +145,32 @@ TEST_F(Sitzungstest,
     }
 }
 
+TEST_F(Sitzungstest, only_the_real_time_window_tells_the_switch_to_the_club_striking_program)
+{
+    Starten();
+    for (const bool echtzeit : {false, true}) {
+        SCOPED_TRACE(echtzeit ? "real-time" : "collecting");
+        ASSERT_TRUE(zeuge.AufträgeErledigt());
+        const qsizetype vorher = zeuge.Erledigt().size();
+        // The clerk switched from "Esa" to "Club"; the session stops after this pass.
+        Testfenster fenster(störanzeige);
+        fenster.modus = Lesemodus::Klubabschlag;
+        fenster.modusGewechselt = true;
+        störanzeige.status.clear();
+
+        Lesesitzung sitzung(fenster, referenz,
+                            echtzeit ? Echtzeitregeln(true) : Sammelregeln(true));
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        EXPECT_FALSE(fenster.modusGewechselt);
+        EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() > vorher; }));
+        EXPECT_EQ(zeuge.Erledigt().mid(vorher), QStringList{"open.port"});
+        // The collecting window's status stays as it was through the switch's waits.
+        EXPECT_EQ(störanzeige.status,
+                  echtzeit ? QStringList{"Starte Clubabschlag..."} : QStringList{});
+    }
+}
+
 TEST_F(Sitzungstest, an_error_escaping_a_step_is_logged_and_unloads_only_when_unexpected)
 {
     struct Fall
@@ -161,7 +189,7 @@ TEST_F(Sitzungstest, an_error_escaping_a_step_is_logged_and_unloads_only_when_un
         SCOPED_TRACE(fall.name);
         // Club mode without a marker: the pass waits for the club-striking program's files.
         Testfenster fenster(störanzeige);
-        fenster.modus = QStringLiteral("Club");
+        fenster.modus = Lesemodus::Klubabschlag;
         fenster.dateifehler = fall.fehler;
         Lesesitzung sitzung(fenster, referenz, Sammelregeln(true));
 
