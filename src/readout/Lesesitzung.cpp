@@ -15,7 +15,6 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <optional>
 
@@ -49,10 +48,8 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
 
 void Lesesitzung::Pause(int millisekunden)
 {
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = Zeitdienst::Dauer(millisekunden);
-    while (uhr.elapsed() <= grenze && !m_fenster.Angehalten())
+    const Zeitdienst::Frist frist(millisekunden);
+    while (!frist.Abgelaufen() && !m_fenster.Angehalten())
         Warten(10, true);
 }
 

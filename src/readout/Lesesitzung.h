@@ -95,8 +95,8 @@ public:
     static void Bewacht(Fenster& fenster, const std::function<void()>& sitzung);
 
 private:
-    // A pause of more than `millisekunden`, serving events, measured monotonically (a session
-    // runs across midnight); it ends early once the clerk stopped the session.
+    // A pause of more than `millisekunden`, a time-out of the time service (monotonic: a session
+    // runs across midnight), serving events; it ends early once the clerk stopped the session.
     void Pause(int millisekunden);
     // The device step on the own link: false when it unloaded the window.
     bool EigeneLeitungLesen();

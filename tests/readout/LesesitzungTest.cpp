@@ -9,6 +9,7 @@
 #include "Plovaverbindung.h"
 #include "Zeigeraufzeichnung.h"
 
+#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -168,6 +169,53 @@ TEST_F(Sitzungstest, only_the_real_time_window_tells_the_switch_to_the_club_stri
         // The collecting window's status stays as it was through the switch's waits.
         EXPECT_EQ(störanzeige.status,
                   echtzeit ? QStringList{"Starte Clubabschlag..."} : QStringList{});
+    }
+}
+
+TEST_F(Sitzungstest, the_pauses_of_a_pass_are_time_outs_of_the_time_service)
+{
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    struct Fall
+    {
+        const char* name;
+        bool klubabschlag;
+        Lesemodus modus;
+        bool modusGewechselt;
+        // The pass is stopped once a pause of this length began (0: from the start).
+        int haltNach;
+        QList<int> fristen;
+    };
+    const Fall fälle[] = {
+        {"polled, stopped at once", false, Lesemodus::EigeneLeitung, false, 0, {500}},
+        {"polled", false, Lesemodus::EigeneLeitung, false, 2000, {500, 2000}},
+        {"waiting for the program's files", true, Lesemodus::Klubabschlag, false, 2000, {2000}},
+        {"a switch held back by the marker", true, Lesemodus::EigeneLeitung, true, 0, {1000}},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // The marker of a handed-over unit holds the switch back.
+        if (fall.modusGewechselt)
+            DateiSchreiben(Übergabe(QStringLiteral("altes.bg")), "");
+        QList<int> fristen;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            if (art == Zeitdienst::Wartart::Frist)
+                fristen << millisekunden;
+        });
+        Testfenster fenster(störanzeige);
+        fenster.modus = fall.modus;
+        fenster.modusGewechselt = fall.modusGewechselt;
+        // A second pass, which shows its waiting status again, is never waited for.
+        störanzeige.status.clear();
+        fenster.halt = [&] {
+            return fall.haltNach == 0 || fristen.contains(fall.haltNach) ||
+                   störanzeige.status.size() > 1;
+        };
+        Lesesitzung sitzung(fenster, referenz, Sammelregeln(fall.klubabschlag));
+
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        Zeitdienst::WartenBeobachten({});
+        EXPECT_EQ(fristen, fall.fristen);
     }
 }
 
