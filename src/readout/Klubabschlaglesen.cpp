@@ -88,9 +88,7 @@ void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergab
             QCoreApplication::processEvents();
             anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGUebergeben);
             schritte.lesen();
-            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
-            anzeige.StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
-            anzeige.Neuzeichnen();
+            anzeige.WartenZeigen(Leseanzeige::Verbindung::NachBG);
             Zurückstellen(verbindung);
             Entfernen(QStringLiteral("altes.bg"));
             schritte.modusbild(false);

@@ -24,6 +24,9 @@ public:
         DumpsGelesen,          // after the dumps: unit hidden
     };
 
+    // The status while a window waits for the next device.
+    static inline const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
+
     virtual ~Leseanzeige() = default;
 
     // The status text (`StatusBar`).
@@ -46,6 +49,10 @@ public:
     virtual void Neuzeichnen() = 0;
     // A message that needs the user's answer; returns it as MsgBox does.
     virtual int Meldung(const QString& text, int stil) { return MsgBox(text, stil); }
+
+    // The window waits for the next device: `verbindung` shown, the status Wartetext, the window
+    // painted.
+    void WartenZeigen(Verbindung verbindung);
 };
 
 // A reader without a window: shows nothing; its messages still go to the message boxes.

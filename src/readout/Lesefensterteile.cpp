@@ -61,6 +61,12 @@ bool LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft)
     return true;
 }
 
+void Anhalteanfrage::Stellen(Leseanzeige& anzeige)
+{
+    anzeige.StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    m_zeiger.emplace();
+}
+
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
 {
     const qsizetype einzug = form == Listenform::Sammelfenster ? 8 : 1;

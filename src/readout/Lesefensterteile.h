@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Bedienzeichen.h"
 #include "Leseanzeige.h"
 #include "Lesesitzung.h"
 
 #include <QSet>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -44,6 +46,19 @@ void LesemodusLaden(QPushButton* knopf, bool klubabschlag);
 // A click on the mode button: the other mode, to be switched to; true when the click counted,
 // which no click does while a switch runs (`umschaltungLaeuft`).
 bool LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft);
+
+// The clerk's request to stop a running session: the status "Mögliche Verbindungen werden
+// getrennt..." and the busy pointer, which lasts until the session has stopped (Erledigt) or the
+// window goes.
+class Anhalteanfrage
+{
+public:
+    void Stellen(Leseanzeige& anzeige);
+    void Erledigt() { m_zeiger.reset(); }
+
+private:
+    std::optional<Sanduhr> m_zeiger;
+};
 
 // What both reading windows show the same way as a reader's display: the status text, the
 // window taking input, the link pictures and the close button, the repaint. The window names

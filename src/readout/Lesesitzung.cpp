@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
-
 // The fancier a reader found becomes the current one; without one it stays as it was.
 void ZüchterMerken(std::optional<qint32> züchter)
 {
@@ -104,7 +102,7 @@ bool Lesesitzung::EigeneLeitungLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     Plovaverbindung& verbindung = PlovaHolen();
-    anzeige.StatusSetzen(Wartetext);
+    anzeige.StatusSetzen(Leseanzeige::Wartetext);
     if (m_regeln.direkt) {
         // The port stays open from pass to pass; one closed meanwhile is opened again.
         if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
@@ -149,7 +147,7 @@ void Lesesitzung::BediengerätLesen()
     });
     ZüchterMerken(züchter);
     anzeige.FreigebenSetzen(true);
-    WartenZeigen(Leseanzeige::Verbindung::NachBG);
+    anzeige.WartenZeigen(Leseanzeige::Verbindung::NachBG);
     m_fenster.NachBediengerät(züchter);
 }
 
@@ -177,16 +175,8 @@ void Lesesitzung::TerminalLesen()
                 m_regeln.leseoptionen.echtzeit);
     });
     ZüchterMerken(züchter);
-    WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
+    anzeige.WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
     m_fenster.NachTerminal(züchter);
-}
-
-void Lesesitzung::WartenZeigen(Leseanzeige::Verbindung verbindung)
-{
-    Leseanzeige& anzeige = m_fenster.Anzeige();
-    anzeige.VerbindungZeigen(verbindung);
-    anzeige.StatusSetzen(Wartetext);
-    anzeige.Neuzeichnen();
 }
 
 bool Lesesitzung::KlubabschlagprogrammBedienen()

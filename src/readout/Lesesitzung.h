@@ -110,7 +110,6 @@ private:
     void ÜbergebenesGerätLesen();
     void KlubabschlagdateienAbwarten();
     bool ModusUmschalten();
-    void WartenZeigen(Leseanzeige::Verbindung verbindung);
 
     Fenster& m_fenster;
     Uhrreferenz& m_referenz;

@@ -251,8 +251,7 @@ void frmEZLesen::cmdSchließen_Click()
 {
     Klubabschlaglesen::ProgrammBeenden();
     Abbruch = true;
-    StatusBar->setText(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    m_trennzeiger.emplace();
+    m_anhalten.Stellen(*this);
 }
 
 void frmEZLesen::cmdClubEsa_Click()
@@ -367,7 +366,7 @@ bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)
 void frmEZLesen::Entladen()
 {
     EZLesenAktiv = false;
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     QDialog::done(QDialog::Rejected);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Bedienzeichen.h"
 #include "Echtzeitlayout.h"
 #include "Echtzeitrangliste.h"
 #include "Lesefensterteile.h"
@@ -146,8 +145,7 @@ private:
     std::unique_ptr<Uebernahmerahmen> m_übernahme;
     bool m_jungtauben = false;
     Uhrreferenz m_uhrreferenz;
-    // The busy pointer of the close request, until the session has unloaded the window.
-    std::optional<Sanduhr> m_trennzeiger;
+    Anhalteanfrage m_anhalten;
     // The link's progress goes to this window's panel while it is shown.
     Empfangsanmeldung m_empfang{*this};
 };

@@ -162,7 +162,7 @@ void frmEZLesen::Uebernehmen(const std::function<bool()>& übernehmen)
     if (gestaged)
         Liveupdate();
     // The take-over leaves its own text: the window waits for the next device again.
-    StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
+    StatusSetzen(Wartetext);
 }
 
 void frmEZLesen::Liveupdate()

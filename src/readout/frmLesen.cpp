@@ -231,8 +231,7 @@ void frmLesen::cmdSchließen_Click()
         return;
     }
     LesenAbbrechen = true;
-    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    m_trennzeiger.emplace();
+    m_anhalten.Stellen(*this);
 }
 
 void frmLesen::cmdSpeichern_Click()
@@ -241,9 +240,8 @@ void frmLesen::cmdSpeichern_Click()
         ProtokollSpeichern();
         return;
     }
-    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    m_anhalten.Stellen(*this);
     cmdClubEsa->hide();
-    m_trennzeiger.emplace();
     LesenBeenden = true;
 }
 
@@ -260,7 +258,7 @@ void frmLesen::closeEvent(QCloseEvent* ereignis)
 void frmLesen::Entladen()
 {
     m_entladen = true;
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     QDialog::done(QDialog::Rejected);
 }
 

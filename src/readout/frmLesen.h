@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Bedienzeichen.h"
 #include "Lesefensterteile.h"
 #include "Uhrvergleich.h"
 
 #include <QDialog>
 #include <array>
-#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -113,8 +111,7 @@ private:
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
-    // The busy pointer of a stop request, until the session has stopped.
-    std::optional<Sanduhr> m_trennzeiger;
+    Anhalteanfrage m_anhalten;
     // The link's progress goes to this window's panel.
     Empfangsanmeldung m_empfang{*this};
 };

@@ -67,7 +67,7 @@ void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)
     if (!sitzung.Verbinden() || !sitzung.Durchlaeufe())
         return;
     // The stop request's busy pointer ends with the device phase.
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     if (LesenAbbrechen) {
         Entladen();
         return;
