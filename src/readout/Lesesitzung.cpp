@@ -20,6 +20,22 @@
 
 namespace {
 
+// ">5" and the reply listened for on the terminal's open port; the busy pointer only while a
+// reply comes in. However the reply ends, the pointer is normal and then the port closed.
+QByteArray Terminalantwort(Leseanzeige& anzeige)
+{
+    const auto schließen = qScopeGuard([] { TaurisPortSchließen(); });
+    std::optional<Sanduhr> sanduhr;
+    return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+        if (bisher.size() <= 4 || sanduhr)
+            return;
+        sanduhr.emplace();
+        anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+        anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+        anzeige.Neuzeichnen();
+    });
+}
+
 // The fancier a reader found becomes the current one; without one it stays as it was.
 void ZüchterMerken(std::optional<qint32> züchter)
 {
@@ -156,19 +172,7 @@ void Lesesitzung::TerminalLesen()
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
     ProtokolliertÜbergehen([&] {
-        // ">5" and the reply listened for; the busy pointer only while a reply comes in.
-        std::optional<Sanduhr> sanduhr;
-        const QByteArray antwort =
-            TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
-                if (bisher.size() <= 4 || sanduhr)
-                    return;
-                sanduhr.emplace();
-                anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
-                anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
-                anzeige.Neuzeichnen();
-            });
-        sanduhr.reset();
-        TaurisPortSchließen();
+        const QByteArray antwort = Terminalantwort(anzeige);
         if (!antwort.isEmpty())
             züchter = Terminallesen::TaurisTerminal_auslesen(
                 OffeneDatenbank(), antwort, m_fenster.ÄltereTerminalversion(), anzeige,

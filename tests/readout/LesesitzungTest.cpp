@@ -33,7 +33,12 @@ public:
     void UmschaltungLaeuftSetzen(bool läuft) override { umschaltungLaeuft = läuft; }
     bool ÄltereTerminalversion() const override { return false; }
     void NachBediengerät(std::optional<qint32> züchter) override { geräte << züchter; }
-    void NachTerminal(std::optional<qint32> züchter) override { terminals << züchter; }
+    void NachTerminal(std::optional<qint32> züchter) override
+    {
+        terminals << züchter;
+        if (nachTerminal)
+            nachTerminal();
+    }
     void KlubabschlagdateienEinlesen() override
     {
         ++dateiimporte;
@@ -49,6 +54,7 @@ public:
     QList<bool> modusbilder;
     QList<std::optional<qint32>> geräte;
     QList<std::optional<qint32>> terminals;
+    std::function<void()> nachTerminal;
     int dateiimporte = 0;
     std::function<void()> dateifehler;
     int entladen = 0;
@@ -296,5 +302,45 @@ TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
         } else {
             EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
         }
+    }
+}
+
+TEST_F(Sitzungstest, every_way_out_of_a_terminal_read_closes_its_port)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    struct Fall
+    {
+        const char* name;
+        // While the terminal's fancier shows.
+        std::function<void()> fehler;
+        int entladen;
+    };
+    // The hang-up last: the terminal's line is gone for good then.
+    const Fall fälle[] = {
+        {"read to its end", {}, 0},
+        {"the display failing", [] { throw Fehler(57); }, 0},
+        {"an unexpected error", [] { throw std::logic_error("Programmfehler"); }, 1},
+        {"the terminal hanging up", [this] { terminal->Auflegen(); }, 0},
+    };
+    const Terminalsimulator::Flugsatz taube = Terminaltaube(4);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Terminal({taube});
+        Zeigeraufzeichnung zeiger;
+        störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
+        störanzeige.fehler = fall.fehler;
+        Testfenster fenster(störanzeige);
+        std::optional<bool> offenNachTerminal;
+        fenster.nachTerminal = [&] { offenNachTerminal = comm.PortOpen(); };
+        Lesesitzung sitzung(fenster, referenz, Echtzeitregeln(false));
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] { sitzung.Durchlaeufe(); });
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+        EXPECT_EQ(offenNachTerminal, fall.entladen == 0 ? std::optional(false) : std::nullopt);
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
     }
 }
