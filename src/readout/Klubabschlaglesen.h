@@ -36,7 +36,10 @@ struct Übergabeschritte
 // the club port (KlubabschlagModus; through Gerätedialoge, so that tests set their own), the unit
 // read, the port closed and set back to `PlovaCOM`, the marker deleted and the port handed back.
 // Without a unit "Kein Bediengerät erkannt" with Retry (the dialog again) and Cancel (the marker
-// deleted, the port handed back).
+// deleted, the port handed back). However it ends, a run-time error included (which goes on to
+// the caller), a guard gives back what it took: the port closed on its own number (the one from
+// before where `PlovaCOM` is not set), club mode and the unit's connection off, the marker
+// deleted, the port handed back; a failure is logged with the line that the hand-over failed.
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
