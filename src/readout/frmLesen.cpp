@@ -133,6 +133,7 @@ void frmLesen::Öffnen(const Vorgaben& vorgaben)
 bool frmLesen::Form_Load()
 {
     m_entladen = false;
+    m_sitzungBeendet = false;
     // The design state: the window object outlives its openings.
     Protokoll->clear();
     Protokoll->hide();
@@ -143,6 +144,7 @@ bool frmLesen::Form_Load()
     cmdSpeichern->setEnabled(false);
     cmdSchließen->setText(QStringLiteral("S&chließen"));
     cmdSchließen->setEnabled(true);
+    cmdClubEsa->setEnabled(true);
     StatusBar->clear();
     AnzeigeSetzen({});
     BalkenZeigen(false);
@@ -226,7 +228,7 @@ void frmLesen::cmdClubEsa_Click()
 void frmLesen::cmdSchließen_Click()
 {
     Klubabschlaglesen::ProgrammBeenden();
-    if (Protokoll->isVisible()) {
+    if (m_sitzungBeendet) {
         Entladen();
         return;
     }

@@ -100,6 +100,9 @@ private:
     // The session: the device phase, then the flights phase on "&Übernehmen".
     void Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus);
     void Flugphase();
+    // However the session ended: a stop request has nothing left to stop, and a window left
+    // open by an error in the flights phase keeps only what closes it.
+    void SitzungBeendet();
     void Protokollansicht();
     void PlovaDaten_uebernehmen(const QString& argument);
     void TaurisDaten_uebernehmen(const QString& argument);
@@ -111,6 +114,8 @@ private:
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
+    // "S&chließen" and Esc close the window once its session has ended.
+    bool m_sitzungBeendet = false;
     Anhalteanfrage m_anhalten;
     // The link's progress goes to this window's panel.
     Empfangsanmeldung m_empfang{*this};

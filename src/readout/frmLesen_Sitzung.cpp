@@ -8,6 +8,7 @@
 #include "Lesefensterteile.h"
 #include "frmLesen.h"
 
+#include <QListWidget>
 #include <QPushButton>
 
 // The collecting window under its session: a stop is "S&chließen" or "&Übernehmen"; nothing
@@ -51,6 +52,20 @@ void frmLesen::Form_Activate()
         Geraete_auslesen(rahmen,
                          Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) == 1);
     });
+    SitzungBeendet();
+}
+
+void frmLesen::SitzungBeendet()
+{
+    m_sitzungBeendet = true;
+    m_anhalten.Erledigt();
+    if (m_entladen || Protokoll->isVisible())
+        return;
+    // Nothing is left to take over or to switch; the window closes.
+    cmdSpeichern->setEnabled(false);
+    cmdClubEsa->setEnabled(false);
+    cmdSchließen->setEnabled(true);
+    setEnabled(true);
 }
 
 void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)
