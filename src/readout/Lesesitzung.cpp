@@ -86,6 +86,13 @@ bool Lesesitzung::Verbinden()
 
 bool Lesesitzung::Durchlaeufe()
 {
+    // The own port of direct mode, or the unit's port of a polled pass without a terminal, is
+    // closed however the passes end, and no unit is connected on it any more.
+    const auto schließen = qScopeGuard([] {
+        Plovaverbindung& verbindung = PlovaHolen();
+        verbindung.PortSchließen();
+        verbindung.BGVerbunden = false;
+    });
     Leseanzeige& anzeige = m_fenster.Anzeige();
     while (true) {
         if (EigeneLeitungFrei()) {

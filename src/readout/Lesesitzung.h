@@ -22,6 +22,9 @@ enum class Lesemodus { Klubabschlag, EigeneLeitung };
 //
 // Every step runs under continue-on-error: a run-time error abandons the step, is logged and
 // the session goes on. A port that does not open ends the session by unloading the window.
+// What a step takes it gives back by a guard, however it ends: the terminal's port, the club
+// port of a hand-over with club mode, the unit's connection and the marker (Klubabschlaglesen),
+// the running switch; the passes close the line when they end.
 class Lesesitzung
 {
 public:
@@ -87,7 +90,8 @@ public:
     // that port did not open: the window was unloaded.
     bool Verbinden();
     // The passes until the clerk stops them. True when he did; false when a pass unloaded the
-    // window (a port that does not open).
+    // window (a port that does not open). However they end, the line is closed and no unit
+    // connected.
     bool Durchlaeufe();
 
     // The session `sitzung` under its guard: an error that escapes it (its steps pass every

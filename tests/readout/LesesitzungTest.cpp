@@ -344,3 +344,53 @@ TEST_F(Sitzungstest, every_way_out_of_a_terminal_read_closes_its_port)
         EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
     }
 }
+
+TEST_F(Sitzungstest, the_passes_close_the_line_however_they_end)
+{
+    struct Fall
+    {
+        const char* name;
+        bool direkt;
+        // A unit calls on the direct link.
+        bool gerät;
+        // Thrown when the pass waits for a unit.
+        std::function<void()> fehler;
+        int entladen;
+    };
+    const Fall fälle[] = {
+        {"direct, stopped", true, false, {}, 0},
+        {"direct, a unit read", true, true, {}, 0},
+        {"polled without a terminal, stopped", false, false, {}, 0},
+        {"direct, an unexpected error", true, false,
+         [] { throw std::logic_error("Programmfehler"); }, 1},
+    };
+    Einstellen("PlovaTimeout", QStringLiteral("1"));
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.gerät)
+            Gerät({Flugsatz("00000001", "101010", "18", '!')},
+                  [](Daten& d) { d.rufabstandMs = 100000; }); // one call only
+        störanzeige.bei = Leseanzeige::Wartetext;
+        störanzeige.fehler = fall.fehler;
+        Testfenster fenster(störanzeige);
+        Lesesitzung::Regeln regeln = Sammelregeln(false);
+        regeln.direkt = fall.direkt;
+        Lesesitzung sitzung(fenster, referenz, regeln);
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] {
+            ASSERT_TRUE(sitzung.Verbinden());
+            if (fall.gerät) {
+                gerät->Einstecken();
+                ASSERT_TRUE(AbwartenBis([&] { return comm.InBufferCount() > 0; }));
+            }
+            sitzung.Durchlaeufe();
+        });
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+        EXPECT_EQ(fenster.geräte.size(), fall.gerät ? 1 : 0);
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_FALSE(PlovaHolen().BGVerbunden);
+    }
+}
