@@ -72,7 +72,7 @@ public:
                                              verbindung == Verbindung::BGUebergeben);
     }
     void SchließenFreigeben() override { m_fenster.cmdSchließen->setEnabled(true); }
-    void ZaehlerAnzeigen() override { m_fenster.Zaehler_anzeigen(); }
+    void ZaehlerAnzeigen(qint32) override { m_fenster.Zaehler_anzeigen(); }
     void Neuzeichnen() override { m_fenster.repaint(); }
 
 private:
@@ -331,8 +331,10 @@ void frmKarte::PlovaBG_auslesen(int index)
 {
     Leitungsanzeige anzeige(*this, index);
     Uhrreferenz keine; // base devices tell no clock
-    Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), *m_verbindung[index], anzeige, keine,
-                                        {m_vorgaben.jungtauben, index + 1});
+    if (const auto züchter =
+            Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), *m_verbindung[index], anzeige,
+                                                keine, {m_vorgaben.jungtauben, index + 1}))
+        AktZüchterID = *züchter;
     // Whatever the read's outcome, the window takes input again.
     setEnabled(true);
 }

@@ -28,10 +28,11 @@ quint8 AntwortTimeoutAus(qint32 gespeichert, quint8 standard)
     return gespeichert == 0 ? standard : static_cast<quint8>(gespeichert);
 }
 
-void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen& leitung,
+void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungsleser& lesen,
                        quint8* antwortTimeout)
 {
     comm.PortOpenSetzen(false);
+    const Leitungseinstellungen leitung = lesen();
     if (leitung.port)
         comm.CommPortSetzen(*leitung.port);
     if (leitung.antwortTimeout) {
@@ -46,6 +47,13 @@ void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen&
     comm.PortOpenSetzen(true);
     if (leitung.eingangVerwerfen)
         comm.Input();
+}
+
+void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen& leitung,
+                       quint8* antwortTimeout)
+{
+    LeitungEinrichten(
+        comm, [&leitung] { return leitung; }, antwortTimeout);
 }
 
 void ÖffnungsfehlerMelden(const QString& name, const Fehler& fehler)

@@ -44,10 +44,18 @@ std::optional<qint32> PortAußerNull(qint32 gespeichert);
 // and throws Fehler 6 (overflow).
 quint8 AntwortTimeoutAus(qint32 gespeichert, quint8 standard);
 
-// Opens the line, in this order: the port closed, its number set, the answer time-out checked
-// and handed to `antwortTimeout` (when given), the settings, input length 0, OnComm for every
-// byte where asked, the port opened, and what waited dropped where asked. Throws the Fehler of
-// the failing step; the port stays as that step left it (closed once the first step ran).
+// Reads a line's settings from the ini once its port is closed, so that a setting that does
+// not read (a number beyond the 32-bit range) leaves no old line open.
+using Leitungsleser = std::function<Leitungseinstellungen()>;
+
+// Opens the line, in this order: the port closed, its settings read (`lesen`), its number set,
+// the answer time-out checked and handed to `antwortTimeout` (when given), the settings, input
+// length 0, OnComm for every byte where asked, the port opened, and what waited dropped where
+// asked. Throws the Fehler of the failing step; the port stays as that step left it (closed once
+// the first step ran).
+void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungsleser& lesen,
+                       quint8* antwortTimeout = nullptr);
+// The same with settings read before.
 void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen& leitung,
                        quint8* antwortTimeout = nullptr);
 

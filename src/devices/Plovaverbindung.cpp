@@ -86,19 +86,23 @@ SerielleSchnittstelle& Plovaverbindung::Steuerung() const
 bool Plovaverbindung::PlovaPortOeffnen()
 {
     return LeitungÖffnen(PlovaSchnittstelle, [this] {
-        SerielleSchnittstelle& comm = SteuerungBinden();
-        const QString abschnitt = Portzuordnung::Abschnitt;
-        const qint32 port = ProgrammIni.LongValue(
-            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
-        const QString settings = ProgrammIni.StringValue(abschnitt, Kommunikation::ESAComSet);
-        const Leitungseinstellungen leitung{
-            .port = PortAußerNull(port),
-            .settings = settings.trimmed().isEmpty() ? Standardsettings : settings,
-            .antwortTimeout = ProgrammIni.LongValue(
-                abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
-            .timeoutStandard = StandardTimeout,
-            .eingangVerwerfen = true};
-        LeitungEinrichten(comm, leitung, &AntwortTimeout);
+        LeitungEinrichten(
+            SteuerungBinden(),
+            [] {
+                const QString abschnitt = Portzuordnung::Abschnitt;
+                const qint32 port = ProgrammIni.LongValue(
+                    abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
+                const QString settings =
+                    ProgrammIni.StringValue(abschnitt, Kommunikation::ESAComSet);
+                return Leitungseinstellungen{
+                    .port = PortAußerNull(port),
+                    .settings = settings.trimmed().isEmpty() ? Standardsettings : settings,
+                    .antwortTimeout = ProgrammIni.LongValue(
+                        abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
+                    .timeoutStandard = StandardTimeout,
+                    .eingangVerwerfen = true};
+            },
+            &AntwortTimeout);
         XorByte = 0;
     });
 }

@@ -40,12 +40,13 @@ bool TaurisPortOeffnen()
     if (KeinTerminal())
         return false;
     return LeitungÖffnen(TaurisSchnittstelle, [] {
-        SerielleSchnittstelle& comm = Leitung();
-        const qint32 port = ProgrammIni.LongValue(
-            Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
-        LeitungEinrichten(comm, {.port = PortAußerNull(port),
-                                 .settings = QStringLiteral("9600,N,8,1"),
-                                 .eingangVerwerfen = true});
+        LeitungEinrichten(Leitung(), [] {
+            const qint32 port = ProgrammIni.LongValue(
+                Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
+            return Leitungseinstellungen{.port = PortAußerNull(port),
+                                         .settings = QStringLiteral("9600,N,8,1"),
+                                         .eingangVerwerfen = true};
+        });
     });
 }
 

@@ -8,7 +8,6 @@
 #include "Fehlernummern.h"
 #include "Flugdatensaetze.h"
 #include "Geraetebefehl.h"
-#include "Globale.h"
 #include "Leseanzeige.h"
 #include "Lesestand.h"
 #include "Plovaantworten.h"
@@ -108,8 +107,8 @@ struct Gerät
     Plovaantworten::Versionsantwort version;
     QString uhr; // "dd.mm.yyyy hh:nn:ss" as the unit sent it
     QDateTime pc;
-    qint32 züchterID = 0;
-    QString züchtertext; // for the read-out log
+    qint32 züchterID = 0; // 0 until the owner step has found him
+    QString züchtertext;  // for the read-out log
 };
 
 class Leser
@@ -133,6 +132,12 @@ public:
         if (!VersionLesen() || !UhrLesen() || !BesitzerLesen() || !UhrenzeitenSpeichern())
             return;
         FlugdatenLesen();
+    }
+
+    // The unit's fancier, once the owner step has found him.
+    std::optional<qint32> Gefunden() const
+    {
+        return m_gerät.züchterID != 0 ? std::optional(m_gerät.züchterID) : std::nullopt;
     }
 
 private:
@@ -226,7 +231,6 @@ private:
             return false;
         }
         m_gerät.züchterID = züchter->id;
-        AktZüchterID = m_gerät.züchterID;
         m_gerät.züchtertext = Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr);
         return true;
     }
@@ -286,7 +290,7 @@ private:
                     schalter);
             },
             m_optionen.leitung);
-        m_anzeige.ZaehlerAnzeigen();
+        m_anzeige.ZaehlerAnzeigen(id);
         if (!m_basis && !m_optionen.direktmodus)
             Melden(QStringLiteral("Gerät von ") + nummer +
                        (m_optionen.echtzeit
@@ -310,14 +314,17 @@ private:
 
 } // namespace
 
-void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                      Uhrreferenz& referenz, const Optionen& optionen)
+std::optional<qint32> PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung,
+                                       Leseanzeige& anzeige, Uhrreferenz& referenz,
+                                       const Optionen& optionen)
 {
+    Leser leser(db, verbindung, anzeige, referenz, optionen);
     try {
-        Leser(db, verbindung, anzeige, referenz, optionen).Auslesen();
+        leser.Auslesen();
     } catch (const std::exception& fehler) {
         FehlerfalleMelden(anzeige, fehler);
     }
+    return leser.Gefunden();
 }
 
 bool AntwortBeurteilen(Leseanzeige& anzeige, const QByteArray& antwort, const QString& fehler,

@@ -42,8 +42,11 @@ struct Optionen
     bool direktmodus = Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) != 0;
 };
 
-void PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                      Uhrreferenz& referenz, const Optionen& optionen);
+// The unit's fancier once the read has found him, also when it ends on a failure after that;
+// none when it ended before. The caller makes him the current fancier (AktZüchterID).
+std::optional<qint32> PlovaBG_auslesen(Datenbankverbindung& db, Plovaverbindung& verbindung,
+                                       Leseanzeige& anzeige, Uhrreferenz& referenz,
+                                       const Optionen& optionen);
 
 // A reply judged as its step: "Fehler" the step's failure text, "TimeOut" its time-out text
 // with the advice to check the link (both with the exclamation icon), an empty reply silent;

@@ -16,18 +16,15 @@
 #include "modKlubabschlag.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <exception>
+#include <optional>
 
 namespace Klubabschlaglesen {
 
 namespace {
-
-Dumpimport& Import()
-{
-    static Dumpimport import;
-    return import;
-}
 
 QString Dumpordner()
 {
@@ -56,22 +53,92 @@ void Entfernen(const QString& name)
         QFile::remove(datei);
 }
 
-// The port closed and set back to the unit's own port, for the next opening.
-void Zurückstellen(Plovaverbindung& verbindung)
+// What a hand-over takes from its request for the club port on: the port, opened on the club
+// unit's number in club mode, the unit's connection, the own link's picture on the mode button
+// and the marker. However the hand-over ends, the guard gives it back in one order: the port
+// closed and set back to `PlovaCOM` (to the number it had before where that cannot be set), the
+// marker deleted, the club-striking program's picture, club mode and connection off, the port
+// handed back to the program. A step that fails is logged and the next one runs; a hand-over
+// that failed says so in the log, so that none is left half done to be repeated at every pass.
+class Portleihe
 {
-    if (verbindung.PortComm && verbindung.PortComm->PortOpen())
-        verbindung.PortComm->PortOpenSetzen(false);
+public:
+    Portleihe(Plovaverbindung& verbindung, const Übergabeschritte& schritte)
+        : m_verbindung(verbindung), m_schritte(schritte), m_ausnahmen(std::uncaught_exceptions()),
+          m_port(verbindung.PortComm ? std::optional(verbindung.PortComm->CommPort())
+                                     : std::nullopt)
+    {
+    }
+    ~Portleihe();
+    Portleihe(const Portleihe&) = delete;
+    Portleihe& operator=(const Portleihe&) = delete;
+
+    // The mode button shows the own link while the unit is read.
+    void EigeneLeitungZeigen()
+    {
+        m_eigeneLeitung = true;
+        m_schritte.modusbild(true);
+    }
+
+private:
+    void PortZurückstellen();
+
+    Plovaverbindung& m_verbindung;
+    const Übergabeschritte& m_schritte;
+    const int m_ausnahmen;
+    // The control's port number before the hand-over; none before the link's first opening.
+    const std::optional<int> m_port;
+    bool m_eigeneLeitung = false;
+};
+
+Portleihe::~Portleihe()
+{
+    bool gescheitert = std::uncaught_exceptions() > m_ausnahmen;
+    const auto schritt = [&gescheitert](const auto& tun) {
+        try {
+            tun();
+        } catch (const std::exception& ausnahme) {
+            AusnahmeProtokollieren(ausnahme);
+            gescheitert = true;
+        }
+    };
+    schritt([this] { PortZurückstellen(); });
+    Entfernen(QStringLiteral("altes.bg"));
+    if (m_eigeneLeitung)
+        schritt([this] { m_schritte.modusbild(false); });
+    KlubabschlagModus = false;
+    m_verbindung.BGVerbunden = false;
+    schritt([] { modKlubabschlag::Port_umschalten(true); });
+    if (gescheitert)
+        qWarning().noquote() << QStringLiteral(
+            "Übergabe des Bediengeräts fehlgeschlagen: Port, Modus und Marker zurückgegeben");
+}
+
+void Portleihe::PortZurückstellen()
+{
+    SerielleSchnittstelle* comm = m_verbindung.PortComm;
+    if (!comm)
+        return;
+    if (comm->PortOpen())
+        comm->PortOpenSetzen(false);
     Warten(50, true);
-    if (verbindung.PortComm)
-        verbindung.PortComm->CommPortSetzen(ProgrammIni.LongValue(
+    try {
+        comm->CommPortSetzen(ProgrammIni.LongValue(
             Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM)));
+    } catch (const Fehler&) {
+        // Without a port of its own (no `PlovaCOM`: 8002) the club port must not stay the next
+        // opening's: the number from before the hand-over.
+        if (m_port)
+            comm->CommPortSetzen(*m_port);
+        throw;
+    }
 }
 
 } // namespace
 
 void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
 {
-    anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    anzeige.StatusSetzen(Starttext);
     for (const char* name : {"close.port", "open.port"})
         Entfernen(QString::fromLatin1(name));
     if (übergabeVerwerfen)
@@ -83,46 +150,27 @@ void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwer
 
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte)
 {
+    Portleihe leihe(verbindung, schritte);
     modKlubabschlag::Port_umschalten(false);
     while (true) {
         KlubabschlagModus = true;
         GerätedialogeHolen().Direktverbinden(verbindung);
-        if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden) {
-            Warten(100, true);
-            KlubabschlagModus = true;
-            schritte.modusbild(true);
-            QCoreApplication::processEvents();
-            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGUebergeben);
-            schritte.lesen();
-            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
-            anzeige.StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
-            anzeige.Neuzeichnen();
-            Zurückstellen(verbindung);
-            Entfernen(QStringLiteral("altes.bg"));
-            schritte.modusbild(false);
-            KlubabschlagModus = false;
-            verbindung.BGVerbunden = false;
-            modKlubabschlag::Port_umschalten(true);
-            return;
-        }
+        if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden)
+            break;
+        // Cancel: the port goes back without a unit read.
         if (anzeige.Meldung(QStringLiteral("Kein Bediengerät erkannt"),
-                            vbRetryCancel | vbCritical) == vbRetry)
-            continue;
-        Entfernen(QStringLiteral("altes.bg"));
-        verbindung.BGVerbunden = false;
-        KlubabschlagModus = false;
-        Zurückstellen(verbindung);
-        modKlubabschlag::Port_umschalten(true);
-        return;
+                            vbRetryCancel | vbCritical) != vbRetry)
+            return;
     }
+    Warten(100, true);
+    leihe.EigeneLeitungZeigen();
+    QCoreApplication::processEvents();
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGUebergeben);
+    schritte.lesen();
+    anzeige.WartenZeigen(Leseanzeige::Verbindung::NachBG);
 }
 
-void DumpimportSetzen(Dumpimport import)
-{
-    Import() = std::move(import);
-}
-
-bool DumpsEinlesen(Leseanzeige& anzeige)
+bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import)
 {
     const QString ordner = Dumpordner();
     const std::optional<QStringList> dumps =
@@ -133,9 +181,9 @@ bool DumpsEinlesen(Leseanzeige& anzeige)
     for (const QString& name : *dumps) {
         const QString datei = ordner + name;
         // Without the import the dump waits for it; nothing is lost.
-        if (!Import())
+        if (!import)
             continue;
-        const bool genommen = Import()(datei, anzeige);
+        const bool genommen = import(datei, anzeige);
         Warten(500, true);
         Ablegen(ordner, name, genommen);
     }
@@ -202,27 +250,22 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     return modKlubabschlag::Port_umschalten(false);
 }
 
-bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft)
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt)
 {
-    umschaltungLäuft = true;
-    if (zumKlubabschlag) {
-        if (ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); }))
-            modusGewechselt = false;
-        return true;
-    }
+    if (zumKlubabschlag)
+        return ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); })
+                   ? Umschaltung::Erledigt
+                   : Umschaltung::Ausstehend;
     if (!ProtokolliertPrüfen([&] { return ZurEigenenLeitung(anzeige); }))
-        return true;
-    if (direkt) {
-        anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-        if (!ProtokolliertPrüfen(
-                [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })) {
-            umschaltungLäuft = false;
-            return false;
-        }
-    }
-    modusGewechselt = false;
-    return true;
+        return Umschaltung::Ausstehend;
+    if (!direkt)
+        return Umschaltung::Erledigt;
+    anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
+    return ProtokolliertPrüfen(
+               [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })
+               ? Umschaltung::Erledigt
+               : Umschaltung::EigenerPortZu;
 }
 
 void ProgrammBeenden()

@@ -14,6 +14,9 @@ class Plovaverbindung;
 // real-time window run them with their own readers and pictures.
 namespace Klubabschlaglesen {
 
+// The status while the program starts, and while the real-time window hands it the port.
+inline const QString Starttext = QStringLiteral("Starte Clubabschlag...");
+
 // Status "Starte Clubabschlag...", the request files left from an earlier run deleted
 // ("close.port", "open.port"), no request pending, the program started in mode "ab" with the
 // radio-clock setting. The marker "altes.bg" goes too when `übergabeVerwerfen` (the collecting
@@ -33,18 +36,20 @@ struct Übergabeschritte
 // the club port (KlubabschlagModus; through Gerätedialoge, so that tests set their own), the unit
 // read, the port closed and set back to `PlovaCOM`, the marker deleted and the port handed back.
 // Without a unit "Kein Bediengerät erkannt" with Retry (the dialog again) and Cancel (the marker
-// deleted, the port handed back).
+// deleted, the port handed back). However it ends, a run-time error included (which goes on to
+// the caller), a guard gives back what it took: the port closed on its own number (the one from
+// before where `PlovaCOM` is not set), club mode and the unit's connection off, the marker
+// deleted, the port handed back; a failure is logged with the line that the hand-over failed.
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
-// dump, false when it refused it. Until one is registered, dumps stay where they are.
+// dump, false when it refused it.
 using Dumpimport = std::function<bool(const QString& datei, Leseanzeige& anzeige)>;
-void DumpimportSetzen(Dumpimport import);
 
 // `Clubabschlag_einlesen`: the "*.txt" dumps of the folder "Clubabschlag/org", oldest first,
-// each imported, 500 ms later deleted when taken or moved into "Clubabschlag/fehler" when
-// refused. False when there was none.
-bool DumpsEinlesen(Leseanzeige& anzeige);
+// each imported by `import`, 500 ms later deleted when taken or moved into "Clubabschlag/fehler"
+// when refused; without an import they stay where they are. False when there was none.
+bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import);
 
 // `Clubabschlag_importieren`: the transfer files "*.d00" of the folder "Clubabschlag", oldest
 // first, each imported into the current race (ImportClubabschlagW, its club status text in the
@@ -65,16 +70,19 @@ bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
 
+// What a switch of the port came to.
+enum class Umschaltung {
+    Ausstehend,    // the program did not answer, or a run-time error: the switch stays pending
+    Erledigt,      // the port went where the mode says
+    EigenerPortZu, // the port came back, but the own port did not open (after its message)
+};
+
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
 // program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
 // (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
-// Direktverbindung...". A run-time error counts as no answer, and the switch stays pending.
-// With the window's flags: `umschaltungLäuft` set while it runs (the mode button refuses
-// clicks meanwhile) and cleared only when the own port did not open; `modusGewechselt`
-// cleared once the switch is done. False when the own port did not open, after its message:
-// the window unloads then.
-bool Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                bool zumKlubabschlag, bool direkt, bool& modusGewechselt, bool& umschaltungLäuft);
+// Direktverbindung...". A run-time error counts as no answer.
+Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
+                       bool zumKlubabschlag, bool direkt);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

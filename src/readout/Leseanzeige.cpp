@@ -2,6 +2,13 @@
 
 #include "Plovaverbindung.h"
 
+void Leseanzeige::WartenZeigen(Verbindung verbindung)
+{
+    VerbindungZeigen(verbindung);
+    StatusSetzen(Wartetext);
+    Neuzeichnen();
+}
+
 Empfangsanmeldung::~Empfangsanmeldung()
 {
     if (m_angemeldet)

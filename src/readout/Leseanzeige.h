@@ -24,6 +24,9 @@ public:
         DumpsGelesen,          // after the dumps: unit hidden
     };
 
+    // The status while a window waits for the next device.
+    static inline const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
+
     virtual ~Leseanzeige() = default;
 
     // The status text (`StatusBar`).
@@ -38,12 +41,18 @@ public:
     virtual void VerbindungZeigen(Verbindung verbindung) = 0;
     // The close button usable again after a failed connection.
     virtual void SchließenFreigeben() = 0;
-    // Recounts the staged data (`Zaehler_anzeigen`).
-    virtual void ZaehlerAnzeigen() = 0;
+    // Recounts the staged data (`Zaehler_anzeigen`) after a device of `züchter`, whose line
+    // becomes the current one: the reader hands him to its caller, who makes him the current
+    // fancier once the read is over.
+    virtual void ZaehlerAnzeigen(qint32 züchter) = 0;
     // Paints the window now, for a wait that serves no events.
     virtual void Neuzeichnen() = 0;
     // A message that needs the user's answer; returns it as MsgBox does.
     virtual int Meldung(const QString& text, int stil) { return MsgBox(text, stil); }
+
+    // The window waits for the next device: `verbindung` shown, the status Wartetext, the window
+    // painted.
+    void WartenZeigen(Verbindung verbindung);
 };
 
 // A reader without a window: shows nothing; its messages still go to the message boxes.
@@ -57,7 +66,7 @@ public:
     void FreigebenSetzen(bool) override {}
     void VerbindungZeigen(Verbindung) override {}
     void SchließenFreigeben() override {}
-    void ZaehlerAnzeigen() override {}
+    void ZaehlerAnzeigen(qint32) override {}
     void Neuzeichnen() override {}
 };
 

@@ -2,7 +2,6 @@
 
 #include "Datenbank.h"
 #include "Datensatzgruppe.h"
-#include "Globale.h"
 #include "Lesebilder.h"
 #include "Zuechterzeile.h"
 
@@ -14,6 +13,7 @@
 namespace {
 
 const char* TagEigenschaft = "Tag";
+const QString Klubtext = QStringLiteral("Club");
 
 // The icon alone: the picture of the own link (true) or of the club-striking program.
 void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
@@ -25,34 +25,46 @@ void LesemodusbildSetzen(QPushButton* knopf, bool eigeneLeitung)
 }
 
 // The mode text and its picture.
-void LesemodusSetzen(QPushButton* knopf, const QString& modus)
+void LesemodusSetzen(QPushButton* knopf, Lesemodus modus)
 {
-    knopf->setProperty(TagEigenschaft, modus);
-    LesemodusbildSetzen(knopf, modus != QStringLiteral("Club"));
+    knopf->setProperty(TagEigenschaft, Modustext(modus));
+    LesemodusbildSetzen(knopf, modus == Lesemodus::EigeneLeitung);
 }
 
 } // namespace
 
-QString Lesemodus(const QPushButton* knopf)
+Lesemodus ModusLesen(const QPushButton* knopf)
 {
-    return knopf->property(TagEigenschaft).toString();
+    return knopf->property(TagEigenschaft).toString() == Klubtext ? Lesemodus::Klubabschlag
+                                                                  : Lesemodus::EigeneLeitung;
+}
+
+QString Modustext(Lesemodus modus)
+{
+    return modus == Lesemodus::Klubabschlag ? Klubtext : QStringLiteral("Esa");
 }
 
 void LesemodusLaden(QPushButton* knopf, bool klubabschlag)
 {
-    LesemodusSetzen(knopf, klubabschlag ? QStringLiteral("Club") : QStringLiteral("Esa"));
+    LesemodusSetzen(knopf, klubabschlag ? Lesemodus::Klubabschlag : Lesemodus::EigeneLeitung);
     knopf->setVisible(klubabschlag);
 }
 
-void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt)
+bool LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft)
 {
     if (umschaltungLaeuft)
-        return;
+        return false;
     knopf->setEnabled(false);
-    LesemodusSetzen(knopf, Lesemodus(knopf) == QStringLiteral("Club") ? QStringLiteral("Esa")
-                                                                      : QStringLiteral("Club"));
+    LesemodusSetzen(knopf, ModusLesen(knopf) == Lesemodus::Klubabschlag ? Lesemodus::EigeneLeitung
+                                                                        : Lesemodus::Klubabschlag);
     knopf->setEnabled(true);
-    modusGewechselt = true;
+    return true;
+}
+
+void Anhalteanfrage::Stellen(Leseanzeige& anzeige)
+{
+    anzeige.StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    m_zeiger.emplace();
 }
 
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
@@ -67,7 +79,7 @@ void ZüchterlisteFüllen(QListWidget* liste, Listenform form)
     }
 }
 
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen, qint32 aktuell)
 {
     int gemerkt = -1;
     for (int i = 0; i < liste->count(); ++i) {
@@ -75,7 +87,7 @@ void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen)
         const qint32 id = zeile->data(Qt::UserRole).toInt();
         if (gelesen.contains(id))
             zeile->setText(zeile->text().chopped(2) + QStringLiteral("Ja"));
-        if (id == AktZüchterID)
+        if (id == aktuell)
             gemerkt = i;
     }
     if (liste->count() > 0)
@@ -142,9 +154,9 @@ void Lesefensteranzeige::Neuzeichnen()
     m_teile.fenster->repaint();
 }
 
-QString Lesefensterrahmen::Modus() const
+Lesemodus Lesefensterrahmen::Modus() const
 {
-    return Lesemodus(m_teile.modusknopf);
+    return ModusLesen(m_teile.modusknopf);
 }
 
 bool Lesefensterrahmen::ModusknopfFrei() const

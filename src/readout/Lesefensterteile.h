@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Bedienzeichen.h"
 #include "Leseanzeige.h"
 #include "Lesesitzung.h"
 
 #include <QSet>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -21,8 +23,8 @@ class QWidget;
 // window; then the name in 25 characters (cut or filled with blanks) and the read marker "--".
 enum class Listenform { Sammelfenster, Echtzeitfenster };
 void ZüchterlisteFüllen(QListWidget* liste, Listenform form);
-// Marks the fanciers in `gelesen` "Ja" and selects the current fancier's line (else the first).
-void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen);
+// Marks the fanciers in `gelesen` "Ja" and selects the line of `aktuell` (else the first).
+void ZüchterMarkieren(QListWidget* liste, const QSet<qint32>& gelesen, qint32 aktuell);
 
 // The link pictures and the close button of a reading window as a session stands.
 struct Verbindungsbilder
@@ -36,12 +38,27 @@ struct Verbindungsbilder
 
 // The mode button of a reading window: its mode text ("Club" or "Esa") is the property "Tag",
 // its icon the picture of that mode.
-QString Lesemodus(const QPushButton* knopf);
+Lesemodus ModusLesen(const QPushButton* knopf);
+// The text of a mode on the button: "Club" or "Esa".
+QString Modustext(Lesemodus modus);
 // The mode button as a window loads: "Club" and shown with club striking, else "Esa" and hidden.
 void LesemodusLaden(QPushButton* knopf, bool klubabschlag);
-// A click on the mode button: the other mode, to be switched to (`modusGewechselt`); no click
-// counts while a switch runs.
-void LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft, bool& modusGewechselt);
+// A click on the mode button: the other mode, to be switched to; true when the click counted,
+// which no click does while a switch runs (`umschaltungLaeuft`).
+bool LesemodusWechseln(QPushButton* knopf, bool umschaltungLaeuft);
+
+// The clerk's request to stop a running session: the status "Mögliche Verbindungen werden
+// getrennt..." and the busy pointer, which lasts until the session has stopped (Erledigt) or the
+// window goes.
+class Anhalteanfrage
+{
+public:
+    void Stellen(Leseanzeige& anzeige);
+    void Erledigt() { m_zeiger.reset(); }
+
+private:
+    std::optional<Sanduhr> m_zeiger;
+};
 
 // What both reading windows show the same way as a reader's display: the status text, the
 // window taking input, the link pictures and the close button, the repaint. The window names
@@ -84,11 +101,12 @@ public:
     explicit Lesefensterrahmen(const Teile& teile) : m_teile(teile) {}
 
     Leseanzeige& Anzeige() override { return *m_teile.anzeige; }
-    QString Modus() const override;
+    Lesemodus Modus() const override;
     bool ModusknopfFrei() const override;
     void ModusbildSetzen(bool eigeneLeitung) override;
-    bool& ModusGewechselt() override { return *m_teile.modusGewechselt; }
-    bool& UmschaltungLaeuft() override { return *m_teile.umschaltungLaeuft; }
+    bool ModusGewechselt() const override { return *m_teile.modusGewechselt; }
+    void UmschaltungErledigt() override { *m_teile.modusGewechselt = false; }
+    void UmschaltungLaeuftSetzen(bool läuft) override { *m_teile.umschaltungLaeuft = läuft; }
     bool ÄltereTerminalversion() const override;
 
 private:

@@ -15,25 +15,32 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <optional>
 
 namespace {
 
-const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
-const QString Klubmodus = QStringLiteral("Club");
-
-// The fancier that `lesen` identified, if any: the readers name him in AktZüchterID, which
-// keeps its value when they name none.
-std::optional<qint32> Gelesen(const std::function<void()>& lesen)
+// ">5" and the reply listened for on the terminal's open port; the busy pointer only while a
+// reply comes in. However the reply ends, the pointer is normal and then the port closed.
+QByteArray Terminalantwort(Leseanzeige& anzeige)
 {
-    const qint32 vorher = AktZüchterID;
-    AktZüchterID = 0;
-    ProtokolliertÜbergehen(lesen);
-    if (AktZüchterID != 0)
-        return AktZüchterID;
-    AktZüchterID = vorher;
-    return std::nullopt;
+    const auto schließen = qScopeGuard([] { TaurisPortSchließen(); });
+    std::optional<Sanduhr> sanduhr;
+    return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+        if (bisher.size() <= 4 || sanduhr)
+            return;
+        sanduhr.emplace();
+        anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+        anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+        anzeige.Neuzeichnen();
+    });
+}
+
+// The fancier a reader found becomes the current one; without one it stays as it was.
+void ZüchterMerken(std::optional<qint32> züchter)
+{
+    if (züchter)
+        AktZüchterID = *züchter;
 }
 
 } // namespace
@@ -55,17 +62,15 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
 
 void Lesesitzung::Pause(int millisekunden)
 {
-    QElapsedTimer uhr;
-    uhr.start();
-    const qint64 grenze = Zeitdienst::Dauer(millisekunden);
-    while (uhr.elapsed() <= grenze && !m_fenster.Angehalten())
+    const Zeitdienst::Frist frist(millisekunden);
+    while (!frist.Abgelaufen() && !m_fenster.Angehalten())
         Warten(10, true);
 }
 
 bool Lesesitzung::Verbinden()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    if (m_regeln.klubabschlag && m_fenster.Modus() == Klubmodus)
+    if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         ProtokolliertÜbergehen([&] {
             Klubabschlaglesen::Starten(OffeneDatenbank(), anzeige,
                                        m_regeln.übergabeVorStartVerwerfen);
@@ -81,6 +86,13 @@ bool Lesesitzung::Verbinden()
 
 bool Lesesitzung::Durchlaeufe()
 {
+    // The own port of direct mode, or the unit's port of a polled pass without a terminal, is
+    // closed however the passes end, and no unit is connected on it any more.
+    const auto schließen = qScopeGuard([] {
+        Plovaverbindung& verbindung = PlovaHolen();
+        verbindung.PortSchließen();
+        verbindung.BGVerbunden = false;
+    });
     Leseanzeige& anzeige = m_fenster.Anzeige();
     while (true) {
         if (EigeneLeitungFrei()) {
@@ -104,7 +116,7 @@ bool Lesesitzung::Durchlaeufe()
 bool Lesesitzung::EigeneLeitungFrei() const
 {
     return !m_regeln.klubabschlag || ProtokolliertPrüfen([this] {
-        return m_fenster.Modus() != Klubmodus && !m_fenster.ModusGewechselt() &&
+        return m_fenster.Modus() == Lesemodus::EigeneLeitung && !m_fenster.ModusGewechselt() &&
                !modKlubabschlag::AltesBG_vorhanden();
     });
 }
@@ -113,7 +125,7 @@ bool Lesesitzung::EigeneLeitungLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     Plovaverbindung& verbindung = PlovaHolen();
-    anzeige.StatusSetzen(Wartetext);
+    anzeige.StatusSetzen(Leseanzeige::Wartetext);
     if (m_regeln.direkt) {
         // The port stays open from pass to pass; one closed meanwhile is opened again.
         if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
@@ -151,53 +163,37 @@ bool Lesesitzung::EigeneLeitungLesen()
 void Lesesitzung::BediengerätLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    const std::optional<qint32> züchter = Gelesen([&] {
-        Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige, m_referenz,
-                                            m_regeln.leseoptionen);
+    std::optional<qint32> züchter;
+    ProtokolliertÜbergehen([&] {
+        züchter = Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige,
+                                                      m_referenz, m_regeln.leseoptionen);
     });
+    ZüchterMerken(züchter);
     anzeige.FreigebenSetzen(true);
-    WartenZeigen(Leseanzeige::Verbindung::NachBG);
+    anzeige.WartenZeigen(Leseanzeige::Verbindung::NachBG);
     m_fenster.NachBediengerät(züchter);
 }
 
 void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
-    const std::optional<qint32> züchter = Gelesen([&] {
-        // ">5" and the reply listened for; the busy pointer only while a reply comes in.
-        std::optional<Sanduhr> sanduhr;
-        const QByteArray antwort =
-            TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
-                if (bisher.size() <= 4 || sanduhr)
-                    return;
-                sanduhr.emplace();
-                anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
-                anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
-                anzeige.Neuzeichnen();
-            });
-        sanduhr.reset();
-        TaurisPortSchließen();
+    std::optional<qint32> züchter;
+    ProtokolliertÜbergehen([&] {
+        const QByteArray antwort = Terminalantwort(anzeige);
         if (!antwort.isEmpty())
-            Terminallesen::TaurisTerminal_auslesen(OffeneDatenbank(), antwort,
-                                                   m_fenster.ÄltereTerminalversion(), anzeige,
-                                                   m_regeln.leseoptionen.echtzeit);
+            züchter = Terminallesen::TaurisTerminal_auslesen(
+                OffeneDatenbank(), antwort, m_fenster.ÄltereTerminalversion(), anzeige,
+                m_regeln.leseoptionen.echtzeit);
     });
-    WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
+    ZüchterMerken(züchter);
+    anzeige.WartenZeigen(Leseanzeige::Verbindung::NachTerminal);
     m_fenster.NachTerminal(züchter);
-}
-
-void Lesesitzung::WartenZeigen(Leseanzeige::Verbindung verbindung)
-{
-    Leseanzeige& anzeige = m_fenster.Anzeige();
-    anzeige.VerbindungZeigen(verbindung);
-    anzeige.StatusSetzen(Wartetext);
-    anzeige.Neuzeichnen();
 }
 
 bool Lesesitzung::KlubabschlagprogrammBedienen()
 {
     const auto klubmodus = [this] {
-        return m_fenster.Modus() == Klubmodus && !m_fenster.ModusGewechselt();
+        return m_fenster.Modus() == Lesemodus::Klubabschlag && !m_fenster.ModusGewechselt();
     };
     if (ProtokolliertPrüfen([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
         ProtokolliertÜbergehen([this] { ÜbergebenesGerätLesen(); });
@@ -229,22 +225,29 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
 
 bool Lesesitzung::ModusUmschalten()
 {
+    using Klubabschlaglesen::Umschaltung;
     Leseanzeige& anzeige = m_fenster.Anzeige();
     QCoreApplication::processEvents();
-    const bool zumKlubabschlag = m_fenster.Modus() == Klubmodus;
-    if (zumKlubabschlag)
-        anzeige.StatusSetzen(QStringLiteral("Starte Clubabschlag..."));
+    const bool zumKlubabschlag = m_fenster.Modus() == Lesemodus::Klubabschlag;
     const bool umschalten =
         zumKlubabschlag || !m_regeln.eigeneLeitungErstNachÜbergabe ||
         !ProtokolliertPrüfen([] { return modKlubabschlag::AltesBG_vorhanden(); });
-    if (umschalten &&
-        !Klubabschlaglesen::Umschalten(OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag,
-                                       m_regeln.direkt, m_fenster.ModusGewechselt(),
-                                       m_fenster.UmschaltungLaeuft())) {
-        m_fenster.Entladen();
-        return false;
+    // The mode button refuses clicks from the request to the end of the pause, however the step
+    // ends.
+    const auto frei = qScopeGuard([this] { m_fenster.UmschaltungLaeuftSetzen(false); });
+    if (umschalten) {
+        if (zumKlubabschlag && m_regeln.starttextBeimUmschalten)
+            anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
+        m_fenster.UmschaltungLaeuftSetzen(true);
+        const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
+            OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt);
+        if (ergebnis != Umschaltung::Ausstehend)
+            m_fenster.UmschaltungErledigt();
+        if (ergebnis == Umschaltung::EigenerPortZu) {
+            m_fenster.Entladen();
+            return false;
+        }
     }
     Pause(1000);
-    m_fenster.UmschaltungLaeuft() = false;
     return true;
 }

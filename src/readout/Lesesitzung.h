@@ -9,6 +9,10 @@
 
 struct Uhrreferenz;
 
+// The mode of a reading window with club striking: the devices come through the club-striking
+// program ("Club" on the mode button) or over the window's own link ("Esa").
+enum class Lesemodus { Klubabschlag, EigeneLeitung };
+
 // The device session of the two reading windows: the passes that look for a device on the
 // window's own link (a control unit in direct mode or by polling, then a terminal), the
 // club-striking program's steps (its start, a unit it hands over, its files, the switch of the
@@ -18,6 +22,9 @@ struct Uhrreferenz;
 //
 // Every step runs under continue-on-error: a run-time error abandons the step, is logged and
 // the session goes on. A port that does not open ends the session by unloading the window.
+// What a step takes it gives back by a guard, however it ends: the terminal's port, the club
+// port of a hand-over with club mode, the unit's connection and the marker (Klubabschlaglesen),
+// the running switch; the passes close the line when they end.
 class Lesesitzung
 {
 public:
@@ -31,15 +38,19 @@ public:
         // The clerk asked the session to stop (the collecting window: close or take over; the
         // real-time window: close).
         virtual bool Angehalten() const = 0;
-        // The mode the mode button shows ("Club" or "Esa"), whether it is enabled, and its
-        // picture: the own link (true) or the club-striking program.
-        virtual QString Modus() const = 0;
+        // The mode the mode button shows, whether it is enabled, and its picture: the own link
+        // (true) or the club-striking program.
+        virtual Lesemodus Modus() const = 0;
         virtual bool ModusknopfFrei() const = 0;
         virtual void ModusbildSetzen(bool eigeneLeitung) = 0;
-        // The window's flags: a switch asked for by a click and not yet done, and a switch
-        // running (the mode button refuses clicks meanwhile).
-        virtual bool& ModusGewechselt() = 0;
-        virtual bool& UmschaltungLaeuft() = 0;
+        // A switch asked for by a click and not yet done (`ModusGewechselt`, which the click
+        // sets).
+        virtual bool ModusGewechselt() const = 0;
+        // The session's side of the window's switch flags: the switch done, so that none is
+        // pending, and a switch running (`UmschaltungLaeuft`: the mode button refuses clicks
+        // meanwhile).
+        virtual void UmschaltungErledigt() = 0;
+        virtual void UmschaltungLaeuftSetzen(bool läuft) = 0;
         // The terminal reader takes the reply of a terminal older than 8.10.
         virtual bool ÄltereTerminalversion() const = 0;
         // What follows a control unit or a terminal read on the window, `züchter` the fancier
@@ -67,6 +78,9 @@ public:
         // The switch back to the own link waits until a handed-over unit is done (no marker
         // "altes.bg"); else it goes at once.
         bool eigeneLeitungErstNachÜbergabe = false;
+        // The switch to the club-striking program shows "Starte Clubabschlag..." (the real-time
+        // window); else the status stays as it was.
+        bool starttextBeimUmschalten = false;
     };
 
     Lesesitzung(Fenster& fenster, Uhrreferenz& referenz, Regeln regeln);
@@ -76,7 +90,8 @@ public:
     // that port did not open: the window was unloaded.
     bool Verbinden();
     // The passes until the clerk stops them. True when he did; false when a pass unloaded the
-    // window (a port that does not open).
+    // window (a port that does not open). However they end, the line is closed and no unit
+    // connected.
     bool Durchlaeufe();
 
     // The session `sitzung` under its guard: an error that escapes it (its steps pass every
@@ -84,8 +99,8 @@ public:
     static void Bewacht(Fenster& fenster, const std::function<void()>& sitzung);
 
 private:
-    // A pause of more than `millisekunden`, serving events, measured monotonically (a session
-    // runs across midnight); it ends early once the clerk stopped the session.
+    // A pause of more than `millisekunden`, a time-out of the time service (monotonic: a session
+    // runs across midnight), serving events; it ends early once the clerk stopped the session.
     void Pause(int millisekunden);
     // The device step on the own link: false when it unloaded the window.
     bool EigeneLeitungLesen();
@@ -99,7 +114,6 @@ private:
     void ÜbergebenesGerätLesen();
     void KlubabschlagdateienAbwarten();
     bool ModusUmschalten();
-    void WartenZeigen(Leseanzeige::Verbindung verbindung);
 
     Fenster& m_fenster;
     Uhrreferenz& m_referenz;

@@ -6,7 +6,6 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
-#include "Globale.h"
 #include "Leseanzeige.h"
 #include "Lesestand.h"
 #include "Terminalblock.h"
@@ -19,8 +18,9 @@ namespace Terminallesen {
 
 namespace {
 
+// `gefunden` takes the fancier as soon as the header has named him.
 void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion, bool echtzeit,
-           Leseanzeige& anzeige)
+           Leseanzeige& anzeige, std::optional<qint32>& gefunden)
 {
     const Blockbefund befund = AuslesungPrüfen(antwort, ältereVersion);
     if (befund != Blockbefund::Gültig) {
@@ -37,7 +37,7 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
         return;
     }
     const qint32 id = züchter->id;
-    AktZüchterID = id;
+    gefunden = id;
     const QString züchtertext = Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr);
     const qint64 uhrNr =
         db.Einzelwert(QStringLiteral("SELECT Max(UhrNr) FROM TaurisDaten WHERE ZüchterID=?"), {id})
@@ -79,7 +79,7 @@ void Lesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersi
                                jetzt.toString(QStringLiteral("hh:mm:ss")), züchtertext, 0, 0, false,
                                false);
     beenden();
-    anzeige.ZaehlerAnzeigen();
+    anzeige.ZaehlerAnzeigen(id);
     anzeige.Meldung(QStringLiteral("Terminal von ") + ZuechterNummerText(db, id, true) +
                         (echtzeit ? QStringLiteral(" wurde ausgelesen. Bitte nächstes anschließen.")
                                   : QStringLiteral(" wurde erfolgreich ausgelesen.")),
@@ -95,15 +95,18 @@ QString Besitzernummer(const Terminalbesitzer& besitzer)
            MitNullen(besitzer.verein, 2) + u' ' + MitNullen(besitzer.zNr, 3);
 }
 
-void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
-                             Leseanzeige& anzeige, bool echtzeit)
+std::optional<qint32> TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort,
+                                              bool ältereVersion, Leseanzeige& anzeige,
+                                              bool echtzeit)
 {
+    std::optional<qint32> gefunden;
     try {
-        Lesen(db, antwort, ältereVersion, echtzeit, anzeige);
+        Lesen(db, antwort, ältereVersion, echtzeit, anzeige, gefunden);
     } catch (const std::exception& fehler) {
         anzeige.BalkenZeigen(false);
         Bediengeraetlesen::FehlerfalleMelden(anzeige, fehler);
     }
+    return gefunden;
 }
 
 } // namespace Terminallesen

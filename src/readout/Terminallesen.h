@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class Datenbankverbindung;
 class Leseanzeige;
@@ -17,9 +18,12 @@ namespace Terminallesen {
 
 // `ältereVersion`: the window's box "Tauris Version kleiner 8.10" (31-byte records).
 // `echtzeit`: the real-time window's closing message "Terminal von … wurde ausgelesen. Bitte
-// nächstes anschließen.".
-void TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort, bool ältereVersion,
-                             Leseanzeige& anzeige, bool echtzeit = false);
+// nächstes anschließen.". The terminal's fancier once the header has named him, also when the
+// read ends on a failure after that; none when it ended before. The caller makes him the current
+// fancier (AktZüchterID).
+std::optional<qint32> TaurisTerminal_auslesen(Datenbankverbindung& db, const QByteArray& antwort,
+                                              bool ältereVersion, Leseanzeige& anzeige,
+                                              bool echtzeit = false);
 
 // The owner's number from a terminal's header as the readers show it: "KKK RR VV ZZZ".
 QString Besitzernummer(const Terminalbesitzer& besitzer);

@@ -23,15 +23,17 @@ bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port, Lesean
     return LeitungÖffnen(
         PlovaSchnittstelle,
         [&] {
-            SerielleSchnittstelle& comm = verbindung.SteuerungBinden();
-            const QString abschnitt = Portzuordnung::Abschnitt;
             LeitungEinrichten(
-                comm,
-                {.port = ProgrammIni.LongValue(abschnitt, Kommunikation::Name(port)),
-                 .settings = Direktsettings,
-                 .antwortTimeout = ProgrammIni.LongValue(
-                     abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
-                 .timeoutStandard = Direktverbindung::StandardTimeout},
+                verbindung.SteuerungBinden(),
+                [port] {
+                    const QString abschnitt = Portzuordnung::Abschnitt;
+                    return Leitungseinstellungen{
+                        .port = ProgrammIni.LongValue(abschnitt, Kommunikation::Name(port)),
+                        .settings = Direktsettings,
+                        .antwortTimeout = ProgrammIni.LongValue(
+                            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
+                        .timeoutStandard = Direktverbindung::StandardTimeout};
+                },
                 &verbindung.AntwortTimeout);
         },
         [&](const QString& text) { anzeige.Meldung(text, vbExclamation); });

@@ -148,7 +148,7 @@ frmEZLesen::frmEZLesen(QWidget* parent)
 
 QString frmEZLesen::Modus() const
 {
-    return Lesemodus(cmdClubEsa);
+    return Modustext(ModusLesen(cmdClubEsa));
 }
 
 bool frmEZLesen::Form_Load()
@@ -226,31 +226,38 @@ bool frmEZLesen::Form_Load()
 
 void frmEZLesen::Zaehler_anzeigen()
 {
-    Datenbankverbindung& db = OffeneDatenbank();
-    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer));
+    ZaehlerAnzeigen(AktZüchterID);
 }
 
-void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen)
+void frmEZLesen::ZaehlerAnzeigen(qint32 züchter)
+{
+    Datenbankverbindung& db = OffeneDatenbank();
+    ZählerZeigen(Rennstand::Zählen(db, AktFlugnummer), Rennstand::Gelesen(db, AktFlugnummer),
+                 züchter);
+}
+
+void frmEZLesen::ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen,
+                              qint32 aktuell)
 {
     GesamtZüchter->setText(QString::number(zähler.züchter));
     TaubenGesetzt->setText(QString::number(zähler.gesetzt));
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     // A longer number moves the labels after it.
     Anordnen();
-    ZüchterMarkieren(Liste, gelesen);
+    ZüchterMarkieren(Liste, gelesen, aktuell);
 }
 
 void frmEZLesen::cmdSchließen_Click()
 {
     Klubabschlaglesen::ProgrammBeenden();
     Abbruch = true;
-    StatusBar->setText(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    m_trennzeiger.emplace();
+    m_anhalten.Stellen(*this);
 }
 
 void frmEZLesen::cmdClubEsa_Click()
 {
-    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
+    if (LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft))
+        ModusGewechselt = true;
 }
 
 void frmEZLesen::chkDunkel_Click()
@@ -359,7 +366,7 @@ bool frmEZLesen::eventFilter(QObject* objekt, QEvent* ereignis)
 void frmEZLesen::Entladen()
 {
     EZLesenAktiv = false;
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     QDialog::done(QDialog::Rejected);
 }
 

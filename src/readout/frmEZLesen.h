@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Bedienzeichen.h"
 #include "Echtzeitlayout.h"
 #include "Echtzeitrangliste.h"
 #include "Lesefensterteile.h"
@@ -55,13 +54,14 @@ public:
     void cmdSchließen_Click();
     void cmdClubEsa_Click();
     void chkDunkel_Click();
+    // The counters of the race with the current fancier's line selected.
     void Zaehler_anzeigen();
 
     // ---- Leseanzeige (the rest: Lesefensteranzeige) ----
     void AnzeigeSetzen(const QString& text) override;
     void BalkenZeigen(bool zeigen) override;
     void BalkenSetzen(int prozent) override;
-    void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
+    void ZaehlerAnzeigen(qint32 züchter) override;
     // In the frame: OK alone, OK or Retry against Cancel, Yes against No ("Ja" on OK), and
     // Abort, Retry and Ignore in the three-answer form; red text for a warning (the critical or
     // the exclamation icon). Yes, No and
@@ -133,7 +133,7 @@ private:
     // Counters, evaluation and ranking of the current race.
     void Liveupdate();
     void flugdatenanzeigen(const Echtzeitrangliste::Listen& listen);
-    void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen);
+    void ZählerZeigen(const Rennstand::Zähler& zähler, const QSet<qint32>& gelesen, qint32 aktuell);
 
     // The colours of the dark (true) or the light scheme; none: the design colours.
     void FarbenSetzen(std::optional<bool> dunkel);
@@ -145,8 +145,7 @@ private:
     std::unique_ptr<Uebernahmerahmen> m_übernahme;
     bool m_jungtauben = false;
     Uhrreferenz m_uhrreferenz;
-    // The busy pointer of the close request, until the session has unloaded the window.
-    std::optional<Sanduhr> m_trennzeiger;
+    Anhalteanfrage m_anhalten;
     // The link's progress goes to this window's panel while it is shown.
     Empfangsanmeldung m_empfang{*this};
 };

@@ -111,7 +111,8 @@ void frmEZLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direkt)
                          .klubabschlag = KlubabschlagEin,
                          .leseoptionen = {m_jungtauben, std::nullopt, true},
                          .übergabeVorStartVerwerfen = false,
-                         .eigeneLeitungErstNachÜbergabe = false});
+                         .eigeneLeitungErstNachÜbergabe = false,
+                         .starttextBeimUmschalten = true});
     // However the passes end, the session ends by unloading the window.
     if (sitzung.Verbinden() && sitzung.Durchlaeufe())
         Entladen();
@@ -161,7 +162,7 @@ void frmEZLesen::Uebernehmen(const std::function<bool()>& übernehmen)
     if (gestaged)
         Liveupdate();
     // The take-over leaves its own text: the window waits for the next device again.
-    StatusSetzen(QStringLiteral("Warte auf Verbindung..."));
+    StatusSetzen(Wartetext);
 }
 
 void frmEZLesen::Liveupdate()
@@ -170,7 +171,7 @@ void frmEZLesen::Liveupdate()
     const bool aktualisiert = ProtokolliertÜbergehen([&] {
         const Echtzeitlauf::Livestand stand = Echtzeitlauf::Aktualisieren(
             db, AktFlugnummer, [&db](qint32 ortID) { return SchlagvermessungOrt(db, ortID); });
-        ZählerZeigen(stand.zähler, stand.gelesen);
+        ZählerZeigen(stand.zähler, stand.gelesen, AktZüchterID);
         flugdatenanzeigen(stand.listen);
     });
     // The counters stand before the evaluation that failed.

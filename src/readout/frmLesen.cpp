@@ -133,6 +133,7 @@ void frmLesen::Öffnen(const Vorgaben& vorgaben)
 bool frmLesen::Form_Load()
 {
     m_entladen = false;
+    m_sitzungBeendet = false;
     // The design state: the window object outlives its openings.
     Protokoll->clear();
     Protokoll->hide();
@@ -143,6 +144,7 @@ bool frmLesen::Form_Load()
     cmdSpeichern->setEnabled(false);
     cmdSchließen->setText(QStringLiteral("S&chließen"));
     cmdSchließen->setEnabled(true);
+    cmdClubEsa->setEnabled(true);
     StatusBar->clear();
     AnzeigeSetzen({});
     BalkenZeigen(false);
@@ -186,6 +188,11 @@ bool frmLesen::Form_Load()
 
 void frmLesen::Zaehler_anzeigen()
 {
+    ZaehlerAnzeigen(AktZüchterID);
+}
+
+void frmLesen::ZaehlerAnzeigen(qint32 züchter)
+{
     Datenbankverbindung& db = OffeneDatenbank();
     const Lesestand::Zähler zähler = Lesestand::Zählen(db);
     GesamtZüchter->setText(QString::number(zähler.züchter));
@@ -193,7 +200,7 @@ void frmLesen::Zaehler_anzeigen()
     TaubenKonstatiert->setText(QString::number(zähler.konstatiert));
     if (zähler.züchter > 0)
         cmdSpeichern->setEnabled(true);
-    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db));
+    ZüchterMarkieren(Liste, Lesestand::ZüchterMitDaten(db), züchter);
 }
 
 void frmLesen::showEvent(QShowEvent* ereignis)
@@ -214,19 +221,19 @@ void frmLesen::hideEvent(QHideEvent* ereignis)
 
 void frmLesen::cmdClubEsa_Click()
 {
-    LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft, ModusGewechselt);
+    if (LesemodusWechseln(cmdClubEsa, UmschaltungLaeuft))
+        ModusGewechselt = true;
 }
 
 void frmLesen::cmdSchließen_Click()
 {
     Klubabschlaglesen::ProgrammBeenden();
-    if (Protokoll->isVisible()) {
+    if (m_sitzungBeendet) {
         Entladen();
         return;
     }
     LesenAbbrechen = true;
-    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
-    m_trennzeiger.emplace();
+    m_anhalten.Stellen(*this);
 }
 
 void frmLesen::cmdSpeichern_Click()
@@ -235,9 +242,8 @@ void frmLesen::cmdSpeichern_Click()
         ProtokollSpeichern();
         return;
     }
-    StatusSetzen(QStringLiteral("Mögliche Verbindungen werden getrennt..."));
+    m_anhalten.Stellen(*this);
     cmdClubEsa->hide();
-    m_trennzeiger.emplace();
     LesenBeenden = true;
 }
 
@@ -254,7 +260,7 @@ void frmLesen::closeEvent(QCloseEvent* ereignis)
 void frmLesen::Entladen()
 {
     m_entladen = true;
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     QDialog::done(QDialog::Rejected);
 }
 

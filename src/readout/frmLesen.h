@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Bedienzeichen.h"
 #include "Lesefensterteile.h"
 #include "Uhrvergleich.h"
 
 #include <QDialog>
 #include <array>
-#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -49,6 +47,7 @@ public:
     void cmdClubEsa_Click();
     void cmdSchließen_Click();
     void cmdSpeichern_Click();
+    // The counters with the current fancier's line selected.
     void Zaehler_anzeigen();
 
     // ---- Leseanzeige (the rest: Lesefensteranzeige) ----
@@ -56,7 +55,7 @@ public:
     void BalkenZeigen(bool zeigen) override;
     void BalkenSetzen(int prozent) override;
     void VerbindungZeigen(Verbindung verbindung) override;
-    void ZaehlerAnzeigen() override { Zaehler_anzeigen(); }
+    void ZaehlerAnzeigen(qint32 züchter) override;
 
     // ---- controls ----
     // "Status" (the status and the progress panel) and "Bereits ausgelesen" (list, counters).
@@ -101,6 +100,9 @@ private:
     // The session: the device phase, then the flights phase on "&Übernehmen".
     void Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus);
     void Flugphase();
+    // However the session ended: a stop request has nothing left to stop, and a window left
+    // open by an error in the flights phase keeps only what closes it.
+    void SitzungBeendet();
     void Protokollansicht();
     void PlovaDaten_uebernehmen(const QString& argument);
     void TaurisDaten_uebernehmen(const QString& argument);
@@ -112,8 +114,9 @@ private:
     Uhrreferenz m_uhrreferenz;
     bool m_aktiviert = false;
     bool m_entladen = false;
-    // The busy pointer of a stop request, until the session has stopped.
-    std::optional<Sanduhr> m_trennzeiger;
+    // "S&chließen" and Esc close the window once its session has ended.
+    bool m_sitzungBeendet = false;
+    Anhalteanfrage m_anhalten;
     // The link's progress goes to this window's panel.
     Empfangsanmeldung m_empfang{*this};
 };

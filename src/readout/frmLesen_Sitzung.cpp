@@ -8,6 +8,7 @@
 #include "Lesefensterteile.h"
 #include "frmLesen.h"
 
+#include <QListWidget>
 #include <QPushButton>
 
 // The collecting window under its session: a stop is "S&chließen" or "&Übernehmen"; nothing
@@ -27,15 +28,12 @@ public:
     void NachTerminal(std::optional<qint32>) override {}
     void KlubabschlagdateienEinlesen() override
     {
-        // The import lives as long as this pass: it holds the window.
-        Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
+        const auto import = [this](const QString& datei, Leseanzeige& anzeige) {
             return Klubabschlagdumps::ClubabschlagDatei_einlesen(
                 OffeneDatenbank(), datei, m_fenster.m_vorgaben.jungtauben, &anzeige);
-        });
-        const bool gelesen =
-            ProtokolliertPrüfen([this] { return Klubabschlaglesen::DumpsEinlesen(m_fenster); });
-        Klubabschlaglesen::DumpimportSetzen({});
-        if (gelesen)
+        };
+        if (ProtokolliertPrüfen(
+                [&] { return Klubabschlaglesen::DumpsEinlesen(m_fenster, import); }))
             m_fenster.Zaehler_anzeigen();
     }
     void Entladen() override { m_fenster.Entladen(); }
@@ -54,6 +52,20 @@ void frmLesen::Form_Activate()
         Geraete_auslesen(rahmen,
                          Kommunikation::ZahlLesen(Kommunikation::Schlüssel::Direktmodus) == 1);
     });
+    SitzungBeendet();
+}
+
+void frmLesen::SitzungBeendet()
+{
+    m_sitzungBeendet = true;
+    m_anhalten.Erledigt();
+    if (m_entladen || Protokoll->isVisible())
+        return;
+    // Nothing is left to take over or to switch; the window closes.
+    cmdSpeichern->setEnabled(false);
+    cmdClubEsa->setEnabled(false);
+    cmdSchließen->setEnabled(true);
+    setEnabled(true);
 }
 
 void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)
@@ -70,7 +82,7 @@ void frmLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direktmodus)
     if (!sitzung.Verbinden() || !sitzung.Durchlaeufe())
         return;
     // The stop request's busy pointer ends with the device phase.
-    m_trennzeiger.reset();
+    m_anhalten.Erledigt();
     if (LesenAbbrechen) {
         Entladen();
         return;

@@ -495,11 +495,10 @@ TEST_F(Klubabschlagdump, a_failure_among_the_records_stages_nothing_and_the_dump
                            Flugsatz("00000002", "101011", "18", '!'),
                            Flugsatz("00000001", "101009", "18", '!')});
     Ablegen(dump.Bytes(), QStringLiteral("Clubabschlag/org/B01.txt"));
-    Klubabschlaglesen::DumpimportSetzen([this](const QString& datei, Leseanzeige& anzeige) {
-        return ClubabschlagDatei_einlesen(*Datenbank, datei, false, &anzeige);
-    });
-    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(eingriff));
-    Klubabschlaglesen::DumpimportSetzen({});
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(
+        eingriff, [this](const QString& datei, Leseanzeige& anzeige) {
+            return ClubabschlagDatei_einlesen(*Datenbank, datei, false, &anzeige);
+        }));
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(
         dialoge->letzterText().startsWith(QStringLiteral("Fehler 3000 ist aufgetreten!\n")));

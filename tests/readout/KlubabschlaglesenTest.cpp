@@ -4,16 +4,20 @@
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Fehler.h"
 #include "Geraetedialoge.h"
 #include "Globale.h"
 #include "Klubabschlagumgebung.h"
 #include "Lesetestumgebung.h"
 #include "Plovaverbindung.h"
+#include "Portumschaltung.h"
 #include "Programmordner.h"
+#include "Protokollmitschnitt.h"
 #include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -35,6 +39,33 @@ public:
 private:
     SerielleSchnittstelle& m_comm;
     int m_port;
+};
+
+// The connection dialog on the club port that connects a unit at once, or fails with a run-time
+// error once it has opened the port (`werfen`).
+class Klubverbindung : public Gerätedialoge
+{
+public:
+    Klubverbindung(SerielleSchnittstelle& comm, int port, bool werfen)
+        : m_comm(comm), m_port(port), m_werfen(werfen)
+    {
+    }
+    bool Direktverbinden(Plovaverbindung& verbindung) override
+    {
+        verbindung.PortComm = &m_comm;
+        m_comm.CommPortSetzen(m_port);
+        m_comm.PortOpenSetzen(true);
+        if (m_werfen)
+            throw Fehler(Fehlernummer::Gerätefehler);
+        verbindung.BGVerbunden = true;
+        return true;
+    }
+    void GeheimzahlErfragen(const QString&) override {}
+
+private:
+    SerielleSchnittstelle& m_comm;
+    int m_port;
+    bool m_werfen;
 };
 
 } // namespace
@@ -118,16 +149,16 @@ TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_dele
     }
 
     // Without the import the dumps wait for it.
-    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, {}));
     EXPECT_TRUE(QFile::exists(org + QStringLiteral("c.txt")));
 
     QStringList eingelesen;
-    Klubabschlaglesen::DumpimportSetzen([&](const QString& datei, Leseanzeige&) {
+    const Klubabschlaglesen::Dumpimport import = [&](const QString& datei, Leseanzeige&) {
         eingelesen << QFileInfo(datei).fileName() + ':' + QString::fromLatin1(Dateiinhalt(datei));
         return !datei.endsWith(QStringLiteral("b.txt"));
-    });
+    };
     anzeige = {};
-    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, import));
 
     EXPECT_EQ(eingelesen, (QStringList{"c.txt:c.txt", "b.txt:b.txt", "A.TXT:A.TXT"}));
     EXPECT_EQ(anzeige.verbindungen,
@@ -135,7 +166,7 @@ TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_dele
                                               Leseanzeige::Verbindung::DumpsGelesen}));
     EXPECT_EQ(QDir(org).entryList(QDir::Files), QStringList{"notiz.log"});
     EXPECT_EQ(Dateiinhalt(Übergabe(QStringLiteral("fehler/b.txt"))), "b.txt");
-    EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige));
+    EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige, import));
 }
 
 TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_programs_answer)
@@ -190,4 +221,77 @@ TEST_F(Klubabschlagschritte, without_a_unit_on_the_club_port_cancel_drops_the_ma
     EXPECT_EQ(comm.CommPort(), PlovaPort);
     EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() == 3; }));
     EXPECT_EQ(zeuge.Erledigt(), (QStringList{"open.port", "close.port", "open.port"}));
+}
+
+TEST_F(Klubabschlagschritte, a_hand_over_failing_at_any_step_leaves_everything_as_before_it_began)
+{
+    // No program takes the requests: each one stays in the folder.
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    struct Fall
+    {
+        const char* name;
+        // A request made a folder: that request cannot be written.
+        const char* ordner;
+        bool dialogfehler;
+        bool lesefehler;
+        bool plovaCOM;
+        QList<bool> bilder;
+        bool zurückgegeben; // an "open.port" request hands the port back
+    };
+    const Fall fälle[] = {
+        {"the release request", "close.port", false, false, true, {}, true},
+        {"the connection dialog", nullptr, true, false, true, {}, true},
+        {"the read", nullptr, false, true, true, {true, false}, true},
+        {"the own port set back without PlovaCOM",
+         nullptr,
+         false,
+         false,
+         false,
+         {true, false},
+         true},
+        {"the hand-back request", "open.port", false, false, true, {true, false}, false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        for (const char* name : {"close.port", "open.port"}) {
+            const QString pfad = Übergabe(QString::fromLatin1(name));
+            QDir(pfad).removeRecursively();
+            QFile::remove(pfad);
+        }
+        if (fall.ordner) {
+            ASSERT_TRUE(QDir().mkpath(Übergabe(QString::fromLatin1(fall.ordner))));
+        }
+        DateiSchreiben(Übergabe(QStringLiteral("altes.bg")), "");
+        modKlubabschlag::PortWechselZurücksetzen();
+        Einstellen("PlovaCOM", QString::number(PlovaPort));
+        // The own port's number before the hand-over; the club-striking program has the port.
+        ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
+        PlovaHolen().PortSchließen();
+        if (!fall.plovaCOM)
+            Einstellen("PlovaCOM", QString());
+        GerätedialogeSetzen(std::make_shared<Klubverbindung>(comm, KlubPort, fall.dialogfehler));
+        QList<bool> bilder;
+        Protokollmitschnitt protokoll;
+
+        ProtokolliertÜbergehen([&] {
+            Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
+                                        {[&] {
+                                             if (fall.lesefehler)
+                                                 throw Fehler(Fehlernummer::Datenbankfehler);
+                                         },
+                                         [&](bool eigeneLeitung) { bilder << eigeneLeitung; }});
+        });
+        GerätedialogeSetzen(nullptr);
+
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_EQ(comm.CommPort(), PlovaPort);
+        EXPECT_FALSE(KlubabschlagModus);
+        EXPECT_FALSE(PlovaHolen().BGVerbunden);
+        EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("altes.bg"))));
+        EXPECT_EQ(bilder, fall.bilder);
+        EXPECT_EQ(QFileInfo(Übergabe(QStringLiteral("open.port"))).isFile(), fall.zurückgegeben);
+        EXPECT_TRUE(protokoll.Zeilen().join(u'\n').contains(
+            QStringLiteral("Übergabe des Bediengeräts fehlgeschlagen")))
+            << protokoll.Zeilen().join(u'\n').toStdString();
+    }
 }

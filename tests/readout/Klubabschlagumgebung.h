@@ -43,7 +43,6 @@ protected:
 
     void TearDown() override
     {
-        Klubabschlaglesen::DumpimportSetzen({});
         KlubabschlagModus = false;
         Lesetestumgebung::TearDown();
     }

@@ -20,7 +20,7 @@ public:
     }
     void VerbindungZeigen(Verbindung verbindung) override { verbindungen << verbindung; }
     void SchließenFreigeben() override { schließenFrei = true; }
-    void ZaehlerAnzeigen() override { ++zählungen; }
+    void ZaehlerAnzeigen(qint32) override { ++zählungen; }
     void Neuzeichnen() override {}
 
     QStringList status;

@@ -9,6 +9,7 @@
 #include "Plovaverbindung.h"
 #include "Zeigeraufzeichnung.h"
 
+#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
@@ -24,14 +25,20 @@ public:
 
     Leseanzeige& Anzeige() override { return m_anzeige; }
     bool Angehalten() const override { return halt(); }
-    QString Modus() const override { return modus; }
+    Lesemodus Modus() const override { return modus; }
     bool ModusknopfFrei() const override { return true; }
     void ModusbildSetzen(bool eigeneLeitung) override { modusbilder << eigeneLeitung; }
-    bool& ModusGewechselt() override { return modusGewechselt; }
-    bool& UmschaltungLaeuft() override { return umschaltungLaeuft; }
+    bool ModusGewechselt() const override { return modusGewechselt; }
+    void UmschaltungErledigt() override { modusGewechselt = false; }
+    void UmschaltungLaeuftSetzen(bool läuft) override { umschaltungLaeuft = läuft; }
     bool ÄltereTerminalversion() const override { return false; }
     void NachBediengerät(std::optional<qint32> züchter) override { geräte << züchter; }
-    void NachTerminal(std::optional<qint32> züchter) override { terminals << züchter; }
+    void NachTerminal(std::optional<qint32> züchter) override
+    {
+        terminals << züchter;
+        if (nachTerminal)
+            nachTerminal();
+    }
     void KlubabschlagdateienEinlesen() override
     {
         ++dateiimporte;
@@ -41,12 +48,13 @@ public:
     void Entladen() override { ++entladen; }
 
     std::function<bool()> halt = [] { return true; };
-    QString modus = QStringLiteral("Esa");
+    Lesemodus modus = Lesemodus::EigeneLeitung;
     bool modusGewechselt = false;
     bool umschaltungLaeuft = false;
     QList<bool> modusbilder;
     QList<std::optional<qint32>> geräte;
     QList<std::optional<qint32>> terminals;
+    std::function<void()> nachTerminal;
     int dateiimporte = 0;
     std::function<void()> dateifehler;
     int entladen = 0;
@@ -89,7 +97,8 @@ protected:
                 .klubabschlag = klubabschlag,
                 .leseoptionen = {false, std::nullopt, true},
                 .übergabeVorStartVerwerfen = false,
-                .eigeneLeitungErstNachÜbergabe = false};
+                .eigeneLeitungErstNachÜbergabe = false,
+                .starttextBeimUmschalten = true};
     }
 
     Störanzeige störanzeige;
@@ -143,6 +152,79 @@ TEST_F(Sitzungstest,
     }
 }
 
+TEST_F(Sitzungstest, only_the_real_time_window_tells_the_switch_to_the_club_striking_program)
+{
+    Starten();
+    for (const bool echtzeit : {false, true}) {
+        SCOPED_TRACE(echtzeit ? "real-time" : "collecting");
+        ASSERT_TRUE(zeuge.AufträgeErledigt());
+        const qsizetype vorher = zeuge.Erledigt().size();
+        // The clerk switched from "Esa" to "Club"; the session stops after this pass.
+        Testfenster fenster(störanzeige);
+        fenster.modus = Lesemodus::Klubabschlag;
+        fenster.modusGewechselt = true;
+        störanzeige.status.clear();
+
+        Lesesitzung sitzung(fenster, referenz,
+                            echtzeit ? Echtzeitregeln(true) : Sammelregeln(true));
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        EXPECT_FALSE(fenster.modusGewechselt);
+        EXPECT_TRUE(AbwartenBis([&] { return zeuge.Erledigt().size() > vorher; }));
+        EXPECT_EQ(zeuge.Erledigt().mid(vorher), QStringList{"open.port"});
+        // The collecting window's status stays as it was through the switch's waits.
+        EXPECT_EQ(störanzeige.status,
+                  echtzeit ? QStringList{"Starte Clubabschlag..."} : QStringList{});
+    }
+}
+
+TEST_F(Sitzungstest, the_pauses_of_a_pass_are_time_outs_of_the_time_service)
+{
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    struct Fall
+    {
+        const char* name;
+        bool klubabschlag;
+        Lesemodus modus;
+        bool modusGewechselt;
+        // The pass is stopped once a pause of this length began (0: from the start).
+        int haltNach;
+        QList<int> fristen;
+    };
+    const Fall fälle[] = {
+        {"polled, stopped at once", false, Lesemodus::EigeneLeitung, false, 0, {500}},
+        {"polled", false, Lesemodus::EigeneLeitung, false, 2000, {500, 2000}},
+        {"waiting for the program's files", true, Lesemodus::Klubabschlag, false, 2000, {2000}},
+        {"a switch held back by the marker", true, Lesemodus::EigeneLeitung, true, 0, {1000}},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // The marker of a handed-over unit holds the switch back.
+        if (fall.modusGewechselt)
+            DateiSchreiben(Übergabe(QStringLiteral("altes.bg")), "");
+        QList<int> fristen;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            if (art == Zeitdienst::Wartart::Frist)
+                fristen << millisekunden;
+        });
+        Testfenster fenster(störanzeige);
+        fenster.modus = fall.modus;
+        fenster.modusGewechselt = fall.modusGewechselt;
+        // A second pass, which shows its waiting status again, is never waited for.
+        störanzeige.status.clear();
+        fenster.halt = [&] {
+            return fall.haltNach == 0 || fristen.contains(fall.haltNach) ||
+                   störanzeige.status.size() > 1;
+        };
+        Lesesitzung sitzung(fenster, referenz, Sammelregeln(fall.klubabschlag));
+
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        Zeitdienst::WartenBeobachten({});
+        EXPECT_EQ(fristen, fall.fristen);
+    }
+}
+
 TEST_F(Sitzungstest, an_error_escaping_a_step_is_logged_and_unloads_only_when_unexpected)
 {
     struct Fall
@@ -161,7 +243,7 @@ TEST_F(Sitzungstest, an_error_escaping_a_step_is_logged_and_unloads_only_when_un
         SCOPED_TRACE(fall.name);
         // Club mode without a marker: the pass waits for the club-striking program's files.
         Testfenster fenster(störanzeige);
-        fenster.modus = QStringLiteral("Club");
+        fenster.modus = Lesemodus::Klubabschlag;
         fenster.dateifehler = fall.fehler;
         Lesesitzung sitzung(fenster, referenz, Sammelregeln(true));
 
@@ -220,5 +302,95 @@ TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
         } else {
             EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
         }
+    }
+}
+
+TEST_F(Sitzungstest, every_way_out_of_a_terminal_read_closes_its_port)
+{
+    Einstellen("TaurisCOM", QString::number(TaurisPort));
+    struct Fall
+    {
+        const char* name;
+        // While the terminal's fancier shows.
+        std::function<void()> fehler;
+        int entladen;
+    };
+    // The hang-up last: the terminal's line is gone for good then.
+    const Fall fälle[] = {
+        {"read to its end", {}, 0},
+        {"the display failing", [] { throw Fehler(57); }, 0},
+        {"an unexpected error", [] { throw std::logic_error("Programmfehler"); }, 1},
+        {"the terminal hanging up", [this] { terminal->Auflegen(); }, 0},
+    };
+    const Terminalsimulator::Flugsatz taube = Terminaltaube(4);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Terminal({taube});
+        Zeigeraufzeichnung zeiger;
+        störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
+        störanzeige.fehler = fall.fehler;
+        Testfenster fenster(störanzeige);
+        std::optional<bool> offenNachTerminal;
+        fenster.nachTerminal = [&] { offenNachTerminal = comm.PortOpen(); };
+        Lesesitzung sitzung(fenster, referenz, Echtzeitregeln(false));
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] { sitzung.Durchlaeufe(); });
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+        EXPECT_EQ(offenNachTerminal, fall.entladen == 0 ? std::optional(false) : std::nullopt);
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
+    }
+}
+
+TEST_F(Sitzungstest, the_passes_close_the_line_however_they_end)
+{
+    struct Fall
+    {
+        const char* name;
+        bool direkt;
+        // A unit calls on the direct link.
+        bool gerät;
+        // Thrown when the pass waits for a unit.
+        std::function<void()> fehler;
+        int entladen;
+    };
+    const Fall fälle[] = {
+        {"direct, stopped", true, false, {}, 0},
+        {"direct, a unit read", true, true, {}, 0},
+        {"polled without a terminal, stopped", false, false, {}, 0},
+        {"direct, an unexpected error", true, false,
+         [] { throw std::logic_error("Programmfehler"); }, 1},
+    };
+    Einstellen("PlovaTimeout", QStringLiteral("1"));
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.gerät)
+            Gerät({Flugsatz("00000001", "101010", "18", '!')},
+                  [](Daten& d) { d.rufabstandMs = 100000; }); // one call only
+        störanzeige.bei = Leseanzeige::Wartetext;
+        störanzeige.fehler = fall.fehler;
+        Testfenster fenster(störanzeige);
+        Lesesitzung::Regeln regeln = Sammelregeln(false);
+        regeln.direkt = fall.direkt;
+        Lesesitzung sitzung(fenster, referenz, regeln);
+
+        testing::internal::CaptureStderr();
+        Lesesitzung::Bewacht(fenster, [&] {
+            ASSERT_TRUE(sitzung.Verbinden());
+            if (fall.gerät) {
+                gerät->Einstecken();
+                ASSERT_TRUE(AbwartenBis([&] { return comm.InBufferCount() > 0; }));
+            }
+            sitzung.Durchlaeufe();
+        });
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(fenster.entladen, fall.entladen);
+        EXPECT_EQ(fenster.geräte.size(), fall.gerät ? 1 : 0);
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_FALSE(PlovaHolen().BGVerbunden);
     }
 }

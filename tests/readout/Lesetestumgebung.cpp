@@ -109,8 +109,10 @@ Terminalsimulator::Flugsatz Lesetestumgebung::Terminaltaube(int lfdNr)
 void Lesetestumgebung::Auslesen(bool jungtauben)
 {
     ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
-    Bediengeraetlesen::PlovaBG_auslesen(*Datenbank, PlovaHolen(), anzeige, referenz,
-                                        {jungtauben, std::nullopt});
+    // The fancier read becomes the current one, as the session makes him.
+    if (const auto gelesen = Bediengeraetlesen::PlovaBG_auslesen(
+            *Datenbank, PlovaHolen(), anzeige, referenz, {jungtauben, std::nullopt}))
+        AktZüchterID = *gelesen;
 }
 
 QStringList Lesetestumgebung::PlovaZeilen()

@@ -62,7 +62,10 @@ protected:
     }
     void Lesen(const QByteArray& block, bool älter = false)
     {
-        Terminallesen::TaurisTerminal_auslesen(*Datenbank, block, älter, anzeige);
+        // The fancier read becomes the current one, as the session makes him.
+        if (const auto gelesen =
+                Terminallesen::TaurisTerminal_auslesen(*Datenbank, block, älter, anzeige))
+            AktZüchterID = *gelesen;
     }
     QStringList Zeilen_()
     {

@@ -4,7 +4,10 @@
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
+#include "Taurisverbindung.h"
 #include "Zeitdienst.h"
+
+#include <functional>
 
 namespace {
 
@@ -113,4 +116,43 @@ TEST_F(Weckruf, a_port_that_does_not_open_is_reported)
     ASSERT_TRUE(Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige));
     EXPECT_EQ(PlovaHolen().AntwortTimeout, 10);
     EXPECT_EQ(comm.Settings(), QStringLiteral("19200,O,8,1"));
+}
+
+TEST_F(Weckruf, a_setting_beyond_the_32_bit_range_fails_with_the_old_line_closed)
+{
+    // Every opening closes the line it finds before it reads a setting.
+    struct Fall
+    {
+        const char* name;
+        const char* schlüssel;
+        std::function<bool()> öffnen;
+        const char* schnittstelle;
+    };
+    const Fall fälle[] = {
+        {"PLOVA time-out", "PlovaTimeout", [] { return PlovaHolen().PlovaPortOeffnen(); }, "PLOVA"},
+        {"PLOVA port", "PlovaCOM", [] { return PlovaHolen().PlovaPortOeffnen(); }, "PLOVA"},
+        {"direct-mode time-out", "PlovaTimeout",
+         [this] { return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige); }, "PLOVA"},
+        {"club port", "ClubaCOM",
+         [this] { return Verbindungsaufbau::ClubaPort_oeffnen(PlovaHolen(), anzeige); }, "PLOVA"},
+        {"terminal port", "TaurisCOM", [] { return TaurisPortOeffnen(); }, "TauRIS"},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Einstellen("ClubaCOM", QString::number(PlovaPort));
+        Einstellen("TaurisCOM", QString::number(TaurisPort));
+        Einstellen("PlovaTimeout", QStringLiteral("1"));
+        Einstellen("PlovaCOM", QString::number(PlovaPort));
+        ASSERT_TRUE(fall.öffnen());
+        ASSERT_TRUE(comm.PortOpen());
+        Einstellen(fall.schlüssel, QStringLiteral("4294967296"));
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(fall.öffnen());
+
+        EXPECT_FALSE(comm.PortOpen());
+        EXPECT_EQ(dialoge->letzterText(), QStringLiteral("Beim Öffnen der %1-Schnittstelle ist "
+                                                         "Fehler 6 aufgetreten!\nÜberlauf")
+                                              .arg(QString::fromLatin1(fall.schnittstelle)));
+    }
 }

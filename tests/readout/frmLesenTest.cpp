@@ -328,3 +328,45 @@ TEST_F(Wartend, either_stop_request_ends_with_the_normal_pointer)
         EXPECT_TRUE(zeiger.NormalNachBeschäftigt());
     }
 }
+
+TEST_F(Wartend, after_an_error_in_its_flights_phase_the_window_closes_by_its_close_button_or_esc)
+{
+    Stagen(true, false);
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "S&chließen");
+        dialoge->Antworten({vbYes});
+        Zeigeraufzeichnung zeiger;
+        führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
+        // The clerk takes over once the staging table has gone: the flights phase fails.
+        Sobald([&] {
+            Datenbank->Ausführen(QStringLiteral("ALTER TABLE PlovaDaten RENAME TO PlovaDatenWeg"));
+            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
+        });
+        bool übernehmenFrei = true;
+        bool geschlossen = false;
+        haken->nach = [&](const QString& text) {
+            if (!text.startsWith(QStringLiteral("Fehler ")))
+                return;
+            QTimer::singleShot(0, &fenster, [&] {
+                übernehmenFrei = fenster.cmdSpeichern->isEnabled();
+                if (esc)
+                    QTest::keyClick(&fenster, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton);
+                geschlossen = !fenster.isVisible();
+                // A window left open would hold the test up: it goes once the failure is seen.
+                if (!geschlossen)
+                    fenster.done(QDialog::Rejected);
+            });
+        };
+        fenster.Öffnen({});
+        haken->nach = {};
+        Datenbank->Ausführen(QStringLiteral("ALTER TABLE PlovaDatenWeg RENAME TO PlovaDaten"));
+
+        EXPECT_TRUE(dialoge->letzterText().contains(QStringLiteral(" ist aufgetreten!\n")))
+            << dialoge->letzterText().toStdString();
+        EXPECT_TRUE(geschlossen);
+        EXPECT_FALSE(übernehmenFrei);
+        EXPECT_TRUE(zeiger.NormalNachBeschäftigt());
+    }
+}
