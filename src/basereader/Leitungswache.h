@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Leseanzeige.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -59,7 +61,8 @@ struct Wechsel
     Aktionen aktionen;
 };
 
-inline const QString Wartetext = QStringLiteral("Warte auf Verbindung...");
+// The reading windows' waiting status.
+inline const QString& Wartetext = Leseanzeige::Wartetext;
 inline const QString Aktivtext = QStringLiteral("Verbindung ist aktiv");
 
 // True when the receive event takes the waiting characters off the line; while the line is
