@@ -156,7 +156,7 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
                               "Neben der Datenbank \"%1\" lag %2, das nicht zu ihr gehört: Mit ihm "
                               "war die Datenbank fehlerhaft, ohne es ist sie in Ordnung.\nDas "
                               "Programm hat es nicht übernommen und die Datenbank so gelassen, wie "
-                              "sie war. Es liegt jetzt als %3 im selben Ordner.")
+                              "sie war. Nach dieser Meldung liegt es als %3 im selben Ordner.")
                               .arg(Datenbankdatei(), QString::fromUtf8(fall.was),
                                    fremd.size() == 1 ? fremd[0] : fremd.join(" und "))});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
