@@ -293,32 +293,39 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A foreign journal beside a file that is damaged in itself: the journal goes aside, and the
-// damage is reported with where the journal lies now.
-TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_with_the_damage_reported)
+// A foreign journal beside a file that is damaged in itself: the damage is reported with what
+// lies beside the file, and both stay as they lay, so that the next start, which repairs first
+// after a start that broke off, finds them and says the same before the repair.
+TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_stays_and_the_damage_is_reported)
 {
     andererAbgebrochen(Abbruchweise::Journal);
     const qint64 seite = TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
     const QMap<QString, QByteArray> begleiter = danebenlegen({"-journal"});
     const QByteArray vorher = Dateiinhalt(Datenbankdatei());
-    dialoge->Antworten({vbNo});
 
-    EXPECT_FALSE(Starten());
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbNo});
 
-    ASSERT_EQ(dialoge->meldungen.size(), 1);
-    const QString text = dialoge->meldungen[0].text;
-    EXPECT_TRUE(Beschädigt(Seitenmuster(Datenbankdatei(), seite) +
-                           QRegularExpression::escape(
-                               "\nNeben ihr lag ein Journal (Stamm.mdb-journal); es liegt jetzt "
-                               "als Stamm.mdb-journal.fremd im selben Ordner."))
-                    .match(text)
-                    .hasMatch())
-        << text.toStdString();
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal.fremd"), begleiter["-journal"]);
-    EXPECT_EQ(ordnerinhalt(),
-              QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal.fremd"}));
-    EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+        EXPECT_FALSE(Starten());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        const QString text = dialoge->meldungen[0].text;
+        EXPECT_TRUE(Beschädigt(Seitenmuster(Datenbankdatei(), seite) +
+                               QRegularExpression::escape(
+                                   "\nNeben ihr liegt ein Journal (Stamm.mdb-journal). Das "
+                                   "Programm hat beide so gelassen, wie sie waren."))
+                        .match(text)
+                        .hasMatch())
+            << text.toStdString();
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal"), begleiter["-journal"]);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal"}));
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+        EXPECT_EQ(protokoll(), QStringList());
+        Neustart();
+    }
 }
 
 // The restore after that question: the start goes on with the restored file and does not take

@@ -168,11 +168,12 @@ QStringList Fremdnamen(const QStringList& dateien)
     }
 }
 
-// The index of a log first: a start killed in between finds the log, which carries the data,
-// still beside the file and puts it aside again.
+// What carries data first, the index of a log last: a start killed in between finds the
+// journal or log still beside the file and puts it aside again, or only the index, which holds
+// nothing.
 void Beiseitelegen(const QStringList& dateien, const QStringList& namen)
 {
-    for (qsizetype i = dateien.size() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
         if (!DateiUmbenennenOhneErsetzen(dateien[i], namen[i]))
             throw Fehler(Fehlernummer::PfadDateizugriffsfehler,
                          QStringLiteral("Die Datei \"%1\" gibt es schon; \"%2\" wurde nicht "
@@ -180,6 +181,19 @@ void Beiseitelegen(const QStringList& dateien, const QStringList& namen)
                              .arg(Genannt(namen[i]), Genannt(dateien[i])));
         Eingriff(Stelle, QStringLiteral("beiseitegelegt ") + dateien[i]);
     }
+}
+
+// "\nNeben ihr liegt …": what lies beside a file that is left as it was; "" when nothing does.
+QString NebenIhr(const Lage& lage)
+{
+    if (lage.dateien.isEmpty())
+        return {};
+    const Begleiter neben = Beschreiben(lage);
+    return (neben.mehrere ? QStringLiteral("\nNeben ihr liegen %1. Das Programm hat alle so "
+                                           "gelassen, wie sie waren.")
+                          : QStringLiteral("\nNeben ihr liegt %1. Das Programm hat beide so "
+                                           "gelassen, wie sie waren."))
+        .arg(neben.was);
 }
 
 QString Grund(Urteil urteil, bool mehrere)
@@ -296,11 +310,12 @@ void Prüfen()
         ProbeEntfernen(probe);
         throw Unverändert(fehler, stamm);
     }
-    if (lage.dateien.isEmpty()) {
-        if (!allein.isEmpty())
-            throw Fehler(Fehlernummer::KeineDatenbank, allein);
+    // Nothing moves: every later start finds the same and says the same, and a restore keeps
+    // what lies beside the file with the file it replaces.
+    if (!allein.isEmpty())
+        throw Fehler(Fehlernummer::KeineDatenbank, allein + NebenIhr(lage));
+    if (lage.dateien.isEmpty())
         return;
-    }
     if (urteil == Urteil::Gehört) {
         // The checked copy holds what lay beside the file: it takes the file's place in one step,
         // and a start killed before those files are gone finds them written into it already.
@@ -314,33 +329,20 @@ void Prüfen()
 
     const Begleiter fremd = Beschreiben(lage);
     const QStringList namen = Fremdnamen(lage.dateien);
-    const QString wo = Aufzählung(Namen(namen));
-    if (allein.isEmpty()) {
-        // Told before the files move, so that a start killed meanwhile tells it again.
-        MsgBox((fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu "
-                                               "ihr gehören: %3\nDas Programm hat sie nicht "
-                                               "übernommen und die Datenbank so gelassen, wie sie "
-                                               "war. Nach dieser Meldung liegen sie als %4 im "
-                                               "selben Ordner.")
-                              : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu "
-                                               "ihr gehört: %3\nDas Programm hat es nicht "
-                                               "übernommen und die Datenbank so gelassen, wie sie "
-                                               "war. Nach dieser Meldung liegt es als %4 im "
-                                               "selben Ordner."))
-                   .arg(Genannt(stamm), fremd.was, Grund(urteil, fremd.mehrere), wo),
-               vbOKOnly | vbExclamation);
-        Eingriff(Stelle, QStringLiteral("gemeldet"));
-        Beiseitelegen(lage.dateien, namen);
-        return;
-    }
+    // Told before the files move, so that a start killed meanwhile tells it again.
+    MsgBox(
+        (fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
+                                        "gehören: %3\nDas Programm hat sie nicht übernommen "
+                                        "und die Datenbank so gelassen, wie sie war. Nach "
+                                        "dieser Meldung liegen sie als %4 im selben Ordner.")
+                       : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
+                                        "gehört: %3\nDas Programm hat es nicht übernommen und "
+                                        "die Datenbank so gelassen, wie sie war. Nach dieser "
+                                        "Meldung liegt es als %4 im selben Ordner."))
+            .arg(Genannt(stamm), fremd.was, Grund(urteil, fremd.mehrere), Aufzählung(Namen(namen))),
+        vbOKOnly | vbExclamation);
+    Eingriff(Stelle, QStringLiteral("gemeldet"));
     Beiseitelegen(lage.dateien, namen);
-    throw Fehler(Fehlernummer::KeineDatenbank,
-                 allein + QLatin1Char('\n') +
-                     (fremd.mehrere ? QStringLiteral("Neben ihr lagen %1; sie liegen jetzt als %2 "
-                                                     "im selben Ordner.")
-                                    : QStringLiteral("Neben ihr lag %1; es liegt jetzt als %2 im "
-                                                     "selben Ordner."))
-                         .arg(fremd.was, wo));
 }
 
 } // namespace Startprüfung

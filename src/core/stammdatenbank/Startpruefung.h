@@ -28,8 +28,8 @@ void SchreibbarPrüfen();
 // tables: the checked copy then takes the file's place, without a word. Otherwise the file
 // alone is checked so: when it passes, a message tells the clerk what lay beside it, why it
 // does not belong and where it will lie, and then it is put aside under its name and
-// Fremdendung; when it fails too, it is put aside and 3049 names what is wrong with the file
-// and where they lie now. No room for the copy (or for the check): 61 naming the folder,
+// Fremdendung; when it fails too, 3049 names what is wrong with the file and what lies beside
+// it, and both stay as they are. No room for the copy (or for the check): 61 naming the folder,
 // everything as it was. A copy left by a start killed meanwhile is removed first, so that the
 // next start ends as the killed one would have.
 void Prüfen();
