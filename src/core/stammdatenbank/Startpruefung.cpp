@@ -200,10 +200,12 @@ QString Grund(Urteil urteil, bool mehrere)
 {
     switch (urteil) {
     case Urteil::Fremd:
-        return mehrere ? QStringLiteral("Nach ihrem Kennzeichen stammen sie von einer anderen "
-                                        "Datenbank; die Datenbank selbst ist in Ordnung.")
-                       : QStringLiteral("Nach seinem Kennzeichen stammt es von einer anderen "
-                                        "Datenbank; die Datenbank selbst ist in Ordnung.");
+        return mehrere ? QStringLiteral("Nach ihren Kennzeichen wurden sie nicht mit dieser "
+                                        "Datenbank geschrieben; die Datenbank selbst ist in "
+                                        "Ordnung.")
+                       : QStringLiteral("Nach seinem Kennzeichen wurde es nicht mit dieser "
+                                        "Datenbank geschrieben; die Datenbank selbst ist in "
+                                        "Ordnung.");
     case Urteil::Fremdschema:
         return mehrere ? QStringLiteral("Mit ihnen fehlten der Datenbank die Tabellen des "
                                         "Programms, ohne sie ist sie in Ordnung.")
