@@ -98,11 +98,12 @@ void Begleitdateien::andererAbgebrochen(Abbruchweise weise)
         {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
 }
 
-QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endungen)
+QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endungen,
+                                                       const QString& quelle)
 {
     QMap<QString, QByteArray> inhalt;
     for (const QString& endung : endungen) {
-        inhalt[endung] = Dateiinhalt(anderer() + endung);
+        inhalt[endung] = Dateiinhalt((quelle.isEmpty() ? anderer() : quelle) + endung);
         EXPECT_FALSE(inhalt[endung].isEmpty()) << endung.toStdString();
         DateiSchreiben(Datenbankdatei() + endung, inhalt[endung]);
     }

@@ -56,9 +56,9 @@ protected:
     // A run on the other database killed in the middle of changes to many of its rows.
     void andererAbgebrochen(Abbruchweise weise);
 
-    // Copies what the kill left beside the other database beside "Stamm.mdb"; returns the
-    // bytes by ending.
-    QMap<QString, QByteArray> danebenlegen(const QStringList& endungen);
+    // Copies what the kill left beside the other database (or the file `quelle`) beside
+    // "Stamm.mdb"; returns the bytes by ending.
+    QMap<QString, QByteArray> danebenlegen(const QStringList& endungen, const QString& quelle = {});
 
     // Whether "Stamm.mdb" opens damaged with what lies beside it: a copy checked elsewhere.
     bool mitBegleiternBeschädigt();
