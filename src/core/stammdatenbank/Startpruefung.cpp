@@ -297,7 +297,7 @@ void SchreibbarPrüfen()
                                                "nicht das Recht, sie zu ändern.")));
 }
 
-void Prüfen()
+bool Prüfen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
     const QString probe = stamm + QStringLiteral(".probe");
@@ -317,7 +317,7 @@ void Prüfen()
     if (!allein.isEmpty())
         throw Fehler(Fehlernummer::KeineDatenbank, allein + NebenIhr(lage));
     if (lage.dateien.isEmpty())
-        return;
+        return false;
     if (urteil == Urteil::Gehört) {
         // The checked copy holds what lay beside the file: it takes the file's place in one step,
         // and a start killed before those files are gone finds them written into it already.
@@ -326,7 +326,7 @@ void Prüfen()
         for (const QString& datei : lage.dateien)
             DateiEntfernen(datei);
         ProbeEntfernen(probe);
-        return;
+        return true;
     }
 
     const Begleiter fremd = Beschreiben(lage);
@@ -345,6 +345,7 @@ void Prüfen()
         vbOKOnly | vbExclamation);
     Eingriff(Stelle, QStringLiteral("gemeldet"));
     Beiseitelegen(lage.dateien, namen);
+    return true;
 }
 
 } // namespace Startprüfung

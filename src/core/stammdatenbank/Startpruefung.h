@@ -19,7 +19,9 @@ void SchreibbarPrüfen();
 
 // Before the repair of the start and before anything reads "Stamm.mdb" of the program folder:
 // a file that opens but lacks the program's tables throws 3049 saying so, and stays as it is
-// (its damage shows when it is opened: StammdatenbankGeprüftÖffnen).
+// (its damage shows when it is opened: StammdatenbankGeprüftÖffnen). True when the file as it
+// lies now has passed SQLite's integrity check here, so that its opening need not check it
+// again.
 //
 // A journal or log beside it (Datenbankdatei::Begleitdateien; an index of a log alone holds
 // nothing) is checked with it on a copy ("Stamm.mdb.probe"), the file and they stay as they
@@ -32,6 +34,6 @@ void SchreibbarPrüfen();
 // it, and both stay as they are. No room for the copy (or for the check): 61 naming the folder,
 // everything as it was. A copy left by a start killed meanwhile is removed first, so that the
 // next start ends as the killed one would have.
-void Prüfen();
+bool Prüfen();
 
 } // namespace Startprüfung

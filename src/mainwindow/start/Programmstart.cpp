@@ -121,14 +121,18 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
     // Before the repair and before anything reads the file: another program's file reaches the
     // clerk as it is, and what lies beside it is taken in only when it belongs to it.
-    Startprüfung::Prüfen();
+    const bool geprüft = Startprüfung::Prüfen() && !*abgebrochen;
     if (*abgebrochen)
         Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
-    // Checked before the program reads anything from it: a damaged file shows here, with the
-    // restore offer, not when a query trips over the damage later.
-    StammdatenbankGeprüftÖffnen(); // also gives up the connection the repair left open
+    // Checked before the program reads anything from it, unless the check above did so with the
+    // file as it lies: a damaged file shows here, with the restore offer, not when a query trips
+    // over the damage later. Both give up the connection the repair left open.
+    if (geprüft)
+        StammdatenbankÖffnen();
+    else
+        StammdatenbankGeprüftÖffnen();
     return true;
 }
 
