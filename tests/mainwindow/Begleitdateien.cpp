@@ -1,8 +1,11 @@
 #include "Begleitdateien.h"
 
+#include "Datenbank.h"
 #include "Datenbankdatei.h"
+#include "Datenbankhilfen.h"
 #include "Installation.h"
 #include "Programmordner.h"
+#include "Startaufrufe.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,11 +94,30 @@ void Begleitdateien::SetUp()
     VereinigungFüllen(anderer(), 250);
 }
 
-void Begleitdateien::andererAbgebrochen(Abbruchweise weise)
+void VieleZeilenAbgebrochen(const QString& datei, Abbruchweise weise)
 {
     AbgebrochenSchreiben(
-        anderer(), weise,
+        datei, weise,
         {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
+}
+
+void Begleitdateien::MitSicherungWeiterstarten()
+{
+    Startaufruf.MDBExport = [this] {
+        protokoll().append("MDBExport");
+        QFile::remove(Datenbankdatei());
+        Installation::DatenbankAnlegen(Datenbankdatei());
+        VereinigungFüllen(Datenbankdatei(), 7);
+        return true;
+    };
+    dialoge->Antworten({vbYes});
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
 }
 
 QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endungen,

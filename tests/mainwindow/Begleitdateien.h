@@ -22,6 +22,9 @@ void Markieren(const QString& datei);
 // The marks of the closed file.
 Laufmarken Marken(const QString& datei);
 
+// A run on the database killed in the middle of changes to many of its rows.
+void VieleZeilenAbgebrochen(const QString& datei, Abbruchweise weise);
+
 // A database of another program: one table "Messwerte" of `zeilen` rows of some 60 bytes.
 void FremdeDatenbankAnlegen(const QString& datei, int zeilen);
 
@@ -53,8 +56,13 @@ protected:
 
     QString anderer() const { return Datei(QStringLiteral("Anderer/Stamm.mdb")); }
 
-    // A run on the other database killed in the middle of changes to many of its rows.
-    void andererAbgebrochen(Abbruchweise weise);
+    // VieleZeilenAbgebrochen on the other database.
+    void andererAbgebrochen(Abbruchweise weise) { VieleZeilenAbgebrochen(anderer(), weise); }
+
+    // A start that asks whether to restore a backup for a damaged database: Yes, and the
+    // restore puts a database of 7 fanciers in place, with which the start goes on without a
+    // repair.
+    void MitSicherungWeiterstarten();
 
     // Copies what the kill left beside the other database (or the file `quelle`) beside
     // "Stamm.mdb"; returns the bytes by ending.

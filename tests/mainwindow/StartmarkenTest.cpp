@@ -3,113 +3,12 @@
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 
-#include <QDir>
 #include <QFile>
-#include <functional>
 
-// A log or journal is taken in only when its marks continue those of the file alone: the
-// program's own after a kill at any moment, and nothing else, however sound the file is with it.
+// A log is taken in when its marks continue those of the file alone: the program's own after a
+// kill at any moment, and no log of another state of the file.
 
 namespace {
-
-struct Fremdfall
-{
-    const char* name;
-    // Leaves a killed run's log beside the other database (or another program's file) and says
-    // which file it lies beside.
-    std::function<QString(const QString& anderer)> abbrechen;
-    bool markiert; // the program ran on "Stamm.mdb" before
-    const QString* grund;
-    QStringList endungen;
-};
-
-class FremdesProtokoll : public Begleitdateien, public ::testing::WithParamInterface<Fremdfall>
-{
-};
-
-const char* const Protokoll = "ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)";
-
-// A log that holds a whole sound database leaves the file sound with it: only the marks, or the
-// tables the file lacks with it, tell that it is not this file's.
-TEST_P(FremdesProtokoll, that_leaves_the_file_sound_is_put_aside_all_the_same)
-{
-    const Fremdfall& fall = GetParam();
-    if (fall.markiert)
-        Markieren(Datenbankdatei());
-    const QMap<QString, QByteArray> begleiter =
-        danebenlegen(fall.endungen, fall.abbrechen(anderer()));
-    ASSERT_FALSE(mitBegleiternBeschädigt());
-    const QByteArray vorher = Dateiinhalt(Datenbankdatei());
-    IntroErwarten();
-
-    ASSERT_TRUE(Starten());
-
-    QStringList fremd;
-    for (const QString& endung : fall.endungen)
-        fremd.append("Stamm.mdb" + endung + ".fremd");
-    const QString was = fall.endungen.size() == 2 ? Protokoll : "ein Protokoll (Stamm.mdb-wal)";
-    EXPECT_EQ(dialoge->texte(), QStringList{Fremdmeldung(was, *fall.grund, fremd)});
-    EXPECT_EQ(merk->beiMeldung, QList<QByteArray>{vorher});
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 60);
-    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
-    Datenbank.reset();
-    for (const QString& endung : fall.endungen)
-        EXPECT_EQ(Dateiinhalt(Datenbankdatei() + endung + ".fremd"), begleiter[endung]);
-    QStringList erwartet = QStringList{"Brevolux.ini", "Stamm.mdb", "Versionen.ini"} + fremd;
-    erwartet.sort();
-    EXPECT_EQ(ordnerinhalt(), erwartet);
-}
-
-// Another installation of the program whose run was killed while it compacted its database:
-// its log holds that whole database.
-QString Verdichtet(const QString& anderer)
-{
-    Markieren(anderer);
-    AbgebrochenSchreiben(anderer, Abbruchweise::Programm,
-                         {"DELETE FROM Tauben WHERE LfdNr % 2 = 0", "VACUUM"});
-    return anderer;
-}
-
-// Another program's file of one table of 2,999 rows, killed in the middle of `sql`.
-std::function<QString(const QString&)> AndereTabelle(QStringList sql)
-{
-    return [sql](const QString& anderer) {
-        const QString datei = QFileInfo(anderer).absolutePath() + "/Messwerte.db";
-        FremdeDatenbankAnlegen(datei, 2999);
-        AbgebrochenSchreiben(datei, Abbruchweise::FremdesProgramm, sql);
-        return datei;
-    };
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Programmstart, FremdesProtokoll,
-    ::testing::Values(Fremdfall{"another_installations_log_after_a_compaction",
-                                Verdichtet,
-                                true,
-                                &AndererKennzeichen,
-                                {"-wal", "-shm"}},
-                      Fremdfall{"another_installations_log_without_its_index",
-                                Verdichtet,
-                                true,
-                                &AndererKennzeichen,
-                                {"-wal"}},
-                      Fremdfall{"a_log_of_another_schema_after_an_update",
-                                AndereTabelle({"UPDATE Messwerte SET Wert = Wert || ' geändert'"}),
-                                false,
-                                &NichtDesProgramms,
-                                {"-wal", "-shm"}},
-                      Fremdfall{"a_log_of_another_schema_after_a_vacuum",
-                                AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
-                                false,
-                                &NichtDesProgramms,
-                                {"-wal", "-shm"}},
-                      Fremdfall{"a_log_of_another_schema_beside_a_file_the_program_ran",
-                                AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
-                                true,
-                                &AndererKennzeichen,
-                                {"-wal", "-shm"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // The rows that the file with its log holds: a copy of both opened elsewhere.
 QStringList Mitsamt(const QString& datei, const QString& probe, const QString& sql)

@@ -2,24 +2,29 @@
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
-#include "Installation.h"
 #include "Kleindatentraeger.h"
 #include "Programmordner.h"
-#include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
 struct FremdFall
 {
     const char* name;
-    Abbruchweise weise;
+    // Leaves a killed run's journal or log beside the other database (or another program's
+    // file) and says which file it lies beside.
+    std::function<QString(const QString& anderer)> abbrechen;
     QStringList endungen;
     const char* was;
+    bool markiert; // the program ran on "Stamm.mdb" before
+    // Why it does not belong; only Fehlerhaft leaves the file damaged with it.
+    const QString* grund;
 };
 
 class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamInterface<FremdFall>
@@ -27,13 +32,17 @@ class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamI
 };
 
 // A copy of "Stamm.mdb" brought into a folder where a crashed run of another database left its
-// journal or log: they go aside, the file is used as it was, and the clerk is told.
+// journal or log: they go aside, the file is used as it was, and the clerk is told why. A log
+// that holds a whole sound database leaves the file sound with it: only the marks, or the tables
+// the file lacks with it, tell that it is not this file's.
 TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
 {
     const FremdFall& fall = GetParam();
-    andererAbgebrochen(fall.weise);
-    const QMap<QString, QByteArray> begleiter = danebenlegen(fall.endungen);
-    ASSERT_TRUE(mitBegleiternBeschädigt());
+    if (fall.markiert)
+        Markieren(Datenbankdatei());
+    const QMap<QString, QByteArray> begleiter =
+        danebenlegen(fall.endungen, fall.abbrechen(anderer()));
+    ASSERT_EQ(mitBegleiternBeschädigt(), fall.grund == &Fehlerhaft);
     const QByteArray vorher = Dateiinhalt(Datenbankdatei());
     IntroErwarten();
 
@@ -43,7 +52,7 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
     for (const QString& endung : fall.endungen)
         fremd.append("Stamm.mdb" + endung + ".fremd");
     EXPECT_EQ(dialoge->texte(),
-              QStringList{Fremdmeldung(QString::fromUtf8(fall.was), Fehlerhaft, fremd)});
+              QStringList{Fremdmeldung(QString::fromUtf8(fall.was), *fall.grund, fremd)});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     // The file the clerk goes on with, byte for byte as it was.
@@ -59,21 +68,88 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
     EXPECT_EQ(ordnerinhalt(), erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, FremdeBegleitdateien,
-                         ::testing::Values(FremdFall{"journal",
-                                                     Abbruchweise::Journal,
-                                                     {"-journal"},
-                                                     "ein Journal (Stamm.mdb-journal)"},
-                                           FremdFall{
-                                               "log",
-                                               Abbruchweise::Programm,
-                                               {"-wal", "-shm"},
-                                               "ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)"},
-                                           FremdFall{"log_without_its_index",
-                                                     Abbruchweise::Programm,
-                                                     {"-wal"},
-                                                     "ein Protokoll (Stamm.mdb-wal)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The other database's run killed in the middle of changes to many of its rows.
+std::function<QString(const QString&)> Geändert(Abbruchweise weise)
+{
+    return [weise](const QString& anderer) {
+        VieleZeilenAbgebrochen(anderer, weise);
+        return anderer;
+    };
+}
+
+// Another installation of the program whose run was killed while it compacted its database:
+// its log holds that whole database.
+QString Verdichtet(const QString& anderer)
+{
+    Markieren(anderer);
+    AbgebrochenSchreiben(anderer, Abbruchweise::Programm,
+                         {"DELETE FROM Tauben WHERE LfdNr % 2 = 0", "VACUUM"});
+    return anderer;
+}
+
+// Another program's file of one table of 2,999 rows, killed in the middle of `sql`.
+std::function<QString(const QString&)> AndereTabelle(QStringList sql)
+{
+    return [sql](const QString& anderer) {
+        const QString datei = QFileInfo(anderer).absolutePath() + "/Messwerte.db";
+        FremdeDatenbankAnlegen(datei, 2999);
+        AbgebrochenSchreiben(datei, Abbruchweise::FremdesProgramm, sql);
+        return datei;
+    };
+}
+
+const char* const Journal = "ein Journal (Stamm.mdb-journal)";
+const char* const Protokoll = "ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)";
+const char* const ProtokollAllein = "ein Protokoll (Stamm.mdb-wal)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, FremdeBegleitdateien,
+    ::testing::Values(
+        FremdFall{
+            "journal", Geändert(Abbruchweise::Journal), {"-journal"}, Journal, false, &Fehlerhaft},
+        FremdFall{"log",
+                  Geändert(Abbruchweise::Programm),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &Fehlerhaft},
+        FremdFall{"log_without_its_index",
+                  Geändert(Abbruchweise::Programm),
+                  {"-wal"},
+                  ProtokollAllein,
+                  false,
+                  &Fehlerhaft},
+        FremdFall{"another_installations_log_after_a_compaction",
+                  Verdichtet,
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  true,
+                  &AndererKennzeichen},
+        FremdFall{"another_installations_log_without_its_index",
+                  Verdichtet,
+                  {"-wal"},
+                  ProtokollAllein,
+                  true,
+                  &AndererKennzeichen},
+        FremdFall{"a_log_of_another_schema_after_an_update",
+                  AndereTabelle({"UPDATE Messwerte SET Wert = Wert || ' geändert'"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &NichtDesProgramms},
+        FremdFall{"a_log_of_another_schema_after_a_vacuum",
+                  AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &NichtDesProgramms},
+        FremdFall{"a_log_of_another_schema_beside_a_file_the_program_ran",
+                  AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  true,
+                  &AndererKennzeichen}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A run of the program killed while it had the database open leaves its last commits in the
 // log beside it: the next start takes them in without a word, as every start always did.
@@ -253,22 +329,8 @@ TEST_F(Begleitdateien, another_programs_database_is_offered_the_restore_and_stay
         Neustart();
     }
     // Yes restores a backup and the start goes on with it.
-    Startaufruf.MDBExport = [this] {
-        protokoll().append("MDBExport");
-        QFile::remove(Datenbankdatei());
-        Installation::DatenbankAnlegen(Datenbankdatei());
-        VereinigungFüllen(Datenbankdatei(), 7);
-        return true;
-    };
     ini.StringValue("Brevolux", "Started", "True");
-    dialoge->Antworten({vbYes});
-    IntroErwarten();
-
-    ASSERT_TRUE(Starten());
-
-    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
+    MitSicherungWeiterstarten();
 }
 
 // A journal or log put aside never replaces one put aside before: the second gets a name of
@@ -370,21 +432,8 @@ TEST_F(Begleitdateien, after_a_restore_for_a_damaged_file_the_start_goes_on_with
     andererAbgebrochen(Abbruchweise::Journal);
     TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
     danebenlegen({"-journal"});
-    Startaufruf.MDBExport = [this] {
-        protokoll().append("MDBExport");
-        QFile::remove(Datenbankdatei());
-        Installation::DatenbankAnlegen(Datenbankdatei());
-        VereinigungFüllen(Datenbankdatei(), 7);
-        return true;
-    };
-    dialoge->Antworten({vbYes});
-    IntroErwarten();
 
-    ASSERT_TRUE(Starten());
-
-    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
+    MitSicherungWeiterstarten();
 }
 
 // No room for the copies the check needs: the start stops with the full-disk message before it
