@@ -14,7 +14,7 @@ namespace Datenbankdatei {
 // read, and the length its header gives is the file's length (no file cut short or joined from
 // parts of different files); milliseconds on any size. Gründlich: that, and SQLite's integrity
 // check of every page and record and of every index against its table (a row that its index
-// misses shows only so); some 150 ms on a season's database of 12 MB.
+// misses shows only so); some 200 ms on a season's database of 18 MB (135,000 flight-data rows).
 enum class Prüfung { Öffnen, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every

@@ -233,7 +233,7 @@ Fehler Unverändert(const Fehler& fehler, const QString& stamm)
 
 // Whose file it is, before the repair may compact it: the tables it lacks, "" when it has
 // them or does not open at all (the repair and the opening report that).
-QString Fremdschema(const QString& stamm)
+QString NichtDesProgramms(const QString& stamm)
 {
     try {
         Datenbankverbindung db(stamm);
@@ -251,7 +251,7 @@ QString Fremdschema(const QString& stamm)
 Urteil Beurteilen(const QString& stamm, const QString& probe, const Lage& lage, QString& allein)
 {
     if (lage.dateien.isEmpty()) {
-        allein = Fremdschema(stamm);
+        allein = NichtDesProgramms(stamm);
         return Urteil::Gehört;
     }
     Datenbankdatei::Kopieren(stamm, probe);
@@ -283,7 +283,7 @@ void SchreibbarPrüfen()
         return;
     }
     const int grund = errno;
-    if (grund != EACCES && grund != EPERM && grund != EROFS && grund != ETXTBSY)
+    if (grund != EACCES && grund != EPERM && grund != EROFS)
         DateifehlerWerfen(stamm);
     throw Fehler(Fehlernummer::Zugriffverweigert,
                  QStringLiteral("Die Datenbank \"%1\" kann nicht beschrieben werden: %2 Das "

@@ -101,6 +101,17 @@ bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
     return false;
 }
 
+// Checked before the program reads anything from it, unless `geprüft` (the check at start did so
+// with the file as it lies): a damaged file shows here, with the restore offer, not when a query
+// trips over the damage later. Both give up the connection the repair left open.
+void Öffnen(bool geprüft)
+{
+    if (geprüft)
+        StammdatenbankÖffnen();
+    else
+        StammdatenbankGeprüftÖffnen();
+}
+
 // Everything up to the open database; false when the program ends. `abgebrochen` holds,
 // from the first run on, whether the previous start broke off: a run again after a restore
 // must not take the "False" that the first run wrote for such a start.
@@ -126,13 +137,7 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
         Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
-    // Checked before the program reads anything from it, unless the check above did so with the
-    // file as it lies: a damaged file shows here, with the restore offer, not when a query trips
-    // over the damage later. Both give up the connection the repair left open.
-    if (geprüft)
-        StammdatenbankÖffnen();
-    else
-        StammdatenbankGeprüftÖffnen();
+    Öffnen(geprüft);
     return true;
 }
 
@@ -277,8 +282,9 @@ bool Ausführen(FRMMAIN& hauptfenster)
         if (f.Geschlossen())
             return false;
         try {
-            if (zurückgeholt && schritte[i].mitDatenbank && !DatenbankÖffnen(f, abgebrochen))
-                return false;
+            // The restored file, and what lies beside it, as the start found the one it replaced.
+            if (zurückgeholt && schritte[i].mitDatenbank)
+                Öffnen(Startprüfung::Prüfen());
             zurückgeholt = false;
             if (!schritte[i].aktion())
                 return false;
