@@ -1,15 +1,18 @@
 // The start-up from constructing the main window until it shows the race schedule, offscreen,
 // on an association of 300 fanciers and 15,000 pigeons with a season's flight data (15 races,
-// 20 pigeons of every fancier in each, two thirds of them clocked). The intro's five seconds
-// are cut to the shortest wait and the update server refuses at once, so the time is the
-// program's own work. Target: under one second. Beside it: the start after a kill, with the
-// program's own log beside the file (copied aside, checked with it, taken in), and SQLite's
-// checks of the file alone: the quick one (/1) that every start runs, the thorough one (/2)
-// that a start runs on the file with a journal or log beside it.
+// 30 pigeons of every fancier in each: 135,000 rows, two thirds of them clocked). The intro's
+// five seconds are cut to the shortest wait and the update server refuses at once, so the time
+// is the program's own work. Target: under one second, with and without files beside the
+// database: the plain start (its full check of the file included), the start after a kill with
+// the program's own log beside the file (checked with it on a copy, taken in), and the start
+// with another installation's log beside it (the file alone checked on a copy, the clerk told,
+// the log put aside). Beside them, the checks of the file alone: opening (/0) and SQLite's
+// integrity check (/1).
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
+#include "Datenbankumbau.h"
 #include "FRMMAIN.h"
 #include "Inifile.h"
 #include "Installation.h"
@@ -33,9 +36,9 @@ constexpr int vereine = 15;
 constexpr int züchterJeVerein = 20;
 constexpr int taubenJeZüchter = 50;
 constexpr int flüge = 15;
-constexpr int gesetztJeZüchter = 20;
+constexpr int gesetztJeZüchter = 30;
 
-// Any message box means the start went wrong: it is counted and answered No.
+// Every message box is counted and answered No; a start that shows one it should not went wrong.
 class ZählendeDialoge : public Dialogdienst
 {
 public:
@@ -50,7 +53,7 @@ public:
     int meldungen = 0;
 };
 
-// Every race with every fancier, his clock and 20 of his pigeons (another 20 each week).
+// Every race with every fancier, his clock and 30 of his pigeons (another 30 each week).
 void SaisonAnlegen(Datenbankverbindung& datenbank)
 {
     const QList<qint64> züchter = [&] {
@@ -115,6 +118,8 @@ void VereinigungAnlegen(const QString& datei)
     }
     SaisonAnlegen(datenbank);
     transaktion.Bestätigen();
+    // As a start leaves it: the files of a killed run have had their upgrade.
+    DatenbankKonvertieren(datenbank);
 }
 
 quint16 AbgewiesenerPort()
@@ -144,39 +149,67 @@ void BM_Programmstart(benchmark::State& state)
 }
 BENCHMARK(BM_Programmstart)->Unit(benchmark::kMillisecond);
 
-// What a kill leaves: the file and the program's own log with a last change beside it.
-QMap<QString, QByteArray> abbruch;
-
-void BM_Programmstart_nach_Abbruch(benchmark::State& state)
+// Lays the files down by path, replacing what lies there; false when that fails.
+bool Hinlegen(const QMap<QString, QByteArray>& dateien)
 {
+    for (auto datei = dateien.cbegin(); datei != dateien.cend(); ++datei) {
+        QFile ziel(datei.key());
+        if (!ziel.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            ziel.write(datei.value()) != datei.value().size())
+            return false;
+    }
+    return true;
+}
+
+// One start on the files laid down; `meldungen` message boxes expected, and whether the log
+// beside the file went aside afterwards (the files put aside are removed, off the clock).
+void StartMitBeilage(benchmark::State& state, const QMap<QString, QByteArray>& dateien,
+                     int meldungen, bool beiseite)
+{
+    const QString beiseitegelegt = Programmordner::Datenbankdatei() + QStringLiteral("-wal.fremd");
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto datei = abbruch.cbegin(); datei != abbruch.cend(); ++datei) {
-            QFile ziel(datei.key());
-            if (!ziel.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                ziel.write(datei.value()) != datei.value().size()) {
-                state.SkipWithError("the files of the kill could not be laid down");
-                return;
-            }
+        if (!Hinlegen(dateien)) {
+            state.SkipWithError("the files could not be laid down");
+            return;
         }
+        dialoge->meldungen = 0;
         state.ResumeTiming();
         FRMMAIN hauptfenster;
         const bool weiter = hauptfenster.Form_Load();
         state.PauseTiming();
         hauptfenster.close();
-        const bool aufgenommen =
-            !QFile::exists(Programmordner::Datenbankdatei() + QStringLiteral("-wal.fremd"));
+        const bool richtig =
+            weiter && dialoge->meldungen == meldungen && QFile::exists(beiseitegelegt) == beiseite;
+        QFile::remove(beiseitegelegt);
+        QFile::remove(Programmordner::Datenbankdatei() + QStringLiteral("-shm.fremd"));
         state.ResumeTiming();
-        if (!weiter || dialoge->meldungen > 0 || !aufgenommen) {
-            state.SkipWithError("the start-up did not take the log in without a word");
+        if (!richtig) {
+            state.SkipWithError("the start-up did not end as it should");
             break;
         }
     }
 }
+
+// What a kill leaves: the file and the program's own log with a last change beside it.
+QMap<QString, QByteArray> abbruch;
+
+void BM_Programmstart_nach_Abbruch(benchmark::State& state)
+{
+    StartMitBeilage(state, abbruch, 0, false);
+}
 BENCHMARK(BM_Programmstart_nach_Abbruch)->Unit(benchmark::kMillisecond);
 
-// Opening and checking the file: quickly (every start), thoroughly (a start that finds a
-// journal or log beside the file).
+// The file with the log of another installation's run beside it.
+QMap<QString, QByteArray> fremd;
+
+void BM_Programmstart_mit_fremdem_Protokoll(benchmark::State& state)
+{
+    StartMitBeilage(state, fremd, 1, true);
+}
+BENCHMARK(BM_Programmstart_mit_fremdem_Protokoll)->Unit(benchmark::kMillisecond);
+
+// Opening the file alone, and checking it fully as every start does.
 void BM_Prüfung(benchmark::State& state)
 {
     const QString datei = Programmordner::Datenbankdatei();
@@ -188,7 +221,7 @@ void BM_Prüfung(benchmark::State& state)
         }
 }
 BENCHMARK(BM_Prüfung)
-    ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Schnell))
+    ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Öffnen))
     ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Gründlich))
     ->Unit(benchmark::kMillisecond);
 
@@ -220,6 +253,16 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "Stamm.mdb: %lld bytes\n",
                  static_cast<long long>(QFileInfo(Programmordner::Datenbankdatei()).size()));
     abbruch = AbbruchAufnehmen(Programmordner::Datenbankdatei());
+    // Another installation: a copy of the file that a run of its own has marked, killed in turn.
+    QTemporaryDir andererOrdner;
+    const QString anderer = andererOrdner.filePath(QStringLiteral("Stamm.mdb"));
+    QFile::copy(Programmordner::Datenbankdatei(), anderer);
+    Datenbankverbindung(anderer).VorausprotokollFühren();
+    const QMap<QString, QByteArray> anderes = AbbruchAufnehmen(anderer);
+    const QString stamm = Programmordner::Datenbankdatei();
+    fremd = {{stamm, abbruch[stamm]},
+             {stamm + QStringLiteral("-wal"), anderes[anderer + QStringLiteral("-wal")]},
+             {stamm + QStringLiteral("-shm"), anderes[anderer + QStringLiteral("-shm")]}};
     Inifile ini;
     ini.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     ini.LongValue(QStringLiteral("Brevolux"), QStringLiteral("UpdAO2021"), 1);

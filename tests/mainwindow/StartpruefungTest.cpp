@@ -1,134 +1,30 @@
-#include "Abbruch.h"
+#include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
-#include "Installation.h"
 #include "Kleindatentraeger.h"
 #include "Programmordner.h"
-#include "Startaufrufe.h"
 #include "Starttestumgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
-
-// RV 1/2 with club 100 and club 1 of `züchter` fanciers, ten pigeons each: a database that a
-// later start finds.
-void VereinigungFüllen(const QString& datei, int züchter)
-{
-    Datenbankverbindung db(datei);
-    Transaktion transaktion(db);
-    db.Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
-    db.Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde')");
-    db.Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (1,'Eins')");
-    for (int z = 1; z <= züchter; ++z) {
-        db.Ausführen("INSERT INTO Züchter (KV,RV,VNr,ZNr,Name) VALUES (1,2,1,?,?)",
-                     {z, QStringLiteral("Züchter %1").arg(z)});
-        const qint64 id = db.LetzteEingefügteID();
-        for (int t = 1; t <= 10; ++t)
-            db.Ausführen("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,LfdNr) "
-                         "VALUES (?,'DV',24,601,?)",
-                         {id, z * 100 + t});
-    }
-    transaktion.Bestätigen();
-}
-
-// Notes the database file's bytes whenever a message comes up.
-class Merkdialoge : public SkriptDialogdienst
-{
-public:
-    explicit Merkdialoge(QString datei) : m_datei(std::move(datei)) {}
-    int MsgBox(const QString& text, int stil, const QString& titel) override
-    {
-        beiMeldung.append(Dateiinhalt(m_datei));
-        return SkriptDialogdienst::MsgBox(text, stil, titel);
-    }
-    QList<QByteArray> beiMeldung;
-
-private:
-    QString m_datei;
-};
-
-// The restore question with the damage, `schaden` a pattern.
-QRegularExpression Beschädigt(const QString& schaden)
-{
-    return QRegularExpression(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape("Die Datenbank ist wahrscheinlich beschädigt.\n") + schaden +
-        QRegularExpression::escape(
-            "\nWollen Sie die Daten der letzten Datensicherung zurückholen?")));
-}
-
-// The start-up with files beside "Stamm.mdb", which holds 60 fanciers; another database of
-// the program ("Anderer/Stamm.mdb") holds 250.
-class Begleitdateien : public Starttestumgebung
-{
-protected:
-    void SetUp() override
-    {
-        Starttestumgebung::SetUp();
-        merk = std::make_shared<Merkdialoge>(Datenbankdatei());
-        dialoge = merk;
-        DialogdienstSetzen(dialoge);
-        VereinigungFüllen(Datenbankdatei(), 60);
-        ini.StringValue("Reise", "Richtung", "S");
-        ASSERT_TRUE(QDir().mkpath(Datei("Anderer")));
-        Installation::DatenbankAnlegen(anderer());
-        VereinigungFüllen(anderer(), 250);
-    }
-
-    QString anderer() const { return Datei("Anderer/Stamm.mdb"); }
-
-    // A run on the other database killed in the middle of changes to many of its rows.
-    void andererAbgebrochen(Abbruchweise weise)
-    {
-        AbgebrochenSchreiben(anderer(), weise,
-                             {"UPDATE Züchter SET Name=Name || ' geändert'",
-                              "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
-    }
-
-    // Copies what the kill left beside the other database beside "Stamm.mdb"; returns the
-    // bytes by ending.
-    QMap<QString, QByteArray> danebenlegen(const QStringList& endungen)
-    {
-        QMap<QString, QByteArray> inhalt;
-        for (const QString& endung : endungen) {
-            inhalt[endung] = Dateiinhalt(anderer() + endung);
-            EXPECT_FALSE(inhalt[endung].isEmpty()) << endung.toStdString();
-            DateiSchreiben(Datenbankdatei() + endung, inhalt[endung]);
-        }
-        return inhalt;
-    }
-
-    // Whether "Stamm.mdb" opens damaged with what lies beside it: a copy checked elsewhere.
-    bool mitBegleiternBeschädigt()
-    {
-        const QString probe = Datei("Probe.mdb");
-        Datenbankdatei::Kopieren(Datenbankdatei(), probe);
-        const bool beschädigt = !Datenbankdatei::Intakt(probe);
-        for (const QString& datei : Datenbankdatei::Begleitdateien(probe) + QStringList{probe})
-            QFile::remove(datei);
-        return beschädigt;
-    }
-
-    // Everything in the program folder but the running program's lock.
-    QStringList ordnerinhalt() const
-    {
-        QStringList namen = QDir(Programmordner::Pfad()).entryList(QDir::Files, QDir::Name);
-        namen.removeIf([](const QString& name) { return name.endsWith(".lock"); });
-        return namen;
-    }
-
-    std::shared_ptr<Merkdialoge> merk;
-};
 
 struct FremdFall
 {
     const char* name;
-    Abbruchweise weise;
+    // Leaves a killed run's journal or log beside the other database (or another program's
+    // file) and says which file it lies beside.
+    std::function<QString(const QString& anderer)> abbrechen;
     QStringList endungen;
     const char* was;
+    bool markiert; // the program ran on "Stamm.mdb" before
+    // Why it does not belong; only Fehlerhaft leaves the file damaged with it.
+    const QString* grund;
 };
 
 class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamInterface<FremdFall>
@@ -136,13 +32,17 @@ class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamI
 };
 
 // A copy of "Stamm.mdb" brought into a folder where a crashed run of another database left its
-// journal or log: they go aside, the file is used as it was, and the clerk is told.
+// journal or log: they go aside, the file is used as it was, and the clerk is told why. A log
+// that holds a whole sound database leaves the file sound with it: only the marks, or the tables
+// the file lacks with it, tell that it is not this file's.
 TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
 {
     const FremdFall& fall = GetParam();
-    andererAbgebrochen(fall.weise);
-    const QMap<QString, QByteArray> begleiter = danebenlegen(fall.endungen);
-    ASSERT_TRUE(mitBegleiternBeschädigt());
+    if (fall.markiert)
+        Markieren(Datenbankdatei());
+    const QMap<QString, QByteArray> begleiter =
+        danebenlegen(fall.endungen, fall.abbrechen(anderer()));
+    ASSERT_EQ(mitBegleiternBeschädigt(), fall.grund == &Fehlerhaft);
     const QByteArray vorher = Dateiinhalt(Datenbankdatei());
     IntroErwarten();
 
@@ -152,13 +52,7 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
     for (const QString& endung : fall.endungen)
         fremd.append("Stamm.mdb" + endung + ".fremd");
     EXPECT_EQ(dialoge->texte(),
-              QStringList{QStringLiteral(
-                              "Neben der Datenbank \"%1\" lag %2, das nicht zu ihr gehört: Mit ihm "
-                              "war die Datenbank fehlerhaft, ohne es ist sie in Ordnung.\nDas "
-                              "Programm hat es nicht übernommen und die Datenbank so gelassen, wie "
-                              "sie war. Es liegt jetzt als %3 im selben Ordner.")
-                              .arg(Datenbankdatei(), QString::fromUtf8(fall.was),
-                                   fremd.size() == 1 ? fremd[0] : fremd.join(" und "))});
+              QStringList{Fremdmeldung(QString::fromUtf8(fall.was), *fall.grund, fremd)});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     // The file the clerk goes on with, byte for byte as it was.
@@ -174,21 +68,88 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
     EXPECT_EQ(ordnerinhalt(), erwartet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, FremdeBegleitdateien,
-                         ::testing::Values(FremdFall{"journal",
-                                                     Abbruchweise::Journal,
-                                                     {"-journal"},
-                                                     "ein Journal (Stamm.mdb-journal)"},
-                                           FremdFall{
-                                               "log",
-                                               Abbruchweise::Programm,
-                                               {"-wal", "-shm"},
-                                               "ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)"},
-                                           FremdFall{"log_without_its_index",
-                                                     Abbruchweise::Programm,
-                                                     {"-wal"},
-                                                     "ein Protokoll (Stamm.mdb-wal)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The other database's run killed in the middle of changes to many of its rows.
+std::function<QString(const QString&)> Geändert(Abbruchweise weise)
+{
+    return [weise](const QString& anderer) {
+        VieleZeilenAbgebrochen(anderer, weise);
+        return anderer;
+    };
+}
+
+// Another installation of the program whose run was killed while it compacted its database:
+// its log holds that whole database.
+QString Verdichtet(const QString& anderer)
+{
+    Markieren(anderer);
+    AbgebrochenSchreiben(anderer, Abbruchweise::Programm,
+                         {"DELETE FROM Tauben WHERE LfdNr % 2 = 0", "VACUUM"});
+    return anderer;
+}
+
+// Another program's file of one table of 2,999 rows, killed in the middle of `sql`.
+std::function<QString(const QString&)> AndereTabelle(QStringList sql)
+{
+    return [sql](const QString& anderer) {
+        const QString datei = QFileInfo(anderer).absolutePath() + "/Messwerte.db";
+        FremdeDatenbankAnlegen(datei, 2999);
+        AbgebrochenSchreiben(datei, Abbruchweise::FremdesProgramm, sql);
+        return datei;
+    };
+}
+
+const char* const Journal = "ein Journal (Stamm.mdb-journal)";
+const char* const Protokoll = "ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)";
+const char* const ProtokollAllein = "ein Protokoll (Stamm.mdb-wal)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, FremdeBegleitdateien,
+    ::testing::Values(
+        FremdFall{
+            "journal", Geändert(Abbruchweise::Journal), {"-journal"}, Journal, false, &Fehlerhaft},
+        FremdFall{"log",
+                  Geändert(Abbruchweise::Programm),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &Fehlerhaft},
+        FremdFall{"log_without_its_index",
+                  Geändert(Abbruchweise::Programm),
+                  {"-wal"},
+                  ProtokollAllein,
+                  false,
+                  &Fehlerhaft},
+        FremdFall{"another_installations_log_after_a_compaction",
+                  Verdichtet,
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  true,
+                  &AndererKennzeichen},
+        FremdFall{"another_installations_log_without_its_index",
+                  Verdichtet,
+                  {"-wal"},
+                  ProtokollAllein,
+                  true,
+                  &AndererKennzeichen},
+        FremdFall{"a_log_of_another_schema_after_an_update",
+                  AndereTabelle({"UPDATE Messwerte SET Wert = Wert || ' geändert'"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &NichtDesProgramms},
+        FremdFall{"a_log_of_another_schema_after_a_vacuum",
+                  AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &NichtDesProgramms},
+        FremdFall{"a_log_of_another_schema_beside_a_file_the_program_ran",
+                  AndereTabelle({"DELETE FROM Messwerte WHERE ID % 2 = 0", "VACUUM"}),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  true,
+                  &AndererKennzeichen}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A run of the program killed while it had the database open leaves its last commits in the
 // log beside it: the next start takes them in without a word, as every start always did.
@@ -254,13 +215,33 @@ TEST_P(BeschädigteStammdatenbank, is_found_at_start_and_offered_the_restore)
     EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
 }
 
-QString Seitenmuster(const QString& datei, qint64 seite)
+// Changes one character of a ring number ("DV" to "DW") on a leaf page of the table or index
+// `objekt` alone, as a flipped bit on the disk does: the other still holds the number as it was.
+void RingzeichenÄndern(const QString& datei, const QString& objekt)
 {
-    return QRegularExpression::escape(
-               QStringLiteral("In der Datenbank \"%1\" ").arg(QDir::toNativeSeparators(datei))) +
-           QStringLiteral("(ist eine|sind \\d+) von \\d+ Seiten zerstört \\(Seite ([\\d, "
-                          "und]* )?%1( [\\d, und]*)?\\)\\.")
-               .arg(seite);
+    qint64 seite = 0;
+    qint64 größe = 0;
+    {
+        Datenbankverbindung db(datei);
+        seite = db.Einzelwert("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' "
+                              "ORDER BY pageno LIMIT 1",
+                              {objekt})
+                    .toLongLong();
+        größe = db.Einzelwert("PRAGMA page_size").toLongLong();
+    }
+    ASSERT_GT(seite, 0);
+    QByteArray inhalt = Dateiinhalt(datei);
+    const qint64 stelle = inhalt.indexOf("DV", (seite - 1) * größe);
+    ASSERT_TRUE(stelle >= 0 && stelle < seite * größe);
+    inhalt[stelle + 1] = 'W';
+    DateiSchreiben(datei, inhalt);
+}
+
+QString IndexMuster(const QString& datei)
+{
+    return QRegularExpression::escape(QStringLiteral("In der Datenbank \"%1\" passen die Zeilen "
+                                                     "der Tabelle Tauben nicht zu ihren Indizes.")
+                                          .arg(QDir::toNativeSeparators(datei)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,35 +271,158 @@ INSTANTIATE_TEST_SUITE_P(
                                 .arg(QDir::toNativeSeparators(datei))
                                 .arg(länge)
                                 .arg(inhalt.size()));
+                    }},
+        // A quick check compares no index with its table: a ring look-up would miss the pigeon.
+        SchadenFall{"a_ring_number_changed_in_the_index_only",
+                    [](const QString& datei) {
+                        RingzeichenÄndern(datei, "Tauben_PrimaryKey");
+                        return IndexMuster(datei);
+                    }},
+        SchadenFall{"a_ring_number_changed_in_the_table_only",
+                    [](const QString& datei) {
+                        RingzeichenÄndern(datei, "Tauben");
+                        return IndexMuster(datei);
+                    }},
+        SchadenFall{"an_impossible_page_size",
+                    [](const QString& datei) {
+                        QByteArray inhalt = Dateiinhalt(datei);
+                        inhalt[16] = '\x03';
+                        inhalt[17] = '\0';
+                        DateiSchreiben(datei, inhalt);
+                        return QRegularExpression::escape(
+                            QStringLiteral("Die Datei \"%1\" gibt in ihrem Kopf eine Seitengröße "
+                                           "von 768 Bytes an, die es nicht gibt: Ihr Kopf ist "
+                                           "zerstört.")
+                                .arg(QDir::toNativeSeparators(datei)));
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A foreign journal beside a file that is damaged in itself: the journal goes aside, and the
-// damage is reported with where the journal lies now.
-TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_with_the_damage_reported)
+// Another program's database in the place of "Stamm.mdb" is no database of the program: the
+// restore question, and the file stays byte for byte, also after a start that broke off, whose
+// repair would have compacted it first.
+TEST_F(Begleitdateien, another_programs_database_is_offered_the_restore_and_stays_as_it_was)
+{
+    for (const char* started : {"True", "False"}) {
+        SCOPED_TRACE(started);
+        QFile::remove(Datenbankdatei());
+        FremdeDatenbankAnlegen(Datenbankdatei(), 2999);
+        const QByteArray vorher = Dateiinhalt(Datenbankdatei());
+        ini.StringValue("Brevolux", "Started", started);
+        dialoge->meldungen.clear();
+        protokoll().clear();
+        dialoge->Antworten({vbNo});
+
+        EXPECT_FALSE(Starten());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_TRUE(Beschädigt(QRegularExpression::escape(
+                                   QStringLiteral("Die Datei \"%1\" ist eine Datenbank, aber "
+                                                  "nicht die dieses Programms: Ihr fehlen alle "
+                                                  "seine Tabellen.")
+                                       .arg(QDir::toNativeSeparators(Datenbankdatei()))))
+                        .match(dialoge->meldungen[0].text)
+                        .hasMatch())
+            << dialoge->meldungen[0].text.toStdString();
+        EXPECT_EQ(protokoll(), QStringList());
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb"}));
+        Neustart();
+    }
+    // Yes restores a backup and the start goes on with it.
+    ini.StringValue("Brevolux", "Started", "True");
+    MitSicherungWeiterstarten();
+}
+
+// A journal or log put aside never replaces one put aside before: the second gets a name of
+// its own, and both keep their bytes.
+TEST_F(Begleitdateien, a_second_foreign_log_put_aside_gets_a_name_of_its_own)
+{
+    Markieren(Datenbankdatei());
+    const QStringList sql[] = {{"UPDATE Züchter SET Name=Name || ' geändert'"},
+                               {"DELETE FROM Tauben WHERE LfdNr % 2 = 0"}};
+    const QStringList namen[] = {{"Stamm.mdb-wal.fremd", "Stamm.mdb-shm.fremd"},
+                                 {"Stamm.mdb-wal.fremd2", "Stamm.mdb-shm.fremd2"}};
+    QList<QByteArray> protokolle;
+    for (int mal = 0; mal < 2; ++mal) {
+        SCOPED_TRACE(mal);
+        AbgebrochenSchreiben(anderer(), Abbruchweise::Programm, sql[mal]);
+        protokolle.append(danebenlegen({"-wal", "-shm"})["-wal"]);
+        dialoge->meldungen.clear();
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{Fremdmeldung("ein Protokoll (Stamm.mdb-wal und Stamm.mdb-shm)",
+                                           AndererKennzeichen, namen[mal])});
+        Datenbank.reset();
+        Neustart();
+    }
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-shm.fremd",
+                                           "Stamm.mdb-shm.fremd2", "Stamm.mdb-wal.fremd",
+                                           "Stamm.mdb-wal.fremd2", "Versionen.ini"}));
+    EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-wal.fremd"), protokolle[0]);
+    EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-wal.fremd2"), protokolle[1]);
+}
+
+// A run of the program killed in the middle of a change written through the rollback journal
+// (the switch into or out of the log, or a file system without shared memory): the journal
+// carries the file's own marks and is played back without a word.
+TEST_F(Begleitdateien, the_programs_own_journal_after_a_kill_is_played_back_without_a_word)
+{
+    Markieren(Datenbankdatei());
+    const QString namen = "SELECT Name FROM Züchter ORDER BY ID";
+    const QStringList vorher = [&] {
+        Datenbankverbindung db(Datenbankdatei());
+        return Zeilen(db, namen);
+    }();
+    AbgebrochenSchreiben(
+        Datenbankdatei(), Abbruchweise::Journal,
+        {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
+    ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
+    EXPECT_EQ(Zeilen(*Datenbank, namen), vorher);
+}
+
+// A foreign journal beside a file that is damaged in itself: the damage is reported with what
+// lies beside the file, and both stay as they lay, so that the next start, which repairs first
+// after a start that broke off, finds them and says the same before the repair.
+TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_stays_and_the_damage_is_reported)
 {
     andererAbgebrochen(Abbruchweise::Journal);
     const qint64 seite = TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
     const QMap<QString, QByteArray> begleiter = danebenlegen({"-journal"});
     const QByteArray vorher = Dateiinhalt(Datenbankdatei());
-    dialoge->Antworten({vbNo});
 
-    EXPECT_FALSE(Starten());
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbNo});
 
-    ASSERT_EQ(dialoge->meldungen.size(), 1);
-    const QString text = dialoge->meldungen[0].text;
-    EXPECT_TRUE(Beschädigt(Seitenmuster(Datenbankdatei(), seite) +
-                           QRegularExpression::escape(
-                               "\nNeben ihr lag ein Journal (Stamm.mdb-journal); es liegt jetzt "
-                               "als Stamm.mdb-journal.fremd im selben Ordner."))
-                    .match(text)
-                    .hasMatch())
-        << text.toStdString();
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
-    EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal.fremd"), begleiter["-journal"]);
-    EXPECT_EQ(ordnerinhalt(),
-              QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal.fremd"}));
-    EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+        EXPECT_FALSE(Starten());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        const QString text = dialoge->meldungen[0].text;
+        EXPECT_TRUE(Beschädigt(Seitenmuster(Datenbankdatei(), seite) +
+                               QRegularExpression::escape(
+                                   "\nNeben ihr liegt ein Journal (Stamm.mdb-journal). Das "
+                                   "Programm hat beide so gelassen, wie sie waren."))
+                        .match(text)
+                        .hasMatch())
+            << text.toStdString();
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal"), begleiter["-journal"]);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal"}));
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+        EXPECT_EQ(protokoll(), QStringList());
+        Neustart();
+    }
 }
 
 // The restore after that question: the start goes on with the restored file and does not take
@@ -328,21 +432,8 @@ TEST_F(Begleitdateien, after_a_restore_for_a_damaged_file_the_start_goes_on_with
     andererAbgebrochen(Abbruchweise::Journal);
     TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
     danebenlegen({"-journal"});
-    Startaufruf.MDBExport = [this] {
-        protokoll().append("MDBExport");
-        QFile::remove(Datenbankdatei());
-        Installation::DatenbankAnlegen(Datenbankdatei());
-        VereinigungFüllen(Datenbankdatei(), 7);
-        return true;
-    };
-    dialoge->Antworten({vbYes});
-    IntroErwarten();
 
-    ASSERT_TRUE(Starten());
-
-    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
+    MitSicherungWeiterstarten();
 }
 
 // No room for the copies the check needs: the start stops with the full-disk message before it

@@ -5,8 +5,9 @@
 
 // How the killed run wrote (see Abbruchzeugenprogramm.cpp).
 enum class Abbruchweise {
-    Programm, // through the write-ahead log, each statement committed
-    Journal,  // one unfinished transaction, its rollback journal written out
+    Programm,        // through the write-ahead log, each statement committed
+    Journal,         // one unfinished transaction, its rollback journal written out
+    FremdesProgramm, // as Programm, but as another program writes: without the program's marks
 };
 
 // Runs the statements on the database file in a process of its own that is killed before it

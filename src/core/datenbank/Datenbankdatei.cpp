@@ -156,57 +156,89 @@ QString Seitenliste(const QList<qint64>& seiten)
 }
 
 // "Die Datei "…" ist nur 400001 Bytes lang, …", "" when the lengths agree.
-QString Längenschaden(const QString& pfad, qint64 dateilänge, qint64 länge)
+QString Längenschaden(const QString& name, qint64 dateilänge, qint64 länge)
 {
     if (dateilänge < länge)
         return QStringLiteral("Die Datei \"%1\" ist nur %2 Bytes lang, die Datenbank darin "
                               "braucht aber %3 Bytes: Die Datei wurde abgeschnitten.")
-            .arg(Dateiname(pfad))
+            .arg(Dateiname(name))
             .arg(dateilänge)
             .arg(länge);
     if (dateilänge > länge)
         return QStringLiteral("Die Datei \"%1\" ist %2 Bytes lang, die Datenbank darin aber nur "
                               "%3 Bytes: An die Datei wurde etwas angehängt.")
-            .arg(Dateiname(pfad))
+            .arg(Dateiname(name))
             .arg(dateilänge)
             .arg(länge);
     return {};
 }
 
-// Why SQLite could not open the file, from its header (the first 100 bytes).
-QString Unlesbar(const QString& pfad)
+constexpr int kopflänge = 100;
+
+bool DatenbankKopf(const QByteArray& kopf)
+{
+    return kopf.size() >= kopflänge && kopf.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+// The big-endian number of `bytes` bytes at `stelle` of the header.
+quint32 Kopfzahl(const QByteArray& kopf, int stelle, int bytes)
+{
+    quint32 wert = 0;
+    for (int i = 0; i < bytes; ++i)
+        wert = wert << 8 | static_cast<quint8>(kopf[stelle + i]);
+    return wert;
+}
+
+QByteArray Kopf(const QString& pfad, qint64* dateilänge = nullptr)
 {
     QFile datei(pfad);
-    const QByteArray kopf = datei.open(QIODevice::ReadOnly) ? datei.read(100) : QByteArray();
-    if (kopf.size() < 100 || !kopf.startsWith(QByteArray("SQLite format 3\0", 16)))
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    if (dateilänge)
+        *dateilänge = datei.size();
+    return datei.read(kopflänge);
+}
+
+// Why SQLite could not open the file at `pfad`, from its header, naming it `name`.
+QString Unlesbar(const QString& pfad, const QString& name)
+{
+    qint64 dateilänge = 0;
+    const QByteArray kopf = Kopf(pfad, &dateilänge);
+    if (!DatenbankKopf(kopf))
         return QStringLiteral("Die Datei \"%1\" ist keine Datenbank, oder ihr Anfang ist "
                               "zerstört.")
-            .arg(Dateiname(pfad));
-    const auto zahl = [&kopf](int stelle, int bytes) {
-        quint32 wert = 0;
-        for (int i = 0; i < bytes; ++i)
-            wert = wert << 8 | static_cast<quint8>(kopf[stelle + i]);
-        return wert;
-    };
+            .arg(Dateiname(name));
+    const auto byte = [&kopf](int stelle) { return static_cast<quint8>(kopf[stelle]); };
+    // 1 stands for 65536, which two bytes cannot hold.
+    const qint64 seitengröße = Kopfzahl(kopf, 16, 2) == 1 ? 65536 : Kopfzahl(kopf, 16, 2);
+    if (seitengröße < 512 || (seitengröße & (seitengröße - 1)) != 0)
+        return QStringLiteral("Die Datei \"%1\" gibt in ihrem Kopf eine Seitengröße von %2 Bytes "
+                              "an, die es nicht gibt: Ihr Kopf ist zerstört.")
+            .arg(Dateiname(name))
+            .arg(seitengröße);
+    // The format numbers and the fixed fractions of a page that every SQLite file holds.
+    const bool format = byte(18) >= 1 && byte(18) <= 2 && byte(19) >= 1 && byte(19) <= 2;
+    if (!format || byte(21) != 64 || byte(22) != 32 || byte(23) != 32 ||
+        seitengröße - byte(20) < 480)
+        return QStringLiteral("Der Kopf der Datei \"%1\" ist zerstört: Er beschreibt keine "
+                              "Datenbank, die sich lesen ließe.")
+            .arg(Dateiname(name));
     // The page count in the header holds while its change counter matches the file's.
-    const qint64 seitengröße = zahl(16, 2) == 1 ? 65536 : zahl(16, 2);
-    if (zahl(92, 4) == zahl(24, 4) && zahl(28, 4) > 0) {
-        const QString schaden = Längenschaden(pfad, datei.size(), zahl(28, 4) * seitengröße);
+    if (Kopfzahl(kopf, 92, 4) == Kopfzahl(kopf, 24, 4) && Kopfzahl(kopf, 28, 4) > 0) {
+        const QString schaden =
+            Längenschaden(name, dateilänge, Kopfzahl(kopf, 28, 4) * seitengröße);
         if (!schaden.isEmpty())
             return schaden;
     }
     return QStringLiteral("In der Datenbank \"%1\" ist das Verzeichnis ihrer Tabellen zerstört.")
-        .arg(Dateiname(pfad));
+        .arg(Dateiname(name));
 }
 
 // SQLite's check of the open file. Its report (English, one finding a line) goes to the log;
 // the clerk reads the damaged pages and the tables whose indexes do not fit their rows.
-QString Befund(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Prüfung prüfung,
-               qint64 seitenzahl)
+QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
 {
-    Vorbereitet prüfen = vorbereiten(db.Handle(), prüfung == Datenbankdatei::Prüfung::Schnell
-                                                      ? QStringLiteral("PRAGMA quick_check")
-                                                      : QStringLiteral("PRAGMA integrity_check"));
+    Vorbereitet prüfen = vorbereiten(db.Handle(), QStringLiteral("PRAGMA integrity_check"));
     QStringList befunde;
     int ergebnis;
     while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW)
@@ -220,7 +252,7 @@ QString Befund(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Pr�
     if (befunde == QStringList{QStringLiteral("ok")})
         return {};
     qWarning().noquote()
-        << QStringLiteral("Prüfung von %1:\n%2").arg(pfad, befunde.join(QLatin1Char('\n')));
+        << QStringLiteral("Prüfung von %1:\n%2").arg(name, befunde.join(QLatin1Char('\n')));
 
     static const QRegularExpression seite(QStringLiteral("\\bpage (\\d+)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -258,7 +290,7 @@ QString Befund(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Pr�
                                      .arg(tabellen.size() == 1 ? QStringLiteral("Tabelle")
                                                                : QStringLiteral("Tabellen"),
                                           Aufzählung(tabellen));
-    const QString datei = QStringLiteral("In der Datenbank \"%1\" ").arg(Dateiname(pfad));
+    const QString datei = QStringLiteral("In der Datenbank \"%1\" ").arg(Dateiname(name));
     if (!zerstört.isEmpty() && !zeilen.isEmpty())
         return datei + zerstört + QStringLiteral(", und ") + zeilen +
                QStringLiteral(" passen nicht zu ihren Indizes.");
@@ -270,9 +302,13 @@ QString Befund(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Pr�
     return datei + QStringLiteral("ist der Inhalt zerstört.");
 }
 
-// The damage of the open file in words for the clerk, "" when there is none.
-QString SchadenFinden(Datenbankverbindung& db, const QString& pfad, Datenbankdatei::Prüfung prüfung)
+} // namespace
+
+namespace Datenbankdatei {
+
+QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
 {
+    const QString genannt = name.isEmpty() ? db.Pfad() : name;
     try {
         // Pages in a log beside the file are not in it yet: its length tells something only
         // once they are.
@@ -280,23 +316,28 @@ QString SchadenFinden(Datenbankverbindung& db, const QString& pfad, Datenbankdat
             db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
         const QString länge = Längenschaden(
-            pfad, QFileInfo(pfad).size(),
+            genannt, QFileInfo(db.Pfad()).size(),
             seitenzahl * db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
-        if (!länge.isEmpty() || prüfung == Datenbankdatei::Prüfung::Öffnen)
+        if (!länge.isEmpty() || prüfung == Prüfung::Öffnen)
             return länge;
-        return Befund(db, pfad, prüfung, seitenzahl);
+        return Befund(db, genannt, seitenzahl);
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
         return QStringLiteral("In der Datenbank \"%1\" ist der Inhalt so zerstört, dass ihre "
                               "Prüfung abbrechen musste.")
-            .arg(Dateiname(pfad));
+            .arg(Dateiname(genannt));
     }
 }
 
-} // namespace
-
-namespace Datenbankdatei {
+std::optional<Laufmarken> Kopfmarken(const QString& pfad)
+{
+    const QByteArray kopf = Kopf(pfad);
+    if (!DatenbankKopf(kopf))
+        return std::nullopt;
+    return Laufmarken{static_cast<qint32>(Kopfzahl(kopf, 60, 4)),
+                      static_cast<qint32>(Kopfzahl(kopf, 68, 4))};
+}
 
 QStringList Begleitdateien(const QString& pfad)
 {
@@ -325,7 +366,8 @@ void Kopieren(const QString& quelle, const QString& ziel)
     }
 }
 
-std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung)
+std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung,
+                                                   const QString& name)
 {
     std::unique_ptr<Datenbankverbindung> datenbank;
     try {
@@ -334,18 +376,18 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfu
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
-        throw Fehler(Fehlernummer::KeineDatenbank, Unlesbar(pfad));
+        throw Fehler(Fehlernummer::KeineDatenbank, Unlesbar(pfad, name.isEmpty() ? pfad : name));
     }
-    const QString schaden = SchadenFinden(*datenbank, pfad, prüfung);
+    const QString schaden = Schaden(*datenbank, prüfung, name);
     if (!schaden.isEmpty())
         throw Fehler(Fehlernummer::KeineDatenbank, schaden);
     return datenbank;
 }
 
-QString Schaden(const QString& pfad, Prüfung prüfung)
+QString Schaden(const QString& pfad, Prüfung prüfung, const QString& name)
 {
     try {
-        GeprüftÖffnen(pfad, prüfung);
+        GeprüftÖffnen(pfad, prüfung, name);
         return {};
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)

@@ -1,31 +1,41 @@
 #pragma once
 
+#include "Datenbankverbindung.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-class Datenbankverbindung;
+#include <optional>
 
 // Maintenance of a database file that no connection of the program has open.
 namespace Datenbankdatei {
 
 // How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
 // read, and the length its header gives is the file's length (no file cut short or joined from
-// parts of different files); milliseconds on any size. Schnell: that, and SQLite's quick check
-// of every page and record, without comparing the indexes with their tables; some 50 ms on a
-// season's database of 12 MB. Gründlich: that, and the indexes too (SQLite's integrity check);
-// some 150 ms on that file.
-enum class Prüfung { Öffnen, Schnell, Gründlich };
+// parts of different files); milliseconds on any size. Gründlich: that, and SQLite's integrity
+// check of every page and record and of every index against its table (a row that its index
+// misses shows only so); some 200 ms on a season's database of 18 MB (135,000 flight-data rows).
+enum class Prüfung { Öffnen, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every
 // opening does; a file without them is only read. A damaged file throws 3049 with one or two
 // sentences in German that name the file and the damage, for the clerk (SQLite's own report
 // goes to the log); any other failure throws as opening does (a full disk: DatenträgerVoll).
-std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung);
+// The sentences name the file `name` where one is given (a copy checked for the file it was
+// made of), else its path.
+std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfung prüfung,
+                                                   const QString& name = {});
 
 // The damage that GeprüftÖffnen reports, "" when the file passes the check; other failures
 // throw.
-QString Schaden(const QString& pfad, Prüfung prüfung);
+QString Schaden(const QString& pfad, Prüfung prüfung, const QString& name = {});
+
+// The same for a file already open (Öffnen then checks only its length).
+QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name = {});
+
+// The marks in the header of the file alone, as it lies on the disk, whatever lies beside it;
+// nothing when the file has no database header.
+std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 
 // True when the file passes the check; false on any failure.
 bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);

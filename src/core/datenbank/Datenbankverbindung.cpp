@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -19,6 +20,13 @@ constexpr qint64 mindestgröße = 512;
 
 // More prepared statements than this and the cache starts afresh.
 constexpr qsizetype höchstensAnweisungen = 200;
+
+// How long a statement waits for another connection's lock.
+constexpr int warteMs = 5000;
+
+// A log of more pages than this is written into the file and started afresh (SQLite's own
+// bound for its automatic checkpoints).
+constexpr int höchstensProtokollseiten = 1000;
 
 bool einesVon(const QString& wort, std::initializer_list<const char*> wörter)
 {
@@ -55,7 +63,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
         sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 5000);
+        sqlite3_busy_timeout(m_db, warteMs);
         Sqlfunktionen::Registrieren(m_db);
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a
@@ -90,6 +98,63 @@ void Datenbankverbindung::VorausprotokollFühren()
     m_vorausprotokoll = Einzelwert(QStringLiteral("PRAGMA journal_mode=WAL"))
                             .toString()
                             .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (m_vorausprotokoll) {
+        // In place of SQLite's own checkpoints, which start a new log at whatever change comes
+        // next: ours start it with a mark.
+        sqlite3_wal_hook(m_db, &Datenbankverbindung::ProtokollGewachsen, this);
+        // A log that the opening took in goes into the file first, so that this run's log
+        // begins with its mark.
+        ProtokollLeeren();
+    }
+    MarkeSetzen();
+}
+
+Laufmarken Datenbankverbindung::Marken()
+{
+    return {static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA user_version")).toLongLong()),
+            static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA application_id")).toLongLong())};
+}
+
+int Datenbankverbindung::ProtokollGewachsen(void* verbindung, sqlite3*, const char*, int seiten)
+{
+    static_cast<Datenbankverbindung*>(verbindung)->m_protokollseiten = seiten;
+    return SQLITE_OK;
+}
+
+bool Datenbankverbindung::ProtokollLeeren()
+{
+    // No waiting: a reader that holds the log now lets it go before a later change.
+    sqlite3_busy_timeout(m_db, 0);
+    const int ergebnis =
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, warteMs);
+    return ergebnis == SQLITE_OK;
+}
+
+void Datenbankverbindung::ProtokollBegrenzen()
+{
+    if (!m_vorausprotokoll || m_protokollseiten < höchstensProtokollseiten ||
+        !sqlite3_get_autocommit(m_db))
+        return;
+    // A statement of this connection still reading would hold the log.
+    Einfrieren();
+    if (!ProtokollLeeren())
+        return;
+    m_protokollseiten = 0;
+    MarkeSetzen();
+}
+
+void Datenbankverbindung::MarkeSetzen()
+{
+    const Laufmarken alt = Marken();
+    qint32 neu = 0;
+    while (neu == 0 || neu == alt.marke || neu == alt.vormarke)
+        neu = static_cast<qint32>(QRandomGenerator::system()->generate());
+    // Our own numbers: PRAGMA takes no bound parameters.
+    Transaktion transaktion(*this);
+    Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(alt.marke));
+    Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(neu));
+    transaktion.Bestätigen();
 }
 
 int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& parameter)
@@ -142,6 +207,8 @@ Datensatzgruppe Datenbankverbindung::Tabelle(const QString& name)
 
 void Datenbankverbindung::TransaktionBeginnen()
 {
+    if (m_tiefe == 0)
+        ProtokollBegrenzen();
     Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
     ++m_tiefe;
 }
@@ -346,6 +413,12 @@ void Datenbankverbindung::AnweisungenVerwerfen()
 }
 
 void Datenbankverbindung::VorÄnderung()
+{
+    Einfrieren();
+    ProtokollBegrenzen();
+}
+
+void Datenbankverbindung::Einfrieren()
 {
     for (auto* zustand : m_offen)
         Datensatzgruppe::Einfrieren(*zustand);

@@ -14,6 +14,18 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The marks that tie a journal or log beside a database file to that file. Every connection that
+// keeps the log (Datenbankverbindung::VorausprotokollFühren) writes a new mark into the file's
+// header as the first change of each log it starts, and the mark the file held before beside it:
+// a log belongs to the file when its mark continues the one the file alone holds. The header's
+// user_version holds `marke`, its application_id `vormarke`; 0 is no mark (a file that no such
+// connection has changed yet).
+struct Laufmarken
+{
+    qint32 marke = 0;
+    qint32 vormarke = 0;
+};
+
 // A field as the table holds it.
 struct Feldinfo
 {
@@ -86,7 +98,13 @@ public:
     // connection closes as the file's last one, the file takes the log in and goes back to its
     // rollback journal, so that a file at rest holds everything and a copy of it stands alone.
     // After a crash the log holds the last commits, and the next opening takes them in.
+    // Each log this connection starts begins with a new mark (Laufmarken): at once, and again
+    // whenever the log has grown past some 1,000 pages and has been written into the file and
+    // emptied, before the next change. No room for the mark: DatenträgerVoll.
     void VorausprotokollFühren();
+
+    // The marks of the file as this connection sees it, a journal or log beside it taken in.
+    Laufmarken Marken();
 
     // The SQLite handle, for maintenance that the layer does not wrap.
     sqlite3* Handle() const { return m_db; }
@@ -139,12 +157,24 @@ private:
     // Before anything changes data, every open recordset still reading from SQLite takes its
     // rows into memory: a recordset shows the rows as they were when it was opened.
     void VorÄnderung();
+    void Einfrieren();
+    // Outside a transaction, a log grown past its bound is written into the file and emptied,
+    // and the next log begins with a new mark. A log that cannot be emptied now (another
+    // connection reads it) is tried again before a later change.
+    void ProtokollBegrenzen();
+    // Writes the log into the file and empties it, without waiting for a reader; false when a
+    // reader holds it.
+    bool ProtokollLeeren();
+    // A new mark, the file's present one kept beside it, in one transaction of its own.
+    void MarkeSetzen();
+    static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
     void Anmelden(Datensatzgruppe::Zustand* zustand);
     void Abmelden(Datensatzgruppe::Zustand* zustand);
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
     bool m_vorausprotokoll = false;
+    int m_protokollseiten = 0; // in the log after the last commit
     int m_tiefe = 0;
     std::unordered_map<QString, Eintrag> m_anweisungen;
     quint64 m_stand = 0; // counts the fresh starts of the cache

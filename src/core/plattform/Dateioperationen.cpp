@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -144,6 +145,27 @@ void DateiUmbenennen(const QString& alt, const QString& neu)
     std::filesystem::rename(pfad(alt), pfad(neu), code);
     if (code)
         DateifehlerWerfen(code, QFile::exists(alt) ? neu : alt);
+}
+
+bool DateiUmbenennenOhneErsetzen(const QString& alt, const QString& neu)
+{
+    const QByteArray von = QFile::encodeName(alt);
+    const QByteArray nach = QFile::encodeName(neu);
+    if (::renameat2(AT_FDCWD, von.constData(), AT_FDCWD, nach.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        DateifehlerWerfen(QFile::exists(alt) ? neu : alt);
+    // A file system that cannot rename without replacing: a second link refuses a taken name.
+    if (::link(von.constData(), nach.constData()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        DateifehlerWerfen(neu);
+    }
+    if (::unlink(von.constData()) != 0)
+        DateifehlerWerfen(alt);
+    return true;
 }
 
 void OrdnerAnlegen(const QString& ordner)

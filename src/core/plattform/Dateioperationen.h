@@ -27,6 +27,10 @@ void DateiEntfernen(const QString& datei);
 // Renames the file; an existing file of the new name is replaced. Both lie on one file system.
 void DateiUmbenennen(const QString& alt, const QString& neu);
 
+// Renames the file to a name that no file has yet; false, with nothing changed, when one has it.
+// Both lie on one file system.
+bool DateiUmbenennenOhneErsetzen(const QString& alt, const QString& neu);
+
 // Creates the folder and the folders above it that are missing.
 void OrdnerAnlegen(const QString& ordner);
 

@@ -20,7 +20,10 @@
 // federation's file before the import deletes it; "Einsatzliste schreiben", with the running
 // number of the basketing list's write (1 for its first line) before it goes to the printer;
 // "Taube schreiben", with the running number of the pigeon (from 1) before the pigeon file's
-// line for it is formed.
+// line for it is formed; "Startprüfung", with the step of the check of "Stamm.mdb" at start
+// just done: "kopiert" (the copy for the check made), "zusammen geprüft" (the file checked with
+// what lies beside it), "allein geprüft", "übernommen" (the checked copy in the file's place),
+// "gemeldet", "beiseitegelegt" and the path of the file put aside.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

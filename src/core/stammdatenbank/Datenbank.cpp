@@ -26,7 +26,7 @@ void StammdatenbankGeprüftÖffnen()
     Datenbank.reset();
     // The log mode is set only on a sound file: switching it writes to the file.
     auto geprüft = Datenbankdatei::GeprüftÖffnen(Programmordner::Datenbankdatei(),
-                                                 Datenbankdatei::Prüfung::Schnell);
+                                                 Datenbankdatei::Prüfung::Gründlich);
     geprüft->VorausprotokollFühren();
     Datenbank = std::move(geprüft);
 }

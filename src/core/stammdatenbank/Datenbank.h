@@ -17,7 +17,7 @@ Datenbankverbindung& OffeneDatenbank();
 // through the write-ahead log (Datenbankverbindung::VorausprotokollFühren).
 void StammdatenbankÖffnen();
 
-// StammdatenbankÖffnen with SQLite's quick check of the file first, before the program reads
+// StammdatenbankÖffnen with SQLite's integrity check of the file first, before the program reads
 // anything from it or writes to it: a damaged file throws 3049 naming the damage
 // (Datenbankdatei::GeprüftÖffnen) and stays as it was, and none is open then.
 void StammdatenbankGeprüftÖffnen();

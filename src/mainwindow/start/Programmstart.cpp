@@ -101,38 +101,43 @@ bool FehlendeDatenbankZurückholen(const FRMMAIN& hauptfenster)
     return false;
 }
 
-// Everything before the database is opened; false when the program ends. `abgebrochen` holds,
+// Checked before the program reads anything from it, unless `geprüft` (the check at start did so
+// with the file as it lies): a damaged file shows here, with the restore offer, not when a query
+// trips over the damage later. Both give up the connection the repair left open.
+void Öffnen(bool geprüft)
+{
+    if (geprüft)
+        StammdatenbankÖffnen();
+    else
+        StammdatenbankGeprüftÖffnen();
+}
+
+// Everything up to the open database; false when the program ends. `abgebrochen` holds,
 // from the first run on, whether the previous start broke off: a run again after a restore
 // must not take the "False" that the first run wrote for such a start.
-bool DatenbankVorbereiten(const FRMMAIN& hauptfenster, std::optional<bool>& abgebrochen)
+bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebrochen)
 {
     if (!DateiExistiert(Programmordner::Datenbankdatei()) &&
         !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
+    // A file the program cannot write is refused before anything changes, the ini included:
+    // every later start says the same instead of repairing it away.
+    Startprüfung::SchreibbarPrüfen();
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (!abgebrochen)
         abgebrochen =
             ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
     // Written before the check below, so that a start it ends repairs first next time too.
     ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
-    // A journal or log that does not belong to the file goes aside before anything reads it,
-    // the repair too.
-    const QString fremd = Startprüfung::BegleitdateienPrüfen();
-    if (!fremd.isEmpty())
-        MsgBox(fremd, vbOKOnly | vbExclamation);
+    // Before the repair and before anything reads the file: another program's file reaches the
+    // clerk as it is, and what lies beside it is taken in only when it belongs to it.
+    const bool geprüft = Startprüfung::Prüfen() && !*abgebrochen;
     if (*abgebrochen)
         Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
-    return true;
-}
-
-// Checked before the program reads anything from it: a damaged file shows here, with the
-// restore offer, not when a query trips over the damage later.
-bool DatenbankÖffnen()
-{
-    StammdatenbankGeprüftÖffnen(); // also gives up the connection the repair left open
+    Öffnen(geprüft);
     return true;
 }
 
@@ -254,8 +259,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {ZweiteInstanzAbweisen},
         {[&] { return HauptfensterZeigen(f); }},
         {EinstellungenAnlegen},
-        {[&] { return DatenbankVorbereiten(f, abgebrochen); }},
-        {DatenbankÖffnen},
+        {[&] { return DatenbankÖffnen(f, abgebrochen); }},
         {[&] { return IntroZeigen(f); }, true},
         {GestartetEintragen, true},
         {SchemaAktualisieren, true},
@@ -268,8 +272,9 @@ bool Ausführen(FRMMAIN& hauptfenster)
     };
 
     // A damaged database (3049) anywhere offers the restore; after a restore the database is
-    // opened again and the failed step runs once more. A restore that replaced nothing (no
-    // backup, cancelled) ends the program, so that Enter held down cannot go round for ever.
+    // checked and opened again and the failed step runs once more. A restore that replaced
+    // nothing (no backup, cancelled) ends the program, so that Enter held down cannot go round
+    // for ever.
     // Every other error ends the program. Closing the main window ends the start-up after the
     // step that was running, without a message.
     bool zurückgeholt = false;
@@ -277,8 +282,9 @@ bool Ausführen(FRMMAIN& hauptfenster)
         if (f.Geschlossen())
             return false;
         try {
+            // The restored file, and what lies beside it, as the start found the one it replaced.
             if (zurückgeholt && schritte[i].mitDatenbank)
-                DatenbankÖffnen();
+                Öffnen(Startprüfung::Prüfen());
             zurückgeholt = false;
             if (!schritte[i].aktion())
                 return false;

@@ -83,6 +83,48 @@ TEST_F(Datenbankschicht, the_program_database_commits_through_its_log_and_closes
     }
 }
 
+// The page of the first frame in the log beside the file, 0 when it holds none.
+quint32 ErsteProtokollseite(const QString& datei)
+{
+    const QByteArray protokoll = Dateiinhalt(datei + "-wal");
+    if (protokoll.size() < 36)
+        return 0;
+    return static_cast<quint8>(protokoll[32]) << 24 | static_cast<quint8>(protokoll[33]) << 16 |
+           static_cast<quint8>(protokoll[34]) << 8 | static_cast<quint8>(protokoll[35]);
+}
+
+// Every log of the program's connection begins with a new mark in the header (page 1), the
+// mark the file held before kept beside it: at the opening, and again when the log has grown
+// past its bound and gone into the file. So a log always continues the mark of the file alone.
+TEST_F(Datenbankschicht, every_log_begins_with_a_new_mark_that_continues_the_files)
+{
+    Datenbank.reset();
+    const Laufmarken vorher = *Datenbankdatei::Kopfmarken(Datenbankdatei());
+
+    StammdatenbankÖffnen();
+
+    const Laufmarken erste = Datenbank->Marken();
+    EXPECT_NE(erste.marke, 0);
+    EXPECT_NE(erste.marke, vorher.marke);
+    EXPECT_EQ(erste.vormarke, vorher.marke);
+    EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
+    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, vorher.marke);
+
+    Laufmarken jetzt = erste;
+    for (int zeile = 0; zeile < 5000 && jetzt.marke == erste.marke; ++zeile) {
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                             {QString(2000, QLatin1Char('a' + zeile % 26))});
+        jetzt = Datenbank->Marken();
+    }
+
+    EXPECT_NE(jetzt.marke, erste.marke);
+    EXPECT_EQ(jetzt.vormarke, erste.marke);
+    EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
+    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, erste.marke);
+    Datenbank.reset();
+    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, jetzt.marke);
+}
+
 TEST_F(Datenbankschicht, opening_and_creating_report_missing_and_existing_files)
 {
     EXPECT_EQ(FehlerBei([&] { Datenbankverbindung datenbank(Datei("Fehlt.mdb")); }),

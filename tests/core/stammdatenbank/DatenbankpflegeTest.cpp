@@ -45,11 +45,12 @@ protected:
     }
 
     // The file's bytes without the two counters in its header that every change (also the
-    // program's switch of the journal mode at opening and closing) counts up.
+    // program's switch of the journal mode at opening and closing) counts up, and without the
+    // marks that every opening by the program writes there (Laufmarken).
     QByteArray seiten(const QString& datei) const
     {
         QByteArray inhalt = Dateiinhalt(datei);
-        for (const int stelle : {24, 92})
+        for (const int stelle : {24, 60, 68, 92})
             inhalt.replace(stelle, 4, QByteArray(4, '\0'));
         return inhalt;
     }

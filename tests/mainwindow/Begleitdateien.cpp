@@ -1,0 +1,159 @@
+#include "Begleitdateien.h"
+
+#include "Datenbank.h"
+#include "Datenbankdatei.h"
+#include "Datenbankhilfen.h"
+#include "Installation.h"
+#include "Programmordner.h"
+#include "Startaufrufe.h"
+
+#include <QDir>
+#include <QFile>
+
+const QString Fehlerhaft =
+    QStringLiteral("Mit ihm war die Datenbank fehlerhaft, ohne es ist sie in Ordnung.");
+const QString NichtDesProgramms = QStringLiteral(
+    "Mit ihm fehlten der Datenbank die Tabellen des Programms, ohne es ist sie in Ordnung.");
+const QString AndererKennzeichen =
+    QStringLiteral("Nach seinem Kennzeichen wurde es nicht mit dieser Datenbank geschrieben; die "
+                   "Datenbank selbst ist in Ordnung.");
+
+void VereinigungFüllen(const QString& datei, int züchter)
+{
+    Datenbankverbindung db(datei);
+    Transaktion transaktion(db);
+    db.Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    db.Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde')");
+    db.Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (1,'Eins')");
+    for (int z = 1; z <= züchter; ++z) {
+        db.Ausführen("INSERT INTO Züchter (KV,RV,VNr,ZNr,Name) VALUES (1,2,1,?,?)",
+                     {z, QStringLiteral("Züchter %1").arg(z)});
+        const qint64 id = db.LetzteEingefügteID();
+        for (int t = 1; t <= 10; ++t)
+            db.Ausführen("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,LfdNr) "
+                         "VALUES (?,'DV',24,601,?)",
+                         {id, z * 100 + t});
+    }
+    transaktion.Bestätigen();
+}
+
+void Markieren(const QString& datei)
+{
+    Datenbankverbindung(datei).VorausprotokollFühren();
+}
+
+Laufmarken Marken(const QString& datei)
+{
+    return Datenbankverbindung(datei).Marken();
+}
+
+void FremdeDatenbankAnlegen(const QString& datei, int zeilen)
+{
+    auto db = Datenbankverbindung::Anlegen(datei);
+    Transaktion transaktion(*db);
+    db->Ausführen("CREATE TABLE Messwerte (ID INTEGER PRIMARY KEY, Wert TEXT)");
+    for (int i = 1; i <= zeilen; ++i)
+        db->Ausführen("INSERT INTO Messwerte (Wert) VALUES (?)",
+                      {QStringLiteral("Messwert %1 ").arg(i).leftJustified(60, QLatin1Char('.'))});
+    transaktion.Bestätigen();
+}
+
+int Merkdialoge::MsgBox(const QString& text, int stil, const QString& titel)
+{
+    beiMeldung.append(Dateiinhalt(m_datei));
+    return SkriptDialogdienst::MsgBox(text, stil, titel);
+}
+
+QRegularExpression Beschädigt(const QString& schaden)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape("Die Datenbank ist wahrscheinlich beschädigt.\n") + schaden +
+        QRegularExpression::escape(
+            "\nWollen Sie die Daten der letzten Datensicherung zurückholen?")));
+}
+
+QString Seitenmuster(const QString& datei, qint64 seite)
+{
+    return QRegularExpression::escape(
+               QStringLiteral("In der Datenbank \"%1\" ").arg(QDir::toNativeSeparators(datei))) +
+           QStringLiteral("(ist eine|sind \\d+) von \\d+ Seiten zerstört \\(Seite ([\\d, "
+                          "und]* )?%1( [\\d, und]*)?\\)\\.")
+               .arg(seite);
+}
+
+void Begleitdateien::SetUp()
+{
+    Starttestumgebung::SetUp();
+    merk = std::make_shared<Merkdialoge>(Datenbankdatei());
+    dialoge = merk;
+    DialogdienstSetzen(dialoge);
+    VereinigungFüllen(Datenbankdatei(), 60);
+    ini.StringValue("Reise", "Richtung", "S");
+    ASSERT_TRUE(QDir().mkpath(Datei("Anderer")));
+    Installation::DatenbankAnlegen(anderer());
+    VereinigungFüllen(anderer(), 250);
+}
+
+void VieleZeilenAbgebrochen(const QString& datei, Abbruchweise weise)
+{
+    AbgebrochenSchreiben(
+        datei, weise,
+        {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
+}
+
+void Begleitdateien::MitSicherungWeiterstarten()
+{
+    Startaufruf.MDBExport = [this] {
+        protokoll().append("MDBExport");
+        QFile::remove(Datenbankdatei());
+        Installation::DatenbankAnlegen(Datenbankdatei());
+        VereinigungFüllen(Datenbankdatei(), 7);
+        return true;
+    };
+    dialoge->Antworten({vbYes});
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(protokoll(), QStringList({"MDBExport", "DatenbankKonvertieren"}));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
+}
+
+QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endungen,
+                                                       const QString& quelle)
+{
+    QMap<QString, QByteArray> inhalt;
+    for (const QString& endung : endungen) {
+        inhalt[endung] = Dateiinhalt((quelle.isEmpty() ? anderer() : quelle) + endung);
+        EXPECT_FALSE(inhalt[endung].isEmpty()) << endung.toStdString();
+        DateiSchreiben(Datenbankdatei() + endung, inhalt[endung]);
+    }
+    return inhalt;
+}
+
+bool Begleitdateien::mitBegleiternBeschädigt()
+{
+    const QString probe = Datei("Probe.mdb");
+    Datenbankdatei::Kopieren(Datenbankdatei(), probe);
+    const bool beschädigt = !Datenbankdatei::Intakt(probe);
+    for (const QString& datei : Datenbankdatei::Begleitdateien(probe) + QStringList{probe})
+        QFile::remove(datei);
+    return beschädigt;
+}
+
+QStringList Begleitdateien::ordnerinhalt() const
+{
+    QStringList namen = QDir(Programmordner::Pfad()).entryList(QDir::Files, QDir::Name);
+    namen.removeIf([](const QString& name) { return name.endsWith(".lock"); });
+    return namen;
+}
+
+QString Begleitdateien::Fremdmeldung(const QString& was, const QString& grund,
+                                     const QStringList& fremd) const
+{
+    return QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr gehört: %3\nDas "
+                          "Programm hat es nicht übernommen und die Datenbank so gelassen, wie "
+                          "sie war. Nach dieser Meldung liegt es als %4 im selben Ordner.")
+        .arg(QDir::toNativeSeparators(Datenbankdatei()), was, grund, fremd.join(" und "));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Abbruch.h"
+#include "Datenbankverbindung.h"
+#include "Starttestumgebung.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringList>
+#include <memory>
+
+// RV 1/2 with club 100 and club 1 of `züchter` fanciers, ten pigeons each: a database that a
+// later start finds.
+void VereinigungFüllen(const QString& datei, int züchter);
+
+// Gives the file the marks that a run of the program leaves in it: opened with the log, as the
+// program opens it, and closed.
+void Markieren(const QString& datei);
+
+// The marks of the closed file.
+Laufmarken Marken(const QString& datei);
+
+// A run on the database killed in the middle of changes to many of its rows.
+void VieleZeilenAbgebrochen(const QString& datei, Abbruchweise weise);
+
+// A database of another program: one table "Messwerte" of `zeilen` rows of some 60 bytes.
+void FremdeDatenbankAnlegen(const QString& datei, int zeilen);
+
+// Notes the database file's bytes whenever a message comes up.
+class Merkdialoge : public SkriptDialogdienst
+{
+public:
+    explicit Merkdialoge(QString datei) : m_datei(std::move(datei)) {}
+    int MsgBox(const QString& text, int stil, const QString& titel) override;
+    QList<QByteArray> beiMeldung;
+
+private:
+    QString m_datei;
+};
+
+// The restore question with the damage, `schaden` a pattern.
+QRegularExpression Beschädigt(const QString& schaden);
+
+// The damage of pages of the database file as the clerk reads it, a pattern that `seite` is one
+// of.
+QString Seitenmuster(const QString& datei, qint64 seite);
+
+// The start-up with files beside "Stamm.mdb", which holds 60 fanciers; another database of
+// the program ("Anderer/Stamm.mdb") holds 250.
+class Begleitdateien : public Starttestumgebung
+{
+protected:
+    void SetUp() override;
+
+    QString anderer() const { return Datei(QStringLiteral("Anderer/Stamm.mdb")); }
+
+    // VieleZeilenAbgebrochen on the other database.
+    void andererAbgebrochen(Abbruchweise weise) { VieleZeilenAbgebrochen(anderer(), weise); }
+
+    // A start that asks whether to restore a backup for a damaged database: Yes, and the
+    // restore puts a database of 7 fanciers in place, with which the start goes on without a
+    // repair.
+    void MitSicherungWeiterstarten();
+
+    // Copies what the kill left beside the other database (or the file `quelle`) beside
+    // "Stamm.mdb"; returns the bytes by ending.
+    QMap<QString, QByteArray> danebenlegen(const QStringList& endungen, const QString& quelle = {});
+
+    // Whether "Stamm.mdb" opens damaged with what lies beside it: a copy checked elsewhere.
+    bool mitBegleiternBeschädigt();
+
+    // Everything in the program folder but the running program's lock.
+    QStringList ordnerinhalt() const;
+
+    // The text of the message that a journal or log beside "Stamm.mdb" does not belong to it,
+    // with the reason `grund`; `was` says what lay there, `fremd` the names it gets aside.
+    QString Fremdmeldung(const QString& was, const QString& grund, const QStringList& fremd) const;
+
+    std::shared_ptr<Merkdialoge> merk;
+};
+
+// The reasons of that message, for one journal or log.
+extern const QString Fehlerhaft;
+extern const QString NichtDesProgramms;
+extern const QString AndererKennzeichen;

@@ -1,0 +1,221 @@
+#include "Begleitdateien.h"
+#include "Datenbank.h"
+#include "Datenbankabbild.h"
+#include "Programmordner.h"
+#include "Startlauf.h"
+#include "Startsperre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// How a start ended, as far as it can be compared after a start killed before it: whether the
+// program goes on, the messages, the files of the folder (the repair that follows a start that
+// broke off leaves "Copy.mdb", and an index of a log, which holds nothing, may be left beside
+// the database, or put aside), their bytes where they were put aside, and what the database
+// holds (its bytes when the program does not go on).
+struct Ende
+{
+    bool weiter = false;
+    QStringList meldungen;
+    QStringList dateien;
+    QMap<QString, QByteArray> beiseite;
+    QStringList datenbank;
+    QByteArray datenbankdatei;
+
+    bool operator==(const Ende&) const = default;
+};
+
+void PrintTo(const Ende& ende, std::ostream* aus)
+{
+    *aus << (ende.weiter ? "goes on" : "ends")
+         << "; messages: " << ende.meldungen.join(" | ").toStdString()
+         << "; files: " << ende.dateien.join(", ").toStdString();
+}
+
+// What lies beside "Stamm.mdb".
+enum class Beilage {
+    EigenesProtokoll, // the program's own log after a kill
+    FremdesProtokoll, // another database's log beside a sound file
+    FremdesJournal,   // another database's journal beside a damaged file
+};
+
+struct Abbruchfall
+{
+    const char* name;
+    Beilage beilage;
+    bool weiter;
+    int schritte; // at least this many steps of the check a kill can interrupt
+};
+
+class AbbruchBeimPrüfen : public Begleitdateien, public ::testing::WithParamInterface<Abbruchfall>
+{
+protected:
+    void Anrichten()
+    {
+        switch (GetParam().beilage) {
+        case Beilage::EigenesProtokoll:
+            Markieren(Datenbankdatei());
+            AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                                 {"UPDATE Züchter SET Name=Name || ' neu'",
+                                  "DELETE FROM Tauben WHERE LfdNr % 2 = 0"});
+            break;
+        case Beilage::FremdesProtokoll:
+            Markieren(Datenbankdatei());
+            andererAbgebrochen(Abbruchweise::Programm);
+            danebenlegen({"-wal", "-shm"});
+            break;
+        case Beilage::FremdesJournal:
+            andererAbgebrochen(Abbruchweise::Journal);
+            TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
+            danebenlegen({"-journal"});
+            break;
+        }
+    }
+
+    // The files of the program folder by name.
+    QMap<QString, QByteArray> Ordnerstand() const
+    {
+        QMap<QString, QByteArray> stand;
+        for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
+            stand[name] = Dateiinhalt(Datei(name));
+        return stand;
+    }
+
+    void Hinlegen(const QMap<QString, QByteArray>& stand)
+    {
+        for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(Datei(name)));
+        for (auto datei = stand.cbegin(); datei != stand.cend(); ++datei)
+            DateiSchreiben(Datei(datei.key()), datei.value());
+    }
+
+    // A start in this process to its end.
+    Ende Durchstarten()
+    {
+        Neustart();
+        dialoge->meldungen.clear();
+        dialoge->antworten.clear();
+        dialoge->Antworten({vbNo});
+        if (GetParam().weiter)
+            IntroErwarten();
+        Ende ende;
+        ende.weiter = Starten();
+        ende.meldungen = dialoge->texte();
+        Datenbank.reset();
+        Startsperre::Freigeben();
+        for (const QString& name : ordnerinhalt()) {
+            if (name == "Copy.mdb" || name.contains("-shm"))
+                continue;
+            ende.dateien.append(name);
+            if (name.contains(".fremd"))
+                ende.beiseite[name] = Dateiinhalt(Datei(name));
+        }
+        if (ende.weiter) {
+            Datenbankverbindung db(Datenbankdatei());
+            ende.datenbank = ZeilenAbbild(db);
+        } else {
+            ende.datenbankdatei = Dateiinhalt(Datenbankdatei());
+        }
+        return ende;
+    }
+
+    // The start in a process of its own killed at step `schritt` of the check; the messages
+    // it answered before, nothing when it ran to its end.
+    std::optional<QStringList> AbgebrochenStarten(int schritt)
+    {
+        const Startlauf lauf = StartlaufAusführen(Programmordner::Pfad(), schritt);
+        if (!lauf.getötet)
+            return std::nullopt;
+        return lauf.meldungen;
+    }
+};
+
+// Killed at any step of the check (a message it shows included), the start leaves the folder so
+// that the next start, which repairs first after one that broke off, ends as the killed one
+// would have, and tells the clerk all the killed one would have told, unless that one had
+// told all of it.
+TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
+{
+    Anrichten();
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const Ende erwartet = Durchstarten();
+    ASSERT_EQ(erwartet.weiter, GetParam().weiter);
+
+    int getötet = 0;
+    for (int schritt = 1; schritt < 30; ++schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        const std::optional<QStringList> gesagt = AbgebrochenStarten(schritt);
+        if (!gesagt)
+            break;
+        ++getötet;
+
+        Ende nachher = Durchstarten();
+
+        // All of it again, or nothing when the killed start had told all of it already.
+        if (nachher.meldungen.isEmpty())
+            nachher.meldungen = *gesagt;
+        EXPECT_EQ(nachher, erwartet);
+    }
+    EXPECT_GE(getötet, GetParam().schritte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, AbbruchBeimPrüfen,
+                         ::testing::Values(Abbruchfall{"the_programs_own_log",
+                                                       Beilage::EigenesProtokoll, true, 3},
+                                           Abbruchfall{"a_foreign_log_beside_a_sound_file",
+                                                       Beilage::FremdesProtokoll, true, 7},
+                                           Abbruchfall{"a_foreign_journal_beside_a_damaged_file",
+                                                       Beilage::FremdesJournal, false, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
+// file): the start says so, naming the file, and changes nothing, not even the program ini, so
+// that the next start says the same instead of repairing the file away.
+TEST_F(Begleitdateien, a_database_the_program_cannot_write_is_refused_and_nothing_changes)
+{
+    // A folder "nobody" can reach and write in, not below the tests' own.
+    QTemporaryDir oben(QStringLiteral("/tmp/brevolux-XXXXXX"));
+    ASSERT_TRUE(oben.isValid());
+    const QString ordner = oben.filePath("Programm");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const auto alle = QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(oben.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | alle));
+    ASSERT_TRUE(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | alle | QFile::WriteOther));
+    for (const QString name : {"Stamm.mdb", "Brevolux.ini"})
+        ASSERT_TRUE(QFile::copy(Datei(name), ordner + "/" + name));
+    ASSERT_TRUE(QFile::setPermissions(ordner + "/Stamm.mdb",
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const auto stand = [&] {
+        QMap<QString, QByteArray> dateien;
+        for (const QString& name : QDir(ordner).entryList(QDir::Files))
+            if (!name.endsWith(".lock"))
+                dateien[name] = Dateiinhalt(ordner + "/" + name);
+        return dateien;
+    };
+    const QMap<QString, QByteArray> vorher = stand();
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+
+        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
+
+        EXPECT_EQ(lauf.weiter, false);
+        EXPECT_EQ(lauf.meldungen,
+                  QStringList{QStringLiteral(
+                                  "Fehler 70 ist beim Programmstart aufgetreten!\nDie Datenbank "
+                                  "\"%1\" kann nicht beschrieben werden: Die Datei ist "
+                                  "schreibgeschützt, oder Sie haben nicht das Recht, sie zu "
+                                  "ändern. Das Programm hat nichts an ihr geändert.\nHeben Sie "
+                                  "den Schreibschutz auf, und starten Sie das Programm dann neu.")
+                                  .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"))});
+        EXPECT_EQ(stand(), vorher);
+    }
+}
+
+} // namespace

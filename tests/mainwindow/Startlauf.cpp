@@ -1,0 +1,79 @@
+#include "Startlauf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether any user can run the file where it lies: every folder above it can be passed.
+bool FürAlleErreichbar(const QString& datei)
+{
+    struct stat angaben = {};
+    QString pfad = QFileInfo(datei).absoluteFilePath();
+    if (::stat(QFile::encodeName(pfad).constData(), &angaben) != 0 ||
+        (angaben.st_mode & (S_IROTH | S_IXOTH)) != (S_IROTH | S_IXOTH))
+        return false;
+    for (QDir ordner = QFileInfo(pfad).dir();; ordner.cdUp()) {
+        if (::stat(QFile::encodeName(ordner.absolutePath()).constData(), &angaben) != 0 ||
+            !(angaben.st_mode & S_IXOTH))
+            return false;
+        if (ordner.isRoot())
+            return true;
+    }
+}
+
+} // namespace
+
+Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand)
+{
+    QString programm = QStringLiteral(BREVOLUX_STARTLAUF);
+    uid_t benutzer = 0;
+    gid_t gruppe = 0;
+    if (alsNiemand && ::geteuid() == 0) {
+        const passwd* niemand = ::getpwnam("nobody");
+        EXPECT_TRUE(niemand) << "no user \"nobody\"";
+        if (!niemand)
+            return {};
+        benutzer = niemand->pw_uid;
+        gruppe = niemand->pw_gid;
+        if (!FürAlleErreichbar(programm)) {
+            const QString kopie =
+                QFileInfo(ordner).absoluteDir().filePath(QStringLiteral("startlauf"));
+            QFile::remove(kopie);
+            EXPECT_TRUE(QFile::copy(programm, kopie) &&
+                        QFile::setPermissions(kopie, QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+            programm = kopie;
+        }
+    }
+    QProcess lauf;
+    lauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (benutzer != 0)
+        lauf.setChildProcessModifier([benutzer, gruppe] {
+            // Between fork and exec: plain system calls only. A copy that stays root ends.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gruppe) != 0 || ::setuid(benutzer) != 0)
+                ::_exit(3);
+        });
+    QStringList argumente{ordner};
+    if (schritt)
+        argumente.append(QString::number(*schritt));
+    lauf.start(programm, argumente);
+    EXPECT_TRUE(lauf.waitForFinished(120000)) << "the stand-in did not end";
+    Startlauf ergebnis;
+    ergebnis.getötet = lauf.exitStatus() == QProcess::CrashExit;
+    EXPECT_TRUE(ergebnis.getötet || lauf.exitCode() == 0)
+        << "the stand-in failed with " << lauf.exitCode();
+    const QList<QByteArray> teile = lauf.readAllStandardOutput().split('\0');
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i)
+        ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
+    if (!ergebnis.getötet && !teile.isEmpty())
+        ergebnis.weiter = teile.last() == "weiter";
+    return ergebnis;
+}

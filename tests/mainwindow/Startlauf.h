@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A start of the program run by the stand-in (Startlaufprogramm.cpp) in a process of its own.
+struct Startlauf
+{
+    bool getötet = false;       // killed at its step
+    std::optional<bool> weiter; // whether the program went on, when it ran to its end
+    QStringList meldungen;      // the message boxes it answered
+};
+
+// Runs the start on the program folder `ordner`, killed at step `schritt` of the start check
+// where one is given. `alsNiemand`: as the user "nobody" (a test run as root gives its rights
+// up for it; one run as another user stays that user); the stand-in is copied into the folder
+// above `ordner` and run from there when "nobody" could not reach it where it was built. A
+// failure to run fails the test.
+Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt = std::nullopt,
+                             bool alsNiemand = false);
