@@ -27,6 +27,38 @@ QString Nach(const QByteArray& antwort, const QByteArray& marke, int versatz, in
     return stelle < 0 ? QString() : QString::fromLatin1(antwort.mid(stelle + versatz, länge));
 }
 
+// The ring text of a table entry (its last 12 characters) in the 13 columns the reading takes
+// its fields from: one country letter gets a blank in front, two get `füllung` before the seven
+// digits of the running number.
+QByteArray Ringspalten(const QByteArray& r, char füllung)
+{
+    const bool einBuchstabe = r.size() > 1 && r[1] >= '0' && r[1] <= '9';
+    return einBuchstabe ? ' ' + r : r.left(4) + füllung + r.mid(4, 8);
+}
+
+// The country of the 13 columns, "X" and "0" standing for "D".
+QString Ringland(const QByteArray& r13)
+{
+    const QString land = Codepage::AusOem(r13.left(2)).toUpper().trimmed();
+    return land == QLatin1String("X") || land == QLatin1String("0") ? QStringLiteral("D") : land;
+}
+
+// A number field of the 13 columns.
+struct Ringfeld
+{
+    int anfang;
+    int anzahl;
+};
+
+// The number fields of the ring text for its country: federation, year and running number for
+// the German and the "A" shape, year and running number for every other.
+QList<Ringfeld> Ringfelder(const QString& land)
+{
+    if (land == QLatin1String("D") || land == QLatin1String("A"))
+        return {{2, 4}, {6, 2}, {8, 4}};
+    return {{2, 2}, {4, 8}};
+}
+
 } // namespace
 
 std::optional<QByteArray> Nutzdaten(const QByteArray& antwort)
@@ -171,16 +203,11 @@ bool ZuordnungseintragVollständig(const QByteArray& eintrag)
     const bool einBuchstabe = ziffer(r[1]);
     if (einBuchstabe ? !(buchstabe(r[0]) || r[0] == '0') : !(buchstabe(r[0]) && buchstabe(r[1])))
         return false;
-    // The number fields of the ring text's shape (ZuordnungseintragLesen) as (first, count):
-    // digits, the reading skipping blanks among them, and at least one digit each.
-    const QByteArray land = QByteArray(1, r[0]).toUpper();
-    const bool mitVerband = einBuchstabe && QByteArrayList{"D", "X", "0", "A"}.contains(land);
-    const QList<std::pair<int, int>> zahlen =
-        mitVerband     ? QList<std::pair<int, int>>{{1, 4}, {5, 2}, {7, 4}}
-        : einBuchstabe ? QList<std::pair<int, int>>{{1, 2}, {3, 8}}
-                       : QList<std::pair<int, int>>{{2, 2}, {4, 7}};
-    for (const auto& [anfang, anzahl] : zahlen) {
-        const QByteArray feld = r.mid(anfang, anzahl);
+    // Digits, the reading skipping blanks among them, and at least one digit each; a blank in
+    // place of the reading's "0" keeps a running number of blanks from passing.
+    const QByteArray r13 = Ringspalten(r, ' ');
+    for (const Ringfeld& f : Ringfelder(Ringland(r13))) {
+        const QByteArray feld = r13.mid(f.anfang, f.anzahl);
         if (!std::all_of(feld.begin(), feld.end(), [&](char c) { return ziffer(c) || c == ' '; }) ||
             std::none_of(feld.begin(), feld.end(), ziffer))
             return false;
@@ -235,21 +262,21 @@ Zuordnungseintrag ZuordnungseintragLesen(const QByteArray& eintrag)
     const QString ring = QString::fromLatin1(eintrag.left(8)).trimmed();
     e.eRing = ring.isEmpty() ? QStringLiteral("FFFFFFFFFF") : ring.toUpper() + QStringLiteral("FF");
 
-    const QByteArray r = eintrag.mid(8, 12);
-    const bool einBuchstabe = r.size() > 1 && r[1] >= '0' && r[1] <= '9';
-    const QByteArray r13 = einBuchstabe ? ' ' + r : r.left(4) + '0' + r.mid(4, 8);
+    const QByteArray r13 = Ringspalten(eintrag.mid(8, 12), '0');
     e.ringtext = Codepage::AusOem(r13);
-    e.land = Codepage::AusOem(r13.left(2)).toUpper().trimmed();
-    if (e.land == QLatin1String("X") || e.land == QLatin1String("0"))
-        e.land = QStringLiteral("D");
+    e.land = Ringland(r13);
+    const QList<Ringfeld> felder = Ringfelder(e.land);
+    const auto zahl = [&](qsizetype i) {
+        return ZahlLesen(r13.mid(felder[i].anfang, felder[i].anzahl));
+    };
     // Four, two and eight digits at most: within the fields' ranges.
-    if (e.land == QLatin1String("D") || e.land == QLatin1String("A")) {
-        e.verband = static_cast<int>(ZahlLesen(r13.mid(2, 4)));
-        e.jahrgang = static_cast<int>(ZahlLesen(r13.mid(6, 2)));
-        e.lfdNr = static_cast<qint32>(ZahlLesen(r13.mid(8, 4)));
+    if (felder.size() == 3) {
+        e.verband = static_cast<int>(zahl(0));
+        e.jahrgang = static_cast<int>(zahl(1));
+        e.lfdNr = static_cast<qint32>(zahl(2));
     } else {
-        e.jahrgang = static_cast<int>(ZahlLesen(r13.mid(2, 2)));
-        e.lfdNr = static_cast<qint32>(ZahlLesen(r13.mid(4, 8)));
+        e.jahrgang = static_cast<int>(zahl(0));
+        e.lfdNr = static_cast<qint32>(zahl(1));
     }
     e.geschlecht = Codepage::AusOem(r13.mid(12, 1)).toLower().trimmed();
     return e;
