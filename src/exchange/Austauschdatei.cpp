@@ -126,6 +126,27 @@ double Zahlwert(QByteArrayView zeile, const Feld& feld)
     return Zahlwert(Spaltenansicht(zeile, feld.von, feld.bis));
 }
 
+qint64 Ganzzahl(QByteArrayView zeile, const Feld& feld)
+{
+    const QByteArrayView ziffern = Spaltenansicht(zeile, feld.von, feld.bis);
+    // Digits alone, the usual field, are read here: the general reading takes a tenth of a
+    // flight-data import's time on ten thousand pigeons.
+    qint64 wert = 0;
+    for (const char c : ziffern) {
+        if (c < '0' || c > '9')
+            return static_cast<qint64>(Zahlwert(ziffern));
+        wert = wert * 10 + (c - '0');
+    }
+    return wert;
+}
+
+bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld)
+{
+    const QByteArrayView ziffern = Spaltenansicht(zeile, feld.von, feld.bis);
+    return ziffern.size() == feld.Stellen() &&
+           std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool RingMitVerband(const QString& kennung)
 {
     static const QStringList formen{QString(),

@@ -60,6 +60,10 @@ QString Spaltentext(QByteArrayView zeile, int von, int bis,
 double Zahlwert(QByteArrayView feld);
 // The number value of that field of the line.
 double Zahlwert(QByteArrayView zeile, const Feld& feld);
+// The whole-number value of that field of the line, as Zahlwert reads it.
+qint64 Ganzzahl(QByteArrayView zeile, const Feld& feld);
+// True when the field stands whole in the line and holds digits only.
+bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld);
 // The number value of the field's characters but its last, with a "0" in its place: how the
 // readers take a fancier's eight-digit coordinate, whose eighth digit they do not read.
 double ZahlwertOhneLetzteStelle(QByteArrayView zeile, const Feld& feld);

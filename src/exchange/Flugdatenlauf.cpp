@@ -21,25 +21,6 @@ namespace {
 
 constexpr qint64 Fremdverein = 100;
 
-qint64 Zahl(QByteArrayView satz, int von, int bis)
-{
-    const QByteArrayView feld = Spaltenansicht(satz, von, bis);
-    // Digits alone, the usual field, are read here: the general reading takes a tenth of the
-    // import's time on ten thousand pigeons.
-    qint64 wert = 0;
-    for (const char c : feld) {
-        if (c < '0' || c > '9')
-            return static_cast<qint64>(Zahlwert(feld));
-        wert = wert * 10 + (c - '0');
-    }
-    return wert;
-}
-
-qint64 Zahl(QByteArrayView satz, Feld feld)
-{
-    return Zahl(satz, feld.von, feld.bis);
-}
-
 // Columns as they stand in the file, for the messages.
 QString Text(QByteArrayView satz, int von, int bis)
 {
@@ -93,8 +74,8 @@ QDateTime Uhrzeit(const QTime& zeit)
 bool Flugdatenlauf::Züchtersatz()
 {
     const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge);
-    const qint64 verein = Zahl(satz, Vereinsnummer);
-    const qint64 nummer = Zahl(satz, Züchternummer);
+    const qint64 verein = Ganzzahl(satz, Vereinsnummer);
+    const qint64 nummer = Ganzzahl(satz, Züchternummer);
     if (verein == 0 || nummer == 0) {
         MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
                               "Züchter wird nicht übernommen!"),
@@ -114,7 +95,7 @@ bool Flugdatenlauf::Züchtersatz()
     m_db.Ausführen(QStringLiteral("INSERT OR IGNORE INTO Züchterflugdaten (Flugnummer, ZüchterID) "
                                   "VALUES (?, ?)"),
                    {m_flug, m_züchterID});
-    m_gesetzt = m_reiseart == 0 ? static_cast<int>(Zahl(satz, Züchter::Gesetzt)) : 0;
+    m_gesetzt = m_reiseart == 0 ? static_cast<int>(Ganzzahl(satz, Züchter::Gesetzt)) : 0;
     m_uhren.clear();
     for (Datensatzgruppe uhren = m_db.Abfrage(QStringLiteral("SELECT Uhrnummer FROM Uhren WHERE "
                                                              "Flugnummer=? AND ZüchterID=?"),
@@ -162,7 +143,7 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
     // The short record of the transfer files has no membership number.
     if (m_dialekt.züchterlänge >= Züchter::MGNummer.bis) {
         felder += QStringLiteral(", MGNummer");
-        werte << Zahl(satz, Züchter::MGNummer);
+        werte << Ganzzahl(satz, Züchter::MGNummer);
     }
     if (lage) {
         felder += QStringLiteral(", Breite, Länge");
@@ -181,7 +162,7 @@ void Flugdatenlauf::Uhrensatz()
     const bool mitFlag = Zeile().size() >= Uhr::Satzlänge;
     const char flag = mitFlag ? Zeile().at(Uhr::Fernabschlag.von - 1) : '\0';
     const QByteArray satz = Aufgefüllt(Zeile(), Uhr::Satzlänge - 1);
-    qint64 uhrnummer = Zahl(satz, Uhr::Uhrnummer);
+    qint64 uhrnummer = Ganzzahl(satz, Uhr::Uhrnummer);
     if (m_dialekt.uhrDreiErsatz && (uhrnummer == 0 || uhrnummer > 3))
         uhrnummer = 3;
 
@@ -236,7 +217,7 @@ void Flugdatenlauf::Uhrensatz()
 void Flugdatenlauf::Taubensatz()
 {
     QByteArray satz = Aufgefüllt(Zeile(), Taube::Satzlänge);
-    const qint64 jahrgang = Zahl(satz, Taube::Jahrgang);
+    const qint64 jahrgang = Ganzzahl(satz, Taube::Jahrgang);
     const qint64 jahr = m_auflaß.year() % 100;
     if ((m_reiseart == 1 && jahrgang == jahr) || (m_reiseart == 2 && jahrgang != jahr))
         return;
@@ -257,14 +238,14 @@ void Flugdatenlauf::Taubensatz()
     else
         zeile.züchterID = vorhanden.toLongLong();
 
-    const int uhrnummer = static_cast<int>(Zahl(satz, Taube::Uhrnummer));
+    const int uhrnummer = static_cast<int>(Ganzzahl(satz, Taube::Uhrnummer));
     zeile.ankunftSetzen = true;
     if (uhrnummer != 0) {
         const int von = Taube::Ankunft.von - 1;
         if (satz.mid(von + 2, 2) == "00") {
             // A missing month: the release's, or the next for a day before the release day.
             int monat = m_auflaß.month();
-            if (Zahl(satz, Taube::Ankunft.von, Taube::Ankunft.von + 1) < m_auflaß.day())
+            if (Ganzzahl(satz, {Taube::Ankunft.von, Taube::Ankunft.von + 1}) < m_auflaß.day())
                 monat = monat % 12 + 1;
             satz.replace(von + 2, 2, MitNullen(monat, 2).toLatin1());
         }
@@ -288,13 +269,13 @@ void Flugdatenlauf::Taubensatz()
         if ((c >= '1' && c <= '9') || static_cast<unsigned char>(c) >= 'A')
             zeile.benennungen += Taube::Benennungsbits[i];
     }
-    zeile.aktionSK = static_cast<int>(Zahl(satz, Taube::AktionSK));
-    zeile.sonderserie = static_cast<int>(Zahl(satz, Taube::Sonderserie));
+    zeile.aktionSK = static_cast<int>(Ganzzahl(satz, Taube::AktionSK));
+    zeile.sonderserie = static_cast<int>(Ganzzahl(satz, Taube::Sonderserie));
     for (int spiel = 0; spiel < Taubenflugdaten::Spiele; ++spiel)
         for (int spalte = 0; spalte < static_cast<int>(Taubenflugdaten::Einsatzspalten.size());
              ++spalte)
             zeile.einsätze[spiel][spalte] =
-                static_cast<int>(Zahl(satz, Taube::Einsatz(spiel, spalte)));
+                static_cast<int>(Ganzzahl(satz, Taube::Einsatz(spiel, spalte)));
     Speichern(zeile);
     ++m_tauben;
 }
@@ -310,12 +291,12 @@ qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)
     };
     if (RingMitVerband(kennung)) {
         land = kennung == QLatin1String("A") ? kennung : QStringLiteral("D");
-        verband = Zahl(satz, Taube::Verband);
+        verband = Ganzzahl(satz, Taube::Verband);
         lfdNr = laufend(Taube::LfdNr);
     } else {
         lfdNr = laufend(Taube::LfdNrOhneVerband);
     }
-    const qint64 jahrgang = Zahl(satz, Taube::Jahrgang);
+    const qint64 jahrgang = Ganzzahl(satz, Taube::Jahrgang);
     const QString geschlecht =
         Spaltentext(satz, Taube::Geschlecht.von, Taube::Geschlecht.bis).toLower();
     // Absent, blank or all zeros: no electronic ring (an 82-character line is filled with "0").
@@ -419,7 +400,7 @@ void Flugdatenlauf::Speichern(const Flugzeile& zeile)
 void Flugdatenlauf::Geldsatz()
 {
     const QByteArray satz = Aufgefüllt(Zeile(), Geld::Satzlänge);
-    const qint64 spiel = Zahl(satz, Geld::SpielNr);
+    const qint64 spiel = Ganzzahl(satz, Geld::SpielNr);
     if (spiel < 1 || spiel > 5 ||
         Zahlwert(Spaltenansicht(satz, Geld::Betrag(0).von, Geld::Satzlänge)) == 0)
         return;
@@ -437,6 +418,6 @@ void Flugdatenlauf::Geldsatz()
     }();
     QVariantList werte = schlüssel;
     for (int i = 0; i < Züchterflugdaten::Geldfelder; ++i)
-        werte << Zahl(satz, Geld::Betrag(i));
+        werte << Ganzzahl(satz, Geld::Betrag(i));
     m_db.Ausführen(sql, werte);
 }

@@ -5,17 +5,10 @@
 #include "Zuechterflugdaten.h"
 
 #include <QStringList>
-#include <algorithm>
 
 using namespace Übergabedatei;
 
 namespace {
-
-bool Ziffern(QByteArrayView bytes)
-{
-    return !bytes.isEmpty() &&
-           std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 char Satzart(QByteArrayView zeile)
 {
@@ -209,9 +202,7 @@ Dateiart Flugdatendatei(const Importdialekt& dialekt)
     Dateiart art{
         QStringLiteral("Übergabedatei"),
         [](const QByteArray& zeile) {
-            return Satzart(zeile) == '1' &&
-                   Ziffern(Spaltenansicht(zeile, Schlüssel.von, Schlüssel.bis)) &&
-                   zeile.size() >= Schlüssel.bis;
+            return Satzart(zeile) == '1' && ZiffernImFeld(zeile, Schlüssel);
         },
         dialekt.eigeneZeilenenden ? EigeneZeileAbgeschnitten : FremdeZeileAbgeschnitten,
         [](const QByteArray& zeile) -> QList<std::pair<int, int>> {

@@ -16,8 +16,6 @@
 
 #include <QSet>
 
-#include <algorithm>
-
 namespace {
 
 // The records, columns of the line trimmed of blanks at both ends; the names are OEM. The
@@ -52,14 +50,6 @@ constexpr qint64 Fremdverein = 100;
 QString Filter(const QString& muster)
 {
     return Austauschfilter(QStringLiteral("RV-Stammdaten"), muster);
-}
-
-// The field stands whole in the line and holds digits only.
-bool Ziffern(const QByteArray& zeile, const Feld& feld)
-{
-    const QByteArrayView ziffern = Spaltenansicht(zeile, feld.von, feld.bis);
-    return ziffern.size() == feld.Stellen() &&
-           std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv)
@@ -114,11 +104,6 @@ QString Oemtext(const QByteArray& zeile, const Feld& feld)
     return Eingabetext(OemZuAnsi(Spaltentext(zeile, feld.von, feld.bis, Zeichensatz::Oem)));
 }
 
-qint64 Zahl(const QByteArray& zeile, const Feld& feld)
-{
-    return static_cast<qint64>(Zahlwert(zeile, feld));
-}
-
 // One run of the import: its mode, the numbers of a foreign file, what it has seen and
 // counted.
 class Stammdatenimport
@@ -171,7 +156,7 @@ private:
 
 void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 {
-    const qint64 kv = Zahl(zeile, KVSatz::KVNr);
+    const qint64 kv = Ganzzahl(zeile, KVSatz::KVNr);
     if (m_fremd)
         m_fremdKV = kv;
     else if (kv != 0)
@@ -180,7 +165,7 @@ void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 
 void Stammdatenimport::Verband(const QByteArray& zeile)
 {
-    const qint64 rv = Zahl(zeile, RVSatz::RVNr);
+    const qint64 rv = Ganzzahl(zeile, RVSatz::RVNr);
     if (m_fremd) {
         m_fremdRV = rv;
         return;
@@ -194,13 +179,13 @@ void Stammdatenimport::Verband(const QByteArray& zeile)
 
 void Stammdatenimport::Verein(const QByteArray& zeile)
 {
-    const qint64 vnr = Zahl(zeile, Vereinssatz::VNr);
+    const qint64 vnr = Ganzzahl(zeile, Vereinssatz::VNr);
     if (vnr == 0) {
         MsgBox(QStringLiteral("Vereinsnummer ist gleich Null!\r\nVerein wird nicht übernommen!"),
                vbExclamation);
         return;
     }
-    const qint64 verband = Zahl(zeile, Vereinssatz::Verband);
+    const qint64 verband = Ganzzahl(zeile, Vereinssatz::Verband);
     QString name = Oemtext(zeile, Vereinssatz::Name);
     Datensatzgruppe verein =
         m_db.Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {vnr}, Zugriff::Ändern);
@@ -225,8 +210,8 @@ void Stammdatenimport::Verein(const QByteArray& zeile)
 
 void Stammdatenimport::Züchter(const QByteArray& zeile)
 {
-    const qint64 vnr = Zahl(zeile, Züchtersatz::VNr);
-    const qint64 znr = Zahl(zeile, Züchtersatz::ZNr);
+    const qint64 vnr = Ganzzahl(zeile, Züchtersatz::VNr);
+    const qint64 znr = Ganzzahl(zeile, Züchtersatz::ZNr);
     if (vnr == 0 || znr == 0) {
         MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
                               "Züchter wird nicht übernommen!"),
@@ -381,15 +366,16 @@ const Dateiart& Stammdatendatei()
         [](const QByteArray& zeile) {
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '1':
-                return zeile.size() == KVSatz::KVNr.bis && Ziffern(zeile, KVSatz::KVNr);
+                return zeile.size() == KVSatz::KVNr.bis && ZiffernImFeld(zeile, KVSatz::KVNr);
             case '2':
-                return zeile.startsWith("2 ") && Ziffern(zeile, RVSatz::RVNr);
+                return zeile.startsWith("2 ") && ZiffernImFeld(zeile, RVSatz::RVNr);
             case '3':
-                return Ziffern(zeile, Vereinssatz::VNr) &&
+                return ZiffernImFeld(zeile, Vereinssatz::VNr) &&
                        Spalten(zeile, Vereinssatz::Leer.von, Vereinssatz::Leer.bis) ==
                            QByteArray(Vereinssatz::Leer.Stellen(), ' ');
             case '4':
-                return Ziffern(zeile, Züchtersatz::VNr) && Ziffern(zeile, Züchtersatz::ZNr) &&
+                return ZiffernImFeld(zeile, Züchtersatz::VNr) &&
+                       ZiffernImFeld(zeile, Züchtersatz::ZNr) &&
                        Spalten(zeile, Züchtersatz::Leer.von, Züchtersatz::Leer.bis) ==
                            QByteArray(Züchtersatz::Leer.Stellen(), ' ');
             default:

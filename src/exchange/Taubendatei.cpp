@@ -145,18 +145,17 @@ QString Text(QByteArrayView zeile, const Feld& feld)
 
 Taubenzeile Lesen(QByteArrayView zeile)
 {
-    const auto zahl = [&](const Feld& feld) { return static_cast<qint64>(Zahlwert(zeile, feld)); };
     Taubenzeile t;
     t.zeile = zeile;
-    t.jahrgang = zahl(Jahrgang);
+    t.jahrgang = Ganzzahl(zeile, Jahrgang);
     t.land = Text(zeile, Kennung).toUpper();
     if (RingMitVerband(t.land)) {
         if (t.land != QLatin1String("A"))
             t.land = QStringLiteral("D");
-        t.verband = zahl(Verband);
-        t.lfdNr = zahl(LfdNr);
+        t.verband = Ganzzahl(zeile, Verband);
+        t.lfdNr = Ganzzahl(zeile, LfdNr);
     } else {
-        t.lfdNr = zahl(LfdNrOhneVerband);
+        t.lfdNr = Ganzzahl(zeile, LfdNrOhneVerband);
     }
     t.geschlecht = Eingabetext(Text(zeile, Geschlecht).toLower());
     t.eRing = Text(zeile, ERing).toUpper();
@@ -300,8 +299,8 @@ bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
     if (m_schlüssel && *m_schlüssel == schlüssel)
         return m_züchter.has_value();
     m_schlüssel = schlüssel.toByteArray();
-    const qint64 vnr = static_cast<qint64>(Zahlwert(zeile, VNr));
-    const qint64 znr = static_cast<qint64>(Zahlwert(zeile, ZNr));
+    const qint64 vnr = Ganzzahl(zeile, VNr);
+    const qint64 znr = Ganzzahl(zeile, ZNr);
     const auto id = m_züchterliste.constFind({vnr, znr});
     m_züchter = id == m_züchterliste.cend() ? std::nullopt : std::optional<qint64>(*id);
     if (!m_züchter)
