@@ -77,3 +77,16 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt,
         ergebnis.weiter = teile.last() == "weiter";
     return ergebnis;
 }
+
+QString OrdnerFürAlle(const QTemporaryDir& oben)
+{
+    EXPECT_TRUE(oben.isValid());
+    const QString ordner = oben.filePath(QStringLiteral("Programm"));
+    EXPECT_TRUE(QDir().mkpath(ordner));
+    const auto alle = QFile::ReadOther | QFile::ExeOther;
+    EXPECT_TRUE(QFile::setPermissions(oben.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | alle));
+    EXPECT_TRUE(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | alle | QFile::WriteOther));
+    return ordner;
+}

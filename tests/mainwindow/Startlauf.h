@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 // A start of the program run by the stand-in (Startlaufprogramm.cpp) in a process of its own.
@@ -19,3 +20,8 @@ struct Startlauf
 // failure to run fails the test.
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt = std::nullopt,
                              bool alsNiemand = false);
+
+// A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
+// folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the
+// test.
+QString OrdnerFürAlle(const QTemporaryDir& oben);
