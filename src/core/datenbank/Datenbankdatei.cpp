@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -331,6 +332,25 @@ bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
     return gesperrt;
 }
 
+// Runs the check with SQLite's own small page cache. A cache that holds the whole file makes
+// the check take a fresh block of memory for every page it reads, which cost some 100 ms of a
+// start on a season's database; pages read again come from the system's cache for less. The
+// connection's cache is set back afterwards.
+QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
+{
+    const qint64 cache = db.Einzelwert(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    db.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
+    QString befund;
+    try {
+        befund = prüfen();
+    } catch (...) {
+        db.Ausführen(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+        throw;
+    }
+    db.Ausführen(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+    return befund;
+}
+
 } // namespace
 
 namespace Datenbankdatei {
@@ -390,7 +410,7 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
             seitenzahl * db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
         if (!länge.isEmpty() || prüfung == Prüfung::Öffnen)
             return länge;
-        return Befund(db, genannt, seitenzahl);
+        return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
