@@ -6,6 +6,7 @@
 #include "Installation.h"
 #include "Programmordner.h"
 #include "Startaufrufe.h"
+#include "Startlauf.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,10 +179,7 @@ QStringList Begleitdateien::ordnerinhalt() const
 
 QMap<QString, QByteArray> Begleitdateien::Ordnerstand() const
 {
-    QMap<QString, QByteArray> stand;
-    for (const QString& name : ordnerinhalt())
-        stand[name] = Dateiinhalt(Datei(name));
-    return stand;
+    return ::Ordnerstand(Programmordner::Pfad());
 }
 
 QString Begleitdateien::Fremdmeldung(const QString& was, const QString& grund,

@@ -119,35 +119,15 @@ TEST_P(FremdeBegleitdatei, is_named_and_nothing_changes)
     const QString fremd = ordner + "/Stamm.mdb" + fall.endung;
     DateiSchreiben(fremd, QByteArray(32768, '\0'));
     ASSERT_TRUE(QFile::setPermissions(fremd, fall.rechte));
-    const auto stand = [&] {
-        QMap<QString, QByteArray> dateien;
-        for (const QString& name : QDir(ordner).entryList(QDir::Files))
-            if (!name.endsWith(".lock"))
-                dateien[name] = Dateiinhalt(ordner + "/" + name);
-        return dateien;
-    };
-    const QMap<QString, QByteArray> vorher = stand();
-
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-
-        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
-
-        EXPECT_EQ(lauf.weiter, false);
-        EXPECT_EQ(lauf.meldungen,
-                  QStringList{QStringLiteral(
-                                  "Fehler 70 ist beim Programmstart aufgetreten!\nNeben der "
-                                  "Datenbank \"%1\" liegt die Datei \"%2\", die zu ihr gehört "
-                                  "und die das Programm lesen und beschreiben muss, aber nicht "
-                                  "darf: Sie gehört einem anderen Benutzer, oder sie ist "
-                                  "schreibgeschützt. Das Programm hat an beiden nichts "
-                                  "geändert.\nLassen Sie die Rechte an der Datei so setzen, dass "
-                                  "Sie sie lesen und beschreiben dürfen, und starten Sie das "
-                                  "Programm dann neu.")
-                                  .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"),
-                                       QFileInfo(fremd).fileName())});
-        EXPECT_EQ(stand(), vorher);
-    }
+    ZweimalAbgewiesen(
+        ordner,
+        QStringLiteral("Fehler 70 ist beim Programmstart aufgetreten!\nNeben der Datenbank \"%1\" "
+                       "liegt die Datei \"%2\", die zu ihr gehört und die das Programm lesen und "
+                       "beschreiben muss, aber nicht darf: Sie gehört einem anderen Benutzer, oder "
+                       "sie ist schreibgeschützt. Das Programm hat an beiden nichts geändert.\n"
+                       "Lassen Sie die Rechte an der Datei so setzen, dass Sie sie lesen und "
+                       "beschreiben dürfen, und starten Sie das Programm dann neu.")
+            .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"), QFileInfo(fremd).fileName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -188,31 +188,14 @@ TEST_F(Begleitdateien, a_database_the_program_cannot_write_is_refused_and_nothin
         ASSERT_TRUE(QFile::copy(Datei(name), ordner + "/" + name));
     ASSERT_TRUE(QFile::setPermissions(ordner + "/Stamm.mdb",
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const auto stand = [&] {
-        QMap<QString, QByteArray> dateien;
-        for (const QString& name : QDir(ordner).entryList(QDir::Files))
-            if (!name.endsWith(".lock"))
-                dateien[name] = Dateiinhalt(ordner + "/" + name);
-        return dateien;
-    };
-    const QMap<QString, QByteArray> vorher = stand();
-
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-
-        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
-
-        EXPECT_EQ(lauf.weiter, false);
-        EXPECT_EQ(lauf.meldungen,
-                  QStringList{QStringLiteral(
-                                  "Fehler 70 ist beim Programmstart aufgetreten!\nDie Datenbank "
-                                  "\"%1\" kann nicht beschrieben werden: Die Datei ist "
-                                  "schreibgeschützt, oder Sie haben nicht das Recht, sie zu "
-                                  "ändern. Das Programm hat nichts an ihr geändert.\nHeben Sie "
-                                  "den Schreibschutz auf, und starten Sie das Programm dann neu.")
-                                  .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"))});
-        EXPECT_EQ(stand(), vorher);
-    }
+    ZweimalAbgewiesen(
+        ordner,
+        QStringLiteral("Fehler 70 ist beim Programmstart aufgetreten!\nDie Datenbank \"%1\" kann "
+                       "nicht beschrieben werden: Die Datei ist schreibgeschützt, oder Sie haben "
+                       "nicht das Recht, sie zu ändern. Das Programm hat nichts an ihr "
+                       "geändert.\nHeben Sie den Schreibschutz auf, und starten Sie das Programm "
+                       "dann neu.")
+            .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb")));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Startlauf.h"
 
+#include "Testumgebung.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,4 +91,27 @@ QString OrdnerFürAlle(const QTemporaryDir& oben)
     EXPECT_TRUE(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner |
                                                   QFile::ExeOwner | alle | QFile::WriteOther));
     return ordner;
+}
+
+QMap<QString, QByteArray> Ordnerstand(const QString& ordner)
+{
+    QMap<QString, QByteArray> stand;
+    for (const QString& name : QDir(ordner).entryList(QDir::Files))
+        if (!name.endsWith(QStringLiteral(".lock")))
+            stand[name] = Dateiinhalt(QDir(ordner).filePath(name));
+    return stand;
+}
+
+void ZweimalAbgewiesen(const QString& ordner, const QString& meldung)
+{
+    const QMap<QString, QByteArray> vorher = Ordnerstand(ordner);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+
+        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
+
+        EXPECT_EQ(lauf.weiter, false);
+        EXPECT_EQ(lauf.meldungen, QStringList{meldung});
+        EXPECT_EQ(Ordnerstand(ordner), vorher);
+    }
 }

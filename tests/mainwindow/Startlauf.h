@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,3 +27,10 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt 
 // folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the
 // test.
 QString OrdnerFürAlle(const QTemporaryDir& oben);
+
+// The files of the folder by name, with their bytes; a running program's lock left out.
+QMap<QString, QByteArray> Ordnerstand(const QString& ordner);
+
+// Two starts as "nobody" on the folder, each refused with `meldung` alone and leaving every file
+// of the folder as it was, the program ini included.
+void ZweimalAbgewiesen(const QString& ordner, const QString& meldung);

@@ -333,9 +333,9 @@ bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
 }
 
 // Runs the check with SQLite's own small page cache. A cache that holds the whole file makes
-// the check take a fresh block of memory for every page it reads, which cost some 100 ms of a
-// start on a season's database; pages read again come from the system's cache for less. The
-// connection's cache is set back afterwards.
+// the check of a freshly started program take a fresh block of memory for every page it reads
+// (on a season's database some 16 MB and tens of milliseconds of the start); pages read again
+// come from the system's cache for less. The connection's cache is set back afterwards.
 QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
 {
     const qint64 cache = db.Einzelwert(QStringLiteral("PRAGMA cache_size")).toLongLong();
