@@ -332,14 +332,18 @@ bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
     return gesperrt;
 }
 
-// Runs the check with SQLite's own small page cache. A cache that holds the whole file makes
-// the check of a freshly started program take a fresh block of memory for every page it reads
-// (on a season's database some 16 MB and tens of milliseconds of the start); pages read again
-// come from the system's cache for less. The connection's cache is set back afterwards.
+// SQLite's own small page cache, for a pass over the whole file. A cache that holds the whole
+// file takes a fresh block of memory for every page such a pass reads, which made the integrity
+// check of a freshly started program some 1.3 times, the compaction three times and the
+// writing into the file twice as slow on a season's database; pages read again come from the
+// system's cache for less.
+constexpr const char* kleinerCache = "PRAGMA cache_size=-2000";
+
+// Runs the check with the small cache, and sets the connection's own back afterwards.
 QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
 {
     const qint64 cache = db.Einzelwert(QStringLiteral("PRAGMA cache_size")).toLongLong();
-    db.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
+    db.Ausführen(QString::fromLatin1(kleinerCache));
     QString befund;
     try {
         befund = prüfen();
@@ -385,6 +389,7 @@ void Einsetzen(const QString& quelle, const QString& ziel)
     Datenbankverbindung nach(ziel);
     // In the log mode every page would go through the log once more.
     nach.Einzelwert(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    nach.Ausführen(QString::fromLatin1(kleinerCache));
     Datenbankverbindung von(quelle);
     sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
     if (!kopie)
@@ -499,6 +504,7 @@ void Komprimieren(const QString& quelle, const QString& ziel)
 {
     DateiEntfernen(ziel);
     Datenbankverbindung datenbank(quelle);
+    datenbank.Ausführen(QString::fromLatin1(kleinerCache));
     try {
         datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     } catch (const Fehler& fehler) {
