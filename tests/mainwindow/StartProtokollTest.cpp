@@ -84,22 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One byte changed in the page of the first frame of "Drei".
         Protokollfall{"with_a_changed_byte_before_committed_changes",
-                      Abbruchweise::Programm, Änderungen,
+                      Abbruchweise::Programm,
+                      Änderungen,
                       [](QByteArray& log) { RahmenVerändern(log, 3); },
-                      Beschädigt, {"Eins", "Zwei", "Fremde"}, 600},
+                      Beschädigt,
+                      {"Eins", "Zwei", "Fremde"},
+                      600},
         // The last change's last frame cut off; the log's index still counts it.
-        Protokollfall{"cut_short_by_its_last_frame",
-                      Abbruchweise::Programm, Änderungen,
-                      [](QByteArray& log) { log.chop(log.size() - RahmenLesen(log).last().stelle); },
-                      "unvollständig: Ihm fehlen abgeschlossene Änderungen, die sein Index noch "
-                      "verzeichnet.",
-                      {"Eins", "Zwei", "Drei", "Fremde"}, 300},
+        Protokollfall{
+            "cut_short_by_its_last_frame",
+            Abbruchweise::Programm,
+            Änderungen,
+            [](QByteArray& log) { log.chop(log.size() - RahmenLesen(log).last().stelle); },
+            "unvollständig: Ihm fehlen abgeschlossene Änderungen, die sein Index noch "
+            "verzeichnet.",
+            {"Eins", "Zwei", "Drei", "Fremde"},
+            300},
         // A kill in the middle of a change that had written pages into the log already.
         Protokollfall{"ending_in_an_unfinished_change",
                       Abbruchweise::Programm,
                       Änderungen + QStringList{"PRAGMA cache_size=2", "BEGIN",
                                                "UPDATE Tauben SET RingInfo = 'Ring ' || ID"},
-                      {}, "", {"Eins", "Zwei", "Drei", "Vier", "Fremde"}, 300},
+                      {},
+                      "",
+                      {"Eins", "Zwei", "Drei", "Vier", "Fremde"},
+                      300},
         // SQLite's own checkpoint wrote the log into the file, and the next change began it
         // again from its start: the frames of the earlier pass behind it carry another salt.
         Protokollfall{"begun_again_over_an_earlier_pass",
@@ -107,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"UPDATE Tauben SET RingInfo = 'Ring ' || ID",
                        "DELETE FROM Tauben WHERE LfdNr % 2 = 0", "PRAGMA wal_checkpoint",
                        "INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
-                      {}, "", {"Eins", "Zwei", "Fremde"}, 300}),
+                      {},
+                      "",
+                      {"Eins", "Zwei", "Fremde"},
+                      300}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -47,10 +47,9 @@ TEST_F(Begleitdateien, a_file_shared_by_a_group_keeps_its_inode_permissions_and_
     Markieren(Datenbankdatei());
     for (const QString name : {"Stamm.mdb", "Brevolux.ini"})
         ASSERT_TRUE(QFile::copy(Datei(name), ordner + "/" + name));
-    ASSERT_TRUE(QFile::setPermissions(ordner + "/Brevolux.ini",
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                          QFile::WriteGroup | QFile::ReadOther |
-                                          QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        ordner + "/Brevolux.ini", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     ASSERT_EQ(::chown(QFile::encodeName(stamm).constData(), kollege, gruppe), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(stamm).constData(), 0664), 0);
     const ino_t datei = Angaben(stamm).st_ino;
@@ -112,9 +111,9 @@ TEST_P(FremdeBegleitdatei, is_named_and_nothing_changes)
     const QString ordner = OrdnerFürAlle(oben);
     for (const QString name : {"Stamm.mdb", "Brevolux.ini"}) {
         ASSERT_TRUE(QFile::copy(Datei(name), ordner + "/" + name));
-        ASSERT_TRUE(QFile::setPermissions(ordner + "/" + name,
-                                          QFile::ReadOwner | QFile::WriteOwner |
-                                              QFile::ReadOther | QFile::WriteOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(ordner + "/" + name, QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ReadOther | QFile::WriteOther));
     }
     const QString fremd = ordner + "/Stamm.mdb" + fall.endung;
     DateiSchreiben(fremd, QByteArray(32768, '\0'));
@@ -135,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Fremddateifall{"-shm", QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ReadGroup | QFile::ReadOther},
                       Fremddateifall{"-wal", QFile::ReadOwner | QFile::WriteOwner},
-                      Fremddateifall{"-journal", QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ReadOther}),
+                      Fremddateifall{"-journal",
+                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther}),
     [](const auto& info) { return std::string(info.param.endung + 1); });
 
 } // namespace

@@ -37,9 +37,9 @@ void PrintTo(const Ende& ende, std::ostream* aus)
 
 // What lies beside "Stamm.mdb".
 enum class Beilage {
-    EigenesProtokoll, // the program's own log after a kill
-    FremdesProtokoll, // another database's log beside a sound file
-    FremdesJournal,   // another database's journal beside a damaged file
+    EigenesProtokoll,  // the program's own log after a kill
+    FremdesProtokoll,  // another database's log beside a sound file
+    FremdesJournal,    // another database's journal beside a damaged file
     DefektesProtokoll, // the program's own log with committed changes behind a damaged frame
 };
 
@@ -166,16 +166,14 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
     EXPECT_GE(getötet, GetParam().schritte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, AbbruchBeimPrüfen,
-                         ::testing::Values(Abbruchfall{"the_programs_own_log",
-                                                       Beilage::EigenesProtokoll, true, 3},
-                                           Abbruchfall{"a_foreign_log_beside_a_sound_file",
-                                                       Beilage::FremdesProtokoll, true, 7},
-                                           Abbruchfall{"a_foreign_journal_beside_a_damaged_file",
-                                                       Beilage::FremdesJournal, false, 4},
-                                           Abbruchfall{"the_programs_own_log_damaged",
-                                                       Beilage::DefektesProtokoll, true, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, AbbruchBeimPrüfen,
+    ::testing::Values(
+        Abbruchfall{"the_programs_own_log", Beilage::EigenesProtokoll, true, 3},
+        Abbruchfall{"a_foreign_log_beside_a_sound_file", Beilage::FremdesProtokoll, true, 7},
+        Abbruchfall{"a_foreign_journal_beside_a_damaged_file", Beilage::FremdesJournal, false, 4},
+        Abbruchfall{"the_programs_own_log_damaged", Beilage::DefektesProtokoll, true, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
 // file): the start says so, naming the file, and changes nothing, not even the program ini, so

@@ -485,9 +485,8 @@ TEST_F(Begleitdateien, a_disk_full_to_the_last_byte_is_told_as_full_and_nothing_
         ASSERT_TRUE(QFile::copy(Datei(name), voll + "/" + name));
     platte.Füllen(0);
     ASSERT_EQ(platte.Frei(), 0);
-    const QMap<QString, QByteArray> vorher{
-        {"Brevolux.ini", Dateiinhalt(voll + "/Brevolux.ini")},
-        {"Stamm.mdb", Dateiinhalt(voll + "/Stamm.mdb")}};
+    const QMap<QString, QByteArray> vorher{{"Brevolux.ini", Dateiinhalt(voll + "/Brevolux.ini")},
+                                           {"Stamm.mdb", Dateiinhalt(voll + "/Stamm.mdb")}};
     Programmordner::Setzen(voll);
 
     EXPECT_FALSE(Starten());

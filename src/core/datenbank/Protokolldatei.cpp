@@ -55,10 +55,10 @@ struct Prüfsumme
 // How far SQLite reads the log, and what lies behind that.
 struct Lesung
 {
-    qint64 rahmen = 0;       // whole frames in the file
-    qint64 übernommen = 0;   // the last commit frame SQLite reads (0: none)
-    bool dahinter = false;   // a commit frame of the log's own salt behind where reading stopped
-    QByteArray salz;         // bytes 16 to 23 of the header
+    qint64 rahmen = 0;     // whole frames in the file
+    qint64 übernommen = 0; // the last commit frame SQLite reads (0: none)
+    bool dahinter = false; // a commit frame of the log's own salt behind where reading stopped
+    QByteArray salz;       // bytes 16 to 23 of the header
 };
 
 // Reads the log as SQLite's recovery does; nothing when the file holds no log SQLite would
@@ -103,8 +103,8 @@ std::optional<Lesung> Lesen(const QByteArray& log)
     }
     // A commit frame (one that gives the file's length) behind that point was committed.
     for (; rahmen <= lesung.rahmen; ++rahmen)
-        lesung.dahinter = lesung.dahinter || (eigenes(rahmenkopf(rahmen)) &&
-                                              Groß(rahmenkopf(rahmen) + 4) != 0);
+        lesung.dahinter =
+            lesung.dahinter || (eigenes(rahmenkopf(rahmen)) && Groß(rahmenkopf(rahmen) + 4) != 0);
     return lesung;
 }
 
@@ -154,8 +154,8 @@ Verlust Prüfen(const QString& datenbank)
         return Verlust::Keiner;
     if (lesung->dahinter)
         return Verlust::Beschädigt;
-    const std::optional<Indexstand> index = IndexLesen(datenbank + QStringLiteral("-shm"),
-                                                       lesung->salz);
+    const std::optional<Indexstand> index =
+        IndexLesen(datenbank + QStringLiteral("-shm"), lesung->salz);
     // Frames a checkpoint had written into the file are there whatever became of the log.
     if (!index || index->letzter <= lesung->übernommen || index->letzter <= index->geschrieben)
         return Verlust::Keiner;

@@ -183,8 +183,7 @@ QString Aufbewahren(const QString& protokoll)
     }
 }
 
-QString Verlustmeldung(const QString& stamm, Protokolldatei::Verlust verlust,
-                       const QString& kopie)
+QString Verlustmeldung(const QString& stamm, Protokolldatei::Verlust verlust, const QString& kopie)
 {
     return QStringLiteral("Das Protokoll \"%1\" neben der Datenbank \"%2\" ist %3 Sie "
                           "konnten nicht in die Datenbank übernommen werden, nur die Änderungen "
@@ -437,18 +436,17 @@ bool Anwenden(const Befund& befund)
     const Begleiter fremd = Beschreiben(lage);
     const QStringList namen = Fremdnamen(lage.dateien);
     // Told before the files move, so that a start killed meanwhile tells it again.
-    MsgBox(
-        (fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
-                                        "gehören: %3\nDas Programm hat sie nicht übernommen "
-                                        "und die Datenbank so gelassen, wie sie war. Nach "
-                                        "dieser Meldung liegen sie als %4 im selben Ordner.")
-                       : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
-                                        "gehört: %3\nDas Programm hat es nicht übernommen und "
-                                        "die Datenbank so gelassen, wie sie war. Nach dieser "
-                                        "Meldung liegt es als %4 im selben Ordner."))
-            .arg(Genannt(stamm), fremd.was, Grund(befund.urteil, fremd.mehrere),
-                 Aufzählung(Namen(namen))),
-        vbOKOnly | vbExclamation);
+    MsgBox((fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
+                                           "gehören: %3\nDas Programm hat sie nicht übernommen "
+                                           "und die Datenbank so gelassen, wie sie war. Nach "
+                                           "dieser Meldung liegen sie als %4 im selben Ordner.")
+                          : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
+                                           "gehört: %3\nDas Programm hat es nicht übernommen und "
+                                           "die Datenbank so gelassen, wie sie war. Nach dieser "
+                                           "Meldung liegt es als %4 im selben Ordner."))
+               .arg(Genannt(stamm), fremd.was, Grund(befund.urteil, fremd.mehrere),
+                    Aufzählung(Namen(namen))),
+           vbOKOnly | vbExclamation);
     Eingriff(Stelle, QStringLiteral("gemeldet"));
     Beiseitelegen(lage.dateien, namen);
     return true;

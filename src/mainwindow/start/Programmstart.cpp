@@ -53,10 +53,10 @@ bool ZweiteInstanzAbweisen()
         MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
         return false;
     case Startsperre::Ergebnis::KeinPlatz:
-        Programmstart::Startfehler_anzeigen(Fehlernummer::DatenträgerVoll,
-                             DatenträgerVoll(Programmordner::Datei(Startsperre::Dateiname))
-                                     .Beschreibung() +
-                                 QStringLiteral(" Das Programm hat nichts geändert."));
+        Programmstart::Startfehler_anzeigen(
+            Fehlernummer::DatenträgerVoll,
+            DatenträgerVoll(Programmordner::Datei(Startsperre::Dateiname)).Beschreibung() +
+                QStringLiteral(" Das Programm hat nichts geändert."));
         return false;
     case Startsperre::Ergebnis::NichtMöglich:
         break;
