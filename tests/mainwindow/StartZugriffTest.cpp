@@ -121,11 +121,11 @@ TEST_P(FremdeBegleitdatei, is_named_and_nothing_changes)
     ZweimalAbgewiesen(
         ordner,
         QStringLiteral("Fehler 70 ist beim Programmstart aufgetreten!\nNeben der Datenbank \"%1\" "
-                       "liegt die Datei \"%2\", die zu ihr gehört und die das Programm lesen und "
-                       "beschreiben muss, aber nicht darf: Sie gehört einem anderen Benutzer, oder "
-                       "sie ist schreibgeschützt. Das Programm hat an beiden nichts geändert.\n"
-                       "Lassen Sie die Rechte an der Datei so setzen, dass Sie sie lesen und "
-                       "beschreiben dürfen, und starten Sie das Programm dann neu.")
+                       "liegt die Datei \"%2\", die das Programm mit ihr lesen und beschreiben "
+                       "muss, aber nicht darf: Sie gehört einem anderen Benutzer, oder sie ist "
+                       "schreibgeschützt. Das Programm hat an beiden nichts geändert.\nLassen Sie "
+                       "die Rechte an der Datei so setzen, dass Sie sie lesen und beschreiben "
+                       "dürfen, und starten Sie das Programm dann neu.")
             .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"), QFileInfo(fremd).fileName()));
 }
 

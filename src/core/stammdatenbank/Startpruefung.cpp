@@ -376,12 +376,12 @@ void SchreibbarPrüfen()
         if (!Verweigert(grund))
             DateifehlerWerfen(std::error_code(grund, std::generic_category()), datei);
         throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Neben der Datenbank \"%1\" liegt die Datei \"%2\", die zu "
-                                    "ihr gehört und die das Programm lesen und beschreiben muss, "
-                                    "aber nicht darf: %3 Das Programm hat an beiden nichts "
-                                    "geändert.\nLassen Sie die Rechte an der Datei so setzen, dass "
-                                    "Sie sie lesen und beschreiben dürfen, und starten Sie das "
-                                    "Programm dann neu.")
+                     QStringLiteral("Neben der Datenbank \"%1\" liegt die Datei \"%2\", die das "
+                                    "Programm mit ihr lesen und beschreiben muss, aber nicht "
+                                    "darf: %3 Das Programm hat an beiden nichts geändert.\nLassen "
+                                    "Sie die Rechte an der Datei so setzen, dass Sie sie lesen "
+                                    "und beschreiben dürfen, und starten Sie das Programm dann "
+                                    "neu.")
                          .arg(Genannt(stamm), QFileInfo(datei).fileName(),
                               Warum(grund, QStringLiteral("Sie gehört einem anderen Benutzer, "
                                                           "oder sie ist schreibgeschützt."))));
