@@ -25,17 +25,16 @@ inline constexpr Feld Schlüssel{2, 6};
 inline constexpr Feld Vereinsnummer{2, 3};
 inline constexpr Feld Züchternummer{4, 6};
 
-// Race header "0", the line after the version line of every file; 79 characters with an
-// eight-character race-manager number.
+// Race header "0", the line after the version line of every file: 79 characters.
 namespace Kopf {
 inline constexpr Feld Auflaß{2, 11};    // release, "ddmmyyhhnn"
 inline constexpr Feld Nullen{12, 15};   // "0000"
 inline constexpr Feld Ortsname{16, 35}; // OEM, left-aligned, cut to 20
 inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
 inline constexpr Feld Breite{56, 63};   // DDMMSSss
-inline constexpr Feld Länge{64, 71};    // DDMMSSss, western negative
-inline constexpr int Flugleiter = 72;   // the race-manager number as chosen, to the line's end
-inline constexpr int Satzlänge = 79;    // with an eight-character race-manager number
+inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
+inline constexpr Feld Flugleiter{72, 79};  // the race manager's certification number
+inline constexpr int Satzlänge = 79;
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -106,15 +105,15 @@ constexpr Feld Betrag(int index)
 inline constexpr int Satzlänge = 67;
 } // namespace Geld
 
-// Next-race record "5" (53 characters with an eight-character race-manager number).
+// Next-race record "5" (53 characters).
 namespace Folgeflug {
 inline constexpr Feld Auflaß{2, 7};    // "ddmmyy"
 inline constexpr Feld Ortsname{8, 27}; // left-aligned, cut to 20
 inline constexpr Feld Richtung{28, 29};
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
-inline constexpr int Flugleiter = 46; // to the line's end; the reader takes its last eight
-inline constexpr int Satzlänge = 53;  // with an eight-character race-manager number
+inline constexpr Feld Länge{38, 45, true};
+inline constexpr Feld Flugleiter{46, 53}; // the reader takes the line's last eight characters
+inline constexpr int Satzlänge = 53;
 } // namespace Folgeflug
 
 // Club record "8" (41 characters).
@@ -132,7 +131,7 @@ inline constexpr Feld Nummer{2, 3};
 inline constexpr Feld Auflaß{4, 9};     // "ddmmyy"
 inline constexpr Feld Ortsname{10, 29}; // left-aligned, cut to 20
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
+inline constexpr Feld Länge{38, 45, true};
 inline constexpr Feld Medaille{46, 46};
 inline constexpr int Satzlänge = 46;
 } // namespace Reiseplan

@@ -31,6 +31,8 @@ struct Verderbnis
     int spalte;
     char zeichen;
     QString grund;
+    // A form that the transfer files' reader takes: refused in the W file only.
+    bool nurW = false;
 };
 
 QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
@@ -214,26 +216,26 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
          "hat in Zeile 5, Spalte 20, keine Zahl: 'l'."},
         // A letter first in the clock's times would stand for no times at all.
         {"a letter in a clock's time", Art::W, "201007", 8, 'O',
-         "hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'O805183000'."},
+         "hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'O805183000'.", true},
         {"a letter in a fancier's latitude", Art::W, "101007", 33, 'O',
          "hat in Zeile 3, Spalte 30 bis 37, keine Zahl: '510O2340'."},
         // K1 5 would be 0, Poul1 2 would be 20 and SerieA 3 would be 30.
         {"a stake record that lost a digit", Art::W, "4010073", 10, 0,
-         "hat in Zeile 7 die falsche Satzlänge: 66 statt 64 oder mindestens 67 Zeichen."},
-        // Without an electronic ring: the ring, a text at the end, may be shorter.
+         "hat in Zeile 7 die falsche Satzlänge: 66 statt 64 oder 67 Zeichen."},
+        // A pigeon without electronic ring: the record ends after its last stake.
         {"a pigeon record that lost a digit", Art::W, "301007NL", 50, 0,
-         "hat in Zeile 6 die falsche Satzlänge: 81 statt 80 oder mindestens 82 Zeichen."},
+         "hat in Zeile 6 die falsche Satzlänge: 81 statt 80 oder 82 Zeichen."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::W, "301007  26",
          89, '_', "hat in Zeile 5, Spalte 83 bis 92, keinen elektronischen Ring: '0A1B2C_D4E'."},
         // Its coordinates would read ten times too large.
         {"a fancier line that lost a letter of its name", Art::S, "401007", 8, 0,
-         "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder mindestens 59 Zeichen."},
+         "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder 59 Zeichen."},
         // Its membership number would stay 0.
         {"a fancier line that lost the last digit of its membership number", Art::S, "401007", 59,
-         0, "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder mindestens 59 Zeichen."},
+         0, "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder 59 Zeichen."},
         // Its federation number would read 601.
         {"a club line that lost the last digit of its federation number", Art::S, "301", 41, 0,
-         "hat in Zeile 3 die falsche Satzlänge: 40 statt mindestens 41 Zeichen."},
+         "hat in Zeile 3 die falsche Satzlänge: 40 statt 41 Zeichen."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::T, "001007  26",
          26, '_', "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: '0A1B2C_D4E'."},
     };
@@ -241,7 +243,8 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
     for (const Verderbnis& v : verderbnisse) {
         SCOPED_TRACE(v.name);
         const QByteArray inhalt = Verdorben(exporte[static_cast<int>(v.art)], v);
-        for (const Importdialekt* dialekt : v.art == Art::W ? Dialekte : Dialekte.mid(0, 1)) {
+        for (const Importdialekt* dialekt :
+             v.art == Art::W && !v.nurW ? Dialekte : Dialekte.mid(0, 1)) {
             SCOPED_TRACE(dialekt->lauftext.toStdString());
             dialoge->meldungen.clear();
 
