@@ -304,9 +304,10 @@ qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)
     const qint64 jahrgang = Ganzzahl(satz, Taube::Jahrgang);
     const QString geschlecht =
         Spaltentext(satz, Taube::Geschlecht.von, Taube::Geschlecht.bis).toLower();
-    // Absent, blank or all zeros: no electronic ring (an 82-character line is filled with "0").
-    QString eRing = Spaltentext(satz, Taube::ERing.von, Taube::ERing.bis);
-    if (eRing.size() < Taube::ERing.Stellen() || eRing == QString(Taube::ERing.Stellen(), u'0'))
+    // As the line holds it, not filled up with the record's zeros, which would make a ring of six
+    // or eight characters another one. Absent, blank or all zeros: no electronic ring.
+    QString eRing = Spaltentext(Zeile(), Taube::ERing.von, Taube::ERing.bis);
+    if (eRing == QString(eRing.size(), u'0'))
         eRing = KeinERing;
 
     // Mostly a new pigeon: one lookup of its key alone before its row is read.
