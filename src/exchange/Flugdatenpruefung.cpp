@@ -5,6 +5,8 @@
 #include "Vorpruefung.h"
 #include "Zuechterflugdaten.h"
 
+#include <algorithm>
+
 using namespace Übergabedatei;
 
 namespace {
@@ -246,8 +248,15 @@ bool FremdeZeileAbgeschnitten(QByteArrayView zeile)
 Dateiart Flugdatendatei(const Importdialekt& dialekt)
 {
     Dateiart art{QStringLiteral("Übergabedatei"),
+                 // A blank may stand for a leading zero of the key.
                  [](const QByteArray& zeile) {
-                     return Satztyp(zeile) == '1' && ZiffernImFeld(zeile, Schlüssel);
+                     const QByteArrayView schlüssel =
+                         Spaltenansicht(zeile, Schlüssel.von, Schlüssel.bis);
+                     return Satztyp(zeile) == '1' && schlüssel.size() == Schlüssel.Stellen() &&
+                            GetrimmteAnsicht(schlüssel).size() > 0 &&
+                            std::all_of(schlüssel.begin(), schlüssel.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || c == ' ';
+                            });
                  },
                  [&dialekt](QByteArrayView zeile) {
                      return dialekt.eigeneZeilenenden ? EigeneZeileAbgeschnitten(zeile, dialekt)
