@@ -158,15 +158,14 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 
 const Dateiart& Auflaßortdatei()
 {
-    static const Dateiart art{
-        QStringLiteral("Auflaßortdatei"),
-        [](const QByteArray& zeile) {
-            return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge;
-        },
-        [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
-        Beschreibung,
-        true,
-        true};
+    static const Dateiart art{QStringLiteral("Auflaßortdatei"),
+                              [](const QByteArray& zeile) {
+                                  return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge;
+                              },
+                              [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
+                              Beschreibung,
+                              true,
+                              true};
     return art;
 }
 

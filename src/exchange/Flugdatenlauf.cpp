@@ -75,8 +75,8 @@ QDateTime Uhrzeit(const QTime& zeit)
 bool Flugdatenlauf::Züchtersatz()
 {
     // A western longitude's sign takes a column of its own and moves what follows it.
-    const int vorzeichen =
-        NachVorzeichen(Zeile(), Züchter::Länge, Züchter::Länge).Stellen() - Züchter::Länge.Stellen();
+    const int vorzeichen = NachVorzeichen(Zeile(), Züchter::Länge, Züchter::Länge).Stellen() -
+                           Züchter::Länge.Stellen();
     const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge + vorzeichen);
     const qint64 verein = Ganzzahl(satz, Vereinsnummer);
     const qint64 nummer = Ganzzahl(satz, Züchternummer);

@@ -85,10 +85,9 @@ const Satzbeschreibung& Uhrbeschreibung(bool fremd)
 const Satzbeschreibung& Taubenbeschreibung(QByteArrayView zeile)
 {
     const auto beschreibung = [](QList<Feld> nummer) {
-        QList<Satzfeld> felder{Satzart("3"), Zahlfeld(Vereinsnummer, false),
-                               Zahlfeld(Züchternummer, false),
-                               Inhaltsfeld(Taube::Kennung, Feldinhalt::Kennung),
-                               Zahlfeld(Taube::Jahrgang, false)};
+        QList<Satzfeld> felder{
+            Satzart("3"), Zahlfeld(Vereinsnummer, false), Zahlfeld(Züchternummer, false),
+            Inhaltsfeld(Taube::Kennung, Feldinhalt::Kennung), Zahlfeld(Taube::Jahrgang, false)};
         for (const Feld& feld : nummer)
             felder << Zahlfeld(feld, false);
         felder << Inhaltsfeld(Taube::Geschlecht, Feldinhalt::Geschlecht, true)
@@ -126,11 +125,9 @@ const Satzbeschreibung& Geldbeschreibung()
 const Satzbeschreibung& Folgeflugbeschreibung()
 {
     static const Satzbeschreibung satz{
-        Satzart("5"),
-        Zahlfeld(Folgeflug::Auflaß, false),
+        Satzart("5"), Zahlfeld(Folgeflug::Auflaß, false),
         Textfeld(Folgeflug::Ortsname, Zeichensatz::Ansi),
-        Textfeld(Folgeflug::Richtung, Zeichensatz::Ansi),
-        Zahlfeld(Folgeflug::Breite, false),
+        Textfeld(Folgeflug::Richtung, Zeichensatz::Ansi), Zahlfeld(Folgeflug::Breite, false),
         Zahlfeld(Folgeflug::Länge, false),
         Inhaltsfeld(Folgeflug::Flugleiter, Feldinhalt::Flugleiter, true),
         // Its reader removes the blanks around the line.
@@ -140,10 +137,9 @@ const Satzbeschreibung& Folgeflugbeschreibung()
 
 const Satzbeschreibung& Vereinsbeschreibung()
 {
-    static const Satzbeschreibung satz{Satzart("8"), Zahlfeld(Verein::VNr, false),
-                                       Festfeld(Verein::Leer, "   "),
-                                       Textfeld(Verein::Name, Zeichensatz::Ansi),
-                                       Zahlfeld(Verein::Verband, false)};
+    static const Satzbeschreibung satz{
+        Satzart("8"), Zahlfeld(Verein::VNr, false), Festfeld(Verein::Leer, "   "),
+        Textfeld(Verein::Name, Zeichensatz::Ansi), Zahlfeld(Verein::Verband, false)};
     return satz;
 }
 
@@ -254,9 +250,8 @@ Dateiart Flugdatendatei(const Importdialekt& dialekt)
                          Spaltenansicht(zeile, Schlüssel.von, Schlüssel.bis);
                      return Satztyp(zeile) == '1' && schlüssel.size() == Schlüssel.Stellen() &&
                             GetrimmteAnsicht(schlüssel).size() > 0 &&
-                            std::all_of(schlüssel.begin(), schlüssel.end(), [](char c) {
-                                return (c >= '0' && c <= '9') || c == ' ';
-                            });
+                            std::all_of(schlüssel.begin(), schlüssel.end(),
+                                        [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
                  },
                  [&dialekt](QByteArrayView zeile) {
                      return dialekt.eigeneZeilenenden ? EigeneZeileAbgeschnitten(zeile, dialekt)

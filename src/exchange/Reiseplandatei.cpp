@@ -51,13 +51,18 @@ constexpr Feld Breite{44, 51};
 const Satzbeschreibung* Beschreibung(QByteArrayView)
 {
     constexpr auto ziffern = Feldinhalt::Ziffern;
-    static const Satzbeschreibung flug{
-        Inhaltsfeld(Nummer, Feldinhalt::Zahl), Textfeld(Name, Zeichensatz::Ansi),
-        Inhaltsfeld(Tag, ziffern),             Inhaltsfeld(Monat, ziffern),
-        Inhaltsfeld(Jahr, ziffern),            Inhaltsfeld(Stunde, ziffern),
-        Inhaltsfeld(Minute, ziffern),          Inhaltsfeld(Tage, Feldinhalt::Zahl),
-        Inhaltsfeld(Art, Feldinhalt::Zahl),    Inhaltsfeld(Medaille, Feldinhalt::Zahl),
-        Inhaltsfeld(Länge, ziffern),           Inhaltsfeld(Breite, ziffern)};
+    static const Satzbeschreibung flug{Inhaltsfeld(Nummer, Feldinhalt::Zahl),
+                                       Textfeld(Name, Zeichensatz::Ansi),
+                                       Inhaltsfeld(Tag, ziffern),
+                                       Inhaltsfeld(Monat, ziffern),
+                                       Inhaltsfeld(Jahr, ziffern),
+                                       Inhaltsfeld(Stunde, ziffern),
+                                       Inhaltsfeld(Minute, ziffern),
+                                       Inhaltsfeld(Tage, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Art, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Medaille, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Länge, ziffern),
+                                       Inhaltsfeld(Breite, ziffern)};
     return &flug;
 }
 
@@ -162,9 +167,7 @@ const Dateiart& Reiseplandatei()
         [](QByteArrayView zeile) {
             return zeile.size() < NachVorzeichen(zeile, Länge, Breite).bis;
         },
-        Beschreibung,
-        true,
-        true};
+        Beschreibung, true, true};
     return art;
 }
 

@@ -22,8 +22,7 @@ bool Hexziffer(char c)
     return Ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-template <typename Prädikat>
-bool Alle(QByteArrayView wert, Prädikat prädikat)
+template <typename Prädikat> bool Alle(QByteArrayView wert, Prädikat prädikat)
 {
     return std::all_of(wert.begin(), wert.end(), prädikat);
 }
@@ -64,7 +63,8 @@ Lagen Lagenbestimmen(QByteArrayView zeile, const QList<Satzfeld>& felder, qsizet
     int versatz = 0;
     for (qsizetype i = 0; i < felder.size(); ++i) {
         const Satzfeld& f = felder[i];
-        Lage lage{f.feld.von + versatz, f.feld.bis >= OhneGrenze ? OhneGrenze : f.feld.bis + versatz};
+        Lage lage{f.feld.von + versatz,
+                  f.feld.bis >= OhneGrenze ? OhneGrenze : f.feld.bis + versatz};
         if (f.feld.vorzeichen && lage.von <= zeile.size() && zeile[lage.von - 1] == '-') {
             ++lage.bis;
             ++versatz;
@@ -79,8 +79,7 @@ Lagen Lagenbestimmen(QByteArrayView zeile, const QList<Satzfeld>& felder, qsizet
 }
 
 // Calls `länge` with every length range the record may have on this line.
-template <typename Ziel>
-void Längen(const QList<Satzfeld>& felder, const Lagen& lagen, Ziel ziel)
+template <typename Ziel> void Längen(const QList<Satzfeld>& felder, const Lagen& lagen, Ziel ziel)
 {
     for (qsizetype i = 0; i < felder.size(); ++i) {
         const Satzfeld& f = felder[i];
@@ -148,15 +147,14 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
         return wert.size() == 8 && Alle(wert.first(3), Ziffer) && wert[3] == '-' &&
                Alle(wert.sliced(4), Ziffer);
     case Feldinhalt::RingAmEnde:
-        return (std::find(Ringlängen.begin(), Ringlängen.end(), wert.size()) !=
-                    Ringlängen.end() &&
+        return (std::find(Ringlängen.begin(), Ringlängen.end(), wert.size()) != Ringlängen.end() &&
                 Alle(wert, Hexziffer)) ||
                (wert.size() == f.feld.Stellen() && Alle(wert, [](char c) { return c == ' '; }));
     case Feldinhalt::Ring: {
         const QByteArrayView ring = GetrimmteAnsicht(wert);
-        return ring.isEmpty() || (std::find(Ringlängen.begin(), Ringlängen.end(), ring.size()) !=
-                                      Ringlängen.end() &&
-                                  Alle(ring, Hexziffer));
+        return ring.isEmpty() ||
+               (std::find(Ringlängen.begin(), Ringlängen.end(), ring.size()) != Ringlängen.end() &&
+                Alle(ring, Hexziffer));
     }
     case Feldinhalt::StelleUndZiffern:
         return wert.size() > 1 && (wert[0] == ' ' || wert[0] == '-') &&
@@ -268,9 +266,8 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
     if (const auto fehler = Zeichensatzfehler(zeile, m_felder, lagen))
         return fehler;
     if (!LängeErlaubt(zeile.size(), m_felder, lagen)) {
-        QString text =
-            QStringLiteral("die falsche Satzlänge: ") +
-            Längenfehler(zeile.size(), Längenbereiche(m_felder, lagen));
+        QString text = QStringLiteral("die falsche Satzlänge: ") +
+                       Längenfehler(zeile.size(), Längenbereiche(m_felder, lagen));
         // A number written wider than its field would make exactly such a line.
         const int mehr = static_cast<int>(zeile.size()) - lagen.back().bis;
         if (mehr > 0 && !m_felder.back().offen)
@@ -302,8 +299,7 @@ int Satzbeschreibung::Vollänge(QByteArrayView zeile) const
 
 Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld& feld)
 {
-    const bool zeichen =
-        vorzeichenfeld.von <= zeile.size() && zeile[vorzeichenfeld.von - 1] == '-';
+    const bool zeichen = vorzeichenfeld.von <= zeile.size() && zeile[vorzeichenfeld.von - 1] == '-';
     if (!zeichen || feld.bis < vorzeichenfeld.von)
         return feld;
     if (feld.von == vorzeichenfeld.von)

@@ -59,16 +59,15 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
     static const Satzbeschreibung verein{
         Satzart("3"), Inhaltsfeld(Vereinssatz::VNr, ziffern), Festfeld(Vereinssatz::Leer, "   "),
         Textfeld(Vereinssatz::Name, Zeichensatz::Oem), Inhaltsfeld(Vereinssatz::Verband, ziffern)};
-    static const Satzbeschreibung züchter{
-        Satzart("4"),
-        Inhaltsfeld(Züchtersatz::VNr, ziffern),
-        Inhaltsfeld(Züchtersatz::ZNr, ziffern),
-        Textfeld(Züchtersatz::Name, Zeichensatz::Oem),
-        Inhaltsfeld(Züchtersatz::Breite, ziffern),
-        Inhaltsfeld(Züchtersatz::Länge, ziffern, true),
-        Inhaltsfeld(Züchtersatz::Leer, Feldinhalt::Leer),
-        Inhaltsfeld(Züchtersatz::Status, Feldinhalt::Zahl, true),
-        Inhaltsfeld(Züchtersatz::MGNummer, ziffern)};
+    static const Satzbeschreibung züchter{Satzart("4"),
+                                          Inhaltsfeld(Züchtersatz::VNr, ziffern),
+                                          Inhaltsfeld(Züchtersatz::ZNr, ziffern),
+                                          Textfeld(Züchtersatz::Name, Zeichensatz::Oem),
+                                          Inhaltsfeld(Züchtersatz::Breite, ziffern),
+                                          Inhaltsfeld(Züchtersatz::Länge, ziffern, true),
+                                          Inhaltsfeld(Züchtersatz::Leer, Feldinhalt::Leer),
+                                          Inhaltsfeld(Züchtersatz::Status, Feldinhalt::Zahl, true),
+                                          Inhaltsfeld(Züchtersatz::MGNummer, ziffern)};
     switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
     case '1':
         return &kv;

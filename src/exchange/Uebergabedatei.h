@@ -27,11 +27,11 @@ inline constexpr Feld Züchternummer{4, 6};
 
 // Race header "0", the line after the version line of every file: 79 characters.
 namespace Kopf {
-inline constexpr Feld Auflaß{2, 11};    // release, "ddmmyyhhnn"
-inline constexpr Feld Nullen{12, 15};   // "0000"
-inline constexpr Feld Ortsname{16, 35}; // OEM, left-aligned, cut to 20
-inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
-inline constexpr Feld Breite{56, 63};   // DDMMSSss
+inline constexpr Feld Auflaß{2, 11};       // release, "ddmmyyhhnn"
+inline constexpr Feld Nullen{12, 15};      // "0000"
+inline constexpr Feld Ortsname{16, 35};    // OEM, left-aligned, cut to 20
+inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
+inline constexpr Feld Breite{56, 63};      // DDMMSSss
 inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
 inline constexpr Feld Flugleiter{72, 79};  // the race manager's certification number
 inline constexpr int Satzlänge = 79;

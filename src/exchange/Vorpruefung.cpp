@@ -77,8 +77,7 @@ QString Gezeigt(QByteArrayView satz, const Feld& feld)
 }
 
 // What is wrong with a line the import reads, nothing when it may be read.
-std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
-                                    const Dateiart& art)
+std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, const Dateiart& art)
 {
     const QByteArrayView satz = Lesart(zeile, art);
     const qsizetype versatz = satz.data() - zeile.constData();
@@ -133,8 +132,8 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
         }))
         return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
     if (zeilen.letzteOffen) {
-        const QByteArrayView letzte =
-            art.getrimmt ? VorneGetrimmt(zeilen.zeilen.back()) : QByteArrayView(zeilen.zeilen.back());
+        const QByteArrayView letzte = art.getrimmt ? VorneGetrimmt(zeilen.zeilen.back())
+                                                   : QByteArrayView(zeilen.zeilen.back());
         if (!GetrimmteAnsicht(letzte).isEmpty() && art.abgeschnitten(letzte))
             return QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
     }

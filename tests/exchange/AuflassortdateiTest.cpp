@@ -125,9 +125,9 @@ TEST_F(AuflassortImport, lines_of_59_and_63_characters_are_read_after_trimming_o
 
     EXPECT_EQ(orte(), QStringList({"Lang|Ort|4021230|49151230|7", "Alt|Ort|5021230|49151230|0"}));
     // The empty last line is a line of the wrong length too.
-    EXPECT_EQ(dialoge->texte(), QStringList({"Falsche Satzlänge!", "Falsche Satzlänge!",
-                                             "Falsche Satzlänge!", Abgeschlossen.arg(2).arg(0),
-                                             Keine}));
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({"Falsche Satzlänge!", "Falsche Satzlänge!", "Falsche Satzlänge!",
+                           Abgeschlossen.arg(2).arg(0), Keine}));
     EXPECT_EQ(hauptfenster.lauftexte.first(),
               QStringLiteral("Datei A01203.D00 wird übernommen..."));
     // Five lines: i / (5 / 98) rounded.

@@ -55,8 +55,7 @@ QByteArray Jörgs(const QByteArray& ring, char uhr = '0', const QByteArray& anku
 const QByteArray Klub = "801   Heimatliebe                   06013";
 const QByteArray Anna = "101008001Anna                5100000007000000";
 const QByteArray SKopf = "1012\r\n2 03  Testverband\r\n301   Heimatliebe                   06013";
-const QByteArray SJörg =
-    "401007J\x94rg Wei\xe1           5101234507123456          0000000";
+const QByteArray SJörg = "401007J\x94rg Wei\xe1           5101234507123456          0000000";
 // A new fancier's line of the file S: his coordinates, then what stands after the blanks.
 QByteArray Neu(const QByteArray& koordinaten, const QByteArray& rest)
 {
@@ -73,8 +72,9 @@ QByteArray Ort(const char* name, const QByteArray& länge, const QByteArray& res
 
 const QString Uhrzeiten = QStringLiteral("2026-05-09 00:00:00|2026-05-09 00:00:00|1899-12-30 "
                                          "00:00:00");
-const QString Nullname = QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\nZüchter "
-                                        "wird nicht übernommen!");
+const QString Nullname =
+    QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\nZüchter "
+                   "wird nicht übernommen!");
 const QString Satzlänge = QStringLiteral("Falsche Satzlänge!");
 
 QList<Fall> Fälle()
@@ -115,8 +115,8 @@ QList<Fall> Fälle()
          {Reihenfolge, "1"}},
         {"a club, race-schedule or weather record at the top is out of order, once",
          Übergabe,
-         {Version, Kopf, Klub, "F01090526Reims               49151230040212302", "6sonnig",
-          Jörg, Uhr1},
+         {Version, Kopf, Klub, "F01090526Reims               49151230040212302", "6sonnig", Jörg,
+          Uhr1},
          imFlug,
          {Reihenfolge, "1"}},
         {"without a next-race record the club record after the last block is out of order",
@@ -268,9 +268,9 @@ QList<Fall> Fälle()
          {"D|1234|97|FFFFFFFFFF", "D|1234|96|ABCDEF", "D|1234|95|0A1B2C3D"}},
         {"ring markers 0, 00, D0, X, X0 and blanks are German, a lower-case a Austrian",
          Übergabe,
-         {Version, Kopf, Jörg, Jörgs(" 0261234 091"), Jörgs("00261234 092"),
-          Jörgs("D0261234 093"), Jörgs(" X261234 094"), Jörgs("X0261234 095"),
-          Jörgs("a 261234  90"), Jörgs("NL2601234567")},
+         {Version, Kopf, Jörg, Jörgs(" 0261234 091"), Jörgs("00261234 092"), Jörgs("D0261234 093"),
+          Jörgs(" X261234 094"), Jörgs("X0261234 095"), Jörgs("a 261234  90"),
+          Jörgs("NL2601234567")},
          "SELECT Land, Verband, LfdNr FROM Tauben WHERE LfdNr<>99 ORDER BY ID",
          {"D|1234|91", "D|1234|92", "D|1234|93", "D|1234|94", "D|1234|95", "A|1234|90",
           "NL|0|1234567"}},
@@ -303,7 +303,9 @@ QList<Fall> Fälle()
         {"a pigeon record ending after column 42 has no stakes, after 50 only game 1",
          Übergabe,
          {Version, Kopf, Jörg, Jörgs("  261234  90", '0', "0000000000", "        0312"),
-          Jörgs("  261234  91", '0', "0000000000", "        0000" "11111 07")},
+          Jörgs("  261234  91", '0', "0000000000",
+                "        0000"
+                "11111 07")},
          flug,
          {"0|Null|0|3|12|0|0|0|0|0", "0|Null|0|0|0|1|1|1|7|0"}},
         {"a letter in a money game is refused",
@@ -362,9 +364,9 @@ QList<Fall> Fälle()
         {"no electronic ring: blanks, eight or ten zeros, one beginning with 40; six and eight "
          "characters stay as written",
          Tleser,
-         {"001007  2612340001w", "001007  2612340002w  00000000",
-          "001007  2612340003w0000000000", "001007  2612340004w40ABCDEF12",
-          "001007  2612340005w    abcdef", "001007  2612340006w  0A1B2C3D"},
+         {"001007  2612340001w", "001007  2612340002w  00000000", "001007  2612340003w0000000000",
+          "001007  2612340004w40ABCDEF12", "001007  2612340005w    abcdef",
+          "001007  2612340006w  0A1B2C3D"},
          tauben,
          {"D|1234|1|FFFFFFFFFF", "D|1234|2|FFFFFFFFFF", "D|1234|3|FFFFFFFFFF",
           "D|1234|4|FFFFFFFFFF", "D|1234|5|ABCDEF", "D|1234|6|0A1B2C3D"}},
@@ -421,8 +423,7 @@ QList<Fall> Fälle()
          {"3 Neustadt            15052606301021029300051133400",
           "4 Neustadt            2205260630101029300051133400"},
          "SELECT Count(*) FROM Flüge",
-         {Abgelehnt("R01203.D00",
-                    "hat in Zeile 2 die falsche Satzlänge: 50 statt 51 Zeichen."),
+         {Abgelehnt("R01203.D00", "hat in Zeile 2 die falsche Satzlänge: 50 statt 51 Zeichen."),
           "1"}},
     };
 }
@@ -447,8 +448,7 @@ protected:
         case Wleser:
         case Fernleser:
         case Clubleser:
-            FlugdatenImportieren(*Datenbank,
-                                 Datei(QStringLiteral("W012031926_0017.D00"), inhalt),
+            FlugdatenImportieren(*Datenbank, Datei(QStringLiteral("W012031926_0017.D00"), inhalt),
                                  leser == Wleser      ? Wdialekt()
                                  : leser == Fernleser ? Fernabschlagdialekt()
                                                       : Clubabschlagdialekt());

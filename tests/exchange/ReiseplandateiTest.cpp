@@ -183,8 +183,9 @@ TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back
         const char* rest;
         QString meldung;
     };
-    const QString unlesbar = QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
-                                            "Typen unverträglich\nDie Datenbank bleibt unverändert.");
+    const QString unlesbar =
+        QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
+                       "Typen unverträglich\nDie Datenbank bleibt unverändert.");
     const Fall fälle[] = {
         {"31 April",
          "3104260630102"

@@ -222,7 +222,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         "dem Züchter 01 002 Zwei gehören?\r\n\r\nDrücken Sie auf <Abbrechen> um diese Kontrolle "
         "auszuschalten,\r\nund somit alle Taubenzuordnungen aus der Import-Datei zu übernehmen.");
     Testverband v(*Datenbank);
-    const qint32 erste = v.Taube(sieben, "D", 21, 123, 1, {{"Geschlecht", "m"}, {"ERing", "ABABAB"}});
+    const qint32 erste =
+        v.Taube(sieben, "D", 21, 123, 1, {{"Geschlecht", "m"}, {"ERing", "ABABAB"}});
     v.Taube(sieben, "D", 21, 123, 2);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -230,9 +231,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         dialoge->Antworten({fall.antwort, vbYes});
         Datenbank->TransaktionBeginnen();
 
-        EXPECT_TRUE(Import(
-            {Taubenzeile("01002", "  2101230001w", "CDCDCD"),
-             Taubenzeile("01002", "  2101230002w")}));
+        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230001w", "CDCDCD"),
+                            Taubenzeile("01002", "  2101230002w")}));
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen);
         EXPECT_EQ(dialoge->meldungen[0].text, frage);
@@ -240,7 +240,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         EXPECT_EQ(Datenbank->Einzelwert("SELECT ZüchterID || Geschlecht || ERing FROM Tauben "
                                         "WHERE ID=?",
                                         {erste}),
-                  fall.bewegt ? QString::number(zwei) + "wCDCDCD" : QString::number(sieben) + "mABABAB");
+                  fall.bewegt ? QString::number(zwei) + "wCDCDCD"
+                              : QString::number(sieben) + "mABABAB");
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ZüchterID=?", {zwei}), fall.bewegt ? 2 : 1);
         dialoge->antworten.clear();
         Datenbank->TransaktionZurücknehmen();

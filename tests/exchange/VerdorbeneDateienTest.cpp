@@ -98,10 +98,13 @@ protected:
         v.TaubeImFlug(1, jörg, v.Taube(jörg, "NL", 25, 0, 1234567, {{"Geschlecht", "m"}}));
         v.ZüchterImFlug(1, anna, 1);
         v.TaubeImFlug(1, anna, v.Taube(anna, "D", 25, 1234, 5, {{"Geschlecht", "m"}}));
-        const qint32 bernd = v.Züchter(
-            1, 9, "Bernd Groß",
-            Felder{{"KV", 12}, {"RV", 3}, {"Aktiv", 3}, {"Breite", 48012340}, {"Länge", -1123450},
-                   {"MGNummer", 789}});
+        const qint32 bernd = v.Züchter(1, 9, "Bernd Groß",
+                                       Felder{{"KV", 12},
+                                              {"RV", 3},
+                                              {"Aktiv", 3},
+                                              {"Breite", 48012340},
+                                              {"Länge", -1123450},
+                                              {"MGNummer", 789}});
         v.ZüchterImFlug(1, bernd, 2);
         v.TaubeImFlug(1, bernd,
                       v.Taube(bernd, "D", 26, 1234, 80, {{"Geschlecht", ""}, {"ERing", "ABCDEF"}}));
@@ -336,8 +339,7 @@ QString Kette(const QStringList& felder, int ab)
     QString muster;
     for (qsizetype i = felder.size() - 1; i >= 0; --i)
         muster = felder[i] +
-                 (muster.isEmpty() ? QString()
-                                   : (i + 1 >= ab ? "(?:" + muster + ")?" : muster));
+                 (muster.isEmpty() ? QString() : (i + 1 >= ab ? "(?:" + muster + ")?" : muster));
     return muster;
 }
 
@@ -358,31 +360,31 @@ QRegularExpression Wsätze(bool fremd)
             formen << Mal(" ", k) + "[A-Za-z]" + Mal(N, 9 - k);
         return "(?:" + formen.join('|') + ")";
     }();
-    QStringList taube{"3", Mal(N, 5), "[A-Za-z0 ]{2}", Mal(N, 10), "[ wmWM]", N, Mal(T, 10),
-                      "[A-Za-z\\d .-]{8}", Mal(N, 2), Mal(N, 2)};
+    QStringList taube{"3", Mal(N, 5),  "[A-Za-z0 ]{2}",     Mal(N, 10), "[ wmWM]",
+                      N,   Mal(T, 10), "[A-Za-z\\d .-]{8}", Mal(N, 2),  Mal(N, 2)};
     for (int spiel = 0; spiel < 5; ++spiel)
         taube << N << N << N << N << Mal(N, 2) << Mal(N, 2);
     taube << "(?:" + Mal(H, 6) + "|" + Mal(H, 8) + "|" + Mal(H, 10) + "| {10})";
     QStringList geld{"4", Mal(N, 5), N};
     for (int i = 0; i < 20; ++i)
         geld << Mal(N, 3);
-    return Ganz({"\\*.*",
-                 Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge,
-                        "\\d{3}-\\d{4}"},
-                       2),
-                 Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
-                        "[0-4][01]", Mal(N, 6)},
-                       3),
-                 fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4),
-                                Mal(N, 6), Mal(N, 6), "[01]"},
-                               3)
-                       : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6),
-                                Mal(N, 6), "[01]"},
-                               4),
-                 Kette(taube, 5), Kette(geld, 3),
-                 "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *",
-                 "[67].{0,100}", "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
-                 "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
+    return Ganz(
+        {"\\*.*",
+         Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge, "\\d{3}-\\d{4}"},
+               2),
+         Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
+                "[0-4][01]", Mal(N, 6)},
+               3),
+         fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6),
+                        Mal(N, 6), "[01]"},
+                       3)
+               : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6),
+                        "[01]"},
+                       4),
+         Kette(taube, 5), Kette(geld, 3),
+         "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *", "[67].{0,100}",
+         "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
+         "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
 }
 
 // One line of a file of that kind (and dialect) as a writer writes it; `offen`: the file's last
@@ -390,16 +392,16 @@ QRegularExpression Wsätze(bool fremd)
 bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile, bool offen)
 {
     static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
-    static const QRegularExpression s = Ganz(
-        {"1\\d{3}", "2 \\d{2}(?:  [^\\t]+)?", "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
-         "4\\d{5}" + Mal(T, 20) + "\\d{8}-?\\d{8}(?: {10}[\\d ](?:\\d{6})?)?"});
+    static const QRegularExpression s =
+        Ganz({"1\\d{3}", "2 \\d{2}(?:  [^\\t]+)?", "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
+              "4\\d{5}" + Mal(T, 20) + "\\d{8}-?\\d{8}(?: {10}[\\d ](?:\\d{6})?)?"});
     static const QRegularExpression t =
-        Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" +
-                  Mal(H, 8) + "|" + Mal(H, 10) + ")?)?",
+        Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) +
+                  "|" + Mal(H, 10) + ")?)?",
               "[^0 ].*"});
-    static const QRegularExpression a =
-        Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
-    static const QRegularExpression r = Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
+    static const QRegularExpression a = Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
+    static const QRegularExpression r =
+        Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
     const QString text = QString::fromLatin1(zeile);
     const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
     if (getrimmt.isEmpty())
@@ -446,10 +448,9 @@ QList<Verstümmelung> Verstümmelungen(const QByteArray& zeile)
                           QByteArray(zeile).insert(i, c)});
         if (i == zeile.size())
             break;
+        liste.append({QStringLiteral("lost at %1").arg(i + 1), QByteArray(zeile).remove(i, 1)});
         liste.append(
-            {QStringLiteral("lost at %1").arg(i + 1), QByteArray(zeile).remove(i, 1)});
-        liste.append({QStringLiteral("doubled at %1").arg(i + 1),
-                      QByteArray(zeile).insert(i, zeile.at(i))});
+            {QStringLiteral("doubled at %1").arg(i + 1), QByteArray(zeile).insert(i, zeile.at(i))});
         QByteArray tab = zeile;
         tab[i] = '\t';
         liste.append({QStringLiteral("tab at %1").arg(i + 1), tab});
@@ -464,12 +465,11 @@ TEST_F(VerdorbeneDateien,
 {
     // The W file with the weather and message records after "OK" in the message window, its
     // last line without line end.
-    const QByteArray w =
-        exporte[static_cast<int>(Art::W)] +
-        Übergabedatei::Mitteilungssätze(QStringLiteral("sonnig, 18 Grad"),
-                                        QStringLiteral("bewölkt"),
-                                        QStringLiteral("Mo 25.05. 12 Uhr"),
-                                        QStringLiteral("Gruß an alle\nBis bald"));
+    const QByteArray w = exporte[static_cast<int>(Art::W)] +
+                         Übergabedatei::Mitteilungssätze(QStringLiteral("sonnig, 18 Grad"),
+                                                         QStringLiteral("bewölkt"),
+                                                         QStringLiteral("Mo 25.05. 12 Uhr"),
+                                                         QStringLiteral("Gruß an alle\nBis bald"));
     struct Datei
     {
         Art art;
