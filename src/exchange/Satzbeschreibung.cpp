@@ -78,7 +78,15 @@ Lagen Lagenbestimmen(QByteArrayView zeile, const QList<Satzfeld>& felder, qsizet
     return lagen;
 }
 
-// Calls `länge` with every length range the record may have on this line.
+// The lengths from `von` to `bis` characters (both included) of a record; `bis` OhneGrenze for
+// a record of free length from `von` on.
+struct Längenbereich
+{
+    int von;
+    int bis;
+};
+
+// Calls `ziel` with every range of lengths the record may have on this line.
 template <typename Ziel> void Längen(const QList<Satzfeld>& felder, const Lagen& lagen, Ziel ziel)
 {
     for (qsizetype i = 0; i < felder.size(); ++i) {
@@ -249,6 +257,25 @@ std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Sa
     return std::nullopt;
 }
 
+// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
+QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
+{
+    QStringList statt;
+    const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
+                                    [&](const Längenbereich& b) { return b.bis < länge; });
+    if (unten != bereiche.rend())
+        statt << (unten->von == unten->bis ? QString::number(unten->bis)
+                                           : QStringLiteral("höchstens %1").arg(unten->bis));
+    const auto oben = std::find_if(bereiche.begin(), bereiche.end(),
+                                   [&](const Längenbereich& b) { return b.von > länge; });
+    if (oben != bereiche.end())
+        statt << (oben->von == oben->bis ? QString::number(oben->von)
+                                         : QStringLiteral("mindestens %1").arg(oben->von));
+    return QStringLiteral("%1 statt %2 Zeichen.")
+        .arg(länge)
+        .arg(statt.join(QStringLiteral(" oder ")));
+}
+
 bool Zahlenfeld(const Satzfeld& f)
 {
     return f.inhalt == Feldinhalt::Ziffern || f.inhalt == Feldinhalt::Zahl;
@@ -311,22 +338,4 @@ const Satzbeschreibung& Freizeile()
 {
     static const Satzbeschreibung frei{Restfeld(1, Feldinhalt::FreierText)};
     return frei;
-}
-
-QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
-{
-    QStringList statt;
-    const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
-                                    [&](const Längenbereich& b) { return b.bis < länge; });
-    if (unten != bereiche.rend())
-        statt << (unten->von == unten->bis ? QString::number(unten->bis)
-                                           : QStringLiteral("höchstens %1").arg(unten->bis));
-    const auto oben = std::find_if(bereiche.begin(), bereiche.end(),
-                                   [&](const Längenbereich& b) { return b.von > länge; });
-    if (oben != bereiche.end())
-        statt << (oben->von == oben->bis ? QString::number(oben->von)
-                                         : QStringLiteral("mindestens %1").arg(oben->von));
-    return QStringLiteral("%1 statt %2 Zeichen.")
-        .arg(länge)
-        .arg(statt.join(QStringLiteral(" oder ")));
 }

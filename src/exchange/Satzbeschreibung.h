@@ -81,20 +81,13 @@ constexpr Satzfeld Restfeld(int von, Feldinhalt inhalt, int bis = OhneGrenze,
     return {{von, bis}, inhalt, false, true, nullptr, zeichensatz};
 }
 
-// The lengths from `von` to `bis` characters (both included) of a record; `bis` OhneGrenze for
-// a record of free length from `von` on.
-struct Längenbereich
-{
-    int von;
-    int bis;
-};
-
 // What is wrong with a line.
 struct Satzfehler
 {
     enum class Art : quint8 {
-        Länge,       // its length is none of the record's: `text` "66 statt 64 oder 67 Zeichen."
-        Feld,        // a field holds what it may not: `text` "keine Zahl", the characters shown
+        Länge,       // its length is none of the record's: `text` "die falsche Satzlänge: 66
+                     // statt 64 oder 67 Zeichen."
+        Feld,        // the field at `spalten` holds what it may not: `text` "keine Zahl"
         Tabulator,   // a tab at the column `spalten.von`
         Zeichensatz, // a character of the other code page at the column `spalten.von`
     };
@@ -119,8 +112,6 @@ public:
     // end not counted.
     int Vollänge(QByteArrayView zeile) const;
 
-    const QList<Satzfeld>& Felder() const { return m_felder; }
-
 private:
     QList<Satzfeld> m_felder;
 };
@@ -133,6 +124,3 @@ Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld
 // A line of any content: one that its reader takes with a rule of its own (an unknown record
 // type, a version line, the weather and message texts).
 const Satzbeschreibung& Freizeile();
-
-// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
-QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche);

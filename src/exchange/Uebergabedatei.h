@@ -13,10 +13,11 @@
 // the reader, and each record formed as bytes from a row. A record is one line ended by CR LF
 // (the message records excepted); position 1 holds its type, the fields follow without
 // separators. Numbers have at least their field's width with zeros in front and a minus sign
-// before the digits; a wider value is written whole and moves every later field of its line,
-// which a reader of the fixed positions then misreads. A Null number is written as zeros of
-// its field's width and a Null text as blanks, so that no field goes missing. Everything is
-// ANSI (CP1252) except the fields named OEM (CP850).
+// before the digits: a signed field (a longitude) takes a column more for it and moves every
+// later field. A wider value is written whole and moves every later field of its line, which a
+// reader of the fixed positions would misread: the import refuses such a line. A Null number
+// is written as zeros of its field's width and a Null text as blanks, so that no field goes
+// missing. Everything is ANSI (CP1252) except the fields named OEM (CP850).
 namespace Übergabedatei {
 
 // The fancier key of the records "1" to "4": club number (`VNr`, for club 100 the fancier's
