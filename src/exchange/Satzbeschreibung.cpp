@@ -293,11 +293,16 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
     if (const auto fehler = Zeichensatzfehler(zeile, m_felder, lagen))
         return fehler;
     if (!LängeErlaubt(zeile.size(), m_felder, lagen)) {
-        QString text = QStringLiteral("die falsche Satzlänge: ") +
-                       Längenfehler(zeile.size(), Längenbereiche(m_felder, lagen));
+        const QList<Längenbereich> bereiche = Längenbereiche(m_felder, lagen);
+        QString text =
+            QStringLiteral("die falsche Satzlänge: ") + Längenfehler(zeile.size(), bereiche);
         // A number written wider than its field would make exactly such a line.
-        const int mehr = static_cast<int>(zeile.size()) - lagen.back().bis;
-        if (mehr > 0 && !m_felder.back().offen)
+        const int längste =
+            std::max_element(bereiche.begin(), bereiche.end(), [](const auto& a, const auto& b) {
+                return a.bis < b.bis;
+            })->bis;
+        const int mehr = static_cast<int>(zeile.size()) - längste;
+        if (mehr > 0 && längste < OhneGrenze)
             for (qsizetype i = 0; i < m_felder.size(); ++i) {
                 if (!Zahlenfeld(m_felder[i]))
                     continue;

@@ -332,6 +332,13 @@ QList<Fall> Fälle()
           "4010071005" + QByteArray(30, '1'), "40100731 2" + QByteArray(57, '0')},
          geld,
          {"1|5|0|0", "2|0|0|1", "3|12|0|0"}},
+        {"a membership number wider than its field is refused, and the message says so",
+         Übergabe,
+         {Version, Kopf, Jörg.left(48) + "1234567"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 55 statt 54 Zeichen. Eine Zahl, "
+                     "breiter als ihr Feld, verschiebt die Spalten dahinter."),
+          "0"}},
         {"a letter as the game is refused",
          Übergabe,
          {Version, Kopf, Jörg, "401007x" + QByteArray(60, '1')},
@@ -381,6 +388,13 @@ QList<Fall> Fälle()
          tauben,
          {Abgelehnt("T01203.D00",
                     "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: 'ABCDEFA'.")}},
+        {"a running number wider than its field is refused, and the message says so",
+         Tleser,
+         {"001007  26123412345w0A1B2C3D4E"},
+         tauben,
+         {Abgelehnt("T01203.D00", "hat in Zeile 1 die falsche Satzlänge: 30 statt höchstens 29 "
+                                  "Zeichen. Eine Zahl, breiter als ihr Feld, verschiebt die "
+                                  "Spalten dahinter.")}},
         {"an empty line passes, a line of another type is unknown",
          Tleser,
          {"", "1xyz", "001007NL2612345678m"},
