@@ -82,7 +82,8 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
 // fancier record ("1" and digits at 2-6) somewhere, when a last line without line end was cut
 // (Importdialekt::eigeneZeilenenden), and every record as the export writes it: the records
 // "1" to "4" in their full form or ending after a field from their key and what they are
-// about on, the header ending after a field from its release on, the next-race, club and
+// about on, the W file's header ending after a field from its release on (the transfer
+// files' header is free, as their reader passes it over unread), the next-race, club and
 // race-schedule records whole; number fields of digits with blanks anywhere (their readers skip
 // them) and a minus sign before a longitude, which moves the later fields one column; the OEM
 // names; the electronic ring of 6, 8 or 10 hexadecimal digits at a pigeon record's end.

@@ -24,8 +24,8 @@ constexpr Satzfeld Zahlfeld(Feld feld, bool ende)
 
 // The records as the export writes them. A record "1" to "4" may end after any of its fields
 // from its key and what it is about on, as another office's program may write it: the import
-// fills it up with "0". The header may end after any field from the release on, since the
-// import reads no more of it.
+// fills it up with "0". The W file's header may end after any field from the release on, since
+// the import reads no more of it.
 const Satzbeschreibung& Kopfbeschreibung()
 {
     static const Satzbeschreibung satz{Satzart("0"),
@@ -180,7 +180,9 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile, const Importdialekt& 
     const char art = Satztyp(zeile);
     switch (art) {
     case '0':
-        return &Kopfbeschreibung();
+        // The transfer files' reader passes their header over unread, whatever another
+        // program writes there.
+        return dialekt.kopfPrüfen ? &Kopfbeschreibung() : &Freizeile();
     case '1':
         return &Züchterbeschreibung();
     case '2':

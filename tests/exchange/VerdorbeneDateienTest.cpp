@@ -320,7 +320,7 @@ TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_
 
 namespace {
 
-// What the writers write, and the Parts' readers take besides, as patterns of the line as its
+// What the writers write, and the readers' rules take besides, as patterns of the line as its
 // reader takes it: an oracle apart from the check's descriptions. N a number's column (digits,
 // blanks where the W file's readers skip them), T a text's column, H a hexadecimal digit.
 const QString N = QStringLiteral("[\\d ]");
@@ -349,8 +349,9 @@ QRegularExpression Ganz(const QStringList& formen)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
-// The records of a W file: the transfer files' reader takes besides a clock record of its key
-// alone and a letter as its clock or first in its times.
+// The records of a W file: the transfer files' reader takes besides any header, which it passes
+// over unread, a clock record of its key alone and a letter as its clock or first in its
+// times.
 QRegularExpression Wsätze(bool fremd)
 {
     const QString länge = "-?" + Mal(N, 8);
@@ -368,23 +369,24 @@ QRegularExpression Wsätze(bool fremd)
     QStringList geld{"4", Mal(N, 5), N};
     for (int i = 0; i < 20; ++i)
         geld << Mal(N, 3);
-    return Ganz(
-        {"\\*.*",
-         Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge, "\\d{3}-\\d{4}"},
-               2),
-         Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
-                "[0-4][01]", Mal(N, 6)},
-               3),
-         fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6),
-                        Mal(N, 6), "[01]"},
-                       3)
-               : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6),
-                        "[01]"},
-                       4),
-         Kette(taube, 5), Kette(geld, 3),
-         "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *", "[67].{0,100}",
-         "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
-         "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
+    return Ganz({"\\*.*",
+                 fremd ? "0.*"
+                       : Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge,
+                                "\\d{3}-\\d{4}"},
+                               2),
+                 Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
+                        "[0-4][01]", Mal(N, 6)},
+                       3),
+                 fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4),
+                                Mal(N, 6), Mal(N, 6), "[01]"},
+                               3)
+                       : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6),
+                                Mal(N, 6), "[01]"},
+                               4),
+                 Kette(taube, 5), Kette(geld, 3),
+                 "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *",
+                 "[67].{0,100}", "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
+                 "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
 }
 
 // One line of a file of that kind (and dialect) as a writer writes it; `offen`: the file's last

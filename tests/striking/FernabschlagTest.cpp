@@ -26,7 +26,7 @@ namespace {
 // three pigeons, as the club-striking program writes them (45-character fancier records).
 const QList<QByteArray> Transferdatei{
     "***Version 1.00 Revision 0 - 09.05.2026",
-    "009052607300000",
+    "0090526073000000",
     "101007002J\x94rg Wei\xe1           5101234507123456",
     "2010071080518300009052015422015101",
     "301007  261234  78w10905140509V00M0000",

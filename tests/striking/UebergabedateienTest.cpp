@@ -58,7 +58,7 @@ TEST_F(Uebergabedateien, transfer_files_and_dumps_are_listed_oldest_first)
 QByteArray Transferdatei(const QByteArray& züchter)
 {
     return "***Version 1.00 Revision 0 - 14.06.2026\r\n"
-           "014062607300000\r\n" +
+           "0140626073000000\r\n" +
            züchter + "\r\n";
 }
 
