@@ -35,7 +35,6 @@ inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
 inline constexpr Feld Breite{56, 63};      // DDMMSSss
 inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
 inline constexpr Feld Flugleiter{72, 79};  // the race manager's certification number
-inline constexpr int Satzlänge = 79;
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -114,7 +113,6 @@ inline constexpr Feld Richtung{28, 29};
 inline constexpr Feld Breite{30, 37};
 inline constexpr Feld Länge{38, 45, true};
 inline constexpr Feld Flugleiter{46, 53}; // the reader takes the line's last eight characters
-inline constexpr int Satzlänge = 53;
 } // namespace Folgeflug
 
 // Club record "8" (41 characters).
