@@ -81,14 +81,15 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, c
 {
     const QByteArrayView satz = Lesart(zeile, art);
     const qsizetype versatz = satz.data() - zeile.constData();
-    const QString zeilentext = QString::number(nummer);
+    // Formed for a refusal only: the check runs per line.
+    const auto zeilentext = [nummer] { return QString::number(nummer); };
     const auto feldfehler = [&](const Feld& feld, const QString& was) {
         return QStringLiteral("hat in Zeile %1, Spalte %2, %3: '%4'.")
-            .arg(zeilentext, Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
+            .arg(zeilentext(), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
     };
     // The writers never indent: a blank there is a record type lost.
     if (versatz > 0 && !art.einrückung)
-        return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext);
+        return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
     const Satzbeschreibung* beschreibung = art.satz(satz);
     if (!beschreibung)
         return feldfehler({1, 1}, QStringLiteral("keine Satzart"));
@@ -97,15 +98,15 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, c
         return std::nullopt;
     switch (fehler->art) {
     case Satzfehler::Art::Länge:
-        return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext, fehler->text);
+        return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext(), fehler->text);
     case Satzfehler::Art::Feld:
         return feldfehler(fehler->spalten, fehler->text);
     case Satzfehler::Art::Tabulator:
         return QStringLiteral("hat in Zeile %1, Spalte %2, einen Tabulator.")
-            .arg(zeilentext, Spaltenangabe(fehler->spalten, versatz));
+            .arg(zeilentext(), Spaltenangabe(fehler->spalten, versatz));
     case Satzfehler::Art::Zeichensatz:
         return QStringLiteral("ist im falschen Zeichensatz geschrieben (Zeile %1, Spalte %2).")
-            .arg(zeilentext, Spaltenangabe(fehler->spalten, versatz));
+            .arg(zeilentext(), Spaltenangabe(fehler->spalten, versatz));
     }
     return std::nullopt;
 }
