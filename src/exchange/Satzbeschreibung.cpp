@@ -214,6 +214,8 @@ QString Inhaltsfehler(const Satzfeld& f)
 std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
                                      const Lagen& lagen)
 {
+    // Sought once in the line: most lines hold none.
+    const bool tabulator = zeile.contains('\t');
     for (qsizetype i = 0; i < felder.size(); ++i) {
         const Lage& l = lagen[i];
         if (l.von > zeile.size())
@@ -221,7 +223,7 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         const int bis = static_cast<int>(std::min<qsizetype>(l.bis, zeile.size()));
         const QByteArrayView wert = zeile.sliced(l.von - 1, bis - l.von + 1);
         const Satzfeld& f = felder[i];
-        if (f.inhalt != Feldinhalt::FreierText) {
+        if (tabulator && f.inhalt != Feldinhalt::FreierText) {
             const qsizetype tab = wert.indexOf('\t');
             if (tab >= 0) {
                 const int spalte = l.von + static_cast<int>(tab);
