@@ -6,22 +6,23 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 // The text's lines in `schrift` inside `fläche`, the room beside the button row (from
-// `knopfzeileOben` down only `knopfzeileBreite` wide) left free; nothing when they do not fit,
-// unless `immer`.
-std::optional<QList<Infotext::Zeile>> Umbrechen(const QString& text, const QFont& schrift,
-                                                const QSizeF& fläche, qreal knopfzeileOben,
-                                                qreal knopfzeileBreite, bool immer)
+// `knopfzeileOben` down only `knopfzeileBreite` wide) left free, and whether they fit.
+struct Umbruch
+{
+    QList<Infotext::Zeile> zeilen;
+    bool passt = true;
+};
+Umbruch Umbrechen(const QString& text, const QFont& schrift, const QSizeF& fläche,
+                  qreal knopfzeileOben, qreal knopfzeileBreite)
 {
     QTextOption umbruch;
     umbruch.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const qreal zeilenhöhe = QFontMetricsF(schrift).height();
-    QList<Infotext::Zeile> zeilen;
-    bool passt = true;
+    Umbruch ergebnis;
     qreal y = 0;
     for (const QString& absatz : text.split(QLatin1Char('\n'))) {
         QTextLayout satz(absatz, schrift);
@@ -32,19 +33,19 @@ std::optional<QList<Infotext::Zeile>> Umbrechen(const QString& text, const QFont
             const qreal breite =
                 y + zeilenhöhe > knopfzeileOben ? knopfzeileBreite : fläche.width();
             zeile.setLineWidth(std::max<qreal>(breite, 0));
-            passt = passt && zeile.naturalTextWidth() <= breite;
+            ergebnis.passt = ergebnis.passt && zeile.naturalTextWidth() <= breite;
             // The blanks a line breaks after stay at its end, unseen.
             QString inhalt = absatz.mid(zeile.textStart(), zeile.textLength());
             while (!inhalt.isEmpty() && inhalt.back().isSpace())
                 inhalt.chop(1);
-            zeilen.append({inhalt, QRectF(0, y, zeile.naturalTextWidth(), zeile.height())});
+            ergebnis.zeilen.append(
+                {inhalt, QRectF(0, y, zeile.naturalTextWidth(), zeile.height())});
             y += zeile.height();
         }
         satz.endLayout();
     }
-    if (!immer && (!passt || y > fläche.height()))
-        return std::nullopt;
-    return zeilen;
+    ergebnis.passt = ergebnis.passt && y <= fläche.height();
+    return ergebnis;
 }
 
 } // namespace
@@ -65,14 +66,12 @@ void Infotext::KnopfzeileSetzen(int oben, int breite)
 Infotext::Satz Infotext::Setzen() const
 {
     QFont schrift = font();
-    for (double punkte = font().pointSizeF(); punkte >= KleinstePunkte; punkte -= 0.5) {
+    for (double punkte = font().pointSizeF();; punkte -= 0.5) {
         schrift.setPointSizeF(punkte);
-        if (auto zeilen =
-                Umbrechen(text(), schrift, size(), m_knopfzeileOben, m_knopfzeileBreite, false))
-            return {schrift, *zeilen};
+        Umbruch umbruch = Umbrechen(text(), schrift, size(), m_knopfzeileOben, m_knopfzeileBreite);
+        if (umbruch.passt || punkte - 0.5 < KleinstePunkte)
+            return {schrift, std::move(umbruch.zeilen)};
     }
-    return {schrift,
-            *Umbrechen(text(), schrift, size(), m_knopfzeileOben, m_knopfzeileBreite, true)};
 }
 
 QFont Infotext::Schrift() const
