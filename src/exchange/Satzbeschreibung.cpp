@@ -137,6 +137,7 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
         return !wert.isEmpty() && Alle(wert, [](char c) { return Ziffer(c) || c == ' '; });
     case Feldinhalt::Text:
     case Feldinhalt::FreierText:
+    case Feldinhalt::Ungelesen:
         return true;
     case Feldinhalt::Kennung:
         return Alle(wert, [](char c) { return Buchstabe(c) || c == '0' || c == ' '; });
@@ -223,7 +224,7 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         const int bis = static_cast<int>(std::min<qsizetype>(l.bis, zeile.size()));
         const QByteArrayView wert = zeile.sliced(l.von - 1, bis - l.von + 1);
         const Satzfeld& f = felder[i];
-        if (tabulator && f.inhalt != Feldinhalt::FreierText) {
+        if (tabulator && f.inhalt != Feldinhalt::FreierText && f.inhalt != Feldinhalt::Ungelesen) {
             const qsizetype tab = wert.indexOf('\t');
             if (tab >= 0) {
                 const int spalte = l.von + static_cast<int>(tab);
@@ -246,13 +247,14 @@ std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Sa
         if (b < 0x80)
             continue;
         const int spalte = static_cast<int>(i) + 1;
-        bool oem = false;
-        for (qsizetype k = 0; k < felder.size(); ++k)
-            if (spalte >= lagen[k].von && spalte <= lagen[k].bis) {
-                oem = felder[k].inhalt == Feldinhalt::Text &&
-                      felder[k].zeichensatz == Zeichensatz::Oem;
-                break;
-            }
+        const Satzfeld* feld = nullptr;
+        for (qsizetype k = 0; k < felder.size() && !feld; ++k)
+            if (spalte >= lagen[k].von && spalte <= lagen[k].bis)
+                feld = &felder[k];
+        if (feld && feld->inhalt == Feldinhalt::Ungelesen)
+            continue;
+        const bool oem =
+            feld && feld->inhalt == Feldinhalt::Text && feld->zeichensatz == Zeichensatz::Oem;
         if (oem ? OemFremd(b) : AnsiFremd(b))
             return Satzfehler{Satzfehler::Art::Zeichensatz, {spalte, spalte}, {}};
     }
@@ -343,6 +345,6 @@ Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld
 
 const Satzbeschreibung& Freizeile()
 {
-    static const Satzbeschreibung frei{Restfeld(1, Feldinhalt::FreierText)};
+    static const Satzbeschreibung frei{Restfeld(1, Feldinhalt::Ungelesen)};
     return frei;
 }

@@ -20,6 +20,7 @@ enum class Feldinhalt : quint8 {
     Zahl,                // digits, and blanks anywhere, which the readers skip
     Text,                // any character but a tab, in the field's code page
     FreierText,          // any character, tabs too: a text that no reader takes apart
+    Ungelesen,           // a line its reader passes over unread: any byte, in any code page
     Kennung,             // a ring's marker: letters, "0" and blanks
     Geschlecht,          // a blank, "w" or "m", in either case
     Benennungen,         // nomination marks: letters, digits, blanks, "-" and "."
@@ -121,6 +122,6 @@ private:
 // sign, one wider when it is the signed field itself.
 Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld& feld);
 
-// A line of any content: one that its reader takes with a rule of its own (an unknown record
-// type, a version line, the weather and message texts).
+// A line of any content, in any code page: one that its reader passes over unread (an unknown
+// record type, a version line, a transfer file's header).
 const Satzbeschreibung& Freizeile();
