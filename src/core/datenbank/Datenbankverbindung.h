@@ -101,12 +101,13 @@ public:
     // After a crash the log holds the last commits, and the next opening takes them in.
     // A log holds one unbroken chain of marks (Laufmarken) from the file's: a new mark is
     // written only when the whole log is in the file, so that the file alone always holds the
-    // log's mark or the one before it. That is at once when nothing holds the log, else before
-    // the first change after a reader has let it go; and again when the log has grown by some
-    // 1,000 pages: the commit that grew it writes it into the file (as SQLite's own checkpoint
-    // does), and the next change starts the log afresh in the same file with the next mark.
-    // A failure other than a reader holding the log is thrown before that change (no room:
-    // DatenträgerVoll), and tried again before the next one.
+    // log's mark or the one before it. The opening's mark waits so, while a reader of another
+    // program holds the log, until the first change after the reader has let it go. When the
+    // log has grown by some 1,000 pages, the commit that grew it writes the log into the file
+    // (as SQLite's own checkpoint does) and then the next mark, with which the log file is
+    // written over from its start. A failure of either, other than a reader holding the log,
+    // is thrown before the next change, which is then not made (no room: DatenträgerVoll), and
+    // tried again before each later one.
     void VorausprotokollFühren();
 
     // The marks of the file as this connection sees it, a journal or log beside it taken in.
