@@ -110,7 +110,8 @@ void öffnen(const QString& datei, const QString& kopie)
         std::abort();
     ausführen(roh, "PRAGMA journal_mode=WAL");
     for (const char* einstellung : {"synchronous", "cache_size", "foreign_keys"}) {
-        const QString wert = Datenbank->Einzelwert(QStringLiteral("PRAGMA ") + einstellung).toString();
+        const QString wert =
+            Datenbank->Einzelwert(QStringLiteral("PRAGMA ") + einstellung).toString();
         ausführen(roh, QStringLiteral("PRAGMA %1=%2").arg(einstellung, wert).toUtf8());
     }
 }
@@ -255,8 +256,8 @@ void BM_Einzeln_Roh(benchmark::State& state)
 // outside the timing.
 template <typename Einfügen>
 void masseMessen(benchmark::State& state, const std::function<void()>& beginnen,
-                 const std::function<void()>& bestätigen,
-                 const std::function<void()>& löschen, Einfügen einfügenZeile)
+                 const std::function<void()>& bestätigen, const std::function<void()>& löschen,
+                 Einfügen einfügenZeile)
 {
     for (auto _ : state) {
         beginnen();
@@ -392,8 +393,7 @@ int main(int argc, char** argv)
     std::printf("\nLayer / plain sqlite3 in WAL mode (medians):\n");
     bericht.VerhältnisAusgeben("read by field name", "BM_Lesen_Schicht/1", "BM_Lesen_Roh/1");
     bericht.VerhältnisAusgeben("read numbers only", "BM_Lesen_Schicht/0", "BM_Lesen_Roh/0");
-    bericht.VerhältnisAusgeben("commits by statement", "BM_Einzeln_Schicht",
-                               "BM_Einzeln_Roh");
+    bericht.VerhältnisAusgeben("commits by statement", "BM_Einzeln_Schicht", "BM_Einzeln_Roh");
     bericht.VerhältnisAusgeben("commits by recordset", "BM_Einzeln_Datensatzgruppe",
                                "BM_Einzeln_Roh");
     bericht.VerhältnisAusgeben("bulk insert by statement", "BM_Masse_Schicht", "BM_Masse_Roh");

@@ -250,9 +250,9 @@ QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList&
     QVariant wert;
     if (anweisung.Schritt()) {
         const char* typ = sqlite3_column_decltype(anweisung.Handle(), 0);
-        wert = Feldwerte::Lesen(anweisung.Handle(), 0,
-                                typ ? FeldtypAusTypname(QString::fromUtf8(typ))
-                                    : Feldtyp::Unbekannt);
+        wert =
+            Feldwerte::Lesen(anweisung.Handle(), 0,
+                             typ ? FeldtypAusTypname(QString::fromUtf8(typ)) : Feldtyp::Unbekannt);
         while (anweisung.Schritt()) {
         }
     }
