@@ -245,8 +245,10 @@ TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_t
         const Laufmarken nachher = offen->Marken();
         EXPECT_NE(nachher.marke, vorher.marke);
         EXPECT_EQ(nachher.vormarke, vorher.marke);
-        EXPECT_EQ(Datenbankdatei::Kopfmarken(datei)->marke, vorher.marke);
         EXPECT_TRUE(anderes->Beenden());
+        // Only now: closing a file of this process drops its locks on the file, and the other
+        // program would take itself for the last to close and write the log into it.
+        EXPECT_EQ(Datenbankdatei::Kopfmarken(datei)->marke, vorher.marke);
         offen.reset();
         EXPECT_FALSE(QFile::exists(datei + "-wal"));
         {
