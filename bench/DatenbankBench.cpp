@@ -1,7 +1,14 @@
-// The database layer against plain sqlite3 calls: reading 100,000 rows of Taubenflugdaten by
-// field name (whole numbers as the program reads them, the date as a QVariant), and inserting
-// 100,000 rows in one transaction. Prints layer/plain ratios of the medians of repetitions (5
-// unless --benchmark_repetitions says otherwise).
+// The database layer as the program runs it (its write-ahead log with its own checkpoints and
+// marks, its sync and cache settings) against plain sqlite3 calls on a copy of the file in WAL
+// mode with SQLite's own checkpoint and the same settings:
+// - reading 100,000 rows of Taubenflugdaten by field name (whole numbers as the program reads
+//   them, the date as a QVariant);
+// - single-row commits, and 100,000 rows inserted in one committed transaction, each by
+//   statement and through a recordset;
+// - the single change right after a big transaction, which must not wait for that transaction's
+//   log to go into the file.
+// The files lie under TMPDIR: on a disk there, every commit syncs. Prints layer/plain ratios of
+// the medians of repetitions (5 unless --benchmark_repetitions says otherwise).
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -9,9 +16,11 @@
 #include "Installation.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -19,26 +28,43 @@ namespace {
 constexpr int flüge = 10;
 constexpr int züchter = 100;
 constexpr int taubenJeZüchter = 100;
-constexpr int zeilen = flüge * züchter * taubenJeZüchter;
-// Races 1 to 10 hold the rows read; races 11 to 20 take the rows inserted.
-constexpr int ersterNeuerFlug = flüge + 1;
+constexpr int tauben = züchter * taubenJeZüchter;
+constexpr int zeilen = flüge * tauben;
+// Races 1 to 10 hold the rows read; races 11 to 20 take the rows inserted in bulk, races 21 to
+// 30 those committed one by one.
+constexpr int ersterMassenflug = flüge + 1;
+constexpr int ersterEinzelflug = 2 * flüge + 1;
+// Single-row commits per repetition: the log goes into the file every few hundred.
+constexpr int einzelne = 1000;
 
 const char* const lesen = "SELECT * FROM Taubenflugdaten";
 const char* const einfügen = "INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
                              "Benennungen) VALUES (?, ?, ?, ?)";
+const char* const masseLöschen = "DELETE FROM Taubenflugdaten WHERE Flugnummer BETWEEN 11 AND 20";
 // The layer's side as the program writes it: the statement a QString made once.
 const QString einfügenText = QString::fromUtf8(einfügen);
 
-void ausführen(const char* sql)
+// The plain side: a copy of the file on a connection of its own.
+sqlite3* roh = nullptr;
+
+void ausführen(sqlite3* db, const char* sql)
 {
     char* meldung = nullptr;
-    if (sqlite3_exec(Datenbank->Handle(), sql, nullptr, nullptr, &meldung) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &meldung) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", meldung);
         std::abort();
     }
 }
 
-// The fancier and pigeon of row i of a race.
+sqlite3_stmt* vorbereiten(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* anweisung = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &anweisung, nullptr) != SQLITE_OK)
+        std::abort();
+    return anweisung;
+}
+
+// The fancier of pigeon i (from 0).
 qint64 züchterVon(int i)
 {
     return i / taubenJeZüchter + 1;
@@ -47,28 +73,47 @@ qint64 züchterVon(int i)
 void datenbankFüllen(const QString& datei)
 {
     Installation::DatenbankAnlegen(datei);
-    Datenbank = std::make_unique<Datenbankverbindung>(datei);
-    Transaktion transaktion(*Datenbank);
-    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    Datenbankverbindung db(datei);
+    Transaktion transaktion(db);
+    db.Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
     for (int z = 1; z <= züchter; ++z) {
-        Datenbank->Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, ?)", {z});
+        db.Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, ?)", {z});
         for (int t = 1; t <= taubenJeZüchter; ++t)
-            Datenbank->Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
-                                 "VALUES (?, 'D', 24, 6013, ?)",
-                                 {z, z * 1000 + t});
-        for (int f = 1; f <= 2 * flüge; ++f)
-            Datenbank->Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) "
-                                 "VALUES (?, ?)",
-                                 {f, z});
+            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+                         "VALUES (?, 'D', 24, 6013, ?)",
+                         {z, z * 1000 + t});
+        for (int f = 1; f <= 3 * flüge; ++f)
+            db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (?, ?)",
+                         {f, z});
     }
     const QDateTime ankunft(QDate(2024, 5, 18), QTime(12, 0));
     for (int f = 1; f <= flüge; ++f)
-        for (int i = 0; i < züchter * taubenJeZüchter; ++i)
-            Datenbank->Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
-                                 "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
-                                 {f, züchterVon(i), i + 1,
-                                  i % 2 ? QVariant(ankunft.addSecs(i)) : QVariant(), i % 256});
+        for (int i = 0; i < tauben; ++i)
+            db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
+                         "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
+                         {f, züchterVon(i), i + 1,
+                          i % 2 ? QVariant(ankunft.addSecs(i)) : QVariant(), i % 256});
     transaktion.Bestätigen();
+}
+
+// The layer's file opened as the program opens it, the plain copy with the same settings and
+// SQLite's own checkpoint.
+void öffnen(const QString& datei, const QString& kopie)
+{
+    datenbankFüllen(datei);
+    if (!QFile::copy(datei, kopie))
+        std::abort();
+    Datenbank = std::make_unique<Datenbankverbindung>(datei);
+    Datenbank->VorausprotokollFühren();
+    if (sqlite3_open_v2(QFile::encodeName(kopie).constData(), &roh, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        std::abort();
+    ausführen(roh, "PRAGMA journal_mode=WAL");
+    for (const char* einstellung : {"synchronous", "cache_size", "foreign_keys"}) {
+        const QString wert =
+            Datenbank->Einzelwert(QStringLiteral("PRAGMA ") + einstellung).toString();
+        ausführen(roh, QStringLiteral("PRAGMA %1=%2").arg(einstellung, wert).toUtf8());
+    }
 }
 
 // What each reader adds up, so that both do the same work.
@@ -100,8 +145,7 @@ void BM_Lesen_Schicht(benchmark::State& state)
 
 void BM_Lesen_Roh(benchmark::State& state)
 {
-    sqlite3_stmt* anweisung = nullptr;
-    sqlite3_prepare_v2(Datenbank->Handle(), lesen, -1, &anweisung, nullptr);
+    sqlite3_stmt* anweisung = vorbereiten(roh, lesen);
     // Column positions as the table declares them.
     enum {
         flugnummer = 0,
@@ -134,63 +178,204 @@ void BM_Lesen_Roh(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * zeilen);
 }
 
-// Each run inserts into races 11 to 20 and is rolled back outside the timing.
-template <typename Einfügen> void einfügenMessen(benchmark::State& state, Einfügen einfügenZeile)
+// A row of one of the tables, taken apart for the binding.
+struct Zeile
+{
+    int flug;
+    qint64 züchterID;
+    qint64 taube;
+    int benennungen;
+};
+
+// The next row committed on its own into races 21 to 30 of the file; each file counts its own.
+Zeile nächsteEinzelne(int& zähler)
+{
+    const int i = zähler++;
+    return {ersterEinzelflug + i / tauben, züchterVon(i % tauben), i % tauben + 1, i % 256};
+}
+
+int einzelneSchicht = 0;
+int einzelneRoh = 0;
+
+// Each row a commit of its own, outside a transaction.
+template <typename Einfügen>
+void einzelnMessen(benchmark::State& state, int& zähler, Einfügen einfügenZeile)
+{
+    for (auto _ : state)
+        einfügenZeile(nächsteEinzelne(zähler));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void schichtEinfügen(const Zeile& zeile)
+{
+    Datenbank->Ausführen(einfügenText,
+                         {zeile.flug, zeile.züchterID, zeile.taube, zeile.benennungen});
+}
+
+void satzEinfügen(Datensatzgruppe& tabelle, const Zeile& zeile)
+{
+    tabelle.Hinzufügen();
+    tabelle.Setzen("Flugnummer", zeile.flug);
+    tabelle.Setzen("ZüchterID", zeile.züchterID);
+    tabelle.Setzen("TaubenID", zeile.taube);
+    tabelle.Setzen("Benennungen", zeile.benennungen);
+    tabelle.Speichern();
+}
+
+void rohEinfügen(sqlite3_stmt* anweisung, const Zeile& zeile)
+{
+    sqlite3_bind_int(anweisung, 1, zeile.flug);
+    sqlite3_bind_int64(anweisung, 2, zeile.züchterID);
+    sqlite3_bind_int64(anweisung, 3, zeile.taube);
+    sqlite3_bind_int(anweisung, 4, zeile.benennungen);
+    if (sqlite3_step(anweisung) != SQLITE_DONE)
+        std::abort();
+    sqlite3_reset(anweisung);
+}
+
+void BM_Einzeln_Schicht(benchmark::State& state)
+{
+    einzelnMessen(state, einzelneSchicht, schichtEinfügen);
+}
+
+void BM_Einzeln_Datensatzgruppe(benchmark::State& state)
+{
+    auto tabelle = Datenbank->Tabelle("Taubenflugdaten");
+    einzelnMessen(state, einzelneSchicht,
+                  [&](const Zeile& zeile) { satzEinfügen(tabelle, zeile); });
+}
+
+void BM_Einzeln_Roh(benchmark::State& state)
+{
+    sqlite3_stmt* anweisung = vorbereiten(roh, einfügen);
+    einzelnMessen(state, einzelneRoh, [&](const Zeile& zeile) { rohEinfügen(anweisung, zeile); });
+    sqlite3_finalize(anweisung);
+}
+
+// 100,000 rows into races 11 to 20 in one transaction, committed; they are deleted again
+// outside the timing.
+template <typename Einfügen>
+void masseMessen(benchmark::State& state, const std::function<void()>& beginnen,
+                 const std::function<void()>& bestätigen, const std::function<void()>& löschen,
+                 Einfügen einfügenZeile)
 {
     for (auto _ : state) {
-        ausführen("BEGIN");
-        for (int f = ersterNeuerFlug; f < ersterNeuerFlug + flüge; ++f)
-            for (int i = 0; i < züchter * taubenJeZüchter; ++i)
-                einfügenZeile(f, züchterVon(i), i + 1, i % 256);
+        beginnen();
+        for (int f = ersterMassenflug; f < ersterMassenflug + flüge; ++f)
+            for (int i = 0; i < tauben; ++i)
+                einfügenZeile({f, züchterVon(i), i + 1, i % 256});
+        bestätigen();
         state.PauseTiming();
-        ausführen("ROLLBACK");
+        löschen();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * zeilen);
 }
 
-void BM_Einfuegen_Schicht(benchmark::State& state)
+template <typename Einfügen> void schichtMasseMessen(benchmark::State& state, Einfügen einfügen)
 {
-    einfügenMessen(state, [](int flug, qint64 züchterID, qint64 taube, int benennungen) {
-        Datenbank->Ausführen(einfügenText, {flug, züchterID, taube, benennungen});
-    });
+    std::unique_ptr<Transaktion> transaktion;
+    masseMessen(
+        state, [&] { transaktion = std::make_unique<Transaktion>(*Datenbank); },
+        [&] {
+            transaktion->Bestätigen();
+            transaktion.reset();
+        },
+        [] { Datenbank->Ausführen(QString::fromUtf8(masseLöschen)); }, einfügen);
 }
 
-void BM_Einfuegen_Datensatzgruppe(benchmark::State& state)
+void BM_Masse_Schicht(benchmark::State& state)
+{
+    schichtMasseMessen(state, schichtEinfügen);
+}
+
+void BM_Masse_Datensatzgruppe(benchmark::State& state)
 {
     auto tabelle = Datenbank->Tabelle("Taubenflugdaten");
-    einfügenMessen(state, [&](int flug, qint64 züchterID, qint64 taube, int benennungen) {
-        tabelle.Hinzufügen();
-        tabelle.Setzen("Flugnummer", flug);
-        tabelle.Setzen("ZüchterID", züchterID);
-        tabelle.Setzen("TaubenID", taube);
-        tabelle.Setzen("Benennungen", benennungen);
-        tabelle.Speichern();
-    });
+    schichtMasseMessen(state, [&](const Zeile& zeile) { satzEinfügen(tabelle, zeile); });
 }
 
-void BM_Einfuegen_Roh(benchmark::State& state)
+void BM_Masse_Roh(benchmark::State& state)
 {
-    sqlite3_stmt* anweisung = nullptr;
-    sqlite3_prepare_v2(Datenbank->Handle(), einfügen, -1, &anweisung, nullptr);
-    einfügenMessen(state, [&](int flug, qint64 züchterID, qint64 taube, int benennungen) {
-        sqlite3_bind_int(anweisung, 1, flug);
-        sqlite3_bind_int64(anweisung, 2, züchterID);
-        sqlite3_bind_int64(anweisung, 3, taube);
-        sqlite3_bind_int(anweisung, 4, benennungen);
-        if (sqlite3_step(anweisung) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(anweisung);
-    });
+    sqlite3_stmt* anweisung = vorbereiten(roh, einfügen);
+    masseMessen(
+        state, [] { ausführen(roh, "BEGIN"); }, [] { ausführen(roh, "COMMIT"); },
+        [] { ausführen(roh, masseLöschen); },
+        [&](const Zeile& zeile) { rohEinfügen(anweisung, zeile); });
+    sqlite3_finalize(anweisung);
+}
+
+// Outside the timing, a transaction that leaves some 1,500 pages in the log (an import); timed,
+// the single change after it; outside the timing again, the import's rows deleted.
+constexpr int importZeilen = 1500;
+const char* const importLöschen = "DELETE FROM Preisliste";
+
+template <typename Einfügen>
+void nachImportMessen(benchmark::State& state, const std::function<void()>& importieren,
+                      const std::function<void()>& löschen, int& zähler, Einfügen einfügenZeile)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        importieren();
+        state.ResumeTiming();
+        einfügenZeile(nächsteEinzelne(zähler));
+        state.PauseTiming();
+        löschen();
+        state.ResumeTiming();
+    }
+}
+
+const QString importText = QString(3000, QLatin1Char('x'));
+
+void BM_NachImport_Schicht(benchmark::State& state)
+{
+    nachImportMessen(
+        state,
+        [] {
+            Transaktion import(*Datenbank);
+            for (int i = 0; i < importZeilen; ++i)
+                Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)", {importText});
+            import.Bestätigen();
+        },
+        [] { Datenbank->Ausführen(QString::fromUtf8(importLöschen)); }, einzelneSchicht,
+        schichtEinfügen);
+}
+
+void BM_NachImport_Roh(benchmark::State& state)
+{
+    sqlite3_stmt* anweisung = vorbereiten(roh, einfügen);
+    sqlite3_stmt* import = vorbereiten(roh, "INSERT INTO Preisliste (Eintrag) VALUES (?)");
+    const QByteArray text = importText.toUtf8();
+    nachImportMessen(
+        state,
+        [&] {
+            ausführen(roh, "BEGIN");
+            for (int i = 0; i < importZeilen; ++i) {
+                sqlite3_bind_text(import, 1, text.constData(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+                if (sqlite3_step(import) != SQLITE_DONE)
+                    std::abort();
+                sqlite3_reset(import);
+            }
+            ausführen(roh, "COMMIT");
+        },
+        [] { ausführen(roh, importLöschen); }, einzelneRoh,
+        [&](const Zeile& zeile) { rohEinfügen(anweisung, zeile); });
+    sqlite3_finalize(import);
     sqlite3_finalize(anweisung);
 }
 
 // Argument 1: also the arrival as QDateTime; 0: the five whole numbers only.
 BENCHMARK(BM_Lesen_Schicht)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lesen_Roh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Einfuegen_Schicht)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Einfuegen_Datensatzgruppe)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Einfuegen_Roh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Einzeln_Schicht)->Iterations(einzelne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Einzeln_Datensatzgruppe)->Iterations(einzelne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Einzeln_Roh)->Iterations(einzelne)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Masse_Schicht)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Masse_Datensatzgruppe)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Masse_Roh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NachImport_Schicht)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NachImport_Roh)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -201,17 +386,23 @@ int main(int argc, char** argv)
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     QTemporaryDir ordner;
-    datenbankFüllen(ordner.filePath("Stamm.mdb"));
+    öffnen(ordner.filePath("Stamm.mdb"), ordner.filePath("Roh.mdb"));
 
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nLayer / plain sqlite3 (medians):\n");
+    std::printf("\nLayer / plain sqlite3 in WAL mode (medians):\n");
     bericht.VerhältnisAusgeben("read by field name", "BM_Lesen_Schicht/1", "BM_Lesen_Roh/1");
     bericht.VerhältnisAusgeben("read numbers only", "BM_Lesen_Schicht/0", "BM_Lesen_Roh/0");
-    bericht.VerhältnisAusgeben("insert by statement", "BM_Einfuegen_Schicht", "BM_Einfuegen_Roh");
-    bericht.VerhältnisAusgeben("insert by recordset", "BM_Einfuegen_Datensatzgruppe",
-                               "BM_Einfuegen_Roh");
+    bericht.VerhältnisAusgeben("commits by statement", "BM_Einzeln_Schicht", "BM_Einzeln_Roh");
+    bericht.VerhältnisAusgeben("commits by recordset", "BM_Einzeln_Datensatzgruppe",
+                               "BM_Einzeln_Roh");
+    bericht.VerhältnisAusgeben("bulk insert by statement", "BM_Masse_Schicht", "BM_Masse_Roh");
+    bericht.VerhältnisAusgeben("bulk insert by recordset", "BM_Masse_Datensatzgruppe",
+                               "BM_Masse_Roh");
+    bericht.VerhältnisAusgeben("the change after an import", "BM_NachImport_Schicht",
+                               "BM_NachImport_Roh");
     Datenbank.reset();
+    sqlite3_close(roh);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,6 +28,17 @@ constexpr int warteMs = 5000;
 // A log of more pages than this is written into the file and started afresh (SQLite's own
 // bound for its automatic checkpoints).
 constexpr int höchstensProtokollseiten = 1000;
+// The bytes a page takes in the log besides its own.
+constexpr qint64 protokollkopf = 24;
+
+// SQLite's failure for the log (stderr): nothing is lost by it, the log stays beside the file.
+void ProtokollfehlerMelden(sqlite3* db, const char* was, int ergebnis)
+{
+    qWarning().noquote() << QStringLiteral("%1 (SQLite %2): %3")
+                                .arg(QString::fromUtf8(was))
+                                .arg(ergebnis)
+                                .arg(QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 bool einesVon(const QString& wort, std::initializer_list<const char*> wörter)
 {
@@ -84,10 +96,15 @@ Datenbankverbindung::~Datenbankverbindung()
         Datensatzgruppe::Abtrennen(*zustand);
     AnweisungenVerwerfen();
     if (m_vorausprotokoll) {
-        // Refused while another connection has the file open: the last one to close empties
-        // the log then, and the file keeps the log mode.
+        // Refused while another connection has the file open: the log stays beside the file
+        // for it, and the last one to close takes the log into the file; the file keeps the log
+        // mode then. A failure leaves the log too, for the next opening to take in.
         sqlite3_busy_timeout(m_db, 0);
-        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        const int ergebnis =
+            sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (ergebnis != SQLITE_OK && ergebnis != SQLITE_BUSY)
+            ProtokollfehlerMelden(m_db, "Protokoll beim Schließen nicht in die Datei übertragen",
+                                  ergebnis);
     }
     sqlite3_close_v2(m_db);
 }
@@ -102,11 +119,16 @@ void Datenbankverbindung::VorausprotokollFühren()
         // In place of SQLite's own checkpoints, which start a new log at whatever change comes
         // next: ours start it with a mark.
         sqlite3_wal_hook(m_db, &Datenbankverbindung::ProtokollGewachsen, this);
-        // A log that the opening took in goes into the file first, so that this run's log
-        // begins with its mark.
-        ProtokollLeeren();
+        // The log file is written over from its start each time; one that a long transaction
+        // made big is cut back then.
+        const qint64 seite = Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
+        Ausführen(QStringLiteral("PRAGMA journal_size_limit=%1")
+                      .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
     }
-    MarkeSetzen();
+    // A log that the opening found goes into the file first, so that this run's log begins
+    // with its mark.
+    m_markeFällig = true;
+    ProtokollBegrenzen();
 }
 
 Laufmarken Datenbankverbindung::Marken()
@@ -117,51 +139,94 @@ Laufmarken Datenbankverbindung::Marken()
 
 int Datenbankverbindung::ProtokollGewachsen(void* verbindung, sqlite3*, const char*, int seiten)
 {
-    static_cast<Datenbankverbindung*>(verbindung)->m_protokollseiten = seiten;
+    auto& db = *static_cast<Datenbankverbindung*>(verbindung);
+    // Another connection has begun the log afresh.
+    if (seiten < db.m_seitenBeiMarke)
+        db.m_seitenBeiMarke = 0;
+    db.m_protokollseiten = seiten;
+    if (seiten - db.m_seitenBeiMarke < höchstensProtokollseiten || db.m_protokollImDatei)
+        return SQLITE_OK;
+    db.m_markeFällig = true;
+    // Now rather than before the next change, which would wait for a big import's log. Nothing
+    // here may throw or change the connection: a failure is tried again before that change.
+    const int ergebnis = db.ProtokollÜbertragen();
+    db.m_protokollImDatei = ergebnis == SQLITE_OK;
+    if (ergebnis != SQLITE_OK && ergebnis != SQLITE_BUSY)
+        ProtokollfehlerMelden(db.m_db, "Protokoll nicht in die Datei übertragen", ergebnis);
     return SQLITE_OK;
 }
 
-bool Datenbankverbindung::ProtokollLeeren()
+int Datenbankverbindung::ProtokollÜbertragen()
 {
-    // No waiting: a reader that holds the log now lets it go before a later change.
-    sqlite3_busy_timeout(m_db, 0);
-    const int ergebnis =
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    sqlite3_busy_timeout(m_db, warteMs);
-    return ergebnis == SQLITE_OK;
+    if (!m_vorausprotokoll)
+        return SQLITE_OK;
+    int protokoll = 0;
+    int übertragen = 0;
+    const int ergebnis = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   &protokoll, &übertragen);
+    // A statement of this connection still reading holds the log as another reader would.
+    if (ergebnis == SQLITE_BUSY || ergebnis == SQLITE_LOCKED ||
+        (ergebnis == SQLITE_OK && übertragen < protokoll))
+        return SQLITE_BUSY;
+    return ergebnis;
 }
 
 void Datenbankverbindung::ProtokollBegrenzen()
 {
-    if (!m_vorausprotokoll || m_protokollseiten < höchstensProtokollseiten ||
-        !sqlite3_get_autocommit(m_db))
+    if (!m_markeFällig || !sqlite3_get_autocommit(m_db))
         return;
-    // A statement of this connection still reading would hold the log.
-    Einfrieren();
-    if (!ProtokollLeeren())
-        return;
-    m_protokollseiten = 0;
+    if (!m_protokollImDatei) {
+        // A statement of this connection still reading would hold the log.
+        Einfrieren();
+        const int ergebnis = ProtokollÜbertragen();
+        if (ergebnis == SQLITE_BUSY)
+            return;
+        if (ergebnis != SQLITE_OK)
+            DatenbankfehlerWerfen(m_db, ergebnis);
+        m_protokollImDatei = true;
+    }
     MarkeSetzen();
+}
+
+void Datenbankverbindung::NachÄnderung()
+{
+    if (!m_markeFällig || !m_protokollImDatei || m_tiefe > 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    try {
+        MarkeSetzen();
+    } catch (const Fehler&) {
+        // The change has been made; the mark is written, or its failure thrown, before the next.
+    }
 }
 
 void Datenbankverbindung::MarkeSetzen()
 {
-    const Laufmarken alt = Marken();
-    qint32 neu = 0;
-    while (neu == 0 || neu == alt.marke || neu == alt.vormarke)
-        neu = static_cast<qint32>(QRandomGenerator::system()->generate());
-    // Our own numbers: PRAGMA takes no bound parameters.
-    Transaktion transaktion(*this);
-    Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(alt.marke));
-    Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(neu));
-    transaktion.Bestätigen();
+    // Its own statements must not ask for the mark once more; a mark that fails stays due.
+    m_markeFällig = false;
+    try {
+        const Laufmarken alt = Marken();
+        qint32 neu = 0;
+        while (neu == 0 || neu == alt.marke || neu == alt.vormarke)
+            neu = static_cast<qint32>(QRandomGenerator::system()->generate());
+        // Our own numbers: PRAGMA takes no bound parameters.
+        Transaktion transaktion(*this);
+        Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(alt.marke));
+        Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(neu));
+        transaktion.Bestätigen();
+    } catch (...) {
+        m_markeFällig = true;
+        throw;
+    }
+    m_protokollImDatei = false;
+    m_seitenBeiMarke = m_protokollseiten;
 }
 
 int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& parameter)
 {
     Anweisung anweisung(*this, sql);
     anweisung.Binden(parameter);
-    if (anweisung.Ändernd())
+    const bool ändernd = anweisung.Ändernd();
+    if (ändernd)
         VorÄnderung();
     while (anweisung.Schritt()) {
     }
@@ -169,23 +234,30 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
     if (art.schema)
         AnweisungenVerwerfen();
     // SQLite's count is that of the last INSERT, UPDATE or DELETE, whatever ran after it.
-    return art.zeilen ? sqlite3_changes(m_db) : 0;
+    const int geändert = art.zeilen ? sqlite3_changes(m_db) : 0;
+    if (ändernd)
+        NachÄnderung();
+    return geändert;
 }
 
 QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList& parameter)
 {
     Anweisung anweisung(*this, sql);
     anweisung.Binden(parameter);
-    if (anweisung.Ändernd())
+    const bool ändernd = anweisung.Ändernd();
+    if (ändernd)
         VorÄnderung();
-    if (!anweisung.Schritt())
-        return {};
-    const char* typ = sqlite3_column_decltype(anweisung.Handle(), 0);
-    const QVariant wert =
-        Feldwerte::Lesen(anweisung.Handle(), 0,
-                         typ ? FeldtypAusTypname(QString::fromUtf8(typ)) : Feldtyp::Unbekannt);
-    while (anweisung.Schritt()) {
+    QVariant wert;
+    if (anweisung.Schritt()) {
+        const char* typ = sqlite3_column_decltype(anweisung.Handle(), 0);
+        wert =
+            Feldwerte::Lesen(anweisung.Handle(), 0,
+                             typ ? FeldtypAusTypname(QString::fromUtf8(typ)) : Feldtyp::Unbekannt);
+        while (anweisung.Schritt()) {
+        }
     }
+    if (ändernd)
+        NachÄnderung();
     return wert;
 }
 
@@ -207,9 +279,14 @@ Datensatzgruppe Datenbankverbindung::Tabelle(const QString& name)
 
 void Datenbankverbindung::TransaktionBeginnen()
 {
-    if (m_tiefe == 0)
+    // The outermost level is a plain transaction: under a savepoint SQLite copies every page
+    // before its first change, which makes a bulk insert a third slower.
+    if (m_tiefe == 0) {
         ProtokollBegrenzen();
-    Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
+        Ausführen(QStringLiteral("BEGIN"));
+    } else {
+        Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
+    }
     ++m_tiefe;
 }
 
@@ -220,8 +297,9 @@ void Datenbankverbindung::TransaktionBestätigen()
     if (vonSelbstZurückgenommen())
         throw Fehler(Fehlernummer::KeineTransaktion,
                      QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
-    Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
+    Ausführen(m_tiefe == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
+    NachÄnderung();
 }
 
 void Datenbankverbindung::TransaktionZurücknehmen()
@@ -230,8 +308,12 @@ void Datenbankverbindung::TransaktionZurücknehmen()
         throw Fehler(Fehlernummer::KeineTransaktion);
     if (vonSelbstZurückgenommen())
         return;
-    Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));
-    Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
+    if (m_tiefe == 1) {
+        Ausführen(QStringLiteral("ROLLBACK"));
+    } else {
+        Ausführen(QStringLiteral("ROLLBACK TO t%1").arg(m_tiefe));
+        Ausführen(QStringLiteral("RELEASE t%1").arg(m_tiefe));
+    }
     --m_tiefe;
     AnweisungenVerwerfen();
 }

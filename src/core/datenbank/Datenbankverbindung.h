@@ -96,11 +96,18 @@ public:
     // Commits go ahead into a log beside the file (SQLite's write-ahead log): one disk sync a
     // commit instead of three, and still on the disk when the commit returns. When this
     // connection closes as the file's last one, the file takes the log in and goes back to its
-    // rollback journal, so that a file at rest holds everything and a copy of it stands alone.
+    // rollback journal, so that a file at rest holds everything and a copy of it stands alone;
+    // while another program still has the file open, both stay as they are for it.
     // After a crash the log holds the last commits, and the next opening takes them in.
-    // Each log this connection starts begins with a new mark (Laufmarken): at once, and again
-    // whenever the log has grown past some 1,000 pages and has been written into the file and
-    // emptied, before the next change. No room for the mark: DatenträgerVoll.
+    // A log holds one unbroken chain of marks (Laufmarken) from the file's: a new mark is
+    // written only when the whole log is in the file, so that the file alone always holds the
+    // log's mark or the one before it. The opening's mark waits so, while a reader of another
+    // program holds the log, until the first change after the reader has let it go. When the
+    // log has grown by some 1,000 pages, the commit that grew it writes the log into the file
+    // (as SQLite's own checkpoint does) and then the next mark, with which the log file is
+    // written over from its start. A failure of either, other than a reader holding the log,
+    // is thrown before the next change, which is then not made (no room: DatenträgerVoll), and
+    // tried again before each later one.
     void VorausprotokollFühren();
 
     // The marks of the file as this connection sees it, a journal or log beside it taken in.
@@ -158,15 +165,23 @@ private:
     // rows into memory: a recordset shows the rows as they were when it was opened.
     void VorÄnderung();
     void Einfrieren();
-    // Outside a transaction, a log grown past its bound is written into the file and emptied,
-    // and the next log begins with a new mark. A log that cannot be emptied now (another
-    // connection reads it) is tried again before a later change.
+    // Outside a transaction, before a change: the new mark that is due, once the whole log is
+    // in the file. A reader that holds the log lets it go before a later change; any other
+    // failure throws, and the mark stays due.
     void ProtokollBegrenzen();
-    // Writes the log into the file and empties it, without waiting for a reader; false when a
-    // reader holds it.
-    bool ProtokollLeeren();
+    // Writes into the file what of the log no reader still needs, without waiting (SQLite's
+    // passive checkpoint; the next log is written over this one from its start). SQLITE_OK
+    // when the whole log is in the file, SQLITE_BUSY when a reader (or a statement of this
+    // connection) holds part of it, else the failure's result code.
+    int ProtokollÜbertragen();
+    // After a change outside a transaction: the new mark that is due, when the commit has
+    // written the log into the file. A failure is left to ProtokollBegrenzen before the next
+    // change; the change itself has been made.
+    void NachÄnderung();
     // A new mark, the file's present one kept beside it, in one transaction of its own.
     void MarkeSetzen();
+    // After each commit (SQLite's wal hook): a log grown past its bound goes into the file at
+    // once, as SQLite's own checkpoint does.
     static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
     void Anmelden(Datensatzgruppe::Zustand* zustand);
     void Abmelden(Datensatzgruppe::Zustand* zustand);
@@ -174,7 +189,10 @@ private:
     sqlite3* m_db = nullptr;
     QString m_pfad;
     bool m_vorausprotokoll = false;
-    int m_protokollseiten = 0; // in the log after the last commit
+    bool m_markeFällig = false;      // before the next change, once the log is in the file
+    bool m_protokollImDatei = false; // the whole log went into the file since the last mark
+    int m_protokollseiten = 0;       // in the log after the last commit
+    int m_seitenBeiMarke = 0;        // in the log after the last mark
     int m_tiefe = 0;
     std::unordered_map<QString, Eintrag> m_anweisungen;
     quint64 m_stand = 0; // counts the fresh starts of the cache

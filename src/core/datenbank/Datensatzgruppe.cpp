@@ -547,6 +547,7 @@ void Datensatzgruppe::Speichern()
         }
         z.zuletztGeändert = z.db->LetzteEingefügteID();
         z.modus = Modus::Keiner;
+        z.db->NachÄnderung();
         return;
     }
     QVariantList werte;
@@ -574,6 +575,7 @@ void Datensatzgruppe::Speichern()
     }
     z.zuletztGeändert = schlüssel;
     z.modus = Modus::Keiner;
+    z.db->NachÄnderung();
 }
 
 void Datensatzgruppe::Verwerfen()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -123,6 +124,32 @@ TEST_F(Datenbankschicht, every_log_begins_with_a_new_mark_that_continues_the_fil
     EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, erste.marke);
     Datenbank.reset();
     EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, jetzt.marke);
+}
+
+// A big transaction (an import) goes into the file at its own commit, as SQLite's checkpoint
+// does, and the next log begins with its mark then: the clerk's next change does not wait for
+// it. The log file is written over, and cut back from the import's size.
+TEST_F(Datenbankschicht, a_big_transaction_goes_into_the_file_at_its_commit)
+{
+    Datenbank.reset();
+    StammdatenbankÖffnen();
+    const Laufmarken vorher = Datenbank->Marken();
+    Transaktion import(*Datenbank);
+    for (int zeile = 0; zeile < 2500; ++zeile)
+        Datenbank->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                             {QString(3000, QLatin1Char('a' + zeile % 26))});
+    import.Bestätigen();
+
+    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, vorher.marke);
+    const Laufmarken nachher = Datenbank->Marken();
+    EXPECT_NE(nachher.marke, vorher.marke);
+    EXPECT_EQ(nachher.vormarke, vorher.marke);
+    EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
+    EXPECT_LE(QFileInfo(Datenbankdatei() + "-wal").size(), 2 * 1000 * (4096 + 24));
+    const QString allein = Datei("Allein.mdb");
+    ASSERT_TRUE(QFile::copy(Datenbankdatei(), allein));
+    Datenbankverbindung datei(allein);
+    EXPECT_EQ(Anzahl(datei, "Preisliste"), 2500);
 }
 
 TEST_F(Datenbankschicht, opening_and_creating_report_missing_and_existing_files)

@@ -1,0 +1,314 @@
+#include "Datenbank.h"
+#include "DatenbankTestumgebung.h"
+#include "Datenbankdatei.h"
+#include "Datenbankhilfen.h"
+#include "Kleindatentraeger.h"
+#include "Startpruefung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+// The program's log beside the database while other programs have the file open too.
+
+namespace {
+
+class Vorausprotokoll : public DatenbankTestumgebung
+{
+};
+
+// Another program on the database file, as the sqlite3 tool works on it
+// (Fremdprogrammprogramm.cpp); it closes the file when the object ends.
+class Fremdprogramm
+{
+public:
+    explicit Fremdprogramm(const QString& datei)
+    {
+        m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_prozess.start(QStringLiteral(BREVOLUX_FREMDPROGRAMM), {datei});
+        EXPECT_TRUE(m_prozess.waitForStarted());
+    }
+    ~Fremdprogramm() { Beenden(); }
+    Fremdprogramm(const Fremdprogramm&) = delete;
+    Fremdprogramm& operator=(const Fremdprogramm&) = delete;
+
+    // Its answer: the rows and "ok", or "fehler …", each on a line of its own.
+    QString Ausführen(const QString& sql)
+    {
+        m_prozess.write(sql.toUtf8() + '\n');
+        QStringList zeilen;
+        while (zeilen.isEmpty() ||
+               (zeilen.last() != QLatin1String("ok") && !zeilen.last().startsWith("fehler "))) {
+            if (!m_prozess.canReadLine() && !m_prozess.waitForReadyRead(60000))
+                return zeilen.join(u'\n') + QStringLiteral("\n(keine Antwort)");
+            while (m_prozess.canReadLine())
+                zeilen.append(QString::fromUtf8(m_prozess.readLine()).chopped(1));
+        }
+        return zeilen.join(u'\n');
+    }
+
+    // Closes the file; true when it closed without a failure.
+    bool Beenden()
+    {
+        if (m_prozess.state() != QProcess::NotRunning) {
+            m_prozess.closeWriteChannel();
+            m_prozess.waitForFinished(60000);
+        }
+        return m_prozess.exitStatus() == QProcess::NormalExit && m_prozess.exitCode() == 0;
+    }
+
+private:
+    QProcess m_prozess;
+};
+
+// A limit of the size that the test's process may give a file (RLIMIT_FSIZE), as long as the
+// object lives: a write beyond it fails with the system's "file too large" (EFBIG), and only
+// that write, whatever room the disk has.
+class Dateigrenze
+{
+public:
+    explicit Dateigrenze(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_vorher);
+        // Else the system ends the process at that write.
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit grenze = m_vorher;
+        grenze.rlim_cur = static_cast<rlim_t>(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
+    }
+    ~Dateigrenze()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_vorher);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    Dateigrenze(const Dateigrenze&) = delete;
+    Dateigrenze& operator=(const Dateigrenze&) = delete;
+
+private:
+    rlimit m_vorher{};
+    void (*m_signal)(int) = nullptr;
+};
+
+// The database file with its log as they lie at this moment, with nothing closed: what a power
+// failure leaves on the disk. Copied to `abbild` and its "-wal".
+void Abbilden(const QString& datei, const QString& abbild)
+{
+    for (const QString endung : {"", "-wal"}) {
+        QFile::remove(abbild + endung);
+        ASSERT_TRUE(QFile::copy(datei + endung, abbild + endung));
+    }
+}
+
+// Puts the copy in the place of the file and what lay beside it.
+void Zurücklegen(const QString& abbild, const QString& datei)
+{
+    for (const QString endung : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(datei + endung);
+    for (const QString endung : {"", "-wal"})
+        ASSERT_TRUE(QFile::rename(abbild + endung, datei + endung));
+}
+
+// However many openings a reader of another program saw through, and whatever it still held of
+// the log, the power failure leaves a log whose marks continue the file's: the next start takes
+// it in without a word, with every club entered. The reader's snapshot keeps the log from going
+// into the file, so a new mark waits until it can.
+TEST_F(Vorausprotokoll, the_own_log_is_taken_in_after_a_power_failure_whatever_a_reader_held)
+{
+    Datenbank.reset();
+    const QByteArray leer = Dateiinhalt(Datenbankdatei());
+    const QString abbild = Datei("Abbild.mdb");
+    const struct
+    {
+        const char* name;
+        int leserNach; // clubs entered before the reader begins
+    } fälle[] = {
+        // The reader has the file in log mode before the program opens it.
+        {"a reader from before the first opening", 0},
+        {"a reader from the middle of the first run", 5},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        DateiSchreiben(Datenbankdatei(), leer);
+        std::unique_ptr<Fremdprogramm> leser;
+        for (int verein = 1; verein <= 40; ++verein) {
+            if (verein - 1 == fall.leserNach) {
+                leser = std::make_unique<Fremdprogramm>(Datenbankdatei());
+                EXPECT_EQ(leser->Ausführen("PRAGMA journal_mode=WAL"), "wal\nok");
+                EXPECT_EQ(leser->Ausführen("BEGIN"), "ok");
+                EXPECT_EQ(leser->Ausführen("SELECT count(*) FROM Vereine"),
+                          QStringLiteral("%1\nok").arg(fall.leserNach));
+            }
+            // Three openings: the file closed and opened again while the reader holds it.
+            if (verein == 1 || verein == 15 || verein == 28)
+                StammdatenbankÖffnen();
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, ?)",
+                                 {verein, QStringLiteral("Verein %1").arg(verein)});
+            if (verein == 14 || verein == 27)
+                Datenbank.reset();
+        }
+        ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-wal"));
+        Abbilden(Datenbankdatei(), abbild);
+        EXPECT_EQ(leser->Ausführen("COMMIT"), "ok");
+        EXPECT_TRUE(leser->Beenden());
+        Datenbank.reset();
+        Zurücklegen(abbild, Datenbankdatei());
+        dialoge->meldungen.clear();
+
+        Startprüfung::Prüfen();
+
+        EXPECT_EQ(dialoge->texte(), QStringList());
+        EXPECT_FALSE(QFile::exists(Datenbankdatei() + "-wal" + Startprüfung::Fremdendung));
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(Anzahl(db, "Vereine"), 40);
+        EXPECT_EQ(db.Einzelwert("SELECT Name FROM Vereine WHERE VNr=40"), QVariant("Verein 40"));
+    }
+}
+
+// A log that grew past its bound during another program's read stays due for the file. When
+// writing it into the file, or the mark that begins the next log, fails for another reason
+// than a reader, the change after it is refused with that failure and not made; once the cause
+// is gone, the next change first writes the log into the file and the new mark, then itself.
+TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_tried_again)
+{
+    Datenbank.reset();
+    const QString voll = Datei("Voll");
+    Kleindatenträger platte(voll, 24 * 1024 * 1024);
+    ASSERT_EQ(platte.Fehler(), QString());
+    const QString datei = voll + "/Stamm.mdb";
+    std::unique_ptr<Datenbankverbindung> offen;
+    std::unique_ptr<Fremdprogramm> anderes;
+    std::unique_ptr<Dateigrenze> grenze;
+    const struct
+    {
+        const char* name;
+        std::function<void()> stören;
+        long fehler;
+        std::function<void()> beheben;
+    } fälle[] = {
+        // Room for the change in the log, none for the log in the file.
+        {"a disk too full for the log to go into the file",
+         [&] {
+             platte.Füllen(64 * 1024);
+             EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok");
+         },
+         Fehlernummer::DatenträgerVoll, [&] { ASSERT_TRUE(QFile::remove(voll + "/Füllung")); }},
+        // Room for the change in the log, which is no bigger than the limit; the file would
+        // grow beyond it.
+        {"a write into the file refused",
+         [&] {
+             EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok");
+             ASSERT_GT(QFileInfo(datei).size(), 128 * 1024);
+             grenze = std::make_unique<Dateigrenze>(QFileInfo(datei + "-wal").size() + 64 * 1024);
+         },
+         Fehlernummer::Datenbankfehler, [&] { grenze.reset(); }},
+        // The other program writes when the mark is due; the program is told not to wait.
+        {"another program writing when the mark is due",
+         [&] {
+             EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok");
+             EXPECT_EQ(anderes->Ausführen("BEGIN IMMEDIATE"), "ok");
+             sqlite3_busy_timeout(offen->Handle(), 0);
+         },
+         Fehlernummer::Datenbankfehler, [&] { EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok"); }},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), datei));
+        offen = std::make_unique<Datenbankverbindung>(datei);
+        offen->VorausprotokollFühren();
+        anderes = std::make_unique<Fremdprogramm>(datei);
+        EXPECT_EQ(anderes->Ausführen("BEGIN"), "ok");
+        EXPECT_EQ(anderes->Ausführen("SELECT count(*) FROM Preisliste"), "0\nok");
+        {
+            Transaktion import(*offen);
+            for (int zeile = 0; zeile < 1200; ++zeile)
+                offen->Ausführen("INSERT INTO Preisliste (Eintrag) VALUES (?)",
+                                 {QString(3500, QLatin1Char('a' + zeile % 26))});
+            import.Bestätigen();
+        }
+        const Laufmarken vorher = offen->Marken();
+        fall.stören();
+
+        EXPECT_EQ(FehlerBei([&] { offen->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)"); }),
+                  fall.fehler);
+        EXPECT_EQ(Anzahl(*offen, "Vereine"), 0);
+        EXPECT_EQ(offen->Marken().marke, vorher.marke);
+
+        fall.beheben();
+        offen->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+
+        const Laufmarken nachher = offen->Marken();
+        EXPECT_NE(nachher.marke, vorher.marke);
+        EXPECT_EQ(nachher.vormarke, vorher.marke);
+        EXPECT_TRUE(anderes->Beenden());
+        // Only now: closing a file of this process drops its locks on the file, and the other
+        // program would take itself for the last to close and write the log into it.
+        EXPECT_EQ(Datenbankdatei::Kopfmarken(datei)->marke, vorher.marke);
+        offen.reset();
+        EXPECT_FALSE(QFile::exists(datei + "-wal"));
+        {
+            Datenbankverbindung db(datei);
+            EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine"), QStringList{"2"});
+            EXPECT_EQ(Anzahl(db, "Preisliste"), 1200);
+            EXPECT_EQ(db.Marken().marke, nachher.marke);
+        }
+        for (const QString& name : QDir(voll).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(voll + "/" + name));
+    }
+}
+
+// The program closing its database while another program still has it open: the file keeps its
+// log for that program, which goes on reading and writing without an error; when it closes last,
+// the file holds every change of both.
+TEST_F(Vorausprotokoll, closing_while_another_program_has_the_file_open_loses_nothing)
+{
+    Datenbank.reset();
+    const QByteArray leer = Dateiinhalt(Datenbankdatei());
+    const struct
+    {
+        const char* name;
+        QStringList vorher; // what the other program does before the program closes
+        QStringList nachher;
+    } fälle[] = {
+        {"open after a read",
+         {"SELECT count(*) FROM Vereine"},
+         {"INSERT INTO Vereine (VNr) VALUES (2)"}},
+        {"in a read transaction",
+         {"BEGIN", "SELECT count(*) FROM Vereine"},
+         {"COMMIT", "INSERT INTO Vereine (VNr) VALUES (2)"}},
+        {"in a write transaction",
+         {"BEGIN IMMEDIATE", "INSERT INTO Vereine (VNr) VALUES (2)"},
+         {"COMMIT"}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        DateiSchreiben(Datenbankdatei(), leer);
+        StammdatenbankÖffnen();
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        Fremdprogramm anderes(Datenbankdatei());
+        for (const QString& sql : fall.vorher)
+            EXPECT_TRUE(anderes.Ausführen(sql).endsWith("ok")) << sql.toStdString();
+
+        Datenbank.reset();
+
+        EXPECT_TRUE(QFile::exists(Datenbankdatei() + "-wal"));
+        for (const QString& sql : fall.nachher)
+            EXPECT_EQ(anderes.Ausführen(sql), "ok") << sql.toStdString();
+        EXPECT_EQ(anderes.Ausführen("SELECT VNr FROM Vereine ORDER BY VNr"), "1\n2\nok");
+        EXPECT_TRUE(anderes.Beenden());
+        EXPECT_FALSE(QFile::exists(Datenbankdatei() + "-wal"));
+        Startprüfung::Prüfen();
+        EXPECT_EQ(dialoge->texte(), QStringList());
+        StammdatenbankÖffnen();
+        EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"),
+                  (QStringList{"1", "2"}));
+        Datenbank.reset();
+    }
+}
+
+} // namespace
