@@ -3,7 +3,8 @@
 // race only), the nomination checks switched off. Against the plain SQLite floor: the same rows
 // inserted into the same tables with prepared statements in one transaction with its commit.
 // Prints the ratio of the medians of repetitions (5 unless --benchmark_repetitions says
-// otherwise; target: at most 2) and the time of every phase of the import.
+// otherwise; target: at most 2), the time of every phase of the import, and the check of the
+// whole file against its records before the import, alone, as a share of the import.
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -11,6 +12,7 @@
 #include "Globale.h"
 #include "Programmordner.h"
 #include "Uebergabedatei.h"
+#include "Vorpruefung.h"
 #include "Wanduhr.h"
 #include "Zeitdienst.h"
 
@@ -124,6 +126,19 @@ void BM_Import(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Taubenzahl);
 }
 
+// The check that the import runs before it asks or changes anything, on the file in memory.
+void BM_Pruefung(benchmark::State& state)
+{
+    const QByteArray inhalt = Datei();
+    const Dateiart art = Flugdatendatei(Wdialekt());
+    for (auto _ : state) {
+        const Dateizeilen zeilen = Importzeilen(inhalt);
+        if (Vorprüfung(inhalt, zeilen, art))
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * Taubenzahl);
+}
+
 void Ausführen(sqlite3_stmt* anweisung)
 {
     if (sqlite3_step(anweisung) != SQLITE_DONE)
@@ -209,6 +224,7 @@ void BM_Einfügen(benchmark::State& state)
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Einfügen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -237,6 +253,9 @@ int main(int argc, char** argv)
     std::printf("\nFlight-data import / plain SQLite inserts (medians; target: at most 2):\n");
     bericht.VerhältnisAusgeben("W file of 250 fanciers and 10,000 pigeons", "BM_Import",
                                "BM_Einfügen");
+    std::printf("\nThe check of the file before the import, as a share of the import:\n");
+    bericht.ZeitAusgeben("BM_Pruefung");
+    bericht.VerhältnisAusgeben("check / import", "BM_Pruefung", "BM_Import");
     benchmark::Shutdown();
     HauptfensterSetzen(nullptr);
     DialogdienstSetzen(nullptr);

@@ -7,7 +7,9 @@
 // the program's own log beside the file (checked with it on a copy, taken in), and the start
 // with another installation's log beside it (the file alone checked on a copy, the clerk told,
 // the log put aside). Beside them, the checks of the file alone: opening (/0) and SQLite's
-// integrity check (/1).
+// integrity check (/1), and the checked opening of the start (the check, the switch into the
+// log and the run's first mark): a plain start less that is the rest of the start (the lock,
+// the window, the ini, the intro, the upgrade, the race schedule).
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -224,6 +226,19 @@ BENCHMARK(BM_Prüfung)
     ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Öffnen))
     ->Arg(static_cast<int>(Datenbankdatei::Prüfung::Gründlich))
     ->Unit(benchmark::kMillisecond);
+
+// The opening of a plain start, after its check; closing again (back to the rollback journal) is
+// not timed.
+void BM_GeprüftÖffnen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        StammdatenbankGeprüftÖffnen();
+        state.PauseTiming();
+        Datenbank.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GeprüftÖffnen)->Unit(benchmark::kMillisecond);
 
 // The file and its log as a run killed after a change leaves them: copied while the program's
 // connection still has them open.

@@ -2,7 +2,7 @@
 
 PAKETE=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-translations-l10n
         libsqlite3-dev mdbtools-dev libgtest-dev libbenchmark-dev fonts-liberation xvfb xauth
-        poppler-utils libgeographiclib-dev ccache)
+        poppler-utils libgeographiclib-dev ccache sqlite3)
 
 pakete_installieren() {
     local fehlend=()

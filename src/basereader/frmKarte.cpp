@@ -235,14 +235,19 @@ void frmKarte::Form_Unload()
 
 bool frmKarte::Schnittstellen_oeffnen()
 {
-    // Line 1 stays open when line 2 fails.
+    // Line 1 is closed before `PlovaCOM` is read, so that a setting that does not read leaves
+    // no old line open; line 1 stays open when line 2 fails.
     return LeitungÖffnen(BeideSchnittstellen, [this] {
-        const qint32 port = ProgrammIni.LongValue(
-            Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
+        qint32 port = 0;
         for (int i = 0; i < 2; ++i) {
-            LeitungEinrichten(
-                *KarteCOM[i],
-                {.port = port + i, .settings = Direktsettings, .empfangMelden = true});
+            LeitungEinrichten(*KarteCOM[i], [&port, i] {
+                if (i == 0)
+                    port = ProgrammIni.LongValue(
+                        Portzuordnung::Abschnitt,
+                        Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
+                return Leitungseinstellungen{
+                    .port = port + i, .settings = Direktsettings, .empfangMelden = true};
+            });
             m_verbindung[i]->SteuerungBinden();
         }
     });

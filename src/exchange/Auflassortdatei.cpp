@@ -7,6 +7,7 @@
 #include "Koordinaten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
+#include "Satzbeschreibung.h"
 #include "Schlagvermessung.h"
 #include "Texthelfer.h"
 #include "Vorpruefung.h"
@@ -17,9 +18,25 @@ namespace {
 
 constexpr int Satzlänge = 63;
 constexpr int AlteSatzlänge = 59; // the older form without the federation site number
-constexpr Feld Länge{42, 50, true};
+constexpr Feld Name{1, 20};
+constexpr Feld Platz{21, 40};
+constexpr Feld Länge{42, 50}; // a blank or the minus sign of a western one, then eight digits
 constexpr Feld Breite{52, 59};
 constexpr Feld VID{60, 63};
+
+// A site line of either form, columns of the line trimmed of blanks at both ends; a line of any
+// other length is one the reader reports itself ("Falsche Satzlänge!").
+const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
+{
+    static const Satzbeschreibung ort{Textfeld(Name, Zeichensatz::Ansi),
+                                      Textfeld(Platz, Zeichensatz::Ansi),
+                                      Festfeld({Platz.bis + 1, Länge.von - 1}, " "),
+                                      Inhaltsfeld(Länge, Feldinhalt::StelleUndZiffern),
+                                      Festfeld({Länge.bis + 1, Breite.von - 1}, " "),
+                                      Inhaltsfeld(Breite, Feldinhalt::Ziffern, true),
+                                      Inhaltsfeld(VID, Feldinhalt::Ziffern)};
+    return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge ? &ort : &Freizeile();
+}
 
 QString Filter()
 {
@@ -60,8 +77,8 @@ public:
     // One site line: added, updated where it differs, or left alone.
     void Übernehmen(const QByteArray& zeile, Ortszählung& zählung)
     {
-        const QString name = Eingabetext(Spaltentext(zeile, 1, 20));
-        const QString platz = Eingabetext(Spaltentext(zeile, 21, 40));
+        const QString name = Eingabetext(Spaltentext(zeile, Name.von, Name.bis));
+        const QString platz = Eingabetext(Spaltentext(zeile, Platz.von, Platz.bis));
         const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
         const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
         const bool mitVID = zeile.size() == Satzlänge;
@@ -146,14 +163,9 @@ const Dateiart& Auflaßortdatei()
                                   return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge;
                               },
                               [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
-                              {},
-                              [](const QByteArray& zeile) -> QList<Feld> {
-                                  if (zeile.size() == Satzlänge)
-                                      return {Länge, Breite, VID};
-                                  if (zeile.size() == AlteSatzlänge)
-                                      return {Länge, Breite};
-                                  return {};
-                              }};
+                              Beschreibung,
+                              true,
+                              true};
     return art;
 }
 

@@ -33,6 +33,9 @@ struct Ortszählung
 // the database unchanged).
 std::optional<Ortszählung> AuflaßortdateiEinlesen(Datenbankverbindung& db, const QString& pfad);
 
-// What the check before the import knows of the file: a record is 59 or 63 characters with
-// digits in the coordinate columns.
+// What the check before the import knows of the file: a site line of 63 characters as the
+// export writes it, or of 59 without the federation number, columns counted on the line
+// trimmed of blanks: name and place without a tab, a blank or the minus sign before the
+// longitude's eight digits, digits in the latitude and the federation number. A line of
+// another length, an empty one too, is left to the reader ("Falsche Satzlänge!").
 const Dateiart& Auflaßortdatei();

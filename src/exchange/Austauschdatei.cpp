@@ -34,7 +34,11 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
             continue;
         ergebnis.zeilen.append(rest.sliced(anfang, i - anfang).toByteArray());
         ergebnis.nummern.append(ergebnis.zeilen.size());
-        if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
+        // One line end of two or three characters, the longest first.
+        const QByteArrayView danach = rest.sliced(i);
+        if (danach.startsWith("\r\r\n"))
+            i += 2;
+        else if (danach.startsWith("\r\n") || danach.startsWith("\n\r"))
             ++i;
         anfang = i + 1;
     }
@@ -48,18 +52,17 @@ Dateizeilen ZeilenTeilen(const QByteArray& inhalt)
 
 Dateizeilen Importzeilen(const QByteArray& inhalt)
 {
-    const Dateizeilen alle = ZeilenTeilen(inhalt);
-    Dateizeilen gelesen;
-    for (qsizetype i = 0; i < alle.zeilen.size(); ++i) {
-        if (GetrimmteAnsicht(alle.zeilen[i]).isEmpty())
-            continue;
-        gelesen.zeilen.append(alle.zeilen[i]);
-        gelesen.nummern.append(alle.nummern[i]);
+    Dateizeilen zeilen = ZeilenTeilen(inhalt);
+    // An open last line of blanks is no line: the line before it has its end.
+    if (zeilen.letzteOffen && GetrimmteAnsicht(zeilen.zeilen.back()).isEmpty()) {
+        zeilen.zeilen.removeLast();
+        zeilen.nummern.removeLast();
+        zeilen.letzteOffen = false;
     }
-    // An open last line of blanks is dropped: the line before it has its end.
-    gelesen.letzteOffen = alle.letzteOffen && !gelesen.nummern.isEmpty() &&
-                          gelesen.nummern.back() == alle.nummern.back();
-    return gelesen;
+    if (std::all_of(zeilen.zeilen.begin(), zeilen.zeilen.end(),
+                    [](const QByteArray& zeile) { return GetrimmteAnsicht(zeile).isEmpty(); }))
+        return {};
+    return zeilen;
 }
 
 QByteArray Getrimmt(QByteArrayView bytes)

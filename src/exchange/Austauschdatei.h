@@ -12,20 +12,21 @@
 
 enum class Zeichensatz { Ansi, Oem }; // CP1252, CP850
 
-// A file's lines without their ends: a line ends at CR LF, a lone CR or a lone LF; a final
-// end-of-file mark (0x1A) is dropped; a file that ends with a line end has no empty last line.
+// A file's lines without their ends: a line ends at CR LF, LF CR, CR CR LF (what a copy that
+// converted the line ends twice leaves), a lone CR or a lone LF; a final end-of-file mark
+// (0x1A) is dropped; a file that ends with a line end has no empty last line.
 struct Dateizeilen
 {
     QList<QByteArray> zeilen;
-    // The number of each line in the file, from 1, empty lines counted: as an editor shows it.
+    // The number of each line in the file, from 1: as an editor shows it.
     QList<qsizetype> nummern;
     // The last line has no line end (a cut file may show so).
     bool letzteOffen = false;
 };
 Dateizeilen ZeilenTeilen(const QByteArray& inhalt);
-// The lines an import reads: those of ZeilenTeilen without the empty ones (nothing or blanks
-// only), which are no record of any file. A file with LF CR or CR CR LF line ends shows one
-// after each line.
+// The lines an import reads: those of ZeilenTeilen, empty lines and lines of blanks included
+// (each reader has its rule for them), but not an open last line of blanks; none at all when
+// no line holds more than blanks.
 Dateizeilen Importzeilen(const QByteArray& inhalt);
 
 // The bytes without blanks (0x20) at both ends; tabs, CR and LF stay, so line lengths remain

@@ -272,7 +272,8 @@ void Flugdatenlauf::Schleife()
         Fortschreiten();
         if (Art() == '1') {
             Block();
-        } else if (m_dialekt.sternzeilenÜbergehen && Art() == '*') {
+        } else if (m_dialekt.sternzeilenÜbergehen &&
+                   (Art() == '*' || GetrimmteAnsicht(Zeile()).isEmpty())) {
             if (Weitere())
                 Weiter();
         } else {

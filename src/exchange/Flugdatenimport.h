@@ -10,21 +10,21 @@ struct Dateiart;
 // AktFlugnummer: one engine, whose dialect says how a kind of file differs from the flight-data
 // file W.
 //
-// A run, in this order: the file read without its empty lines and checked as a whole
-// (Flugdatendatei; a refused file "Die Datei <name> ist keine Übergabedatei." and the like); the
-// question when the numbers at characters 2-4 and 5-6 of the file name are not the association's
-// (Yes: the fanciers are foreign fanciers of club 100 with the name's numbers; Cancel ends it);
-// "Übergabedatei ist leer!" for an empty or missing file; then one transaction with the progress
-// "Flugdaten werden übernommen...   ": the race's release, type and medal class (FlugMedaille), the
-// night window, the version line, the race header (a release that differs from the race's on day,
-// month, hour or minute asks whether to take the file's: Yes sets `Auflaß`, Cancel ends the run
-// unchanged), the blocks of fanciers with their clock, pigeon and stake records, the race manager
-// of the next-race record, and the completion (pigeons set raised to the pigeon rows and empty
-// entries removed, clock set 1 for every fancier without one, BenennungenPruefen for every fancier
-// of the race). Dates without a year take the year nearest to the release (DatumNaheAuflass);
-// arrivals pass the night rule (AnkunftNeutralisieren). Any failure rolls everything back and
-// shows its error under the name 'FImport' with "Die Datenbank bleibt unverändert.".
-// Returns true when the run completed and its changes are committed.
+// A run, in this order: the file read (Importzeilen) and checked as a whole (Flugdatendatei; a
+// refused file "Die Datei <name> ist keine Übergabedatei." and the like); the question when the
+// numbers at characters 2-4 and 5-6 of the file name are not the association's (Yes: the fanciers
+// are foreign fanciers of club 100 with the name's numbers; Cancel ends it); "Übergabedatei ist
+// leer!" for an empty or missing file; then one transaction with the progress "Flugdaten werden
+// übernommen...   ": the race's release, type and medal class (FlugMedaille), the night window, the
+// version line, the race header (a release that differs from the race's on day, month, hour or
+// minute asks whether to take the file's: Yes sets `Auflaß`, Cancel ends the run unchanged), the
+// blocks of fanciers with their clock, pigeon and stake records, the race manager of the next-race
+// record, and the completion (pigeons set raised to the pigeon rows and empty entries removed,
+// clock set 1 for every fancier without one, BenennungenPruefen for every fancier of the race).
+// Dates without a year take the year nearest to the release (DatumNaheAuflass); arrivals pass the
+// night rule (AnkunftNeutralisieren). Any failure rolls everything back and shows its error under
+// the name 'FImport' with "Die Datenbank bleibt unverändert.". Returns true when the run completed
+// and its changes are committed.
 bool ImportW(Datenbankverbindung& db, const QString& pfad);
 
 // How a kind of file of flight-data records differs from the flight-data file W, one switch
@@ -42,7 +42,7 @@ struct Importdialekt
     // The next-race record "5": silent at the top and naming the race manager; else a "5" at
     // the top gets the order message like any other record.
     bool folgeflugsatz = true;
-    // Lines beginning with "*" between blocks pass silently.
+    // Lines beginning with "*", empty lines and lines of blanks between blocks pass silently.
     bool sternzeilenÜbergehen = false;
     // The fancier record's length: 54 reads `MGNummer` at 49-54, 45 (transfer files) does not.
     int züchterlänge = 54;
@@ -50,7 +50,9 @@ struct Importdialekt
     bool fernabschlagSetzen = false;
     // The remote-strike flag of the fancier from a 34th character of his clock records.
     bool fernabschlagAusUhr = true;
-    // A clock digit 0, above 3 or none in a clock record gives clock 3.
+    // A clock digit 0, above 3 or none in a clock record gives clock 3; the check takes the
+    // clock records that this reader takes besides those the export writes (the key alone, a
+    // letter as the clock or first in the times).
     bool uhrDreiErsatz = false;
     // Each fancier record says "Importiere Clubabschlag Daten Züchter vv zzz..." to the sink.
     bool statusProZüchter = false;
@@ -78,10 +80,14 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
 
 // What the check before the import knows of a file of flight-data records in the dialect: a
 // fancier record ("1" and digits at 2-6) somewhere, when a last line without line end was cut
-// (Importdialekt::eigeneZeilenenden), the OEM fields (fancier names; the header's site and
-// place), and of the records "1" to "4" that the import reads: the number fields, which hold
-// digits with blanks anywhere and a sign in a western longitude (the pigeon's arrival keeps its
-// reader's rule), the length, which ends after one of the record's fields from its key and what
-// it is about on and not inside one, and the pigeon's electronic ring.
+// (Importdialekt::eigeneZeilenenden), and every record as the export writes it: the records
+// "1" to "4" in their full form or ending after a field from their key and what they are
+// about on, the W file's header ending after a field from its release on (the transfer
+// files' header is free, as their reader passes it over unread), the next-race, club and
+// race-schedule records whole; number fields of digits with blanks anywhere (their readers skip
+// them) and a minus sign before a longitude, which moves the later fields one column; the OEM
+// names; the electronic ring of 6, 8 or 10 hexadecimal digits at a pigeon record's end.
+// The weather and message texts, lines beginning with "*" and lines of an unknown type (a
+// letter) are free; a line whose first character is none of these has lost its type.
 // Valid for as long as the dialect.
 Dateiart Flugdatendatei(const Importdialekt& dialekt);

@@ -6,6 +6,7 @@
 #include "Koordinaten.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
+#include "Satzbeschreibung.h"
 #include "Taubenflugdaten.h"
 #include "Texthelfer.h"
 #include "Uebergabedatei.h"
@@ -73,7 +74,10 @@ QDateTime Uhrzeit(const QTime& zeit)
 
 bool Flugdatenlauf::Züchtersatz()
 {
-    const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge);
+    // A western longitude's sign takes a column of its own and moves what follows it.
+    const int vorzeichen = NachVorzeichen(Zeile(), Züchter::Länge, Züchter::Länge).Stellen() -
+                           Züchter::Länge.Stellen();
+    const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge + vorzeichen);
     const qint64 verein = Ganzzahl(satz, Vereinsnummer);
     const qint64 nummer = Ganzzahl(satz, Züchternummer);
     if (verein == 0 || nummer == 0) {
@@ -133,7 +137,8 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
         name = QStringLiteral("Züchter") + schlüssel;
     }
     // The eighth digit of each coordinate is not read.
-    const auto länge = static_cast<qint32>(ZahlwertOhneLetzteStelle(satz, Züchter::Länge));
+    const auto länge = static_cast<qint32>(
+        ZahlwertOhneLetzteStelle(satz, NachVorzeichen(satz, Züchter::Länge, Züchter::Länge)));
     const auto breite = static_cast<qint32>(ZahlwertOhneLetzteStelle(satz, Züchter::Breite));
     const bool lage = KoordinatenPruefen(
         länge, breite, QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"));
@@ -143,7 +148,7 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
     // The short record of the transfer files has no membership number.
     if (m_dialekt.züchterlänge >= Züchter::MGNummer.bis) {
         felder += QStringLiteral(", MGNummer");
-        werte << Ganzzahl(satz, Züchter::MGNummer);
+        werte << Ganzzahl(satz, NachVorzeichen(satz, Züchter::Länge, Züchter::MGNummer));
     }
     if (lage) {
         felder += QStringLiteral(", Breite, Länge");
@@ -299,9 +304,10 @@ qint64 Flugdatenlauf::TaubeFinden(const QByteArray& satz, bool& neu)
     const qint64 jahrgang = Ganzzahl(satz, Taube::Jahrgang);
     const QString geschlecht =
         Spaltentext(satz, Taube::Geschlecht.von, Taube::Geschlecht.bis).toLower();
-    // Absent, blank or all zeros: no electronic ring (an 82-character line is filled with "0").
-    QString eRing = Spaltentext(satz, Taube::ERing.von, Taube::ERing.bis);
-    if (eRing.size() < Taube::ERing.Stellen() || eRing == QString(Taube::ERing.Stellen(), u'0'))
+    // As the line holds it, not filled up with the record's zeros, which would make a ring of six
+    // or eight characters another one. Absent, blank or all zeros: no electronic ring.
+    QString eRing = Spaltentext(Zeile(), Taube::ERing.von, Taube::ERing.bis);
+    if (eRing == QString(eRing.size(), u'0'))
         eRing = KeinERing;
 
     // Mostly a new pigeon: one lookup of its key alone before its row is read.

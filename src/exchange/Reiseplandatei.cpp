@@ -9,6 +9,7 @@
 #include "MsgBox.h"
 #include "Reiseplan.h"
 #include "RundenGerade.h"
+#include "Satzbeschreibung.h"
 #include "Texthelfer.h"
 #include "Vorpruefung.h"
 #include "Wanduhr.h"
@@ -31,6 +32,7 @@ Satz Flugsatz(const Datensatzgruppe& flug)
 }
 
 constexpr Feld Nummer{1, 2};
+constexpr Feld Name{3, 22};
 constexpr Feld Tag{23, 24};
 constexpr Feld Monat{25, 26};
 constexpr Feld Jahr{27, 28};
@@ -39,29 +41,29 @@ constexpr Feld Minute{31, 32};
 constexpr Feld Tage{33, 33};
 constexpr Feld Art{34, 34};
 constexpr Feld Medaille{35, 35};
+// The writer's mask does not cut: a western longitude takes nine columns with its sign and moves
+// the latitude one to the right.
+constexpr Feld Länge{36, 43, true};
+constexpr Feld Breite{44, 51};
 
-// Where a race line's coordinates stand and where it ends. The writer's mask does not cut: a
-// western longitude takes nine columns with its sign and moves the latitude one to the right.
-struct Koordinatenform
+// A race line, columns of the line trimmed of blanks at both ends: 51 characters, 52 with a
+// western longitude. The number, days, type and medal class may be blank.
+const Satzbeschreibung* Beschreibung(QByteArrayView)
 {
-    int satzlänge;
-    Feld länge;
-    Feld breite;
-};
-constexpr Koordinatenform Östlich{51, {36, 43, true}, {44, 51}};
-constexpr Koordinatenform Westlich{52, {36, 44, true}, {45, 52}};
-
-// The line (blanks in front removed) carries the sign of a western longitude.
-bool WestlichesVorzeichen(QByteArrayView zeile)
-{
-    return zeile.size() >= Westlich.länge.von && zeile[Westlich.länge.von - 1] == '-';
-}
-
-// The form of a trimmed line: western only at its full length, so that any other line is
-// judged by the common length.
-const Koordinatenform& Form(QByteArrayView zeile)
-{
-    return zeile.size() == Westlich.satzlänge && WestlichesVorzeichen(zeile) ? Westlich : Östlich;
+    constexpr auto ziffern = Feldinhalt::Ziffern;
+    static const Satzbeschreibung flug{Inhaltsfeld(Nummer, Feldinhalt::Zahl),
+                                       Textfeld(Name, Zeichensatz::Ansi),
+                                       Inhaltsfeld(Tag, ziffern),
+                                       Inhaltsfeld(Monat, ziffern),
+                                       Inhaltsfeld(Jahr, ziffern),
+                                       Inhaltsfeld(Stunde, ziffern),
+                                       Inhaltsfeld(Minute, ziffern),
+                                       Inhaltsfeld(Tage, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Art, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Medaille, Feldinhalt::Zahl),
+                                       Inhaltsfeld(Länge, ziffern),
+                                       Inhaltsfeld(Breite, ziffern)};
+    return &flug;
 }
 
 [[noreturn]] void Unlesbar()
@@ -95,10 +97,9 @@ QDateTime Auflaß(const QByteArray& zeile)
 // (coordinates that fail the check: a place of one blank).
 qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
 {
-    const QString name = Eingabetext(Spaltentext(zeile, 3, 22));
-    const Koordinatenform& form = Form(zeile);
-    const qint32 länge = AlsLong(Zahlwert(zeile, form.länge));
-    const qint32 breite = AlsLong(Zahlwert(zeile, form.breite));
+    const QString name = Eingabetext(Spaltentext(zeile, Name.von, Name.bis));
+    const qint32 länge = AlsLong(Zahlwert(zeile, NachVorzeichen(zeile, Länge, Länge)));
+    const qint32 breite = AlsLong(Zahlwert(zeile, NachVorzeichen(zeile, Länge, Breite)));
     const bool geprüft =
         KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
     const QVariant id = db.Einzelwert(
@@ -132,11 +133,15 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
                                     QStringLiteral(" wird übernommen..."),
                                 zeilen.size());
     Sanduhr sanduhr;
-    // Every line is a race of its full length (52 with a western longitude): the check before
-    // the import refused any other.
+    // Every line is a race of its full length (52 with a western longitude) or empty: the check
+    // before the import refused any other.
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
+        if (zeile.isEmpty()) {
+            MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
+            continue;
+        }
         Reiseplan::Flug flug;
         flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
         flug.ortID = Ort(db, zeile);
@@ -155,21 +160,14 @@ const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{
         QStringLiteral("Reiseplandatei"),
-        [](const QByteArray& zeile) { return zeile.size() == Form(zeile).satzlänge; },
+        [](const QByteArray& zeile) {
+            return zeile.size() == NachVorzeichen(zeile, Länge, Breite).bis;
+        },
         // A western line cut by a character would pass for a whole one with a wrong latitude.
         [](QByteArrayView zeile) {
-            return zeile.size() < (WestlichesVorzeichen(zeile) ? Westlich : Östlich).satzlänge;
+            return zeile.size() < NachVorzeichen(zeile, Länge, Breite).bis;
         },
-        {},
-        [](const QByteArray& zeile) -> QList<Feld> {
-            const Koordinatenform& form = Form(zeile);
-            return {Nummer, Tag, Monat,    Jahr,       Stunde,     Minute,
-                    Tage,   Art, Medaille, form.länge, form.breite};
-        },
-        [](const QByteArray& zeile) -> QList<Längenbereich> {
-            const int länge = Form(zeile).satzlänge;
-            return {{länge, länge}};
-        }};
+        Beschreibung, true, true};
     return art;
 }
 

@@ -20,5 +20,7 @@ bool ImportR(Datenbankverbindung& db);
 
 // What the check before the import knows of the file: a record is 51 characters, or 52 with
 // the sign of a western longitude in column 36, with digits in the date, time and coordinate
-// columns.
+// columns, a digit or a blank as the number's second character, the days, type and medal
+// class, and a name without a tab. An empty line is left to the reader ("Falsche
+// Satzlänge!").
 const Dateiart& Reiseplandatei();

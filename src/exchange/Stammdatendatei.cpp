@@ -9,6 +9,7 @@
 #include "Koordinaten.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
+#include "Satzbeschreibung.h"
 #include "Texthelfer.h"
 #include "Vorpruefung.h"
 #include "ZuechterNummerText.h"
@@ -25,7 +26,8 @@ constexpr Feld KVNr{2, 4};
 } // namespace KVSatz
 namespace RVSatz { // "2 ": the association number and name, as long as the name
 constexpr Feld RVNr{3, 4};
-constexpr Feld Name{7, 36};
+constexpr Feld Leer{5, 6};
+constexpr Feld Name{7, 36}; // what the reader takes of it
 } // namespace RVSatz
 namespace Vereinssatz { // "3"
 constexpr Feld VNr{2, 3};
@@ -38,13 +40,48 @@ constexpr Feld VNr{2, 3};
 constexpr Feld ZNr{4, 6};
 constexpr Feld Name{7, 26};
 constexpr Feld Breite{27, 34};
-constexpr Feld Länge{35, 42};
+constexpr Feld Länge{35, 42, true}; // a western one moves the fields after it
 constexpr Feld Leer{43, 52};
 // A blank status (1) and a blank membership number leave the line ending earlier once its
 // blanks are trimmed: 42 or 53 characters rather than 59.
 constexpr Feld Status{53, 53};
 constexpr Feld MGNummer{54, 59};
 } // namespace Züchtersatz
+
+// The record of a trimmed line by its type, nothing for a line of another type.
+const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
+{
+    constexpr auto ziffern = Feldinhalt::Ziffern;
+    static const Satzbeschreibung kv{Satzart("1"), Inhaltsfeld(KVSatz::KVNr, ziffern)};
+    static const Satzbeschreibung rv{
+        Satzart("2 "), Inhaltsfeld(RVSatz::RVNr, ziffern, true), Festfeld(RVSatz::Leer, "  "),
+        Restfeld(RVSatz::Name.von, Feldinhalt::Text, OhneGrenze, Zeichensatz::Oem)};
+    static const Satzbeschreibung verein{
+        Satzart("3"), Inhaltsfeld(Vereinssatz::VNr, ziffern), Festfeld(Vereinssatz::Leer, "   "),
+        Textfeld(Vereinssatz::Name, Zeichensatz::Oem), Inhaltsfeld(Vereinssatz::Verband, ziffern)};
+    static const Satzbeschreibung züchter{Satzart("4"),
+                                          Inhaltsfeld(Züchtersatz::VNr, ziffern),
+                                          Inhaltsfeld(Züchtersatz::ZNr, ziffern),
+                                          Textfeld(Züchtersatz::Name, Zeichensatz::Oem),
+                                          Inhaltsfeld(Züchtersatz::Breite, ziffern),
+                                          Inhaltsfeld(Züchtersatz::Länge, ziffern, true),
+                                          Inhaltsfeld(Züchtersatz::Leer, Feldinhalt::Leer),
+                                          Inhaltsfeld(Züchtersatz::Status, Feldinhalt::Zahl, true),
+                                          Inhaltsfeld(Züchtersatz::MGNummer, ziffern)};
+    switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+    case '1':
+        return &kv;
+    case '2':
+        return &rv;
+    case '3':
+        return &verein;
+    case '4':
+        return &züchter;
+    default:
+        return nullptr;
+    }
+}
+
 constexpr qint64 Fremdverein = 100;
 
 QString Filter(const QString& muster)
@@ -260,20 +297,22 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     }
     züchter.Setzen("Name", name);
     const qint32 breite = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Breite));
-    const qint32 länge = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Länge));
+    const qint32 länge = AlsLong(ZahlwertOhneLetzteStelle(
+        zeile, NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Länge)));
     if (KoordinatenPruefen(länge, breite,
                            QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))) {
         züchter.Setzen("Breite", breite);
         züchter.Setzen("Länge", länge);
     }
-    // A digit or a blank, and a membership number of digits or blanks: the check before the
-    // import refused anything else.
-    const QByteArray status =
-        Getrimmt(Spaltenansicht(zeile, Züchtersatz::Status.von, Züchtersatz::Status.bis));
-    züchter.Setzen("Aktiv", status.isEmpty() ? 1 : status.at(0) - '0');
+    // A digit or a blank, and a membership number of digits: the check before the import
+    // refused anything else.
+    const Feld status = NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Status);
+    const Feld mgNummer = NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::MGNummer);
+    const QByteArray statuszeichen = Getrimmt(Spaltenansicht(zeile, status.von, status.bis));
+    züchter.Setzen("Aktiv", statuszeichen.isEmpty() ? 1 : statuszeichen.at(0) - '0');
     const QVariant mg = züchter.Wert("MGNummer");
-    if (zeile.size() >= Züchtersatz::MGNummer.bis && (mg.isNull() || mg.toDouble() == 0))
-        züchter.Setzen("MGNummer", Zahlwert(zeile, Züchtersatz::MGNummer));
+    if (zeile.size() >= mgNummer.bis && (mg.isNull() || mg.toDouble() == 0))
+        züchter.Setzen("MGNummer", Zahlwert(zeile, mgNummer));
     züchter.Speichern();
     m_züchter.insert(züchter.ZuletztGeändert());
     ++m_züchterzahl;
@@ -364,20 +403,20 @@ const Dateiart& Stammdatendatei()
     static const Dateiart art{
         QStringLiteral("RV-Stammdatendatei"),
         [](const QByteArray& zeile) {
+            const auto leer = [&](const Feld& feld) {
+                return Spalten(zeile, feld.von, feld.bis) == QByteArray(feld.Stellen(), ' ');
+            };
             switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
             case '1':
                 return zeile.size() == KVSatz::KVNr.bis && ZiffernImFeld(zeile, KVSatz::KVNr);
             case '2':
                 return zeile.startsWith("2 ") && ZiffernImFeld(zeile, RVSatz::RVNr);
             case '3':
-                return ZiffernImFeld(zeile, Vereinssatz::VNr) &&
-                       Spalten(zeile, Vereinssatz::Leer.von, Vereinssatz::Leer.bis) ==
-                           QByteArray(Vereinssatz::Leer.Stellen(), ' ');
+                return ZiffernImFeld(zeile, Vereinssatz::VNr) && leer(Vereinssatz::Leer);
             case '4':
                 return ZiffernImFeld(zeile, Züchtersatz::VNr) &&
                        ZiffernImFeld(zeile, Züchtersatz::ZNr) &&
-                       Spalten(zeile, Züchtersatz::Leer.von, Züchtersatz::Leer.bis) ==
-                           QByteArray(Züchtersatz::Leer.Stellen(), ' ');
+                       leer(NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Leer));
             default:
                 return false;
             }
@@ -392,58 +431,13 @@ const Dateiart& Stammdatendatei()
             case '3':
                 return zeile.size() < Vereinssatz::Verband.bis;
             case '4':
-                return zeile.size() < Züchtersatz::MGNummer.bis;
+                return zeile.size() <
+                       NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::MGNummer).bis;
             default:
                 return true;
             }
         },
-        [](const QByteArray& zeile) -> QList<std::pair<int, int>> {
-            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-            case '2':
-                return {{RVSatz::Name.von - 1, static_cast<int>(zeile.size())}};
-            case '3':
-                return {{Vereinssatz::Name.von - 1, Vereinssatz::Name.Stellen()}};
-            case '4':
-                return {{Züchtersatz::Name.von - 1, Züchtersatz::Name.Stellen()}};
-            default:
-                return {};
-            }
-        },
-        [](const QByteArray& zeile) -> QList<Feld> {
-            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-            case '1':
-                return {KVSatz::KVNr};
-            case '2':
-                return {RVSatz::RVNr};
-            case '3':
-                return {Vereinssatz::VNr, Vereinssatz::Verband};
-            case '4': {
-                using namespace Züchtersatz;
-                return {VNr, ZNr, Breite, Länge, Status, MGNummer};
-            }
-            default:
-                return {};
-            }
-        },
-        // A number wider than its field is written whole and makes its record longer. Lines of
-        // other records are not read.
-        [](const QByteArray& zeile) -> QList<Längenbereich> {
-            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-            case '1':
-                return {{KVSatz::KVNr.bis, OhneGrenze}};
-            case '2':
-                return {{RVSatz::RVNr.bis, OhneGrenze}};
-            case '3':
-                return {{Vereinssatz::Verband.bis, OhneGrenze}};
-            case '4': {
-                using namespace Züchtersatz;
-                return {
-                    {Länge.bis, Länge.bis}, {Status.bis, Status.bis}, {MGNummer.bis, OhneGrenze}};
-            }
-            default:
-                return {};
-            }
-        }};
+        Beschreibung};
     return art;
 }
 

@@ -24,6 +24,9 @@ void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad = std::
 // message. True when the import was completed (the main list then reloads).
 bool ImportS(Datenbankverbindung& db);
 
-// What the check before the import knows of the file: the fixed characters of the records
-// "1", "2 ", "3" and "4", and the OEM name fields.
+// What the check before the import knows of the file: the records "1", "2 ", "3" and "4" as
+// the export writes them, columns counted on the trimmed line; a fancier line also ending after
+// its longitude (42) or its status (53), its blanks trimmed; numbers in digits, a minus sign
+// before a western longitude taking a column of its own; the OEM names. The kind is told by the
+// fixed characters of a record and the digits of its numbers.
 const Dateiart& Stammdatendatei();

@@ -9,6 +9,7 @@
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
+#include "Satzbeschreibung.h"
 #include "Testeingriffe.h"
 #include "Texthelfer.h"
 #include "Vorpruefung.h"
@@ -39,9 +40,35 @@ constexpr Feld ERing{20, 29}; // right-aligned
 } // namespace Taubenstammsatz
 using namespace Taubenstammsatz;
 
-// The kind of file is told by lines of a pigeon's length, a few numbers wider than their fields
-// included.
+QString Text(QByteArrayView zeile, const Feld& feld);
+
+// The kind of file is told by lines of about a pigeon's length.
 constexpr int LängsteZeile = ERing.bis + 3;
+
+// The pigeon record of a trimmed line in the shape of its ring: a line without electronic ring,
+// or without sex and ring, ends after the sex or the running number; the writer right-aligns
+// the electronic ring, another may leave blanks after it, which the trimming takes. A line of
+// another type is one the reader reports as unknown.
+const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
+{
+    if (!zeile.startsWith('0'))
+        return &Freizeile();
+    const auto beschreibung = [](QList<Feld> nummer) {
+        QList<Satzfeld> felder{Satzart("0"), Inhaltsfeld(VNr, Feldinhalt::Ziffern),
+                               Inhaltsfeld(ZNr, Feldinhalt::Ziffern),
+                               Inhaltsfeld(Kennung, Feldinhalt::Kennung),
+                               Inhaltsfeld(Jahrgang, Feldinhalt::Ziffern)};
+        for (const Feld& feld : nummer)
+            felder << Inhaltsfeld(feld, Feldinhalt::Ziffern);
+        felder.back().ende = true;
+        felder << Inhaltsfeld(Geschlecht, Feldinhalt::Geschlecht, true)
+               << Satzfeld{ERing, Feldinhalt::Ring, false, true};
+        return Satzbeschreibung(felder);
+    };
+    static const Satzbeschreibung mitVerband = beschreibung({Verband, LfdNr});
+    static const Satzbeschreibung ohneVerband = beschreibung({LfdNrOhneVerband});
+    return RingMitVerband(Text(zeile, Kennung).toUpper()) ? &mitVerband : &ohneVerband;
+}
 
 void Status(const QString& text)
 {
@@ -419,30 +446,7 @@ const Dateiart& Taubendatei()
                    zeile.size() <= LängsteZeile;
         },
         [](QByteArrayView zeile) { return !zeile.startsWith('0') || zeile.size() < ERing.bis; },
-        {},
-        [](const QByteArray& zeile) -> QList<Feld> {
-            if (!zeile.startsWith('0'))
-                return {};
-            QList<Feld> felder{VNr, ZNr, Jahrgang};
-            if (RingMitVerband(Text(zeile, Kennung).toUpper()))
-                felder << Verband << LfdNr;
-            else
-                felder << LfdNrOhneVerband;
-            return felder;
-        },
-        // Up to the running number: the sex and the ring are texts, and a number wider than
-        // its field is written whole. A line of another record is reported as unknown and
-        // passed over.
-        [](const QByteArray& zeile) -> QList<Längenbereich> {
-            if (!zeile.startsWith('0'))
-                return {};
-            return {{LfdNr.bis, OhneGrenze}};
-        },
-        [](const QByteArray& zeile) -> QList<Feld> {
-            if (!zeile.startsWith('0'))
-                return {};
-            return {ERing};
-        }};
+        Beschreibung};
     return art;
 }
 

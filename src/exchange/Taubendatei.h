@@ -27,6 +27,10 @@ void ExportT(Datenbankverbindung& db, bool nurJungtauben,
 // the import was completed (the main list then reloads).
 bool ImportT(Datenbankverbindung& db);
 
-// What the check before the import knows of the file: a record begins with "0" and has 18 to
-// 32 characters.
+// What the check before the import knows of the file: a pigeon record "0" as the export writes
+// it, 29 characters, or 19 and 18 without electronic ring and sex (their blanks trimmed): the
+// numbers in digits, the ring's marker of letters, "0" and blanks, the sex blank, "w" or "m",
+// the electronic ring of 6, 8 or 10 hexadecimal digits with blanks around it; a line of another
+// type is left to the reader ("Unbekannter Datensatz!"). The kind is told by a line beginning with
+// "0" of 18 to 32 characters.
 const Dateiart& Taubendatei();

@@ -13,10 +13,11 @@
 // the reader, and each record formed as bytes from a row. A record is one line ended by CR LF
 // (the message records excepted); position 1 holds its type, the fields follow without
 // separators. Numbers have at least their field's width with zeros in front and a minus sign
-// before the digits; a wider value is written whole and moves every later field of its line,
-// which a reader of the fixed positions then misreads. A Null number is written as zeros of
-// its field's width and a Null text as blanks, so that no field goes missing. Everything is
-// ANSI (CP1252) except the fields named OEM (CP850).
+// before the digits: a signed field (a longitude) takes a column more for it and moves every
+// later field. A wider value is written whole and moves every later field of its line, which a
+// reader of the fixed positions would misread: the import refuses such a line. A Null number
+// is written as zeros of its field's width and a Null text as blanks, so that no field goes
+// missing. Everything is ANSI (CP1252) except the fields named OEM (CP850).
 namespace Übergabedatei {
 
 // The fancier key of the records "1" to "4": club number (`VNr`, for club 100 the fancier's
@@ -25,17 +26,15 @@ inline constexpr Feld Schlüssel{2, 6};
 inline constexpr Feld Vereinsnummer{2, 3};
 inline constexpr Feld Züchternummer{4, 6};
 
-// Race header "0", the line after the version line of every file; 79 characters with an
-// eight-character race-manager number.
+// Race header "0", the line after the version line of every file: 79 characters.
 namespace Kopf {
-inline constexpr Feld Auflaß{2, 11};    // release, "ddmmyyhhnn"
-inline constexpr Feld Nullen{12, 15};   // "0000"
-inline constexpr Feld Ortsname{16, 35}; // OEM, left-aligned, cut to 20
-inline constexpr Feld Platz{36, 55};    // OEM, left-aligned, cut to 20
-inline constexpr Feld Breite{56, 63};   // DDMMSSss
-inline constexpr Feld Länge{64, 71};    // DDMMSSss, western negative
-inline constexpr int Flugleiter = 72;   // the race-manager number as chosen, to the line's end
-inline constexpr int Satzlänge = 79;    // with an eight-character race-manager number
+inline constexpr Feld Auflaß{2, 11};       // release, "ddmmyyhhnn"
+inline constexpr Feld Nullen{12, 15};      // "0000"
+inline constexpr Feld Ortsname{16, 35};    // OEM, left-aligned, cut to 20
+inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
+inline constexpr Feld Breite{56, 63};      // DDMMSSss
+inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
+inline constexpr Feld Flugleiter{72, 79};  // the race manager's certification number
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -106,15 +105,14 @@ constexpr Feld Betrag(int index)
 inline constexpr int Satzlänge = 67;
 } // namespace Geld
 
-// Next-race record "5" (53 characters with an eight-character race-manager number).
+// Next-race record "5" (53 characters).
 namespace Folgeflug {
 inline constexpr Feld Auflaß{2, 7};    // "ddmmyy"
 inline constexpr Feld Ortsname{8, 27}; // left-aligned, cut to 20
 inline constexpr Feld Richtung{28, 29};
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
-inline constexpr int Flugleiter = 46; // to the line's end; the reader takes its last eight
-inline constexpr int Satzlänge = 53;  // with an eight-character race-manager number
+inline constexpr Feld Länge{38, 45, true};
+inline constexpr Feld Flugleiter{46, 53}; // the reader takes the line's last eight characters
 } // namespace Folgeflug
 
 // Club record "8" (41 characters).
@@ -132,7 +130,7 @@ inline constexpr Feld Nummer{2, 3};
 inline constexpr Feld Auflaß{4, 9};     // "ddmmyy"
 inline constexpr Feld Ortsname{10, 29}; // left-aligned, cut to 20
 inline constexpr Feld Breite{30, 37};
-inline constexpr Feld Länge{38, 45};
+inline constexpr Feld Länge{38, 45, true};
 inline constexpr Feld Medaille{46, 46};
 inline constexpr int Satzlänge = 46;
 } // namespace Reiseplan

@@ -1,5 +1,7 @@
 #include "Vorpruefung.h"
 
+#include "Codepage.h"
+
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
@@ -44,40 +46,6 @@ bool Utf8(const QByteArray& inhalt)
     return !dekodierer.hasError();
 }
 
-// Bytes that CP1252 leaves undefined: what an OEM "ü" and its kin give in an ANSI field.
-bool AnsiFremd(unsigned char b)
-{
-    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
-
-// Bytes that CP850 shows as line or block graphics, "÷" or "³": what ANSI umlauts give in an
-// OEM field.
-bool OemFremd(unsigned char b)
-{
-    return (b >= 0xB0 && b <= 0xB4) || (b >= 0xB9 && b <= 0xBC) || (b >= 0xBF && b <= 0xC5) ||
-           (b >= 0xC8 && b <= 0xCE) || (b >= 0xD9 && b <= 0xDC) || b == 0xDF || b == 0xF6 ||
-           b == 0xFC;
-}
-
-bool FalscherZeichensatz(const QByteArray& zeile, const Dateiart& art)
-{
-    QList<bool> oem;
-    if (art.oemFelder) {
-        oem.resize(zeile.size());
-        for (const auto& [anfang, anzahl] : art.oemFelder(zeile))
-            for (int i = anfang; i < anfang + anzahl && i < zeile.size(); ++i)
-                oem[i] = true;
-    }
-    for (qsizetype i = 0; i < zeile.size(); ++i) {
-        const auto b = static_cast<unsigned char>(zeile[i]);
-        if (b < 0x80)
-            continue;
-        if (!oem.isEmpty() && oem[i] ? OemFremd(b) : AnsiFremd(b))
-            return true;
-    }
-    return false;
-}
-
 // The line without the blanks in front: the columns of a record count from there, and the
 // blanks at its end may belong to its last field.
 QByteArrayView VorneGetrimmt(QByteArrayView zeile)
@@ -86,56 +54,10 @@ QByteArrayView VorneGetrimmt(QByteArrayView zeile)
     return zeile.sliced(getrimmt.data() - zeile.data());
 }
 
-bool Ziffer(char c)
+// The line as its reader takes it.
+QByteArrayView Lesart(QByteArrayView zeile, const Dateiart& art)
 {
-    return c >= '0' && c <= '9';
-}
-
-// True when the field of the line holds a number as the layouts write it: digits with blanks
-// before or after them as padding (`leerÜberall`: anywhere, as its reader skips them) and,
-// where it is signed, a sign right before the digits. A field of blanks, or one beyond the
-// line's end, reads as 0 and passes too; a letter, a blank between digits or a sign elsewhere
-// does not ("12a4" would be read as 12).
-bool Zahlenfeld(QByteArrayView zeile, const Feld& feld, bool leerÜberall)
-{
-    const QByteArrayView zahl = GetrimmteAnsicht(Spaltenansicht(zeile, feld.von, feld.bis));
-    qsizetype i = 0;
-    if (feld.vorzeichen && !zahl.isEmpty() && (zahl[0] == '-' || zahl[0] == '+'))
-        ++i;
-    // Blanks alone read as 0; a sign alone is no number.
-    if (i == zahl.size())
-        return i == 0;
-    return std::all_of(zahl.begin() + i, zahl.end(),
-                       [&](char c) { return Ziffer(c) || (leerÜberall && c == ' '); });
-}
-
-// True when the field holds an electronic ring as the writers put it: hexadecimal digits with
-// blanks only around them, or blanks alone (no ring).
-bool Ringfeld(QByteArrayView zeile, const Feld& feld)
-{
-    const QByteArrayView ring = GetrimmteAnsicht(Spaltenansicht(zeile, feld.von, feld.bis));
-    return std::all_of(ring.begin(), ring.end(), [](char c) {
-        return Ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    });
-}
-
-// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
-QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
-{
-    QStringList statt;
-    const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
-                                    [&](const Längenbereich& b) { return b.bis < länge; });
-    if (unten != bereiche.rend())
-        statt << (unten->von == unten->bis ? QString::number(unten->bis)
-                                           : QStringLiteral("höchstens %1").arg(unten->bis));
-    const auto oben = std::find_if(bereiche.begin(), bereiche.end(),
-                                   [&](const Längenbereich& b) { return b.von > länge; });
-    if (oben != bereiche.end())
-        statt << (oben->von == oben->bis ? QString::number(oben->von)
-                                         : QStringLiteral("mindestens %1").arg(oben->von));
-    return QStringLiteral("%1 statt %2 Zeichen.")
-        .arg(länge)
-        .arg(statt.join(QStringLiteral(" oder ")));
+    return art.getrimmt ? GetrimmteAnsicht(zeile) : zeile;
 }
 
 // "27 bis 34" or "53": the columns of a field as an editor counts them.
@@ -146,35 +68,46 @@ QString Spaltenangabe(const Feld& feld, qsizetype versatz)
                : QStringLiteral("%1 bis %2").arg(feld.von + versatz).arg(feld.bis + versatz);
 }
 
-// What is wrong with a line the import reads (trimmed of blanks; `versatz` blanks stood in
-// front of it), nothing when it may be read.
-std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype versatz, qsizetype nummer,
-                                    const Dateiart& art)
+// The characters of the columns as the refusal shows them: without blanks around them, unless
+// there is nothing else.
+QString Gezeigt(QByteArrayView satz, const Feld& feld)
 {
-    if (FalscherZeichensatz(zeile, art))
-        return QStringLiteral("ist im falschen Zeichensatz geschrieben.");
-    if (art.satzlängen) {
-        const QList<Längenbereich> bereiche = art.satzlängen(zeile);
-        const qsizetype länge = zeile.size();
-        if (!bereiche.isEmpty() &&
-            std::none_of(bereiche.begin(), bereiche.end(),
-                         [&](const Längenbereich& b) { return länge >= b.von && länge <= b.bis; }))
-            return QStringLiteral("hat in Zeile %1 die falsche Satzlänge: ").arg(nummer) +
-                   Längenfehler(länge, bereiche);
-    }
+    const QString text = Spaltentext(satz, feld.von, feld.bis);
+    return text.isEmpty() ? Codepage::AusAnsi(Spalten(satz, feld.von, feld.bis)) : text;
+}
+
+// What is wrong with a line the import reads, nothing when it may be read.
+std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, const Dateiart& art)
+{
+    const QByteArrayView satz = Lesart(zeile, art);
+    const qsizetype versatz = satz.data() - zeile.constData();
+    // Formed for a refusal only: the check runs per line.
+    const auto zeilentext = [nummer] { return QString::number(nummer); };
     const auto feldfehler = [&](const Feld& feld, const QString& was) {
         return QStringLiteral("hat in Zeile %1, Spalte %2, %3: '%4'.")
-            .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was,
-                 Spaltentext(zeile, feld.von, feld.bis));
+            .arg(zeilentext(), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
     };
-    if (art.zahlenfelder)
-        for (const Feld& feld : art.zahlenfelder(zeile))
-            if (!Zahlenfeld(zeile, feld, art.leerInZahlen))
-                return feldfehler(feld, QStringLiteral("keine Zahl"));
-    if (art.ringfelder)
-        for (const Feld& feld : art.ringfelder(zeile))
-            if (!Ringfeld(zeile, feld))
-                return feldfehler(feld, QStringLiteral("keinen elektronischen Ring"));
+    // The writers never indent: a blank there is a record type lost.
+    if (versatz > 0 && !art.einrückung)
+        return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
+    const Satzbeschreibung* beschreibung = art.satz(satz);
+    if (!beschreibung)
+        return feldfehler({1, 1}, QStringLiteral("keine Satzart"));
+    const auto fehler = beschreibung->Fehler(satz);
+    if (!fehler)
+        return std::nullopt;
+    switch (fehler->art) {
+    case Satzfehler::Art::Länge:
+        return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext(), fehler->text);
+    case Satzfehler::Art::Feld:
+        return feldfehler(fehler->spalten, fehler->text);
+    case Satzfehler::Art::Tabulator:
+        return QStringLiteral("hat in Zeile %1, Spalte %2, einen Tabulator.")
+            .arg(zeilentext(), Spaltenangabe(fehler->spalten, versatz));
+    case Satzfehler::Art::Zeichensatz:
+        return QStringLiteral("ist im falschen Zeichensatz geschrieben (Zeile %1, Spalte %2).")
+            .arg(zeilentext(), Spaltenangabe(fehler->spalten, versatz));
+    }
     return std::nullopt;
 }
 
@@ -191,23 +124,25 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
         return QStringLiteral("ist keine Textdatei.");
     if (Utf8(inhalt))
         return utf;
-    // The trimmed bytes lent, not copied: the lines outlive the checks.
-    const auto getrimmt = [](const QByteArray& zeile) {
-        const QByteArrayView ansicht = GetrimmteAnsicht(zeile);
-        return QByteArray::fromRawData(ansicht.data(), ansicht.size());
-    };
     // The kind before the code page: a file of another kind has its texts in other columns,
     // and another code page there is no fault of its own.
-    if (std::none_of(zeilen.zeilen.begin(), zeilen.zeilen.end(),
-                     [&](const QByteArray& zeile) { return art.istSatz(getrimmt(zeile)); }))
+    if (std::none_of(zeilen.zeilen.begin(), zeilen.zeilen.end(), [&](const QByteArray& zeile) {
+            const QByteArrayView satz = Lesart(zeile, art);
+            // Lent, not copied: the lines outlive the check.
+            return art.istSatz(QByteArray::fromRawData(satz.data(), satz.size()));
+        }))
         return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
-    if (zeilen.letzteOffen && art.abgeschnitten(VorneGetrimmt(zeilen.zeilen.back())))
-        return QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
+    if (zeilen.letzteOffen) {
+        const QByteArrayView letzte = art.getrimmt ? VorneGetrimmt(zeilen.zeilen.back())
+                                                   : QByteArrayView(zeilen.zeilen.back());
+        if (!GetrimmteAnsicht(letzte).isEmpty() && art.abgeschnitten(letzte))
+            return QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
+    }
     for (qsizetype i = 0; i < zeilen.zeilen.size(); ++i) {
         const QByteArray& zeile = zeilen.zeilen[i];
-        const QByteArray satz = getrimmt(zeile);
-        if (const auto fehler =
-                Zeilenfehler(satz, satz.constData() - zeile.constData(), zeilen.nummern[i], art))
+        if (GetrimmteAnsicht(zeile).isEmpty())
+            continue;
+        if (const auto fehler = Zeilenfehler(zeile, zeilen.nummern[i], art))
             return fehler;
     }
     return std::nullopt;

@@ -129,6 +129,9 @@ bool FRMMAIN::Form_Load()
         Form_QueryUnload(); // held back while a start-up step was running
         return false;
     }
+    // The start's windows have closed: the keys go to the race schedule.
+    if (weiter)
+        ListeFokussieren();
     return weiter;
 }
 

@@ -133,6 +133,11 @@ public:
     // New record of the view's kind through its data dialog; in view "VZ" a club (`verein`)
     // or a fancier. The list is reloaded with the saved record selected.
     void Neu(bool verein = true);
+    // After a window of its own has closed and at the end of the start: the list's current row
+    // is the one it highlights (the marked row; none when no row is marked), the list has the
+    // focus, and the main window becomes active unless another shown window of the program is,
+    // so that keys act on what the clerk sees.
+    void ListeFokussieren();
     // Edits the record of the current row through its data dialog.
     void Bearbeiten();
     // View "FZ": a fancier picked from the master data joins the current race, then his

@@ -7,6 +7,8 @@
 #include "FuehrendeZahl.h"
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
+#include "MsgBox.h"
+#include "Portzuordnung.h"
 #include "Reiseplan.h"
 #include "RundenGerade.h"
 #include "Steuerelemente.h"
@@ -79,6 +81,12 @@ void ErstenFallsKeiner(QComboBox* liste)
 {
     if (liste->currentIndex() < 0)
         liste->setCurrentIndex(0);
+}
+
+// A stored port number that names no port present (its device path is missing).
+bool Fehlt(std::optional<int> gespeichert, const QList<int>& ports)
+{
+    return gespeichert && *gespeichert != 0 && !ports.contains(*gespeichert);
 }
 
 } // namespace
@@ -261,6 +269,12 @@ void frmflugdetails::PortsLaden()
     PortlisteFüllen(ClubaCom, ports, Portnummer(werte.clubaCOM), true);
     PortlisteFüllen(TaurisCom, ports, Portnummer(werte.taurisCOM), true);
     PortlisteFüllen(UnikonCom, ports, std::nullopt, false);
+    for (const auto& [liste, gespeichert] :
+         {std::pair{PlovaCom, werte.plovaCOM}, std::pair{TaurisCom, Portnummer(werte.taurisCOM)},
+          std::pair{ClubaCom, Portnummer(werte.clubaCOM)}}) {
+        if (Fehlt(gespeichert, ports))
+            m_fehlendePorts.insert(liste, *gespeichert);
+    }
 
     ErstenFallsKeiner(PlovaCom);
     if (werte.clubaCOM == KeinGerät)
@@ -341,9 +355,41 @@ void frmflugdetails::ClubaCom_Click()
         Letzten(ClubaCom);
 }
 
+QString frmflugdetails::FehlendePorts() const
+{
+    // With a port in the system every list shows one (the first where the stored one is gone).
+    if (PlovaCom->count() > 0)
+        return {};
+    const auto fehlend = [this](QComboBox* liste) {
+        const auto port = m_fehlendePorts.find(liste);
+        return port == m_fehlendePorts.end()
+                   ? QString()
+                   : QStringLiteral("COM%1 (%2)").arg(*port).arg(Portzuordnung::Pfad(*port));
+    };
+    QStringList zeilen{QStringLiteral("PLOVA: ") + (fehlend(PlovaCom).isEmpty()
+                                                        ? QStringLiteral("keine im System")
+                                                        : fehlend(PlovaCom))};
+    // The terminal is polled only without direct mode, the club port used only with club
+    // striking.
+    if (!CheckDirekt->isChecked() && !fehlend(TaurisCom).isEmpty())
+        zeilen << QStringLiteral("TauRIS: ") + fehlend(TaurisCom);
+    if (chkClub->isChecked() && !fehlend(ClubaCom).isEmpty())
+        zeilen << QStringLiteral("Clubabschlag: ") + fehlend(ClubaCom);
+    return (zeilen.size() == 1 ? QStringLiteral("Zum Auslesen fehlt diese Schnittstelle:\n")
+                               : QStringLiteral("Zum Auslesen fehlen diese Schnittstellen:\n")) +
+           zeilen.join(QLatin1Char('\n')) +
+           QStringLiteral("\nSchließen Sie das Gerät an und starten Sie das Auslesen erneut.");
+}
+
 void frmflugdetails::cmduebernehmen_Click()
 {
     using namespace Kommunikation;
+    // Without a port the read-out would end at its opening (8006); the lists showing none must
+    // not write their settings back either (the Unikon position would become 0).
+    if (const QString fehlend = FehlendePorts(); !fehlend.isEmpty()) {
+        MsgBox(fehlend, vbExclamation);
+        return;
+    }
     Werte werte;
     werte.plovaCOM = GewählteZahl(PlovaCom); // no port listed: the stored one stays
     werte.taurisCOM = Porttext(GewählteZahl(TaurisCom));

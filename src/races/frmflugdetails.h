@@ -2,6 +2,7 @@
 
 #include "Datenmaske.h"
 
+#include <QHash>
 #include <QList>
 #include <array>
 #include <optional>
@@ -17,7 +18,8 @@ class QPushButton;
 // settings. "Übernehmen" writes the sections `Benennungen` and `Kommunikation` of the program
 // ini, sets `AktFlugnummer` and accepts; "Abbrechen", Esc and the close box reject and write
 // nothing (a club program path found meanwhile stays written). It leaves the main window's tag
-// alone.
+// alone. Without any port in the system "Übernehmen" writes nothing and stays: it names the
+// ports the read-out would open, each stored one with its device path.
 class frmflugdetails : public Datenmaske
 {
     Q_OBJECT
@@ -82,9 +84,15 @@ private:
     QWidget* AngabenAufbauen();
     void FlügeLaden();
     void PortsLaden();
+    // Without any port in the system the message naming the ports the read-out would open (the
+    // unit's; the terminal's when polled, the club port with club striking), each stored one
+    // with its device path; empty while there is a port.
+    QString FehlendePorts() const;
 
     // The check boxes and maximum boxes of the `Benennungen` keys, in the keys' order.
     QList<QWidget*> m_benennungsfelder;
+    // The port lists whose stored port is missing, with that port number.
+    QHash<QComboBox*, int> m_fehlendePorts;
 };
 
 // Shows the window modally, as the reading command does before every read-out, with the race

@@ -10,6 +10,7 @@
 #include "Geraetebefehl.h"
 #include "Leseanzeige.h"
 #include "Lesestand.h"
+#include "MsgBox.h"
 #include "Plovaantworten.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -244,7 +245,8 @@ private:
         if (!uhren)
             throw Fehler(Fehlernummer::TypenUnverträglich);
         if (uhren->ohneKontrollschlag) {
-            Melden(QStringLiteral("Fehler: Keine Abschlagzeit im Gerät vorhanden."), vbCritical);
+            // A box in the real-time window too: the unit must be struck before it is read.
+            MsgBox(QStringLiteral("Fehler: Keine Abschlagzeit im Gerät vorhanden."), vbCritical);
             return false;
         }
         Uhrenzeiten_ablegen(m_db, m_gerät.züchterID, *uhren, m_gerät.version.transponder,

@@ -4,7 +4,6 @@
 
 #include <QEventLoop>
 #include <QFont>
-#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
@@ -12,7 +11,8 @@
 namespace {
 
 // The frame's design in twips: the message label, the buttons' row, their slots from the
-// frame's left edge and their widths; no button passes the label's right edge.
+// frame's left edge and their widths; no button passes the label's right edge. The label
+// reaches into the buttons' row: its text runs there only left of the buttons.
 constexpr QRect Textfeld(60, 180, 5355, 1065);
 constexpr int Links = 1860;
 constexpr int Mitte = 3120;
@@ -26,7 +26,7 @@ constexpr int Abstand = Mitte - Links - KnopfBreite;
 } // namespace
 
 Infofrage::Infofrage(QWidget* eltern)
-    : QGroupBox(QStringLiteral("  Info  "), eltern), lblGeräteInfo(new QLabel(this)),
+    : QGroupBox(QStringLiteral("  Info  "), eltern), lblGeräteInfo(new Infotext(this)),
       cmdInfoWieder(new QPushButton(QStringLiteral("Wiederholen"), this)),
       cmdInfoCancel(new QPushButton(QStringLiteral("Abbrechen"), this)),
       cmdInfoOk(new QPushButton(QStringLiteral("OK"), this))
@@ -40,8 +40,6 @@ Infofrage::Infofrage(QWidget* eltern)
     schrift.setPointSize(12);
     schrift.setBold(true);
     lblGeräteInfo->setFont(schrift);
-    lblGeräteInfo->setWordWrap(true);
-    lblGeräteInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QPushButton* knopf : {cmdInfoWieder, cmdInfoCancel, cmdInfoOk})
         knopf->setAutoDefault(true); // Enter answers the button with the focus
     const auto antwort = [this](Antwort a) {
@@ -72,7 +70,10 @@ void Infofrage::Reihe(QPushButton* links, QPushButton* mitte, QPushButton* recht
 
 void Infofrage::Anordnen()
 {
-    lblGeräteInfo->setGeometry(m_maßstab.Pixel(Textfeld));
+    QRect text = m_maßstab.Pixel(Textfeld);
+    // Below the frame's title, however high the toolkit draws it.
+    text.setTop(std::max(text.top(), contentsRect().top()));
+    lblGeräteInfo->setGeometry(text);
     // From the right: a button whose caption needs more than its design width grows, and
     // moves left where it would pass the text's right edge or its right neighbour.
     constexpr std::array<int, 3> spalten{Links, Mitte, Rechts};
@@ -85,6 +86,12 @@ void Infofrage::Anordnen()
         knopf->setGeometry(links, m_maßstab.Pixel(KnopfOben), breite, m_maßstab.Pixel(KnopfHöhe));
         grenze = links - m_maßstab.Pixel(Abstand);
     }
+    // The text keeps the buttons' distance from the leftmost one shown.
+    int frei = text.width();
+    for (const QPushButton* knopf : m_reihe)
+        if (!knopf->isHidden())
+            frei = std::min(frei, knopf->x() - m_maßstab.Pixel(Abstand) - text.x());
+    lblGeräteInfo->KnopfzeileSetzen(m_maßstab.Pixel(KnopfOben - Abstand) - text.top(), frei);
 }
 
 void Infofrage::Meldung(const QString& text, bool warnung)
@@ -116,6 +123,8 @@ Infofrage::Antwort Infofrage::Warten(const QString& text, bool warnung, QPushBut
         lblGeräteInfo->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     // The frame's lines come as CR LF; a label breaks at LF.
     lblGeräteInfo->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The buttons of this form are shown: the text keeps clear of them.
+    Anordnen();
     cmdInfoOk->setEnabled(true);
     fokus->setFocus();
     QEventLoop warten;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Echtzeitlayout.h"
+#include "Infotext.h"
 
 #include <QGroupBox>
 #include <array>
 
 class QEventLoop;
-class QLabel;
 class QPushButton;
 
 // The real-time reading window's information frame "  Info  ": its messages and questions
@@ -14,7 +14,8 @@ class QPushButton;
 // loop, without a time-out, until one of its buttons is pressed, and then puts the frame back
 // in its resting state: the text empty and black, "OK" disabled at the right, the two other
 // buttons hidden in their own places. The places are the design's twips at the window's scale;
-// a button whose caption needs more room grows and keeps inside the text's right edge.
+// a button whose caption needs more room grows and keeps inside the text's right edge. The text
+// (Infotext) keeps clear of the buttons shown and takes a smaller type where it needs one.
 class Infofrage : public QGroupBox
 {
 public:
@@ -34,7 +35,7 @@ public:
     // Places the label and the buttons for the scale (at first the one of the frame's font).
     void MaßstabSetzen(const Echtzeitlayout::Maßstab& maßstab);
 
-    QLabel* lblGeräteInfo;
+    Infotext* lblGeräteInfo;
     QPushButton* cmdInfoWieder;
     QPushButton* cmdInfoCancel;
     QPushButton* cmdInfoOk;

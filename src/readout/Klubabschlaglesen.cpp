@@ -7,6 +7,7 @@
 #include "Globale.h"
 #include "Kommunikationseinstellungen.h"
 #include "Leseanzeige.h"
+#include "MsgBox.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
@@ -157,9 +158,10 @@ void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergab
         GerätedialogeHolen().Direktverbinden(verbindung);
         if (verbindung.PortComm && verbindung.PortComm->PortOpen() && verbindung.BGVerbunden)
             break;
-        // Cancel: the port goes back without a unit read.
-        if (anzeige.Meldung(QStringLiteral("Kein Bediengerät erkannt"),
-                            vbRetryCancel | vbCritical) != vbRetry)
+        // Cancel: the port goes back without a unit read. A box in both windows: the
+        // connection dialog it follows is one too.
+        if (MsgBox(QStringLiteral("Kein Bediengerät erkannt"), vbRetryCancel | vbCritical) !=
+            vbRetry)
             return;
     }
     Warten(100, true);
@@ -231,16 +233,18 @@ void TransferdateienLöschen()
     Löschen(modKlubabschlag::Übergabeordner() + u'/', QStringLiteral("*.d00"));
 }
 
-bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung)
+bool ZumKlubabschlag(Plovaverbindung& verbindung)
 {
     verbindung.PortSchließen();
     Warten(500, true);
-    if (!modKlubabschlag::Port_umschalten(true))
-        return false;
+    return modKlubabschlag::Port_umschalten(true);
+}
+
+void ProgrammSicherstellen(Datenbankverbindung& db)
+{
     if (!modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
         modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
                                               modKlubabschlag::FunkuhrEingestellt());
-    return true;
 }
 
 bool ZurEigenenLeitung(Leseanzeige& anzeige)
@@ -251,14 +255,19 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
 }
 
 Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt)
+                       bool zumKlubabschlag, bool direkt, const std::function<void()>& erledigt)
 {
-    if (zumKlubabschlag)
-        return ProtokolliertPrüfen([&] { return ZumKlubabschlag(db, verbindung); })
-                   ? Umschaltung::Erledigt
-                   : Umschaltung::Ausstehend;
-    if (!ProtokolliertPrüfen([&] { return ZurEigenenLeitung(anzeige); }))
+    if (!ProtokolliertPrüfen([&] {
+            return zumKlubabschlag ? ZumKlubabschlag(verbindung) : ZurEigenenLeitung(anzeige);
+        }))
         return Umschaltung::Ausstehend;
+    // The port went where the mode says: a failing start of the program must not leave the
+    // switch pending, to be asked for again at every pass.
+    erledigt();
+    if (zumKlubabschlag) {
+        ProtokolliertÜbergehen([&db] { ProgrammSicherstellen(db); });
+        return Umschaltung::Erledigt;
+    }
     if (!direkt)
         return Umschaltung::Erledigt;
     anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));

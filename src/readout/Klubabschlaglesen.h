@@ -35,11 +35,12 @@ struct Übergabeschritte
 // A unit left on "altes.bg": the program asked to release its port, the connection dialog on
 // the club port (KlubabschlagModus; through Gerätedialoge, so that tests set their own), the unit
 // read, the port closed and set back to `PlovaCOM`, the marker deleted and the port handed back.
-// Without a unit "Kein Bediengerät erkannt" with Retry (the dialog again) and Cancel (the marker
-// deleted, the port handed back). However it ends, a run-time error included (which goes on to
-// the caller), a guard gives back what it took: the port closed on its own number (the one from
-// before where `PlovaCOM` is not set), club mode and the unit's connection off, the marker
-// deleted, the port handed back; a failure is logged with the line that the hand-over failed.
+// Without a unit the message box "Kein Bediengerät erkannt" with Retry (the dialog again) and
+// Cancel (the marker deleted, the port handed back). However it ends, a run-time error included
+// (which goes on to the caller), a guard gives back what it took: the port closed on its own number
+// (the one from before where `PlovaCOM` is not set), club mode and the unit's connection off, the
+// marker deleted, the port handed back; a failure is logged with the line that the hand-over
+// failed.
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte);
 
 // The import of one dump (the dump import of the club-striking program): true when it took the
@@ -64,25 +65,31 @@ void DumpsLöschen();
 void TransferdateienLöschen();
 
 // The port to the club-striking program: the own port closed, 500 ms, the request; true when
-// the program took the port, and it is started when it does not run.
-bool ZumKlubabschlag(Datenbankverbindung& db, Plovaverbindung& verbindung);
+// the program took the port.
+bool ZumKlubabschlag(Plovaverbindung& verbindung);
+// Starts the club-striking program for the read-out when it does not run.
+void ProgrammSicherstellen(Datenbankverbindung& db);
 // The port back from the club-striking program: status "schließe Clubabschlag Verbindung...",
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
 
 // What a switch of the port came to.
 enum class Umschaltung {
-    Ausstehend,    // the program did not answer, or a run-time error: the switch stays pending
+    Ausstehend,    // the program did not answer the request, or it failed: the switch stays
+                   // pending
     Erledigt,      // the port went where the mode says
     EigenerPortZu, // the port came back, but the own port did not open (after its message)
 };
 
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
 // program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
-// (ZurEigenenLeitung), there with `direkt` the own port opened at once after "Öffne
-// Direktverbindung...". A run-time error counts as no answer.
+// (ZurEigenenLeitung). A run-time error in the request counts as no answer. Once the request is
+// answered the switch is no longer pending (`erledigt`, before anything else), and then the
+// program is started where it does not run (ProgrammSicherstellen; a run-time error there is
+// logged and passed over), or with `direkt` the own port opened after "Öffne
+// Direktverbindung...".
 Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt);
+                       bool zumKlubabschlag, bool direkt, const std::function<void()>& erledigt);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

@@ -240,9 +240,8 @@ bool Lesesitzung::ModusUmschalten()
             anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
         m_fenster.UmschaltungLaeuftSetzen(true);
         const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
-            OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt);
-        if (ergebnis != Umschaltung::Ausstehend)
-            m_fenster.UmschaltungErledigt();
+            OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
+            [this] { m_fenster.UmschaltungErledigt(); });
         if (ergebnis == Umschaltung::EigenerPortZu) {
             m_fenster.Entladen();
             return false;

@@ -32,8 +32,10 @@ class QPushButton;
 // event loop and ends by unloading the window. The buttons only set the form variables; the
 // session reads them at its checkpoints. The window has no laid-out containers: every control
 // sits where the layout pass (Echtzeitlayout) puts it.
-// It is the readers' display and the take-over's window: every message and question of either
-// goes to the information frame.
+// It is the readers' display and the take-over's window: every message and question either puts
+// to it goes to the information frame. Message boxes stay for what the readers show as boxes in
+// every window (a missing strike time, the club-striking hand-over, the port openings of
+// polling, the link's own messages) and for a question with Yes, No and Cancel.
 class frmEZLesen : public QDialog, public Lesefensteranzeige
 {
     Q_OBJECT

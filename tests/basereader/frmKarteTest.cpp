@@ -205,6 +205,23 @@ TEST_F(Karte, the_opening_fails_without_a_port_number)
         << qPrintable(dialoge->letzterText());
 }
 
+TEST_F(Karte, a_port_setting_that_does_not_read_leaves_no_old_line_open)
+{
+    ASSERT_TRUE(Öffnen());
+    ASSERT_TRUE(fenster->KarteCOM[0]->PortOpen());
+    dialoge->meldungen.clear();
+    // A number beyond the 32-bit range: reading it fails, after line 1 was closed.
+    Einstellen("PlovaCOM", QStringLiteral("99999999999"));
+
+    EXPECT_FALSE(fenster->Schnittstellen_oeffnen());
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->letzterText().startsWith(
+        QStringLiteral("Beim Öffnen der Schnittstellen ist Fehler 6 aufgetreten!\n")))
+        << qPrintable(dialoge->letzterText());
+    EXPECT_FALSE(fenster->KarteCOM[0]->PortOpen());
+}
+
 namespace {
 
 // The take-over run on two fanciers' staged rows, the site codes "0003" and "0005", and the

@@ -124,13 +124,14 @@ TEST_F(AuflassortImport, lines_of_59_and_63_characters_are_read_after_trimming_o
     EXPECT_TRUE(ImportA(*Datenbank));
 
     EXPECT_EQ(orte(), QStringList({"Lang|Ort|4021230|49151230|7", "Alt|Ort|5021230|49151230|0"}));
-    // The empty last line is no record: dropped, not reported.
-    EXPECT_EQ(dialoge->texte(), QStringList({"Falsche Satzlänge!", "Falsche Satzlänge!",
-                                             Abgeschlossen.arg(2).arg(0), Keine}));
+    // The empty last line is a line of the wrong length too.
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({"Falsche Satzlänge!", "Falsche Satzlänge!", "Falsche Satzlänge!",
+                           Abgeschlossen.arg(2).arg(0), Keine}));
     EXPECT_EQ(hauptfenster.lauftexte.first(),
               QStringLiteral("Datei A01203.D00 wird übernommen..."));
-    // Four lines: i / (4 / 98) rounded.
-    EXPECT_EQ(hauptfenster.läufe.mid(0, 6), QList<int>({0, 25, 49, 74, 98, 100}));
+    // Five lines: i / (5 / 98) rounded.
+    EXPECT_EQ(hauptfenster.läufe.mid(0, 7), QList<int>({0, 20, 39, 59, 78, 98, 100}));
 }
 
 TEST_F(AuflassortImport, sites_are_added_changed_or_left_by_coordinates_and_federation_number)

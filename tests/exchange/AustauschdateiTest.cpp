@@ -21,7 +21,12 @@ TEST(Austauschdatei, lines_end_at_cr_lf_a_lone_cr_or_a_lone_lf)
         {"mixed, empty line kept", "a\r\n\nb", {"a", "", "b"}, true},
         {"end-of-file mark dropped", "a\r\n\x1A", {"a"}, false},
         {"mark without line end", "a\x1A", {"a"}, true},
-        {"lf cr is two ends", "a\n\rb\r\n", {"a", "", "b"}, false},
+        // What a copy that converted the line ends twice leaves.
+        {"lf cr is one end", "a\n\rb\n\r", {"a", "b"}, false},
+        {"cr cr lf is one end", "a\r\r\nb\r\r\n", {"a", "b"}, false},
+        {"an empty line between lf cr ends", "a\n\r\n\rb", {"a", "", "b"}, true},
+        {"an empty line between cr cr lf ends", "a\r\r\n\r\r\nb", {"a", "", "b"}, true},
+        {"an empty line between lone lf ends", "a\n\nb", {"a", "", "b"}, true},
         {"empty file", "", {}, false},
         {"a tab stays", "a\tb\r\n", {"a\tb"}, false},
     };
@@ -33,7 +38,7 @@ TEST(Austauschdatei, lines_end_at_cr_lf_a_lone_cr_or_a_lone_lf)
     }
 }
 
-TEST(Austauschdatei, an_import_reads_the_lines_that_hold_more_than_blanks_with_their_numbers)
+TEST(Austauschdatei, an_import_reads_every_line_with_its_number_but_nothing_of_a_file_of_blanks)
 {
     struct Fall
     {
@@ -44,11 +49,12 @@ TEST(Austauschdatei, an_import_reads_the_lines_that_hold_more_than_blanks_with_t
         bool letzteOffen;
     };
     const Fall fälle[] = {
-        {"lf cr", "a\n\rb\n\r", {"a", "b"}, {1, 3}, false},
-        {"cr cr lf", "a\r\r\nb\r\r\n", {"a", "b"}, {1, 3}, false},
-        {"blanks only", "a\r\n   \r\nb", {"a", "b"}, {1, 3}, true},
+        {"lf cr", "a\n\rb\n\r", {"a", "b"}, {1, 2}, false},
+        {"cr cr lf", "a\r\r\nb\r\r\n", {"a", "b"}, {1, 2}, false},
+        // The readers give an empty line the message of their own.
+        {"blanks only", "a\r\n   \r\n\r\nb", {"a", "   ", "", "b"}, {1, 2, 3, 4}, true},
         {"an open last line of blanks", "a\r\n  ", {"a"}, {1}, false},
-        {"nothing but empty lines", "\r\n\r\n", {}, {}, false},
+        {"nothing but empty lines", "\r\n  \r\n", {}, {}, false},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);

@@ -28,7 +28,7 @@ TEST_P(Dialekttest, the_dialects_differ_in_header_order_blank_lines_clocks_and_t
     const QString auflaß = QStringLiteral("2026-05-09 07:30:00");
     const QList<Fall> fälle{
         {"a header read or passed over",
-         {Version, "0100526064500000", Jörg},
+         {Version, "010052606450000", Jörg},
          "SELECT Auflaß FROM Flüge",
          {QStringList{frage, auflaß}, {auflaß}, {auflaß}}},
         {"blank and star lines",
@@ -162,15 +162,15 @@ TEST_P(Dialekttest, fancier_records_find_or_create_the_fancier)
     const QString null1 = QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
                                          "Züchter wird nicht übernommen!");
     const QList<Fall> fälle{
-        {"club 0", "100012003Null                510000000070000001000000000", {null1}, {}, {}},
-        {"fancier 0", "102000003Null                510000000070000001000000000", {null1}, {}, {}},
+        {"club 0", "100012003Null                5100000007000000101000000", {null1}, {}, {}},
+        {"fancier 0", "102000003Null                5100000007000000101000000", {null1}, {}, {}},
         {"new fancier and club",
          "107012003M\x81ller Hans         5101234507123456101000123",
          {},
          "7|12|Müller Hans|51012340|7123450|123",
          "7|Verein 7"},
         {"blank name",
-         "101012003                    510123450712345610100000000",
+         "101012003                    5101234507123456101000000",
          {"Name für den Züchter 01012 fehlt!\r\nZüchter wird mit dem Namen 'Züchter01012' "
           "übernommen."},
          "1|12|Züchter01012|51012340|7123450|0",
@@ -182,7 +182,7 @@ TEST_P(Dialekttest, fancier_records_find_or_create_the_fancier)
          "1|12|00000000000000000000|0|0|0",
          {}},
         {"refused coordinates",
-         "101012003Kurt                516012340712345610100000000",
+         "101012003Kurt                5160123407123456101000000",
          {"Züchter Kurt\r\nBreitenkoordinate ist falsch!\nEs dürfen nicht mehr als 59 "
           "Minuten sein!"},
          "1|12|Kurt|0|0|0",
@@ -213,7 +213,7 @@ TEST_P(Dialekttest, fancier_records_find_or_create_the_fancier)
         Datenbank->Ausführen("DELETE FROM Tauben");
     }
     // A known fancier keeps his name and data.
-    Import({Version, Kopf, "101007002Anders               000000000000000010100000000"});
+    Import({Version, Kopf, "101007002Anders              0000000000000000101000000"});
     EXPECT_EQ(Abfrage("SELECT Name, Breite FROM Züchter WHERE ID=" + QString::number(jörg)),
               QStringList{"Jörg Weiß|51012345"});
 }
@@ -446,7 +446,7 @@ TEST_P(Dialekttest, nominations_games_and_stake_records)
 
 TEST_P(Dialekttest, the_pigeons_set_follow_the_file_the_race_type_and_the_pigeon_rows)
 {
-    const QByteArray drei = "101007003J\x94rg                 510123450712345610100000042";
+    const QByteArray drei = "101007003J\x94rg                5101234507123456101000042";
     const auto zweiTauben = [&](const QByteArray& züchter, const QByteArray& erste) {
         return QList<QByteArray>{Version,
                                  Kopf,
@@ -467,7 +467,7 @@ TEST_P(Dialekttest, the_pigeons_set_follow_the_file_the_race_type_and_the_pigeon
     // An autumn race counts the pigeon rows; the file's figure does not count.
     Datenbank->Ausführen("DELETE FROM Züchterflugdaten");
     Datenbank->Ausführen("UPDATE Flüge SET Art=1");
-    Import({Version, Kopf, "101007009J\x94rg                 510123450712345610100000042",
+    Import({Version, Kopf, "101007009J\x94rg                5101234507123456101000042",
             Taube("01007", "  251234  78", "w", '0', "0000000000"),
             Taube("01007", "  251234  79", "w", '0', "0000000000")});
     EXPECT_EQ(Abfrage("SELECT TGesetzt FROM Züchterflugdaten"), QStringList{"2"});
@@ -534,7 +534,7 @@ TEST_P(Dialekttest, a_december_race_imported_in_january_keeps_its_year)
     Zeitdienst::JetztSetzen(QDateTime(QDate(2027, 1, 5), QTime(9, 0), Qt::UTC));
     Datenbank->Ausführen("UPDATE Flüge SET Auflaß='2026-12-31 07:30:00'");
 
-    EXPECT_TRUE(Import({Version, "0311226073000000", Jörg,
+    EXPECT_TRUE(Import({Version, "031122607300000", Jörg,
                         "2"
                         "01007"
                         "1"

@@ -104,8 +104,9 @@ TEST_F(Flugdatenimporttest, refused_missing_and_empty_files_change_nothing)
          {"Die Datei W01203.D00 ist keine Übergabedatei." + unverändert}},
         {"ANSI name",
          QStringLiteral("W01203.D00"),
-         "101007002J\xf6rg                510123450712345610100000042\r\n",
-         {"Die Datei W01203.D00 ist im falschen Zeichensatz geschrieben." + unverändert}},
+         "101007002J\xf6rg                5101234507123456101000042\r\n",
+         {"Die Datei W01203.D00 ist im falschen Zeichensatz geschrieben (Zeile 1, Spalte 11)." +
+          unverändert}},
         {"empty file", QStringLiteral("W01203.D00"), QByteArray(), {"Übergabedatei ist leer!"}},
         // A missing file has no name, whose numbers 0 are not the association's.
         {"missing file",
@@ -144,12 +145,12 @@ TEST_F(Flugdatenimporttest, a_header_that_differs_from_the_race_asks_which_relea
     };
     const QList<Fall> fälle{
         {"same release", Kopf, {}, "2026-05-09 07:30:00", true},
-        {"another year in the header only", "0090525073000000", {}, "2026-05-09 07:30:00", true},
-        {"Yes", "0100526064500000", vbYes, "2026-05-10 06:45:00", true},
-        {"No", "0100526064500000", vbNo, "2026-05-09 07:30:00", true},
-        {"Cancel", "0100526064500000", vbCancel, "2026-05-09 07:30:00", false},
-        {"invalid header", "0310426064500000", {}, "2026-05-09 07:30:00", true},
-        {"zeros", "0000000000000000", {}, "2026-05-09 07:30:00", true},
+        {"another year in the header only", "009052507300000", {}, "2026-05-09 07:30:00", true},
+        {"Yes", "010052606450000", vbYes, "2026-05-10 06:45:00", true},
+        {"No", "010052606450000", vbNo, "2026-05-09 07:30:00", true},
+        {"Cancel", "010052606450000", vbCancel, "2026-05-09 07:30:00", false},
+        {"invalid header", "031042606450000", {}, "2026-05-09 07:30:00", true},
+        {"zeros", "000000000000000", {}, "2026-05-09 07:30:00", true},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -178,7 +179,7 @@ TEST_F(Flugdatenimporttest, a_header_that_differs_from_the_race_asks_which_relea
     // After Yes the default clock sets lie on the file's day.
     Datenbank->Ausführen("DELETE FROM Uhren");
     dialoge->Antworten({vbYes});
-    Import({Version, "0100526064500000", Jörg});
+    Import({Version, "010052606450000", Jörg});
     EXPECT_EQ(Abfrage("SELECT Gestellt FROM Uhren"), QStringList{"2026-05-10 00:00:00"});
 }
 
@@ -198,11 +199,11 @@ TEST_F(Flugdatenimporttest, lines_out_of_order_give_one_message_and_are_skipped)
     };
     const QList<Fall> fälle{
         {"5 and 9 at the top pass silently",
-         {Version, Kopf, "5000000", "9xyz", anna, annasTaube},
+         {Version, Kopf, Folgeflug, "9xyz", anna, annasTaube},
          0,
          {"8"}},
         {"a club record at the top",
-         {Version, Kopf, "801   Heimatliebe", anna, annasTaube},
+         {Version, Kopf, "801   Heimatliebe                   06013", anna, annasTaube},
          1,
          {"8"}},
         // The first data line takes the header's place and is lost.
@@ -238,7 +239,7 @@ TEST_F(Flugdatenimporttest, lines_out_of_order_give_one_message_and_are_skipped)
 TEST_F(Flugdatenimporttest, the_next_race_record_names_the_race_manager_once)
 {
     const QList<QByteArray> datei{
-        Version, Kopf, Jörg, Uhr1, Folgeflug, "F0109052026Reims               4915123004021230 2"};
+        Version, Kopf, Jörg, Uhr1, Folgeflug, "F01090526Reims               49151230040212302"};
     Import(datei);
     Import(datei);
     // Without a block before it the record passes at the top unread.

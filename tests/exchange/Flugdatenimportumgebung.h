@@ -22,7 +22,7 @@ inline const QByteArray Kopf = "0"
                                "04021230"
                                "012-2023";
 // Jörg Weiß (club 1, fancier 7) with two pigeons set; the name in CP850.
-inline const QByteArray Jörg = "101007002J\x94rg Wei\xe1           510123450712345610100000042";
+inline const QByteArray Jörg = "101007002J\x94rg Wei\xe1           5101234507123456101000042";
 // His clock set 1: set 08.05. 18:30:00, checked 09.05. 20:15:10, control strike 20:15:42.
 inline const QByteArray Uhr1 = "2010071080518300009052015422015101";
 inline const QByteArray Ohne = QByteArray(52, '0');

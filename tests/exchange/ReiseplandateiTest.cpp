@@ -181,16 +181,30 @@ TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back
     {
         const char* name;
         const char* rest;
+        QString meldung;
     };
+    const QString unlesbar =
+        QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
+                       "Typen unverträglich\nDie Datenbank bleibt unverändert.");
     const Fall fälle[] = {
-        {"31 April", "3104260630102"
-                     "0402123049151230"},
-        {"hour 25", "0105262530102"
-                    "0402123049151230"},
-        {"minute 60", "0105260660102"
-                      "0402123049151230"},
-        {"a blank day", "  05260630102"
-                        "0402123049151230"},
+        {"31 April",
+         "3104260630102"
+         "0402123049151230",
+         unlesbar},
+        {"hour 25",
+         "0105262530102"
+         "0402123049151230",
+         unlesbar},
+        {"minute 60",
+         "0105260660102"
+         "0402123049151230",
+         unlesbar},
+        // The writer puts digits there: refused before the question.
+        {"a blank day",
+         "  05260630102"
+         "0402123049151230",
+         "Die Datei R01203.D00 hat in Zeile 2, Spalte 23 bis 24, keine Zahl: '  '.\nDie "
+         "Datenbank bleibt unverändert."},
     };
     const QStringList vorher = ZeilenAbbild(*Datenbank);
     for (const Fall& fall : fälle) {
@@ -205,9 +219,7 @@ TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back
         EXPECT_FALSE(ImportR(*Datenbank));
 
         EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
-        EXPECT_EQ(dialoge->letzterText(),
-                  QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
-                                 "Typen unverträglich\nDie Datenbank bleibt unverändert."));
+        EXPECT_EQ(dialoge->letzterText(), fall.meldung);
     }
 }
 

@@ -329,7 +329,7 @@ TEST_F(Stammdaten, clubs_are_added_and_updated_by_their_records)
     dialoge->Antworten({});
 
     EXPECT_TRUE(
-        Import({Kopf1, Kopf2, "301   Neuer Name" + QString(21, u' ') + "00000",
+        Import({Kopf1, Kopf2, "301   Neuer Name" + QString(20, u' ') + "00000",
                 "302   " + QString(30, u' ') + "00777", "300   Null" + QString(26, u' ') + "00001",
                 "303   Drei" + QString(26, u' ') + "00042"}));
 
@@ -384,7 +384,7 @@ TEST_F(Stammdaten, a_status_that_is_no_digit_refuses_the_file_before_its_first_l
 {
     const QStringList vorher = ZeilenAbbild(*Datenbank);
 
-    EXPECT_FALSE(Import({Kopf1, Kopf2, "301   Neuer Name" + QString(21, u' ') + "00000",
+    EXPECT_FALSE(Import({Kopf1, Kopf2, "301   Neuer Name" + QString(20, u' ') + "00000",
                          Züchterzeile("01001", "Neu", "5100000007000000"),
                          Züchterzeile("01002", "Falsch", "5100000007000000", "x000000")}));
 

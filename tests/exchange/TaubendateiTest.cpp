@@ -175,16 +175,17 @@ TEST_F(Tauben, ring_parts_sex_and_electronic_rings_are_read_by_their_markers)
          Taubenzeile("01002", "D 2101230002w", "00000000"),
          Taubenzeile("01002", "0 2101230003m", "0000000000"), Taubenzeile("01002", "X 2101230004 "),
          Taubenzeile("01002", "D02101230005w", "40ABCDEF12"),
-         Taubenzeile("01002", "002101230006w", "4"), Taubenzeile("01002", "X02101230007w", "123"),
-         Taubenzeile("01002", "A 2101230008w"), Taubenzeile("01002", "nl2112345678m", "ABC")}));
+         Taubenzeile("01002", "002101230006w", "41abcd"),
+         Taubenzeile("01002", "X02101230007w", "12345678"), Taubenzeile("01002", "A 2101230008w"),
+         Taubenzeile("01002", "nl2112345678m", "ABCDEF12")}));
 
     const QString z = QString::number(zwei);
     EXPECT_EQ(tauben(),
               QStringList({z + "|D|21|123|1|w|1A2B3C|", z + "|D|21|123|2|w|FFFFFFFFFF|",
                            z + "|D|21|123|3|m|FFFFFFFFFF|", z + "|D|21|123|4||FFFFFFFFFF|",
-                           z + "|D|21|123|5|w|FFFFFFFFFF|", z + "|D|21|123|6|w|4|",
-                           z + "|D|21|123|7|w|123|", z + "|A|21|123|8|w|FFFFFFFFFF|",
-                           z + "|NL|21|0|12345678|m|ABC|"}));
+                           z + "|D|21|123|5|w|FFFFFFFFFF|", z + "|D|21|123|6|w|41ABCD|",
+                           z + "|D|21|123|7|w|12345678|", z + "|A|21|123|8|w|FFFFFFFFFF|",
+                           z + "|NL|21|0|12345678|m|ABCDEF12|"}));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
     EXPECT_EQ(hauptfenster.statustexte.back(), QStringLiteral("Tauben übernommen: 9"));
     EXPECT_EQ(hauptfenster.lauftexte, QStringList{"T01203.D00 wird übernommen..."});
@@ -221,7 +222,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         "dem Züchter 01 002 Zwei gehören?\r\n\r\nDrücken Sie auf <Abbrechen> um diese Kontrolle "
         "auszuschalten,\r\nund somit alle Taubenzuordnungen aus der Import-Datei zu übernehmen.");
     Testverband v(*Datenbank);
-    const qint32 erste = v.Taube(sieben, "D", 21, 123, 1, {{"Geschlecht", "m"}, {"ERing", "AB"}});
+    const qint32 erste =
+        v.Taube(sieben, "D", 21, 123, 1, {{"Geschlecht", "m"}, {"ERing", "ABABAB"}});
     v.Taube(sieben, "D", 21, 123, 2);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -229,8 +231,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         dialoge->Antworten({fall.antwort, vbYes});
         Datenbank->TransaktionBeginnen();
 
-        EXPECT_TRUE(Import(
-            {Taubenzeile("01002", "  2101230001w", "CD"), Taubenzeile("01002", "  2101230002w")}));
+        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230001w", "CDCDCD"),
+                            Taubenzeile("01002", "  2101230002w")}));
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen);
         EXPECT_EQ(dialoge->meldungen[0].text, frage);
@@ -238,7 +240,8 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
         EXPECT_EQ(Datenbank->Einzelwert("SELECT ZüchterID || Geschlecht || ERing FROM Tauben "
                                         "WHERE ID=?",
                                         {erste}),
-                  fall.bewegt ? QString::number(zwei) + "wCD" : QString::number(sieben) + "mAB");
+                  fall.bewegt ? QString::number(zwei) + "wCDCDCD"
+                              : QString::number(sieben) + "mABABAB");
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ZüchterID=?", {zwei}), fall.bewegt ? 2 : 1);
         dialoge->antworten.clear();
         Datenbank->TransaktionZurücknehmen();
@@ -252,19 +255,19 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         const char* name;
         int antwort;
         const char* ring; // the new pigeon's, then the second line's
-        qint64 halter;    // pigeons still holding "A1"
+        qint64 halter;    // pigeons still holding "A1A1A1"
         int fragen;
     };
-    const Fall fälle[] = {{"yes", vbYes, "A1", 0, 2},
+    const Fall fälle[] = {{"yes", vbYes, "A1A1A1", 0, 2},
                           {"no keeps the holders' ring", vbNo, "FFFFFFFFFF", 2, 2},
-                          {"cancel: no more questions", vbCancel, "A1", 0, 1}};
+                          {"cancel: no more questions", vbCancel, "A1A1A1", 0, 1}};
     Testverband v(*Datenbank);
     v.Taube(sieben, "D", 21, 123, 1,
-            {{"ERing", "A1"}, {"RingInfo", "Info eins"}, {"Geschlecht", "w"}});
-    v.Taube(sieben, "D", 21, 123, 2, {{"ERing", "A1"}, {"RingInfo", "Info zwei"}});
-    v.Taube(sieben, "D", 21, 123, 3, {{"ERing", "A2"}});
+            {{"ERing", "A1A1A1"}, {"RingInfo", "Info eins"}, {"Geschlecht", "w"}});
+    v.Taube(sieben, "D", 21, 123, 2, {{"ERing", "A1A1A1"}, {"RingInfo", "Info zwei"}});
+    v.Taube(sieben, "D", 21, 123, 3, {{"ERing", "A2A2A2"}});
     const QString frage = QStringLiteral(
-        "Ring A1 ist bereits der Taube 00123 21    1w\r\nvom Züchter 01 007 Sieben zugeordnet!"
+        "Ring A1A1A1 ist bereits der Taube 00123 21    1w\r\nvom Züchter 01 007 Sieben zugeordnet!"
         "\r\nSoll dieser Ring jetzt der Taube 00123 21    9m\r\nvom Zücher 01 002 Zwei zugeordnet "
         "werden?\r\n\r\nDrücken Sie auf <Nein> , um die Taube mit Ring FFFFFFFFFF zu "
         "übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese Kontrolle auszuschalten,\r\nund "
@@ -276,8 +279,8 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         Datenbank->TransaktionBeginnen();
 
         // A new pigeon takes the ring of two; another one that of a third.
-        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230009m", "a1"),
-                            Taubenzeile("01002", "  2101230010m", "A2")}));
+        EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230009m", "a1a1a1"),
+                            Taubenzeile("01002", "  2101230010m", "A2A2A2")}));
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen);
         EXPECT_EQ(dialoge->meldungen[0].text, frage);
@@ -285,8 +288,8 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
                                         "WHERE LfdNr=9"),
                   QString::fromLatin1(fall.ring) +
                       (fall.halter == 0 ? QStringLiteral("|Info eins") : QStringLiteral("|")));
-        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A1'"), fall.halter == 0 ? 1 : 2);
-        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A2' AND LfdNr=10"), 1);
+        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A1A1A1'"), fall.halter == 0 ? 1 : 2);
+        EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A2A2A2' AND LfdNr=10"), 1);
         dialoge->antworten.clear();
         Datenbank->TransaktionZurücknehmen();
     }
@@ -312,8 +315,8 @@ TEST_F(Tauben, a_failure_late_in_the_file_leaves_the_database_as_it_was)
     Störung(*Datenbank, "INSERT ON Tauben WHEN NEW.LfdNr=99");
     const QStringList vorher = ZeilenAbbild(*Datenbank);
 
-    EXPECT_FALSE(Import({Taubenzeile("01002", "  2101230001w", "B9"),
-                         Taubenzeile("01002", "  04012304560", "CD"),
+    EXPECT_FALSE(Import({Taubenzeile("01002", "  2101230001w", "B9B9B9"),
+                         Taubenzeile("01002", "  0401230456w", "CDCDCD"),
                          Taubenzeile("01002", "  2101230099w")}));
 
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
@@ -328,7 +331,7 @@ TEST_F(Tauben, the_file_written_and_read_into_the_same_fanciers_gives_the_same_p
     Datenbank->Ausführen("DELETE FROM Tauben WHERE (Land='D' AND Verband=0) OR "
                          "(Land NOT IN ('D','A') AND Verband<>0) OR (Verband<>0 AND LfdNr>9999)");
     Testverband(*Datenbank)
-        .Taube(sieben, "A", 22, 12, 3456, {{"Geschlecht", "w"}, {"ERing", "E1"}});
+        .Taube(sieben, "A", 22, 12, 3456, {{"Geschlecht", "w"}, {"ERing", "E1E1E1"}});
     const auto bestand = [] {
         return Zeilen(*Datenbank, "SELECT ZüchterID, Land, Jahrgang, Verband, LfdNr, Geschlecht, "
                                   "ifnull(ERing,'FFFFFFFFFF') FROM Tauben WHERE ZüchterID IN "

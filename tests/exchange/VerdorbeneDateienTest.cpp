@@ -1,12 +1,18 @@
+#include "Auflassortdatei.h"
 #include "Austauschverband.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Flugdatenimport.h"
 #include "Globale.h"
+#include "Reiseplandatei.h"
 #include "Stammdatendatei.h"
 #include "Taubendatei.h"
+#include "Uebergabedatei.h"
+#include "Vorpruefung.h"
 #include "Zeitdienst.h"
+
+#include <QRegularExpression>
 
 // Files that the program's own exports wrote, each spoiled in one place as a hand edit, a bad
 // copy or another office's program spoils it: refused with the file, the line and what is
@@ -19,7 +25,7 @@ QDateTime Um(int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0
     return QDateTime(QDate(2026, monat, tag), QTime(stunde, minute, sekunde), Qt::UTC);
 }
 
-enum class Art { W, S, T };
+enum class Art { W, S, T, A, R };
 
 // One place of a file spoiled: in the first line that begins with `anfang`, the character at
 // `spalte` (from 1) replaced by `zeichen`, or taken out where `zeichen` is 0.
@@ -31,6 +37,8 @@ struct Verderbnis
     int spalte;
     char zeichen;
     QString grund;
+    // A form that the transfer files' reader takes: refused in the W file only.
+    bool nurW = false;
 };
 
 QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
@@ -49,8 +57,10 @@ QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
     return inhalt;
 }
 
-// The association 12/03 with one club, two fanciers and their pigeons in race 1 (Reims,
-// 9 May 2026): one of them clocked with nominations and stakes, a stakes row of game 3.
+// The association 12/03 with one club, three fanciers and their pigeons in race 1 (Reims,
+// 9 May 2026): one of them clocked with nominations and stakes, a stakes row of game 3, one
+// whose loft lies west of Greenwich with pigeons of six- and eight-character electronic rings;
+// race 2 from a site west of Greenwich.
 class VerdorbeneDateien : public Austauschtest
 {
 protected:
@@ -88,7 +98,23 @@ protected:
         v.TaubeImFlug(1, jörg, v.Taube(jörg, "NL", 25, 0, 1234567, {{"Geschlecht", "m"}}));
         v.ZüchterImFlug(1, anna, 1);
         v.TaubeImFlug(1, anna, v.Taube(anna, "D", 25, 1234, 5, {{"Geschlecht", "m"}}));
-        for (const qint32 züchter : {jörg, anna})
+        const qint32 bernd = v.Züchter(1, 9, "Bernd Groß",
+                                       Felder{{"KV", 12},
+                                              {"RV", 3},
+                                              {"Aktiv", 3},
+                                              {"Breite", 48012340},
+                                              {"Länge", -1123450},
+                                              {"MGNummer", 789}});
+        v.ZüchterImFlug(1, bernd, 2);
+        v.TaubeImFlug(1, bernd,
+                      v.Taube(bernd, "D", 26, 1234, 80, {{"Geschlecht", ""}, {"ERing", "ABCDEF"}}));
+        v.TaubeImFlug(
+            1, bernd,
+            v.Taube(bernd, "B", 24, 0, 12345678, {{"Geschlecht", "w"}, {"ERing", "0A1B2C3D"}}),
+            {{"Uhrnummer", 1}, {"Ankunft", Um(5, 9, 15, 30, 1)}, {"Klasse5", 9}, {"SerieB5", 99}});
+        v.Flug(2, v.Ort("Brest", -4294500, 48235600, {{"Platz", "Bretagne"}, {"VID", 9}}),
+               Um(5, 16, 6, 45), {{"Art", 0}, {"Medaille", 0}});
+        for (const qint32 züchter : {jörg, anna, bernd})
             v.Einfügen("Uhren", {{"Flugnummer", 1},
                                  {"ZüchterID", züchter},
                                  {"Uhrnummer", 1},
@@ -105,16 +131,23 @@ protected:
         Exportieren();
     }
 
-    // The three files as the exports write them: W through its windows, S and T beside it.
+    // The files as the exports write them: W through its windows, S and T beside it, A and R
+    // from the menu.
     void Exportieren()
     {
         ASSERT_EQ(FlugdatenExportieren(1, Pfad(Name(Art::W))),
                   QStringList({"frmfleiter", "frmMsg"}))
             << dialoge->texte().join(u'\n').toStdString();
+        // Race 2 follows: no question whether race 1 is the last.
+        dialoge->antworten.clear();
         AktFlugnummer = 0;
         ExportS(*Datenbank, Pfad(QStringLiteral("S01203.D00")));
         ExportT(*Datenbank, false, Pfad(QStringLiteral("T01203.D00")));
-        for (const Art art : {Art::W, Art::S, Art::T})
+        Wählen(Pfad(Name(Art::A)));
+        ExportA(*Datenbank);
+        Wählen(Pfad(Name(Art::R)));
+        ExportR(*Datenbank);
+        for (const Art art : {Art::W, Art::S, Art::T, Art::A, Art::R})
             exporte[static_cast<int>(art)] = Dateiinhalt(Pfad(Name(art)));
         dialoge->meldungen.clear();
         AktFlugnummer = 1;
@@ -122,9 +155,19 @@ protected:
 
     static QString Name(Art art)
     {
-        return art == Art::W   ? QStringLiteral("W012031926_0017.D00")
-               : art == Art::S ? QStringLiteral("S01203.D00")
-                               : QStringLiteral("T01203.D00");
+        switch (art) {
+        case Art::W:
+            return QStringLiteral("W012031926_0017.D00");
+        case Art::S:
+            return QStringLiteral("S01203.D00");
+        case Art::T:
+            return QStringLiteral("T01203.D00");
+        case Art::A:
+            return QStringLiteral("A01203.D00");
+        case Art::R:
+            return QStringLiteral("R01203.D00");
+        }
+        return {};
     }
 
     // Imports the bytes as the file of that kind; a W file in the dialect.
@@ -140,6 +183,9 @@ protected:
         case Art::T:
             Wählen(datei);
             return ImportT(*Datenbank);
+        case Art::A:
+        case Art::R:
+            break;
         }
         return false;
     }
@@ -154,7 +200,7 @@ protected:
         return zeilen;
     }
 
-    QByteArray exporte[3];
+    QByteArray exporte[5];
 };
 
 const QList<const Importdialekt*> Dialekte{&Wdialekt(), &Fernabschlagdialekt(),
@@ -193,7 +239,7 @@ TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
     EXPECT_TRUE(Import(Art::S, exporte[1]));
     EXPECT_TRUE(Import(Art::T, exporte[2]));
 
-    EXPECT_EQ(dialoge->texte(), QStringList{"1 Vereine und 2 Züchter wurden übernommen."});
+    EXPECT_EQ(dialoge->texte(), QStringList{"1 Vereine und 3 Züchter wurden übernommen."});
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
 
@@ -214,26 +260,26 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
          "hat in Zeile 5, Spalte 20, keine Zahl: 'l'."},
         // A letter first in the clock's times would stand for no times at all.
         {"a letter in a clock's time", Art::W, "201007", 8, 'O',
-         "hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'O805183000'."},
+         "hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'O805183000'.", true},
         {"a letter in a fancier's latitude", Art::W, "101007", 33, 'O',
          "hat in Zeile 3, Spalte 30 bis 37, keine Zahl: '510O2340'."},
         // K1 5 would be 0, Poul1 2 would be 20 and SerieA 3 would be 30.
         {"a stake record that lost a digit", Art::W, "4010073", 10, 0,
-         "hat in Zeile 7 die falsche Satzlänge: 66 statt 64 oder mindestens 67 Zeichen."},
-        // Without an electronic ring: the ring, a text at the end, may be shorter.
+         "hat in Zeile 7 die falsche Satzlänge: 66 statt 64 oder 67 Zeichen."},
+        // A pigeon without electronic ring: the record ends after its last stake.
         {"a pigeon record that lost a digit", Art::W, "301007NL", 50, 0,
-         "hat in Zeile 6 die falsche Satzlänge: 81 statt 80 oder mindestens 82 Zeichen."},
+         "hat in Zeile 6 die falsche Satzlänge: 81 statt 80 oder 82 Zeichen."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::W, "301007  26",
          89, '_', "hat in Zeile 5, Spalte 83 bis 92, keinen elektronischen Ring: '0A1B2C_D4E'."},
         // Its coordinates would read ten times too large.
         {"a fancier line that lost a letter of its name", Art::S, "401007", 8, 0,
-         "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder mindestens 59 Zeichen."},
+         "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder 59 Zeichen."},
         // Its membership number would stay 0.
         {"a fancier line that lost the last digit of its membership number", Art::S, "401007", 59,
-         0, "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder mindestens 59 Zeichen."},
+         0, "hat in Zeile 4 die falsche Satzlänge: 58 statt 53 oder 59 Zeichen."},
         // Its federation number would read 601.
         {"a club line that lost the last digit of its federation number", Art::S, "301", 41, 0,
-         "hat in Zeile 3 die falsche Satzlänge: 40 statt mindestens 41 Zeichen."},
+         "hat in Zeile 3 die falsche Satzlänge: 40 statt 41 Zeichen."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::T, "001007  26",
          26, '_', "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: '0A1B2C_D4E'."},
     };
@@ -241,7 +287,8 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
     for (const Verderbnis& v : verderbnisse) {
         SCOPED_TRACE(v.name);
         const QByteArray inhalt = Verdorben(exporte[static_cast<int>(v.art)], v);
-        for (const Importdialekt* dialekt : v.art == Art::W ? Dialekte : Dialekte.mid(0, 1)) {
+        for (const Importdialekt* dialekt :
+             v.art == Art::W && !v.nurW ? Dialekte : Dialekte.mid(0, 1)) {
             SCOPED_TRACE(dialekt->lauftext.toStdString());
             dialoge->meldungen.clear();
 
@@ -252,4 +299,220 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
             EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
         }
     }
+}
+
+TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_the_w_file)
+{
+    const QString bernd = QStringLiteral(
+        "SELECT Name, Breite, Länge, MGNummer, Aktiv FROM Züchter WHERE ZNr=9 AND VNr=1");
+    const auto entfernen = [] {
+        Datenbank->Ausführen("DELETE FROM Züchter WHERE ZNr=9 AND VNr=1");
+    };
+    entfernen();
+
+    // A new fancier takes his number and coordinates, his status from the file S alone.
+    EXPECT_TRUE(Import(Art::S, exporte[static_cast<int>(Art::S)]));
+    EXPECT_EQ(Zeilen(*Datenbank, bernd), QStringList{"Bernd Groß|48012340|-1123450|789|3"});
+    entfernen();
+    EXPECT_TRUE(Import(Art::W, exporte[static_cast<int>(Art::W)]));
+    EXPECT_EQ(Zeilen(*Datenbank, bernd), QStringList{"Bernd Groß|48012340|-1123450|789|0"});
+}
+
+namespace {
+
+// What the writers write, and the readers' rules take besides, as patterns of the line as its
+// reader takes it: an oracle apart from the check's descriptions. N a number's column (digits,
+// blanks where the W file's readers skip them), T a text's column, H a hexadecimal digit.
+const QString N = QStringLiteral("[\\d ]");
+const QString T = QStringLiteral("[^\\t]");
+const QString H = QStringLiteral("[\\dA-Fa-f]");
+
+QString Mal(const QString& zeichen, int n)
+{
+    return QStringLiteral("%1{%2}").arg(zeichen).arg(n);
+}
+
+// The fields one after another; the record may end after any of them from the `ab`-th on
+// (counted from 1).
+QString Kette(const QStringList& felder, int ab)
+{
+    QString muster;
+    for (qsizetype i = felder.size() - 1; i >= 0; --i)
+        muster = felder[i] +
+                 (muster.isEmpty() ? QString() : (i + 1 >= ab ? "(?:" + muster + ")?" : muster));
+    return muster;
+}
+
+QRegularExpression Ganz(const QStringList& formen)
+{
+    return QRegularExpression("^(?:" + formen.join('|') + ")$",
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The records of a W file: the transfer files' reader takes besides any header, which it passes
+// over unread, a clock record of its key alone and a letter as its clock or first in its
+// times.
+QRegularExpression Wsätze(bool fremd)
+{
+    const QString länge = "-?" + Mal(N, 8);
+    const QString zeiten = [] {
+        QStringList formen{Mal(N, 10)};
+        for (int k = 0; k < 10; ++k)
+            formen << Mal(" ", k) + "[A-Za-z]" + Mal(N, 9 - k);
+        return "(?:" + formen.join('|') + ")";
+    }();
+    QStringList taube{"3", Mal(N, 5),  "[A-Za-z0 ]{2}",     Mal(N, 10), "[ wmWM]",
+                      N,   Mal(T, 10), "[A-Za-z\\d .-]{8}", Mal(N, 2),  Mal(N, 2)};
+    for (int spiel = 0; spiel < 5; ++spiel)
+        taube << N << N << N << N << Mal(N, 2) << Mal(N, 2);
+    taube << "(?:" + Mal(H, 6) + "|" + Mal(H, 8) + "|" + Mal(H, 10) + "| {10})";
+    QStringList geld{"4", Mal(N, 5), N};
+    for (int i = 0; i < 20; ++i)
+        geld << Mal(N, 3);
+    return Ganz({"\\*.*",
+                 fremd ? "0.*"
+                       : Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge,
+                                "\\d{3}-\\d{4}"},
+                               2),
+                 Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
+                        "[0-4][01]", Mal(N, 6)},
+                       3),
+                 fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4),
+                                Mal(N, 6), Mal(N, 6), "[01]"},
+                               3)
+                       : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6),
+                                Mal(N, 6), "[01]"},
+                               4),
+                 Kette(taube, 5), Kette(geld, 3),
+                 "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *",
+                 "[67].{0,100}", "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
+                 "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
+}
+
+// One line of a file of that kind (and dialect) as a writer writes it; `offen`: the file's last
+// line, without line end.
+bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile, bool offen)
+{
+    static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
+    static const QRegularExpression s =
+        Ganz({"1\\d{3}", "2 \\d{2}(?:  [^\\t]+)?", "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
+              "4\\d{5}" + Mal(T, 20) + "\\d{8}-?\\d{8}(?: {10}[\\d ](?:\\d{6})?)?"});
+    static const QRegularExpression t =
+        Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) +
+                  "|" + Mal(H, 10) + ")?)?",
+              "[^0 ].*"});
+    static const QRegularExpression a = Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
+    static const QRegularExpression r =
+        Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
+    const QString text = QString::fromLatin1(zeile);
+    const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
+    if (getrimmt.isEmpty())
+        return true;
+    switch (art) {
+    case Art::W: {
+        if (!(dialekt.uhrDreiErsatz ? fremde : eigene).match(text).hasMatch())
+            return false;
+        if (!offen)
+            return true;
+        if (!dialekt.eigeneZeilenenden) {
+            const QHash<QChar, int> kürzeste{{'1', 45}, {'2', 33}, {'3', 82}, {'4', 67}};
+            return text.size() >= kürzeste.value(text.at(0), 0);
+        }
+        // This program ends every line but the last message line.
+        return text.startsWith("93");
+    }
+    case Art::S:
+        return !text.startsWith(' ') && s.match(getrimmt).hasMatch();
+    case Art::T:
+        return !text.startsWith(' ') && t.match(getrimmt).hasMatch();
+    case Art::A:
+        // A line of another length the reader passes over with its message.
+        return (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
+    case Art::R:
+        return r.match(getrimmt).hasMatch();
+    }
+    return false;
+}
+
+// The line with one character spoiled.
+struct Verstümmelung
+{
+    QString name;
+    QByteArray zeile;
+};
+
+QList<Verstümmelung> Verstümmelungen(const QByteArray& zeile)
+{
+    QList<Verstümmelung> liste;
+    for (qsizetype i = 0; i <= zeile.size(); ++i) {
+        for (const char c : {'0', ' ', 'x', '-'})
+            liste.append({QStringLiteral("gained '%1' at %2").arg(QChar(c)).arg(i + 1),
+                          QByteArray(zeile).insert(i, c)});
+        if (i == zeile.size())
+            break;
+        liste.append({QStringLiteral("lost at %1").arg(i + 1), QByteArray(zeile).remove(i, 1)});
+        liste.append(
+            {QStringLiteral("doubled at %1").arg(i + 1), QByteArray(zeile).insert(i, zeile.at(i))});
+        QByteArray tab = zeile;
+        tab[i] = '\t';
+        liste.append({QStringLiteral("tab at %1").arg(i + 1), tab});
+    }
+    return liste;
+}
+
+} // namespace
+
+TEST_F(VerdorbeneDateien,
+       one_character_lost_gained_doubled_or_turned_into_a_tab_is_refused_unless_a_writer_writes_it)
+{
+    // The W file with the weather and message records after "OK" in the message window, its
+    // last line without line end.
+    const QByteArray w = exporte[static_cast<int>(Art::W)] +
+                         Übergabedatei::Mitteilungssätze(QStringLiteral("sonnig, 18 Grad"),
+                                                         QStringLiteral("bewölkt"),
+                                                         QStringLiteral("Mo 25.05. 12 Uhr"),
+                                                         QStringLiteral("Gruß an alle\nBis bald"));
+    struct Datei
+    {
+        Art art;
+        const Importdialekt* dialekt;
+        Dateiart dateiart;
+        QByteArray inhalt;
+    };
+    QList<Datei> dateien;
+    for (const Importdialekt* dialekt : Dialekte)
+        dateien.append({Art::W, dialekt, Flugdatendatei(*dialekt), w});
+    dateien.append({Art::S, &Wdialekt(), Stammdatendatei(), exporte[static_cast<int>(Art::S)]});
+    dateien.append({Art::T, &Wdialekt(), Taubendatei(), exporte[static_cast<int>(Art::T)]});
+    dateien.append({Art::A, &Wdialekt(), Auflaßortdatei(), exporte[static_cast<int>(Art::A)]});
+    dateien.append({Art::R, &Wdialekt(), Reiseplandatei(), exporte[static_cast<int>(Art::R)]});
+    QStringList abweichungen;
+    int geprüft = 0;
+    for (const Datei& datei : dateien) {
+        const Dateizeilen gesund = ZeilenTeilen(datei.inhalt);
+        ASSERT_EQ(Vorprüfung(datei.inhalt, Importzeilen(datei.inhalt), datei.dateiart),
+                  std::nullopt)
+            << Name(datei.art).toStdString();
+        for (qsizetype k = 0; k < gesund.zeilen.size(); ++k) {
+            const bool offen = gesund.letzteOffen && k + 1 == gesund.zeilen.size();
+            for (const Verstümmelung& v : Verstümmelungen(gesund.zeilen[k])) {
+                QByteArray inhalt;
+                for (qsizetype i = 0; i < gesund.zeilen.size(); ++i)
+                    inhalt += (i == k ? v.zeile : gesund.zeilen[i]) +
+                              (i + 1 == gesund.zeilen.size() && gesund.letzteOffen ? "" : "\r\n");
+                const auto grund = Vorprüfung(inhalt, Importzeilen(inhalt), datei.dateiart);
+                const bool geschrieben = Geschrieben(datei.art, *datei.dialekt, v.zeile, offen);
+                ++geprüft;
+                if (grund.has_value() == geschrieben)
+                    abweichungen << QStringLiteral("%1 %2, line %3, %4: %5 '%6'")
+                                        .arg(Name(datei.art), datei.dialekt->lauftext.trimmed(),
+                                             QString::number(k + 1), v.name,
+                                             grund.value_or(QStringLiteral("taken")),
+                                             QString::fromLatin1(v.zeile));
+            }
+        }
+    }
+    EXPECT_GT(geprüft, 10000);
+    EXPECT_TRUE(abweichungen.isEmpty()) << abweichungen.size() << " of " << geprüft << ":\n"
+                                        << abweichungen.mid(0, 40).join('\n').toStdString();
 }

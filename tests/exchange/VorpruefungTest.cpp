@@ -26,6 +26,7 @@ struct Import
     QString satz;        // a good record of the file
     QByteArray richtig;  // that record in the file's code page
     QByteArray falsch;   // that record in the wrong code page
+    int umlaut;          // its column of the first umlaut
 };
 
 const QString Prüfen =
@@ -38,23 +39,23 @@ QList<Import> importe()
          "Datei ist keine gültige Auflasortdatei oder sie ist leer!\n" + Prüfen,
          QStringLiteral("Mühlhausen          Thüringen             10283000 511234002345"),
          Codepage::AlsAnsi("Mühlhausen          Thüringen             10283000 511234002345"),
-         Codepage::AlsOem("Mühlhausen          Thüringen             10283000 511234002345")},
+         Codepage::AlsOem("Mühlhausen          Thüringen             10283000 511234002345"), 2},
         {"R", ImportR, "Reiseplandatei",
          "Datei ist keine gültige Reiseplandatei oder sie ist leer!\n" + Prüfen,
          QStringLiteral("2 Mühlhausen          150526060522 1028300051123400"),
          Codepage::AlsAnsi("2 Mühlhausen          150526060522 1028300051123400"),
-         Codepage::AlsOem("2 Mühlhausen          150526060522 1028300051123400")},
+         Codepage::AlsOem("2 Mühlhausen          150526060522 1028300051123400"), 4},
         // The names of the S file are OEM: ANSI umlauts there are the wrong code page.
         {"S", ImportS, "RV-Stammdatendatei",
          "Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n" + Prüfen,
          QStringLiteral("401007Jörg Weiß           5101234507123456          1234567"),
          Codepage::AlsOem("401007Jörg Weiß           5101234507123456          1234567"),
-         Codepage::AlsAnsi("401007Jörg Weiß           5101234507123456          1234567")},
+         Codepage::AlsAnsi("401007Jörg Weiß           5101234507123456          1234567"), 8},
         {"T", ImportT, "Tauben-Stammdatendatei",
          "Datei ist keine gültige RV-Stamdatendatei oder sie ist einfach leer!\r\n" + Prüfen,
          QStringLiteral("001007  2101230001wMüller"),
          Codepage::AlsAnsi("001007  2101230001wMüller"),
-         Codepage::AlsOem("001007  2101230001wMüller")},
+         Codepage::AlsOem("001007  2101230001wMüller"), 21},
     };
 }
 
@@ -86,7 +87,7 @@ QList<Fall> fälle()
          },
          Utf},
         {"the wrong code page", [](const Import& i) { return i.falsch + "\r\n"; },
-         "ist im falschen Zeichensatz geschrieben."},
+         "ist im falschen Zeichensatz geschrieben (Zeile 1, Spalte %2)."},
         {"cut in its last line",
          [](const Import& i) { return i.richtig + "\r\n" + i.richtig.left(15); },
          "ist unvollständig: die letzte Zeile ist abgeschnitten."},
@@ -134,7 +135,9 @@ TEST_F(Vorpruefung, a_wrong_or_damaged_file_is_refused_before_anything_is_asked_
                       fall.grund.isEmpty()
                           ? import.leer
                           : QStringLiteral("Die Datei X01203.D00 ") +
-                                QString(fall.grund).replace("%1", import.bezeichnung) +
+                                QString(fall.grund)
+                                    .replace("%1", import.bezeichnung)
+                                    .replace("%2", QString::number(import.umlaut)) +
                                 QStringLiteral("\nDie Datenbank bleibt unverändert."));
             EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
         }
@@ -377,7 +380,8 @@ TEST_F(Vorpruefung, an_r_line_of_52_characters_is_a_race_only_with_a_western_lon
         {"a western site in a last line without line end", Flug3 + "\r\n" + bordeaux, ""},
         {"52 characters without the sign",
          Flug3 + "\r\n5 Bordeaux            030526073010000057340044502100\r\n",
-         "hat in Zeile 2 die falsche Satzlänge: 52 statt 51 Zeichen."},
+         "hat in Zeile 2 die falsche Satzlänge: 52 statt 51 Zeichen. Eine Zahl, breiter als "
+         "ihr Feld, verschiebt die Spalten dahinter."},
         // The latitude moves with the sign; columns as the editor counts them.
         {"a letter in a western latitude",
          "  5 Bordeaux            0305260730100-005734004450x100\r\n",

@@ -219,7 +219,7 @@ TEST_F(Austauschbefehle, the_flight_data_import_takes_a_file_into_the_selected_r
     Wählen(QStringLiteral("4 "));
     ASSERT_TRUE(fenster->mnuImportW->isEnabled());
     Datei(QStringLiteral("W012032326_0017.D00"),
-          {QStringLiteral("0070626090500000Reims               Champagne           "
+          {QStringLiteral("007062609050000Reims               Champagne           "
                           "4915123004021230012-2023"),
            QStringLiteral("103012001Mueller             5101234507123456101000000"),
            QStringLiteral("303012  216013 123w00000000000") + QString(52, u'0') +

@@ -6,9 +6,11 @@
 #include "Installation.h"
 #include "Programmordner.h"
 #include "Startaufrufe.h"
+#include "Startlauf.h"
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 const QString Fehlerhaft =
     QStringLiteral("Mit ihm war die Datenbank fehlerhaft, ohne es ist sie in Ordnung.");
@@ -58,9 +60,35 @@ void FremdeDatenbankAnlegen(const QString& datei, int zeilen)
     transaktion.Bestätigen();
 }
 
+QList<Rahmen> RahmenLesen(const QByteArray& log)
+{
+    const qsizetype seite = qFromBigEndian<quint32>(log.constData() + 8);
+    QList<Rahmen> rahmen;
+    for (qsizetype stelle = 32; stelle + 24 + seite <= log.size(); stelle += 24 + seite)
+        rahmen.append({stelle, qFromBigEndian<quint32>(log.constData() + stelle + 4) != 0});
+    return rahmen;
+}
+
+qsizetype VonHinten(const QList<Rahmen>& rahmen, int n)
+{
+    for (qsizetype i = rahmen.size() - 1; i > 0; --i)
+        if (rahmen[i - 1].abschluss && --n == 0)
+            return i;
+    return 0;
+}
+
+void RahmenVerändern(QByteArray& log, int n)
+{
+    const QList<Rahmen> rahmen = RahmenLesen(log);
+    const qsizetype stelle = rahmen[VonHinten(rahmen, n)].stelle + 24 + 100;
+    log[stelle] = static_cast<char>(log[stelle] ^ 0x01);
+}
+
 int Merkdialoge::MsgBox(const QString& text, int stil, const QString& titel)
 {
     beiMeldung.append(Dateiinhalt(m_datei));
+    if (dabei)
+        dabei();
     return SkriptDialogdienst::MsgBox(text, stil, titel);
 }
 
@@ -147,6 +175,11 @@ QStringList Begleitdateien::ordnerinhalt() const
     QStringList namen = QDir(Programmordner::Pfad()).entryList(QDir::Files, QDir::Name);
     namen.removeIf([](const QString& name) { return name.endsWith(".lock"); });
     return namen;
+}
+
+QMap<QString, QByteArray> Begleitdateien::Ordnerstand() const
+{
+    return ::Ordnerstand(Programmordner::Pfad());
 }
 
 QString Begleitdateien::Fremdmeldung(const QString& was, const QString& grund,

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // RV 1/2 with club 100 and club 1 of `züchter` fanciers, ten pigeons each: a database that a
@@ -28,13 +29,31 @@ void VieleZeilenAbgebrochen(const QString& datei, Abbruchweise weise);
 // A database of another program: one table "Messwerte" of `zeilen` rows of some 60 bytes.
 void FremdeDatenbankAnlegen(const QString& datei, int zeilen);
 
-// Notes the database file's bytes whenever a message comes up.
+// The frames of a write-ahead log (SQLite's format: a header of 32 bytes, then frames of a
+// header of 24 bytes and a page): where each begins, and whether it ends a transaction.
+struct Rahmen
+{
+    qsizetype stelle;
+    bool abschluss;
+};
+QList<Rahmen> RahmenLesen(const QByteArray& log);
+
+// The first frame of the `n`-th transaction from the log's end (1: the last).
+qsizetype VonHinten(const QList<Rahmen>& rahmen, int n);
+
+// Changes one byte in the page of the first frame of the `n`-th transaction from the end of
+// the log, as a failing disk does.
+void RahmenVerändern(QByteArray& log, int n);
+
+// Notes the database file's bytes whenever a message comes up, and then runs `dabei`, where
+// one is set, before the message is answered.
 class Merkdialoge : public SkriptDialogdienst
 {
 public:
     explicit Merkdialoge(QString datei) : m_datei(std::move(datei)) {}
     int MsgBox(const QString& text, int stil, const QString& titel) override;
     QList<QByteArray> beiMeldung;
+    std::function<void()> dabei;
 
 private:
     QString m_datei;
@@ -73,6 +92,8 @@ protected:
 
     // Everything in the program folder but the running program's lock.
     QStringList ordnerinhalt() const;
+    // Those files by name, with their bytes.
+    QMap<QString, QByteArray> Ordnerstand() const;
 
     // The text of the message that a journal or log beside "Stamm.mdb" does not belong to it,
     // with the reason `grund`; `was` says what lay there, `fremd` the names it gets aside.

@@ -12,7 +12,9 @@
 #include "frmLesen.h"
 #include "frmflugdetails.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -179,4 +181,161 @@ TEST_F(Lesebefehl, f7_with_real_time_reading_opens_the_live_window_which_ranks_t
     EXPECT_EQ(rangliste.filter(QStringLiteral("Schmidt")).size(), 1)
         << rangliste.join(u'|').toStdString();
     EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten", "Flugnummer=1 AND ZüchterID=?", {schmidt}), 1);
+}
+
+// However the flight details and the reading window close, the clerk's keys go to the main list
+// again and act on the race he highlighted: F7 offers that race.
+TEST_F(Lesebefehl, after_every_way_out_of_a_read_out_the_keys_act_on_the_race_highlighted)
+{
+    // The frame's messages answered as they come; the window closed once its status shows
+    // `schließenBei` (never without).
+    const auto bedienen = [](QWidget* lesen, const char* schließenBei) {
+        auto* takt = new QTimer(lesen);
+        QObject::connect(takt, &QTimer::timeout, [=] {
+            if (auto* ok = lesen->findChild<QPushButton*>(QStringLiteral("cmdInfoOk"));
+                ok && ok->isEnabled()) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else if (schließenBei && Steuerelement<QLabel>(lesen, "StatusBar")->text() ==
+                                           QString::fromUtf8(schließenBei)) {
+                takt->stop();
+                QTest::mouseClick(Steuerelement<QPushButton>(lesen, "cmdSchließen"),
+                                  Qt::LeftButton);
+            }
+        });
+        takt->start(10);
+    };
+    struct Fall
+    {
+        const char* name;
+        bool echtzeit;
+        bool direkt;
+        bool portFehlt;      // the answer time-out 300 keeps the unit's port shut
+        bool gestaged;       // data left staged: the real-time window's load asks, answered Cancel
+        bool abbrechen;      // the flight details cancelled
+        const char* fenster; // the reading window the step is for
+        const char* schließenBei; // the status at which the clerk closes it
+    };
+    const Fall fälle[] = {
+        {"flight details cancelled", false, false, false, false, true, nullptr, nullptr},
+        {"collecting window closed", false, false, false, false, false, "frmLesen",
+         "Warte auf Verbindung..."},
+        {"collecting window ended by its port", false, false, true, false, false, nullptr, nullptr},
+        {"real-time window closed", true, true, false, false, false, "frmEZLesen",
+         "Warte auf Verbindung..."},
+        {"real-time window ended by its port", true, true, true, false, false, "frmEZLesen",
+         nullptr},
+        {"real-time window unloaded by its load", true, false, false, true, false, nullptr,
+         nullptr},
+    };
+    // F7 typed where the focus is; `führen` expects the windows it opens. Afterwards the
+    // window system hands the activation back once events run.
+    const auto f7 = [this](const std::function<void(Dialogfuehrer&)>& führen) {
+        Dialogfuehrer führer(60000);
+        for (const char* name : {"frmLesen", "frmEZLesen"})
+            führer.Dulden(QString::fromLatin1(name));
+        führen(führer);
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        QTest::keyClick(fokus, Qt::Key_F7);
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); }));
+    };
+    QListWidget* liste = fenster->Liste;
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        for (auto [schlüssel, wert] : {std::pair{"Direktmodus", fall.direkt ? "1" : "0"},
+                                       std::pair{"PlovaTimeout", fall.portFehlt ? "300" : "10"}})
+            ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QString::fromLatin1(schlüssel),
+                                    QString::fromLatin1(wert));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        if (fall.gestaged) {
+            Datenbank->Ausführen(QStringLiteral("INSERT INTO PlovaDaten (ZüchterID,Ring,Status) "
+                                                "VALUES (?,'00000001FF','!')"),
+                                 {schmidt});
+            dialoge->Antworten({vbCancel});
+        }
+        Ansicht(QStringLiteral("F"));
+        // The clerk clicks the second race.
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualItemRect(liste->item(1)).center());
+        const QVariant rennen = liste->item(1)->data(Qt::UserRole);
+        f7([&](Dialogfuehrer& führer) {
+            führer.Erwarten(QStringLiteral("frmflugdetails"), [&](QWidget* details) {
+                if (fall.abbrechen) {
+                    QTest::keyClick(details, Qt::Key_Escape);
+                    return;
+                }
+                auto* echtzeit = Steuerelement<QCheckBox>(details, "chkEchtzeit");
+                if (echtzeit->isChecked() != fall.echtzeit)
+                    echtzeit->click();
+                QTest::mouseClick(Steuerelement<QPushButton>(details, "cmduebernehmen"),
+                                  Qt::LeftButton);
+            });
+            if (fall.fenster)
+                führer.Erwarten(QString::fromLatin1(fall.fenster),
+                                [&](QWidget* lesen) { bedienen(lesen, fall.schließenBei); });
+        });
+
+        EXPECT_EQ(QApplication::focusWidget(), liste);
+        ASSERT_NE(liste->currentItem(), nullptr);
+        EXPECT_TRUE(liste->currentItem()->isSelected());
+        EXPECT_EQ(liste->selectedItems().size(), 1);
+        EXPECT_EQ(liste->currentItem()->data(Qt::UserRole), rennen);
+        // F7 again: the flight details come with that race chosen and usable.
+        QVariant gewählt;
+        bool frei = false;
+        f7([&](Dialogfuehrer& führer) {
+            führer.Erwarten(QStringLiteral("frmflugdetails"), [&](QWidget* details) {
+                gewählt = Steuerelement<QComboBox>(details, "cmbflug")->currentData();
+                frei = Steuerelement<QPushButton>(details, "cmduebernehmen")->isEnabled();
+                QTest::keyClick(details, Qt::Key_Escape);
+            });
+        });
+        EXPECT_EQ(gewählt, rennen);
+        EXPECT_TRUE(frei);
+    }
+}
+
+// A current row that the clerk moved off the highlighted one (Ctrl with an arrow key) or whose
+// highlight he took away (Ctrl+Space): once the flight details close, the current row is the
+// highlighted one again, or none, so that Enter and F7 act on what the list shows.
+TEST_F(Lesebefehl, after_the_flight_details_the_current_row_is_the_row_highlighted)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key taste;
+        int aktuell; // the current row afterwards, -1 for none
+    } fälle[] = {
+        {"moved off the highlight", Qt::Key_Down, 1},
+        {"highlight taken away", Qt::Key_Space, -1},
+    };
+    QListWidget* liste = fenster->Liste;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Ansicht(QStringLiteral("F"));
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                          liste->visualItemRect(liste->item(1)).center());
+        QTest::keyClick(liste, fall.taste, Qt::ControlModifier);
+        ASSERT_FALSE(liste->currentItem()->isSelected());
+        QVariant gewählt;
+        Dialogfuehrer führer;
+        führer.Erwarten(QStringLiteral("frmflugdetails"), [&](QWidget* details) {
+            gewählt = Steuerelement<QComboBox>(details, "cmbflug")->currentData();
+            QTest::keyClick(details, Qt::Key_Escape);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+
+        // F7 offered the race highlighted, none without one.
+        EXPECT_EQ(gewählt, fall.aktuell < 0 ? QVariant() : liste->item(1)->data(Qt::UserRole));
+        EXPECT_EQ(liste->currentRow(), fall.aktuell);
+        EXPECT_EQ(liste->selectedItems().size(), fall.aktuell < 0 ? 0 : 1);
+        EXPECT_EQ(AktuellerSchlüssel(),
+                  fall.aktuell < 0 ? -1 : liste->item(fall.aktuell)->data(Qt::UserRole).toInt());
+        EXPECT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); }));
+        EXPECT_EQ(QApplication::focusWidget(), liste);
+    }
 }

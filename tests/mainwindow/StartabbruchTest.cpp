@@ -37,9 +37,10 @@ void PrintTo(const Ende& ende, std::ostream* aus)
 
 // What lies beside "Stamm.mdb".
 enum class Beilage {
-    EigenesProtokoll, // the program's own log after a kill
-    FremdesProtokoll, // another database's log beside a sound file
-    FremdesJournal,   // another database's journal beside a damaged file
+    EigenesProtokoll,  // the program's own log after a kill
+    FremdesProtokoll,  // another database's log beside a sound file
+    FremdesJournal,    // another database's journal beside a damaged file
+    DefektesProtokoll, // the program's own log with committed changes behind a damaged frame
 };
 
 struct Abbruchfall
@@ -72,16 +73,18 @@ protected:
             TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
             danebenlegen({"-journal"});
             break;
+        case Beilage::DefektesProtokoll: {
+            Markieren(Datenbankdatei());
+            AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                                 {"UPDATE Züchter SET Name=Name || ' neu'",
+                                  "DELETE FROM Tauben WHERE LfdNr % 2 = 0",
+                                  "INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"});
+            QByteArray log = Dateiinhalt(Datenbankdatei() + "-wal");
+            RahmenVerändern(log, 2);
+            DateiSchreiben(Datenbankdatei() + "-wal", log);
+            break;
         }
-    }
-
-    // The files of the program folder by name.
-    QMap<QString, QByteArray> Ordnerstand() const
-    {
-        QMap<QString, QByteArray> stand;
-        for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
-            stand[name] = Dateiinhalt(Datei(name));
-        return stand;
+        }
     }
 
     void Hinlegen(const QMap<QString, QByteArray>& stand)
@@ -110,7 +113,7 @@ protected:
             if (name == "Copy.mdb" || name.contains("-shm"))
                 continue;
             ende.dateien.append(name);
-            if (name.contains(".fremd"))
+            if (name.contains(".fremd") || name.contains(".defekt"))
                 ende.beiseite[name] = Dateiinhalt(Datei(name));
         }
         if (ende.weiter) {
@@ -163,59 +166,34 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
     EXPECT_GE(getötet, GetParam().schritte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programmstart, AbbruchBeimPrüfen,
-                         ::testing::Values(Abbruchfall{"the_programs_own_log",
-                                                       Beilage::EigenesProtokoll, true, 3},
-                                           Abbruchfall{"a_foreign_log_beside_a_sound_file",
-                                                       Beilage::FremdesProtokoll, true, 7},
-                                           Abbruchfall{"a_foreign_journal_beside_a_damaged_file",
-                                                       Beilage::FremdesJournal, false, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, AbbruchBeimPrüfen,
+    ::testing::Values(
+        Abbruchfall{"the_programs_own_log", Beilage::EigenesProtokoll, true, 3},
+        Abbruchfall{"a_foreign_log_beside_a_sound_file", Beilage::FremdesProtokoll, true, 7},
+        Abbruchfall{"a_foreign_journal_beside_a_damaged_file", Beilage::FremdesJournal, false, 4},
+        Abbruchfall{"the_programs_own_log_damaged", Beilage::DefektesProtokoll, true, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
 // file): the start says so, naming the file, and changes nothing, not even the program ini, so
 // that the next start says the same instead of repairing the file away.
 TEST_F(Begleitdateien, a_database_the_program_cannot_write_is_refused_and_nothing_changes)
 {
-    // A folder "nobody" can reach and write in, not below the tests' own.
     QTemporaryDir oben(QStringLiteral("/tmp/brevolux-XXXXXX"));
-    ASSERT_TRUE(oben.isValid());
-    const QString ordner = oben.filePath("Programm");
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    const auto alle = QFile::ReadOther | QFile::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(oben.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ExeOwner | alle));
-    ASSERT_TRUE(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | alle | QFile::WriteOther));
+    const QString ordner = OrdnerFürAlle(oben);
     for (const QString name : {"Stamm.mdb", "Brevolux.ini"})
         ASSERT_TRUE(QFile::copy(Datei(name), ordner + "/" + name));
     ASSERT_TRUE(QFile::setPermissions(ordner + "/Stamm.mdb",
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const auto stand = [&] {
-        QMap<QString, QByteArray> dateien;
-        for (const QString& name : QDir(ordner).entryList(QDir::Files))
-            if (!name.endsWith(".lock"))
-                dateien[name] = Dateiinhalt(ordner + "/" + name);
-        return dateien;
-    };
-    const QMap<QString, QByteArray> vorher = stand();
-
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-
-        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
-
-        EXPECT_EQ(lauf.weiter, false);
-        EXPECT_EQ(lauf.meldungen,
-                  QStringList{QStringLiteral(
-                                  "Fehler 70 ist beim Programmstart aufgetreten!\nDie Datenbank "
-                                  "\"%1\" kann nicht beschrieben werden: Die Datei ist "
-                                  "schreibgeschützt, oder Sie haben nicht das Recht, sie zu "
-                                  "ändern. Das Programm hat nichts an ihr geändert.\nHeben Sie "
-                                  "den Schreibschutz auf, und starten Sie das Programm dann neu.")
-                                  .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"))});
-        EXPECT_EQ(stand(), vorher);
-    }
+    ZweimalAbgewiesen(
+        ordner,
+        QStringLiteral("Fehler 70 ist beim Programmstart aufgetreten!\nDie Datenbank \"%1\" kann "
+                       "nicht beschrieben werden: Die Datei ist schreibgeschützt, oder Sie haben "
+                       "nicht das Recht, sie zu ändern. Das Programm hat nichts an ihr "
+                       "geändert.\nHeben Sie den Schreibschutz auf, und starten Sie das Programm "
+                       "dann neu.")
+            .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb")));
 }
 
 } // namespace

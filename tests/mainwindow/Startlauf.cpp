@@ -1,5 +1,7 @@
 #include "Startlauf.h"
 
+#include "Testumgebung.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,4 +78,40 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt,
     if (!ergebnis.getötet && !teile.isEmpty())
         ergebnis.weiter = teile.last() == "weiter";
     return ergebnis;
+}
+
+QString OrdnerFürAlle(const QTemporaryDir& oben)
+{
+    EXPECT_TRUE(oben.isValid());
+    const QString ordner = oben.filePath(QStringLiteral("Programm"));
+    EXPECT_TRUE(QDir().mkpath(ordner));
+    const auto alle = QFile::ReadOther | QFile::ExeOther;
+    EXPECT_TRUE(QFile::setPermissions(oben.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                       QFile::ExeOwner | alle));
+    EXPECT_TRUE(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | alle | QFile::WriteOther));
+    return ordner;
+}
+
+QMap<QString, QByteArray> Ordnerstand(const QString& ordner)
+{
+    QMap<QString, QByteArray> stand;
+    for (const QString& name : QDir(ordner).entryList(QDir::Files))
+        if (!name.endsWith(QStringLiteral(".lock")))
+            stand[name] = Dateiinhalt(QDir(ordner).filePath(name));
+    return stand;
+}
+
+void ZweimalAbgewiesen(const QString& ordner, const QString& meldung)
+{
+    const QMap<QString, QByteArray> vorher = Ordnerstand(ordner);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+
+        const Startlauf lauf = StartlaufAusführen(ordner, std::nullopt, true);
+
+        EXPECT_EQ(lauf.weiter, false);
+        EXPECT_EQ(lauf.meldungen, QStringList{meldung});
+        EXPECT_EQ(Ordnerstand(ordner), vorher);
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 // A start of the program run by the stand-in (Startlaufprogramm.cpp) in a process of its own.
@@ -19,3 +22,15 @@ struct Startlauf
 // failure to run fails the test.
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt = std::nullopt,
                              bool alsNiemand = false);
+
+// A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
+// folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the
+// test.
+QString OrdnerFürAlle(const QTemporaryDir& oben);
+
+// The files of the folder by name, with their bytes; a running program's lock left out.
+QMap<QString, QByteArray> Ordnerstand(const QString& ordner);
+
+// Two starts as "nobody" on the folder, each refused with `meldung` alone and leaving every file
+// of the folder as it was, the program ini included.
+void ZweimalAbgewiesen(const QString& ordner, const QString& meldung);

@@ -453,6 +453,7 @@ TEST_F(Begleitdateien, no_room_for_the_copies_stops_the_start_before_anything_ch
     ASSERT_EQ(vorher.keys(), QStringList({"Stamm.mdb", "Stamm.mdb-shm", "Stamm.mdb-wal"}));
     platte.Füllen(16 * 1024);
     ASSERT_LT(platte.Frei(), vorher["Stamm.mdb"].size());
+    const QByteArray ini = Dateiinhalt(voll + "/Brevolux.ini");
     Programmordner::Setzen(voll);
 
     EXPECT_FALSE(Starten());
@@ -466,6 +467,36 @@ TEST_F(Begleitdateien, no_room_for_the_copies_stops_the_start_before_anything_ch
     EXPECT_FALSE(Datenbank);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Füllung", "Stamm.mdb", "Stamm.mdb-shm",
                                            "Stamm.mdb-wal"}));
+    for (const QString& name : vorher.keys())
+        EXPECT_EQ(Dateiinhalt(voll + "/" + name), vorher[name]) << name.toStdString();
+    // Not even "Started": the next start finds everything as this one did.
+    EXPECT_EQ(Dateiinhalt(voll + "/Brevolux.ini"), ini);
+}
+
+// A disk full to the last byte: the start cannot even make the folder's lock file. It says so
+// as the full disk it is, naming the folder, and changes nothing.
+TEST_F(Begleitdateien, a_disk_full_to_the_last_byte_is_told_as_full_and_nothing_changes)
+{
+    const QString voll = Datei("Voll");
+    Kleindatenträger platte(voll, 1024 * 1024);
+    if (!platte.Fehler().isEmpty())
+        GTEST_SKIP() << "no small file system of its own: " << platte.Fehler().toStdString();
+    for (const QString name : {"Stamm.mdb", "Brevolux.ini"})
+        ASSERT_TRUE(QFile::copy(Datei(name), voll + "/" + name));
+    platte.Füllen(0);
+    ASSERT_EQ(platte.Frei(), 0);
+    const QMap<QString, QByteArray> vorher{{"Brevolux.ini", Dateiinhalt(voll + "/Brevolux.ini")},
+                                           {"Stamm.mdb", Dateiinhalt(voll + "/Stamm.mdb")}};
+    Programmordner::Setzen(voll);
+
+    EXPECT_FALSE(Starten());
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Fehler 61 ist beim Programmstart aufgetreten!\n"
+                                         "Datenträger voll: Im Ordner \"%1\" ist kein Platz mehr "
+                                         "frei. Das Programm hat nichts geändert.")
+                              .arg(voll)});
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Füllung", "Stamm.mdb"}));
     for (const QString& name : vorher.keys())
         EXPECT_EQ(Dateiinhalt(voll + "/" + name), vorher[name]) << name.toStdString();
 }

@@ -429,24 +429,60 @@ TEST_F(frmflugdetailsTest, offers_the_ports_set_by_hand_that_the_system_does_not
     EXPECT_EQ(Einträge(d.TaurisCom), QStringList({"COM7", "nicht vorhanden"}));
 }
 
-// Without a serial port the lists offer none, and the Plova port stays as it was stored.
-TEST_F(frmflugdetailsTest, without_a_port_the_plova_port_stays_as_stored)
+// Without a serial port in the system (the unit's USB adapter unplugged) every list shows none:
+// "Übernehmen" names the ports the read-out would open, each stored one with its device path,
+// and stays; the program ini keeps every byte, the ports and the Unikon position included.
+TEST_F(frmflugdetailsTest, without_a_port_the_take_over_names_the_ports_missing_and_writes_nothing)
 {
     Portzuordnung::ZuordnungSetzen({}); // COM2 and COM5 on their default paths, not listed
-    Kommunikation("PlovaCOM=4\r\nTaurisCOM=4\r\nUnikonCOM=2\r\n");
-
-    EXPECT_TRUE(Abfragen(0, [](frmflugdetails& d) {
-        EXPECT_EQ(d.PlovaCom->count(), 0);
-        EXPECT_EQ(Einträge(d.ClubaCom), QStringList({"nicht vorhanden"}));
-        EXPECT_EQ(d.TaurisCom->currentText(), QStringLiteral("nicht vorhanden"));
-        Übernehmen(d);
-    }));
-
-    EXPECT_EQ(Wert("PlovaCOM"), QStringLiteral("4"));
-    EXPECT_EQ(Wert("TaurisCOM"), QStringLiteral("na"));
-    EXPECT_EQ(Wert("ClubaCOM"), QStringLiteral("na"));
-    EXPECT_EQ(Wert("UnikonCOM"), QStringLiteral("0"));
-    EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+    const QString anschließen =
+        QStringLiteral("\nSchließen Sie das Gerät an und starten Sie das Auslesen erneut.");
+    struct Fall
+    {
+        const char* name;
+        QByteArray gespeichert;
+        QString meldung;
+    };
+    const QList<Fall> fälle{
+        {"the unit's and the terminal's port",
+         "PlovaCOM=4\r\nTaurisCOM=4\r\nClubaCOM=na\r\nUnikonCOM=1\r\n",
+         "Zum Auslesen fehlen diese Schnittstellen:\nPLOVA: COM4 (/dev/ttyS3)\nTauRIS: COM4 "
+         "(/dev/ttyS3)" +
+             anschließen},
+        {"the terminal not polled in direct mode",
+         "PlovaCOM=4\r\nTaurisCOM=3\r\nClubaCOM=na\r\nUnikonCOM=1\r\nDirektmodus=1\r\n",
+         "Zum Auslesen fehlt diese Schnittstelle:\nPLOVA: COM4 (/dev/ttyS3)" + anschließen},
+        {"the club port with club striking",
+         "PlovaCOM=2\r\nTaurisCOM=na\r\nClubaCOM=5\r\nKlubabschlag=1\r\n",
+         "Zum Auslesen fehlen diese Schnittstellen:\nPLOVA: COM2 (/dev/ttyS1)\nClubabschlag: "
+         "COM5 (/dev/ttyS4)" +
+             anschließen},
+        {"none stored", "TaurisCOM=na\r\nClubaCOM=na\r\nUnikonCOM=1\r\n",
+         "Zum Auslesen fehlt diese Schnittstelle:\nPLOVA: keine im System" + anschließen},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(ini);
+        Kommunikation(fall.gespeichert);
+        const QByteArray vorher = Dateiinhalt(ini);
+        dialoge->meldungen.clear();
+        bool offen = false;
+        EXPECT_FALSE(Abfragen(0, [&](frmflugdetails& d) {
+            EXPECT_EQ(d.PlovaCom->count(), 0);
+            EXPECT_EQ(d.UnikonCom->count(), 0);
+            EXPECT_EQ(Einträge(d.ClubaCom), QStringList({"nicht vorhanden"}));
+            EXPECT_EQ(d.TaurisCom->currentText(), QStringLiteral("nicht vorhanden"));
+            Übernehmen(d);
+            offen = d.isVisible();
+            // The clerk, told, cancels.
+            QTest::keyClick(&d, Qt::Key_Escape);
+        }));
+        EXPECT_TRUE(offen);
+        EXPECT_EQ(dialoge->texte(), QStringList{fall.meldung});
+        EXPECT_EQ(Dateiinhalt(ini), vorher);
+        EXPECT_EQ(AktFlugnummer, 0);
+        EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+    }
 }
 
 TEST_F(frmflugdetailsTest, the_club_switch_enables_the_club_port_and_the_radio_clock)

@@ -189,13 +189,14 @@ TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_pr
         EXPECT_EQ(anzeige.status,
                   QStringList{QStringLiteral("schließe Clubabschlag Verbindung...")});
         ASSERT_TRUE(PlovaHolen().PlovaPortOeffnen());
-        EXPECT_EQ(Klubabschlaglesen::ZumKlubabschlag(*Datenbank, PlovaHolen()), fall.beantwortet);
+        EXPECT_EQ(Klubabschlaglesen::ZumKlubabschlag(PlovaHolen()), fall.beantwortet);
         // The own port is closed before the program is asked to take it.
         EXPECT_FALSE(comm.PortOpen());
         const QStringList erwartet =
             fall.beantwortet ? QStringList{"close.port", "open.port"} : QStringList{};
         EXPECT_EQ(zeuge.Erledigt().mid(vorher), erwartet);
         // The program still runs: no second start.
+        Klubabschlaglesen::ProgrammSicherstellen(*Datenbank);
         EXPECT_EQ(zeuge.Aufruf(0)->prozess, prozess);
     }
 }

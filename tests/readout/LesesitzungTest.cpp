@@ -7,10 +7,12 @@
 #include "Fehler.h"
 #include "Klubabschlagumgebung.h"
 #include "Plovaverbindung.h"
+#include "Protokollmitschnitt.h"
 #include "Zeigeraufzeichnung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -176,6 +178,38 @@ TEST_F(Sitzungstest, only_the_real_time_window_tells_the_switch_to_the_club_stri
         EXPECT_EQ(störanzeige.status,
                   echtzeit ? QStringList{"Starte Clubabschlag..."} : QStringList{});
     }
+}
+
+TEST_F(Sitzungstest, a_start_failing_once_the_program_took_the_port_leaves_no_switch_pending)
+{
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    // The program takes the port (its request file goes) but runs no process the search finds,
+    // and its start fails on the association row.
+    QTimer programm;
+    QObject::connect(&programm, &QTimer::timeout,
+                     [this] { QFile::remove(Übergabe(QStringLiteral("open.port"))); });
+    programm.start(10);
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE RV RENAME TO RVWeg"));
+    for (const bool echtzeit : {false, true}) {
+        SCOPED_TRACE(echtzeit ? "real-time" : "collecting");
+        // The clerk switched from "Esa" to "Club"; the session stops after this pass.
+        Testfenster fenster(störanzeige);
+        fenster.modus = Lesemodus::Klubabschlag;
+        fenster.modusGewechselt = true;
+        Protokollmitschnitt protokoll;
+        Lesesitzung sitzung(fenster, referenz,
+                            echtzeit ? Echtzeitregeln(true) : Sammelregeln(true));
+
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        EXPECT_FALSE(fenster.modusGewechselt);
+        EXPECT_FALSE(fenster.umschaltungLaeuft);
+        EXPECT_EQ(fenster.entladen, 0);
+        // The failing start was passed over with a line in the log.
+        EXPECT_FALSE(protokoll.Zeilen().filter(QStringLiteral("übergangen")).isEmpty())
+            << protokoll.Zeilen().join(u'\n').toStdString();
+    }
+    Datenbank->Ausführen(QStringLiteral("ALTER TABLE RVWeg RENAME TO RV"));
 }
 
 TEST_F(Sitzungstest, the_pauses_of_a_pass_are_time_outs_of_the_time_service)

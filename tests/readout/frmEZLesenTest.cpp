@@ -1,15 +1,23 @@
 #include "frmEZLesen.h"
+#include "Bediengeraetlesen.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Echtzeitlayout.h"
 #include "Farbschema.h"
+#include "Fehleranzeige.h"
+#include "Geheimzahlbericht.h"
 #include "Globale.h"
 #include "Infofrage.h"
 #include "Lesetestumgebung.h"
 #include "MsgBox.h"
+#include "Plovaverbindung.h"
+#include "Portzuordnung.h"
 #include "Protokollmitschnitt.h"
+#include "Terminalblock.h"
 #include "Testdrucker.h"
+#include "Verbindungsaufbau.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +27,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
@@ -622,4 +631,198 @@ TEST_F(Echtzeitfenster,
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
     Datenbank->Ausführen(QStringLiteral("ALTER TABLE ZüchterWeg RENAME TO Züchter"));
+}
+
+namespace {
+
+// A text without its blanks and line breaks: what a line break may put elsewhere.
+QString OhneLeerraum(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// What the frame shows while it waits, measured here: every line of the text in the type the
+// label took, at its width in that type, inside the label, and clear of every button shown;
+// all the text's characters on the lines; the frame where the layout pass put it.
+void ExpectGanzLesbar(const Infofrage& rahmen, const QRect& platz)
+{
+    const Infotext& text = *rahmen.lblGeräteInfo;
+    EXPECT_EQ(rahmen.geometry(), platz);
+    EXPECT_TRUE(rahmen.contentsRect().contains(text.geometry()));
+    const QFont schrift = text.Schrift();
+    // Smaller than the design's 12 points where the text needs it, but about as large as the
+    // window's own type (9 points here) for the longest texts.
+    EXPECT_GE(schrift.pointSizeF(), 8.5) << text.text().toStdString();
+    const QFontMetricsF maß(schrift);
+    QString gezeigt;
+    for (const Infotext::Zeile& zeile : text.Zeilen()) {
+        gezeigt += zeile.text;
+        // An empty line still takes its height.
+        const QRectF fläche(zeile.platz.topLeft(),
+                            QSizeF(std::max(1.0, maß.horizontalAdvance(zeile.text)), maß.height()));
+        EXPECT_TRUE(QRectF(text.rect()).contains(fläche)) << zeile.text.toStdString();
+        for (const QPushButton* knopf :
+             {rahmen.cmdInfoWieder, rahmen.cmdInfoCancel, rahmen.cmdInfoOk}) {
+            if (knopf->isVisible()) {
+                EXPECT_FALSE(fläche.translated(text.pos()).intersects(knopf->geometry()))
+                    << knopf->text().toStdString() << " over " << zeile.text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(OhneLeerraum(gezeigt), OhneLeerraum(text.text()));
+}
+
+} // namespace
+
+// Every message and question that the readers and the take-over put into the frame, with the
+// longest inserts they take (a foreign fancier with a name of the field's 20 characters, a port
+// set by hand to a long device path), read whole at the window's opening size and larger.
+TEST_F(Echtzeitfenster, every_text_in_the_frame_is_read_whole_and_clear_of_its_buttons)
+{
+    const QString züchter = QStringLiteral("012 03 45 008 Wohlgemuth-Hammerich");
+    const QString pfad =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    Leseanzeige& leser = fenster;
+    Uebernahmefenster& übernahme = fenster.Uebernahme();
+    const auto melden = [&](QString text, int stil) {
+        return [&leser, text, stil] { leser.Meldung(text, stil); };
+    };
+    const QString wiederholen = QStringLiteral(
+        "\nEs wird empfohlen, den Vorgang zu wiederholen.\nWenn Sie jetzt <Abbrechen> wählen,\n"
+        "werden keine Flugdaten von dem Züchter übernommen!");
+    const Fehler laufzeitfehler(61, QStringLiteral("Datenträger voll: /home/rv-buero/.local/"
+                                                   "share/Brevolux (Stamm.mdb-wal)"));
+    Geheimzahlfund fund{züchter, QStringLiteral("DV 06013-26-1234 w"), QStringLiteral("0000ABCD"),
+                        QStringLiteral("0000ABCDFF"), QStringLiteral("18.05.2024 12:34:56")};
+    Testdrucker ohneDrucker;
+    ohneDrucker.drucker = 0;
+    const std::pair<const char*, std::function<void()>> texte[] = {
+        {"version timed out",
+         [&] {
+             Bediengeraetlesen::AntwortBeurteilen(
+                 leser, "TimeOut", {}, QStringLiteral("Zeitüberschreitung bei Versionsabfrage!"));
+         }},
+        {"unknown version",
+         melden(QStringLiteral("Unbekannte Version von Bediengerät!\nGerät kann nicht ausgelesen "
+                               "werden."),
+                vbExclamation)},
+        {"number refused",
+         [&] {
+             Bediengeraetlesen::AntwortBeurteilen(
+                 leser, "Fehler",
+                 QStringLiteral("Beim Lesen der Züchternummer ist ein Fehler aufgetreten!"), {});
+         }},
+        {"number timed out",
+         [&] {
+             Bediengeraetlesen::AntwortBeurteilen(
+                 leser, "TimeOut", {},
+                 QStringLiteral("Zeitüberschreitung beim Lesen der Züchternummer!"));
+         }},
+        {"no fancier data",
+         melden(QStringLiteral("Das angeschlossene Bediengerät enthält keine Züchterdaten!"),
+                vbExclamation)},
+        {"fancier unknown",
+         [&] {
+             Bediengeraetlesen::ZüchterFehltMelden(leser,
+                                                   Bediengeraetlesen::Nummernmuster("01230405008"));
+         }},
+        {"flight data refused", [&] { Bediengeraetlesen::FlugdatenBeurteilen(leser, "Fehler"); }},
+        {"flight data timed out",
+         [&] { Bediengeraetlesen::FlugdatenBeurteilen(leser, "TimeOut"); }},
+        {"no flight data",
+         melden("Im Bediengerät des Züchters " + züchter + " sind keine Flugdaten vorhanden!",
+                vbInformation)},
+        {"damaged strip", [&] { Bediengeraetlesen::StreifenfehlerMelden(leser, züchter); }},
+        {"table rebuilt",
+         melden(QStringLiteral("Die Zuordnungstabelle wurde erfolgreich rekonstruiert.\nLaut "
+                               "Reiseordnung muß die Zuordnungstabelle jetzt ausgedruckt "
+                               "werden.\nBereiten Sie den Drucker für den Druckvorgang vor, und "
+                               "klicken Sie dann auf <OK>. "),
+                vbExclamation)},
+        {"table refused, retry?",
+         melden(QStringLiteral("Beim Lesen der Zuordnungstabelle ist ein Fehler aufgetreten!") +
+                    wiederholen,
+                vbRetryCancel | vbExclamation)},
+        {"table timed out, retry?",
+         melden(QStringLiteral("Zeitüberschreitung beim Lesen der Zuordnungstabelle!") +
+                    Plovaverbindung::PrüfenBG + wiederholen,
+                vbRetryCancel | vbExclamation)},
+        {"table not read, retry?",
+         melden(QStringLiteral("Kommunikationsfehler beim Rekonstruieren!") + wiederholen,
+                vbRetryCancel | vbExclamation)},
+        {"table failing, retry?",
+         melden(QStringLiteral("Laufzeitfehler 61: ") + laufzeitfehler.Beschreibung() + wiederholen,
+                vbRetryCancel | vbExclamation)},
+        {"table empty",
+         melden(QStringLiteral("Zuordnungstabelle im Bediengerät ist leer!\nFlugdaten werden "
+                               "nicht übernommen!"),
+                vbCritical)},
+        {"unit read",
+         melden("Gerät von " + züchter + " wurde ausgelesen. Bitte nächstes anschließen.",
+                vbInformation)},
+        {"reader's error trap",
+         [&] { Bediengeraetlesen::FehlerfalleMelden(leser, laufzeitfehler); }},
+        {"direct port missing",
+         [&] {
+             // The port set by hand to a path that is gone.
+             Portzuordnung::ZuordnungSetzen([&pfad](int) { return pfad; });
+             Einstellen("PlovaCOM", QStringLiteral("7"));
+             EXPECT_FALSE(Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), leser));
+         }},
+        {"unit without PC communication",
+         melden(QStringLiteral("Stellen Sie jetzt die <PC-Kommunikation> auf dem Bediengerät "
+                               "ein, und fahren Sie fort."),
+                vbInformation)},
+        {"unit not answering the wake-up",
+         melden(QStringLiteral("Fehler beim Herstellen der Verbindung zum Bediengerät!\n"
+                               "Versuchen Sie evtl. das Gerät erneut anzuschließen."),
+                vbExclamation)},
+        {"terminal without flight data",
+         melden(Befundmeldung(Blockbefund::KeineFlugdaten), vbExclamation)},
+        {"terminal damaged", melden(Befundmeldung(Blockbefund::Fehlerhaft), vbExclamation)},
+        {"terminal read twice",
+         melden(QStringLiteral("Flugdaten des Terminals wurden bereits ausgelesen!"),
+                vbExclamation)},
+        {"terminal read",
+         melden("Terminal von " + züchter + " wurde ausgelesen. Bitte nächstes anschließen.",
+                vbInformation)},
+        {"take-over of a fancier gone",
+         [&] {
+             übernahme.Meldung(QStringLiteral("Flugdaten von nicht mehr existierenden Züchtern "
+                                              "gefunden!\nDiese Daten werden gelöscht!"),
+                               vbCritical);
+         }},
+        {"take-over failing, three answers",
+         [&] { übernahme.Fehlerfrage(Fehlertext(laufzeitfehler), true); }},
+        {"take-over failing, OK",
+         [&] { übernahme.Fehlerfrage(Fehlertext(laufzeitfehler), false); }},
+        {"changed PIN",
+         [&] {
+             übernahme.Geheimzahlfrage(QStringLiteral("Abweichende Geheimzahl!"),
+                                       Geheimzahlfrage(fund));
+         }},
+        {"no printer for its report", [&] { übernahme.DruckerBereit(ohneDrucker); }},
+    };
+    ASSERT_TRUE(Laden());
+    const QSize rand = fenster.frameGeometry().size() - fenster.size();
+    for (const QSize außen : {fenster.minimumSize() + rand, QSize(1280, 900)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(außen.width()).arg(außen.height()).toStdString());
+        fenster.resize(außen - rand);
+        QCoreApplication::processEvents();
+        const QRect platz = fenster.frmInfo->geometry();
+        for (const auto& [name, zeigen] : texte) {
+            SCOPED_TRACE(name);
+            bool gewartet = false;
+            QTimer::singleShot(0, &fenster, [&] {
+                gewartet = true;
+                ExpectGanzLesbar(*fenster.frmInfo, platz);
+                // Answered as the clerk does: Enter on the button with the focus.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            zeigen();
+            EXPECT_TRUE(gewartet);
+        }
+    }
+    EXPECT_TRUE(dialoge->texte().isEmpty()) << dialoge->texte().join(u'|').toStdString();
 }

@@ -11,10 +11,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -302,9 +305,101 @@ QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
     return datei + QStringLiteral("ist der Inhalt zerstört.");
 }
 
+// SQLite's locks on Unix: in the database file the bytes from 0x40000000 on (the pending and
+// the reserved byte, then 510 bytes for readers); in the log's index one byte for each of its
+// eight locks from 120 on, and the byte at 128 that each connection keeps locked while it has
+// the index open.
+constexpr off_t dateisperren = 0x40000000;
+constexpr off_t dateisperrlänge = 512;
+constexpr off_t indexsperren = 120;
+constexpr off_t indexsperrlänge = 9;
+
+// Whether another process holds a lock on the bytes of the file; false for a file that is not
+// there or cannot be read.
+bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
+{
+    const int offen = ::open(QFile::encodeName(datei).constData(), O_RDONLY | O_CLOEXEC);
+    if (offen < 0)
+        return false;
+    struct flock sperre = {};
+    sperre.l_type = F_WRLCK;
+    sperre.l_whence = SEEK_SET;
+    sperre.l_start = anfang;
+    sperre.l_len = länge;
+    // Asks only: the locks of this process itself never show.
+    const bool gesperrt = ::fcntl(offen, F_GETLK, &sperre) == 0 && sperre.l_type != F_UNLCK;
+    ::close(offen);
+    return gesperrt;
+}
+
+// SQLite's own small page cache, for a pass over the whole file. A cache that holds the whole
+// file takes a fresh block of memory for every page such a pass reads, which made the integrity
+// check of a freshly started program some 1.3 times, the compaction three times and the
+// writing into the file twice as slow on a season's database; pages read again come from the
+// system's cache for less.
+constexpr const char* kleinerCache = "PRAGMA cache_size=-2000";
+
+// Runs the check with the small cache, and sets the connection's own back afterwards.
+QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
+{
+    const qint64 cache = db.Einzelwert(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    db.Ausführen(QString::fromLatin1(kleinerCache));
+    QString befund;
+    try {
+        befund = prüfen();
+    } catch (...) {
+        db.Ausführen(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+        throw;
+    }
+    db.Ausführen(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
+    return befund;
+}
+
 } // namespace
 
 namespace Datenbankdatei {
+
+std::optional<QString> AnderswoGeöffnet(const QString& pfad)
+{
+    if (Gesperrt(pfad, dateisperren, dateisperrlänge))
+        return pfad;
+    const QString index = pfad + QStringLiteral("-shm");
+    if (Gesperrt(index, indexsperren, indexsperrlänge))
+        return index;
+    return std::nullopt;
+}
+
+void Einholen(const QString& pfad)
+{
+    // The opening has played a journal back, which SQLite then removes, and read a log; the
+    // checkpoint writes the log into the file, and the last connection to close removes the
+    // log and its index.
+    Datenbankverbindung db(pfad);
+    if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal") ||
+        db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt() == 0)
+        return;
+    throw Fehler(Fehlernummer::Datenbankfehler,
+                 QStringLiteral("Das Protokoll neben der Datenbank \"%1\" konnte nicht in sie "
+                                "übernommen werden.")
+                     .arg(Dateiname(pfad)));
+}
+
+void Einsetzen(const QString& quelle, const QString& ziel)
+{
+    Datenbankverbindung nach(ziel);
+    // In the log mode every page would go through the log once more.
+    nach.Einzelwert(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    nach.Ausführen(QString::fromLatin1(kleinerCache));
+    Datenbankverbindung von(quelle);
+    sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
+    if (!kopie)
+        DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));
+    // One step: one transaction of the target, which its journal undoes after a kill.
+    const int schritt = sqlite3_backup_step(kopie, -1);
+    const int ende = sqlite3_backup_finish(kopie);
+    if (schritt != SQLITE_DONE)
+        DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
+}
 
 QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
 {
@@ -320,7 +415,7 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
             seitenzahl * db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
         if (!länge.isEmpty() || prüfung == Prüfung::Öffnen)
             return länge;
-        return Befund(db, genannt, seitenzahl);
+        return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
@@ -409,6 +504,7 @@ void Komprimieren(const QString& quelle, const QString& ziel)
 {
     DateiEntfernen(ziel);
     Datenbankverbindung datenbank(quelle);
+    datenbank.Ausführen(QString::fromLatin1(kleinerCache));
     try {
         datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     } catch (const Fehler& fehler) {
@@ -451,6 +547,10 @@ QStringList NeuAufbauen(const QString& quelle, const QString& ziel)
                 !zeilenKopieren(alt.Handle(), neu->Handle(), eintrag.name))
                 unvollständig.append(eintrag.name);
         zählerÜbernehmen(alt, *neu);
+        // Its marks, so that a journal of its putting in place belongs to the file it replaces.
+        const Laufmarken marken = alt.Marken();
+        neu->Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(marken.vormarke));
+        neu->Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(marken.marke));
         // Indexes, triggers and views after the rows, as a load into a new file does.
         for (const Eintrag& eintrag : schema)
             if (eintrag.art != QLatin1String("table"))

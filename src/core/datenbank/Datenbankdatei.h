@@ -51,6 +51,25 @@ void Komprimieren(const QString& quelle, const QString& ziel);
 // read at all. A file left at `ziel` is removed first.
 QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
 
+// Writes the database file `quelle` into the file `ziel` in place, through SQLite's backup
+// and `ziel`'s own journal: `ziel` keeps its inode, its permissions and its owner, and is at
+// every moment the old database or the new one, also after a kill. A journal or log beside
+// `ziel` is taken in first. Throws Fehler, `ziel` as it was; no room: DatenträgerVoll.
+void Einsetzen(const QString& quelle, const QString& ziel);
+
+// Takes the journal or log beside the database file `pfad` into it, in place, as SQLite takes
+// them in when it opens the file: afterwards the file holds everything and nothing lies beside
+// it. A kill leaves what SQLite's next opening finishes. Throws Fehler; no room:
+// DatenträgerVoll.
+void Einholen(const QString& pfad);
+
+// The file, of `pfad` and its log's index ("-shm"), on which another process holds SQLite's
+// locks: a program that has the database open in its log mode, or reads or writes it in its
+// journal mode. Nothing when no other process does. Only asks the system; call it while no
+// connection of this process has the file open (closing the file asked about would give up
+// that connection's locks).
+std::optional<QString> AnderswoGeöffnet(const QString& pfad);
+
 // The files SQLite keeps beside the database file `pfad` while it changes it, or leaves there
 // when a run broke off: the rollback journal, the write-ahead log and its index. They belong to
 // that file: beside another file of the same name the next opening would write their pages

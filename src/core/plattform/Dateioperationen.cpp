@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -118,16 +119,41 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
         DateifehlerWerfen(ziel);
 }
 
+namespace {
+
+// Runs `aktion` on the opened file and writes the file to the disk; a failure throws for it.
+void AufDiePlatte(const QString& datei, const std::function<void(int)>& aktion)
+{
+    const Offen offen(::open(QFile::encodeName(datei).constData(), O_RDWR | O_CLOEXEC));
+    if (offen.nummer < 0)
+        DateifehlerWerfen(datei);
+    aktion(offen.nummer);
+    if (::fsync(offen.nummer) != 0)
+        DateifehlerWerfen(datei);
+}
+
+} // namespace
+
+void DateiAufDiePlatte(const QString& datei)
+{
+    AufDiePlatte(datei, [](int) {});
+}
+
 void DateiErsetzen(const QString& neu, const QString& ziel)
 {
-    const int datei = ::open(QFile::encodeName(neu).constData(), O_RDWR | O_CLOEXEC);
-    if (datei < 0)
-        DateifehlerWerfen(neu);
-    const bool geschrieben = ::fsync(datei) == 0;
-    const int fehler = errno;
-    ::close(datei);
-    if (!geschrieben)
-        DateifehlerWerfen(std::error_code(fehler, std::generic_category()), neu);
+    struct stat alt = {};
+    const bool vorhanden = ::stat(QFile::encodeName(ziel).constData(), &alt) == 0;
+    AufDiePlatte(neu, [&](int datei) {
+        if (!vorhanden)
+            return;
+        // Only root may give a file to another owner; a member of the group may give it that.
+        if (::fchown(datei, alt.st_uid, alt.st_gid) != 0 &&
+            ::fchown(datei, static_cast<uid_t>(-1), alt.st_gid) != 0) {
+            // Neither: the file stays this process's own.
+        }
+        if (::fchmod(datei, alt.st_mode & 07777) != 0)
+            DateifehlerWerfen(neu);
+    });
     DateiUmbenennen(neu, ziel);
 }
 

@@ -17,8 +17,14 @@
 // Copies the file; an existing target is overwritten.
 void DateiKopieren(const QString& quelle, const QString& ziel);
 
+// Writes what the system still holds of the file to the disk; a failure throws (a full disk:
+// 61).
+void DateiAufDiePlatte(const QString& datei);
+
 // Puts `neu` in the place of `ziel` in one step, after writing it to disk: `ziel` is either the
-// old file or the new one, never missing or half written. Both lie in the same folder.
+// old file or the new one, never missing or half written. Both lie in the same folder. The new
+// file takes the permissions of the file it replaces and, where the system lets this process
+// set them, its owner and group: a file that several accounts share stays shared.
 void DateiErsetzen(const QString& neu, const QString& ziel);
 
 // Removes the file where it exists; one that stays throws.

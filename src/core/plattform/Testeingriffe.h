@@ -10,7 +10,7 @@
 // does nothing. A handler that throws fails the step like a failing disk.
 //
 // Points of Eingriff: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the
-// path of the new database file before it is checked and takes the place of "Stamm.mdb";
+// path of the new database file before it is checked and written into "Stamm.mdb";
 // "Datensicherung Volumen", with the path of a backup volume before it is created;
 // "Datensicherung lesen", with the path of a volume or saved file before a piece of it is read;
 // "Datensicherung ersetzt", with the path that the restore's exchange writes next: the copy
@@ -22,8 +22,9 @@
 // "Taube schreiben", with the running number of the pigeon (from 1) before the pigeon file's
 // line for it is formed; "Startprüfung", with the step of the check of "Stamm.mdb" at start
 // just done: "kopiert" (the copy for the check made), "zusammen geprüft" (the file checked with
-// what lies beside it), "allein geprüft", "übernommen" (the checked copy in the file's place),
-// "gemeldet", "beiseitegelegt" and the path of the file put aside.
+// what lies beside it), "allein geprüft", "aufbewahrt" and the path of the copy of the
+// program's own log kept before it is taken in, "übernommen" (what lay beside the file taken
+// into it), "gemeldet", "beiseitegelegt" and the path of the file put aside.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

@@ -1,7 +1,6 @@
 #include "Datenbankpflege.h"
 
 #include "Bedienzeichen.h"
-#include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
@@ -58,8 +57,9 @@ void kopieren()
     Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
 }
 
-// Builds the new file with `bauen`, checks it and puts it in the place of "Stamm.mdb", which
-// stays as it was on any failure.
+// Builds the new file with `bauen`, checks it and writes it into "Stamm.mdb", which stays as it
+// was on any failure. In place: the file keeps its permissions and its owner (another account
+// of the office may share it), and a kill meanwhile leaves a journal that brings it back.
 void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
               Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
 {
@@ -71,16 +71,12 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
-        // The new file was read from the old one as SQLite shows it, the old one's journal or
-        // log taken in: left beside the new file they would write old pages into it.
-        for (const QString& datei :
-             Datenbankdatei::Begleitdateien(Programmordner::Datenbankdatei()))
-            DateiEntfernen(datei);
-        DateiErsetzen(neu, Programmordner::Datenbankdatei());
+        Datenbankdatei::Einsetzen(neu, Programmordner::Datenbankdatei());
     } catch (...) {
         QFile::remove(neu);
         throw;
     }
+    QFile::remove(neu);
 }
 
 void komprimieren()

@@ -30,7 +30,8 @@ void StartReparatur();
 void ErgebnistabellenLeeren(Datenbankverbindung& db);
 
 // Compacts the closed database file `quelle` (the program folder's "Stamm.mdb" or a copy of
-// it) into a new file, checks it (Datenbankdatei::Intakt) and puts it in the place of
-// "Stamm.mdb". On any failure "Stamm.mdb" stays as it was and Fehler is thrown.
+// it) into a new file, checks it (Datenbankdatei::Intakt) and writes it into "Stamm.mdb" in
+// place (Datenbankdatei::Einsetzen), which keeps its permissions and its owner. On any failure
+// "Stamm.mdb" stays as it was and Fehler is thrown.
 void StammdatenbankKomprimieren(
     const QString& quelle, Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich);

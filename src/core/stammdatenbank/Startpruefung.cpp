@@ -27,14 +27,7 @@ QString Genannt(const QString& pfad)
     return QDir::toNativeSeparators(pfad);
 }
 
-// What lies beside the file with data of its own. An index of a log (the "-shm") alone holds
-// nothing; SQLite builds it afresh.
-struct Lage
-{
-    QStringList dateien; // in the order of Datenbankdatei::Begleitdateien
-    bool journal = false;
-    bool protokoll = false;
-};
+using namespace Startprüfung;
 
 Lage Finden(const QString& stamm)
 {
@@ -83,7 +76,7 @@ QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
 
 // The damage of the file at `pfad`, or the tables it lacks, named as the file `name`; "" when
 // it is sound and the program's.
-QString Befund(const QString& pfad, const QString& name)
+QString Schadensbefund(const QString& pfad, const QString& name)
 {
     try {
         auto db = Datenbankdatei::GeprüftÖffnen(pfad, Datenbankdatei::Prüfung::Gründlich, name);
@@ -94,14 +87,6 @@ QString Befund(const QString& pfad, const QString& name)
         return fehler.Beschreibung();
     }
 }
-
-// What became of the file with what lay beside it.
-enum class Urteil {
-    Gehört,
-    Fremd,       // its marks do not continue the file's
-    Fehlerhaft,  // the file with it is damaged
-    Fremdschema, // the file with it lacks the program's tables
-};
 
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
 Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage)
@@ -153,19 +138,64 @@ Begleiter Beschreiben(const Lage& lage)
             lage.journal && lage.protokoll};
 }
 
-// The names the files get aside: each its own and Fremdendung, all with the same number from 2
-// on when one of those names is taken.
+// The name aside of number `nummer`: the file's own and `endung`, with the number from 2 on.
+QString Beiseitename(const QString& datei, const QString& endung, int nummer)
+{
+    return datei + endung + (nummer > 1 ? QString::number(nummer) : QString());
+}
+
+// The names the files get aside: all with the same number, the first for which none is taken.
 QStringList Fremdnamen(const QStringList& dateien)
 {
     for (int nummer = 1;; ++nummer) {
         QStringList namen;
         for (const QString& datei : dateien)
-            namen.append(datei + Startprüfung::Fremdendung +
-                         (nummer > 1 ? QString::number(nummer) : QString()));
+            namen.append(Beiseitename(datei, Fremdendung, nummer));
         if (std::none_of(namen.begin(), namen.end(),
                          [](const QString& name) { return QFileInfo::exists(name); }))
             return namen;
     }
+}
+
+// Keeps a copy of the log, on the disk, under the first free name with Defektendung; a copy
+// of the same bytes that a start killed since has kept is kept once. Returns its name.
+QString Aufbewahren(const QString& protokoll)
+{
+    QFile datei(protokoll);
+    if (!datei.open(QIODevice::ReadOnly))
+        DateifehlerWerfen(protokoll);
+    const QByteArray inhalt = datei.readAll();
+    for (int nummer = 1;; ++nummer) {
+        const QString name = Beiseitename(protokoll, Defektendung, nummer);
+        QFile vorhanden(name);
+        if (vorhanden.open(QIODevice::ReadOnly)) {
+            if (vorhanden.readAll() == inhalt)
+                return name;
+            continue;
+        }
+        // Whole, or not under its name: a start killed meanwhile finds no half copy there.
+        const QString vorläufig = name + QStringLiteral(".neu");
+        DateiKopieren(protokoll, vorläufig);
+        DateiAufDiePlatte(vorläufig);
+        if (DateiUmbenennenOhneErsetzen(vorläufig, name))
+            return name;
+        QFile::remove(vorläufig);
+    }
+}
+
+QString Verlustmeldung(const QString& stamm, Protokolldatei::Verlust verlust, const QString& kopie)
+{
+    return QStringLiteral("Das Protokoll \"%1\" neben der Datenbank \"%2\" ist %3 Sie "
+                          "konnten nicht in die Datenbank übernommen werden, nur die Änderungen "
+                          "davor.\nDas Protokoll liegt unverändert als \"%4\" im selben Ordner. "
+                          "Prüfen Sie, ob zuletzt eingegebene Daten fehlen.")
+        .arg(QFileInfo(stamm).fileName() + QStringLiteral("-wal"), Genannt(stamm),
+             verlust == Protokolldatei::Verlust::Gekürzt
+                 ? QStringLiteral("unvollständig: Ihm fehlen abgeschlossene Änderungen, die "
+                                  "sein Index noch verzeichnet.")
+                 : QStringLiteral("beschädigt: Hinter einer Stelle, die sich nicht lesen lässt, "
+                                  "liegen noch abgeschlossene Änderungen."),
+             QFileInfo(kopie).fileName());
 }
 
 // What carries data first, the index of a log last: a start killed in between finds the
@@ -245,10 +275,9 @@ QString NichtDesProgramms(const QString& stamm)
     }
 }
 
-// What to do with the file and what lies beside it: the checks of Prüfen, changing nothing.
-// `allein` is what is wrong with the file alone (its damage, or the tables it lacks) where it
-// was checked alone.
-Urteil Beurteilen(const QString& stamm, const QString& probe, const Lage& lage, QString& allein)
+// The checks of Beurteilen with the copy `probe`, changing nothing. `allein` is what is wrong
+// with the file alone (its damage, or the tables it lacks) where it was checked alone.
+Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, QString& allein)
 {
     if (lage.dateien.isEmpty()) {
         allein = NichtDesProgramms(stamm);
@@ -258,94 +287,174 @@ Urteil Beurteilen(const QString& stamm, const QString& probe, const Lage& lage, 
     Eingriff(Stelle, QStringLiteral("kopiert"));
     const Urteil urteil = Zusammen(probe, stamm, lage);
     Eingriff(Stelle, QStringLiteral("zusammen geprüft"));
+    ProbeEntfernen(probe);
     if (urteil == Urteil::Gehört)
         return urteil;
-    ProbeEntfernen(probe);
     DateiKopieren(stamm, probe);
-    allein = Befund(probe, stamm);
+    allein = Schadensbefund(probe, stamm);
     Eingriff(Stelle, QStringLiteral("allein geprüft"));
     ProbeEntfernen(probe);
     return urteil;
+}
+
+// Opened for writing or reading and closed again, which changes nothing: the system answers as
+// it will when the program uses the file, for root as for anyone. The failure's errno, 0 when
+// the file opens or is not there.
+int Unzugänglich(const QString& datei, int art)
+{
+    const int offen = ::open(QFile::encodeName(datei).constData(), art | O_CLOEXEC);
+    if (offen >= 0) {
+        ::close(offen);
+        return 0;
+    }
+    return errno == ENOENT ? 0 : errno;
+}
+
+bool Verweigert(int grund)
+{
+    return grund == EACCES || grund == EPERM || grund == EROFS;
+}
+
+// Why a file cannot be written, `sonst` when it is not the medium.
+QString Warum(int grund, const QString& sonst)
+{
+    return grund == EROFS ? QStringLiteral("Sie liegt auf einem schreibgeschützten Datenträger.")
+                          : sonst;
 }
 
 } // namespace
 
 namespace Startprüfung {
 
+bool AnderesProgrammAbwarten()
+{
+    const QString stamm = Programmordner::Datenbankdatei();
+    while (Datenbankdatei::AnderswoGeöffnet(stamm)) {
+        const int antwort = MsgBox(
+            QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
+                           "Solange sie dort geöffnet ist, prüft dieses Programm sie nicht, "
+                           "denn es könnte dabei Änderungen des anderen Programms zerstören; es "
+                           "hat nichts an ihr geändert.\nSchließen Sie die Datenbank in dem "
+                           "anderen Programm, und wählen Sie dann \"Wiederholen\". "
+                           "\"Abbrechen\" beendet dieses Programm.")
+                .arg(Genannt(stamm)),
+            vbRetryCancel | vbExclamation);
+        if (antwort != vbRetry)
+            return false;
+    }
+    return true;
+}
+
 void SchreibbarPrüfen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    // Opened for writing and closed again, which changes nothing: the system answers as it will
-    // when the program writes, for root as for anyone.
-    const int datei = ::open(QFile::encodeName(stamm).constData(), O_WRONLY | O_CLOEXEC);
-    if (datei >= 0) {
-        ::close(datei);
-        return;
+    const int schreiben = Unzugänglich(stamm, O_WRONLY);
+    const int grund = schreiben ? schreiben : Unzugänglich(stamm, O_RDONLY);
+    if (grund && !Verweigert(grund))
+        DateifehlerWerfen(std::error_code(grund, std::generic_category()), stamm);
+    if (schreiben)
+        throw Fehler(Fehlernummer::Zugriffverweigert,
+                     QStringLiteral("Die Datenbank \"%1\" kann nicht beschrieben werden: %2 Das "
+                                    "Programm hat nichts an ihr geändert.\nHeben Sie den "
+                                    "Schreibschutz auf, und starten Sie das Programm dann neu.")
+                         .arg(Genannt(stamm),
+                              Warum(grund, QStringLiteral("Die Datei ist schreibgeschützt, oder "
+                                                          "Sie haben nicht das Recht, sie zu "
+                                                          "ändern."))));
+    if (grund)
+        throw Fehler(Fehlernummer::Zugriffverweigert,
+                     QStringLiteral("Die Datenbank \"%1\" kann nicht gelesen werden: Sie haben "
+                                    "nicht das Recht dazu. Das Programm hat nichts an ihr "
+                                    "geändert.")
+                         .arg(Genannt(stamm)));
+    // SQLite reads and writes them with the file: one it may not would fail the first change
+    // with a message that names neither.
+    for (const QString& datei : Datenbankdatei::Begleitdateien(stamm)) {
+        const int grund = Unzugänglich(datei, O_RDWR);
+        if (!grund)
+            continue;
+        if (!Verweigert(grund))
+            DateifehlerWerfen(std::error_code(grund, std::generic_category()), datei);
+        throw Fehler(Fehlernummer::Zugriffverweigert,
+                     QStringLiteral("Neben der Datenbank \"%1\" liegt die Datei \"%2\", die das "
+                                    "Programm mit ihr lesen und beschreiben muss, aber nicht "
+                                    "darf: %3 Das Programm hat an beiden nichts geändert.\nLassen "
+                                    "Sie die Rechte an der Datei so setzen, dass Sie sie lesen "
+                                    "und beschreiben dürfen, und starten Sie das Programm dann "
+                                    "neu.")
+                         .arg(Genannt(stamm), QFileInfo(datei).fileName(),
+                              Warum(grund, QStringLiteral("Sie gehört einem anderen Benutzer, "
+                                                          "oder sie ist schreibgeschützt."))));
     }
-    const int grund = errno;
-    if (grund != EACCES && grund != EPERM && grund != EROFS)
-        DateifehlerWerfen(stamm);
-    throw Fehler(Fehlernummer::Zugriffverweigert,
-                 QStringLiteral("Die Datenbank \"%1\" kann nicht beschrieben werden: %2 Das "
-                                "Programm hat nichts an ihr geändert.\nHeben Sie den "
-                                "Schreibschutz auf, und starten Sie das Programm dann neu.")
-                     .arg(Genannt(stamm),
-                          grund == EROFS
-                              ? QStringLiteral("Sie liegt auf einem schreibgeschützten "
-                                               "Datenträger.")
-                              : QStringLiteral("Die Datei ist schreibgeschützt, oder Sie haben "
-                                               "nicht das Recht, sie zu ändern.")));
 }
 
-bool Prüfen()
+Befund Beurteilen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
     const QString probe = stamm + QStringLiteral(".probe");
     // Left by a start killed during its check; the file and what lies beside it are as they were.
     ProbeEntfernen(probe);
-    const Lage lage = Finden(stamm);
-    QString allein;
-    Urteil urteil = Urteil::Gehört;
+    Befund befund;
+    befund.lage = Finden(stamm);
     try {
-        urteil = Beurteilen(stamm, probe, lage, allein);
+        befund.urteil = Urteilen(stamm, probe, befund.lage, befund.allein);
     } catch (const Fehler& fehler) {
         ProbeEntfernen(probe);
         throw Unverändert(fehler, stamm);
     }
+    if (befund.urteil == Urteil::Gehört && befund.lage.protokoll)
+        befund.verlust = Protokolldatei::Prüfen(stamm);
+    return befund;
+}
+
+bool Anwenden(const Befund& befund)
+{
+    const QString stamm = Programmordner::Datenbankdatei();
+    const Lage& lage = befund.lage;
     // Nothing moves: every later start finds the same and says the same, and a restore keeps
     // what lies beside the file with the file it replaces.
-    if (!allein.isEmpty())
-        throw Fehler(Fehlernummer::KeineDatenbank, allein + NebenIhr(lage));
+    if (!befund.allein.isEmpty())
+        throw Fehler(Fehlernummer::KeineDatenbank, befund.allein + NebenIhr(lage));
     if (lage.dateien.isEmpty())
         return false;
-    if (urteil == Urteil::Gehört) {
-        // The checked copy holds what lay beside the file: it takes the file's place in one step,
-        // and a start killed before those files are gone finds them written into it already.
-        DateiErsetzen(probe, stamm);
+    if (befund.urteil == Urteil::Gehört) {
+        // SQLite drops what it cannot read; the log goes when it has been taken in, so it is
+        // kept first, and the clerk told before anything is taken in.
+        if (befund.verlust != Protokolldatei::Verlust::Keiner) {
+            const QString kopie = Aufbewahren(stamm + QStringLiteral("-wal"));
+            Eingriff(Stelle, QStringLiteral("aufbewahrt ") + kopie);
+            MsgBox(Verlustmeldung(stamm, befund.verlust, kopie), vbOKOnly | vbExclamation);
+            Eingriff(Stelle, QStringLiteral("gemeldet"));
+        }
+        // In place: the file keeps its inode, its permissions and its owner, and a start killed
+        // meanwhile finds what SQLite's next opening finishes.
+        Datenbankdatei::Einholen(stamm);
         Eingriff(Stelle, QStringLiteral("übernommen"));
-        for (const QString& datei : lage.dateien)
-            DateiEntfernen(datei);
-        ProbeEntfernen(probe);
         return true;
     }
 
     const Begleiter fremd = Beschreiben(lage);
     const QStringList namen = Fremdnamen(lage.dateien);
     // Told before the files move, so that a start killed meanwhile tells it again.
-    MsgBox(
-        (fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
-                                        "gehören: %3\nDas Programm hat sie nicht übernommen "
-                                        "und die Datenbank so gelassen, wie sie war. Nach "
-                                        "dieser Meldung liegen sie als %4 im selben Ordner.")
-                       : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
-                                        "gehört: %3\nDas Programm hat es nicht übernommen und "
-                                        "die Datenbank so gelassen, wie sie war. Nach dieser "
-                                        "Meldung liegt es als %4 im selben Ordner."))
-            .arg(Genannt(stamm), fremd.was, Grund(urteil, fremd.mehrere), Aufzählung(Namen(namen))),
-        vbOKOnly | vbExclamation);
+    MsgBox((fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
+                                           "gehören: %3\nDas Programm hat sie nicht übernommen "
+                                           "und die Datenbank so gelassen, wie sie war. Nach "
+                                           "dieser Meldung liegen sie als %4 im selben Ordner.")
+                          : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
+                                           "gehört: %3\nDas Programm hat es nicht übernommen und "
+                                           "die Datenbank so gelassen, wie sie war. Nach dieser "
+                                           "Meldung liegt es als %4 im selben Ordner."))
+               .arg(Genannt(stamm), fremd.was, Grund(befund.urteil, fremd.mehrere),
+                    Aufzählung(Namen(namen))),
+           vbOKOnly | vbExclamation);
     Eingriff(Stelle, QStringLiteral("gemeldet"));
     Beiseitelegen(lage.dateien, namen);
     return true;
+}
+
+bool Prüfen()
+{
+    return Anwenden(Beurteilen());
 }
 
 } // namespace Startprüfung

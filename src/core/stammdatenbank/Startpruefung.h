@@ -1,39 +1,89 @@
 #pragma once
 
+#include "Protokolldatei.h"
+
 #include <QString>
+#include <QStringList>
 
 // "Stamm.mdb" at start, before anything reads or changes it. SQLite cannot tell whether a
 // journal or log beside the file belongs to it, and a database copied by hand into a folder
 // where another run left them would be overwritten with pages of another database; a file
 // that is damaged, or is another program's database, must reach the clerk as such before the
-// repair or the program touches it.
+// repair or the program touches it; and what another program that has the database open keeps
+// beside it is that program's, not a leftover.
 namespace Startprüfung {
 
 // The ending of a journal or log put aside: "Stamm.mdb-wal" becomes "Stamm.mdb-wal.fremd", and
 // "Stamm.mdb-wal.fremd2", "…fremd3" when that name is taken: nothing put aside is replaced.
 inline const QString Fremdendung = QStringLiteral(".fremd");
 
-// Throws 70 naming "Stamm.mdb" when the program cannot write it (a read-only file, a file of
-// another user); tries it without changing anything, as every later start does again.
+// The ending of a copy of the program's own log, kept byte for byte, when the start could not
+// take in all that was committed in it; numbered as Fremdendung.
+inline const QString Defektendung = QStringLiteral(".defekt");
+
+// While another program has "Stamm.mdb" open (SQLite's locks on the file and on its log's
+// index tell it, Datenbankdatei::AnderswoGeöffnet), the start changes nothing: asks the clerk
+// to close it there, again after each "Wiederholen". False when the clerk answers
+// "Abbrechen": the start ends with everything as it was.
+bool AnderesProgrammAbwarten();
+
+// Throws 70 naming "Stamm.mdb" or the journal, log or index beside it that the program cannot
+// write or read (a read-only file, a file of another user); tries them without changing
+// anything, as every later start does again.
 void SchreibbarPrüfen();
 
-// Before the repair of the start and before anything reads "Stamm.mdb" of the program folder:
-// a file that opens but lacks the program's tables throws 3049 saying so, and stays as it is
-// (its damage shows when it is opened: StammdatenbankGeprüftÖffnen). True when the file as it
+// What lies beside the file with data of its own. An index of a log (the "-shm") alone holds
+// nothing; SQLite builds it afresh.
+struct Lage
+{
+    QStringList dateien; // in the order of Datenbankdatei::Begleitdateien
+    bool journal = false;
+    bool protokoll = false;
+};
+
+// What became of the file with what lay beside it.
+enum class Urteil {
+    Gehört,
+    Fremd,       // its marks do not continue the file's
+    Fehlerhaft,  // the file with it is damaged
+    Fremdschema, // the file with it lacks the program's tables
+};
+
+// What Beurteilen found, for Anwenden.
+struct Befund
+{
+    Lage lage;
+    Urteil urteil = Urteil::Gehört;
+    // What is wrong with the file alone (its damage, or the tables it lacks) where it was
+    // checked alone; "" when nothing is.
+    QString allein;
+    // What taking in the program's own log would lose.
+    Protokolldatei::Verlust verlust = Protokolldatei::Verlust::Keiner;
+};
+
+// The checks of the start, before the repair and before anything reads "Stamm.mdb" of the
+// program folder, changing nothing: a file that opens but lacks the program's tables; a
+// journal or log beside it (Datenbankdatei::Begleitdateien) checked with it on a copy
+// ("Stamm.mdb.probe"). They belong to the file when their marks (Laufmarken) continue those of
+// the file alone and the file with them passes SQLite's integrity check and holds the
+// program's tables; otherwise the file alone is checked on a copy. No room for the copy (or for
+// the check): 61 naming the folder, everything as it was. A copy left by a start killed
+// meanwhile is removed first, so that the next start ends as the killed one would have.
+Befund Beurteilen();
+
+// Does what the Befund asks. A file that lacks the program's tables, or that is damaged alone
+// while what lies beside it does not belong, throws 3049 saying so, and everything stays as it
+// is. What belongs is taken into the file in place (Datenbankdatei::Einholen), without a word;
+// when committed changes of the program's own log cannot be taken in (a damaged or cut log,
+// Protokolldatei), the log is kept beside the file byte for byte under its name and
+// Defektendung first, and a message tells the clerk so and where it lies. What does not
+// belong is put aside under its name and Fremdendung after a message that tells the clerk what
+// lay beside the file, why it does not belong and where it will lie. True when the file as it
 // lies now has passed SQLite's integrity check here, so that its opening need not check it
 // again.
-//
-// A journal or log beside it (Datenbankdatei::Begleitdateien; an index of a log alone holds
-// nothing) is checked with it on a copy ("Stamm.mdb.probe"), the file and they stay as they
-// are meanwhile. They belong to the file when their marks (Laufmarken) continue those of the
-// file alone and the file with them passes SQLite's integrity check and holds the program's
-// tables: the checked copy then takes the file's place, without a word. Otherwise the file
-// alone is checked so: when it passes, a message tells the clerk what lay beside it, why it
-// does not belong and where it will lie, and then it is put aside under its name and
-// Fremdendung; when it fails too, 3049 names what is wrong with the file and what lies beside
-// it, and both stay as they are. No room for the copy (or for the check): 61 naming the folder,
-// everything as it was. A copy left by a start killed meanwhile is removed first, so that the
-// next start ends as the killed one would have.
+bool Anwenden(const Befund& befund);
+
+// Beurteilen and Anwenden in one.
 bool Prüfen();
 
 } // namespace Startprüfung

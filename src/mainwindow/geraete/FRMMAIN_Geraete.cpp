@@ -132,6 +132,8 @@ void FRMMAIN::mnuLesen_Click()
     if (reiseplan && Liste->selectedItems().size() == 1)
         vorwahl = Liste->row(Liste->selectedItems().constFirst());
     const frmLesen::Vorgaben vorgaben{mnuJungtauben->isChecked()};
+    // However the flight details and the reading window close, the keys come back to the list.
+    const auto zurück = qScopeGuard([this] { ListeFokussieren(); });
     // A failing step is passed over and the command goes on, as the reading command does.
     try {
         if (!FlugangabenAbfragen(vorwahl))

@@ -10,6 +10,7 @@
 #include "ZuechterNummerText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -105,6 +106,26 @@ void FRMMAIN::Liste_laden()
     }
     if (!TaubeFormOffen)
         Liste->setFocus();
+}
+
+void FRMMAIN::ListeFokussieren()
+{
+    QListWidgetItem* aktuell = Liste->currentItem();
+    if (!aktuell || !aktuell->isSelected()) {
+        const QList<QListWidgetItem*> markiert = Liste->selectedItems();
+        if (!markiert.isEmpty())
+            Liste->setCurrentItem(markiert.last(), QItemSelectionModel::NoUpdate);
+        else if (aktuell)
+            // Set through the view: a list box left without a current row makes one of its own
+            // when it gains the focus (see Liste_laden).
+            Liste->setCurrentIndex(QModelIndex());
+    }
+    // Without a window manager nothing gives the activation back once a dialog has closed,
+    // and a window that closed itself may still count as active until events run.
+    const QWidget* aktiv = QApplication::activeWindow();
+    if (!aktiv || !aktiv->isVisible())
+        activateWindow();
+    Liste->setFocus();
 }
 
 void FRMMAIN::cmbOptional_Click()

@@ -3,6 +3,7 @@
 #include "Bedienhelfer.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
+#include "Datenbankfehler.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -50,6 +51,12 @@ bool ZweiteInstanzAbweisen()
         return true;
     case Startsperre::Ergebnis::Besetzt:
         MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
+        return false;
+    case Startsperre::Ergebnis::KeinPlatz:
+        Programmstart::Startfehler_anzeigen(
+            Fehlernummer::DatenträgerVoll,
+            DatenträgerVoll(Programmordner::Datei(Startsperre::Dateiname)).Beschreibung() +
+                QStringLiteral(" Das Programm hat nichts geändert."));
         return false;
     case Startsperre::Ergebnis::NichtMöglich:
         break;
@@ -121,18 +128,24 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
         !FehlendeDatenbankZurückholen(hauptfenster))
         return false;
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
-    // A file the program cannot write is refused before anything changes, the ini included:
-    // every later start says the same instead of repairing it away.
+    // What another program that has the database open keeps beside it is no leftover, and a
+    // file the program cannot write is refused: both before anything changes, the ini
+    // included, so that every later start says the same instead of repairing it away.
+    if (!Startprüfung::AnderesProgrammAbwarten())
+        return false;
     Startprüfung::SchreibbarPrüfen();
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (!abgebrochen)
         abgebrochen =
             ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
-    // Written before the check below, so that a start it ends repairs first next time too.
-    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
     // Before the repair and before anything reads the file: another program's file reaches the
-    // clerk as it is, and what lies beside it is taken in only when it belongs to it.
-    const bool geprüft = Startprüfung::Prüfen() && !*abgebrochen;
+    // clerk as it is, and what lies beside it is taken in only when it belongs to it. The
+    // checks change nothing, so a disk without room for them leaves the ini as it was too.
+    const Startprüfung::Befund befund = Startprüfung::Beurteilen();
+    // Written before what the check found is done, so that a start it ends repairs first next
+    // time too.
+    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
+    const bool geprüft = Startprüfung::Anwenden(befund) && !*abgebrochen;
     if (*abgebrochen)
         Startaufruf.mnuReparieren_Click();
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));

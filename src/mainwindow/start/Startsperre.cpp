@@ -1,6 +1,9 @@
 #include "Startsperre.h"
 
+#include "Dateioperationen.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <memory>
 
@@ -19,8 +22,15 @@ Ergebnis Nehmen(const QString& ordner)
         gehalten = std::move(sperre);
         return Ergebnis::Genommen;
     }
-    return sperre->error() == QLockFile::LockFailedError ? Ergebnis::Besetzt
-                                                         : Ergebnis::NichtMöglich;
+    if (sperre->error() == QLockFile::LockFailedError)
+        return Ergebnis::Besetzt;
+    // Qt says only that making the lock file failed; the folder's disk tells whether for want
+    // of room, which the clerk mends otherwise than access rights.
+    constexpr qint64 block = 4096;
+    return sperre->error() == QLockFile::UnknownError && QFileInfo(ordner).isDir() &&
+                   FreierSpeicher(ordner) < block
+               ? Ergebnis::KeinPlatz
+               : Ergebnis::NichtMöglich;
 }
 
 void Freigeben()

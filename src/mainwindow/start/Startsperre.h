@@ -17,6 +17,8 @@ enum class Ergebnis {
     // No lock file can be made there (no write access, no such folder): the program cannot
     // protect the folder, and every save would fail as well.
     NichtMöglich,
+    // The disk holding the folder has no room left for the lock file.
+    KeinPlatz,
 };
 
 // Takes the folder's lock for this process.

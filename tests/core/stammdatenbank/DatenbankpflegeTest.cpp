@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -311,6 +313,41 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
+
+// The compaction and the rebuild write into the file itself: it keeps its inode, its
+// permissions and its owner, as a file that clerks of two accounts share needs.
+TEST_F(Beschädigung, the_compaction_and_the_rebuild_keep_the_files_inode_permissions_and_owner)
+{
+    const QByteArray pfad = QFile::encodeName(Datenbankdatei());
+    ASSERT_EQ(::chmod(pfad.constData(), 0664), 0);
+    // Only root may give the file to another account.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(pfad.constData(), 4711, 4712), 0);
+    }
+    struct stat vorher = {};
+    ASSERT_EQ(::stat(pfad.constData(), &vorher), 0);
+
+    for (const bool beschädigt : {false, true}) {
+        SCOPED_TRACE(beschädigt);
+        if (beschädigt) {
+            beschädigen("Tauben");
+            mnuReparieren_Click();
+        } else {
+            mnuReorg_Click();
+        }
+
+        ASSERT_TRUE(Datenbank);
+        struct stat nachher = {};
+        ASSERT_EQ(::stat(pfad.constData(), &nachher), 0);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+        EXPECT_EQ(nachher.st_uid, vorher.st_uid);
+        EXPECT_EQ(nachher.st_gid, vorher.st_gid);
+        EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+    }
+    // The rebuild left out the rows of the damaged page.
+    EXPECT_LT(Anzahl(*Datenbank, "Tauben"), tauben);
 }
 
 TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_counter)

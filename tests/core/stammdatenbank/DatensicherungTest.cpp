@@ -206,6 +206,11 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     // The database changes after the backup; the restore brings the saved state back.
     Datenbankverbindung(stamm()).Ausführen("INSERT INTO Vereine (VNr) VALUES (7)");
     const QByteArray geändert = Dateiinhalt(stamm());
+    // Shared by the clerks of a group.
+    ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::WriteGroup |
+                                                   QFile::ReadOther));
+    const QFile::Permissions rechte = QFile::permissions(stamm());
     zeitSetzen(imOrdner("D001v003.vtd"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 30)));
     dialoge->meldungen.clear();
     dialoge->Antworten({vbYes, vbYes});
@@ -213,6 +218,7 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     EXPECT_TRUE(zurückholen(true));
 
     EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(QFile::permissions(stamm()), rechte);
     EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), geändert);
     EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
     EXPECT_EQ(dialoge->texte(),

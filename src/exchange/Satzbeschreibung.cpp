@@ -1,0 +1,348 @@
+#include "Satzbeschreibung.h"
+
+#include <QStringList>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool Ziffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool Buchstabe(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool Hexziffer(char c)
+{
+    return Ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+template <typename Prädikat> bool Alle(QByteArrayView wert, Prädikat prädikat)
+{
+    return std::all_of(wert.begin(), wert.end(), prädikat);
+}
+
+// Bytes that CP1252 leaves undefined: what an OEM "ü" and its kin give in an ANSI field.
+bool AnsiFremd(unsigned char b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// Bytes that CP850 shows as line or block graphics, "÷" or "³": what ANSI umlauts give in an
+// OEM field.
+bool OemFremd(unsigned char b)
+{
+    return (b >= 0xB0 && b <= 0xB4) || (b >= 0xB9 && b <= 0xBC) || (b >= 0xBF && b <= 0xC5) ||
+           (b >= 0xC8 && b <= 0xCE) || (b >= 0xD9 && b <= 0xDC) || b == 0xDF || b == 0xF6 ||
+           b == 0xFC;
+}
+
+// The lengths an electronic ring at a record's end may have.
+constexpr std::array<int, 3> Ringlängen{6, 8, 10};
+
+// The columns (from 1) of a field on the line.
+struct Lage
+{
+    int von;
+    int bis;
+};
+using Lagen = QVarLengthArray<Lage, 64>;
+
+// The columns of every field on the line: a sign in a signed field's first column widens it and
+// moves every later field. The field `breiter` is taken `mehr` columns wider, as a number that
+// its writer wrote wider than its field.
+Lagen Lagenbestimmen(QByteArrayView zeile, const QList<Satzfeld>& felder, qsizetype breiter = -1,
+                     int mehr = 0)
+{
+    Lagen lagen;
+    int versatz = 0;
+    for (qsizetype i = 0; i < felder.size(); ++i) {
+        const Satzfeld& f = felder[i];
+        Lage lage{f.feld.von + versatz,
+                  f.feld.bis >= OhneGrenze ? OhneGrenze : f.feld.bis + versatz};
+        if (f.feld.vorzeichen && lage.von <= zeile.size() && zeile[lage.von - 1] == '-') {
+            ++lage.bis;
+            ++versatz;
+        }
+        if (i == breiter) {
+            lage.bis += mehr;
+            versatz += mehr;
+        }
+        lagen.append(lage);
+    }
+    return lagen;
+}
+
+// The lengths from `von` to `bis` characters (both included) of a record; `bis` OhneGrenze for
+// a record of free length from `von` on.
+struct Längenbereich
+{
+    int von;
+    int bis;
+};
+
+// Calls `ziel` with every range of lengths the record may have on this line.
+template <typename Ziel> void Längen(const QList<Satzfeld>& felder, const Lagen& lagen, Ziel ziel)
+{
+    for (qsizetype i = 0; i < felder.size(); ++i) {
+        const Satzfeld& f = felder[i];
+        const Lage& l = lagen[i];
+        if (f.offen) {
+            ziel(Längenbereich{l.von - 1, l.bis});
+        } else if (f.inhalt == Feldinhalt::RingAmEnde) {
+            for (const int n : Ringlängen)
+                ziel(Längenbereich{l.von - 1 + n, l.von - 1 + n});
+        } else if (f.ende || i + 1 == felder.size()) {
+            ziel(Längenbereich{l.bis, l.bis});
+        }
+    }
+}
+
+bool LängeErlaubt(qsizetype länge, const QList<Satzfeld>& felder, const Lagen& lagen)
+{
+    bool erlaubt = false;
+    Längen(felder, lagen, [&](const Längenbereich& b) {
+        erlaubt = erlaubt || (länge >= b.von && länge <= b.bis);
+    });
+    return erlaubt;
+}
+
+QList<Längenbereich> Längenbereiche(const QList<Satzfeld>& felder, const Lagen& lagen)
+{
+    QList<Längenbereich> bereiche;
+    Längen(felder, lagen, [&](const Längenbereich& b) { bereiche.append(b); });
+    std::sort(bereiche.begin(), bereiche.end(),
+              [](const Längenbereich& a, const Längenbereich& b) { return a.von < b.von; });
+    return bereiche;
+}
+
+// True when the characters of a field (those the line holds of it) are what it may hold.
+bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
+{
+    if (f.feld.vorzeichen && wert.startsWith('-'))
+        wert = wert.sliced(1);
+    switch (f.inhalt) {
+    case Feldinhalt::Fest:
+        return wert == QByteArrayView(f.fest);
+    case Feldinhalt::Leer:
+        return Alle(wert, [](char c) { return c == ' '; });
+    case Feldinhalt::Ziffern:
+        return !wert.isEmpty() && Alle(wert, Ziffer);
+    case Feldinhalt::Zahl:
+        return !wert.isEmpty() && Alle(wert, [](char c) { return Ziffer(c) || c == ' '; });
+    case Feldinhalt::Text:
+    case Feldinhalt::FreierText:
+        return true;
+    case Feldinhalt::Kennung:
+        return Alle(wert, [](char c) { return Buchstabe(c) || c == '0' || c == ' '; });
+    case Feldinhalt::Geschlecht:
+        return Alle(wert, [](char c) { return QByteArrayView(" wmWM").contains(c); });
+    case Feldinhalt::Benennungen:
+        return Alle(wert, [](char c) {
+            return Buchstabe(c) || Ziffer(c) || c == ' ' || c == '-' || c == '.';
+        });
+    case Feldinhalt::Mitgliedschaft:
+        return wert.size() == 2 && wert[0] >= '0' && wert[0] <= '4' &&
+               (wert[1] == '0' || wert[1] == '1');
+    case Feldinhalt::Schalter:
+        return wert == "0" || wert == "1";
+    case Feldinhalt::Flugleiter:
+        return wert.size() == 8 && Alle(wert.first(3), Ziffer) && wert[3] == '-' &&
+               Alle(wert.sliced(4), Ziffer);
+    case Feldinhalt::RingAmEnde:
+        return (std::find(Ringlängen.begin(), Ringlängen.end(), wert.size()) != Ringlängen.end() &&
+                Alle(wert, Hexziffer)) ||
+               (wert.size() == f.feld.Stellen() && Alle(wert, [](char c) { return c == ' '; }));
+    case Feldinhalt::Ring: {
+        const QByteArrayView ring = GetrimmteAnsicht(wert);
+        return ring.isEmpty() ||
+               (std::find(Ringlängen.begin(), Ringlängen.end(), ring.size()) != Ringlängen.end() &&
+                Alle(ring, Hexziffer));
+    }
+    case Feldinhalt::StelleUndZiffern:
+        return wert.size() > 1 && (wert[0] == ' ' || wert[0] == '-') &&
+               Alle(wert.sliced(1), Ziffer);
+    case Feldinhalt::UhrOderBuchstabe:
+        return Alle(wert, [](char c) { return Ziffer(c) || Buchstabe(c) || c == ' '; });
+    case Feldinhalt::ZeitenOderBuchstabe: {
+        const QByteArrayView ohneLeer = GetrimmteAnsicht(wert);
+        const QByteArrayView zeiten =
+            !ohneLeer.isEmpty() && Buchstabe(ohneLeer[0]) ? ohneLeer.sliced(1) : wert;
+        return Alle(zeiten, [](char c) { return Ziffer(c) || c == ' '; });
+    }
+    }
+    return true;
+}
+
+// What the refusal says a field holds instead of what it may: "keine Zahl".
+QString Inhaltsfehler(const Satzfeld& f)
+{
+    switch (f.inhalt) {
+    case Feldinhalt::Fest:
+        return QStringLiteral("nicht '%1'").arg(QLatin1String(f.fest));
+    case Feldinhalt::Leer:
+        return QStringLiteral("keine Leerzeichen");
+    case Feldinhalt::Kennung:
+        return QStringLiteral("keine Ringkennung");
+    case Feldinhalt::Geschlecht:
+        return QStringLiteral("kein Geschlecht");
+    case Feldinhalt::Benennungen:
+        return QStringLiteral("keine Benennungen");
+    case Feldinhalt::Mitgliedschaft:
+        return QStringLiteral("keine Mitgliedschaft");
+    case Feldinhalt::Schalter:
+        return QStringLiteral("nicht '0' oder '1'");
+    case Feldinhalt::Flugleiter:
+        return QStringLiteral("keine Flugleiternummer");
+    case Feldinhalt::RingAmEnde:
+    case Feldinhalt::Ring:
+        return QStringLiteral("keinen elektronischen Ring");
+    case Feldinhalt::UhrOderBuchstabe:
+        return QStringLiteral("keine Uhrnummer");
+    default:
+        return QStringLiteral("keine Zahl");
+    }
+}
+
+// The first field of the line that holds what it may not: a tab, or a character against its
+// content; nothing when every field present holds what it may.
+std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
+                                     const Lagen& lagen)
+{
+    // Sought once in the line: most lines hold none.
+    const bool tabulator = zeile.contains('\t');
+    for (qsizetype i = 0; i < felder.size(); ++i) {
+        const Lage& l = lagen[i];
+        if (l.von > zeile.size())
+            break;
+        const int bis = static_cast<int>(std::min<qsizetype>(l.bis, zeile.size()));
+        const QByteArrayView wert = zeile.sliced(l.von - 1, bis - l.von + 1);
+        const Satzfeld& f = felder[i];
+        if (tabulator && f.inhalt != Feldinhalt::FreierText) {
+            const qsizetype tab = wert.indexOf('\t');
+            if (tab >= 0) {
+                const int spalte = l.von + static_cast<int>(tab);
+                return Satzfehler{Satzfehler::Art::Tabulator, {spalte, spalte}, {}};
+            }
+        }
+        if (!InhaltGut(wert, f))
+            return Satzfehler{Satzfehler::Art::Feld, {l.von, bis}, Inhaltsfehler(f)};
+    }
+    return std::nullopt;
+}
+
+// The first character of the other code page: CP850 in the OEM text fields, CP1252 in every
+// other column.
+std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
+                                            const Lagen& lagen)
+{
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const auto b = static_cast<unsigned char>(zeile[i]);
+        if (b < 0x80)
+            continue;
+        const int spalte = static_cast<int>(i) + 1;
+        bool oem = false;
+        for (qsizetype k = 0; k < felder.size(); ++k)
+            if (spalte >= lagen[k].von && spalte <= lagen[k].bis) {
+                oem = felder[k].inhalt == Feldinhalt::Text &&
+                      felder[k].zeichensatz == Zeichensatz::Oem;
+                break;
+            }
+        if (oem ? OemFremd(b) : AnsiFremd(b))
+            return Satzfehler{Satzfehler::Art::Zeichensatz, {spalte, spalte}, {}};
+    }
+    return std::nullopt;
+}
+
+// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
+QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
+{
+    QStringList statt;
+    const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
+                                    [&](const Längenbereich& b) { return b.bis < länge; });
+    if (unten != bereiche.rend())
+        statt << (unten->von == unten->bis ? QString::number(unten->bis)
+                                           : QStringLiteral("höchstens %1").arg(unten->bis));
+    const auto oben = std::find_if(bereiche.begin(), bereiche.end(),
+                                   [&](const Längenbereich& b) { return b.von > länge; });
+    if (oben != bereiche.end())
+        statt << (oben->von == oben->bis ? QString::number(oben->von)
+                                         : QStringLiteral("mindestens %1").arg(oben->von));
+    return QStringLiteral("%1 statt %2 Zeichen.")
+        .arg(länge)
+        .arg(statt.join(QStringLiteral(" oder ")));
+}
+
+bool Zahlenfeld(const Satzfeld& f)
+{
+    return f.inhalt == Feldinhalt::Ziffern || f.inhalt == Feldinhalt::Zahl;
+}
+
+} // namespace
+
+Satzbeschreibung::Satzbeschreibung(std::initializer_list<Satzfeld> felder) : m_felder(felder) {}
+
+Satzbeschreibung::Satzbeschreibung(QList<Satzfeld> felder) : m_felder(std::move(felder)) {}
+
+std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
+{
+    const Lagen lagen = Lagenbestimmen(zeile, m_felder);
+    if (const auto fehler = Zeichensatzfehler(zeile, m_felder, lagen))
+        return fehler;
+    if (!LängeErlaubt(zeile.size(), m_felder, lagen)) {
+        const QList<Längenbereich> bereiche = Längenbereiche(m_felder, lagen);
+        QString text =
+            QStringLiteral("die falsche Satzlänge: ") + Längenfehler(zeile.size(), bereiche);
+        // A number written wider than its field would make exactly such a line.
+        const int längste =
+            std::max_element(bereiche.begin(), bereiche.end(), [](const auto& a, const auto& b) {
+                return a.bis < b.bis;
+            })->bis;
+        const int mehr = static_cast<int>(zeile.size()) - längste;
+        if (mehr > 0 && längste < OhneGrenze)
+            for (qsizetype i = 0; i < m_felder.size(); ++i) {
+                if (!Zahlenfeld(m_felder[i]))
+                    continue;
+                const Lagen breiter = Lagenbestimmen(zeile, m_felder, i, mehr);
+                if (LängeErlaubt(zeile.size(), m_felder, breiter) &&
+                    !Feldfehler(zeile, m_felder, breiter)) {
+                    text += QStringLiteral(" Eine Zahl, breiter als ihr Feld, verschiebt die "
+                                           "Spalten dahinter.");
+                    break;
+                }
+            }
+        return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
+    }
+    return Feldfehler(zeile, m_felder, lagen);
+}
+
+int Satzbeschreibung::Vollänge(QByteArrayView zeile) const
+{
+    const Lagen lagen = Lagenbestimmen(zeile, m_felder);
+    // A text of free length at the end is no part of the full form.
+    qsizetype letztes = lagen.size() - 1;
+    if (letztes > 0 && m_felder[letztes].offen && m_felder[letztes].feld.bis >= OhneGrenze)
+        --letztes;
+    return lagen[letztes].bis;
+}
+
+Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld& feld)
+{
+    const bool zeichen = vorzeichenfeld.von <= zeile.size() && zeile[vorzeichenfeld.von - 1] == '-';
+    if (!zeichen || feld.bis < vorzeichenfeld.von)
+        return feld;
+    if (feld.von == vorzeichenfeld.von)
+        return {feld.von, feld.bis + 1, feld.vorzeichen};
+    return {feld.von + 1, feld.bis + 1, feld.vorzeichen};
+}
+
+const Satzbeschreibung& Freizeile()
+{
+    static const Satzbeschreibung frei{Restfeld(1, Feldinhalt::FreierText)};
+    return frei;
+}

@@ -1,0 +1,516 @@
+#include "Auflassortdatei.h"
+#include "Flugdatenimportumgebung.h"
+#include "Reiseplandatei.h"
+#include "Stammdatendatei.h"
+#include "Taubendatei.h"
+
+// One table of the records and lines that the readers' own rules name: each taken as those
+// rules say, each fault with their message, and where the program refuses a file before it
+// changes anything instead, that refusal.
+
+namespace {
+
+enum Leser : unsigned {
+    Wleser = 1,
+    Fernleser = 2,
+    Clubleser = 4,
+    Sleser = 8,
+    Tleser = 16,
+    Aleser = 32,
+    Rleser = 64,
+};
+constexpr unsigned Transfer = Fernleser | Clubleser;
+constexpr unsigned Übergabe = Wleser | Transfer;
+
+struct Fall
+{
+    const char* name;
+    unsigned leser;
+    QList<QByteArray> zeilen;
+    QString abfrage;
+    QStringList erwartet; // the messages shown, then the rows of the query
+    QList<int> antworten = {};
+};
+
+const QString Unverändert = QStringLiteral("\nDie Datenbank bleibt unverändert.");
+
+QString Abgelehnt(const char* datei, const QString& grund)
+{
+    return QStringLiteral("Die Datei %1 %2").arg(QLatin1String(datei), grund) + Unverändert;
+}
+
+QString Wabgelehnt(const QString& grund)
+{
+    return Abgelehnt("W012031926_0017.D00", grund);
+}
+
+// A pigeon of Jörg's with the ring's twelve characters, clock and arrival, and from column 31
+// on `rest`.
+QByteArray Jörgs(const QByteArray& ring, char uhr = '0', const QByteArray& ankunft = "0000000000",
+                 const QByteArray& rest = Ohne + "0A1B2C3D4E")
+{
+    return Taube("01007", ring, "w", uhr, ankunft, rest);
+}
+
+const QByteArray Klub = "801   Heimatliebe                   06013";
+const QByteArray Anna = "101008001Anna                5100000007000000";
+const QByteArray SKopf = "1012\r\n2 03  Testverband\r\n301   Heimatliebe                   06013";
+const QByteArray SJörg = "401007J\x94rg Wei\xe1           5101234507123456          0000000";
+// A new fancier's line of the file S: his coordinates, then what stands after the blanks.
+QByteArray Neu(const QByteArray& koordinaten, const QByteArray& rest)
+{
+    return "401020" + QByteArray("Neu").leftJustified(20) + koordinaten + QByteArray(10, ' ') +
+           rest;
+}
+
+// A site "Ort" of the file A: its longitude right-aligned in nine, then what follows it.
+QByteArray Ort(const char* name, const QByteArray& länge, const QByteArray& rest)
+{
+    return QByteArray(name).leftJustified(20) + QByteArray("Ort").leftJustified(20) + " " +
+           länge.rightJustified(9) + " " + rest;
+}
+
+const QString Uhrzeiten = QStringLiteral("2026-05-09 00:00:00|2026-05-09 00:00:00|1899-12-30 "
+                                         "00:00:00");
+const QString Nullname =
+    QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\nZüchter "
+                   "wird nicht übernommen!");
+const QString Satzlänge = QStringLiteral("Falsche Satzlänge!");
+
+QList<Fall> Fälle()
+{
+    const QString züchter = "SELECT ZNr FROM Züchter, Züchterflugdaten WHERE ID=ZüchterID "
+                            "ORDER BY ZNr";
+    const QString imFlug = "SELECT Count(*) FROM Züchterflugdaten";
+    const QString uhren = "SELECT Uhrnummer, Gestellt, Kontrolle, Kontrollschlag FROM Uhren";
+    const QString geld = "SELECT SpielNr, K1, Poul3, SerieB FROM Geldsätze ORDER BY SpielNr";
+    const QString flug = "SELECT Uhrnummer, Ankunft, Benennungen, AktionSK, Sonderserie, Klasse1, "
+                         "Poul1, SerieA1, SerieB1, Klasse2 FROM Taubenflugdaten ORDER BY TaubenID";
+    const QString tauben = "SELECT Land, Verband, LfdNr, ERing FROM Tauben WHERE LfdNr<>99 ORDER "
+                           "BY ID";
+    const QString neuerZüchter =
+        "SELECT Name, Breite, Länge, MGNummer, Aktiv FROM Züchter WHERE ZNr=20";
+    const QByteArray leerSpiele(40, '0');
+    return {
+        // The flight-data file W and the transfer files.
+        {"a version line and a header alone are no file of its kind",
+         Übergabe,
+         {Version, Kopf},
+         imFlug,
+         {Wabgelehnt("ist keine Übergabedatei."), "0"}},
+        {"a header of zeros is passed over without a question",
+         Wleser,
+         {Version, "000000000000000", Jörg},
+         "SELECT Auflaß FROM Flüge",
+         {"2026-05-09 07:30:00"}},
+        {"a header of a site west of Greenwich, its longitude with the sign",
+         Übergabe,
+         {Version, Kopf.left(63) + "-" + Kopf.mid(63), Jörg, Uhr1},
+         imFlug,
+         {"1"}},
+        {"a line beginning with 9 or 5 at the top passes without a word",
+         Wleser,
+         {Version, Kopf, "9xyz", Folgeflug, Jörg, Uhr1},
+         imFlug,
+         {"1"}},
+        {"the next-race record at the top of a transfer file is out of order",
+         Transfer,
+         {Version, Kopf, Folgeflug, Jörg, Uhr1},
+         imFlug,
+         {Reihenfolge, "1"}},
+        {"a club, race-schedule or weather record at the top is out of order, once",
+         Übergabe,
+         {Version, Kopf, Klub, "F01090526Reims               49151230040212302", "6sonnig", Jörg,
+          Uhr1},
+         imFlug,
+         {Reihenfolge, "1"}},
+        {"without a next-race record the club record after the last block is out of order",
+         Wleser,
+         {Version, Kopf, Jörg, Uhr1, Klub, "802   Ost                           00123"},
+         imFlug,
+         {Reihenfolge, "1"}},
+        {"a fancier record last in the file after another block is not read",
+         Übergabe,
+         {Version, Kopf, Jörg, Uhr1, Anna},
+         "SELECT Count(*) FROM Züchter",
+         {"1"}},
+        {"another fancier's record ends the block and is out of order at the top",
+         Übergabe,
+         {Version, Kopf, Jörg, Taube("01008", "  260003  12", "m", '0', "0000000000"),
+          Jörgs("  260004  12")},
+         "SELECT Count(*) FROM Taubenflugdaten",
+         {Reihenfolge, "0"}},
+        {"club number 0 refuses the fancier, whose records pass without a word",
+         Übergabe,
+         {Version, Kopf, "100007002Null                5100000007000000101000000",
+          "2000071080518300009052015422015101", Jörg, Uhr1},
+         züchter,
+         {Nullname, "7"}},
+        {"a fancier record of nine characters: twenty zeros as name, no coordinates",
+         Übergabe,
+         {Version, Kopf, "101012003"},
+         "SELECT Name, Breite, Länge FROM Züchter WHERE ZNr=12",
+         {"Züchter 00000000000000000000\r\nLängenkoordinate ist gleich Null!",
+          "Züchter 00000000000000000000\r\nBreitenkoordinate ist gleich Null!",
+          "00000000000000000000|0|0"}},
+        {"a blank name gives its message and Züchter with the key",
+         Übergabe,
+         {Version, Kopf, "101012003" + QByteArray(20, ' ') + "5101234507123456101000000"},
+         "SELECT Name FROM Züchter WHERE ZNr=12",
+         {"Name für den Züchter 01012 fehlt!\r\nZüchter wird mit dem Namen 'Züchter01012' "
+          "übernommen.",
+          "Züchter01012"}},
+        {"a fancier record of 45 characters reads as one of 54",
+         Übergabe,
+         {Version, Kopf, Jörg.left(45)},
+         "SELECT TGesetzt FROM Züchterflugdaten",
+         {"2"}},
+        {"a fancier record ending inside its name is refused",
+         Übergabe,
+         {Version, Kopf, "101012003Kurt"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 13 statt 9 oder 29 Zeichen."), "0"}},
+        {"a fancier record ending after its name: both zero messages, no coordinates",
+         Übergabe,
+         {Version, Kopf, "101012003Kurt" + QByteArray(16, ' ')},
+         "SELECT Name, Breite, Länge FROM Züchter WHERE ZNr=12",
+         {"Züchter Kurt\r\nLängenkoordinate ist gleich Null!",
+          "Züchter Kurt\r\nBreitenkoordinate ist gleich Null!", "Kurt|0|0"}},
+        {"a club number with a blank in front is the club with a zero",
+         Übergabe,
+         {Version, Kopf, "1 1" + Jörg.mid(3)},
+         "SELECT Count(*) FROM Züchter, Züchterflugdaten WHERE ID=ZüchterID",
+         {"1"}},
+        {"a clock record of seven characters takes the release day without a word",
+         Übergabe,
+         {Version, Kopf, Jörg, "2010072"},
+         uhren,
+         {"2|" + Uhrzeiten}},
+        {"the check date 31 February gives the clock message and keeps the set time",
+         Übergabe,
+         {Version, Kopf, Jörg, "201007108051830003102201542201510"},
+         uhren,
+         {"Daten im Uhrensatz des Züchters 01007 sind nicht korrekt!\r\nStellzeit: 08.05 "
+          "18:30:00\r\nKontrollzeit: 31.02 20:15:10\r\nKontrollschlag: 20:15:42\r\nFehlerhafte "
+          "Daten werden durch Auflaßdatum und 00:00:00 Uhr ersetzt!\r\nPrüfen Sie und evtl. "
+          "korregieren Sie diese Daten nach der Übernahme.",
+          "1|2026-05-08 18:30:00|2026-05-09 00:00:00|1899-12-30 00:00:00"}},
+        {"a clock record of 34 characters ending in 1 marks remote striking",
+         Wleser,
+         {Version, Kopf, Jörg, Uhr1},
+         "SELECT ifnull(Fernabschlag, 0) FROM Züchter",
+         {"1"}},
+        {"a clock record of 33 characters leaves the remote-strike mark",
+         Wleser,
+         {Version, Kopf, Jörg, Uhr1.left(33)},
+         "SELECT ifnull(Fernabschlag, 0) FROM Züchter",
+         {"0"}},
+        {"the key alone as a clock record gives clock 3 on the release day",
+         Transfer,
+         {Version, Kopf, Jörg, "201007"},
+         uhren,
+         {"3|" + Uhrzeiten}},
+        {"the key alone as a clock record of the W file is refused",
+         Wleser,
+         {Version, Kopf, Jörg, "201007"},
+         uhren,
+         {Wabgelehnt("hat in Zeile 4 die falsche Satzlänge: 6 statt 7 Zeichen.")}},
+        {"a letter as the clock gives clock 3",
+         Transfer,
+         {Version, Kopf, Jörg, "201007x080518300009052015422015101"},
+         uhren,
+         {"3|2026-05-08 18:30:00|2026-05-09 20:15:10|1899-12-30 20:15:42"}},
+        {"a letter as the clock of the W file is refused",
+         Wleser,
+         {Version, Kopf, Jörg, "201007x080518300009052015422015101"},
+         uhren,
+         {Wabgelehnt("hat in Zeile 4, Spalte 7, keine Zahl: 'x'.")}},
+        {"times beginning with a letter are none",
+         Transfer,
+         {Version, Kopf, Jörg, "2010071X80518300009052015422015101"},
+         uhren,
+         {"1|" + Uhrzeiten}},
+        {"times beginning with a letter in the W file are refused",
+         Wleser,
+         {Version, Kopf, Jörg, "2010071X80518300009052015422015101"},
+         uhren,
+         {Wabgelehnt("hat in Zeile 4, Spalte 8 bis 17, keine Zahl: 'X805183000'.")}},
+        {"blank and star lines between blocks pass",
+         Transfer,
+         {Version, Kopf, Jörg, "", "*Kommentar", "   ", Anna,
+          Taube("01008", "  260001  12", "m", '0', "0000000000")},
+         züchter,
+         {"7", "8"}},
+        {"a blank line in the W file is out of order",
+         Wleser,
+         {Version, Kopf, Jörg, "", "*Kommentar", "   ", Anna,
+          Taube("01008", "  260001  12", "m", '0', "0000000000")},
+         züchter,
+         {Reihenfolge, "7", "8"}},
+        {"without version line and header the first line is read at once",
+         Transfer,
+         {Jörg, Uhr1},
+         imFlug,
+         {"1"}},
+        {"without version line and header the W file's first line is taken for the header",
+         Wleser,
+         {Jörg, Uhr1},
+         imFlug,
+         {Reihenfolge, "0"}},
+        {"a fancier record alone is read, its block empty", Transfer, {Jörg}, imFlug, {"1"}},
+        {"blanks as the electronic ring are none: a known pigeon keeps his",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  261234  99", '0', "0000000000", Ohne + "          ")},
+         "SELECT ERing FROM Tauben WHERE LfdNr=99",
+         {"1111111111"}},
+        {"a pigeon record of 82 characters has no electronic ring; one of six or eight "
+         "characters comes as written",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  261234  97", '0', "0000000000", Ohne),
+          Jörgs("  261234  96", '0', "0000000000", Ohne + "ABCDEF"),
+          Jörgs("  261234  95", '0', "0000000000", Ohne + "0A1B2C3D")},
+         tauben,
+         {"D|1234|97|FFFFFFFFFF", "D|1234|96|ABCDEF", "D|1234|95|0A1B2C3D"}},
+        {"ring markers 0, 00, D0, X, X0 and blanks are German, a lower-case a Austrian",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs(" 0261234 091"), Jörgs("00261234 092"), Jörgs("D0261234 093"),
+          Jörgs(" X261234 094"), Jörgs("X0261234 095"), Jörgs("a 261234  90"),
+          Jörgs("NL2601234567")},
+         "SELECT Land, Verband, LfdNr FROM Tauben WHERE LfdNr<>99 ORDER BY ID",
+         {"D|1234|91", "D|1234|92", "D|1234|93", "D|1234|94", "D|1234|95", "A|1234|90",
+          "NL|0|1234567"}},
+        {"running number 12, blank, 3 is 1203; a federation number's blank is skipped",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  2612 412 3")},
+         "SELECT Verband, LfdNr FROM Tauben WHERE LfdNr<>99",
+         {"124|1203"}},
+        {"clock digit 0 or a blank: not clocked",
+         Übergabe,
+         {Version, Kopf, Jörg, Uhr1, Jörgs("  261234  90", '0', "0905140509"),
+          Jörgs("  261234  91", ' ', "0905140509")},
+         "SELECT Uhrnummer, Ankunft FROM Taubenflugdaten ORDER BY TaubenID",
+         {"0|Null", "0|Null"}},
+        {"an arrival at hour 25 gives its message and is not clocked",
+         Übergabe,
+         {Version, Kopf, Jörg, Uhr1, Jörgs("  261234  90", '1', "0905250509")},
+         "SELECT Uhrnummer, Ankunft FROM Taubenflugdaten",
+         {"Aunkunftdatum oder Zeit haben falsches Format!\r\nZüchter: 01007\r\nTaube:   261234  "
+          "90w\r\nAnkunft: 09.05 25:05:09\r\nTaube wird als nicht konstatiert gekennzeichnet!",
+          "0|Null"}},
+        {"nomination marks: letters and digits 1 to 9 set, blank, 0 and hyphen clear",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  261234  90", '0', "0000000000", "Vv19 0- " + Ohne.mid(8)),
+          Jörgs("  261234  91", '0', "0000000000", "V W P M " + Ohne.mid(8)),
+          Jörgs("  261234  92", '0', "0000000000", "11111111" + Ohne.mid(8)),
+          Jörgs("  261234  93", '0', "0000000000", "        " + Ohne.mid(8))},
+         "SELECT Benennungen FROM Taubenflugdaten ORDER BY TaubenID",
+         {"135", "45", "255", "0"}},
+        {"a pigeon record ending after column 42 has no stakes, after 50 only game 1",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  261234  90", '0', "0000000000", "        0312"),
+          Jörgs("  261234  91", '0', "0000000000",
+                "        0000"
+                "11111 07")},
+         flug,
+         {"0|Null|0|3|12|0|0|0|0|0", "0|Null|0|0|0|1|1|1|7|0"}},
+        {"a letter in a money game is refused",
+         Übergabe,
+         {Version, Kopf, Jörg, Jörgs("  261234  90", '0', "0000000000", Ohne.left(12) + "x")},
+         flug,
+         {Wabgelehnt("hat in Zeile 4, Spalte 43, keine Zahl: 'x'.")}},
+        {"a stake record of sixty zeros, or of game 0, 6, 9 or a blank, changes nothing",
+         Übergabe,
+         {Version, Kopf, Jörg, "4010073" + QByteArray(60, '0'), "4010070" + QByteArray(60, '1'),
+          "4010076" + QByteArray(60, '1'), "4010079" + QByteArray(60, '1'),
+          "401007 " + QByteArray(60, '1')},
+         geld,
+         {}},
+        {"a stake record whose only amount is SerieB is taken, one of 40 characters filled up "
+         "with zeros, an amount with a blank inside read whole",
+         Übergabe,
+         {Version, Kopf, Jörg, "4010072" + QByteArray(57, '0') + "001",
+          "4010071005" + QByteArray(30, '1'), "40100731 2" + QByteArray(57, '0')},
+         geld,
+         {"1|5|0|0", "2|0|0|1", "3|12|0|0"}},
+        {"a membership number wider than its field is refused, and the message says so",
+         Übergabe,
+         {Version, Kopf, Jörg.left(48) + "1234567"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 55 statt 54 Zeichen. Eine Zahl, "
+                     "breiter als ihr Feld, verschiebt die Spalten dahinter."),
+          "0"}},
+        {"a letter as the game is refused",
+         Übergabe,
+         {Version, Kopf, Jörg, "401007x" + QByteArray(60, '1')},
+         geld,
+         {Wabgelehnt("hat in Zeile 4, Spalte 7, keine Zahl: 'x'.")}},
+
+        // The association file S.
+        {"a fancier line trimmed to 53 characters leaves the membership number",
+         Sleser,
+         {SKopf, SJörg, Neu("5101234507123456", "2      ")},
+         neuerZüchter,
+         {"1 Vereine und 2 Züchter wurden übernommen.", "Neu|51012340|7123450|0|2"}},
+        {"a blank status is 1",
+         Sleser,
+         {SKopf, SJörg, Neu("5101234507123456", " 000042")},
+         neuerZüchter,
+         {"1 Vereine und 2 Züchter wurden übernommen.", "Neu|51012340|7123450|42|1"}},
+        {"a western longitude takes its sign and moves the status and membership number",
+         Sleser,
+         {SKopf, SJörg, Neu("51012345-07123456", "0000042")},
+         neuerZüchter,
+         {"1 Vereine und 2 Züchter wurden übernommen.", "Neu|51012340|-7123450|42|0"}},
+        {"a status that is no digit refuses the file",
+         Sleser,
+         {SKopf, SJörg, Neu("5101234507123456", "x000042")},
+         neuerZüchter,
+         {Abgelehnt("S01203.D00", "hat in Zeile 5, Spalte 53, keine Zahl: 'x'.")}},
+        {"an empty line passes; a line of another type is a type lost",
+         Sleser,
+         {SKopf, "", SJörg, "9xyz"},
+         neuerZüchter,
+         {Abgelehnt("S01203.D00", "hat in Zeile 6, Spalte 1, keine Satzart: '9'.")}},
+
+        // The pigeon file T.
+        {"no electronic ring: blanks, eight or ten zeros, one beginning with 40; six and eight "
+         "characters stay as written",
+         Tleser,
+         {"001007  2612340001w", "001007  2612340002w  00000000", "001007  2612340003w0000000000",
+          "001007  2612340004w40ABCDEF12", "001007  2612340005w    abcdef",
+          "001007  2612340006w  0A1B2C3D"},
+         tauben,
+         {"D|1234|1|FFFFFFFFFF", "D|1234|2|FFFFFFFFFF", "D|1234|3|FFFFFFFFFF",
+          "D|1234|4|FFFFFFFFFF", "D|1234|5|ABCDEF", "D|1234|6|0A1B2C3D"}},
+        {"an electronic ring of seven characters is refused",
+         Tleser,
+         {"001007  2612340007w   ABCDEFA"},
+         tauben,
+         {Abgelehnt("T01203.D00",
+                    "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: 'ABCDEFA'.")}},
+        {"a running number wider than its field is refused, and the message says so",
+         Tleser,
+         {"001007  26123412345w0A1B2C3D4E"},
+         tauben,
+         {Abgelehnt("T01203.D00", "hat in Zeile 1 die falsche Satzlänge: 30 statt höchstens 29 "
+                                  "Zeichen. Eine Zahl, breiter als ihr Feld, verschiebt die "
+                                  "Spalten dahinter.")}},
+        {"an empty line passes, a line of another type is unknown",
+         Tleser,
+         {"", "1xyz", "001007NL2612345678m"},
+         tauben,
+         {"Unbekannter Datensatz!", "NL|0|12345678|FFFFFFFFFF"}},
+
+        // The release-site file A.
+        {"an empty line and lines of 62 and 64 characters have the wrong length, blanks after "
+         "column 63 are trimmed",
+         Aleser,
+         {Ort("Lang", "04031230", "491612300007   "), "", Ort("Kurz", "04031230", "49161230000"),
+          Ort("West", "-00573400", "4450210000071")},
+         "SELECT Name, Länge, VID FROM Orte WHERE Platz='Ort'",
+         {Satzlänge, Satzlänge, Satzlänge,
+          "Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 1\nKoordinaten "
+          "aktualisiert bei: 0",
+          "Lang|4031230|7"}},
+        {"a western longitude with its minus sign",
+         Aleser,
+         {Ort("West", "-00573400", "445021000007")},
+         "SELECT Name, Länge, VID FROM Orte WHERE Platz='Ort'",
+         {"Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 1\nKoordinaten "
+          "aktualisiert bei: 0",
+          "West|-573400|7"}},
+        {"a file of nothing but an empty line is an empty file",
+         Aleser,
+         {""},
+         "SELECT Count(*) FROM Orte",
+         {"Datei ist keine gültige Auflasortdatei oder sie ist leer!\nPrüfen Sie evtl. mit "
+          "einem Editor-Programm das Format dieser Datei. ",
+          "1"}},
+
+        // The race-schedule file R.
+        {"an empty line has the wrong length; the races around it come in",
+         Rleser,
+         {"3 Neustadt            15052606301021029300051133400", "",
+          "4 Neustadt            220599063010 1029300051133400"},
+         "SELECT Nummer, Auflaß, Medaille FROM Flüge ORDER BY Nummer",
+         {"Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?", Satzlänge,
+          "Import des Reiseplans wurde abgeschlossen.", "3|2026-05-15 06:30:00|2",
+          "4|2099-05-22 06:30:00|0"},
+         {vbYes}},
+        {"a line of another length refuses the file before the question",
+         Rleser,
+         {"3 Neustadt            15052606301021029300051133400",
+          "4 Neustadt            2205260630101029300051133400"},
+         "SELECT Count(*) FROM Flüge",
+         {Abgelehnt("R01203.D00", "hat in Zeile 2 die falsche Satzlänge: 50 statt 51 Zeichen."),
+          "1"}},
+    };
+}
+
+class Leseregeln : public Flugdatenimporttest
+{
+protected:
+    void SetUp() override
+    {
+        Flugdatenimporttest::SetUp();
+        Testverband(*Datenbank)
+            .Taube(jörg, "D", 26, 1234, 99, {{"Geschlecht", "w"}, {"ERing", "1111111111"}});
+    }
+
+    // Reads the lines (each ended by CR LF) as the file of that reader.
+    void Lesen(unsigned leser, const QList<QByteArray>& zeilen)
+    {
+        QByteArray inhalt;
+        for (const QByteArray& zeile : zeilen)
+            inhalt += zeile + "\r\n";
+        switch (leser) {
+        case Wleser:
+        case Fernleser:
+        case Clubleser:
+            FlugdatenImportieren(*Datenbank, Datei(QStringLiteral("W012031926_0017.D00"), inhalt),
+                                 leser == Wleser      ? Wdialekt()
+                                 : leser == Fernleser ? Fernabschlagdialekt()
+                                                      : Clubabschlagdialekt());
+            return;
+        case Sleser:
+            Wählen(Datei(QStringLiteral("S01203.D00"), inhalt));
+            ImportS(*Datenbank);
+            return;
+        case Tleser:
+            Wählen(Datei(QStringLiteral("T01203.D00"), inhalt));
+            ImportT(*Datenbank);
+            return;
+        case Aleser:
+            Wählen(Datei(QStringLiteral("A01203.D00"), inhalt));
+            ImportA(*Datenbank);
+            return;
+        case Rleser:
+            Wählen(Datei(QStringLiteral("R01203.D00"), inhalt));
+            ImportR(*Datenbank);
+            return;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(Leseregeln, every_record_the_readers_rules_name_comes_in_as_they_say_or_is_refused)
+{
+    for (const Fall& fall : Fälle()) {
+        for (unsigned leser = Wleser; leser <= Rleser; leser <<= 1) {
+            if (!(fall.leser & leser))
+                continue;
+            SCOPED_TRACE(std::string(fall.name) + " / " + std::to_string(leser));
+            Datenbank->TransaktionBeginnen();
+            dialoge->meldungen.clear();
+            dialoge->antworten.clear();
+            for (const int antwort : fall.antworten)
+                dialoge->antworten.enqueue(antwort);
+
+            Lesen(leser, fall.zeilen);
+
+            EXPECT_EQ(dialoge->texte() + Abfrage(fall.abfrage), fall.erwartet);
+            Datenbank->TransaktionZurücknehmen();
+        }
+    }
+}

@@ -1,0 +1,136 @@
+#include "Begleitdateien.h"
+#include "Datenbank.h"
+#include "Datenbankhilfen.h"
+#include "Sqlitewerkzeug.h"
+
+#include <QDir>
+
+// Another program (the sqlite3 tool) has "Stamm.mdb" open while the program starts: its log
+// and index, or its journal, beside the file are its own and no leftovers of a killed run.
+
+namespace {
+
+// What the tool does at a message of the start, before it is answered "Wiederholen".
+struct Werkzeugschritt
+{
+    QString sql;
+    bool beenden = false; // then the tool quits
+};
+
+struct Offenfall
+{
+    const char* name;
+    QString vorher;                    // what the tool has done when the program starts
+    QStringList beilagen;              // what lies beside the file then
+    QList<Werkzeugschritt> beiMeldung; // one per message of the start that waits
+    QString danach;                    // what the tool does while the program runs
+    QStringList vereine;               // the clubs the tool added, all in the file at the end
+};
+
+class AnderesProgramm : public Begleitdateien, public ::testing::WithParamInterface<Offenfall>
+{
+protected:
+    QString Offenmeldung() const
+    {
+        return QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
+                              "Solange sie dort geöffnet ist, prüft dieses Programm sie nicht, "
+                              "denn es könnte dabei Änderungen des anderen Programms zerstören; "
+                              "es hat nichts an ihr geändert.\nSchließen Sie die Datenbank in "
+                              "dem anderen Programm, und wählen Sie dann \"Wiederholen\". "
+                              "\"Abbrechen\" beendet dieses Programm.")
+            .arg(QDir::toNativeSeparators(Datenbankdatei()));
+    }
+};
+
+// "Abbrechen" ends the start with every file as it was, the ini included, so that a later start
+// says the same; "Wiederholen" looks again, and the start goes on once the tool has let the
+// database go. Every change of the tool is in "Stamm.mdb" in the end, also those it committed
+// while the start waited or while the program ran, and the tool never fails.
+TEST_P(AnderesProgramm, the_start_changes_nothing_while_it_is_open_and_loses_none_of_its_changes)
+{
+    const Offenfall& fall = GetParam();
+    Sqlitewerkzeug werkzeug(Datenbankdatei());
+    werkzeug.Ausführen(fall.vorher);
+    const QMap<QString, QByteArray> vorher = Ordnerstand();
+    for (const QString& endung : fall.beilagen)
+        ASSERT_TRUE(vorher.contains("Stamm.mdb" + endung)) << endung.toStdString();
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        dialoge->meldungen.clear();
+        merk->dabei = [&] { EXPECT_EQ(Ordnerstand(), vorher); };
+        dialoge->Antworten({vbCancel});
+
+        EXPECT_FALSE(Starten());
+
+        EXPECT_EQ(dialoge->texte(), QStringList{Offenmeldung()});
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbRetryCancel | vbExclamation);
+        EXPECT_FALSE(Datenbank);
+        EXPECT_EQ(Ordnerstand(), vorher);
+        Neustart();
+    }
+
+    dialoge->meldungen.clear();
+    std::optional<Sqlitewerkzeug::Ende> ende;
+    qsizetype schritt = 0;
+    merk->dabei = [&] {
+        ASSERT_LT(schritt, fall.beiMeldung.size());
+        const Werkzeugschritt& tun = fall.beiMeldung[schritt++];
+        werkzeug.Ausführen(tun.sql);
+        if (tun.beenden)
+            ende = werkzeug.Beenden();
+    };
+    for (qsizetype i = 0; i < fall.beiMeldung.size(); ++i)
+        dialoge->antworten.enqueue(vbRetry);
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList(fall.beiMeldung.size(), Offenmeldung()));
+    ASSERT_TRUE(Datenbank);
+    if (!fall.danach.isEmpty())
+        werkzeug.Ausführen(fall.danach);
+    Datenbank.reset();
+    if (!ende)
+        ende = werkzeug.Beenden();
+    EXPECT_TRUE(ende->ordentlich);
+    EXPECT_EQ(ende->fehler, QString());
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Versionen.ini"}));
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(Zeilen(db, "SELECT Name FROM Vereine WHERE VNr > 200 ORDER BY VNr"), fall.vereine);
+    EXPECT_EQ(Anzahl(db, "Züchter"), 60);
+}
+
+QString Verein(int nummer)
+{
+    return QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Werkzeug %1');")
+        .arg(nummer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, AnderesProgramm,
+    ::testing::Values(
+        Offenfall{"in_log_mode_after_a_committed_fix",
+                  "PRAGMA journal_mode=WAL; " + Verein(201),
+                  {"-wal", "-shm"},
+                  {{Verein(202)}, {{}, true}},
+                  {},
+                  {"Werkzeug 201", "Werkzeug 202"}},
+        Offenfall{"in_log_mode_in_the_middle_of_a_write",
+                  "PRAGMA journal_mode=WAL; BEGIN; " + Verein(201),
+                  {"-wal", "-shm"},
+                  {{Verein(202) + " COMMIT;", true}},
+                  {},
+                  {"Werkzeug 201", "Werkzeug 202"}},
+        // Once committed, the tool holds no lock in the journal mode until its next change:
+        // the program starts beside it, and that change goes into the program's log.
+        Offenfall{"in_journal_mode_in_the_middle_of_a_write",
+                  "BEGIN; " + Verein(201),
+                  {"-journal"},
+                  {{Verein(202) + " COMMIT;"}},
+                  Verein(203),
+                  {"Werkzeug 201", "Werkzeug 202", "Werkzeug 203"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
