@@ -43,7 +43,9 @@ public:
 
     // Orders for the running copy, carried out in the order given, also those given before its
     // start (they come first there). Erledigt waits until all are done (bounded as Aufruf).
-    // The delay before it deletes a request file; nothing: never.
+    // The delay before it deletes a request file; nothing: never. A request lying there keeps
+    // the program's wait clock standing, so a late answer still comes within the program's
+    // wait: a time-out case uses "never".
     void AntwortVerzögern(std::optional<int> millisekunden);
     // A file of the hand-over folder ("W0101002.d00", "org/B01.txt") with the source's bytes
     // and the modification time given.
