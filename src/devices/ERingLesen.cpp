@@ -23,7 +23,7 @@ QByteArray ERingLesen(Plovaverbindung& verbindung)
         return {};
     const Portschluss schluss(verbindung);
     verbindung.Senden(QByteArray(1, Plova::Byte(Plova::BefehlERing)));
-    verbindung.Wartebeginn.start();
+    verbindung.Wartebeginn.Starten();
     QByteArray gesammelt;
     qsizetype vorher = 0;
     // A reply longer than nine characters never ends the loop: it ends in the time-out.

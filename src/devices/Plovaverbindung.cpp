@@ -135,7 +135,7 @@ QByteArray Plovaverbindung::Lesen()
 
 bool Plovaverbindung::Abgelaufen(int millisekunden) const
 {
-    return Wartebeginn.elapsed() > Zeitdienst::Dauer(millisekunden);
+    return Wartebeginn.Vergangen() > Zeitdienst::Dauer(millisekunden);
 }
 
 void Plovaverbindung::Senden(const QByteArray& bytes)
@@ -172,7 +172,7 @@ QByteArray Plovaverbindung::PlovaVerbinden(bool meldungen)
 
     Steuerung().Input(); // what waited belongs to no reply of this exchange
     Senden(PlovaXor(QByteArray(1, Byte(BefehlVerbinden))));
-    Wartebeginn.start();
+    Wartebeginn.Starten();
     QByteArray gesammelt;
     qsizetype vorher = 0;
     while (true) {
@@ -200,7 +200,7 @@ bool Plovaverbindung::PlovaFreischalten()
     const QByteArray rahmen =
         PlovaXor(QByteArray(1, Byte(BefehlFreischalten)) + PlovaAntwort(verbindung));
     // One second for the whole frame, not for each character.
-    Wartebeginn.start();
+    Wartebeginn.Starten();
     for (const char zeichen : rahmen) {
         Senden(QByteArray(1, zeichen));
         QByteArray gelesen;
@@ -229,7 +229,7 @@ QByteArray Plovaverbindung::PlovaBefehl(quint8 befehl)
     if (!PlovaFreischalten())
         return {};
     Senden(PlovaXor(QByteArray(1, Byte(befehl))));
-    Wartebeginn.start();
+    Wartebeginn.Starten();
     QByteArray gesammelt;
     qsizetype vorher = 0;
     QString gezeigt;
@@ -242,7 +242,7 @@ QByteArray Plovaverbindung::PlovaBefehl(quint8 befehl)
             return Zeitüberschreitung;
         // The second counts from the last character received.
         if (neu)
-            Wartebeginn.start();
+            Wartebeginn.Starten();
         vorher = gesammelt.size();
         EmpfangZeigen(befehl, gesammelt.size(), gezeigt);
         Ereignisse();
@@ -281,7 +281,7 @@ QByteArray Plovaverbindung::PlovaBefehlDaten(quint8 befehl, const QByteArray& da
     for (qsizetype position = 1; position <= rahmen.size(); ++position) {
         // Only the first data byte may take the unit's reply time-out.
         const int grenze = position == 2 ? AntwortTimeout * 1000 : 1000;
-        Wartebeginn.start();
+        Wartebeginn.Starten();
         Senden(rahmen.mid(position - 1, 1));
         QByteArray gelesen;
         do {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Zeitdienst.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -54,8 +55,8 @@ public:
     quint8 XorByte = 0;
     // The unit is connected in direct mode (set by the direct-mode connection).
     bool BGVerbunden = false;
-    // When the current wait for the unit began.
-    QElapsedTimer Wartebeginn;
+    // When the current wait for the unit began, on the time service's wait clock.
+    Zeitdienst::Stoppuhr Wartebeginn;
     // The two-line reader's line number: its messages begin with "Leitung n:" and a line
     // break, and a failed connect says "Fehler beim Herstellen der Verbindung ...". None: the
     // program's link.

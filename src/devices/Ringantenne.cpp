@@ -13,7 +13,6 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 QString LetzteRingInfo;
@@ -127,11 +126,11 @@ Antennenantwort Austausch(Plovaverbindung& verbindung, quint8 befehl, const QByt
     const QByteArray befehlsbyte(1, Byte(befehl));
     verbindung.Senden(befehlsbyte);
     // The echo wait serves no events; it ends at the first read of exactly the command byte.
-    verbindung.Wartebeginn.start();
+    verbindung.Wartebeginn.Starten();
     while (verbindung.Lesen() != befehlsbyte && !verbindung.Abgelaufen(Echogrenze)) {
     }
     verbindung.Senden('1' + daten + EOT);
-    verbindung.Wartebeginn.start();
+    verbindung.Wartebeginn.Starten();
     const int grenze = befehl == BefehlRingLesen ? Lesegrenze : Schreibgrenze;
     Antennenantwort antwort;
     qsizetype vorher = 0;
@@ -153,9 +152,8 @@ Antennenantwort Austausch(Plovaverbindung& verbindung, quint8 befehl, const QByt
 void Pause(Plovaverbindung& verbindung, int millisekunden)
 {
     const int dauer = Zeitdienst::Dauer(millisekunden);
-    QElapsedTimer uhr;
-    uhr.start();
-    for (qint64 rest = dauer; rest > 0; rest = dauer - uhr.elapsed()) {
+    const Zeitdienst::Stoppuhr uhr;
+    for (qint64 rest = dauer; rest > 0; rest = dauer - uhr.Vergangen()) {
         SerielleSchnittstelle* comm = verbindung.PortComm;
         if (comm && comm->PortOpen() && comm->InBufferCount() == 0)
             comm->EingabeAbwarten(static_cast<int>(std::min<qint64>(rest, 5)));

@@ -18,7 +18,6 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <optional>
 #include <utility>
 
@@ -92,9 +91,8 @@ void RahmenSenden(const QByteArray& rahmen)
     for (qsizetype i = 1; i <= rahmen.size(); ++i) {
         comm->Output(rahmen.mid(i - 1, 1));
         fortschritt.Zeigen(static_cast<int>(RundenGerade(double(i) * 99 / double(rahmen.size()))));
-        QElapsedTimer warten;
-        warten.start();
-        while (comm->OutBufferCount() > 0 && warten.elapsed() < sendewartezeit)
+        const Zeitdienst::Stoppuhr warten;
+        while (comm->OutBufferCount() > 0 && warten.Vergangen() < sendewartezeit)
             QCoreApplication::processEvents();
     }
     Warten(1000, true);

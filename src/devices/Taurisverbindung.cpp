@@ -10,7 +10,6 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace {
 
@@ -57,15 +56,14 @@ QByteArray TaurisAbfrage(const QByteArray& prompt, bool mitEreignissen,
     comm.Output(prompt);
     QByteArray antwort;
     const int ruhezeit = Zeitdienst::Dauer(TaurisRuhezeit);
-    // A monotonic clock: a wait across midnight or a clock change still ends on time.
-    QElapsedTimer ruhe;
-    ruhe.start();
-    while (ruhe.elapsed() < ruhezeit) {
+    // The wait clock is monotonic: a wait across midnight or a clock change still ends on time.
+    Zeitdienst::Stoppuhr ruhe;
+    while (ruhe.Vergangen() < ruhezeit) {
         comm.EingabeAbwarten(Pollwartezeit);
         const QByteArray neu = comm.Input();
         if (!neu.isEmpty()) {
             antwort += neu;
-            ruhe.start();
+            ruhe.Starten();
             if (empfangen)
                 empfangen(antwort);
         }

@@ -2,12 +2,14 @@
 
 #include "Abwarten.h"
 #include "Startzeuge.h"
+#include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
-#include <sys/types.h>
+#include <dirent.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,27 +18,70 @@ QString Auftragsordner(const QString& pfad)
     return pfad + QStringLiteral(".auftraege");
 }
 
+// The program file a process runs, by its id; empty when none runs under that id.
+QString Programmdatei(const QByteArray& prozess)
+{
+    char ziel[4096];
+    const ssize_t länge =
+        ::readlink(("/proc/" + prozess + "/exe").constData(), ziel, sizeof ziel - 1);
+    return länge > 0 ? QString::fromLocal8Bit(ziel, länge) : QString();
+}
+
 } // namespace
 
-Clubabschlagzeuge::Clubabschlagzeuge(QString pfad) : m_pfad(std::move(pfad))
+Clubabschlagzeuge::Clubabschlagzeuge(QString pfad)
+    : m_pfad(std::move(pfad)),
+      m_gegenstelle([this] { return Zeitdienst::Gegenstelle::Stand{.schuldet = Schuldet()}; })
 {
     m_angelegt = Startzeuge::Kopieren(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
                  QDir().mkpath(Auftragsordner(m_pfad));
+    m_programm = QFileInfo(m_pfad).canonicalFilePath();
 }
 
 Clubabschlagzeuge::~Clubabschlagzeuge()
 {
-    const QString programm = QFileInfo(m_pfad).canonicalFilePath();
-    if (programm.isEmpty())
-        return;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& id : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const pid_t prozess : Prozesse())
+        ::kill(prozess, SIGTERM);
+}
+
+QList<pid_t> Clubabschlagzeuge::Prozesse() const
+{
+    QList<pid_t> prozesse;
+    if (m_programm.isEmpty())
+        return prozesse;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return prozesse;
+    while (const dirent* eintrag = ::readdir(proc)) {
+        const QByteArray id(eintrag->d_name);
         bool zahl = false;
         const pid_t prozess = id.toInt(&zahl);
-        if (zahl &&
-            QFileInfo(proc.filePath(id + QStringLiteral("/exe"))).symLinkTarget() == programm)
-            ::kill(prozess, SIGTERM);
+        if (zahl && Programmdatei(id) == m_programm)
+            prozesse << prozess;
     }
+    ::closedir(proc);
+    return prozesse;
+}
+
+bool Clubabschlagzeuge::Schuldet() const
+{
+    const bool aufträge = !AufträgeErledigt(0);
+    // Its hand-over folder as it takes it from its fourth argument.
+    const std::optional<Start> start = Aufruf(0);
+    bool anfrage = false;
+    if (start && start->argumente.size() >= 4 && !m_antwortetNie) {
+        QString ordner = start->argumente[3].mid(1);
+        ordner.replace(QLatin1Char('*'), QLatin1Char(' '));
+        anfrage = QFile::exists(ordner + QStringLiteral("/open.port")) ||
+                  QFile::exists(ordner + QStringLiteral("/close.port"));
+    }
+    // A copy that has not written its start record yet has everything still to do.
+    if (!aufträge && !anfrage && start)
+        return false;
+    // Only a running copy does anything; the look for one comes last, as it costs.
+    if (start && Programmdatei(QByteArray::number(start->prozess)) == m_programm)
+        return true;
+    return !Prozesse().isEmpty();
 }
 
 std::optional<Clubabschlagzeuge::Start> Clubabschlagzeuge::Aufruf(int höchstensMs) const
@@ -52,6 +97,7 @@ std::optional<Clubabschlagzeuge::Start> Clubabschlagzeuge::Aufruf(int höchstens
 
 void Clubabschlagzeuge::AntwortVerzögern(std::optional<int> millisekunden)
 {
+    m_antwortetNie = !millisekunden;
     Auftrag(QStringLiteral("antwort ") +
             (millisekunden ? QString::number(*millisekunden) : QStringLiteral("nie")));
 }

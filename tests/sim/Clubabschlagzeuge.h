@@ -1,13 +1,19 @@
 #pragma once
 
+#include "Zeitdienst.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <sys/types.h>
 
 // The stand-in of the club-striking program (Clubabschlagzeugenprogramm.cpp) as a test uses it:
 // a copy at the path where the program is to find it, told what to do while it runs, asked
-// what it was started with, and ended with the object.
+// what it was started with, and ended with the object. It is a peer of the program's wait clock
+// (Zeitdienst::Gegenstelle): while its running copy has orders to carry out or a request to
+// answer, no wait of the program runs on, so a request answered "at once" is answered within
+// the program's wait however busy the machine is.
 class Clubabschlagzeuge
 {
 public:
@@ -37,7 +43,9 @@ public:
 
     // Orders for the running copy, carried out in the order given, also those given before its
     // start (they come first there). Erledigt waits until all are done (bounded as Aufruf).
-    // The delay before it deletes a request file; nothing: never.
+    // The delay before it deletes a request file; nothing: never. A request lying there keeps
+    // the program's wait clock standing, so a late answer still comes within the program's
+    // wait: a time-out case uses "never".
     void AntwortVerzögern(std::optional<int> millisekunden);
     // A file of the hand-over folder ("W0101002.d00", "org/B01.txt") with the source's bytes
     // and the modification time given.
@@ -48,8 +56,17 @@ public:
 
 private:
     void Auftrag(const QString& zeile);
+    // The ids of the processes running from the copy.
+    QList<pid_t> Prozesse() const;
+    // A running copy has something still to do: its start record, an order, or a request in
+    // its hand-over folder that it answers.
+    bool Schuldet() const;
 
     QString m_pfad;
+    // The copy's file with every link resolved, as a process running it names it.
+    QString m_programm;
     bool m_angelegt = false;
     int m_aufträge = 0;
+    bool m_antwortetNie = false;
+    Zeitdienst::Gegenstelle m_gegenstelle;
 };

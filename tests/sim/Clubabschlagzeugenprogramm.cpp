@@ -5,8 +5,8 @@
 // "<its own path>.aufruf". Then it runs until it is ended, or until its own file is gone (the
 // test's folder removed), and meanwhile:
 // - deletes a request "open.port" or "close.port" of the hand-over folder once it has lain
-//   there for the set delay (at once unless told otherwise), or never, and then adds the
-//   request's name as a line to "<its own path>.erledigt";
+//   there for the set delay (at once unless told otherwise), or never, adding the request's
+//   name as a line to "<its own path>.erledigt" just before;
 // - carries out the orders that a test puts into the folder "<its own path>.auftraege", one file
 //   each, in name order, deleting each file once it is done:
 //     "antwort <ms>" or "antwort nie"   the delay before a request is deleted;
@@ -127,9 +127,10 @@ void Anfragen(Zustand& z)
         if (!z.gesehen[i])
             z.gesehen[i] = Uhr::now();
         if (z.verzögerung && Uhr::now() - *z.gesehen[i] >= *z.verzögerung) {
+            // Recorded before the request goes: a test that sees it gone finds it recorded.
+            std::ofstream(z.erledigt, std::ios::app) << namen[i] << '\n';
             fs::remove(anfrage, fehler);
             z.gesehen[i].reset();
-            std::ofstream(z.erledigt, std::ios::app) << namen[i] << '\n';
         }
     }
 }

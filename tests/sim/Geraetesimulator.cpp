@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ void Gerätesimulator::Starten()
     while (::read(m_wecker[0], &zeichen, 1) == 1) {
         // drain a stop request left from an earlier run
     }
+    m_läuft = true;
     m_thread = std::thread(&Gerätesimulator::Lauf, this);
 }
 
@@ -42,6 +44,24 @@ void Gerätesimulator::Anhalten()
     const char zeichen = 1;
     [[maybe_unused]] const auto n = ::write(m_wecker[1], &zeichen, 1);
     m_thread.join();
+}
+
+Zeitdienst::Gegenstelle::Stand Gerätesimulator::Stand() const
+{
+    // Looked at in the order the thread changes them: bytes waiting, then taken up while busy.
+    int wartend = 0;
+    if (!m_läuft || ::ioctl(m_master, FIONREAD, &wartend) != 0)
+        wartend = 0;
+    const auto jetzt = std::chrono::steady_clock::now();
+    const Zeitpunkt fällig = m_fällig;
+    bool schuldet = false;
+    if (fällig != Zeitpunkt::max())
+        // In its own delay it takes nothing up, as a slow device: only the reply once due.
+        schuldet = jetzt >= fällig;
+    else
+        schuldet = wartend > 0 || m_beschäftigt || jetzt >= m_taktFällig.load();
+    // What the program sent it so far: an exchange between two readings of the clock shows.
+    return {m_läuft && schuldet, m_empfangenZahl + wartend};
 }
 
 void Gerätesimulator::ZeitgeberSetzen(int millisekunden)
@@ -120,6 +140,18 @@ void Gerätesimulator::Lauf()
     // The kernel may delay this thread's timed wake-ups by its timer slack (50 µs unless set),
     // and a paced byte would leave that much after its wire time.
     ::prctl(PR_SET_TIMERSLACK, 1UL);
+    // However the thread ends, it owes nothing any more.
+    struct Ende
+    {
+        Gerätesimulator& gerät;
+        ~Ende()
+        {
+            gerät.m_läuft = false;
+            gerät.m_beschäftigt = false;
+            gerät.m_fällig = Zeitpunkt::max();
+            gerät.m_taktFällig = Zeitpunkt::max();
+        }
+    } ende{*this};
     pollfd quellen[3] = {{m_master, POLLIN, 0}, {m_wecker[0], POLLIN, 0}, {m_anstoß[0], POLLIN, 0}};
     char puffer[4096];
     int intervall = 0;
@@ -128,6 +160,7 @@ void Gerätesimulator::Lauf()
         if (m_zeitgeber != intervall) {
             intervall = m_zeitgeber;
             nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
+            m_taktFällig = intervall > 0 ? nächsterTakt : Zeitpunkt::max();
         }
         int frist = -1;
         if (intervall > 0)
@@ -146,13 +179,21 @@ void Gerätesimulator::Lauf()
         }
         if (intervall > 0 && Uhr::now() >= nächsterTakt) {
             nächsterTakt = Uhr::now() + std::chrono::milliseconds(intervall);
+            m_beschäftigt = true;
             if (!Ausführen(zeitgeber()))
                 return;
+            m_taktFällig = nächsterTakt;
+            m_beschäftigt = false;
         }
         if (quellen[0].revents == 0)
             continue;
+        // Busy before the bytes leave the line, so that they are owed all along.
+        m_beschäftigt = true;
         const auto n = (quellen[0].revents & POLLIN) ? ::read(m_master, puffer, sizeof puffer) : 0;
+        if (n > 0)
+            m_empfangenZahl += n;
         if (n <= 0) {
+            m_beschäftigt = false;
             // No slave side open (hang-up) or a spurious wake: look again shortly.
             if (!Warten(10))
                 return;
@@ -174,10 +215,13 @@ void Gerätesimulator::Lauf()
             m_ausgangFrei = std::max(m_ausgangFrei, m_eingangFrei);
         }
 
-        if (m_verhalten == Verhalten::Schweigen)
+        if (m_verhalten == Verhalten::Schweigen) {
+            m_beschäftigt = false;
             continue;
+        }
         if (!Ausführen(reagieren(empfangen)))
             return;
+        m_beschäftigt = false;
     }
 }
 
@@ -186,8 +230,20 @@ bool Gerätesimulator::Ausführen(const QList<Sendung>& sendungen)
     for (const Sendung& sendung : sendungen) {
         if (sendung.daten.isEmpty())
             continue;
-        if (!Warten(m_verzögerung + sendung.verzögerung))
-            return false;
+        const int verzögerung = m_verzögerung + sendung.verzögerung;
+        if (verzögerung > 0) {
+            // Its own delay counts against the program's limits, its timer calls wait behind
+            // it; once over, the reply is owed.
+            const Zeitpunkt takt = m_taktFällig.exchange(Zeitpunkt::max());
+            m_fällig = std::chrono::steady_clock::now() + std::chrono::milliseconds(verzögerung);
+            m_beschäftigt = false;
+            const bool weiter = Warten(verzögerung);
+            m_beschäftigt = true;
+            m_fällig = Zeitpunkt::max();
+            m_taktFällig = takt;
+            if (!weiter)
+                return false;
+        }
         Schreiben(m_verhalten == Verhalten::Verstümmeln ? verstümmeln(sendung.daten)
                                                         : sendung.daten);
     }
@@ -268,9 +324,15 @@ void Gerätesimulator::Hinausschreiben(const char* daten, qsizetype länge)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return;
-        // The line is full until the program reads: wait for room, or for Anhalten.
+        // The line is full until the program reads: wait for room, or for Anhalten. Meanwhile
+        // the program has more than it took up, and the device owes it nothing.
         pollfd quellen[2] = {{m_master, POLLOUT, 0}, {m_wecker[0], POLLIN, 0}};
+        const bool eigenerFaden = std::this_thread::get_id() == m_thread.get_id();
+        if (eigenerFaden)
+            m_beschäftigt = false;
         ::poll(quellen, 2, -1);
+        if (eigenerFaden)
+            m_beschäftigt = true;
         if (quellen[1].revents != 0)
             return;
     }

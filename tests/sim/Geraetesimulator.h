@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zeitdienst.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -17,6 +19,12 @@
 // Starten begins the thread; Anhalten ends it and returns promptly, even in the middle of a
 // delay or of a reply the program does not read. A subclass calls Anhalten in its own
 // destructor, so that the thread never calls antworten on a half-destroyed object.
+//
+// While it runs it is a peer of the program's wait clock (Zeitdienst::Gegenstelle): bytes the
+// program sent that it has not taken up, a reply it is working on and a delayed reply or a
+// timer call whose time has come are owed, and no time-out of the program runs on meanwhile.
+// So a reply given at once is in time however late the thread is scheduled; only its own delays
+// count against the program's limits.
 class Gerätesimulator
 {
 public:
@@ -88,6 +96,9 @@ protected:
     virtual QByteArray verstümmeln(const QByteArray& antwort);
 
 private:
+    using Zeitpunkt = std::chrono::steady_clock::time_point;
+    // What it owes the program now and how much has passed between them (see above).
+    Zeitdienst::Gegenstelle::Stand Stand() const;
     void Lauf();
     bool Warten(int millisekunden) const;
     bool WartenBis(std::chrono::steady_clock::time_point zeitpunkt) const;
@@ -105,6 +116,13 @@ private:
     std::atomic<int> m_abschneiden{-1};
     std::atomic<int> m_zeitgeber{0};
     std::atomic<qint64> m_byteNs{0}; // wire time of one byte; 0: no pace
+    std::atomic<bool> m_läuft{false};
+    // Taking up bytes and replying to them, outside its own delays.
+    std::atomic<bool> m_beschäftigt{false};
+    // When a delayed reply or the next timer call is due; owed from then until it went out.
+    std::atomic<Zeitpunkt> m_fällig{Zeitpunkt::max()};
+    std::atomic<Zeitpunkt> m_taktFällig{Zeitpunkt::max()};
+    std::atomic<qint64> m_empfangenZahl{0};
     std::chrono::steady_clock::time_point m_eingangFrei{};
     std::chrono::steady_clock::time_point m_ausgangFrei{};
     mutable std::mutex m_mutex;
@@ -112,4 +130,5 @@ private:
     QByteArray m_empfangen;
     QByteArray m_gesendet;
     std::mutex m_schreibMutex;
+    Zeitdienst::Gegenstelle m_gegenstelle{[this] { return Stand(); }};
 };

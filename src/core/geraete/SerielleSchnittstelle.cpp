@@ -2,10 +2,15 @@
 
 #include "Fehler.h"
 #include "Portzuordnung.h"
+#include "Zeitdienst.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -36,6 +41,33 @@ Gerätart Art(const QString& pfad)
     const bool terminal = ::isatty(datei) != 0;
     ::close(datei);
     return terminal ? Gerätart::Terminal : Gerätart::KeinTerminal;
+}
+
+// Whether the program holding the device's lock is letting go of it: it has closed the device
+// and is about to drop the lock (or has ended). No when the lock is this program's own, when its
+// holder still has the device open, and when that cannot be told.
+bool SperreWirdFreigegeben(const QString& pfad)
+{
+    QFile sperre(SerielleSchnittstelle::Sperrdatei(pfad));
+    if (!sperre.open(QIODevice::ReadOnly))
+        return false;
+    bool zahl = false;
+    const qint64 halter = sperre.readLine().trimmed().toLongLong(&zahl);
+    if (!zahl || halter == QCoreApplication::applicationPid())
+        return false;
+    const QByteArray ordner = "/proc/" + QByteArray::number(halter) + "/fd";
+    DIR* deskriptoren = ::opendir(ordner.constData());
+    if (!deskriptoren)
+        return errno == ENOENT;
+    const QString gerät = QFileInfo(pfad).canonicalFilePath();
+    bool offen = false;
+    while (const dirent* eintrag = ::readdir(deskriptoren)) {
+        if (QFileInfo(QString::fromLocal8Bit(ordner + '/' + eintrag->d_name)).symLinkTarget() ==
+            gerät)
+            offen = true;
+    }
+    ::closedir(deskriptoren);
+    return !offen;
 }
 
 // Termios has no 1.5 stop bits, yet QSerialPort would report them as set.
@@ -137,14 +169,17 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     m_port.setStopBits(m_parameter.stoppbits);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     // A program that closes a port drops its lock file only after the device: in that moment
-    // the device may be reused (a pseudo-terminal's number) while the old lock still stands.
-    // A few short retries outlast it; a port that another program holds stays refused.
+    // the device may be taken over (the club-striking program handing the port back) or reused
+    // (a pseudo-terminal's number) while the old lock still stands, for as long as the machine
+    // keeps that program waiting. Its end is awaited; a port that another program holds open
+    // stays refused at once. The bound is no wait of the protocol: unscaled.
+    constexpr qint64 Freigabegrenze = 10000;
     bool offenGelungen = m_port.open(QIODevice::ReadWrite);
-    for (int versuch = 0;
-         !offenGelungen && m_port.error() == QSerialPort::PermissionError && versuch < 5;
-         ++versuch) {
+    const Zeitdienst::Stoppuhr freigabe;
+    while (!offenGelungen && m_port.error() == QSerialPort::PermissionError &&
+           SperreWirdFreigegeben(pfad) && freigabe.Vergangen() < Freigabegrenze) {
         m_port.clearError();
-        QThread::msleep(20);
+        QThread::msleep(5);
         offenGelungen = m_port.open(QIODevice::ReadWrite);
     }
     if (!offenGelungen) {
@@ -271,6 +306,23 @@ void SerielleSchnittstelle::EmpfangMelden()
                 Q_EMIT OnComm();
         },
         Qt::QueuedConnection);
+}
+
+QString SerielleSchnittstelle::Sperrdatei(const QString& pfad)
+{
+    // As QSerialPort names it: in the first lock folder it may write to.
+    QString name = pfad.startsWith(QStringLiteral("/dev/")) ? pfad.mid(5) : pfad;
+    name.replace(u'/', u'_');
+    for (const QString& ordner :
+         {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
+          QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
+          QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev"),
+          QStringLiteral("/run/lock"),
+          QStandardPaths::writableLocation(QStandardPaths::TempLocation)}) {
+        if (QFileInfo(ordner).isWritable())
+            return ordner + QStringLiteral("/LCK..") + name;
+    }
+    return {};
 }
 
 void SerielleSchnittstelle::Öffnungsfehler(long nummer, const QString& zusatz) const

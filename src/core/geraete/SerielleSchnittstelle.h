@@ -39,9 +39,10 @@ public:
     // Open state. Opening throws 8005 (open already, or in use by another program), 8006 (no
     // serial port at the path: a default path the platform does not list, or a path set by hand
     // that is no terminal, which the description then names), 8015 (settings refused) or 8010
-    // (any other failure); the port then stays closed. What reached the line while no program held
-    // the port is not kept, as with a real port. Closing never throws, and closing a closed port
-    // does nothing.
+    // (any other failure); the port then stays closed. A port whose holder has closed it but not
+    // yet dropped its lock is opened once the lock goes. What reached the line while no program
+    // held the port is not kept, as with a real port. Closing never throws, and closing a closed
+    // port does nothing.
     bool PortOpen() const { return m_port.isOpen(); }
     void PortOpenSetzen(bool offen);
 
@@ -65,6 +66,11 @@ public:
 
     // Sends the bytes. Throws 8018 on a closed port, 57 when the device takes no output.
     void Output(const QByteArray& daten);
+
+    // The lock file that a program holding the device at `pfad` keeps while it holds it ("LCK.."
+    // and the name below /dev with "/" as "_", in the system's lock folder); empty when there is
+    // no lock folder.
+    static QString Sperrdatei(const QString& pfad);
 
 Q_SIGNALS:
     // Bytes received (RThreshold or more waiting); raised from the event loop only, so that a

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 std::optional<QDateTime> festesJetzt;
@@ -19,6 +21,42 @@ void Melden(Zeitdienst::Wartart art, int millisekunden)
     if (wartebeobachter)
         wartebeobachter(art, millisekunden);
 }
+
+qint64 Echtzeit()
+{
+    static const QElapsedTimer uhr = [] {
+        QElapsedTimer gestartet;
+        gestartet.start();
+        return gestartet;
+    }();
+    return uhr.elapsed();
+}
+
+std::vector<const Zeitdienst::Gegenstelle*> gegenstellen;
+// Changes with every peer registered or gone: a reading across that counts nothing.
+qint64 anmeldungen = 0;
+
+struct Wartetaktstand
+{
+    qint64 echtzeit = 0;
+    qint64 gezählt = 0;
+    Zeitdienst::Gegenstelle::Stand stand;
+    qint64 anmeldungen = 0;
+};
+Wartetaktstand wartetakt;
+
+Zeitdienst::Gegenstelle::Stand GegenstellenStand()
+{
+    Zeitdienst::Gegenstelle::Stand gesamt;
+    for (const Zeitdienst::Gegenstelle* gegenstelle : gegenstellen) {
+        const Zeitdienst::Gegenstelle::Stand stand = gegenstelle->Ansehen();
+        gesamt.schuldet = gesamt.schuldet || stand.schuldet;
+        // Each count only grows: the sum changes whenever one does.
+        gesamt.bewegung += stand.bewegung;
+    }
+    return gesamt;
+}
+
 } // namespace
 
 namespace Zeitdienst {
@@ -40,14 +78,7 @@ void JetztSetzen(std::optional<QDateTime> jetzt)
 
 qint64 Takt()
 {
-    if (festerTakt)
-        return *festerTakt;
-    static const QElapsedTimer uhr = [] {
-        QElapsedTimer gestartet;
-        gestartet.start();
-        return gestartet;
-    }();
-    return uhr.elapsed();
+    return festerTakt ? *festerTakt : Echtzeit();
 }
 
 void TaktSetzen(std::optional<qint64> millisekunden)
@@ -72,15 +103,38 @@ void WartenBeobachten(std::function<void(Wartart art, int millisekunden)> beobac
     wartebeobachter = std::move(beobachter);
 }
 
+Gegenstelle::Gegenstelle(std::function<Stand()> stand) : m_stand(std::move(stand))
+{
+    gegenstellen.push_back(this);
+    ++anmeldungen;
+}
+
+Gegenstelle::~Gegenstelle()
+{
+    std::erase(gegenstellen, this);
+    ++anmeldungen;
+}
+
+qint64 Wartetakt()
+{
+    const qint64 echtzeit = Echtzeit();
+    const Gegenstelle::Stand stand = GegenstellenStand();
+    Wartetaktstand& vorher = wartetakt;
+    qint64 schritt = echtzeit - vorher.echtzeit;
+    if (anmeldungen != vorher.anmeldungen)
+        schritt = 0;
+    else if (!gegenstellen.empty())
+        schritt = stand.schuldet || vorher.stand.schuldet || stand.bewegung != vorher.stand.bewegung
+                      ? 0
+                      : std::min(schritt, Taktlücke);
+    vorher = {echtzeit, vorher.gezählt + schritt, stand, anmeldungen};
+    return vorher.gezählt;
+}
+
 Frist::Frist(int millisekunden) : m_dauer(Dauer(millisekunden))
 {
     Melden(Wartart::Frist, millisekunden);
-    m_uhr.start();
-}
-
-bool Frist::Abgelaufen() const
-{
-    return m_uhr.elapsed() > m_dauer;
+    m_uhr.Starten();
 }
 
 } // namespace Zeitdienst
@@ -91,15 +145,14 @@ void Warten(int millisekunden, bool mitEreignissen)
         throw Fehler(Fehlernummer::Überlauf);
     Melden(Zeitdienst::Wartart::Pause, millisekunden);
     const int dauer = Zeitdienst::Dauer(millisekunden);
-    if (!mitEreignissen) {
-        QThread::msleep(static_cast<unsigned long>(dauer));
-        return;
-    }
-    QElapsedTimer uhr;
-    uhr.start();
-    while (uhr.elapsed() < dauer) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        static_cast<int>(dauer - uhr.elapsed()));
-        QThread::msleep(1);
+    const Zeitdienst::Stoppuhr uhr;
+    for (qint64 rest = dauer; rest > 0; rest = dauer - uhr.Vergangen()) {
+        if (mitEreignissen) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(rest));
+            QThread::msleep(1);
+        } else {
+            // In short steps, so that the wait clock is read between them.
+            QThread::msleep(static_cast<unsigned long>(std::min(rest, Zeitdienst::Taktlücke)));
+        }
     }
 }

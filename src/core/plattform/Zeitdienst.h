@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <functional>
 #include <optional>
 
@@ -39,18 +38,66 @@ enum class Wartart { Pause, Frist };
 // stops it.
 void WartenBeobachten(std::function<void(Wartart art, int millisekunden)> beobachter);
 
+// Milliseconds on the steady clock that every pause and time-out runs on. Without a peer
+// (Gegenstelle) it is real time. While a peer is registered it counts only the time between
+// two readings in which no peer owed the program anything and the program sent none of them
+// anything, and at most Taktlücke of it: a peer slow to be scheduled, or a program thread that
+// did not look meanwhile, never makes a wait end early. Each reading looks at the peers; read
+// it from the program's thread only.
+qint64 Wartetakt();
+inline constexpr qint64 Taktlücke = 50;
+
+// Tests: a peer of the program that answers from a thread or a process of its own (a device
+// simulator, a stand-in program), registered with the wait clock while the object lives. `stand`
+// is asked at every reading of the clock, on the program's thread: whether the peer owes the
+// program something now (bytes sent to it that it has not taken up, a reply or a request it has
+// not finished, a delayed reply or a call whose time has come), and a count of what the program
+// has sent it, so that a whole exchange between two readings shows. So a peer that answers at
+// once is in time for every wait of the program however busy the machine is; only its own
+// delays count against the program's limits.
+class Gegenstelle
+{
+public:
+    struct Stand
+    {
+        bool schuldet = false;
+        qint64 bewegung = 0;
+    };
+    explicit Gegenstelle(std::function<Stand()> stand);
+    ~Gegenstelle();
+    Gegenstelle(const Gegenstelle&) = delete;
+    Gegenstelle& operator=(const Gegenstelle&) = delete;
+
+    Stand Ansehen() const { return m_stand(); }
+
+private:
+    std::function<Stand()> m_stand;
+};
+
+// Milliseconds on the wait clock since it was started (at its making, then by Starten).
+class Stoppuhr
+{
+public:
+    Stoppuhr() { Starten(); }
+    void Starten() { m_beginn = Wartetakt(); }
+    qint64 Vergangen() const { return Wartetakt() - m_beginn; }
+
+private:
+    qint64 m_beginn = 0;
+};
+
 // A time-out that begins when it is made: its length in milliseconds, scaled by the wait factor.
 class Frist
 {
 public:
     explicit Frist(int millisekunden);
     // More than its length has passed.
-    bool Abgelaufen() const;
-    // Real milliseconds since it began.
-    qint64 Vergangen() const { return m_uhr.elapsed(); }
+    bool Abgelaufen() const { return m_uhr.Vergangen() > m_dauer; }
+    // Milliseconds since it began.
+    qint64 Vergangen() const { return m_uhr.Vergangen(); }
 
 private:
-    QElapsedTimer m_uhr;
+    Stoppuhr m_uhr;
     int m_dauer;
 };
 

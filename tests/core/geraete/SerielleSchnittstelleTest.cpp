@@ -5,9 +5,11 @@
 #include "Leitungsparameter.h"
 #include "Portzuordnung.h"
 #include "SeriellTestumgebung.h"
+#include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
@@ -248,6 +250,59 @@ TEST_F(Schnittstelle, opening_a_port_held_by_another_program_fails_with_8005)
     anderesProgramm.PortOpenSetzen(false);
     comm.PortOpenSetzen(true);
     EXPECT_TRUE(comm.PortOpen());
+}
+
+// Another program's lock on the port: a program that has closed the port and drops its lock
+// only when told (the club-striking program handing the port back on a busy machine, or the
+// old holder of a pseudo-terminal's number), and one that still has the port open.
+TEST_F(Schnittstelle, a_lock_whose_holder_let_go_of_the_port_is_awaited_one_in_use_refused)
+{
+    const struct
+    {
+        const char* name;
+        bool offenBeimHalter;
+    } fälle[] = {{"let go", false}, {"in use", true}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString gerät = ports.Anschließen(3).Pfad();
+        const QString sperre = SerielleSchnittstelle::Sperrdatei(gerät);
+        ASSERT_FALSE(sperre.isEmpty());
+        const QString los = Datei(QStringLiteral("los"));
+        QFile::remove(los);
+        // The holder writes its lock as QSerialPort does (id, program name, host); told to, it
+        // drops the lock.
+        const QString skript = QStringLiteral(
+            "exec 3<>\"$2\"; %1"
+            "printf '%s\\n%s\\n%s\\n' $$ \"$(basename \"$(readlink /proc/$$/exe)\")\" "
+            "\"$(uname -n)\" > \"$1.neu\" && mv \"$1.neu\" \"$1\"; "
+            "while [ ! -e \"$3\" ]; do sleep 0.01; done; rm -f \"$1\"; exec sleep 60");
+        QProcess halter;
+        halter.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      skript.arg(fall.offenBeimHalter ? QString() : QStringLiteral("exec 3>&-; ")),
+                      QStringLiteral("sh"), sperre, gerät, los});
+        ASSERT_TRUE(halter.waitForStarted());
+        ASSERT_TRUE(AbwartenBis([&] { return QFile::exists(sperre); }));
+        // Told to let go once the program waits for the lock, and owing it from then on.
+        const Zeitdienst::Gegenstelle lässtLos([&] {
+            if (!QFile::exists(los)) {
+                QFile datei(los);
+                datei.open(QIODevice::WriteOnly);
+            }
+            return Zeitdienst::Gegenstelle::Stand{.schuldet = QFile::exists(sperre)};
+        });
+        SerielleSchnittstelle comm;
+        comm.CommPortSetzen(3);
+
+        const long fehler = FehlerBei([&] { comm.PortOpenSetzen(true); });
+
+        EXPECT_EQ(fehler, fall.offenBeimHalter ? Fehlernummer::PortBereitsGeöffnet : 0);
+        EXPECT_EQ(comm.PortOpen(), !fall.offenBeimHalter);
+        comm.PortOpenSetzen(false);
+        halter.kill();
+        halter.waitForFinished();
+        QFile::remove(sperre);
+    }
 }
 
 // The device end goes away while the port is open (an unplugged adapter): input and output
