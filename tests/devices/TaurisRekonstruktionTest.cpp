@@ -318,7 +318,7 @@ TEST_F(TaurisRekonstruktionstest, another_fanciers_pigeon_and_a_record_without_r
              Code("NL", 20, 0, 7654321, "w", "FFFFFFFFFF")});
         dialoge->antworten.append(fall.antworten);
 
-        EXPECT_TRUE(Rebuild());
+        ASSERT_TRUE(Rebuild());
 
         EXPECT_EQ(dialoge->meldungen.size(), fall.fragen + 1);
         EXPECT_EQ(dialoge->letzterText(), Erfolg);
@@ -367,7 +367,7 @@ TEST_F(TaurisRekonstruktionstest, records_that_cannot_be_decoded_are_skipped_or_
         Mit(fall.tauben);
         dialoge->antworten.append(fall.antworten);
 
-        EXPECT_TRUE(Rebuild());
+        ASSERT_TRUE(Rebuild());
 
         QStringList texte = dialoge->texte();
         EXPECT_EQ(texte.takeLast(), fall.schluss);
