@@ -22,7 +22,7 @@ QString ImportdateiWählen(const QString& titel, const QString& filter);
 struct Importdatei
 {
     QString name;       // without its folder
-    Dateizeilen zeilen; // without the empty ones (Importzeilen)
+    Dateizeilen zeilen; // as Importzeilen gives them, empty ones included
 };
 
 // Reads the whole file and checks it (Vorprüfung). A file without a line that holds more than
