@@ -320,9 +320,10 @@ TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_
 
 namespace {
 
-// What the writers write, and the readers' rules take besides, as patterns of the line as its
-// reader takes it: an oracle apart from the check's descriptions. N a number's column (digits,
-// blanks where the W file's readers skip them), T a text's column, H a hexadecimal digit.
+// What the readers read of the lines that the writers write, and what may stand there, as
+// patterns of the line as its reader takes it: an oracle apart from the check's descriptions. N
+// a number's column (digits, blanks where the W file's readers skip them), T a text's column,
+// H a hexadecimal digit, "." a column that no reader reads. Blanks after a record are free.
 const QString N = QStringLiteral("[\\d ]");
 const QString T = QStringLiteral("[^\\t]");
 const QString H = QStringLiteral("[\\dA-Fa-f]");
@@ -349,12 +350,13 @@ QRegularExpression Ganz(const QStringList& formen)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
-// The records of a W file: the transfer files' reader takes besides any header, which it passes
-// over unread, a clock record of its key alone and a letter as its clock or first in its
-// times.
+// The records "0" to "5" of a W file as its reader (or, `fremd`, the transfer files' reader)
+// reads them. The transfer files' reader takes besides a clock record of its key alone, a
+// letter as its clock or first in its times and anything from its column 34 on; it reads no
+// header, nothing of a fancier record from column 45 on, and no next-race record.
 QRegularExpression Wsätze(bool fremd)
 {
-    const QString länge = "-?" + Mal(N, 8);
+    const QString länge = "-?" + Mal(N, 7) + ".";
     const QString zeiten = [] {
         QStringList formen{Mal(N, 10)};
         for (int k = 0; k < 10; ++k)
@@ -369,34 +371,50 @@ QRegularExpression Wsätze(bool fremd)
     QStringList geld{"4", Mal(N, 5), N};
     for (int i = 0; i < 20; ++i)
         geld << Mal(N, 3);
-    return Ganz({"\\*.*",
-                 fremd ? "0.*"
-                       : Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge,
-                                "\\d{3}-\\d{4}"},
-                               2),
-                 Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
-                        "[0-4][01]", Mal(N, 6)},
-                       3),
-                 fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4),
-                                Mal(N, 6), Mal(N, 6), "[01]"},
-                               3)
-                       : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6),
-                                Mal(N, 6), "[01]"},
-                               4),
-                 Kette(taube, 5), Kette(geld, 3),
-                 "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *",
-                 "[67].{0,100}", "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
-                 "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
+    const QString uhr =
+        fremd ? "(?:" +
+                    Kette({"2", Mal(N, 5), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6), Mal(N, 6)},
+                          2) +
+                    " *|2" + Mal(N, 5) + "[\\dA-Za-z ]" + zeiten + Mal(N, 16) + ".*)"
+              : Kette({"2", Mal(N, 5), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6), "[01]"}, 3) +
+                    " *";
+    return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:0000.*)? *",
+                 // A number there that no reader reads may be written wider.
+                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Mal(N, 7) + ".", länge, "1", "..",
+                        fremd ? ".{6,}" : Mal(N, 6)},
+                       2) +
+                     " *",
+                 uhr, Kette(taube, 5) + " *", Kette(geld, 3) + " *",
+                 fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}[^\\t]*[^\\t ][^\\t]*"});
 }
 
-// One line of a file of that kind (and dialect) as a writer writes it; `offen`: the file's last
-// line, without line end.
-bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile, bool offen)
+// A line of a W file in its place: the header only in the header's place (after a version
+// line), a record "1" to "5" as its reader reads it, nothing read after the next-race record
+// up to the next fancier record, the other record types ("6" to "9", "*", letters) free.
+bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, bool übergangen,
+                   const Importdialekt& dialekt)
 {
     static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
-    static const QRegularExpression s =
-        Ganz({"1\\d{3}", "2 \\d{2}(?:  [^\\t]+)?", "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
-              "4\\d{5}" + Mal(T, 20) + "\\d{8}-?\\d{8}(?: {10}[\\d ](?:\\d{6})?)?"});
+    const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
+    const bool frei = (art >= '6' && art <= '9') || art == '*' || (art >= 'A' && art <= 'Z') ||
+                      (art >= 'a' && art <= 'z');
+    if (!frei && !(art >= '1' && art <= '5') && !(art == '0' && i == kopfstelle))
+        return false;
+    // The W file's reader passes over whatever stands in the header's place but a header, the
+    // transfer files' reader a header there.
+    if (frei || übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
+        return true;
+    return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
+}
+
+// A file of that kind (and dialect) that the check before the import must take: every line a
+// form its reader reads as a writer writes it.
+bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& zeilen)
+{
+    static const QRegularExpression s = Ganz(
+        {"1\\d{3}", "2 \\d{2}(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
+         "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
+         "4\\d{5}" + Mal(T, 20) + "\\d{7}.-?\\d{7}.(?: {10}[\\d ](?:\\d{6})?)?", "[*A-Za-z].*"});
     static const QRegularExpression t =
         Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) +
                   "|" + Mal(H, 10) + ")?)?",
@@ -404,34 +422,41 @@ bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile,
     static const QRegularExpression a = Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
     static const QRegularExpression r =
         Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
-    const QString text = QString::fromLatin1(zeile);
-    const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
-    if (getrimmt.isEmpty())
-        return true;
-    switch (art) {
-    case Art::W: {
-        if (!(dialekt.uhrDreiErsatz ? fremde : eigene).match(text).hasMatch())
-            return false;
-        if (!offen)
-            return true;
-        if (!dialekt.eigeneZeilenenden) {
-            const QHash<QChar, int> kürzeste{{'1', 45}, {'2', 33}, {'3', 82}, {'4', 67}};
-            return text.size() >= kürzeste.value(text.at(0), 0);
+    // The header's place, and from the next-race record up to the next fancier record nothing
+    // is read.
+    const qsizetype kopfstelle = zeilen.value(0).startsWith('*') && zeilen.size() > 1 ? 1 : 0;
+    bool frei = false;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QByteArray& zeile = zeilen[i];
+        const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
+        if (getrimmt.isEmpty())
+            continue;
+        bool gut = true;
+        switch (art) {
+        case Art::W:
+            frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5');
+            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
+            break;
+        case Art::S:
+            gut = !zeile.startsWith(' ') && s.match(getrimmt).hasMatch();
+            break;
+        case Art::T:
+            gut = !zeile.startsWith(' ') && t.match(getrimmt).hasMatch();
+            break;
+        case Art::A:
+            // A line of another length the reader passes over with its message.
+            gut = (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
+            break;
+        case Art::R: {
+            const bool west = getrimmt.size() > 35 && getrimmt.at(35) == u'-';
+            gut = getrimmt.size() != (west ? 52 : 51) || r.match(getrimmt).hasMatch();
+            break;
         }
-        // This program ends every line but the last message line.
-        return text.startsWith("93");
+        }
+        if (!gut)
+            return false;
     }
-    case Art::S:
-        return !text.startsWith(' ') && s.match(getrimmt).hasMatch();
-    case Art::T:
-        return !text.startsWith(' ') && t.match(getrimmt).hasMatch();
-    case Art::A:
-        // A line of another length the reader passes over with its message.
-        return (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
-    case Art::R:
-        return r.match(getrimmt).hasMatch();
-    }
-    return false;
+    return true;
 }
 
 // The line with one character spoiled.
@@ -463,7 +488,7 @@ QList<Verstümmelung> Verstümmelungen(const QByteArray& zeile)
 } // namespace
 
 TEST_F(VerdorbeneDateien,
-       one_character_lost_gained_doubled_or_turned_into_a_tab_is_refused_unless_a_writer_writes_it)
+       one_character_lost_gained_doubled_or_turned_into_a_tab_is_refused_where_a_reader_reads_it)
 {
     // The W file with the weather and message records after "OK" in the message window, its
     // last line without line end.
@@ -494,16 +519,16 @@ TEST_F(VerdorbeneDateien,
                   std::nullopt)
             << Name(datei.art).toStdString();
         for (qsizetype k = 0; k < gesund.zeilen.size(); ++k) {
-            const bool offen = gesund.letzteOffen && k + 1 == gesund.zeilen.size();
             for (const Verstümmelung& v : Verstümmelungen(gesund.zeilen[k])) {
-                QByteArray inhalt;
-                for (qsizetype i = 0; i < gesund.zeilen.size(); ++i)
-                    inhalt += (i == k ? v.zeile : gesund.zeilen[i]) +
-                              (i + 1 == gesund.zeilen.size() && gesund.letzteOffen ? "" : "\r\n");
+                QList<QByteArray> zeilen = gesund.zeilen;
+                zeilen[k] = v.zeile;
+                QByteArray inhalt = zeilen.join("\r\n");
+                if (!gesund.letzteOffen)
+                    inhalt += "\r\n";
                 const auto grund = Vorprüfung(inhalt, Importzeilen(inhalt), datei.dateiart);
-                const bool geschrieben = Geschrieben(datei.art, *datei.dialekt, v.zeile, offen);
+                const bool angenommen = Angenommen(datei.art, *datei.dialekt, zeilen);
                 ++geprüft;
-                if (grund.has_value() == geschrieben)
+                if (grund.has_value() == angenommen)
                     abweichungen << QStringLiteral("%1 %2, line %3, %4: %5 '%6'")
                                         .arg(Name(datei.art), datei.dialekt->lauftext.trimmed(),
                                              QString::number(k + 1), v.name,
