@@ -407,6 +407,41 @@ TEST_P(Dialekttest, arrivals_are_checked_repaired_and_moved_out_of_the_night)
               QStringList{"0|2026-05-09 14:05:09"});
 }
 
+TEST_P(Dialekttest, an_arrival_on_29_february_counts_only_in_a_leap_year_nearest_to_the_release)
+{
+    struct Fall
+    {
+        const char* auflaß;
+        QString zeile; // Uhrnummer|Ankunft
+        bool meldung;
+    };
+    const QList<Fall> fälle{
+        {"2028-03-01 07:30:00", "1|2028-02-29 14:05:09", false},
+        // 29.02.2028 lies 458 days before this release, 28.02.2029 is nearer.
+        {"2029-06-01 07:30:00", "0|Null", true},
+        {"2026-05-09 07:30:00", "0|Null", true},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.auflaß);
+        Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
+        Datenbank->Ausführen("UPDATE Flüge SET Auflaß=?", {QString::fromLatin1(fall.auflaß)});
+        dialoge->meldungen.clear();
+
+        // A header of zeros is passed over without a question.
+        EXPECT_TRUE(Import({Version, "000000000000000", Jörg, Uhr1,
+                            Taube("01007", "  261234  78", "w", '1', "2902140509")}));
+
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung
+                      ? QStringList{"Aunkunftdatum oder Zeit haben falsches Format!\r\nZüchter: "
+                                    "01007\r\nTaube:   261234  78w\r\nAnkunft: 29.02 "
+                                    "14:05:09\r\nTaube wird als nicht konstatiert gekennzeichnet!"}
+                      : QStringList());
+        EXPECT_EQ(Abfrage("SELECT Uhrnummer, Ankunft FROM Taubenflugdaten"),
+                  QStringList{fall.zeile});
+    }
+}
+
 TEST_P(Dialekttest, the_age_filter_follows_the_race_type_and_the_race_year)
 {
     struct Fall

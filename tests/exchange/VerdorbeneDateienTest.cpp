@@ -28,7 +28,8 @@ QDateTime Um(int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0
 enum class Art { W, S, T, A, R };
 
 // One place of a file spoiled: in the first line that begins with `anfang`, the character at
-// `spalte` (from 1) replaced by `zeichen`, or taken out where `zeichen` is 0.
+// `spalte` (from 1) replaced by `zeichen`, taken out where `zeichen` is 0, or the line split
+// before it where `zeichen` is a line feed.
 struct Verderbnis
 {
     const char* name;
@@ -49,6 +50,8 @@ QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
             continue;
         if (v.zeichen == 0)
             zeile.remove(v.spalte - 1, 1);
+        else if (v.zeichen == '\n')
+            zeile.insert(v.spalte - 1, "\r\n");
         else
             zeile[v.spalte - 1] = v.zeichen;
         return zeilen.join('\n');
@@ -184,10 +187,34 @@ protected:
             Wählen(datei);
             return ImportT(*Datenbank);
         case Art::A:
+            Wählen(datei);
+            return ImportA(*Datenbank);
         case Art::R:
-            break;
+            Wählen(datei);
+            dialoge->Antworten({vbYes}); // every race goes
+            return ImportR(*Datenbank);
         }
         return false;
+    }
+
+    // What an import of the bytes leaves in a database without the rows it writes, undone
+    // afterwards: its messages, then every row.
+    QStringList Eingelesen(Art art, const QByteArray& inhalt, const Importdialekt& dialekt)
+    {
+        Datenbank->TransaktionBeginnen();
+        const QStringList tabellen =
+            art == Art::W ? QStringList{"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze",
+                                        "Flugleiter"}
+            : art == Art::S ? QStringList{"Züchter", "Vereine WHERE VNr<>100"}
+                            : QStringList();
+        for (const QString& tabelle : tabellen)
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + tabelle);
+        dialoge->meldungen.clear();
+        Import(art, inhalt, dialekt);
+        const QStringList ergebnis = dialoge->texte() + ZeilenAbbild(*Datenbank);
+        Datenbank->TransaktionZurücknehmen();
+        dialoge->antworten.clear();
+        return ergebnis;
     }
 
     // The flight data of the race.
@@ -243,6 +270,137 @@ TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
 
+namespace {
+
+// The file with each line (without its end) given to `ändern`.
+QByteArray Zeilenweise(const QByteArray& inhalt,
+                       const std::function<QByteArray(const QByteArray&)>& ändern)
+{
+    QList<QByteArray> zeilen = inhalt.split('\n');
+    for (QByteArray& zeile : zeilen) {
+        const bool ende = zeile.endsWith('\r');
+        if (ende)
+            zeile.chop(1);
+        if (!zeile.isEmpty())
+            zeile = ändern(zeile);
+        if (ende)
+            zeile += '\r';
+    }
+    return zeilen.join('\n');
+}
+
+} // namespace
+
+TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_in_as_its_sound_twin)
+{
+    const QByteArray w = exporte[static_cast<int>(Art::W)];
+    // Weather after the next-race record, the texts in the Windows code page, then in the DOS
+    // one, whose "ü" the Windows one leaves undefined.
+    const QByteArray wetter = "7M\xfcnster 12 Grad\r\n90Sonne \xfc"
+                              "ber M\xfcnster\r\n";
+    const QByteArray dosWetter = QByteArray(wetter).replace('\xfc', '\x81');
+    struct Zwilling
+    {
+        const char* name;
+        Art art;
+        QByteArray gesund;
+        QByteArray anders;
+        bool nurFremd = false;      // a tolerance of the transfer files' reader alone
+        QStringList meldungen = {}; // the Part's per-line messages besides
+    };
+    const auto blanks = [&](int bis) {
+        return Zeilenweise(w, [bis](const QByteArray& z) { return z.leftJustified(bis); });
+    };
+    const auto uhrEnde = [&](const QByteArray& ab34) {
+        return Zeilenweise(
+            w, [&](const QByteArray& z) { return z.startsWith('2') ? z.left(33) + ab34 : z; });
+    };
+    const auto kopfort = [&](const QByteArray& ort) {
+        return Zeilenweise(w, [&](const QByteArray& z) {
+            return z.startsWith('0') ? z.left(15) + ort + z.mid(35) : z;
+        });
+    };
+    const QByteArray s = exporte[static_cast<int>(Art::S)];
+    const QByteArray r = exporte[static_cast<int>(Art::R)];
+    const QList<Zwilling> zwillinge{
+        {"a blank after every record", Art::W, w,
+         Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
+        {"every record padded with blanks to column 100", Art::W, w, blanks(100)},
+        {"the clock records' column 34 blank", Art::W, w, uhrEnde(" "), true},
+        {"a note after the clock records' column 33", Art::W, w, uhrEnde("0 Uhr 2 nachgestellt"),
+         true},
+        {"the header's site in the Windows code page", Art::W, w,
+         kopfort(QByteArray("M\xfchlhausen").leftJustified(20))},
+        {"the header's site in UTF-8", Art::W, w,
+         kopfort(QByteArray("M\xc3\xbchlhausen").leftJustified(21))},
+        {"the next-race, club, race-schedule and weather records in the DOS code page", Art::W,
+         w + wetter,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('5') || z.startsWith('8') || z.startsWith('F')
+                                    ? QByteArray(z).replace('e', '\x81')
+                                    : z;
+                     }) +
+             dosWetter},
+        {"a version line and comment lines", Art::S, s, "*Version 3.07\r\n" + s + "Ende\r\n"},
+        {"the association's name beyond its 30 characters in the Windows code page", Art::S, s,
+         Zeilenweise(s,
+                     [](const QByteArray& z) {
+                         return z.startsWith("2 ") ? z.leftJustified(36) + "  Gr\xfc\xdf"
+                                                                           "e"
+                                                   : z;
+                     })},
+        {"a race line whose number is blank and one wider than its field",
+         Art::R,
+         r,
+         r + "  " + r.mid(2, 49) + "\r\n" + "100" + r.mid(2, 49) + "\r\n",
+         false,
+         {"Falsche Satzlänge!", "Falsche Satzlänge!"}},
+    };
+    for (const Zwilling& zwilling : zwillinge) {
+        for (const Importdialekt* dialekt : zwilling.art != Art::W ? Dialekte.mid(0, 1)
+                                            : zwilling.nurFremd    ? Dialekte.mid(1)
+                                                                   : Dialekte) {
+            SCOPED_TRACE(std::string(zwilling.name) + " / " + dialekt->lauftext.toStdString());
+            QStringList erwartet = Eingelesen(zwilling.art, zwilling.gesund, *dialekt);
+            // After the question whether every race goes.
+            for (const QString& meldung : zwilling.meldungen)
+                erwartet.insert(1, meldung);
+
+            EXPECT_EQ(Eingelesen(zwilling.art, zwilling.anders, *dialekt), erwartet);
+        }
+    }
+}
+
+TEST_F(VerdorbeneDateien, the_own_w_file_of_a_race_manager_of_another_length_comes_back)
+{
+    const QStringList flugdaten = Flugdaten();
+    for (const char* nummer : {"12-2023", "0012-2023"}) {
+        SCOPED_TRACE(nummer);
+        Datenbank->Ausführen("UPDATE Flugleiter SET Nummer=?", {QString::fromLatin1(nummer)});
+        ASSERT_EQ(FlugdatenExportieren(1, Pfad(Name(Art::W))),
+                  QStringList({"frmfleiter", "frmMsg"}));
+        const QByteArray inhalt = Dateiinhalt(Pfad(Name(Art::W)));
+        for (const Importdialekt* dialekt : Dialekte) {
+            SCOPED_TRACE(dialekt->lauftext.toStdString());
+            for (const char* tabelle :
+                 {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze", "Flugleiter"})
+                Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+            dialoge->meldungen.clear();
+            dialoge->antworten.clear();
+
+            EXPECT_TRUE(Import(Art::W, inhalt, *dialekt));
+
+            EXPECT_EQ(Flugdaten(), flugdaten);
+            // Only the W file's reader reads the next-race record.
+            EXPECT_EQ(Zeilen(*Datenbank, "SELECT Nummer FROM Flugleiter"),
+                      dialekt->folgeflugsatz ? QStringList{nummer} : QStringList());
+        }
+        Datenbank->Ausführen("INSERT INTO Flugleiter (Nummer) VALUES (?)",
+                             {QString::fromLatin1(nummer)});
+    }
+}
+
 TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and_changes_nothing)
 {
     // W: 1 version, 2 header, 3 Jörg, 4 his clock, 5 and 6 his pigeons, 7 his stakes, 8 Anna.
@@ -280,6 +438,9 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
         // Its federation number would read 601.
         {"a club line that lost the last digit of its federation number", Art::S, "301", 41, 0,
          "hat in Zeile 3 die falsche Satzlänge: 40 statt 41 Zeichen."},
+        // The first half is a pigeon without stakes, the second a header where none may stand.
+        {"a pigeon record split in two", Art::W, "301007NL", 43, '\n',
+         "hat in Zeile 7, Spalte 1, keine Satzart: '0'."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::T, "001007  26",
          26, '_', "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: '0A1B2C_D4E'."},
     };
