@@ -3,7 +3,6 @@
 #include "Austauschlauf.h"
 #include "Bedienzeichen.h"
 #include "BenennungenPruefen.h"
-#include "Codepage.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"

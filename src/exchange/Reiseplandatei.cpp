@@ -3,7 +3,6 @@
 #include "Austauschlauf.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
-#include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Koordinaten.h"
 #include "MsgBox.h"

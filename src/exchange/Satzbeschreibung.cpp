@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -354,9 +355,9 @@ Satzbeschreibung Satzbeschreibung::Anders(std::initializer_list<Satzfeld> ersatz
         const auto alt = std::find_if(felder.begin(), felder.end(), [&](const Satzfeld& f) {
             return f.feld.von == neu.feld.von;
         });
-        Q_ASSERT_X(alt != felder.end(), "Anders", "no field begins at the replacement's column");
         if (alt == felder.end())
-            continue;
+            throw std::logic_error(
+                "Satzbeschreibung::Anders: no field at the replacement's column");
         if (neu.offen)
             felder.erase(alt + 1, felder.end());
         *alt = neu;
