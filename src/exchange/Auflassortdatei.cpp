@@ -16,26 +16,34 @@
 
 namespace {
 
-constexpr int Satzlänge = 63;
-constexpr int AlteSatzlänge = 59; // the older form without the federation site number
 constexpr Feld Name{1, 20};
 constexpr Feld Platz{21, 40};
 constexpr Feld Länge{42, 50}; // a blank or the minus sign of a western one, then eight digits
 constexpr Feld Breite{52, 59};
 constexpr Feld VID{60, 63};
 
-// A site line of either form, columns of the line trimmed of blanks at both ends; a line of any
-// other length is one the reader reports itself ("Falsche Satzlänge!").
-const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
+// A site line, columns of the line trimmed of blanks at both ends: 63 characters, or 59 in the
+// older form without the federation site number. A line of any other length is one the reader
+// reports itself ("Falsche Satzlänge!").
+const Satzbeschreibung& Ortsbeschreibung()
 {
-    static const Satzbeschreibung ort{Textfeld(Name, Zeichensatz::Ansi),
-                                      Textfeld(Platz, Zeichensatz::Ansi),
-                                      Festfeld({Platz.bis + 1, Länge.von - 1}, " "),
-                                      Inhaltsfeld(Länge, Feldinhalt::StelleUndZiffern),
-                                      Festfeld({Länge.bis + 1, Breite.von - 1}, " "),
-                                      Inhaltsfeld(Breite, Feldinhalt::Ziffern, true),
-                                      Inhaltsfeld(VID, Feldinhalt::Ziffern)};
-    return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge ? &ort : &Freizeile();
+    static const Satzbeschreibung ort = [] {
+        Satzfeld länge = Zahlfeld(Länge, Feldinhalt::StelleUndZiffern);
+        länge.stellen = Länge.Stellen() - 1;
+        return Satzbeschreibung{Textfeld(Name, Zeichensatz::Ansi, Schreibweise::Ausgerichtet),
+                                Textfeld(Platz, Zeichensatz::Ansi, Schreibweise::Ausgerichtet),
+                                Festfeld({Platz.bis + 1, Länge.von - 1}, " "),
+                                länge,
+                                Festfeld({Länge.bis + 1, Breite.von - 1}, " "),
+                                Zahlfeld(Breite, Feldinhalt::Ziffern, true),
+                                Inhaltsfeld(VID, Feldinhalt::Ziffern, Schreibweise::Endziffern)};
+    }();
+    return ort;
+}
+
+const Satzbeschreibung* Beschreibung(QByteArrayView)
+{
+    return &Ortsbeschreibung();
 }
 
 QString Filter()
@@ -45,15 +53,11 @@ QString Filter()
 
 Satz Ortssatz(const Datensatzgruppe& ort)
 {
-    Satz satz;
-    satz.Text(TextAusrichten(ort.Wert("Name"), 20))
-        .Text(TextAusrichten(ort.Wert("Platz"), 20))
-        .Fest(" ")
-        .Text(Ziffern(ort.Wert("Länge"), 8).rightJustified(9))
-        .Fest(" ")
-        .Zahl(ort.Wert("Breite"), 8)
-        .Endziffern(ort.Wert("VID"), 4);
-    return satz;
+    return Ortsbeschreibung().Schreiben({{Name, ort.Wert("Name")},
+                                         {Platz, ort.Wert("Platz")},
+                                         {Länge, ort.Wert("Länge")},
+                                         {Breite, ort.Wert("Breite")},
+                                         {VID, ort.Wert("VID")}});
 }
 
 // The sites by name and place, read once: looking each line up in the table would read the
@@ -81,7 +85,7 @@ public:
         const QString platz = Eingabetext(Spaltentext(zeile, Platz.von, Platz.bis));
         const qint32 länge = AlsLong(Zahlwert(zeile, Länge));
         const qint32 breite = AlsLong(Zahlwert(zeile, Breite));
-        const bool mitVID = zeile.size() == Satzlänge;
+        const bool mitVID = zeile.size() == VID.bis;
         const qint32 vid = mitVID ? AlsLong(Zahlwert(zeile, VID)) : 0;
         if (!KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n')))
             return;
@@ -145,7 +149,7 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        if (zeile.size() != Satzlänge && zeile.size() != AlteSatzlänge) {
+        if (!Ortsbeschreibung().Form(zeile)) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
@@ -158,14 +162,12 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 
 const Dateiart& Auflaßortdatei()
 {
-    static const Dateiart art{QStringLiteral("Auflaßortdatei"),
-                              [](const QByteArray& zeile) {
-                                  return zeile.size() == Satzlänge || zeile.size() == AlteSatzlänge;
-                              },
-                              [](QByteArrayView zeile) { return zeile.size() < Satzlänge; },
-                              Beschreibung,
-                              true,
-                              true};
+    static const Dateiart art{
+        .bezeichnung = QStringLiteral("Auflaßortdatei"),
+        .istSatz = [](const QByteArray& zeile) { return Ortsbeschreibung().Form(zeile); },
+        .sätze = JeZeile(Beschreibung),
+        .einrückung = true,
+        .andereLänge = true};
     return art;
 }
 

@@ -150,6 +150,20 @@ bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld)
            std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::optional<QDateTime> DatumUhrzeit(QByteArrayView zehn)
+{
+    const auto tag = Zweistellig(zehn, 0), monat = Zweistellig(zehn, 2),
+               jahr = Zweistellig(zehn, 4), stunde = Zweistellig(zehn, 6),
+               minute = Zweistellig(zehn, 8);
+    if (zehn.size() != 10 || !tag || !monat || !jahr || !stunde || !minute || *stunde > 23 ||
+        *minute > 59)
+        return std::nullopt;
+    const QDate datum(2000 + *jahr, *monat, *tag);
+    if (!datum.isValid())
+        return std::nullopt;
+    return QDateTime(datum, QTime(*stunde, *minute), Qt::UTC);
+}
+
 bool RingMitVerband(const QString& kennung)
 {
     static const QStringList formen{QString(),

@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The fixed-width exchange files as bytes: lines, fields, numbers, file names. Fields are cut
 // by byte position and each decoded with its own code page, since a line decoded as a whole
@@ -68,6 +70,23 @@ bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld);
 // The number value of the field's characters but its last, with a "0" in its place: how the
 // readers take a fancier's eight-digit coordinate, whose eighth digit they do not read.
 double ZahlwertOhneLetzteStelle(QByteArrayView zeile, const Feld& feld);
+
+// The two digits at `von` (0-based) as a number; nothing for any other character or beyond the
+// end.
+inline std::optional<int> Zweistellig(QByteArrayView bytes, qsizetype von)
+{
+    if (von + 2 > bytes.size())
+        return std::nullopt;
+    const char a = bytes[von], b = bytes[von + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return std::nullopt;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// Ten digits "ddmmyyhhnn" as the date and time they give in the years 2000 to 2099 (UTC, as the
+// database holds wall-clock values); nothing for other characters, a day or a time that does
+// not exist.
+std::optional<QDateTime> DatumUhrzeit(QByteArrayView zehn);
 
 // True for the country marker of a pigeon record's ring (columns 7-8, trimmed, upper case) whose
 // federation number stands in columns 11-14 and running number in 15-18: the German forms ("",

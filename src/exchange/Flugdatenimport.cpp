@@ -3,7 +3,6 @@
 #include "Austauschlauf.h"
 #include "Bedienzeichen.h"
 #include "BenennungenPruefen.h"
-#include "Codepage.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehlernummern.h"
@@ -31,23 +30,6 @@ const QString Reihenfolgefehler = QStringLiteral("Falsche Reihenfolge der Datens
 struct Abbruch
 {
 };
-
-// The header's release "ddmmyyhhnn": day, month, hour and minute when it is a valid date and
-// time in its own two-digit year.
-struct Kopfauflass
-{
-    int tag, monat, stunde, minute;
-};
-std::optional<Kopfauflass> KopfauflassLesen(QByteArrayView feld)
-{
-    const auto tag = Zweistellig(feld, 0), monat = Zweistellig(feld, 2),
-               jahr = Zweistellig(feld, 4), stunde = Zweistellig(feld, 6),
-               minute = Zweistellig(feld, 8);
-    if (!tag || !monat || !jahr || !stunde || !minute || *stunde > 23 || *minute > 59 ||
-        !QDate(2000 + *jahr, *monat, *tag).isValid())
-        return std::nullopt;
-    return Kopfauflass{*tag, *monat, *stunde, *minute};
-}
 
 } // namespace
 
@@ -77,16 +59,15 @@ const Importdialekt& Fernabschlagdialekt()
         false,
         true,
         false,
-        true,
-        false};
+        true};
     return dialekt;
 }
 
 const Importdialekt& Clubabschlagdialekt()
 {
     static const Importdialekt dialekt{
-        QString(), false, false, false, true,  Übergabedatei::Züchter::Kurzlänge,
-        true,      false, true,  true,  false, false};
+        QString(), false, false, false, true, Übergabedatei::Züchter::Kurzlänge,
+        true,      false, true,  true,  false};
     return dialekt;
 }
 
@@ -172,155 +153,101 @@ bool Flugdatenlauf::Ausführen()
 {
     if (!m_dialekt.lauftext.isEmpty())
         m_fortschritt.emplace(m_dialekt.lauftext);
-    const QDateTime auflaß = RennenLesen();
+    RennenLesen();
     m_nacht = NachtfensterLesen(m_db);
-    if (!Kopfsatz(auflaß))
+    if (!Gehen(m_zeilen, m_dialekt))
         return false;
-    Schleife();
     Abschluss();
     return true;
 }
 
-QDateTime Flugdatenlauf::RennenLesen()
+void Flugdatenlauf::RennenLesen()
 {
     Datensatzgruppe flug = m_db.Abfrage(
         QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
     if (flug.Ende() || flug.Wert("Auflaß").isNull())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    const QDateTime auflaß = flug.Wert("Auflaß").toDateTime();
-    m_auflaß = auflaß.date();
+    m_rennauflaß = flug.Wert("Auflaß").toDateTime();
+    m_auflaß = m_rennauflaß.date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
     FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
-    return auflaß;
 }
 
-bool Flugdatenlauf::Kopfsatz(const QDateTime& auflaß)
+bool Flugdatenlauf::Kopfsatz(qsizetype zeile)
 {
-    if (Art() == '*' && Weitere())
-        Weiter();
-    if (!m_dialekt.kopfPrüfen) {
-        if (Art() == '0' && Weitere())
-            Weiter();
+    m_position = zeile;
+    // A release that is no date and time in its own year is passed over without a question.
+    const auto kopf = DatumUhrzeit(
+        Spaltenansicht(Zeile(), Übergabedatei::Kopf::Auflaß.von, Übergabedatei::Kopf::Auflaß.bis));
+    if (!kopf)
         return true;
+    const QDate tag = DatumNaheAuflass(kopf->date().day(), kopf->date().month(), m_auflaß);
+    const QTime zeit = kopf->time();
+    const QDateTime& auflaß = m_rennauflaß;
+    if (!tag.isValid() ||
+        (tag.day() == auflaß.date().day() && tag.month() == auflaß.date().month() &&
+         zeit.hour() == auflaß.time().hour() && zeit.minute() == auflaß.time().minute()))
+        return true;
+    switch (MsgBox(QStringLiteral("Auflaßdaten stimmen nicht mit denen aus dem Reiseplan "
+                                  "überein!\r\nReiseplan: ") +
+                       auflaß.toString(QStringLiteral("dd.MM HH:mm")) +
+                       QStringLiteral("\r\nDatei: ") +
+                       kopf->toString(QStringLiteral("dd.MM HH:mm")) +
+                       QStringLiteral("\r\nWollen Sie die Daten aus der Datei übernehmen?"),
+                   vbYesNoCancel | vbExclamation)) {
+    case vbYes:
+        m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
+                       {QDateTime(tag, zeit, Qt::UTC), m_flug});
+        m_auflaß = tag;
+        return true;
+    case vbNo:
+        return true;
+    default:
+        return false;
     }
-    if (Art() == '0') {
-        const QByteArray satz = Zeile();
-        const auto kopf = KopfauflassLesen(
-            Spaltenansicht(satz, Übergabedatei::Kopf::Auflaß.von, Übergabedatei::Kopf::Auflaß.bis));
-        if (kopf) {
-            const QDate tag = DatumNaheAuflass(kopf->tag, kopf->monat, m_auflaß);
-            const QTime zeit(kopf->stunde, kopf->minute);
-            if (tag.isValid() &&
-                (tag.day() != auflaß.date().day() || tag.month() != auflaß.date().month() ||
-                 zeit.hour() != auflaß.time().hour() || zeit.minute() != auflaß.time().minute())) {
-                const QString datei = QStringLiteral("%1.%2 %3:%4")
-                                          .arg(kopf->tag, 2, 10, QLatin1Char('0'))
-                                          .arg(kopf->monat, 2, 10, QLatin1Char('0'))
-                                          .arg(kopf->stunde, 2, 10, QLatin1Char('0'))
-                                          .arg(kopf->minute, 2, 10, QLatin1Char('0'));
-                switch (MsgBox(QStringLiteral("Auflaßdaten stimmen nicht mit denen aus dem "
-                                              "Reiseplan überein!\r\nReiseplan: ") +
-                                   auflaß.toString(QStringLiteral("dd.MM HH:mm")) +
-                                   QStringLiteral("\r\nDatei: ") + datei +
-                                   QStringLiteral("\r\nWollen Sie die Daten aus der Datei "
-                                                  "übernehmen?"),
-                               vbYesNoCancel | vbExclamation)) {
-                case vbYes:
-                    m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
-                                   {QDateTime(tag, zeit, Qt::UTC), m_flug});
-                    m_auflaß = tag;
-                    break;
-                case vbNo:
-                    break;
-                default:
-                    return false;
-                }
-            }
-        }
-    }
-    // The line in the header's place is passed over, whatever it is.
-    if (Weitere())
-        Weiter();
-    return true;
 }
 
-void Flugdatenlauf::Fortschreiten()
+void Flugdatenlauf::Fortschreiten(qsizetype gezählt)
 {
     if (!m_fortschritt)
         return;
     const double anteil =
-        static_cast<double>(m_zähler) * 95.0 / static_cast<double>(m_zeilen.size());
+        static_cast<double>(gezählt) * 95.0 / static_cast<double>(m_zeilen.size());
     if (static_cast<int>(std::floor(anteil)) == m_gezeigt)
         return;
     m_gezeigt = static_cast<int>(RundenGerade(anteil));
     m_fortschritt->Zeigen(m_gezeigt);
 }
 
-void Flugdatenlauf::Überspringen()
+void Flugdatenlauf::Reihenfolge()
 {
-    while (Weitere()) {
-        Weiter();
-        ++m_zähler;
-        if (Art() == '1')
-            return;
-    }
+    MsgBox(Reihenfolgefehler, vbExclamation);
 }
 
-void Flugdatenlauf::Schleife()
+void Flugdatenlauf::Nullnummer(qsizetype zeile)
 {
-    do {
-        Fortschreiten();
-        if (Art() == '1') {
-            Block();
-        } else if (m_dialekt.sternzeilenÜbergehen &&
-                   (Art() == '*' || GetrimmteAnsicht(Zeile()).isEmpty())) {
-            if (Weitere())
-                Weiter();
-        } else {
-            if (Art() != '9' && (Art() != '5' || !m_dialekt.folgeflugsatz))
-                MsgBox(Reihenfolgefehler, vbExclamation);
-            Überspringen();
-        }
-    } while (Weitere());
+    m_position = zeile;
+    MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
+                          "Züchter wird nicht übernommen!"),
+           vbExclamation);
 }
 
-void Flugdatenlauf::Block()
+void Flugdatenlauf::Blocksatz(qsizetype zeile)
 {
-    if (!Züchtersatz()) {
-        Überspringen();
-        return;
+    m_position = zeile;
+    switch (Art()) {
+    case '2':
+        Uhrensatz();
+        break;
+    case '3':
+        Taubensatz();
+        break;
+    case '4':
+        Geldsatz();
+        break;
+    default:
+        break;
     }
-    m_neueTaube = false;
-    for (;;) {
-        Fortschreiten();
-        // A file may end with the fancier record itself.
-        if (!Weitere())
-            break;
-        Weiter();
-        const QByteArray& zeile = Zeile();
-        if (static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 4, 6))) != m_züchternummer ||
-            static_cast<qint64>(Zahlwert(Spaltenansicht(zeile, 2, 3))) != m_vereinsnummer)
-            break;
-        switch (Art()) {
-        case '2':
-            Uhrensatz();
-            break;
-        case '3':
-            Taubensatz();
-            break;
-        case '4':
-            Geldsatz();
-            break;
-        default:
-            break;
-        }
-        ++m_zähler;
-        if (Art() == '1' || !Weitere())
-            break;
-    }
-    Blockende();
-    if (m_dialekt.folgeflugsatz && Art() == '5')
-        Folgeflugsatz();
 }
 
 void Flugdatenlauf::Blockende()
@@ -344,9 +271,13 @@ void Flugdatenlauf::Blockende()
     }
 }
 
-void Flugdatenlauf::Folgeflugsatz()
+void Flugdatenlauf::Folgeflugsatz(qsizetype zeile)
 {
-    const QString nummer = Codepage::AusAnsi(Getrimmt(Zeile())).right(8);
+    m_position = zeile;
+    // The race manager's number, whole, from its column to the line's end.
+    const Feld flugleiter =
+        Übergabedatei::Folgeflugbeschreibung().Lage(Zeile(), Übergabedatei::Folgeflug::Flugleiter);
+    const QString nummer = Spaltentext(Zeile(), flugleiter.von, flugleiter.bis);
     m_db.Ausführen(QStringLiteral("INSERT INTO Flugleiter (Nummer) SELECT ?1 WHERE NOT EXISTS "
                                   "(SELECT 1 FROM Flugleiter WHERE Nummer=?1)"),
                    {nummer});

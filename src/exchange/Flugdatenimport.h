@@ -59,11 +59,6 @@ struct Importdialekt
     // A completed run hands "vv / zzz: n Taube(n) eingelesen" and a line break to the sink: the
     // last fancier record's numbers and the pigeon records read.
     bool schlusszeile = false;
-    // The file is this program's: its writer ends every line with CR LF but a closing message
-    // record "93", so a last line without line end was cut unless it is as long as the longest
-    // form of its record. Else (the transfer files that other programs write) it was cut only
-    // when it is shorter than the shortest form of a fancier, clock, pigeon or stake record.
-    bool eigeneZeilenenden = true;
 };
 
 // The dialects: the flight-data file W, the transfer files of remote and of club striking.
@@ -79,15 +74,13 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
                           const Importdialekt& dialekt, const Importzeilenziel& ziel = {});
 
 // What the check before the import knows of a file of flight-data records in the dialect: a
-// fancier record ("1" and digits at 2-6) somewhere, when a last line without line end was cut
-// (Importdialekt::eigeneZeilenenden), and every record as the export writes it: the records
-// "1" to "4" in their full form or ending after a field from their key and what they are
-// about on, the W file's header ending after a field from its release on (the transfer
-// files' header is free, as their reader passes it over unread), the next-race, club and
-// race-schedule records whole; number fields of digits with blanks anywhere (their readers skip
-// them) and a minus sign before a longitude, which moves the later fields one column; the OEM
-// names; the electronic ring of 6, 8 or 10 hexadecimal digits at a pigeon record's end.
-// The weather and message texts, lines beginning with "*" and lines of an unknown type (a
-// letter) are free; a line whose first character is none of these has lost its type.
+// fancier record ("1" and digits at 2-6) somewhere, and every line as the dialect's reader
+// takes it, by the walk of its record loop (Satzgang): the header in the header's place (the W
+// file's reader compares its release, "0000" behind it; the transfer files' reader passes it
+// over), the fancier records and the clock, pigeon and stake records of their blocks, and the
+// W file's next-race record, each as the export writes it (Uebergabedatei.h) and its reader
+// takes it, blanks after it free; of a line that ends a block by another fancier's key that
+// key, of a line the loop passes over unread its first character (a record type, "*" or a
+// letter), of a "0" anywhere but in the header's place nothing: it has lost its type.
 // Valid for as long as the dialect.
 Dateiart Flugdatendatei(const Importdialekt& dialekt);

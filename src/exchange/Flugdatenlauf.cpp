@@ -72,20 +72,13 @@ QDateTime Uhrzeit(const QTime& zeit)
 
 } // namespace
 
-bool Flugdatenlauf::Züchtersatz()
+void Flugdatenlauf::Züchtersatz(qsizetype zeile, qint64 verein, qint64 nummer)
 {
+    m_position = zeile;
     // A western longitude's sign takes a column of its own and moves what follows it.
-    const int vorzeichen = NachVorzeichen(Zeile(), Züchter::Länge, Züchter::Länge).Stellen() -
-                           Züchter::Länge.Stellen();
+    const int vorzeichen =
+        Züchterbeschreibung().Lage(Zeile(), Züchter::Länge).Stellen() - Züchter::Länge.Stellen();
     const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge + vorzeichen);
-    const qint64 verein = Ganzzahl(satz, Vereinsnummer);
-    const qint64 nummer = Ganzzahl(satz, Züchternummer);
-    if (verein == 0 || nummer == 0) {
-        MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
-                              "Züchter wird nicht übernommen!"),
-               vbExclamation);
-        return false;
-    }
     m_vereinsnummer = verein;
     m_züchternummer = nummer;
     if (m_dialekt.statusProZüchter && m_ziel)
@@ -100,13 +93,13 @@ bool Flugdatenlauf::Züchtersatz()
                                   "VALUES (?, ?)"),
                    {m_flug, m_züchterID});
     m_gesetzt = m_reiseart == 0 ? static_cast<int>(Ganzzahl(satz, Züchter::Gesetzt)) : 0;
+    m_neueTaube = false;
     m_uhren.clear();
     for (Datensatzgruppe uhren = m_db.Abfrage(QStringLiteral("SELECT Uhrnummer FROM Uhren WHERE "
                                                              "Flugnummer=? AND ZüchterID=?"),
                                               {m_flug, m_züchterID});
          !uhren.Ende(); uhren.ZumNächsten())
         m_uhren.append(static_cast<int>(uhren.Zahl("Uhrnummer")));
-    return true;
 }
 
 qint64 Flugdatenlauf::ZüchterFinden(const QByteArray& satz)
@@ -138,7 +131,7 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
     }
     // The eighth digit of each coordinate is not read.
     const auto länge = static_cast<qint32>(
-        ZahlwertOhneLetzteStelle(satz, NachVorzeichen(satz, Züchter::Länge, Züchter::Länge)));
+        ZahlwertOhneLetzteStelle(satz, Züchterbeschreibung().Lage(satz, Züchter::Länge)));
     const auto breite = static_cast<qint32>(ZahlwertOhneLetzteStelle(satz, Züchter::Breite));
     const bool lage = KoordinatenPruefen(
         länge, breite, QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"));
@@ -148,7 +141,7 @@ qint64 Flugdatenlauf::ZüchterAnlegen(const QByteArray& satz, qint64 verein, qin
     // The short record of the transfer files has no membership number.
     if (m_dialekt.züchterlänge >= Züchter::MGNummer.bis) {
         felder += QStringLiteral(", MGNummer");
-        werte << Ganzzahl(satz, NachVorzeichen(satz, Züchter::Länge, Züchter::MGNummer));
+        werte << Ganzzahl(satz, Züchterbeschreibung().Lage(satz, Züchter::MGNummer));
     }
     if (lage) {
         felder += QStringLiteral(", Breite, Länge");

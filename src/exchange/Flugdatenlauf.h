@@ -4,6 +4,7 @@
 #include "Flugdatenimport.h"
 #include "Fortschritt.h"
 #include "Nachtregel.h"
+#include "Satzgang.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -17,9 +18,9 @@
 class Datenbankverbindung;
 
 // One run of the flight-data import (Flugdatenimport.h) inside its transaction: the run's
-// values, the record loop and a handler per record type, each a function of the line in hand
-// and this state. Internal to the exchange library.
-class Flugdatenlauf
+// values and a handler per step of the record loop (Satzgang), each a function of the line in
+// hand and this state. Internal to the exchange library.
+class Flugdatenlauf : private Satzgang
 {
 public:
     // `fremd`: the file's fanciers are foreign fanciers of club 100 with the numbers `kv`, `rv`.
@@ -49,19 +50,22 @@ private:
     };
 
     // The race's release as the schedule holds it.
-    QDateTime RennenLesen();
-    // False when the user cancelled.
-    bool Kopfsatz(const QDateTime& auflaß);
-    void Schleife();
-    void Block();
+    void RennenLesen();
 
-    // The handlers; the fancier record is false when it was refused.
-    bool Züchtersatz();
+    // The steps of the record loop; the header's is false when the user cancelled.
+    bool Kopfsatz(qsizetype zeile) override;
+    void Nullnummer(qsizetype zeile) override;
+    void Züchtersatz(qsizetype zeile, qint64 verein, qint64 nummer) override;
+    void Blocksatz(qsizetype zeile) override;
+    void Blockende() override;
+    void Folgeflugsatz(qsizetype zeile) override;
+    void Reihenfolge() override;
+    void Fortschreiten(qsizetype gezählt) override;
+
+    // The handlers of the block's records.
     void Uhrensatz();
     void Taubensatz();
     void Geldsatz();
-    void Blockende();
-    void Folgeflugsatz();
     void Abschluss();
 
     // The fancier's own or foreign row, created when missing; its ID.
@@ -74,13 +78,8 @@ private:
     int Uhr(QByteArray& satz, int uhrnummer);
     void Speichern(const Flugzeile& zeile);
 
-    bool Weitere() const { return m_position + 1 < m_zeilen.size(); }
-    void Weiter() { ++m_position; }
     const QByteArray& Zeile() const { return m_zeilen[m_position]; }
     char Art() const { return Zeile().isEmpty() ? '\0' : Zeile().at(0); }
-    // Skips to the next fancier record, counting each line read.
-    void Überspringen();
-    void Fortschreiten();
 
     Datenbankverbindung& m_db;
     const QList<QByteArray>& m_zeilen;
@@ -92,12 +91,12 @@ private:
     const qint64 m_rv;
     const int m_flug;
 
-    QDate m_auflaß;
+    QDateTime m_rennauflaß; // as the schedule holds it
+    QDate m_auflaß;         // the release day of the run
     int m_reiseart = 0;
     Nachtfenster m_nacht;
 
     std::optional<Fortschritt> m_fortschritt;
-    qsizetype m_zähler = 0;
     int m_gezeigt = 0;
 
     // The block of the current fancier.
@@ -114,15 +113,3 @@ private:
 
 // The line filled up with "0" on the right to `länge` characters, or cut to them.
 QByteArray Aufgefüllt(const QByteArray& zeile, int länge);
-
-// The two digits at `von` (0-based) as a number; nothing for any other character or beyond the
-// end.
-inline std::optional<int> Zweistellig(QByteArrayView bytes, qsizetype von)
-{
-    if (von + 2 > bytes.size())
-        return std::nullopt;
-    const char a = bytes[von], b = bytes[von + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9')
-        return std::nullopt;
-    return (a - '0') * 10 + (b - '0');
-}

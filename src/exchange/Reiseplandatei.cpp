@@ -3,7 +3,6 @@
 #include "Austauschlauf.h"
 #include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
-#include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Koordinaten.h"
 #include "MsgBox.h"
@@ -12,32 +11,14 @@
 #include "Satzbeschreibung.h"
 #include "Texthelfer.h"
 #include "Vorpruefung.h"
-#include "Wanduhr.h"
+
+#include <QHash>
 
 namespace {
 
-Satz Flugsatz(const Datensatzgruppe& flug)
-{
-    Satz satz;
-    satz.Text(TextAusrichten(flug.Wert("Nummer"), 2))
-        .Text(TextAusrichten(flug.Wert("Name"), 20))
-        .Datum(flug.Wert("Auflaß"), u"ddmmyy")
-        .Datum(flug.Wert("Auflaß"), u"hhnn")
-        .Text(TextAusrichten(flug.Wert("Tage"), 1))
-        .Text(TextAusrichten(flug.Wert("Art"), 1))
-        .Text(TextAusrichten(flug.Wert("Medaille"), 1))
-        .Zahl(flug.Wert("Länge"), 8)
-        .Zahl(flug.Wert("Breite"), 8);
-    return satz;
-}
-
 constexpr Feld Nummer{1, 2};
 constexpr Feld Name{3, 22};
-constexpr Feld Tag{23, 24};
-constexpr Feld Monat{25, 26};
-constexpr Feld Jahr{27, 28};
-constexpr Feld Stunde{29, 30};
-constexpr Feld Minute{31, 32};
+constexpr Feld Auflaß{23, 32}; // "ddmmyyhhnn"
 constexpr Feld Tage{33, 33};
 constexpr Feld Art{34, 34};
 constexpr Feld Medaille{35, 35};
@@ -47,50 +28,68 @@ constexpr Feld Länge{36, 43, true};
 constexpr Feld Breite{44, 51};
 
 // A race line, columns of the line trimmed of blanks at both ends: 51 characters, 52 with a
-// western longitude. The number, days, type and medal class may be blank.
+// western longitude. The number, days, type and medal class may be blank; a release of zeros
+// is a race without one. A line of any other length is one the reader reports itself ("Falsche
+// Satzlänge!").
+const Satzbeschreibung& Flugbeschreibung()
+{
+    constexpr auto zahl = Feldinhalt::Zahl;
+    static const Satzbeschreibung flug{
+        Inhaltsfeld(Nummer, zahl, Schreibweise::Ausgerichtet),
+        Textfeld(Name, Zeichensatz::Ansi, Schreibweise::Ausgerichtet),
+        Datumsfeld(Auflaß, u"ddmmyyhhnn", Feldinhalt::DatumUhrzeit),
+        Inhaltsfeld(Tage, zahl, Schreibweise::Ausgerichtet),
+        Inhaltsfeld(Art, zahl, Schreibweise::Ausgerichtet),
+        Inhaltsfeld(Medaille, zahl, Schreibweise::Ausgerichtet),
+        Zahlfeld(Länge, Feldinhalt::Ziffern),
+        Zahlfeld(Breite, Feldinhalt::Ziffern)};
+    return flug;
+}
+
 const Satzbeschreibung* Beschreibung(QByteArrayView)
 {
-    constexpr auto ziffern = Feldinhalt::Ziffern;
-    static const Satzbeschreibung flug{Inhaltsfeld(Nummer, Feldinhalt::Zahl),
-                                       Textfeld(Name, Zeichensatz::Ansi),
-                                       Inhaltsfeld(Tag, ziffern),
-                                       Inhaltsfeld(Monat, ziffern),
-                                       Inhaltsfeld(Jahr, ziffern),
-                                       Inhaltsfeld(Stunde, ziffern),
-                                       Inhaltsfeld(Minute, ziffern),
-                                       Inhaltsfeld(Tage, Feldinhalt::Zahl),
-                                       Inhaltsfeld(Art, Feldinhalt::Zahl),
-                                       Inhaltsfeld(Medaille, Feldinhalt::Zahl),
-                                       Inhaltsfeld(Länge, ziffern),
-                                       Inhaltsfeld(Breite, ziffern)};
-    return &flug;
+    return &Flugbeschreibung();
 }
 
-[[noreturn]] void Unlesbar()
+Satz Flugsatz(const Datensatzgruppe& flug)
 {
-    throw Fehler(Fehlernummer::TypenUnverträglich);
+    return Flugbeschreibung().Schreiben({{Nummer, flug.Wert("Nummer")},
+                                         {Name, flug.Wert("Name")},
+                                         {Auflaß, flug.Wert("Auflaß")},
+                                         {Tage, flug.Wert("Tage")},
+                                         {Art, flug.Wert("Art")},
+                                         {Medaille, flug.Wert("Medaille")},
+                                         {Länge, flug.Wert("Länge")},
+                                         {Breite, flug.Wert("Breite")}});
 }
 
-// A two-digit date or time field; a blank one cannot be read.
-int Zweistellig(const QByteArray& zeile, const Feld& feld)
+// The same race number in a second race line: the reader would add the race twice.
+std::optional<Dateifehler> DoppelteNummer(const QList<QByteArrayView>& zeilen,
+                                          const QList<qsizetype>& nummern)
 {
-    if (Getrimmt(Spalten(zeile, feld.von, feld.bis)).isEmpty())
-        Unlesbar();
-    return static_cast<int>(Zahlwert(zeile, feld));
+    QHash<qint64, qsizetype> erste;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        if (zeilen[i].isEmpty() || !Flugbeschreibung().Form(zeilen[i]))
+            continue;
+        const auto nummer = static_cast<qint64>(Zahlwert(zeilen[i], Nummer));
+        const auto vorige = erste.constFind(nummer);
+        if (vorige == erste.cend()) {
+            erste.insert(nummer, i);
+            continue;
+        }
+        return Dateifehler{
+            i,
+            {Satzfehler::Art::Feld, Nummer,
+             QStringLiteral("dieselbe Flugnummer wie Zeile %1").arg(nummern[*vorige])}};
+    }
+    return std::nullopt;
 }
 
-// The release from its five fields, the year 20yy; 31.04. and hour 25 cannot be read. All
-// zeros are a race without a release date, as the export writes one.
-QDateTime Auflaß(const QByteArray& zeile)
+// The release from its field, in 20yy; all zeros are a race without a release date, as the
+// export writes one. The check before the import refused any other.
+QDateTime Auflaßlesen(const QByteArray& zeile)
 {
-    if (Spalten(zeile, Tag.von, Minute.bis) == QByteArray(Minute.bis - Tag.von + 1, '0'))
-        return {};
-    const QDate datum(2000 + Zweistellig(zeile, Jahr), Zweistellig(zeile, Monat),
-                      Zweistellig(zeile, Tag));
-    const QTime zeit(Zweistellig(zeile, Stunde), Zweistellig(zeile, Minute));
-    if (!datum.isValid() || !zeit.isValid())
-        Unlesbar();
-    return Wanduhr::Wert(QDateTime(datum, zeit));
+    return DatumUhrzeit(Spaltenansicht(zeile, Auflaß.von, Auflaß.bis)).value_or(QDateTime());
 }
 
 // The site of a race line: found by name and coordinates, or created with an empty place
@@ -98,8 +97,8 @@ QDateTime Auflaß(const QByteArray& zeile)
 qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
 {
     const QString name = Eingabetext(Spaltentext(zeile, Name.von, Name.bis));
-    const qint32 länge = AlsLong(Zahlwert(zeile, NachVorzeichen(zeile, Länge, Länge)));
-    const qint32 breite = AlsLong(Zahlwert(zeile, NachVorzeichen(zeile, Länge, Breite)));
+    const qint32 länge = AlsLong(Zahlwert(zeile, Flugbeschreibung().Lage(zeile, Länge)));
+    const qint32 breite = AlsLong(Zahlwert(zeile, Flugbeschreibung().Lage(zeile, Breite)));
     const bool geprüft =
         KoordinatenPruefen(länge, breite, QStringLiteral("Ort: ") + name + QLatin1Char('\n'));
     const QVariant id = db.Einzelwert(
@@ -133,19 +132,17 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
                                     QStringLiteral(" wird übernommen..."),
                                 zeilen.size());
     Sanduhr sanduhr;
-    // Every line is a race of its full length (52 with a western longitude) or empty: the check
-    // before the import refused any other.
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        if (zeile.isEmpty()) {
+        if (!Flugbeschreibung().Form(zeile)) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
         Reiseplan::Flug flug;
         flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
         flug.ortID = Ort(db, zeile);
-        flug.auflaß = Auflaß(zeile);
+        flug.auflaß = Auflaßlesen(zeile);
         // A blank days, type or medal character reads as 0.
         flug.tage = static_cast<int>(Zahlwert(zeile, Tage));
         flug.art = static_cast<int>(Zahlwert(zeile, Art));
@@ -159,15 +156,12 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{
-        QStringLiteral("Reiseplandatei"),
-        [](const QByteArray& zeile) {
-            return zeile.size() == NachVorzeichen(zeile, Länge, Breite).bis;
-        },
-        // A western line cut by a character would pass for a whole one with a wrong latitude.
-        [](QByteArrayView zeile) {
-            return zeile.size() < NachVorzeichen(zeile, Länge, Breite).bis;
-        },
-        Beschreibung, true, true};
+        .bezeichnung = QStringLiteral("Reiseplandatei"),
+        .istSatz = [](const QByteArray& zeile) { return Flugbeschreibung().Form(zeile); },
+        .sätze = JeZeile(Beschreibung),
+        .einrückung = true,
+        .andereLänge = true,
+        .zusammen = DoppelteNummer};
     return art;
 }
 

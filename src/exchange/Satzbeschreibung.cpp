@@ -1,9 +1,12 @@
 #include "Satzbeschreibung.h"
 
+#include "Texthelfer.h"
+
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace {
 
@@ -25,6 +28,11 @@ bool Hexziffer(char c)
 template <typename Prädikat> bool Alle(QByteArrayView wert, Prädikat prädikat)
 {
     return std::all_of(wert.begin(), wert.end(), prädikat);
+}
+
+bool Leerzeichen(QByteArrayView wert)
+{
+    return Alle(wert, [](char c) { return c == ' '; });
 }
 
 // Bytes that CP1252 leaves undefined: what an OEM "ü" and its kin give in an ANSI field.
@@ -93,7 +101,7 @@ template <typename Ziel> void Längen(const QList<Satzfeld>& felder, const Lagen
         const Satzfeld& f = felder[i];
         const Lage& l = lagen[i];
         if (f.offen) {
-            ziel(Längenbereich{l.von - 1, l.bis});
+            ziel(Längenbereich{l.von, l.bis});
         } else if (f.inhalt == Feldinhalt::RingAmEnde) {
             for (const int n : Ringlängen)
                 ziel(Längenbereich{l.von - 1 + n, l.von - 1 + n});
@@ -121,7 +129,8 @@ QList<Längenbereich> Längenbereiche(const QList<Satzfeld>& felder, const Lagen
     return bereiche;
 }
 
-// True when the characters of a field (those the line holds of it) are what it may hold.
+// True when the characters of a field (those the line holds of it, but a last column that no
+// reader reads) are what it may hold.
 bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
 {
     if (f.feld.vorzeichen && wert.startsWith('-'))
@@ -130,13 +139,12 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
     case Feldinhalt::Fest:
         return wert == QByteArrayView(f.fest);
     case Feldinhalt::Leer:
-        return Alle(wert, [](char c) { return c == ' '; });
+        return Leerzeichen(wert);
     case Feldinhalt::Ziffern:
         return !wert.isEmpty() && Alle(wert, Ziffer);
     case Feldinhalt::Zahl:
         return !wert.isEmpty() && Alle(wert, [](char c) { return Ziffer(c) || c == ' '; });
     case Feldinhalt::Text:
-    case Feldinhalt::FreierText:
     case Feldinhalt::Ungelesen:
         return true;
     case Feldinhalt::Kennung:
@@ -147,18 +155,14 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
         return Alle(wert, [](char c) {
             return Buchstabe(c) || Ziffer(c) || c == ' ' || c == '-' || c == '.';
         });
-    case Feldinhalt::Mitgliedschaft:
-        return wert.size() == 2 && wert[0] >= '0' && wert[0] <= '4' &&
-               (wert[1] == '0' || wert[1] == '1');
     case Feldinhalt::Schalter:
         return wert == "0" || wert == "1";
     case Feldinhalt::Flugleiter:
-        return wert.size() == 8 && Alle(wert.first(3), Ziffer) && wert[3] == '-' &&
-               Alle(wert.sliced(4), Ziffer);
+        return !Leerzeichen(wert);
     case Feldinhalt::RingAmEnde:
         return (std::find(Ringlängen.begin(), Ringlängen.end(), wert.size()) != Ringlängen.end() &&
                 Alle(wert, Hexziffer)) ||
-               (wert.size() == f.feld.Stellen() && Alle(wert, [](char c) { return c == ' '; }));
+               (wert.size() == f.feld.Stellen() && Leerzeichen(wert));
     case Feldinhalt::Ring: {
         const QByteArrayView ring = GetrimmteAnsicht(wert);
         return ring.isEmpty() ||
@@ -176,6 +180,8 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
             !ohneLeer.isEmpty() && Buchstabe(ohneLeer[0]) ? ohneLeer.sliced(1) : wert;
         return Alle(zeiten, [](char c) { return Ziffer(c) || c == ' '; });
     }
+    case Feldinhalt::DatumUhrzeit:
+        return wert == "0000000000" || DatumUhrzeit(wert).has_value();
     }
     return true;
 }
@@ -194,8 +200,6 @@ QString Inhaltsfehler(const Satzfeld& f)
         return QStringLiteral("kein Geschlecht");
     case Feldinhalt::Benennungen:
         return QStringLiteral("keine Benennungen");
-    case Feldinhalt::Mitgliedschaft:
-        return QStringLiteral("keine Mitgliedschaft");
     case Feldinhalt::Schalter:
         return QStringLiteral("nicht '0' oder '1'");
     case Feldinhalt::Flugleiter:
@@ -205,13 +209,22 @@ QString Inhaltsfehler(const Satzfeld& f)
         return QStringLiteral("keinen elektronischen Ring");
     case Feldinhalt::UhrOderBuchstabe:
         return QStringLiteral("keine Uhrnummer");
+    case Feldinhalt::DatumUhrzeit:
+        return QStringLiteral("kein gültiges Datum mit Uhrzeit");
     default:
         return QStringLiteral("keine Zahl");
     }
 }
 
-// The first field of the line that holds what it may not: a tab, or a character against its
-// content; nothing when every field present holds what it may.
+// True for the columns of a field that a reader reads: a tab there, or a character of the
+// other code page, would be read.
+bool Gelesen(const Satzfeld& f, const Lage& l, int spalte)
+{
+    return f.inhalt != Feldinhalt::Ungelesen && !(f.letzteUngelesen && spalte == l.bis);
+}
+
+// The first field of the line that holds what it may not: a tab where a reader reads, or a
+// character against its content; nothing when every field present holds what it may.
 std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
                                      const Lagen& lagen)
 {
@@ -222,10 +235,11 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         if (l.von > zeile.size())
             break;
         const int bis = static_cast<int>(std::min<qsizetype>(l.bis, zeile.size()));
-        const QByteArrayView wert = zeile.sliced(l.von - 1, bis - l.von + 1);
         const Satzfeld& f = felder[i];
-        if (tabulator && f.inhalt != Feldinhalt::FreierText && f.inhalt != Feldinhalt::Ungelesen) {
-            const qsizetype tab = wert.indexOf('\t');
+        const int gelesen = f.letzteUngelesen && bis == l.bis ? bis - 1 : bis;
+        const QByteArrayView wert = zeile.sliced(l.von - 1, gelesen - l.von + 1);
+        if (tabulator) {
+            const qsizetype tab = f.inhalt == Feldinhalt::Ungelesen ? -1 : wert.indexOf('\t');
             if (tab >= 0) {
                 const int spalte = l.von + static_cast<int>(tab);
                 return Satzfehler{Satzfehler::Art::Tabulator, {spalte, spalte}, {}};
@@ -237,8 +251,8 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
     return std::nullopt;
 }
 
-// The first character of the other code page: CP850 in the OEM text fields, CP1252 in every
-// other column.
+// The first character of the other code page where a reader reads it: CP850 in the OEM text
+// fields, CP1252 in every other column.
 std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
                                             const Lagen& lagen)
 {
@@ -247,14 +261,14 @@ std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Sa
         if (b < 0x80)
             continue;
         const int spalte = static_cast<int>(i) + 1;
-        const Satzfeld* feld = nullptr;
-        for (qsizetype k = 0; k < felder.size() && !feld; ++k)
-            if (spalte >= lagen[k].von && spalte <= lagen[k].bis)
-                feld = &felder[k];
-        if (feld && feld->inhalt == Feldinhalt::Ungelesen)
+        qsizetype k = 0;
+        while (k < felder.size() && !(spalte >= lagen[k].von && spalte <= lagen[k].bis))
+            ++k;
+        // Beyond the record the line has the wrong length.
+        if (k == felder.size() || !Gelesen(felder[k], lagen[k], spalte))
             continue;
-        const bool oem =
-            feld && feld->inhalt == Feldinhalt::Text && feld->zeichensatz == Zeichensatz::Oem;
+        const Satzfeld& feld = felder[k];
+        const bool oem = feld.inhalt == Feldinhalt::Text && feld.zeichensatz == Zeichensatz::Oem;
         if (oem ? OemFremd(b) : AnsiFremd(b))
             return Satzfehler{Satzfehler::Art::Zeichensatz, {spalte, spalte}, {}};
     }
@@ -285,62 +299,157 @@ bool Zahlenfeld(const Satzfeld& f)
     return f.inhalt == Feldinhalt::Ziffern || f.inhalt == Feldinhalt::Zahl;
 }
 
+// What is wrong with the line as a form of the record, every field holding what it may where a
+// reader reads it: the length before the fields, so that a shifted line says so.
+std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& felder)
+{
+    const Lagen lagen = Lagenbestimmen(zeile, felder);
+    if (const auto fehler = Zeichensatzfehler(zeile, felder, lagen))
+        return fehler;
+    if (!LängeErlaubt(zeile.size(), felder, lagen)) {
+        const QList<Längenbereich> bereiche = Längenbereiche(felder, lagen);
+        QString text =
+            QStringLiteral("die falsche Satzlänge: ") + Längenfehler(zeile.size(), bereiche);
+        // A number written wider than its field makes exactly such a line: it shifts the
+        // fields behind it, with a digit where the next would begin. Where no reader reads
+        // them, every field that it reads stands in its columns: the line is taken.
+        const int längste =
+            std::max_element(bereiche.begin(), bereiche.end(), [](const auto& a, const auto& b) {
+                return a.bis < b.bis;
+            })->bis;
+        const int mehr = static_cast<int>(zeile.size()) - längste;
+        const auto breiter = [&](qsizetype i) {
+            const Lagen lagen = Lagenbestimmen(zeile, felder, i, mehr);
+            return LängeErlaubt(zeile.size(), felder, lagen) && !Feldfehler(zeile, felder, lagen);
+        };
+        if (mehr <= 0 || längste >= OhneGrenze)
+            return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
+        for (qsizetype i = felder.size() - 1; i >= 0 && felder[i].inhalt == Feldinhalt::Ungelesen;
+             --i)
+            if (felder[i].schreibweise == Schreibweise::Zahl && breiter(i))
+                return std::nullopt;
+        for (qsizetype i = 0; i < felder.size(); ++i) {
+            const int danach = lagen[i].bis + 1;
+            if (Zahlenfeld(felder[i]) && danach <= zeile.size() && Ziffer(zeile[danach - 1]) &&
+                breiter(i)) {
+                text += QStringLiteral(" Eine Zahl, breiter als ihr Feld, verschiebt die "
+                                       "Spalten dahinter.");
+                break;
+            }
+        }
+        return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
+    }
+    return Feldfehler(zeile, felder, lagen);
+}
+
 } // namespace
 
 Satzbeschreibung::Satzbeschreibung(std::initializer_list<Satzfeld> felder) : m_felder(felder) {}
 
 Satzbeschreibung::Satzbeschreibung(QList<Satzfeld> felder) : m_felder(std::move(felder)) {}
 
+Satzbeschreibung Satzbeschreibung::Anders(std::initializer_list<Satzfeld> ersatz) const
+{
+    QList<Satzfeld> felder = m_felder;
+    for (const Satzfeld& neu : ersatz) {
+        const auto alt = std::find_if(felder.begin(), felder.end(), [&](const Satzfeld& f) {
+            return f.feld.von == neu.feld.von;
+        });
+        if (alt == felder.end())
+            throw std::logic_error(
+                "Satzbeschreibung::Anders: no field at the replacement's column");
+        if (neu.offen)
+            felder.erase(alt + 1, felder.end());
+        *alt = neu;
+    }
+    return Satzbeschreibung(felder);
+}
+
+Satz Satzbeschreibung::Schreiben(const QList<Feldwert>& werte, int bis) const
+{
+    Satz satz;
+    for (const Satzfeld& f : m_felder) {
+        if (f.feld.bis > bis)
+            break;
+        const auto gegeben = std::find_if(werte.begin(), werte.end(), [&](const Feldwert& w) {
+            return w.feld.von == f.feld.von && w.feld.bis == f.feld.bis;
+        });
+        const QVariant wert = gegeben == werte.end() ? QVariant() : gegeben->wert;
+        const int breite = f.feld.Stellen();
+        switch (f.schreibweise) {
+        case Schreibweise::Zeichen:
+            if (f.inhalt == Feldinhalt::Leer)
+                satz.Bytes(QByteArray(breite, ' '));
+            else
+                satz.Fest(f.fest);
+            break;
+        case Schreibweise::Zahl:
+            if (f.stellen == 0)
+                satz.Zahl(wert, breite);
+            else
+                satz.Text(Ziffern(wert, f.stellen).rightJustified(breite));
+            break;
+        case Schreibweise::Endziffern:
+            satz.Endziffern(wert, breite);
+            break;
+        case Schreibweise::Links:
+            satz.Text(Feldbreit(wert, breite), f.zeichensatz);
+            break;
+        case Schreibweise::Ausgerichtet:
+            satz.Text(TextAusrichten(wert, breite), f.zeichensatz);
+            break;
+        case Schreibweise::Rechts:
+            satz.Text(TextAusrichten(wert, breite, false), f.zeichensatz);
+            break;
+        case Schreibweise::Wie:
+            if (wert.typeId() == QMetaType::QByteArray)
+                satz.Bytes(wert.toByteArray());
+            else
+                satz.Text(NullZuLeer(wert), f.zeichensatz);
+            break;
+        case Schreibweise::Datum:
+            satz.Datum(wert, f.maske);
+            break;
+        }
+    }
+    return satz;
+}
+
 std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
 {
-    const Lagen lagen = Lagenbestimmen(zeile, m_felder);
-    if (const auto fehler = Zeichensatzfehler(zeile, m_felder, lagen))
-        return fehler;
-    if (!LängeErlaubt(zeile.size(), m_felder, lagen)) {
-        const QList<Längenbereich> bereiche = Längenbereiche(m_felder, lagen);
-        QString text =
-            QStringLiteral("die falsche Satzlänge: ") + Längenfehler(zeile.size(), bereiche);
-        // A number written wider than its field would make exactly such a line.
-        const int längste =
-            std::max_element(bereiche.begin(), bereiche.end(), [](const auto& a, const auto& b) {
-                return a.bis < b.bis;
-            })->bis;
-        const int mehr = static_cast<int>(zeile.size()) - längste;
-        if (mehr > 0 && längste < OhneGrenze)
-            for (qsizetype i = 0; i < m_felder.size(); ++i) {
-                if (!Zahlenfeld(m_felder[i]))
-                    continue;
-                const Lagen breiter = Lagenbestimmen(zeile, m_felder, i, mehr);
-                if (LängeErlaubt(zeile.size(), m_felder, breiter) &&
-                    !Feldfehler(zeile, m_felder, breiter)) {
-                    text += QStringLiteral(" Eine Zahl, breiter als ihr Feld, verschiebt die "
-                                           "Spalten dahinter.");
-                    break;
-                }
-            }
-        return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
-    }
-    return Feldfehler(zeile, m_felder, lagen);
+    const auto fehler = Genau(zeile, m_felder);
+    if (!fehler)
+        return std::nullopt;
+    // Blanks after a form of the record: no reader reads them.
+    qsizetype kern = zeile.size();
+    while (kern > 0 && zeile[kern - 1] == ' ')
+        --kern;
+    for (qsizetype länge = kern; länge < zeile.size(); ++länge)
+        if (!Genau(zeile.first(länge), m_felder))
+            return std::nullopt;
+    return fehler;
 }
 
-int Satzbeschreibung::Vollänge(QByteArrayView zeile) const
+bool Satzbeschreibung::Form(QByteArrayView zeile) const
 {
-    const Lagen lagen = Lagenbestimmen(zeile, m_felder);
-    // A text of free length at the end is no part of the full form.
-    qsizetype letztes = lagen.size() - 1;
-    if (letztes > 0 && m_felder[letztes].offen && m_felder[letztes].feld.bis >= OhneGrenze)
-        --letztes;
-    return lagen[letztes].bis;
+    return LängeErlaubt(zeile.size(), m_felder, Lagenbestimmen(zeile, m_felder));
 }
 
-Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld& feld)
+int Satzbeschreibung::Kürzeste(QByteArrayView zeile) const
 {
-    const bool zeichen = vorzeichenfeld.von <= zeile.size() && zeile[vorzeichenfeld.von - 1] == '-';
-    if (!zeichen || feld.bis < vorzeichenfeld.von)
-        return feld;
-    if (feld.von == vorzeichenfeld.von)
-        return {feld.von, feld.bis + 1, feld.vorzeichen};
-    return {feld.von + 1, feld.bis + 1, feld.vorzeichen};
+    int kürzeste = OhneGrenze;
+    Längen(m_felder, Lagenbestimmen(zeile, m_felder),
+           [&](const Längenbereich& b) { kürzeste = std::min(kürzeste, b.von); });
+    return kürzeste;
+}
+
+Feld Satzbeschreibung::Lage(QByteArrayView zeile, const Feld& feld) const
+{
+    const Lagen lagen = Lagenbestimmen(zeile, m_felder);
+    for (qsizetype i = 0; i < m_felder.size(); ++i)
+        if (m_felder[i].feld.von == feld.von)
+            return {lagen[i].von, lagen[i].bis, feld.vorzeichen};
+    return feld;
 }
 
 const Satzbeschreibung& Freizeile()

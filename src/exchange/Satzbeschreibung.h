@@ -5,28 +5,30 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 
-// A record of an exchange file described field by field as its writer writes it, with the
-// short forms and the characters its readers take besides, and the check of a line against it.
+// A record of an exchange file described once, field by field: how its writer writes each
+// field, what its reader reads of it and what a writer may put there, where the record may end
+// (short forms). The writer forms its lines from it, the reader finds its fields through it,
+// and the check before an import judges a line by it.
 
-// What the characters of a field may be.
+// What the characters of a field may be, as far as a reader reads them.
 enum class Feldinhalt : quint8 {
     Fest,                // the characters of `fest` and nothing else
     Leer,                // blanks
     Ziffern,             // digits: the writers pad numbers with zeros
     Zahl,                // digits, and blanks anywhere, which the readers skip
     Text,                // any character but a tab, in the field's code page
-    FreierText,          // any character, tabs too: a text that no reader takes apart
-    Ungelesen,           // a line its reader passes over unread: any byte, in any code page
+    Ungelesen,           // what no reader reads: any byte, in any code page
     Kennung,             // a ring's marker: letters, "0" and blanks
     Geschlecht,          // a blank, "w" or "m", in either case
     Benennungen,         // nomination marks: letters, digits, blanks, "-" and "."
-    Mitgliedschaft,      // the membership code: the youth category 0 to 4, then 0 or 1
     Schalter,            // "0" or "1"
-    Flugleiter,          // a race manager's certification number "000-0000"
+    Flugleiter,          // a race manager's number of any length: any character but a tab, not
+                         // blanks alone
     RingAmEnde,          // an electronic ring that ends its record: 6, 8 or 10 hexadecimal
                          // digits, or blanks over the whole field
     Ring,                // an electronic ring: 6, 8 or 10 hexadecimal digits with blanks
@@ -34,25 +36,48 @@ enum class Feldinhalt : quint8 {
     StelleUndZiffern,    // a blank or a minus sign in the first column, digits after it
     UhrOderBuchstabe,    // a digit, a blank or a letter
     ZeitenOderBuchstabe, // digits and blanks; the first other than a blank may be a letter
+    DatumUhrzeit,        // "ddmmyyhhnn": a date of 20yy and a time of day, or zeros for none
+};
+
+// How the writer writes a field's value.
+enum class Schreibweise : quint8 {
+    Zeichen,      // the field's own characters: `fest`, or blanks for Leer
+    Zahl,         // a whole number with zeros to `stellen` digits and a minus sign before
+                  // them, right-aligned in the field; Null: zeros
+    Endziffern,   // the last digits of the value's text with zeros in front; Null: zeros
+    Links,        // a text left-aligned, padded with blanks and cut to the field
+    Ausgerichtet, // a text left-aligned and padded with blanks, not cut (Null: blanks)
+    Rechts,       // a text right-aligned with blanks in front, not cut (Null: blanks)
+    Wie,          // the value as it stands: a text in the code page, or bytes; Null: nothing
+    Datum,        // a date and time under `maske`; Null: a zero for each character
 };
 
 inline constexpr int OhneGrenze = std::numeric_limits<int>::max() / 2;
 
 // One field: its columns while no signed field before it holds its sign (`feld.vorzeichen`: a
 // minus sign may stand in a column of its own before the digits, which moves every later
-// field one column to the right), what it may hold, and whether a record may end after it.
+// field one column to the right), what it may hold, whether a record may end after it, and how
+// it is written. No mask cuts: a wider value is written whole and moves every later field.
 struct Satzfeld
 {
     Feld feld;
     Feldinhalt inhalt;
     // The record may end right after this field: a short form that its readers fill up.
     bool ende = false;
-    // The record may end anywhere in this field, or right before it: a text of free length up
-    // to `feld.bis` (OhneGrenze: any).
+    // The record may end anywhere in this field: a text of free length up to `feld.bis`
+    // (OhneGrenze: any). Whether it may end right before it is the previous field's `ende`.
     bool offen = false;
     // Fest: the characters.
     const char* fest = nullptr;
     Zeichensatz zeichensatz = Zeichensatz::Ansi;
+    Schreibweise schreibweise = Schreibweise::Zeichen;
+    // Datum: the two-letter codes "dd", "mm", "yy", "hh", "nn", "ss".
+    const char16_t* maske = nullptr;
+    // Zahl: the digits, when fewer than the field's columns.
+    int stellen = 0;
+    // The readers skip the field's last column (a coordinate's eighth digit): it may hold
+    // anything.
+    bool letzteUngelesen = false;
 };
 
 // Shorthands for the descriptions.
@@ -67,19 +92,59 @@ constexpr Satzfeld Satzart(const char* art)
         ++n;
     return Festfeld({1, n}, art);
 }
-constexpr Satzfeld Inhaltsfeld(Feld feld, Feldinhalt inhalt, bool ende = false)
+// Blanks between fields.
+constexpr Satzfeld Leerfeld(Feld feld)
 {
-    return {feld, inhalt, ende};
+    return {feld, Feldinhalt::Leer};
 }
-constexpr Satzfeld Textfeld(Feld feld, Zeichensatz zeichensatz, bool ende = false)
+// A number written with zeros; what may stand there (`inhalt`): Zahl or Ziffern, or
+// Ungelesen where no reader reads it.
+constexpr Satzfeld Zahlfeld(Feld feld, Feldinhalt inhalt, bool ende = false)
 {
-    return {feld, Feldinhalt::Text, ende, false, nullptr, zeichensatz};
+    Satzfeld f{feld, inhalt, ende};
+    f.schreibweise = Schreibweise::Zahl;
+    return f;
 }
-// A text that runs from `von` to the line's end, at most to `bis`.
+// A coordinate of eight digits whose eighth no reader reads.
+constexpr Satzfeld Koordinatenfeld(Feld feld, Feldinhalt inhalt, bool ende = false)
+{
+    Satzfeld f = Zahlfeld(feld, inhalt, ende);
+    f.letzteUngelesen = true;
+    return f;
+}
+constexpr Satzfeld Datumsfeld(Feld feld, const char16_t* maske, Feldinhalt inhalt,
+                              bool ende = false)
+{
+    Satzfeld f{feld, inhalt, ende};
+    f.schreibweise = Schreibweise::Datum;
+    f.maske = maske;
+    return f;
+}
+// A text read in its code page (Ungelesen where no reader reads it).
+constexpr Satzfeld Textfeld(Feld feld, Zeichensatz zeichensatz, Schreibweise schreibweise,
+                            bool ende = false, Feldinhalt inhalt = Feldinhalt::Text)
+{
+    return {feld, inhalt, ende, false, nullptr, zeichensatz, schreibweise};
+}
+// A field of its own kind of characters, written as `schreibweise` says.
+constexpr Satzfeld Inhaltsfeld(Feld feld, Feldinhalt inhalt, Schreibweise schreibweise,
+                               bool ende = false)
+{
+    return {feld, inhalt, ende, false, nullptr, Zeichensatz::Ansi, schreibweise};
+}
+// The field as written, which no reader reads, nor anything after it: any characters, and the
+// record may end anywhere in it.
+constexpr Satzfeld Frei(Satzfeld f)
+{
+    f.inhalt = Feldinhalt::Ungelesen;
+    f.offen = true;
+    return f;
+}
+// A text written as it stands from `von`, which may end anywhere up to `bis`.
 constexpr Satzfeld Restfeld(int von, Feldinhalt inhalt, int bis = OhneGrenze,
                             Zeichensatz zeichensatz = Zeichensatz::Ansi)
 {
-    return {{von, bis}, inhalt, false, true, nullptr, zeichensatz};
+    return {{von, bis}, inhalt, false, true, nullptr, zeichensatz, Schreibweise::Wie};
 }
 
 // What is wrong with a line.
@@ -97,30 +162,46 @@ struct Satzfehler
     QString text;
 };
 
+// The value a writer gives the field at `feld`.
+struct Feldwert
+{
+    Feld feld;
+    QVariant wert;
+};
+
 class Satzbeschreibung
 {
 public:
     Satzbeschreibung(std::initializer_list<Satzfeld> felder);
     explicit Satzbeschreibung(QList<Satzfeld> felder);
 
+    // The record as a reader takes it that reads less of it, or takes more there, than the
+    // description says: each of `ersatz` replaces the field that begins at its column, and an
+    // open one every later field too.
+    Satzbeschreibung Anders(std::initializer_list<Satzfeld> ersatz) const;
+
+    // The line: the fields in their order, each written from its value as the field says (a
+    // field without a value as Null), up to the field that ends at column `bis`.
+    Satz Schreiben(const QList<Feldwert>& werte, int bis = OhneGrenze) const;
+
     // What is wrong with the line as its reader takes it (columns counted on it), nothing when
-    // it is a form of this record: its full form or a short one, every field holding what it
-    // may. A line longer than every form is one whose number its writer wrote wider than the
-    // field, or one that gained a character; either way its columns would be read shifted.
+    // it is a form of this record followed by blanks, which no reader reads: its full form or
+    // a short one, every field holding what it may where a reader reads it. A line longer
+    // than every form is one whose number its writer wrote wider than the field, or one that
+    // gained a character; either way its columns would be read shifted.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
 
-    // The length of the line's full form, with the signs it holds; a text of free length at its
-    // end not counted.
-    int Vollänge(QByteArrayView zeile) const;
+    // True when the line has the length of a form of this record.
+    bool Form(QByteArrayView zeile) const;
+    // The length of the record's shortest form on this line (with the signs it holds).
+    int Kürzeste(QByteArrayView zeile) const;
+    // The columns of `feld` on this line: one further to the right behind a signed field's
+    // sign, one wider when it is the signed field itself.
+    Feld Lage(QByteArrayView zeile, const Feld& feld) const;
 
 private:
     QList<Satzfeld> m_felder;
 };
-
-// The columns of `feld` in the line, when the record's field `vorzeichenfeld` (before it, or
-// itself) may hold a minus sign in a column of its own: one further to the right after such a
-// sign, one wider when it is the signed field itself.
-Feld NachVorzeichen(QByteArrayView zeile, const Feld& vorzeichenfeld, const Feld& feld);
 
 // A line of any content, in any code page: one that its reader passes over unread (an unknown
 // record type, a version line, a transfer file's header).

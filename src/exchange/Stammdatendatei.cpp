@@ -48,37 +48,68 @@ constexpr Feld Status{53, 53};
 constexpr Feld MGNummer{54, 59};
 } // namespace Züchtersatz
 
-// The record of a trimmed line by its type, nothing for a line of another type.
+constexpr auto Ziffern = Feldinhalt::Ziffern;
+
+// The records as the export writes them and the import reads them: every number padded with
+// zeros, the names OEM.
+const Satzbeschreibung& KVBeschreibung()
+{
+    static const Satzbeschreibung satz{Satzart("1"), Zahlfeld(KVSatz::KVNr, Ziffern)};
+    return satz;
+}
+
+// The name written whole, of which the reader takes 30 characters.
+const Satzbeschreibung& RVBeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("2 "), Zahlfeld(RVSatz::RVNr, Ziffern, true), Festfeld(RVSatz::Leer, "  "),
+        Restfeld(RVSatz::Name.von, Feldinhalt::Text, RVSatz::Name.bis, Zeichensatz::Oem),
+        Restfeld(RVSatz::Name.bis + 1, Feldinhalt::Ungelesen)};
+    return satz;
+}
+
+const Satzbeschreibung& Vereinsbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("3"), Zahlfeld(Vereinssatz::VNr, Ziffern), Leerfeld(Vereinssatz::Leer),
+        Textfeld(Vereinssatz::Name, Zeichensatz::Oem, Schreibweise::Links),
+        Zahlfeld(Vereinssatz::Verband, Ziffern)};
+    return satz;
+}
+
+// Its readers skip the eighth digit of each coordinate.
+const Satzbeschreibung& Züchterbeschreibung()
+{
+    using namespace Züchtersatz;
+    static const Satzbeschreibung satz{Satzart("4"),
+                                       Zahlfeld(VNr, Ziffern),
+                                       Zahlfeld(ZNr, Ziffern),
+                                       Textfeld(Name, Zeichensatz::Oem, Schreibweise::Links),
+                                       Koordinatenfeld(Breite, Ziffern),
+                                       Koordinatenfeld(Länge, Ziffern, true),
+                                       Leerfeld(Leer),
+                                       Zahlfeld(Status, Feldinhalt::Zahl, true),
+                                       Inhaltsfeld(MGNummer, Ziffern, Schreibweise::Endziffern)};
+    return satz;
+}
+
+// The record of a trimmed line by its type; a line beginning with "*" or a letter is one the
+// reader skips, one of any other type has lost its type.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
 {
-    constexpr auto ziffern = Feldinhalt::Ziffern;
-    static const Satzbeschreibung kv{Satzart("1"), Inhaltsfeld(KVSatz::KVNr, ziffern)};
-    static const Satzbeschreibung rv{
-        Satzart("2 "), Inhaltsfeld(RVSatz::RVNr, ziffern, true), Festfeld(RVSatz::Leer, "  "),
-        Restfeld(RVSatz::Name.von, Feldinhalt::Text, OhneGrenze, Zeichensatz::Oem)};
-    static const Satzbeschreibung verein{
-        Satzart("3"), Inhaltsfeld(Vereinssatz::VNr, ziffern), Festfeld(Vereinssatz::Leer, "   "),
-        Textfeld(Vereinssatz::Name, Zeichensatz::Oem), Inhaltsfeld(Vereinssatz::Verband, ziffern)};
-    static const Satzbeschreibung züchter{Satzart("4"),
-                                          Inhaltsfeld(Züchtersatz::VNr, ziffern),
-                                          Inhaltsfeld(Züchtersatz::ZNr, ziffern),
-                                          Textfeld(Züchtersatz::Name, Zeichensatz::Oem),
-                                          Inhaltsfeld(Züchtersatz::Breite, ziffern),
-                                          Inhaltsfeld(Züchtersatz::Länge, ziffern, true),
-                                          Inhaltsfeld(Züchtersatz::Leer, Feldinhalt::Leer),
-                                          Inhaltsfeld(Züchtersatz::Status, Feldinhalt::Zahl, true),
-                                          Inhaltsfeld(Züchtersatz::MGNummer, ziffern)};
-    switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+    const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
+    switch (art) {
     case '1':
-        return &kv;
+        return &KVBeschreibung();
     case '2':
-        return &rv;
+        return &RVBeschreibung();
     case '3':
-        return &verein;
+        return &Vereinsbeschreibung();
     case '4':
-        return &züchter;
+        return &Züchterbeschreibung();
     default:
-        return nullptr;
+        return art == '*' || (art >= 'A' && art <= 'Z') || (art >= 'a' && art <= 'z') ? &Freizeile()
+                                                                                      : nullptr;
     }
 }
 
@@ -93,12 +124,9 @@ void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv
 {
     Exportdatei datei(QStringLiteral("RV-Stammdaten werden geschrieben..."));
     datei.Öffnen(pfad);
-    datei.Schreiben(Satz().Fest("1").Zahl(rv.Wert("KVNr"), KVSatz::KVNr.Stellen()));
-    datei.Schreiben(Satz()
-                        .Fest("2 ")
-                        .Zahl(rv.Wert("RVNr"), RVSatz::RVNr.Stellen())
-                        .Fest("  ")
-                        .Text(NullZuLeer(rv.Wert("Name")), Zeichensatz::Oem));
+    datei.Schreiben(KVBeschreibung().Schreiben({{KVSatz::KVNr, rv.Wert("KVNr")}}));
+    datei.Schreiben(RVBeschreibung().Schreiben(
+        {{RVSatz::RVNr, rv.Wert("RVNr")}, {RVSatz::Name, rv.Wert("Name")}}));
     Datensatzgruppe vereine = db.Abfrage(
         QStringLiteral("SELECT VNr, Name, Verband FROM Vereine WHERE VNr<>100 ORDER BY VNr"));
     const int anzahl = vereine.Anzahl();
@@ -106,13 +134,10 @@ void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv
         datei.Schritt(k, anzahl);
         if (vereine.Wert("Name").isNull())
             throw Fehler(Fehlernummer::NullUnzulässig);
-        datei.Schreiben(Satz()
-                            .Fest("3")
-                            .Zahl(vereine.Wert("VNr"), Vereinssatz::VNr.Stellen())
-                            .Bytes(QByteArray(Vereinssatz::Leer.Stellen(), ' '))
-                            .Text(Feldbreit(vereine.Wert("Name"), Vereinssatz::Name.Stellen()),
-                                  Zeichensatz::Oem)
-                            .Zahl(vereine.Wert("Verband"), Vereinssatz::Verband.Stellen()));
+        datei.Schreiben(
+            Vereinsbeschreibung().Schreiben({{Vereinssatz::VNr, vereine.Wert("VNr")},
+                                             {Vereinssatz::Name, vereine.Wert("Name")},
+                                             {Vereinssatz::Verband, vereine.Wert("Verband")}}));
         Datensatzgruppe züchter = db.Abfrage(
             QStringLiteral("SELECT VNr, ZNr, Name, Breite, Länge, Aktiv, MGNummer FROM Züchter "
                            "WHERE VNr=? ORDER BY ZNr"),
@@ -120,16 +145,13 @@ void Schreiben(Datenbankverbindung& db, const QString& pfad, Datensatzgruppe& rv
         for (; !züchter.Ende(); züchter.ZumNächsten()) {
             using namespace Züchtersatz;
             datei.Schreiben(
-                Satz()
-                    .Fest("4")
-                    .Zahl(züchter.Wert("VNr"), VNr.Stellen())
-                    .Zahl(züchter.Wert("ZNr"), ZNr.Stellen())
-                    .Text(Feldbreit(züchter.Wert("Name"), Name.Stellen()), Zeichensatz::Oem)
-                    .Zahl(züchter.Wert("Breite"), Breite.Stellen())
-                    .Zahl(züchter.Wert("Länge"), Länge.Stellen())
-                    .Bytes(QByteArray(Leer.Stellen(), ' '))
-                    .Zahl(züchter.Wert("Aktiv"), Status.Stellen())
-                    .Endziffern(züchter.Wert("MGNummer"), MGNummer.Stellen()));
+                Züchterbeschreibung().Schreiben({{VNr, züchter.Wert("VNr")},
+                                                 {ZNr, züchter.Wert("ZNr")},
+                                                 {Name, züchter.Wert("Name")},
+                                                 {Breite, züchter.Wert("Breite")},
+                                                 {Länge, züchter.Wert("Länge")},
+                                                 {Status, züchter.Wert("Aktiv")},
+                                                 {MGNummer, züchter.Wert("MGNummer")}}));
         }
     }
     datei.Schließen();
@@ -297,8 +319,8 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     }
     züchter.Setzen("Name", name);
     const qint32 breite = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Breite));
-    const qint32 länge = AlsLong(ZahlwertOhneLetzteStelle(
-        zeile, NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Länge)));
+    const qint32 länge = AlsLong(
+        ZahlwertOhneLetzteStelle(zeile, Züchterbeschreibung().Lage(zeile, Züchtersatz::Länge)));
     if (KoordinatenPruefen(länge, breite,
                            QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))) {
         züchter.Setzen("Breite", breite);
@@ -306,8 +328,8 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     }
     // A digit or a blank, and a membership number of digits: the check before the import
     // refused anything else.
-    const Feld status = NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Status);
-    const Feld mgNummer = NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::MGNummer);
+    const Feld status = Züchterbeschreibung().Lage(zeile, Züchtersatz::Status);
+    const Feld mgNummer = Züchterbeschreibung().Lage(zeile, Züchtersatz::MGNummer);
     const QByteArray statuszeichen = Getrimmt(Spaltenansicht(zeile, status.von, status.bis));
     züchter.Setzen("Aktiv", statuszeichen.isEmpty() ? 1 : statuszeichen.at(0) - '0');
     const QVariant mg = züchter.Wert("MGNummer");
@@ -401,43 +423,28 @@ void Stammdatenimport::Melden() const
 const Dateiart& Stammdatendatei()
 {
     static const Dateiart art{
-        QStringLiteral("RV-Stammdatendatei"),
-        [](const QByteArray& zeile) {
-            const auto leer = [&](const Feld& feld) {
-                return Spalten(zeile, feld.von, feld.bis) == QByteArray(feld.Stellen(), ' ');
-            };
-            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-            case '1':
-                return zeile.size() == KVSatz::KVNr.bis && ZiffernImFeld(zeile, KVSatz::KVNr);
-            case '2':
-                return zeile.startsWith("2 ") && ZiffernImFeld(zeile, RVSatz::RVNr);
-            case '3':
-                return ZiffernImFeld(zeile, Vereinssatz::VNr) && leer(Vereinssatz::Leer);
-            case '4':
-                return ZiffernImFeld(zeile, Züchtersatz::VNr) &&
-                       ZiffernImFeld(zeile, Züchtersatz::ZNr) &&
-                       leer(NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::Leer));
-            default:
-                return false;
-            }
-        },
-        // A last line shorter than the longest complete form of its record.
-        [](QByteArrayView zeile) {
-            switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-            case '1':
-                return zeile.size() < KVSatz::KVNr.bis;
-            case '2':
-                return zeile.size() < RVSatz::Name.bis;
-            case '3':
-                return zeile.size() < Vereinssatz::Verband.bis;
-            case '4':
-                return zeile.size() <
-                       NachVorzeichen(zeile, Züchtersatz::Länge, Züchtersatz::MGNummer).bis;
-            default:
-                return true;
-            }
-        },
-        Beschreibung};
+        .bezeichnung = QStringLiteral("RV-Stammdatendatei"),
+        .istSatz =
+            [](const QByteArray& zeile) {
+                const auto leer = [&](const Feld& feld) {
+                    return Spalten(zeile, feld.von, feld.bis) == QByteArray(feld.Stellen(), ' ');
+                };
+                switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+                case '1':
+                    return zeile.size() == KVSatz::KVNr.bis && ZiffernImFeld(zeile, KVSatz::KVNr);
+                case '2':
+                    return zeile.startsWith("2 ") && ZiffernImFeld(zeile, RVSatz::RVNr);
+                case '3':
+                    return ZiffernImFeld(zeile, Vereinssatz::VNr) && leer(Vereinssatz::Leer);
+                case '4':
+                    return ZiffernImFeld(zeile, Züchtersatz::VNr) &&
+                           ZiffernImFeld(zeile, Züchtersatz::ZNr) &&
+                           leer(Züchterbeschreibung().Lage(zeile, Züchtersatz::Leer));
+                default:
+                    return false;
+                }
+            },
+        .sätze = JeZeile(Beschreibung)};
     return art;
 }
 

@@ -45,29 +45,40 @@ QString Text(QByteArrayView zeile, const Feld& feld);
 // The kind of file is told by lines of about a pigeon's length.
 constexpr int LängsteZeile = ERing.bis + 3;
 
-// The pigeon record of a trimmed line in the shape of its ring: a line without electronic ring,
-// or without sex and ring, ends after the sex or the running number; the writer right-aligns
-// the electronic ring, another may leave blanks after it, which the trimming takes. A line of
-// another type is one the reader reports as unknown.
+// The pigeon record in the shape of its ring, with a federation number (the marker
+// right-aligned, blanks for a German ring) or without (the country left-aligned): a line
+// without electronic ring, or without sex and ring, ends after the sex or the running number;
+// the writer right-aligns the electronic ring, another may leave blanks after it, which the
+// trimming takes.
+const Satzbeschreibung& Taubenbeschreibung(bool mitVerband)
+{
+    const auto beschreibung = [](QList<Feld> nummer, Schreibweise kennung) {
+        QList<Satzfeld> felder{Satzart("0"), Zahlfeld(VNr, Feldinhalt::Ziffern),
+                               Zahlfeld(ZNr, Feldinhalt::Ziffern),
+                               Inhaltsfeld(Kennung, Feldinhalt::Kennung, kennung),
+                               Zahlfeld(Jahrgang, Feldinhalt::Ziffern)};
+        for (const Feld& feld : nummer)
+            felder << Zahlfeld(feld, Feldinhalt::Ziffern);
+        felder.back().ende = true;
+        Satzfeld ring = Inhaltsfeld(ERing, Feldinhalt::Ring, Schreibweise::Rechts);
+        ring.offen = true;
+        felder << Inhaltsfeld(Geschlecht, Feldinhalt::Geschlecht, Schreibweise::Rechts, true)
+               << ring;
+        return Satzbeschreibung(felder);
+    };
+    static const Satzbeschreibung mit = beschreibung({Verband, LfdNr}, Schreibweise::Rechts);
+    static const Satzbeschreibung ohne =
+        beschreibung({LfdNrOhneVerband}, Schreibweise::Ausgerichtet);
+    return mitVerband ? mit : ohne;
+}
+
+// The record of a trimmed line by the shape of its ring; a line of another type is one the
+// reader reports as unknown.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
 {
     if (!zeile.startsWith('0'))
         return &Freizeile();
-    const auto beschreibung = [](QList<Feld> nummer) {
-        QList<Satzfeld> felder{Satzart("0"), Inhaltsfeld(VNr, Feldinhalt::Ziffern),
-                               Inhaltsfeld(ZNr, Feldinhalt::Ziffern),
-                               Inhaltsfeld(Kennung, Feldinhalt::Kennung),
-                               Inhaltsfeld(Jahrgang, Feldinhalt::Ziffern)};
-        for (const Feld& feld : nummer)
-            felder << Inhaltsfeld(feld, Feldinhalt::Ziffern);
-        felder.back().ende = true;
-        felder << Inhaltsfeld(Geschlecht, Feldinhalt::Geschlecht, true)
-               << Satzfeld{ERing, Feldinhalt::Ring, false, true};
-        return Satzbeschreibung(felder);
-    };
-    static const Satzbeschreibung mitVerband = beschreibung({Verband, LfdNr});
-    static const Satzbeschreibung ohneVerband = beschreibung({LfdNrOhneVerband});
-    return RingMitVerband(Text(zeile, Kennung).toUpper()) ? &mitVerband : &ohneVerband;
+    return &Taubenbeschreibung(RingMitVerband(Text(zeile, Kennung).toUpper()));
 }
 
 void Status(const QString& text)
@@ -76,29 +87,22 @@ void Status(const QString& text)
         fenster->StatusTextSetzen(text);
 }
 
-// A pigeon's line: shape 1 with a federation number, shape 2 without.
+// A pigeon's line: shape 1 with a federation number, shape 2 without. The numbers of the ring
+// and the owner are expected to be filled; Null writes zeros.
 Satz Taubensatz(const Datensatzgruppe& taube)
 {
-    // The numbers of the ring and the owner are expected to be filled; Null writes zeros.
-    Satz satz;
-    satz.Fest("0").Zahl(taube.Zahl("VNr"), VNr.Stellen()).Zahl(taube.Zahl("ZNr"), ZNr.Stellen());
     const QVariant land = taube.Wert("Land");
     const qint64 verband = taube.Zahl("Verband");
-    if (verband != 0) {
-        const bool deutsch = NullZuLeer(land).trimmed() == QLatin1String("D");
-        satz.Text(deutsch ? QString(Kennung.Stellen(), u' ')
-                          : TextAusrichten(land, Kennung.Stellen(), false))
-            .Zahl(taube.Zahl("Jahrgang"), Jahrgang.Stellen())
-            .Zahl(verband, Verband.Stellen())
-            .Zahl(taube.Zahl("LfdNr"), LfdNr.Stellen());
-    } else {
-        satz.Text(TextAusrichten(land, Kennung.Stellen()))
-            .Zahl(taube.Zahl("Jahrgang"), Jahrgang.Stellen())
-            .Zahl(taube.Zahl("LfdNr"), LfdNrOhneVerband.Stellen());
-    }
-    satz.Text(TextAusrichten(taube.Wert("Geschlecht"), Geschlecht.Stellen(), false))
-        .Text(TextAusrichten(taube.Wert("ERing"), ERing.Stellen(), false));
-    return satz;
+    const bool deutsch = verband != 0 && NullZuLeer(land).trimmed() == QLatin1String("D");
+    return Taubenbeschreibung(verband != 0)
+        .Schreiben({{VNr, taube.Zahl("VNr")},
+                    {ZNr, taube.Zahl("ZNr")},
+                    {Kennung, deutsch ? QVariant(QString(Kennung.Stellen(), u' ')) : land},
+                    {Jahrgang, taube.Zahl("Jahrgang")},
+                    {Verband, verband},
+                    {verband != 0 ? LfdNr : LfdNrOhneVerband, taube.Zahl("LfdNr")},
+                    {Geschlecht, taube.Wert("Geschlecht")},
+                    {ERing, taube.Wert("ERing")}});
 }
 
 // Runs the step; a failure asks with Abort, Retry and Ignore. False for Abort.
@@ -439,14 +443,13 @@ void Taubenimport::Zeile(QByteArrayView zeile)
 
 const Dateiart& Taubendatei()
 {
-    static const Dateiart art{
-        QStringLiteral("Tauben-Stammdatendatei"),
-        [](const QByteArray& zeile) {
-            return zeile.startsWith('0') && zeile.size() >= LfdNr.bis &&
-                   zeile.size() <= LängsteZeile;
-        },
-        [](QByteArrayView zeile) { return !zeile.startsWith('0') || zeile.size() < ERing.bis; },
-        Beschreibung};
+    static const Dateiart art{.bezeichnung = QStringLiteral("Tauben-Stammdatendatei"),
+                              .istSatz =
+                                  [](const QByteArray& zeile) {
+                                      return zeile.startsWith('0') && zeile.size() >= LfdNr.bis &&
+                                             zeile.size() <= LängsteZeile;
+                                  },
+                              .sätze = JeZeile(Beschreibung)};
     return art;
 }
 

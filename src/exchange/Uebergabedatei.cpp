@@ -3,7 +3,9 @@
 #include "Austauschdatei.h"
 #include "Codepage.h"
 #include "Kalenderwoche.h"
+#include "Taubenflugdaten.h"
 #include "Texthelfer.h"
+#include "Zuechterflugdaten.h"
 
 #include <QStringList>
 
@@ -12,40 +14,14 @@ namespace Übergabedatei {
 namespace {
 
 constexpr qint64 Fremdverein = 100;
+constexpr auto Zahl = Feldinhalt::Zahl;
+constexpr auto Ungelesen = Feldinhalt::Ungelesen;
 
-// A text field padded with blanks or cut to its width (Null gives blanks).
-Satz& Textfeld(Satz& satz, const QVariant& wert, const Feld& feld,
-               Zeichensatz zeichensatz = Zeichensatz::Ansi)
+// A record that no reader reads: each field as written.
+constexpr Satzfeld Unbeachtet(Satzfeld f)
 {
-    return satz.Text(Feldbreit(wert, feld.Stellen()), zeichensatz);
-}
-
-// The first 45 positions of a fancier record: key, pigeons set, name and loft.
-Satz Züchteranfang(const Züchterdaten& züchter, const QVariant& gesetzt)
-{
-    Satz satz;
-    satz.Fest("1").Bytes(Züchterschlüssel(züchter)).Zahl(gesetzt, Züchter::Gesetzt.Stellen());
-    Textfeld(satz, züchter.name, Züchter::Name, Zeichensatz::Oem)
-        .Zahl(züchter.breite, Züchter::Breite.Stellen())
-        .Zahl(züchter.länge, Züchter::Länge.Stellen());
-    return satz;
-}
-
-// The ring in its shape, positions 7 to 18.
-void Ring(Satz& satz, const Taubendaten& taube)
-{
-    // The shape without federation number is tested first, whatever the country.
-    if (taube.verband.toLongLong() == 0) {
-        satz.Text(TextAusrichten(taube.land, Taube::Kennung.Stellen(), false))
-            .Zahl(taube.jahrgang, Taube::Jahrgang.Stellen())
-            .Zahl(taube.lfdNr, Taube::LfdNrOhneVerband.Stellen());
-        return;
-    }
-    // Only an upper-case "D" is German; every other ring with a federation number is "A ".
-    satz.Fest(NullZuLeer(taube.land).trimmed() == QLatin1String("D") ? "  " : "A ")
-        .Zahl(taube.jahrgang, Taube::Jahrgang.Stellen())
-        .Zahl(taube.verband, Taube::Verband.Stellen())
-        .Zahl(taube.lfdNr, Taube::LfdNr.Stellen());
+    f.inhalt = Ungelesen;
+    return f;
 }
 
 QByteArray Benennungsbuchstaben(const QVariant& benennungen)
@@ -58,6 +34,29 @@ QByteArray Benennungsbuchstaben(const QVariant& benennungen)
     return buchstaben;
 }
 
+// The ring's marker in positions 7-8: the shape without federation number is tested first,
+// whatever the country; only an upper-case "D" is German, every other ring with a federation
+// number is "A ".
+QVariant Kennung(const Taubendaten& taube)
+{
+    if (taube.verband.toLongLong() == 0)
+        return taube.land;
+    return NullZuLeer(taube.land).trimmed() == QLatin1String("D") ? QStringLiteral("  ")
+                                                                  : QStringLiteral("A ");
+}
+
+// The fancier record's values; `gesetzt` "000" in the short record.
+QList<Feldwert> Züchterwerte(const Züchterdaten& züchter, const QVariant& gesetzt)
+{
+    return {{Schlüssel, Züchterschlüssel(züchter)},
+            {Züchter::Gesetzt, gesetzt},
+            {Züchter::Name, züchter.name},
+            {Züchter::Breite, züchter.breite},
+            {Züchter::Länge, züchter.länge},
+            {Züchter::Mitgliedschaft, Mitgliedscode(züchter.aktiv)},
+            {Züchter::MGNummer, züchter.mgNummer}};
+}
+
 // A record "6", "7", "90", "91" or "92": the type and the text, when there is one.
 void Textsatz(QByteArray& sätze, const char* art, const QByteArray& text)
 {
@@ -66,6 +65,135 @@ void Textsatz(QByteArray& sätze, const char* art, const QByteArray& text)
 }
 
 } // namespace
+
+const Satzbeschreibung& Kopfbeschreibung()
+{
+    // The W file's reader compares the release; the "0000" behind it shows a release that lost
+    // or gained a digit. What follows no reader reads.
+    static const Satzbeschreibung satz{
+        Satzart("0"),
+        Datumsfeld(Kopf::Auflaß, u"ddmmyyhhnn", Zahl, true),
+        Festfeld(Kopf::Nullen, "0000", true),
+        Frei(Textfeld(Kopf::Ortsname, Zeichensatz::Oem, Schreibweise::Links)),
+        Frei(Textfeld(Kopf::Platz, Zeichensatz::Oem, Schreibweise::Links)),
+        Frei(Zahlfeld(Kopf::Breite, Zahl)),
+        Frei(Zahlfeld(Kopf::Länge, Zahl)),
+        Restfeld(Kopf::Flugleiter.von, Ungelesen)};
+    return satz;
+}
+
+// A fancier in the race (54 characters) or, ending after his loft, one who is not (45); it may
+// end after any field from the key on, as another office's program may write it, which the
+// reader fills up with "0". The readers skip the eighth digit of each coordinate and the
+// membership code.
+const Satzbeschreibung& Züchterbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("1"),
+        Inhaltsfeld(Schlüssel, Zahl, Schreibweise::Wie, true),
+        Zahlfeld(Züchter::Gesetzt, Zahl, true),
+        Textfeld(Züchter::Name, Zeichensatz::Oem, Schreibweise::Links, true),
+        Koordinatenfeld(Züchter::Breite, Zahl, true),
+        Koordinatenfeld(Züchter::Länge, Zahl, true),
+        Festfeld(Züchter::Eins, "1", true),
+        Inhaltsfeld(Züchter::Mitgliedschaft, Ungelesen, Schreibweise::Wie, true),
+        Zahlfeld(Züchter::MGNummer, Zahl)};
+    return satz;
+}
+
+const Satzbeschreibung& Uhrbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("2"),
+        Inhaltsfeld(Schlüssel, Zahl, Schreibweise::Wie),
+        Zahlfeld(Uhr::Uhrnummer, Zahl, true),
+        Datumsfeld(Uhr::Gestellt, u"ddmmhhnnss", Zahl, true),
+        Datumsfeld(Uhr::Kontrolltag, u"ddmm", Zahl, true),
+        Datumsfeld(Uhr::Kontrollschlag, u"hhnnss", Zahl, true),
+        Datumsfeld(Uhr::Kontrollzeit, u"hhnnss", Zahl, true),
+        Inhaltsfeld(Uhr::Fernabschlag, Feldinhalt::Schalter, Schreibweise::Wie)};
+    return satz;
+}
+
+// A pigeon (92 characters, 82 without an electronic ring, 88 or 90 with a shorter one); it may
+// end after any field from the sex on.
+const Satzbeschreibung& Taubenbeschreibung(bool mitVerband)
+{
+    const auto beschreibung = [](QList<Feld> nummer) {
+        QList<Satzfeld> felder{
+            Satzart("3"), Inhaltsfeld(Schlüssel, Zahl, Schreibweise::Wie),
+            Inhaltsfeld(Taube::Kennung, Feldinhalt::Kennung, Schreibweise::Rechts),
+            Zahlfeld(Taube::Jahrgang, Zahl)};
+        for (const Feld& feld : nummer)
+            felder << Zahlfeld(feld, Zahl);
+        felder << Inhaltsfeld(Taube::Geschlecht, Feldinhalt::Geschlecht, Schreibweise::Rechts, true)
+               << Zahlfeld(Taube::Uhrnummer, Zahl, true)
+               // The arrival's reader has its own message for a faulty one.
+               << Datumsfeld(Taube::Ankunft, u"ddmmhhnnss", Feldinhalt::Text, true)
+               << Inhaltsfeld(Taube::Benennungen, Feldinhalt::Benennungen, Schreibweise::Wie, true)
+               << Zahlfeld(Taube::AktionSK, Zahl, true) << Zahlfeld(Taube::Sonderserie, Zahl, true);
+        for (int spiel = 0; spiel < Taubenflugdaten::Spiele; ++spiel)
+            for (int spalte = 0; spalte < static_cast<int>(Taubenflugdaten::Einsatzspalten.size());
+                 ++spalte)
+                felder << Zahlfeld(Taube::Einsatz(spiel, spalte), Zahl, true);
+        felder << Inhaltsfeld(Taube::ERing, Feldinhalt::RingAmEnde, Schreibweise::Wie);
+        return Satzbeschreibung(felder);
+    };
+    static const Satzbeschreibung mit = beschreibung({Taube::Verband, Taube::LfdNr});
+    static const Satzbeschreibung ohne = beschreibung({Taube::LfdNrOhneVerband});
+    return mitVerband ? mit : ohne;
+}
+
+const Satzbeschreibung& Geldbeschreibung()
+{
+    static const Satzbeschreibung satz = [] {
+        QList<Satzfeld> felder{Satzart("4"), Inhaltsfeld(Schlüssel, Zahl, Schreibweise::Wie),
+                               Zahlfeld(Geld::SpielNr, Zahl, true)};
+        for (int i = 0; i < Züchterflugdaten::Geldfelder; ++i)
+            felder << Zahlfeld(Geld::Betrag(i), Zahl, true);
+        return Satzbeschreibung(felder);
+    }();
+    return satz;
+}
+
+// The W file's reader takes the race manager from column 46 (47 behind a western longitude's
+// sign) to the line's end; the block loop compares columns 2-6 with a fancier's key. Name and
+// direction no reader reads; the coordinates, as the writer writes them, show a shift of the
+// manager.
+const Satzbeschreibung& Folgeflugbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("5"),
+        Datumsfeld(Folgeflug::Auflaß, u"ddmmyy", Zahl),
+        Textfeld(Folgeflug::Ortsname, Zeichensatz::Ansi, Schreibweise::Links, false, Ungelesen),
+        Textfeld(Folgeflug::Richtung, Zeichensatz::Ansi, Schreibweise::Links, false, Ungelesen),
+        Zahlfeld(Folgeflug::Breite, Feldinhalt::Ziffern),
+        Zahlfeld(Folgeflug::Länge, Feldinhalt::Ziffern),
+        Restfeld(Folgeflug::Flugleiter.von, Feldinhalt::Flugleiter)};
+    return satz;
+}
+
+const Satzbeschreibung& Vereinsbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("8"), Unbeachtet(Zahlfeld(Verein::VNr, Zahl)), Festfeld(Verein::Leer, "   "),
+        Unbeachtet(Textfeld(Verein::Name, Zeichensatz::Ansi, Schreibweise::Links)),
+        Unbeachtet(Zahlfeld(Verein::Verband, Zahl))};
+    return satz;
+}
+
+const Satzbeschreibung& Reiseplanbeschreibung()
+{
+    static const Satzbeschreibung satz{
+        Satzart("F"),
+        Unbeachtet(Zahlfeld(Reiseplan::Nummer, Zahl)),
+        Unbeachtet(Datumsfeld(Reiseplan::Auflaß, u"ddmmyy", Zahl)),
+        Unbeachtet(Textfeld(Reiseplan::Ortsname, Zeichensatz::Ansi, Schreibweise::Links)),
+        Unbeachtet(Zahlfeld(Reiseplan::Breite, Zahl)),
+        Unbeachtet(Zahlfeld(Reiseplan::Länge, Zahl)),
+        Unbeachtet(Zahlfeld(Reiseplan::Medaille, Zahl))};
+    return satz;
+}
 
 QByteArray Versionszeile(const QString& version, const QDate& heute)
 {
@@ -81,14 +209,14 @@ QByteArray Versionszeile(const QString& version, const QDate& heute)
 
 QByteArray Kopfsatz(const Kopfdaten& kopf)
 {
-    Satz satz;
-    satz.Fest("0").Datum(kopf.auflaß, u"ddmmyyhhnn").Fest("0000");
-    Textfeld(satz, kopf.ortsname, Kopf::Ortsname, Zeichensatz::Oem);
-    Textfeld(satz, kopf.platz, Kopf::Platz, Zeichensatz::Oem)
-        .Zahl(kopf.breite, Kopf::Breite.Stellen())
-        .Zahl(kopf.länge, Kopf::Länge.Stellen())
-        .Text(kopf.flugleiter);
-    return satz.Zeile();
+    return Kopfbeschreibung()
+        .Schreiben({{Kopf::Auflaß, kopf.auflaß},
+                    {Kopf::Ortsname, kopf.ortsname},
+                    {Kopf::Platz, kopf.platz},
+                    {Kopf::Breite, kopf.breite},
+                    {Kopf::Länge, kopf.länge},
+                    {Kopf::Flugleiter, kopf.flugleiter}})
+        .Zeile();
 }
 
 QByteArray Züchterschlüssel(const Züchterdaten& züchter)
@@ -111,96 +239,91 @@ QByteArray Mitgliedscode(const QVariant& aktiv)
 
 QByteArray Züchtersatz(const Züchterdaten& züchter)
 {
-    return Züchteranfang(züchter, züchter.gesetzt)
-        .Fest("1")
-        .Bytes(Mitgliedscode(züchter.aktiv))
-        .Zahl(züchter.mgNummer, Züchter::MGNummer.Stellen())
-        .Zeile();
+    return Züchterbeschreibung().Schreiben(Züchterwerte(züchter, züchter.gesetzt)).Zeile();
 }
 
 QByteArray Kurzsatz(const Züchterdaten& züchter)
 {
-    return Züchteranfang(züchter, 0).Zeile();
+    return Züchterbeschreibung().Schreiben(Züchterwerte(züchter, 0), Züchter::Länge.bis).Zeile();
 }
 
 QByteArray Uhrensatz(const QByteArray& schlüssel, const Uhrendaten& uhr, bool fernabschlag)
 {
-    return Satz()
-        .Fest("2")
-        .Bytes(schlüssel)
-        .Zahl(uhr.uhrnummer, Uhr::Uhrnummer.Stellen())
-        .Datum(uhr.gestellt, u"ddmmhhnnss")
-        .Datum(uhr.kontrolle, u"ddmm")
-        .Datum(uhr.kontrollschlag, u"hhnnss")
-        .Datum(uhr.kontrolle, u"hhnnss")
-        .Fest(fernabschlag ? "1" : "0")
+    return Uhrbeschreibung()
+        .Schreiben({{Schlüssel, schlüssel},
+                    {Uhr::Uhrnummer, uhr.uhrnummer},
+                    {Uhr::Gestellt, uhr.gestellt},
+                    {Uhr::Kontrolltag, uhr.kontrolle},
+                    {Uhr::Kontrollschlag, uhr.kontrollschlag},
+                    {Uhr::Kontrollzeit, uhr.kontrolle},
+                    {Uhr::Fernabschlag, QByteArray(fernabschlag ? "1" : "0")}})
         .Zeile();
 }
 
 QByteArray Taubensatz(const QByteArray& schlüssel, const Taubendaten& taube)
 {
-    Satz satz;
-    satz.Fest("3").Bytes(schlüssel);
-    Ring(satz, taube);
-    satz.Text(TextAusrichten(taube.geschlecht, Taube::Geschlecht.Stellen(), false))
-        .Zahl(taube.uhrnummer, Taube::Uhrnummer.Stellen())
-        .Datum(taube.ankunft, u"ddmmhhnnss")
-        .Bytes(Benennungsbuchstaben(taube.benennungen))
-        .Zahl(taube.aktionSK, Taube::AktionSK.Stellen())
-        .Zahl(taube.sonderserie, Taube::Sonderserie.Stellen());
+    const bool mitVerband = taube.verband.toLongLong() != 0;
+    QList<Feldwert> werte{{Schlüssel, schlüssel},
+                          {Taube::Kennung, Kennung(taube)},
+                          {Taube::Jahrgang, taube.jahrgang},
+                          {Taube::Verband, taube.verband},
+                          {mitVerband ? Taube::LfdNr : Taube::LfdNrOhneVerband, taube.lfdNr},
+                          {Taube::Geschlecht, taube.geschlecht},
+                          {Taube::Uhrnummer, taube.uhrnummer},
+                          {Taube::Ankunft, taube.ankunft},
+                          {Taube::Benennungen, Benennungsbuchstaben(taube.benennungen)},
+                          {Taube::AktionSK, taube.aktionSK},
+                          {Taube::Sonderserie, taube.sonderserie},
+                          {Taube::ERing, taube.eRing}};
     for (int spiel = 0; spiel < static_cast<int>(taube.einsätze.size()); ++spiel)
         for (int spalte = 0; spalte < static_cast<int>(taube.einsätze[0].size()); ++spalte)
-            satz.Zahl(taube.einsätze[spiel][spalte], Taube::Einsatz(spiel, spalte).Stellen());
-    return satz.Text(NullZuLeer(taube.eRing)).Zeile();
+            werte.append({Taube::Einsatz(spiel, spalte), taube.einsätze[spiel][spalte]});
+    return Taubenbeschreibung(mitVerband).Schreiben(werte).Zeile();
 }
 
 QByteArray Geldsatz(const QByteArray& schlüssel, const Geldsatzdaten& geld)
 {
-    Satz satz;
-    satz.Fest("4").Bytes(schlüssel).Zahl(geld.spielNr, Geld::SpielNr.Stellen());
+    QList<Feldwert> werte{{Schlüssel, schlüssel}, {Geld::SpielNr, geld.spielNr}};
     for (int i = 0; i < static_cast<int>(geld.beträge.size()); ++i)
-        satz.Zahl(geld.beträge[i], Geld::Betrag(i).Stellen());
-    return satz.Zeile();
+        werte.append({Geld::Betrag(i), geld.beträge[i]});
+    return Geldbeschreibung().Schreiben(werte).Zeile();
 }
 
 QByteArray Folgeflugsatz(const std::optional<Flugdaten>& folgeflug, const QString& richtung,
                          const QString& flugleiter)
 {
-    Satz satz;
-    satz.Fest("5");
-    if (folgeflug) {
-        satz.Datum(folgeflug->auflaß, u"ddmmyy");
-        Textfeld(satz, folgeflug->ortsname, Folgeflug::Ortsname)
-            .Text(Feldbreit(richtung.left(Folgeflug::Richtung.Stellen()),
-                            Folgeflug::Richtung.Stellen()))
-            .Zahl(folgeflug->breite, Folgeflug::Breite.Stellen())
-            .Zahl(folgeflug->länge, Folgeflug::Länge.Stellen());
-    } else {
-        satz.Fest("000000")
-            .Bytes(QByteArray(Folgeflug::Ortsname.Stellen() + Folgeflug::Richtung.Stellen(), ' '))
-            .Zahl(0, Folgeflug::Breite.Stellen())
-            .Zahl(0, Folgeflug::Länge.Stellen());
-    }
-    return satz.Text(flugleiter).Zeile();
+    // Without a next race: its zeros and blanks, and no travel direction.
+    if (!folgeflug)
+        return Folgeflugbeschreibung().Schreiben({{Folgeflug::Flugleiter, flugleiter}}).Zeile();
+    return Folgeflugbeschreibung()
+        .Schreiben({{Folgeflug::Auflaß, folgeflug->auflaß},
+                    {Folgeflug::Ortsname, folgeflug->ortsname},
+                    {Folgeflug::Richtung, richtung.left(Folgeflug::Richtung.Stellen())},
+                    {Folgeflug::Breite, folgeflug->breite},
+                    {Folgeflug::Länge, folgeflug->länge},
+                    {Folgeflug::Flugleiter, flugleiter}})
+        .Zeile();
 }
 
 QByteArray Reiseplansatz(const Flugdaten& flug)
 {
-    Satz satz;
-    satz.Fest("F").Zahl(flug.nummer, Reiseplan::Nummer.Stellen()).Datum(flug.auflaß, u"ddmmyy");
-    Textfeld(satz, flug.ortsname, Reiseplan::Ortsname)
-        .Zahl(flug.breite, Reiseplan::Breite.Stellen())
-        .Zahl(flug.länge, Reiseplan::Länge.Stellen())
-        .Zahl(flug.medaille, Reiseplan::Medaille.Stellen());
-    return satz.Zeile();
+    return Reiseplanbeschreibung()
+        .Schreiben({{Reiseplan::Nummer, flug.nummer},
+                    {Reiseplan::Auflaß, flug.auflaß},
+                    {Reiseplan::Ortsname, flug.ortsname},
+                    {Reiseplan::Breite, flug.breite},
+                    {Reiseplan::Länge, flug.länge},
+                    {Reiseplan::Medaille, flug.medaille}})
+        .Zeile();
 }
 
 QByteArray Vereinssatz(const Vereinsdaten& verein)
 {
-    Satz satz;
-    satz.Fest("8").Zahl(verein.vnr, Verein::VNr.Stellen()).Fest("   ");
-    Textfeld(satz, verein.name, Verein::Name).Zahl(verein.verband, Verein::Verband.Stellen());
-    return satz.Zeile();
+    return Vereinsbeschreibung()
+        .Schreiben({{Verein::VNr, verein.vnr},
+                    {Verein::Name, verein.name},
+                    {Verein::Verband, verein.verband}})
+        .Zeile();
 }
 
 QByteArray Mitteilungssätze(const QString& wetterA, const QString& wetterH,

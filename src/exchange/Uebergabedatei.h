@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Austauschdatei.h"
+#include "Satzbeschreibung.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -9,14 +10,14 @@
 #include <array>
 #include <optional>
 
-// The flight-data file W ("Übergabedatei"): the record layouts, one place for the writer and
-// the reader, and each record formed as bytes from a row. A record is one line ended by CR LF
-// (the message records excepted); position 1 holds its type, the fields follow without
-// separators. Numbers have at least their field's width with zeros in front and a minus sign
-// before the digits: a signed field (a longitude) takes a column more for it and moves every
-// later field. A wider value is written whole and moves every later field of its line, which a
-// reader of the fixed positions would misread: the import refuses such a line. A Null number
-// is written as zeros of its field's width and a Null text as blanks, so that no field goes
+// The flight-data file W ("Übergabedatei"): the record layouts and their descriptions, one
+// place for the writer, the readers and the check, and each record formed as bytes from a row. A
+// record is one line ended by CR LF (the message records excepted); position 1 holds its type, the
+// fields follow without separators. Numbers have at least their field's width with zeros in front
+// and a minus sign before the digits: a signed field (a longitude) takes a column more for it and
+// moves every later field. A wider value is written whole and moves every later field of its line,
+// which a reader of the fixed positions would misread: the import refuses such a line. A Null
+// number is written as zeros of its field's width and a Null text as blanks, so that no field goes
 // missing. Everything is ANSI (CP1252) except the fields named OEM (CP850).
 namespace Übergabedatei {
 
@@ -26,15 +27,16 @@ inline constexpr Feld Schlüssel{2, 6};
 inline constexpr Feld Vereinsnummer{2, 3};
 inline constexpr Feld Züchternummer{4, 6};
 
-// Race header "0", the line after the version line of every file: 79 characters.
+// Race header "0", the line after the version line of every file: 79 characters with a race
+// manager's number of eight.
 namespace Kopf {
-inline constexpr Feld Auflaß{2, 11};       // release, "ddmmyyhhnn"
-inline constexpr Feld Nullen{12, 15};      // "0000"
-inline constexpr Feld Ortsname{16, 35};    // OEM, left-aligned, cut to 20
-inline constexpr Feld Platz{36, 55};       // OEM, left-aligned, cut to 20
-inline constexpr Feld Breite{56, 63};      // DDMMSSss
-inline constexpr Feld Länge{64, 71, true}; // DDMMSSss, western negative
-inline constexpr Feld Flugleiter{72, 79};  // the race manager's certification number
+inline constexpr Feld Auflaß{2, 11};              // release, "ddmmyyhhnn"
+inline constexpr Feld Nullen{12, 15};             // "0000"
+inline constexpr Feld Ortsname{16, 35};           // OEM, left-aligned, cut to 20
+inline constexpr Feld Platz{36, 55};              // OEM, left-aligned, cut to 20
+inline constexpr Feld Breite{56, 63};             // DDMMSSss
+inline constexpr Feld Länge{64, 71, true};        // DDMMSSss, western negative
+inline constexpr Feld Flugleiter{72, OhneGrenze}; // the race manager's number, whole
 } // namespace Kopf
 
 // Fancier record "1" of a fancier in the race (54 characters), and the short record of an own
@@ -105,14 +107,14 @@ constexpr Feld Betrag(int index)
 inline constexpr int Satzlänge = 67;
 } // namespace Geld
 
-// Next-race record "5" (53 characters).
+// Next-race record "5" (53 characters with a race manager's number of eight).
 namespace Folgeflug {
 inline constexpr Feld Auflaß{2, 7};    // "ddmmyy"
 inline constexpr Feld Ortsname{8, 27}; // left-aligned, cut to 20
 inline constexpr Feld Richtung{28, 29};
 inline constexpr Feld Breite{30, 37};
 inline constexpr Feld Länge{38, 45, true};
-inline constexpr Feld Flugleiter{46, 53}; // the reader takes the line's last eight characters
+inline constexpr Feld Flugleiter{46, OhneGrenze}; // the race manager's number, whole
 } // namespace Folgeflug
 
 // Club record "8" (41 characters).
@@ -139,6 +141,20 @@ inline constexpr int Satzlänge = 46;
 // characters of the weather at the release site and at home, "90" and "91" the whole texts,
 // "92" the complaint deadline, "93" one line of the message each.
 inline constexpr int Wetterkurz = 100;
+
+// The records as the export writes them and the W file's reader takes them: what it reads of
+// each field and what may stand there. The readers of the transfer files take them a little
+// otherwise (Flugdatendatei). The club record "8" and the race-schedule record "F" are written
+// only: no reader reads them.
+const Satzbeschreibung& Kopfbeschreibung();
+const Satzbeschreibung& Züchterbeschreibung();
+const Satzbeschreibung& Uhrbeschreibung();
+// In the shape of the ring: with a federation number (RingMitVerband) or without.
+const Satzbeschreibung& Taubenbeschreibung(bool mitVerband);
+const Satzbeschreibung& Geldbeschreibung();
+const Satzbeschreibung& Folgeflugbeschreibung();
+const Satzbeschreibung& Vereinsbeschreibung();
+const Satzbeschreibung& Reiseplanbeschreibung();
 
 // The first line of every file: "***Version 3.07 Revision 12 - 15.06.2024" from the version
 // "major.minor.revision" and the day of the export.

@@ -46,14 +46,6 @@ bool Utf8(const QByteArray& inhalt)
     return !dekodierer.hasError();
 }
 
-// The line without the blanks in front: the columns of a record count from there, and the
-// blanks at its end may belong to its last field.
-QByteArrayView VorneGetrimmt(QByteArrayView zeile)
-{
-    const QByteArrayView getrimmt = GetrimmteAnsicht(zeile);
-    return zeile.sliced(getrimmt.data() - zeile.data());
-}
-
 // The line as its reader takes it.
 QByteArrayView Lesart(QByteArrayView zeile, const Dateiart& art)
 {
@@ -76,23 +68,30 @@ QString Gezeigt(QByteArrayView satz, const Feld& feld)
     return text.isEmpty() ? Codepage::AusAnsi(Spalten(satz, feld.von, feld.bis)) : text;
 }
 
-// What is wrong with a line the import reads, nothing when it may be read.
-std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, const Dateiart& art)
+// "hat in Zeile 3, Spalte 27 bis 34, keine Zahl: '...'.": a field holding what it may not.
+QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, const Feld& feld,
+                   const QString& was)
+{
+    return QStringLiteral("hat in Zeile %1, Spalte %2, %3: '%4'.")
+        .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
+}
+
+// What is wrong with a line the import reads as `beschreibung`, nothing when it may be read.
+std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
+                                    const Satzbeschreibung* beschreibung, const Dateiart& art)
 {
     const QByteArrayView satz = Lesart(zeile, art);
     const qsizetype versatz = satz.data() - zeile.constData();
     // Formed for a refusal only: the check runs per line.
     const auto zeilentext = [nummer] { return QString::number(nummer); };
-    const auto feldfehler = [&](const Feld& feld, const QString& was) {
-        return QStringLiteral("hat in Zeile %1, Spalte %2, %3: '%4'.")
-            .arg(zeilentext(), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
-    };
     // The writers never indent: a blank there is a record type lost.
     if (versatz > 0 && !art.einrückung)
         return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
-    const Satzbeschreibung* beschreibung = art.satz(satz);
     if (!beschreibung)
-        return feldfehler({1, 1}, QStringLiteral("keine Satzart"));
+        return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
+    // The reader passes it over with its message.
+    if (art.andereLänge && !beschreibung->Form(satz))
+        return std::nullopt;
     const auto fehler = beschreibung->Fehler(satz);
     if (!fehler)
         return std::nullopt;
@@ -100,7 +99,7 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, c
     case Satzfehler::Art::Länge:
         return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext(), fehler->text);
     case Satzfehler::Art::Feld:
-        return feldfehler(fehler->spalten, fehler->text);
+        return Feldangabe(satz, versatz, nummer, fehler->spalten, fehler->text);
     case Satzfehler::Art::Tabulator:
         return QStringLiteral("hat in Zeile %1, Spalte %2, einen Tabulator.")
             .arg(zeilentext(), Spaltenangabe(fehler->spalten, versatz));
@@ -112,6 +111,18 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer, c
 }
 
 } // namespace
+
+std::function<QList<const Satzbeschreibung*>(const QList<QByteArray>&)>
+JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt)
+{
+    return [satz, getrimmt](const QList<QByteArray>& zeilen) {
+        QList<const Satzbeschreibung*> sätze;
+        sätze.reserve(zeilen.size());
+        for (const QByteArray& zeile : zeilen)
+            sätze << satz(getrimmt ? GetrimmteAnsicht(zeile) : QByteArrayView(zeile));
+        return sätze;
+    };
+}
 
 std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& zeilen,
                                   const Dateiart& art)
@@ -132,20 +143,32 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
             return art.istSatz(QByteArray::fromRawData(satz.data(), satz.size()));
         }))
         return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
+    const QList<const Satzbeschreibung*> sätze = art.sätze(zeilen.zeilen);
     if (zeilen.letzteOffen) {
-        const QByteArrayView letzte = art.getrimmt ? VorneGetrimmt(zeilen.zeilen.back())
-                                                   : QByteArrayView(zeilen.zeilen.back());
-        if (!GetrimmteAnsicht(letzte).isEmpty() && art.abgeschnitten(letzte))
+        const QByteArrayView letzte = Lesart(zeilen.zeilen.back(), art);
+        // Cut when shorter than every form its record may take.
+        if (!letzte.isEmpty() && sätze.back() && letzte.size() < sätze.back()->Kürzeste(letzte))
             return QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
     }
     for (qsizetype i = 0; i < zeilen.zeilen.size(); ++i) {
         const QByteArray& zeile = zeilen.zeilen[i];
         if (GetrimmteAnsicht(zeile).isEmpty())
             continue;
-        if (const auto fehler = Zeilenfehler(zeile, zeilen.nummern[i], art))
+        if (const auto fehler = Zeilenfehler(zeile, zeilen.nummern[i], sätze[i], art))
             return fehler;
     }
-    return std::nullopt;
+    if (!art.zusammen)
+        return std::nullopt;
+    QList<QByteArrayView> lesarten;
+    for (const QByteArray& zeile : zeilen.zeilen)
+        lesarten << Lesart(zeile, art);
+    const auto fehler = art.zusammen(lesarten, zeilen.nummern);
+    if (!fehler)
+        return std::nullopt;
+    const QByteArray& zeile = zeilen.zeilen[fehler->zeile];
+    const QByteArrayView satz = lesarten[fehler->zeile];
+    return Feldangabe(satz, satz.data() - zeile.constData(), zeilen.nummern[fehler->zeile],
+                      fehler->fehler.spalten, fehler->fehler.text);
 }
 
 QString Ablehnungstext(const QString& dateiname, const QString& grund)

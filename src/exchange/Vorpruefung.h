@@ -7,6 +7,14 @@
 #include <functional>
 #include <optional>
 
+// A fault found across the lines of a file: the line (index into the lines) and what is wrong
+// in its columns.
+struct Dateifehler
+{
+    qsizetype zeile;
+    Satzfehler fehler;
+};
+
 // What the check before an import knows of one kind of exchange file.
 struct Dateiart
 {
@@ -14,30 +22,40 @@ struct Dateiart
     QString bezeichnung;
     // True for a line (as its reader takes it) that has the written shape of one of its records.
     std::function<bool(const QByteArray& zeile)> istSatz;
-    // True for a last line without line end (blanks in front removed where the reader trims)
-    // that was cut.
-    std::function<bool(QByteArrayView zeile)> abgeschnitten;
-    // The record of a line as its reader takes it, by its first characters: Freizeile for a
-    // line that its reader takes with a rule of its own, nothing when they are no record type
-    // of the file.
-    std::function<const Satzbeschreibung*(QByteArrayView zeile)> satz;
+    // The record each line (as Importzeilen gives them) is read as: Freizeile for a line that
+    // its reader passes over unread or takes with a rule of its own, nothing for a line whose
+    // first characters are no record type of the file where it stands.
+    std::function<QList<const Satzbeschreibung*>(const QList<QByteArray>& zeilen)> sätze;
     // The reader trims each line of blanks at both ends and counts columns on what is left
     // (S, T, A, R); else it reads the line as it stands (W).
     bool getrimmt = true;
     // Blanks may stand in front of a record, whose first column holds no record type (A, R).
     bool einrückung = false;
+    // A line of another length than a form of its record is one the reader passes over with
+    // "Falsche Satzlänge!" (A, R).
+    bool andereLänge = false;
+    // What is wrong across the lines (as their reader takes them), nothing when they agree.
+    std::function<std::optional<Dateifehler>(const QList<QByteArrayView>& zeilen,
+                                             const QList<qsizetype>& nummern)>
+        zusammen = {};
 };
+
+// The record of each line by its first characters alone (as its reader takes it: trimmed
+// where the kind of file trims).
+std::function<QList<const Satzbeschreibung*>(const QList<QByteArray>&)>
+JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt = true);
 
 // Checks a whole file before its import asks or changes anything; the refusal's reason
 // ("ist keine Textdatei.", "ist in UTF-8 oder UTF-16 gespeichert; ...", "ist keine
-// <bezeichnung>.", "ist unvollständig: ...", and for the first line that is no form of its
-// record "ist im falschen Zeichensatz geschrieben (Zeile 3, Spalte 12).", "hat in Zeile 3
-// die falsche Satzlänge: 56 statt 53 oder 59 Zeichen.", "hat in Zeile 3, Spalte 27 bis 34,
-// keine Zahl: '...'.", "hat in Zeile 3, Spalte 9, einen Tabulator.", "hat in Zeile 3, Spalte
-// 1, keine Satzart: '...'."; lines and columns as an editor counts them), nothing when the
-// file may be read. Empty lines, and lines of blanks, are left to the readers, which give them
-// their own messages. `inhalt` is the file's bytes, `zeilen` the lines its import reads
-// (Importzeilen).
+// <bezeichnung>.", "ist unvollständig: ..." for a last line without line end that is shorter
+// than every form of its record; for the first line that is no form of its record "ist im
+// falschen Zeichensatz geschrieben (Zeile 3, Spalte 12).", "hat in Zeile 3 die falsche
+// Satzlänge: 56 statt 53 oder 59 Zeichen.", "hat in Zeile 3, Spalte 27 bis 34, keine Zahl:
+// '...'.", "hat in Zeile 3, Spalte 9, einen Tabulator.", "hat in Zeile 3, Spalte 1, keine
+// Satzart: '...'."; then what is wrong across the lines; lines and columns as an editor counts
+// them), nothing when the file may be read. Empty lines, and lines of blanks, are left to the
+// readers, which give them their own messages. `inhalt` is the file's bytes, `zeilen` the
+// lines its import reads (Importzeilen).
 std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& zeilen,
                                   const Dateiart& art);
 

@@ -105,22 +105,32 @@ TEST_P(Dialekttest, empty_lines_of_lf_cr_or_cr_cr_lf_line_ends_are_dropped)
     }
 }
 
-TEST_P(Dialekttest, a_last_line_without_line_end_is_judged_by_the_rule_of_the_file_s_writer)
+TEST_P(Dialekttest, a_last_line_without_line_end_is_cut_only_when_shorter_than_every_form)
 {
     const QByteArray taube = Taube("01007", "  261234  78", "w", '0', "0000000000");
+    const QString abgeschnitten = QStringLiteral("ist unvollständig: die letzte Zeile ist "
+                                                 "abgeschnitten.");
+    const bool fremd = dialekt->uhrDreiErsatz;
     struct Fall
     {
         const char* name;
         QByteArray letzte;
-        bool abgeschnitten;      // in this program's file W
-        bool fremdAbgeschnitten; // in a transfer file of another program
+        QString grund; // "" when the file is read
     };
     const QList<Fall> fälle{
-        {"a pigeon cut in its electronic ring", taube.left(88), true, false},
-        {"a pigeon cut before its electronic ring", taube.left(82), true, false},
-        {"a pigeon cut in its stakes", taube.left(60), true, true},
-        {"a whole pigeon", taube, false, false},
-        {"a line of the closing message", "93Gut Flug!", false, false},
+        {"a whole pigeon", taube, ""},
+        // The forms that the readers fill up, as another program writes them.
+        {"a pigeon with an electronic ring of six", taube.left(88), ""},
+        {"a pigeon without electronic ring", taube.left(82), ""},
+        {"a pigeon ending after its nominations", taube.left(38), ""},
+        {"a pigeon ending after its sex", taube.left(19), ""},
+        {"a pigeon ending inside its electronic ring", taube.left(86),
+         "hat in Zeile 5 die falsche Satzlänge: 86 statt 82 oder 88 Zeichen."},
+        {"a pigeon cut before its sex", taube.left(15), abgeschnitten},
+        {"a stake record of 40 characters", "4010071005" + QByteArray(30, '0'), ""},
+        {"a clock record of its key alone", "201007", fremd ? "" : abgeschnitten},
+        {"a fancier record cut in his key", "1010", abgeschnitten},
+        {"a line of the closing message", "93Gut Flug!", ""},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -128,8 +138,6 @@ TEST_P(Dialekttest, a_last_line_without_line_end_is_judged_by_the_rule_of_the_fi
         Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
         const QStringList vorher = ZeilenAbbild(*Datenbank);
         dialoge->meldungen.clear();
-        const bool abgeschnitten =
-            dialekt->eigeneZeilenenden ? fall.abgeschnitten : fall.fremdAbgeschnitten;
 
         const bool übernommen = FlugdatenImportieren(
             *Datenbank,
@@ -137,14 +145,13 @@ TEST_P(Dialekttest, a_last_line_without_line_end_is_judged_by_the_rule_of_the_fi
                   QList<QByteArray>{Version, Kopf, Jörg, Uhr1}.join("\r\n") + "\r\n" + fall.letzte),
             *dialekt);
 
-        EXPECT_EQ(übernommen, !abgeschnitten);
-        if (abgeschnitten) {
-            EXPECT_EQ(dialoge->texte(),
-                      QStringList{"Die Datei W012031926_0017.D00 ist unvollständig: die letzte "
-                                  "Zeile ist abgeschnitten.\nDie Datenbank bleibt unverändert."});
-            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
-        } else {
+        EXPECT_EQ(übernommen, fall.grund.isEmpty());
+        if (fall.grund.isEmpty()) {
             EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), fall.letzte.startsWith('3') ? 1 : 0);
+        } else {
+            EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei W012031926_0017.D00 " + fall.grund +
+                                                    "\nDie Datenbank bleibt unverändert."});
+            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
         }
     }
 }
@@ -398,6 +405,41 @@ TEST_P(Dialekttest, arrivals_are_checked_repaired_and_moved_out_of_the_night)
     Import({Version, Kopf, Jörg, Taube("01007", "  261234  78", "w", '1', "3104140509")});
     EXPECT_EQ(Abfrage("SELECT Uhrnummer, Ankunft FROM Taubenflugdaten"),
               QStringList{"0|2026-05-09 14:05:09"});
+}
+
+TEST_P(Dialekttest, an_arrival_on_29_february_counts_only_in_a_leap_year_nearest_to_the_release)
+{
+    struct Fall
+    {
+        const char* auflaß;
+        QString zeile; // Uhrnummer|Ankunft
+        bool meldung;
+    };
+    const QList<Fall> fälle{
+        {"2028-03-01 07:30:00", "1|2028-02-29 14:05:09", false},
+        // 29.02.2028 lies 458 days before this release, 28.02.2029 is nearer.
+        {"2029-06-01 07:30:00", "0|Null", true},
+        {"2026-05-09 07:30:00", "0|Null", true},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.auflaß);
+        Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
+        Datenbank->Ausführen("UPDATE Flüge SET Auflaß=?", {QString::fromLatin1(fall.auflaß)});
+        dialoge->meldungen.clear();
+
+        // A header of zeros is passed over without a question.
+        EXPECT_TRUE(Import({Version, "000000000000000", Jörg, Uhr1,
+                            Taube("01007", "  261234  78", "w", '1', "2902140509")}));
+
+        EXPECT_EQ(dialoge->texte(),
+                  fall.meldung
+                      ? QStringList{"Aunkunftdatum oder Zeit haben falsches Format!\r\nZüchter: "
+                                    "01007\r\nTaube:   261234  78w\r\nAnkunft: 29.02 "
+                                    "14:05:09\r\nTaube wird als nicht konstatiert gekennzeichnet!"}
+                      : QStringList());
+        EXPECT_EQ(Abfrage("SELECT Uhrnummer, Ankunft FROM Taubenflugdaten"),
+                  QStringList{fall.zeile});
+    }
 }
 
 TEST_P(Dialekttest, the_age_filter_follows_the_race_type_and_the_race_year)

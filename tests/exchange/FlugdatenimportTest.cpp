@@ -93,7 +93,7 @@ TEST_F(Flugdatenimporttest, refused_missing_and_empty_files_change_nothing)
          {"Die Datei W01203.D00 ist keine Übergabedatei." + unverändert}},
         {"cut last line",
          QStringLiteral("W01203.D00"),
-         Version + "\r\n" + Jörg + "\r\n" + Uhr1.left(20),
+         Version + "\r\n" + Kopf + "\r\n" + Jörg + "\r\n" + Uhr1.left(6),
          {"Die Datei W01203.D00 ist unvollständig: die letzte Zeile ist abgeschnitten." +
           unverändert}},
         // Its OEM names in columns that a W file keeps for ANSI text do not make it one.

@@ -175,68 +175,64 @@ TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
     EXPECT_EQ(hauptfenster.lauftexte, QStringList{"Datei R01203.D00 wird übernommen..."});
 }
 
-TEST_F(ReiseplanImport, a_date_or_time_that_does_not_exist_rolls_everything_back)
+TEST_F(ReiseplanImport, an_impossible_release_or_a_race_number_twice_is_refused_before_the_question)
 {
     struct Fall
     {
         const char* name;
-        const char* rest;
-        QString meldung;
+        QString zeile;
+        QString grund;
     };
-    const QString unlesbar =
-        QStringLiteral("Fehler 13 ist in der Prozedur 'ImportR' aufgetreten!\n"
-                       "Typen unverträglich\nDie Datenbank bleibt unverändert.");
+    const auto rest = [](const char* auflaß) {
+        return QString::fromLatin1(auflaß) + "102"
+                                             "0402123049151230";
+    };
     const Fall fälle[] = {
-        {"31 April",
-         "3104260630102"
-         "0402123049151230",
-         unlesbar},
-        {"hour 25",
-         "0105262530102"
-         "0402123049151230",
-         unlesbar},
-        {"minute 60",
-         "0105260660102"
-         "0402123049151230",
-         unlesbar},
-        // The writer puts digits there: refused before the question.
-        {"a blank day",
-         "  05260630102"
-         "0402123049151230",
-         "Die Datei R01203.D00 hat in Zeile 2, Spalte 23 bis 24, keine Zahl: '  '.\nDie "
-         "Datenbank bleibt unverändert."},
+        {"31 April", Flugzeile("4", "Reims", rest("3104260630")),
+         "hat in Zeile 2, Spalte 23 bis 32, kein gültiges Datum mit Uhrzeit: '3104260630'."},
+        {"hour 25", Flugzeile("4", "Reims", rest("0105262530")),
+         "hat in Zeile 2, Spalte 23 bis 32, kein gültiges Datum mit Uhrzeit: '0105262530'."},
+        {"minute 60", Flugzeile("4", "Reims", rest("0105260660")),
+         "hat in Zeile 2, Spalte 23 bis 32, kein gültiges Datum mit Uhrzeit: '0105260660'."},
+        {"a blank day", Flugzeile("4", "Reims", rest("  05260630")),
+         "hat in Zeile 2, Spalte 23 bis 32, kein gültiges Datum mit Uhrzeit: '05260630'."},
+        // Columns as the editor counts them.
+        {"race 3 twice", "   " + Flugzeile("3", "Köln", rest("0105260630")),
+         "hat in Zeile 2, Spalte 4 bis 5, dieselbe Flugnummer wie Zeile 1: '3'."},
     };
     const QStringList vorher = ZeilenAbbild(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
-        Wählen(Datei("R01203.D00", Ansi({Flugzeile("3", "Reims",
-                                                   "1505240630102"
-                                                   "0402123049151230"),
-                                         Flugzeile("4", "Reims", fall.rest)})));
-        dialoge->Antworten({vbYes});
+        Wählen(
+            Datei("R01203.D00", Ansi({Flugzeile("3", "Reims", rest("1505240630")), fall.zeile})));
 
         EXPECT_FALSE(ImportR(*Datenbank));
 
         EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
-        EXPECT_EQ(dialoge->letzterText(), fall.meldung);
+        EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei R01203.D00 " + fall.grund +
+                                                "\nDie Datenbank bleibt unverändert."});
     }
 }
 
-TEST_F(ReiseplanImport, a_line_of_another_length_refuses_the_file_before_the_question)
+TEST_F(ReiseplanImport, a_line_of_another_length_gets_its_message_and_the_other_races_come_in)
 {
-    const QStringList vorher = ZeilenAbbild(*Datenbank);
     Wählen(Datei("R01203.D00", Ansi({Flugzeile("3", "Reims",
                                                "1505240630102"
                                                "0402123049151230"),
-                                     Flugzeile("1", "zu kurz", "020626070000000402123049151")})));
+                                     // Blank where the race number stands: 49 characters.
+                                     Flugzeile(" ", "zu kurz", "020626070000000402123049151"),
+                                     // Wider than a western longitude can make it.
+                                     Flugzeile("4", "Reims",
+                                               "1605240630102"
+                                               "00402123049151230")})));
+    dialoge->Antworten({vbYes});
 
-    EXPECT_FALSE(ImportR(*Datenbank));
+    EXPECT_TRUE(ImportR(*Datenbank));
 
     EXPECT_EQ(dialoge->texte(),
-              QStringList{"Die Datei R01203.D00 hat in Zeile 2 die falsche Satzlänge: 49 statt 51 "
-                          "Zeichen.\nDie Datenbank bleibt unverändert."});
-    EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+              QStringList({Frage, "Falsche Satzlänge!", "Falsche Satzlänge!", Abgeschlossen}));
+    EXPECT_EQ(flüge(), QStringList{"3|Reims|'Champagne'|2024-05-15 06:30:00|1|0|2"});
 }
 
 TEST_F(ReiseplanImport, the_own_file_comes_back_with_a_race_without_release_date_and_a_western_site)

@@ -28,7 +28,8 @@ QDateTime Um(int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0
 enum class Art { W, S, T, A, R };
 
 // One place of a file spoiled: in the first line that begins with `anfang`, the character at
-// `spalte` (from 1) replaced by `zeichen`, or taken out where `zeichen` is 0.
+// `spalte` (from 1) replaced by `zeichen`, taken out where `zeichen` is 0, or the line split
+// before it where `zeichen` is a line feed.
 struct Verderbnis
 {
     const char* name;
@@ -49,6 +50,8 @@ QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
             continue;
         if (v.zeichen == 0)
             zeile.remove(v.spalte - 1, 1);
+        else if (v.zeichen == '\n')
+            zeile.insert(v.spalte - 1, "\r\n");
         else
             zeile[v.spalte - 1] = v.zeichen;
         return zeilen.join('\n');
@@ -184,10 +187,34 @@ protected:
             Wählen(datei);
             return ImportT(*Datenbank);
         case Art::A:
+            Wählen(datei);
+            return ImportA(*Datenbank);
         case Art::R:
-            break;
+            Wählen(datei);
+            dialoge->Antworten({vbYes}); // every race goes
+            return ImportR(*Datenbank);
         }
         return false;
+    }
+
+    // What an import of the bytes leaves in a database without the rows it writes, undone
+    // afterwards: its messages, then every row.
+    QStringList Eingelesen(Art art, const QByteArray& inhalt, const Importdialekt& dialekt)
+    {
+        Datenbank->TransaktionBeginnen();
+        const QStringList tabellen =
+            art == Art::W ? QStringList{"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze",
+                                        "Flugleiter"}
+            : art == Art::S ? QStringList{"Züchter", "Vereine WHERE VNr<>100"}
+                            : QStringList();
+        for (const QString& tabelle : tabellen)
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + tabelle);
+        dialoge->meldungen.clear();
+        Import(art, inhalt, dialekt);
+        const QStringList ergebnis = dialoge->texte() + ZeilenAbbild(*Datenbank);
+        Datenbank->TransaktionZurücknehmen();
+        dialoge->antworten.clear();
+        return ergebnis;
     }
 
     // The flight data of the race.
@@ -243,6 +270,137 @@ TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
 
+namespace {
+
+// The file with each line (without its end) given to `ändern`.
+QByteArray Zeilenweise(const QByteArray& inhalt,
+                       const std::function<QByteArray(const QByteArray&)>& ändern)
+{
+    QList<QByteArray> zeilen = inhalt.split('\n');
+    for (QByteArray& zeile : zeilen) {
+        const bool ende = zeile.endsWith('\r');
+        if (ende)
+            zeile.chop(1);
+        if (!zeile.isEmpty())
+            zeile = ändern(zeile);
+        if (ende)
+            zeile += '\r';
+    }
+    return zeilen.join('\n');
+}
+
+} // namespace
+
+TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_in_as_its_sound_twin)
+{
+    const QByteArray w = exporte[static_cast<int>(Art::W)];
+    // Weather after the next-race record, the texts in the Windows code page, then in the DOS
+    // one, whose "ü" the Windows one leaves undefined.
+    const QByteArray wetter = "7M\xfcnster 12 Grad\r\n90Sonne \xfc"
+                              "ber M\xfcnster\r\n";
+    const QByteArray dosWetter = QByteArray(wetter).replace('\xfc', '\x81');
+    struct Zwilling
+    {
+        const char* name;
+        Art art;
+        QByteArray gesund;
+        QByteArray anders;
+        bool nurFremd = false;      // a tolerance of the transfer files' reader alone
+        QStringList meldungen = {}; // the Part's per-line messages besides
+    };
+    const auto blanks = [&](int bis) {
+        return Zeilenweise(w, [bis](const QByteArray& z) { return z.leftJustified(bis); });
+    };
+    const auto uhrEnde = [&](const QByteArray& ab34) {
+        return Zeilenweise(
+            w, [&](const QByteArray& z) { return z.startsWith('2') ? z.left(33) + ab34 : z; });
+    };
+    const auto kopfort = [&](const QByteArray& ort) {
+        return Zeilenweise(w, [&](const QByteArray& z) {
+            return z.startsWith('0') ? z.left(15) + ort + z.mid(35) : z;
+        });
+    };
+    const QByteArray s = exporte[static_cast<int>(Art::S)];
+    const QByteArray r = exporte[static_cast<int>(Art::R)];
+    const QList<Zwilling> zwillinge{
+        {"a blank after every record", Art::W, w,
+         Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
+        {"every record padded with blanks to column 100", Art::W, w, blanks(100)},
+        {"the clock records' column 34 blank", Art::W, w, uhrEnde(" "), true},
+        {"a note after the clock records' column 33", Art::W, w, uhrEnde("0 Uhr 2 nachgestellt"),
+         true},
+        {"the header's site in the Windows code page", Art::W, w,
+         kopfort(QByteArray("M\xfchlhausen").leftJustified(20))},
+        {"the header's site in UTF-8", Art::W, w,
+         kopfort(QByteArray("M\xc3\xbchlhausen").leftJustified(21))},
+        {"the next-race, club, race-schedule and weather records in the DOS code page", Art::W,
+         w + wetter,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('5') || z.startsWith('8') || z.startsWith('F')
+                                    ? QByteArray(z).replace('e', '\x81')
+                                    : z;
+                     }) +
+             dosWetter},
+        {"a version line and comment lines", Art::S, s, "*Version 3.07\r\n" + s + "Ende\r\n"},
+        {"the association's name beyond its 30 characters in the Windows code page", Art::S, s,
+         Zeilenweise(s,
+                     [](const QByteArray& z) {
+                         return z.startsWith("2 ") ? z.leftJustified(36) + "  Gr\xfc\xdf"
+                                                                           "e"
+                                                   : z;
+                     })},
+        {"a race line whose number is blank and one wider than its field",
+         Art::R,
+         r,
+         r + "  " + r.mid(2, 49) + "\r\n" + "100" + r.mid(2, 49) + "\r\n",
+         false,
+         {"Falsche Satzlänge!", "Falsche Satzlänge!"}},
+    };
+    for (const Zwilling& zwilling : zwillinge) {
+        for (const Importdialekt* dialekt : zwilling.art != Art::W ? Dialekte.mid(0, 1)
+                                            : zwilling.nurFremd    ? Dialekte.mid(1)
+                                                                   : Dialekte) {
+            SCOPED_TRACE(std::string(zwilling.name) + " / " + dialekt->lauftext.toStdString());
+            QStringList erwartet = Eingelesen(zwilling.art, zwilling.gesund, *dialekt);
+            // After the question whether every race goes.
+            for (const QString& meldung : zwilling.meldungen)
+                erwartet.insert(1, meldung);
+
+            EXPECT_EQ(Eingelesen(zwilling.art, zwilling.anders, *dialekt), erwartet);
+        }
+    }
+}
+
+TEST_F(VerdorbeneDateien, the_own_w_file_of_a_race_manager_of_another_length_comes_back)
+{
+    const QStringList flugdaten = Flugdaten();
+    for (const char* nummer : {"12-2023", "0012-2023"}) {
+        SCOPED_TRACE(nummer);
+        Datenbank->Ausführen("UPDATE Flugleiter SET Nummer=?", {QString::fromLatin1(nummer)});
+        ASSERT_EQ(FlugdatenExportieren(1, Pfad(Name(Art::W))),
+                  QStringList({"frmfleiter", "frmMsg"}));
+        const QByteArray inhalt = Dateiinhalt(Pfad(Name(Art::W)));
+        for (const Importdialekt* dialekt : Dialekte) {
+            SCOPED_TRACE(dialekt->lauftext.toStdString());
+            for (const char* tabelle :
+                 {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze", "Flugleiter"})
+                Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+            dialoge->meldungen.clear();
+            dialoge->antworten.clear();
+
+            EXPECT_TRUE(Import(Art::W, inhalt, *dialekt));
+
+            EXPECT_EQ(Flugdaten(), flugdaten);
+            // Only the W file's reader reads the next-race record.
+            EXPECT_EQ(Zeilen(*Datenbank, "SELECT Nummer FROM Flugleiter"),
+                      dialekt->folgeflugsatz ? QStringList{nummer} : QStringList());
+        }
+        Datenbank->Ausführen("INSERT INTO Flugleiter (Nummer) VALUES (?)",
+                             {QString::fromLatin1(nummer)});
+    }
+}
+
 TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and_changes_nothing)
 {
     // W: 1 version, 2 header, 3 Jörg, 4 his clock, 5 and 6 his pigeons, 7 his stakes, 8 Anna.
@@ -280,6 +438,9 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
         // Its federation number would read 601.
         {"a club line that lost the last digit of its federation number", Art::S, "301", 41, 0,
          "hat in Zeile 3 die falsche Satzlänge: 40 statt 41 Zeichen."},
+        // The first half is a pigeon without stakes, the second a header where none may stand.
+        {"a pigeon record split in two", Art::W, "301007NL", 43, '\n',
+         "hat in Zeile 7, Spalte 1, keine Satzart: '0'."},
         {"an electronic ring with a character that is no hexadecimal digit", Art::T, "001007  26",
          26, '_', "hat in Zeile 1, Spalte 20 bis 29, keinen elektronischen Ring: '0A1B2C_D4E'."},
     };
@@ -320,9 +481,10 @@ TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_
 
 namespace {
 
-// What the writers write, and the readers' rules take besides, as patterns of the line as its
-// reader takes it: an oracle apart from the check's descriptions. N a number's column (digits,
-// blanks where the W file's readers skip them), T a text's column, H a hexadecimal digit.
+// What the readers read of the lines that the writers write, and what may stand there, as
+// patterns of the line as its reader takes it: an oracle apart from the check's descriptions. N
+// a number's column (digits, blanks where the W file's readers skip them), T a text's column,
+// H a hexadecimal digit, "." a column that no reader reads. Blanks after a record are free.
 const QString N = QStringLiteral("[\\d ]");
 const QString T = QStringLiteral("[^\\t]");
 const QString H = QStringLiteral("[\\dA-Fa-f]");
@@ -349,12 +511,13 @@ QRegularExpression Ganz(const QStringList& formen)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
-// The records of a W file: the transfer files' reader takes besides any header, which it passes
-// over unread, a clock record of its key alone and a letter as its clock or first in its
-// times.
+// The records "0" to "5" of a W file as its reader (or, `fremd`, the transfer files' reader)
+// reads them. The transfer files' reader takes besides a clock record of its key alone, a
+// letter as its clock or first in its times and anything from its column 34 on; it reads no
+// header, nothing of a fancier record from column 45 on, and no next-race record.
 QRegularExpression Wsätze(bool fremd)
 {
-    const QString länge = "-?" + Mal(N, 8);
+    const QString länge = "-?" + Mal(N, 7) + ".";
     const QString zeiten = [] {
         QStringList formen{Mal(N, 10)};
         for (int k = 0; k < 10; ++k)
@@ -369,34 +532,50 @@ QRegularExpression Wsätze(bool fremd)
     QStringList geld{"4", Mal(N, 5), N};
     for (int i = 0; i < 20; ++i)
         geld << Mal(N, 3);
-    return Ganz({"\\*.*",
-                 fremd ? "0.*"
-                       : Kette({"0", Mal(N, 10), "0000", Mal(T, 20), Mal(T, 20), Mal(N, 8), länge,
-                                "\\d{3}-\\d{4}"},
-                               2),
-                 Kette({"1", Mal(N, 2), Mal(N, 3), Mal(N, 3), Mal(T, 20), Mal(N, 8), länge, "1",
-                        "[0-4][01]", Mal(N, 6)},
-                       3),
-                 fremd ? Kette({"2", Mal(N, 2), Mal(N, 3), "[\\dA-Za-z ]", zeiten, Mal(N, 4),
-                                Mal(N, 6), Mal(N, 6), "[01]"},
-                               3)
-                       : Kette({"2", Mal(N, 2), Mal(N, 3), N, Mal(N, 10), Mal(N, 4), Mal(N, 6),
-                                Mal(N, 6), "[01]"},
-                               4),
-                 Kette(taube, 5), Kette(geld, 3),
-                 "5" + Mal(N, 6) + Mal(T, 22) + Mal(N, 8) + länge + "\\d{3}-\\d{4} *",
-                 "[67].{0,100}", "8" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5), "9.*",
-                 "F" + Mal(N, 8) + Mal(T, 20) + Mal(N, 8) + länge + N, "[A-EG-Za-z].*"});
+    const QString uhr =
+        fremd ? "(?:" +
+                    Kette({"2", Mal(N, 5), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6), Mal(N, 6)},
+                          2) +
+                    " *|2" + Mal(N, 5) + "[\\dA-Za-z ]" + zeiten + Mal(N, 16) + ".*)"
+              : Kette({"2", Mal(N, 5), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6), "[01]"}, 3) +
+                    " *";
+    return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:0000.*)? *",
+                 // A number there that no reader reads may be written wider.
+                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Mal(N, 7) + ".", länge, "1", "..",
+                        fremd ? ".{6,}" : Mal(N, 6)},
+                       2) +
+                     " *",
+                 uhr, Kette(taube, 5) + " *", Kette(geld, 3) + " *",
+                 fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}[^\\t]*[^\\t ][^\\t]*"});
 }
 
-// One line of a file of that kind (and dialect) as a writer writes it; `offen`: the file's last
-// line, without line end.
-bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile, bool offen)
+// A line of a W file in its place: the header only in the header's place (after a version
+// line), a record "1" to "5" as its reader reads it, nothing read after the next-race record
+// up to the next fancier record, the other record types ("6" to "9", "*", letters) free.
+bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, bool übergangen,
+                   const Importdialekt& dialekt)
 {
     static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
-    static const QRegularExpression s =
-        Ganz({"1\\d{3}", "2 \\d{2}(?:  [^\\t]+)?", "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
-              "4\\d{5}" + Mal(T, 20) + "\\d{8}-?\\d{8}(?: {10}[\\d ](?:\\d{6})?)?"});
+    const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
+    const bool frei = (art >= '6' && art <= '9') || art == '*' || (art >= 'A' && art <= 'Z') ||
+                      (art >= 'a' && art <= 'z');
+    if (!frei && !(art >= '1' && art <= '5') && !(art == '0' && i == kopfstelle))
+        return false;
+    // The W file's reader passes over whatever stands in the header's place but a header, the
+    // transfer files' reader a header there.
+    if (frei || übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
+        return true;
+    return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
+}
+
+// A file of that kind (and dialect) that the check before the import must take: every line a
+// form its reader reads as a writer writes it.
+bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& zeilen)
+{
+    static const QRegularExpression s = Ganz(
+        {"1\\d{3}", "2 \\d{2}(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
+         "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
+         "4\\d{5}" + Mal(T, 20) + "\\d{7}.-?\\d{7}.(?: {10}[\\d ](?:\\d{6})?)?", "[*A-Za-z].*"});
     static const QRegularExpression t =
         Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) +
                   "|" + Mal(H, 10) + ")?)?",
@@ -404,34 +583,41 @@ bool Geschrieben(Art art, const Importdialekt& dialekt, const QByteArray& zeile,
     static const QRegularExpression a = Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
     static const QRegularExpression r =
         Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
-    const QString text = QString::fromLatin1(zeile);
-    const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
-    if (getrimmt.isEmpty())
-        return true;
-    switch (art) {
-    case Art::W: {
-        if (!(dialekt.uhrDreiErsatz ? fremde : eigene).match(text).hasMatch())
-            return false;
-        if (!offen)
-            return true;
-        if (!dialekt.eigeneZeilenenden) {
-            const QHash<QChar, int> kürzeste{{'1', 45}, {'2', 33}, {'3', 82}, {'4', 67}};
-            return text.size() >= kürzeste.value(text.at(0), 0);
+    // The header's place, and from the next-race record up to the next fancier record nothing
+    // is read.
+    const qsizetype kopfstelle = zeilen.value(0).startsWith('*') && zeilen.size() > 1 ? 1 : 0;
+    bool frei = false;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const QByteArray& zeile = zeilen[i];
+        const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
+        if (getrimmt.isEmpty())
+            continue;
+        bool gut = true;
+        switch (art) {
+        case Art::W:
+            frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5');
+            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
+            break;
+        case Art::S:
+            gut = !zeile.startsWith(' ') && s.match(getrimmt).hasMatch();
+            break;
+        case Art::T:
+            gut = !zeile.startsWith(' ') && t.match(getrimmt).hasMatch();
+            break;
+        case Art::A:
+            // A line of another length the reader passes over with its message.
+            gut = (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
+            break;
+        case Art::R: {
+            const bool west = getrimmt.size() > 35 && getrimmt.at(35) == u'-';
+            gut = getrimmt.size() != (west ? 52 : 51) || r.match(getrimmt).hasMatch();
+            break;
         }
-        // This program ends every line but the last message line.
-        return text.startsWith("93");
+        }
+        if (!gut)
+            return false;
     }
-    case Art::S:
-        return !text.startsWith(' ') && s.match(getrimmt).hasMatch();
-    case Art::T:
-        return !text.startsWith(' ') && t.match(getrimmt).hasMatch();
-    case Art::A:
-        // A line of another length the reader passes over with its message.
-        return (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
-    case Art::R:
-        return r.match(getrimmt).hasMatch();
-    }
-    return false;
+    return true;
 }
 
 // The line with one character spoiled.
@@ -463,7 +649,7 @@ QList<Verstümmelung> Verstümmelungen(const QByteArray& zeile)
 } // namespace
 
 TEST_F(VerdorbeneDateien,
-       one_character_lost_gained_doubled_or_turned_into_a_tab_is_refused_unless_a_writer_writes_it)
+       one_character_lost_gained_doubled_or_turned_into_a_tab_is_refused_where_a_reader_reads_it)
 {
     // The W file with the weather and message records after "OK" in the message window, its
     // last line without line end.
@@ -494,16 +680,16 @@ TEST_F(VerdorbeneDateien,
                   std::nullopt)
             << Name(datei.art).toStdString();
         for (qsizetype k = 0; k < gesund.zeilen.size(); ++k) {
-            const bool offen = gesund.letzteOffen && k + 1 == gesund.zeilen.size();
             for (const Verstümmelung& v : Verstümmelungen(gesund.zeilen[k])) {
-                QByteArray inhalt;
-                for (qsizetype i = 0; i < gesund.zeilen.size(); ++i)
-                    inhalt += (i == k ? v.zeile : gesund.zeilen[i]) +
-                              (i + 1 == gesund.zeilen.size() && gesund.letzteOffen ? "" : "\r\n");
+                QList<QByteArray> zeilen = gesund.zeilen;
+                zeilen[k] = v.zeile;
+                QByteArray inhalt = zeilen.join("\r\n");
+                if (!gesund.letzteOffen)
+                    inhalt += "\r\n";
                 const auto grund = Vorprüfung(inhalt, Importzeilen(inhalt), datei.dateiart);
-                const bool geschrieben = Geschrieben(datei.art, *datei.dialekt, v.zeile, offen);
+                const bool angenommen = Angenommen(datei.art, *datei.dialekt, zeilen);
                 ++geprüft;
-                if (grund.has_value() == geschrieben)
+                if (grund.has_value() == angenommen)
                     abweichungen << QStringLiteral("%1 %2, line %3, %4: %5 '%6'")
                                         .arg(Name(datei.art), datei.dialekt->lauftext.trimmed(),
                                              QString::number(k + 1), v.name,

@@ -245,50 +245,59 @@ TEST_P(Zeilenenden, the_empty_line_after_each_line_is_dropped_before_any_check)
               QStringList{"D|26|1234|78|0A1B2C3D4E"});
 }
 
-TEST_F(Vorpruefung, a_last_line_without_line_end_shorter_than_its_longest_record_is_a_cut_file)
+TEST_F(Vorpruefung, a_last_line_without_line_end_shorter_than_every_form_of_its_record_is_cut)
 {
-    const QByteArray fünfzigNeun = Altdorf.left(59);
     const QByteArray klubUndJörg = "1012\r\n2 03  Testverband\r\n" + Klub + "\r\n";
+    const QString abgeschnitten =
+        QStringLiteral("ist unvollständig: die letzte Zeile ist abgeschnitten.");
     struct Fall
     {
         const char* name;
         std::function<bool(Datenbankverbindung&)> starten;
         QString datei;
         QByteArray inhalt;
-        bool abgeschnitten;
+        QString grund; // "" when the file is read
     };
     const QList<Fall> fälle{
-        {"A: 59 characters without line end", ImportA, "A01203.D00",
-         Neustadt + "\r\n" + fünfzigNeun, true},
-        {"A: 59 characters with line end", ImportA, "A01203.D00",
-         Neustadt + "\r\n" + fünfzigNeun + "\r\n", false},
-        {"A: 63 characters without line end", ImportA, "A01203.D00", Neustadt + "\r\n" + Altdorf,
-         false},
-        {"S: a fancier cut after his status", ImportS, "S01203.D00", klubUndJörg + Jörg.left(56),
-         true},
-        {"S: the association's record cut", ImportS, "S01203.D00", klubUndJörg + "2 03  Testv",
-         true},
+        {"A: the older form of 59 characters", ImportA, "A01203.D00",
+         Neustadt + "\r\n" + Altdorf.left(59), ""},
+        {"A: 63 characters", ImportA, "A01203.D00", Neustadt + "\r\n" + Altdorf, ""},
+        {"A: cut in its latitude", ImportA, "A01203.D00", Neustadt + "\r\n" + Altdorf.left(55),
+         abgeschnitten},
+        // The reader's filling up takes a shorter name.
+        {"S: the association's record ending inside its name", ImportS, "S01203.D00",
+         klubUndJörg + "2 03  Testv", ""},
+        {"S: a fancier ending after his status", ImportS, "S01203.D00", klubUndJörg + Jörg.left(53),
+         ""},
         // Blanks of a membership number belong to the record.
         {"S: a whole fancier ending in blanks", ImportS, "S01203.D00",
-         klubUndJörg + Jörg.left(53) + "      ", false},
-        {"T: cut in the electronic ring", ImportT, "T01203.D00", Ring.left(23), true},
-        {"T: a whole pigeon", ImportT, "T01203.D00", Ring, false},
+         klubUndJörg + Jörg.left(53) + "      ", ""},
+        {"S: a fancier cut inside his membership number", ImportS, "S01203.D00",
+         klubUndJörg + Jörg.left(56),
+         "hat in Zeile 4 die falsche Satzlänge: 56 statt 53 oder 59 Zeichen."},
+        {"S: a fancier cut inside his name", ImportS, "S01203.D00", klubUndJörg + Jörg.left(15),
+         abgeschnitten},
+        {"T: a whole pigeon", ImportT, "T01203.D00", Ring, ""},
+        {"T: a pigeon ending after its sex", ImportT, "T01203.D00", Ring.left(19), ""},
+        {"T: cut in the electronic ring", ImportT, "T01203.D00", Ring.left(23),
+         "hat in Zeile 1, Spalte 20 bis 23, keinen elektronischen Ring: '0A1B'."},
+        {"T: cut in the running number", ImportT, "T01203.D00", Ring + "\r\n" + Ring.left(16),
+         abgeschnitten},
     };
-    const QString abgeschnitten =
-        QStringLiteral(" ist unvollständig: die letzte Zeile ist abgeschnitten.") + Unverändert;
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         const QStringList vorher = ZeilenAbbild(*Datenbank);
         dialoge->meldungen.clear();
         Wählen(Datei(fall.datei, fall.inhalt));
 
-        EXPECT_EQ(fall.starten(*Datenbank), !fall.abgeschnitten);
+        EXPECT_EQ(fall.starten(*Datenbank), fall.grund.isEmpty());
 
-        if (fall.abgeschnitten) {
-            EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei " + fall.datei + abgeschnitten});
-            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        if (fall.grund.isEmpty()) {
+            EXPECT_FALSE(dialoge->texte().join(u'\n').contains("Die Datei"));
         } else {
-            EXPECT_FALSE(dialoge->texte().join(u'\n').contains("unvollständig"));
+            EXPECT_EQ(dialoge->texte(),
+                      QStringList{"Die Datei " + fall.datei + " " + fall.grund + Unverändert});
+            EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
         }
     }
 }
@@ -378,10 +387,6 @@ TEST_F(Vorpruefung, an_r_line_of_52_characters_is_a_race_only_with_a_western_lon
     const QList<Fall> fälle{
         {"a western site, indented", Flug3 + "\r\n  " + bordeaux + "\r\n", ""},
         {"a western site in a last line without line end", Flug3 + "\r\n" + bordeaux, ""},
-        {"52 characters without the sign",
-         Flug3 + "\r\n5 Bordeaux            030526073010000057340044502100\r\n",
-         "hat in Zeile 2 die falsche Satzlänge: 52 statt 51 Zeichen. Eine Zahl, breiter als "
-         "ihr Feld, verschiebt die Spalten dahinter."},
         // The latitude moves with the sign; columns as the editor counts them.
         {"a letter in a western latitude",
          "  5 Bordeaux            0305260730100-005734004450x100\r\n",

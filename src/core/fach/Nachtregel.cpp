@@ -61,12 +61,18 @@ QDateTime AnkunftNeutralisieren(const QDateTime& ankunft, const Nachtfenster& fe
 
 QDate DatumNaheAuflass(int tag, int monat, const QDate& auflass)
 {
-    QDate bestes;
+    // The year is chosen by where the day stands in the year, so that a 29th of February
+    // falls into the year nearest to the release like any other day, leap year or not.
+    int bestes = auflass.year();
+    qint64 abstand = -1;
     for (const int jahr : {auflass.year(), auflass.year() - 1, auflass.year() + 1}) {
-        const QDate datum(jahr, monat, tag);
-        if (datum.isValid() &&
-            (!bestes.isValid() || qAbs(auflass.daysTo(datum)) < qAbs(auflass.daysTo(bestes))))
-            bestes = datum;
+        const QDate stelle = QDate(jahr, monat, 1).addDays(tag - 1);
+        if (!stelle.isValid())
+            return {};
+        if (abstand < 0 || qAbs(auflass.daysTo(stelle)) < abstand) {
+            abstand = qAbs(auflass.daysTo(stelle));
+            bestes = jahr;
+        }
     }
-    return bestes;
+    return QDate(bestes, monat, tag);
 }

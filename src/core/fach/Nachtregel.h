@@ -38,7 +38,7 @@ qint64 Nachtlänge(const Nachtfenster& fenster);
 // other stays. Both tests are strict; a bound that is empty does not apply.
 QDateTime AnkunftNeutralisieren(const QDateTime& ankunft, const Nachtfenster& fenster);
 
-// A day and month read without a year (device and file records "dd.mm"): the date among the
-// release's year and its neighbours that lies nearest to the release; invalid when no year
-// has such a date.
+// A day and month read without a year (device and file records "dd.mm"): the date in the year
+// among the release's and its neighbours that puts it nearest to the release; invalid when
+// that year has no such day (29.02. in a year that is no leap year, 31.04. in any).
 QDate DatumNaheAuflass(int tag, int monat, const QDate& auflass);

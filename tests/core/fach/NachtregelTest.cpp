@@ -105,8 +105,13 @@ TEST(DatumNaheAuflass, the_year_that_puts_the_date_nearest_to_the_release)
     EXPECT_EQ(DatumNaheAuflass(14, 5, QDate(2026, 5, 13)), QDate(2026, 5, 14));
     EXPECT_EQ(DatumNaheAuflass(1, 1, QDate(2026, 12, 31)), QDate(2027, 1, 1));
     EXPECT_EQ(DatumNaheAuflass(31, 12, QDate(2027, 1, 1)), QDate(2026, 12, 31));
-    EXPECT_EQ(DatumNaheAuflass(29, 2, QDate(2027, 5, 1)), QDate(2028, 2, 29));
     EXPECT_FALSE(DatumNaheAuflass(31, 4, QDate(2026, 5, 1)).isValid());
+    // A 29th of February in the year nearest to the release, which must be a leap year.
+    EXPECT_EQ(DatumNaheAuflass(29, 2, QDate(2028, 5, 1)), QDate(2028, 2, 29));
+    EXPECT_EQ(DatumNaheAuflass(29, 2, QDate(2027, 12, 30)), QDate(2028, 2, 29));
+    EXPECT_FALSE(DatumNaheAuflass(29, 2, QDate(2027, 5, 1)).isValid());
+    EXPECT_FALSE(DatumNaheAuflass(29, 2, QDate(2029, 6, 1)).isValid());
+    EXPECT_FALSE(DatumNaheAuflass(29, 2, QDate(2028, 12, 31)).isValid());
 }
 
 class Nachtfensterlesen : public DatenbankTestumgebung
