@@ -3,6 +3,7 @@
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Kleindatentraeger.h"
+#include "Sqlitedateien.h"
 #include "Startpruefung.h"
 
 #include <QDir>
@@ -99,10 +100,8 @@ private:
 // failure leaves on the disk. Copied to `abbild` and its "-wal".
 void Abbilden(const QString& datei, const QString& abbild)
 {
-    for (const QString endung : {"", "-wal"}) {
-        QFile::remove(abbild + endung);
-        ASSERT_TRUE(QFile::copy(datei + endung, abbild + endung));
-    }
+    for (const QString endung : {"", "-wal"})
+        DurchSqliteKopieren(datei + endung, abbild + endung);
 }
 
 // Puts the copy in the place of the file and what lay beside it.
@@ -245,10 +244,8 @@ TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_t
         const Laufmarken nachher = offen->Marken();
         EXPECT_NE(nachher.marke, vorher.marke);
         EXPECT_EQ(nachher.vormarke, vorher.marke);
+        EXPECT_EQ(OffeneKopfmarken(datei).marke, vorher.marke);
         EXPECT_TRUE(anderes->Beenden());
-        // Only now: closing a file of this process drops its locks on the file, and the other
-        // program would take itself for the last to close and write the log into it.
-        EXPECT_EQ(Datenbankdatei::Kopfmarken(datei)->marke, vorher.marke);
         offen.reset();
         EXPECT_FALSE(QFile::exists(datei + "-wal"));
         {

@@ -1,10 +1,12 @@
 #include "Datenbankpflege.h"
+#include "Abbruch.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
+#include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
@@ -93,7 +95,7 @@ TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_
 TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_before_it)
 {
     const QStringList vorher = abbild(*Datenbank);
-    const QByteArray datei = Dateiinhalt(Datenbankdatei());
+    const QByteArray datei = DurchSqliteLesen(Datenbankdatei());
 
     mnuReparieren_Click();
 
@@ -124,14 +126,9 @@ TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_me
 // file and in the copy of the file before it.
 TEST_F(Datenbankpflege, the_repair_after_a_killed_run_keeps_the_commits_of_its_log)
 {
-    StammdatenbankÖffnen();
-    Datenbank->Ausführen("DELETE FROM Züchter WHERE ZNr=3");
-    QMap<QString, QByteArray> abbild;
-    for (const QString endung : {"", "-wal", "-shm"})
-        abbild[endung] = Dateiinhalt(Datenbankdatei() + endung);
     Datenbank.reset();
-    for (const QString& endung : abbild.keys())
-        DateiSchreiben(Datenbankdatei() + endung, abbild[endung]);
+    AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                         {"DELETE FROM Züchter WHERE ZNr=3"});
 
     mnuReparieren_Click();
 

@@ -4,6 +4,7 @@
 #include "Fehler.h"
 #include "Installation.h"
 #include "Programmordner.h"
+#include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testlaufwerk.h"
 #include "Testumgebung.h"
@@ -82,6 +83,8 @@ protected:
     }
 
     QString stamm() const { return Datei("Stamm.mdb"); }
+    // The file that a backup saves: the compacted copy the preparation made through SQLite.
+    QString kopie() const { return Datei("Copy2.mdb"); }
     QString sicher() const { return Datei("Sicher"); }
     QString imOrdner(const QString& name) const { return sicher() + "/" + name; }
 
@@ -184,12 +187,13 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbInformation);
-    // Saved is the prepared file: result tables empty, compacted.
-    const QByteArray gesichert = Dateiinhalt(stamm());
+    // Saved is the prepared copy: result tables empty, compacted, as "Stamm.mdb" now is.
+    const QByteArray gesichert = Dateiinhalt(kopie());
     const qint64 länge = gesichert.size();
     ASSERT_GT(länge, 2 * voll);
     ASSERT_LT(länge, 3 * voll);
     EXPECT_LT(länge, vorher);
+    EXPECT_EQ(QFileInfo(stamm()).size(), länge);
     for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
         EXPECT_EQ(anzahl(stamm(), tabelle), 0) << tabelle;
     EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
@@ -255,7 +259,9 @@ TEST_F(Datensicherungstest, an_exact_multiple_of_the_volume_size_gives_only_full
     EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"Copy2.mdb", "Stamm.mdb"}));
 }
 
-TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in_place)
+// The copy is compacted through SQLite before "Stamm.mdb" is: saved is the compacted copy,
+// and "Stamm.mdb" stays as it was.
+TEST_F(Datensicherungstest, a_failed_compaction_saves_the_copy_and_leaves_the_database_in_place)
 {
     Testeingriffe::Setzen([](const QString& stelle, const QString&) {
         if (stelle == "Datenbankpflege komprimiert")
@@ -269,7 +275,9 @@ TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in
     EXPECT_EQ(QFileInfo(stamm()).size(), vorher);
     EXPECT_EQ(anzahl(stamm(), "Preisliste"), 0);
     EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
-    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), Dateiinhalt(stamm()));
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), Dateiinhalt(kopie()));
+    EXPECT_LT(QFileInfo(kopie()).size(), vorher);
+    EXPECT_EQ(anzahl(kopie(), "Züchter"), 2);
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
 }
@@ -285,9 +293,8 @@ TEST_F(Datensicherungstest, the_preparation_empties_the_result_tables_all_at_onc
         const QString abbild = Datei("Abbild " + tabelle);
         QDir().mkpath(abbild);
         for (const QString name : {"Stamm.mdb", "Stamm.mdb-journal"})
-            if (QFile::exists(Datei(name))) {
-                ASSERT_TRUE(QFile::copy(Datei(name), abbild + "/" + name));
-            }
+            if (QFile::exists(Datei(name)))
+                DurchSqliteKopieren(Datei(name), abbild + "/" + name);
         abbilder.append(abbild);
     });
 
@@ -670,7 +677,7 @@ TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
     if (fall.vollständig) {
         EXPECT_EQ(Dateiinhalt(imOrdner("D001v003.vtd")) + Dateiinhalt(imOrdner("D002v003.vtd")) +
                       Dateiinhalt(imOrdner("D003v003.vtd")),
-                  Dateiinhalt(stamm()));
+                  Dateiinhalt(kopie()));
     } else {
         EXPECT_EQ(Dateiinhalt(imOrdner("D002v003.vtd")), "alt 2");
     }
@@ -733,7 +740,7 @@ TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_t
     EXPECT_EQ(anzeige.status,
               QStringList({"Diskette 1 von 3 wird beschrieben", "Diskette 2 von 3 wird beschrieben",
                            "Diskette 3 von 3 wird beschrieben"}));
-    const QByteArray gesichert = Dateiinhalt(stamm());
+    const QByteArray gesichert = Dateiinhalt(kopie());
     EXPECT_EQ(laufwerk.Dateien(0), QStringList{"D001v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(1), QStringList{"D002v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(2), QStringList{"D003v003.vtd"});
@@ -818,7 +825,7 @@ TEST_P(Diskettenteil, prompts_retries_and_cancels_as_the_user_answers)
     }
     if (fall.mitVolumen >= 0) {
         EXPECT_EQ(Dateiinhalt(laufwerk.Medienordner(fall.mitVolumen) + "/D001v001.vtd"),
-                  Dateiinhalt(stamm()));
+                  Dateiinhalt(kopie()));
     }
     EXPECT_EQ(ordnerinhalt(sicher()), fall.inOrdner ? QStringList{"D001v001.vtd"} : QStringList());
     // Prepared in every case.
