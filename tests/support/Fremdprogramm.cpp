@@ -1,7 +1,22 @@
 #include "Fremdprogramm.h"
 
+#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+QString Offenmeldung(const QString& datei, const QString& tutNicht, const QString& abbrechen)
+{
+    return QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. Solange "
+                          "sie dort geöffnet ist, %2\nSchließen Sie die Datenbank in dem anderen "
+                          "Programm, und wählen Sie dann \"Wiederholen\". \"Abbrechen\" %3.")
+        .arg(QDir::toNativeSeparators(datei), tutNicht, abbrechen);
+}
+
+QString NichtsGeändert(const QString& tutNicht)
+{
+    return tutNicht + QStringLiteral(", denn es könnte dabei Änderungen des anderen Programms "
+                                     "zerstören; es hat nichts an ihr geändert.");
+}
 
 Fremdprogramm::Fremdprogramm(const QString& datei)
 {
