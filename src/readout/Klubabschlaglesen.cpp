@@ -1,6 +1,7 @@
 #include "Klubabschlaglesen.h"
 
 #include "Clubabschlagimport.h"
+#include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Fehler.h"
 #include "Geraetedialoge.h"
@@ -20,6 +21,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 #include <optional>
 
@@ -32,9 +34,22 @@ QString Dumpordner()
     return modKlubabschlag::Übergabeordner() + QStringLiteral("/org/");
 }
 
+// The name that a refused file gets in "fehler" at the `nummer`-th try: its own, then with the
+// number before its ending ("b-2.txt").
+QString Fehlername(const QString& name, int nummer)
+{
+    if (nummer == 1)
+        return name;
+    const QFileInfo info(name);
+    const QString endung = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    return info.completeBaseName() + u'-' + QString::number(nummer) + endung;
+}
+
 // A file of the club-striking program after its import: deleted when it was taken, else moved
-// into "Clubabschlag/fehler", so that it is neither lost nor read again at every pass.
-void Ablegen(const QString& ordner, const QString& name, bool genommen)
+// into "Clubabschlag/fehler", so that it is neither lost nor read again at every pass. A file
+// kept there before stays: the later one gets a name of its own. A move that fails is told in
+// the window, and the file stays where it is.
+void Ablegen(Leseanzeige& anzeige, const QString& ordner, const QString& name, bool genommen)
 {
     const QString datei = ordner + name;
     if (genommen) {
@@ -42,9 +57,20 @@ void Ablegen(const QString& ordner, const QString& name, bool genommen)
         return;
     }
     const QString fehler = modKlubabschlag::Übergabeordner() + QStringLiteral("/fehler");
-    QDir().mkpath(fehler);
-    QFile::remove(fehler + u'/' + name);
-    QFile::rename(datei, fehler + u'/' + name);
+    try {
+        OrdnerAnlegen(fehler);
+        for (int nummer = 1;
+             !DateiUmbenennenOhneErsetzen(datei, fehler + u'/' + Fehlername(name, nummer));
+             ++nummer) {
+        }
+    } catch (const Fehler& ausnahme) {
+        anzeige.Meldung(QStringLiteral("Die Datei \"%1\" wurde nicht übernommen und konnte nicht "
+                                       "in den Ordner \"%2\" verschoben werden: %3\nSie bleibt, "
+                                       "wo sie ist.")
+                            .arg(QDir::toNativeSeparators(datei), QDir::toNativeSeparators(fehler),
+                                 ausnahme.Beschreibung()),
+                        vbExclamation);
+    }
 }
 
 void Entfernen(const QString& name)
@@ -187,7 +213,7 @@ bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import)
             continue;
         const bool genommen = import(datei, anzeige);
         Warten(500, true);
-        Ablegen(ordner, name, genommen);
+        Ablegen(anzeige, ordner, name, genommen);
     }
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::DumpsGelesen);
     return true;
@@ -207,7 +233,7 @@ bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
             return ImportClubabschlagW(
                 db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
         });
-        Ablegen(ordner, name, genommen);
+        Ablegen(anzeige, ordner, name, genommen);
     }
     return true;
 }

@@ -49,13 +49,16 @@ using Dumpimport = std::function<bool(const QString& datei, Leseanzeige& anzeige
 
 // `Clubabschlag_einlesen`: the "*.txt" dumps of the folder "Clubabschlag/org", oldest first,
 // each imported by `import`, 500 ms later deleted when taken or moved into "Clubabschlag/fehler"
-// when refused; without an import they stay where they are. False when there was none.
+// when refused; without an import they stay where they are. False when there was none. A file
+// that "fehler" holds already keeps its name there, the later one gets "<name>-2.<ending>" (-3,
+// …); a move that fails is told in the window (Leseanzeige::Meldung) and the file stays.
 bool DumpsEinlesen(Leseanzeige& anzeige, const Dumpimport& import);
 
 // `Clubabschlag_importieren`: the transfer files "*.d00" of the folder "Clubabschlag", oldest
 // first, each imported into the current race (ImportClubabschlagW, its club status text in the
 // window's status after "Importiere Clubabschlag Daten..."), deleted when taken over and moved
-// into "Clubabschlag/fehler" when refused or failing. False when there was none.
+// into "Clubabschlag/fehler" when refused or failing, as the dumps are. False when there was
+// none.
 bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige);
 
 // Deletes the dumps an earlier session left; a dump that cannot be deleted stays.

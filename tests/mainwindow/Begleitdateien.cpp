@@ -87,8 +87,6 @@ void RahmenVerändern(QByteArray& log, int n)
 int Merkdialoge::MsgBox(const QString& text, int stil, const QString& titel)
 {
     beiMeldung.append(Dateiinhalt(m_datei));
-    if (dabei)
-        dabei();
     return SkriptDialogdienst::MsgBox(text, stil, titel);
 }
 

@@ -45,15 +45,14 @@ qsizetype VonHinten(const QList<Rahmen>& rahmen, int n);
 // the log, as a failing disk does.
 void RahmenVerändern(QByteArray& log, int n);
 
-// Notes the database file's bytes whenever a message comes up, and then runs `dabei`, where
-// one is set, before the message is answered.
+// Notes the database file's bytes whenever a message comes up, before anything else happens at
+// it (SkriptDialogdienst::vorAntwort).
 class Merkdialoge : public SkriptDialogdienst
 {
 public:
     explicit Merkdialoge(QString datei) : m_datei(std::move(datei)) {}
     int MsgBox(const QString& text, int stil, const QString& titel) override;
     QList<QByteArray> beiMeldung;
-    std::function<void()> dabei;
 
 private:
     QString m_datei;

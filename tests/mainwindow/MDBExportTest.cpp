@@ -1,6 +1,7 @@
 #include "MDBExport.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankabbild.h"
 #include "Dialogfuehrer.h"
 #include "FRMMAIN.h"
 #include "Testlaufwerk.h"
@@ -130,7 +131,10 @@ TEST_F(Sicherungsfenster, a_refused_backup_keeps_the_window_open_and_a_run_close
     EXPECT_TRUE(dialoge->dateiwahlen[0].verzeichnis);
     EXPECT_EQ(dialoge->dateiwahlen[0].ordner, sicher());
     EXPECT_EQ(dialoge->letzterText(), InDenOrdner);
-    EXPECT_EQ(Dateiinhalt(Datei("Woanders/D001v001.vtd")), Dateiinhalt(Datenbankdatei()));
+    // One volume: the saved copy whole, a database of the rows the program keeps.
+    Datenbankverbindung gesichert(Datei("Woanders/D001v001.vtd"));
+    Datenbankverbindung stamm(Datenbankdatei());
+    EXPECT_EQ(ZeilenAbbild(gesichert), ZeilenAbbild(stamm));
     // The preparation's copy goes when the window closes.
     EXPECT_FALSE(QFile::exists(Datei("Copy2.mdb")));
 }

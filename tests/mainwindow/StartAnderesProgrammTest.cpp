@@ -1,6 +1,7 @@
 #include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Fremdprogramm.h"
 #include "Sqlitewerkzeug.h"
 
 #include <QDir>
@@ -32,13 +33,8 @@ class AnderesProgramm : public Begleitdateien, public ::testing::WithParamInterf
 protected:
     QString Offenmeldung() const
     {
-        return QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
-                              "Solange sie dort geöffnet ist, prüft dieses Programm sie nicht, "
-                              "denn es könnte dabei Änderungen des anderen Programms zerstören; "
-                              "es hat nichts an ihr geändert.\nSchließen Sie die Datenbank in "
-                              "dem anderen Programm, und wählen Sie dann \"Wiederholen\". "
-                              "\"Abbrechen\" beendet dieses Programm.")
-            .arg(QDir::toNativeSeparators(Datenbankdatei()));
+        return ::Offenmeldung(Datenbankdatei(), NichtsGeändert("prüft dieses Programm sie nicht"),
+                              "beendet dieses Programm");
     }
 };
 
@@ -58,7 +54,7 @@ TEST_P(AnderesProgramm, the_start_changes_nothing_while_it_is_open_and_loses_non
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         dialoge->meldungen.clear();
-        merk->dabei = [&] { EXPECT_EQ(Ordnerstand(), vorher); };
+        merk->vorAntwort = [&](const QString&) { EXPECT_EQ(Ordnerstand(), vorher); };
         dialoge->Antworten({vbCancel});
 
         EXPECT_FALSE(Starten());
@@ -74,7 +70,7 @@ TEST_P(AnderesProgramm, the_start_changes_nothing_while_it_is_open_and_loses_non
     dialoge->meldungen.clear();
     std::optional<Sqlitewerkzeug::Ende> ende;
     qsizetype schritt = 0;
-    merk->dabei = [&] {
+    merk->vorAntwort = [&](const QString&) {
         ASSERT_LT(schritt, fall.beiMeldung.size());
         const Werkzeugschritt& tun = fall.beiMeldung[schritt++];
         werkzeug.Ausführen(tun.sql);

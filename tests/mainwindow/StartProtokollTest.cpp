@@ -2,7 +2,9 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <functional>
 
 // The program's own log after a kill, taken in as far as SQLite reads it: what it cannot read
@@ -120,6 +122,125 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {"Eins", "Zwei", "Fremde"},
                       300}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A log of which nothing may go into the file: its header does not read, or it is damaged
+// among the frames that a checkpoint had written into the file already (where SQLite would
+// write the older frames before the damage over newer pages). The log is kept byte for byte,
+// nothing of it reaches the file, and the clerk reads up to when the file holds the changes.
+struct Verwerfungsfall
+{
+    const char* name;
+    // Leaves a killed run's log beside "Stamm.mdb" and changes a byte of it.
+    std::function<void(const QString& datenbank)> abbrechen;
+    const char* warum;
+    QStringList vereine; // the clubs afterwards: those of the file alone
+};
+
+class NichtsÜbernommen : public Begleitdateien,
+                         public ::testing::WithParamInterface<Verwerfungsfall>
+{
+};
+
+void ZeitSetzen(const QString& datei, const QDateTime& zeit)
+{
+    QFile offen(datei);
+    ASSERT_TRUE(offen.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(offen.setFileTime(zeit, QFileDevice::FileModificationTime));
+}
+
+TEST_P(NichtsÜbernommen, keeps_the_log_takes_nothing_of_it_and_tells_up_to_when_the_file_holds)
+{
+    const Verwerfungsfall& fall = GetParam();
+    fall.abbrechen(Datenbankdatei());
+    const QString wal = Datenbankdatei() + "-wal";
+    const QByteArray log = Dateiinhalt(wal);
+    ZeitSetzen(Datenbankdatei(), QDateTime(QDate(2024, 5, 18), QTime(14, 32)));
+    ZeitSetzen(wal, QDateTime(QDate(2024, 5, 18), QTime(15, 10, 30)));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Das Protokoll \"Stamm.mdb-wal\" neben der Datenbank "
+                                         "\"%1\" ist %2 Die Datenbank enthält die Änderungen, "
+                                         "die bis zum 18.05.2024 14:32 in sie geschrieben "
+                                         "wurden; die danach gespeicherten, zuletzt am "
+                                         "18.05.2024 15:10, fehlen ihr.\nDas Protokoll liegt "
+                                         "unverändert als \"Stamm.mdb-wal.defekt\" im selben "
+                                         "Ordner. Prüfen Sie, ob zuletzt eingegebene Daten "
+                                         "fehlen.")
+                              .arg(QDir::toNativeSeparators(Datenbankdatei()),
+                                   QString::fromUtf8(fall.warum))});
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT Name FROM Vereine ORDER BY VNr"), fall.vereine);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    Datenbank.reset();
+    EXPECT_EQ(Dateiinhalt(wal + ".defekt"), log);
+    EXPECT_EQ(ordnerinhalt(),
+              QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-wal.defekt", "Versionen.ini"}));
+}
+
+// The program's own run: 20 clubs, each its own commit, none of them in the file yet.
+void ZwanzigVereine(const QString& datenbank, int kopfbyte)
+{
+    Markieren(datenbank);
+    QStringList sql;
+    for (int verein = 2; verein <= 21; ++verein)
+        sql.append(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (%1,'V%1')").arg(verein));
+    AbgebrochenSchreiben(datenbank, Abbruchweise::Programm, sql);
+    QByteArray log = Dateiinhalt(datenbank + "-wal");
+    log[kopfbyte] = static_cast<char>(log[kopfbyte] ^ 0x01);
+    DateiSchreiben(datenbank + "-wal", log);
+}
+
+const char* const Kopf = "beschädigt: Sein Kopf lässt sich nicht lesen, und so konnte keine der "
+                         "Änderungen darin übernommen werden.";
+
+QStringList Vereine(int bis)
+{
+    QStringList namen{"Eins"};
+    for (int verein = 2; verein <= bis; ++verein)
+        namen.append(QStringLiteral("V%1").arg(verein));
+    return namen << "Fremde";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, NichtsÜbernommen,
+    ::testing::Values(
+        Verwerfungsfall{"the_magic_number", [](const QString& d) { ZwanzigVereine(d, 0); }, Kopf,
+                        Vereine(1)},
+        Verwerfungsfall{"the_page_size", [](const QString& d) { ZwanzigVereine(d, 10); }, Kopf,
+                        Vereine(1)},
+        Verwerfungsfall{"a_salt", [](const QString& d) { ZwanzigVereine(d, 17); }, Kopf,
+                        Vereine(1)},
+        Verwerfungsfall{"the_checksum", [](const QString& d) { ZwanzigVereine(d, 29); }, Kopf,
+                        Vereine(1)},
+        // Another program's run: clubs 2 to 11 in the file by a checkpoint, 12 to 21 behind
+        // them in the log; a changed byte in the page of the third frame.
+        Verwerfungsfall{"damaged_among_the_frames_in_the_file",
+                        [](const QString& d) {
+                            QStringList erste, zweite;
+                            for (int verein = 2; verein <= 21; ++verein)
+                                (verein <= 11 ? erste : zweite)
+                                    .append(QStringLiteral("INSERT INTO Vereine (VNr,Name) "
+                                                           "VALUES (%1,'V%1')")
+                                                .arg(verein));
+                            TeilweiseEingeschrieben(d, erste, zweite);
+                            QByteArray log = Dateiinhalt(d + "-wal");
+                            const QList<Rahmen> rahmen = RahmenLesen(log);
+                            const qsizetype stelle = rahmen[2].stelle + 24 + 100;
+                            log[stelle] = static_cast<char>(log[stelle] ^ 0x01);
+                            DateiSchreiben(d + "-wal", log);
+                        },
+                        "an einer Stelle beschädigt, die schon in die Datenbank geschrieben "
+                        "war. Damit ältere Stände nicht über neuere geschrieben werden, hat das "
+                        "Programm nichts aus ihm übernommen.",
+                        Vereine(11)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -41,6 +41,7 @@ enum class Beilage {
     FremdesProtokoll,  // another database's log beside a sound file
     FremdesJournal,    // another database's journal beside a damaged file
     DefektesProtokoll, // the program's own log with committed changes behind a damaged frame
+    DefekterKopf,      // the program's own log whose header does not read
 };
 
 struct Abbruchfall
@@ -51,7 +52,61 @@ struct Abbruchfall
     int schritte; // at least this many steps of the check a kill can interrupt
 };
 
-class AbbruchBeimPrüfen : public Begleitdateien, public ::testing::WithParamInterface<Abbruchfall>
+// Starts on the program folder, in this process and in a process of its own that is killed.
+class Abbruchlauf : public Begleitdateien
+{
+protected:
+    void Hinlegen(const QMap<QString, QByteArray>& stand)
+    {
+        for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(Datei(name)));
+        for (auto datei = stand.cbegin(); datei != stand.cend(); ++datei)
+            DateiSchreiben(Datei(datei.key()), datei.value());
+    }
+
+    // A start in this process to its end; `weiter`: the program is expected to go on.
+    Ende Durchstarten(bool weiter)
+    {
+        Neustart();
+        dialoge->meldungen.clear();
+        dialoge->antworten.clear();
+        dialoge->Antworten({vbNo});
+        if (weiter)
+            IntroErwarten();
+        Ende ende;
+        ende.weiter = Starten();
+        ende.meldungen = dialoge->texte();
+        Datenbank.reset();
+        Startsperre::Freigeben();
+        for (const QString& name : ordnerinhalt()) {
+            if (name == "Copy.mdb" || name.contains("-shm"))
+                continue;
+            ende.dateien.append(name);
+            if (name.contains(".fremd") || name.contains(".defekt"))
+                ende.beiseite[name] = Dateiinhalt(Datei(name));
+        }
+        if (ende.weiter) {
+            Datenbankverbindung db(Datenbankdatei());
+            ende.datenbank = ZeilenAbbild(db);
+        } else {
+            ende.datenbankdatei = Dateiinhalt(Datenbankdatei());
+        }
+        return ende;
+    }
+
+    // The start in a process of its own killed at step `schritt`; the messages it answered
+    // before, nothing when it ran to its end.
+    std::optional<QStringList> AbgebrochenStarten(int schritt,
+                                                  Abbruchstelle stelle = Abbruchstelle::Prüfschritt)
+    {
+        const Startlauf lauf = StartlaufAusführen(Programmordner::Pfad(), schritt, false, stelle);
+        if (!lauf.getötet)
+            return std::nullopt;
+        return lauf.meldungen;
+    }
+};
+
+class AbbruchBeimPrüfen : public Abbruchlauf, public ::testing::WithParamInterface<Abbruchfall>
 {
 protected:
     void Anrichten()
@@ -84,55 +139,17 @@ protected:
             DateiSchreiben(Datenbankdatei() + "-wal", log);
             break;
         }
+        case Beilage::DefekterKopf: {
+            Markieren(Datenbankdatei());
+            AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                                 {"UPDATE Züchter SET Name=Name || ' neu'",
+                                  "INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"});
+            QByteArray log = Dateiinhalt(Datenbankdatei() + "-wal");
+            log[17] = static_cast<char>(log[17] ^ 0x01);
+            DateiSchreiben(Datenbankdatei() + "-wal", log);
+            break;
         }
-    }
-
-    void Hinlegen(const QMap<QString, QByteArray>& stand)
-    {
-        for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::remove(Datei(name)));
-        for (auto datei = stand.cbegin(); datei != stand.cend(); ++datei)
-            DateiSchreiben(Datei(datei.key()), datei.value());
-    }
-
-    // A start in this process to its end.
-    Ende Durchstarten()
-    {
-        Neustart();
-        dialoge->meldungen.clear();
-        dialoge->antworten.clear();
-        dialoge->Antworten({vbNo});
-        if (GetParam().weiter)
-            IntroErwarten();
-        Ende ende;
-        ende.weiter = Starten();
-        ende.meldungen = dialoge->texte();
-        Datenbank.reset();
-        Startsperre::Freigeben();
-        for (const QString& name : ordnerinhalt()) {
-            if (name == "Copy.mdb" || name.contains("-shm"))
-                continue;
-            ende.dateien.append(name);
-            if (name.contains(".fremd") || name.contains(".defekt"))
-                ende.beiseite[name] = Dateiinhalt(Datei(name));
         }
-        if (ende.weiter) {
-            Datenbankverbindung db(Datenbankdatei());
-            ende.datenbank = ZeilenAbbild(db);
-        } else {
-            ende.datenbankdatei = Dateiinhalt(Datenbankdatei());
-        }
-        return ende;
-    }
-
-    // The start in a process of its own killed at step `schritt` of the check; the messages
-    // it answered before, nothing when it ran to its end.
-    std::optional<QStringList> AbgebrochenStarten(int schritt)
-    {
-        const Startlauf lauf = StartlaufAusführen(Programmordner::Pfad(), schritt);
-        if (!lauf.getötet)
-            return std::nullopt;
-        return lauf.meldungen;
     }
 };
 
@@ -144,7 +161,7 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
 {
     Anrichten();
     const QMap<QString, QByteArray> anfang = Ordnerstand();
-    const Ende erwartet = Durchstarten();
+    const Ende erwartet = Durchstarten(GetParam().weiter);
     ASSERT_EQ(erwartet.weiter, GetParam().weiter);
 
     int getötet = 0;
@@ -156,7 +173,7 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
             break;
         ++getötet;
 
-        Ende nachher = Durchstarten();
+        Ende nachher = Durchstarten(GetParam().weiter);
 
         // All of it again, or nothing when the killed start had told all of it already.
         if (nachher.meldungen.isEmpty())
@@ -172,8 +189,49 @@ INSTANTIATE_TEST_SUITE_P(
         Abbruchfall{"the_programs_own_log", Beilage::EigenesProtokoll, true, 3},
         Abbruchfall{"a_foreign_log_beside_a_sound_file", Beilage::FremdesProtokoll, true, 7},
         Abbruchfall{"a_foreign_journal_beside_a_damaged_file", Beilage::FremdesJournal, false, 4},
-        Abbruchfall{"the_programs_own_log_damaged", Beilage::DefektesProtokoll, true, 5}),
+        Abbruchfall{"the_programs_own_log_damaged", Beilage::DefektesProtokoll, true, 5},
+        Abbruchfall{"the_programs_own_log_with_a_damaged_header", Beilage::DefekterKopf, true, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The repair after a start that broke off writes the rebuilt file, and then the compacted one,
+// into "Stamm.mdb" in place under the file's journal. Killed at any write of it (the first
+// pages of the rebuilt file in, half of them, all but the last; the same of the compacted file),
+// the next start rolls the journal back, finds the file the repair began with, and repairs it
+// again as the first time: it ends as the start that was not killed, without a restore.
+TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at_the_next_start)
+{
+    Markieren(Datenbankdatei());
+    TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
+    ini.StringValue("Brevolux", "Started", "False");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_TRUE(erwartet.weiter);
+    ASSERT_EQ(erwartet.meldungen,
+              QStringList{"Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
+                          "Datensätze der Tabellen Züchter konnten gelesen werden; der Stand vor "
+                          "der Reparatur liegt in \"Copy.mdb\"."});
+
+    int imSchreiben = 0;
+    for (int schritt = 1;; schritt += 4) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        const std::optional<QStringList> gesagt =
+            AbgebrochenStarten(schritt, Abbruchstelle::Schreiben);
+        if (!gesagt)
+            break;
+        // Killed in the middle of a write into the file: its journal lies beside it.
+        if (QFile::exists(Datenbankdatei() + "-journal"))
+            ++imSchreiben;
+
+        Ende nachher = Durchstarten(true);
+
+        // The repair's message again, or nothing when the killed start had shown it already.
+        if (nachher.meldungen.isEmpty())
+            nachher.meldungen = *gesagt;
+        EXPECT_EQ(nachher, erwartet);
+    }
+    EXPECT_GE(imSchreiben, 6);
+}
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
 // file): the start says so, naming the file, and changes nothing, not even the program ini, so

@@ -33,7 +33,8 @@ bool FürAlleErreichbar(const QString& datei)
 
 } // namespace
 
-Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand)
+Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand,
+                             Abbruchstelle stelle)
 {
     QString programm = QStringLiteral(BREVOLUX_STARTLAUF);
     uid_t benutzer = 0;
@@ -66,6 +67,8 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt,
     QStringList argumente{ordner};
     if (schritt)
         argumente.append(QString::number(*schritt));
+    if (schritt && stelle == Abbruchstelle::Schreiben)
+        argumente.append(QStringLiteral("schreiben"));
     lauf.start(programm, argumente);
     EXPECT_TRUE(lauf.waitForFinished(120000)) << "the stand-in did not end";
     Startlauf ergebnis;

@@ -15,13 +15,18 @@ struct Startlauf
     QStringList meldungen;      // the message boxes it answered
 };
 
-// Runs the start on the program folder `ordner`, killed at step `schritt` of the start check
+// Where a start is killed: at a step of the start check, or at a write of SQLite into
+// "Stamm.mdb" (before it is made).
+enum class Abbruchstelle { Prüfschritt, Schreiben };
+
+// Runs the start on the program folder `ordner`, killed at step `schritt` (counted at `stelle`)
 // where one is given. `alsNiemand`: as the user "nobody" (a test run as root gives its rights
 // up for it; one run as another user stays that user); the stand-in is copied into the folder
 // above `ordner` and run from there when "nobody" could not reach it where it was built. A
 // failure to run fails the test.
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt = std::nullopt,
-                             bool alsNiemand = false);
+                             bool alsNiemand = false,
+                             Abbruchstelle stelle = Abbruchstelle::Prüfschritt);
 
 // A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
 // folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the

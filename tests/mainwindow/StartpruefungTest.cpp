@@ -4,6 +4,7 @@
 #include "Datenbankhilfen.h"
 #include "Kleindatentraeger.h"
 #include "Programmordner.h"
+#include "Sqlitedateien.h"
 #include "Starttestumgebung.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ TEST_F(Begleitdateien, the_programs_own_log_after_a_kill_is_taken_in_without_a_w
     }
     const QByteArray erwartet = Dateiinhalt(probe);
     QByteArray beimIntro;
-    führer.Erwarten("frmintro", [&](QWidget*) { beimIntro = Dateiinhalt(Datenbankdatei()); });
+    führer.Erwarten("frmintro", [&](QWidget*) { beimIntro = DurchSqliteLesen(Datenbankdatei()); });
 
     ASSERT_TRUE(Starten());
 

@@ -169,6 +169,47 @@ TEST_F(Klubabschlagschritte, dumps_go_oldest_first_through_the_import_taken_dele
     EXPECT_FALSE(Klubabschlaglesen::DumpsEinlesen(anzeige, import));
 }
 
+// A refused file never replaces one that "fehler" keeps from before: the later gets a name of
+// its own. A move that fails is told, and the file stays where it was.
+TEST_F(Klubabschlagschritte, a_refused_file_is_kept_beside_earlier_ones_and_a_failed_move_told)
+{
+    const QString org = Übergabe(QStringLiteral("org/"));
+    ASSERT_TRUE(QDir().mkpath(org));
+    const Klubabschlaglesen::Dumpimport ablehnen = [](const QString&, Leseanzeige&) {
+        return false;
+    };
+    for (const char* inhalt : {"erster", "zweiter", "dritter"}) {
+        DateiSchreiben(org + QStringLiteral("B01.txt"), inhalt);
+        EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, ablehnen));
+    }
+
+    const QString fehler = Übergabe(QStringLiteral("fehler/"));
+    EXPECT_EQ(QDir(fehler).entryList(QDir::Files, QDir::Name),
+              QStringList({"B01-2.txt", "B01-3.txt", "B01.txt"}));
+    EXPECT_EQ(Dateiinhalt(fehler + QStringLiteral("B01.txt")), "erster");
+    EXPECT_EQ(Dateiinhalt(fehler + QStringLiteral("B01-2.txt")), "zweiter");
+    EXPECT_EQ(Dateiinhalt(fehler + QStringLiteral("B01-3.txt")), "dritter");
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+
+    // A file where the folder should be.
+    ASSERT_TRUE(QDir(fehler).removeRecursively());
+    DateiSchreiben(Übergabe(QStringLiteral("fehler")), "kein Ordner");
+    DateiSchreiben(org + QStringLiteral("B02.txt"), "abgelehnt");
+
+    EXPECT_TRUE(Klubabschlaglesen::DumpsEinlesen(anzeige, ablehnen));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
+        QStringLiteral("Die Datei \"%1\" wurde nicht übernommen und konnte nicht in den Ordner "
+                       "\"%2\" verschoben werden: ")
+            .arg(QDir::toNativeSeparators(org + QStringLiteral("B02.txt")),
+                 QDir::toNativeSeparators(Übergabe(QStringLiteral("fehler"))))))
+        << dialoge->meldungen[0].text.toStdString();
+    EXPECT_TRUE(dialoge->meldungen[0].text.endsWith(QStringLiteral("\nSie bleibt, wo sie ist.")));
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    EXPECT_EQ(Dateiinhalt(org + QStringLiteral("B02.txt")), "abgelehnt");
+}
+
 TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_programs_answer)
 {
     Starten();

@@ -20,6 +20,8 @@ int SkriptDialogdienst::MsgBox(const QString& text, int stil, const QString& tit
         m.antwort = ((stil & 7) == vbYesNo) ? vbNo : vbCancel;
     }
     meldungen.append(m);
+    if (vorAntwort)
+        vorAntwort(text);
     if (alsFenster)
         FensterZeigen(text);
     return m.antwort;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QString>
+#include <functional>
 
 // Records every message and input box and answers from queues. A box with only an OK button
 // takes no queued answer; any other box without one fails the test and gets "Abbrechen"/"Nein".
@@ -38,6 +39,9 @@ public:
     // and comes back to it once events run after the box, as with a real message box (the
     // window back on top takes a Dialogfuehrer step of its own). Off, the focus never moves.
     bool alsFenster = false;
+    // Runs at each message box before it is answered, with its text: what a user or another
+    // program does while the box is shown.
+    std::function<void(const QString& text)> vorAntwort;
 
     QList<Meldung> meldungen;
     QStringList eingabeFragen;

@@ -440,7 +440,7 @@ QStringList Begleitdateien(const QString& pfad)
             pfad + QStringLiteral("-shm")};
 }
 
-void Kopieren(const QString& quelle, const QString& ziel)
+void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
 {
     const QStringList begleiter = Begleitdateien(quelle);
     const QStringList zielbegleiter = Begleitdateien(ziel);
@@ -448,7 +448,7 @@ void Kopieren(const QString& quelle, const QString& ziel)
         DateiKopieren(quelle, ziel);
         for (qsizetype i = 0; i < begleiter.size(); ++i) {
             DateiEntfernen(zielbegleiter[i]);
-            if (QFile::exists(begleiter[i]))
+            if (QFile::exists(begleiter[i]) && !ohne.contains(begleiter[i]))
                 DateiKopieren(begleiter[i], zielbegleiter[i]);
         }
     } catch (const Fehler& fehler) {

@@ -76,9 +76,10 @@ std::optional<QString> AnderswoGeöffnet(const QString& pfad);
 // into it.
 QStringList Begleitdateien(const QString& pfad);
 
-// Copies the file with what lies beside it (Begleitdateien) to `ziel` and the same names beside
-// `ziel`, so that the copy opens as the file stands; what lay beside `ziel` before goes. When
-// the disk has no room for the copy, nothing of it stays and DatenträgerVoll is thrown.
-void Kopieren(const QString& quelle, const QString& ziel);
+// Copies the file with what lies beside it (Begleitdateien, but those named in `ohne`) to
+// `ziel` and the same names beside `ziel`, so that the copy opens as the file stands; what lay
+// beside `ziel` before goes. When the disk has no room for the copy, nothing of it stays and
+// DatenträgerVoll is thrown.
+void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne = {});
 
 } // namespace Datenbankdatei

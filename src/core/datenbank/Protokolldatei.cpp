@@ -52,26 +52,31 @@ struct Prüfsumme
     }
 };
 
+bool Seitengröße(quint32 bytes)
+{
+    return bytes >= 512 && bytes <= 65536 && (bytes & (bytes - 1)) == 0;
+}
+
 // How far SQLite reads the log, and what lies behind that.
 struct Lesung
 {
+    bool kopf = false;     // the header reads as SQLite reads it
     qint64 rahmen = 0;     // whole frames in the file
     qint64 übernommen = 0; // the last commit frame SQLite reads (0: none)
     bool dahinter = false; // a commit frame of the log's own salt behind where reading stopped
+    bool eigene = false;   // some frame carries the header's salt
     QByteArray salz;       // bytes 16 to 23 of the header
 };
 
-// Reads the log as SQLite's recovery does; nothing when the file holds no log SQLite would
-// look at (empty, too short, no magic number, an impossible page size).
-std::optional<Lesung> Lesen(const QByteArray& log)
+// Reads the log of at least a header as SQLite's recovery does. Its frames are counted by the
+// page size of the header, or by `ersatzgröße` where the header's own does not read.
+Lesung Lesen(const QByteArray& log, quint32 ersatzgröße)
 {
-    if (log.size() < kopflänge)
-        return std::nullopt;
     const char* kopf = log.constData();
-    const quint32 seitengröße = Groß(kopf + 8);
-    if ((Groß(kopf) & ~1u) != magie || seitengröße < 512 || seitengröße > 65536 ||
-        (seitengröße & (seitengröße - 1)) != 0)
-        return std::nullopt;
+    const quint32 angegeben = Groß(kopf + 8);
+    const quint32 seitengröße = Seitengröße(angegeben)     ? angegeben
+                                : Seitengröße(ersatzgröße) ? ersatzgröße
+                                                           : 512;
     const bool großEndian = (Groß(kopf) & 1) != 0;
     Lesung lesung;
     lesung.salz = log.mid(16, 8);
@@ -87,8 +92,10 @@ std::optional<Lesung> Lesen(const QByteArray& log)
     Prüfsumme summe;
     summe.Weiter(kopf, kopflänge - 8, großEndian);
     // A header that does not read lets SQLite take in nothing.
+    lesung.kopf = (Groß(kopf) & ~1u) == magie && Seitengröße(angegeben) &&
+                  Groß(kopf + 4) == formatversion && summe.Gleich(kopf + 24);
     qint64 rahmen = 1;
-    if (summe.Gleich(kopf + 24) && Groß(kopf + 4) == formatversion) {
+    if (lesung.kopf) {
         for (; rahmen <= lesung.rahmen; ++rahmen) {
             const char* r = rahmenkopf(rahmen);
             if (!eigenes(r) || Groß(r) == 0)
@@ -101,6 +108,8 @@ std::optional<Lesung> Lesen(const QByteArray& log)
                 lesung.übernommen = rahmen;
         }
     }
+    for (qint64 r = 1; r <= lesung.rahmen && !lesung.eigene; ++r)
+        lesung.eigene = eigenes(rahmenkopf(r));
     // A commit frame (one that gives the file's length) behind that point was committed.
     for (; rahmen <= lesung.rahmen; ++rahmen)
         lesung.dahinter =
@@ -108,26 +117,33 @@ std::optional<Lesung> Lesen(const QByteArray& log)
     return lesung;
 }
 
-// The index of the killed run that wrote the log: the last commit frame it counted, and how
-// many frames a checkpoint had written into the file already. Nothing when it is no index of
-// this log (another log's salt, a torn or unfinished header).
+// The index of the killed run that wrote the log: its salt, the last commit frame it counted,
+// how many frames a checkpoint had written into the file already, and the page size. Nothing
+// when it does not read (a torn or unfinished header).
 struct Indexstand
 {
+    QByteArray salz;
     quint32 letzter = 0;
     quint32 geschrieben = 0;
+    quint32 seitengröße = 0;
 };
 
-std::optional<Indexstand> IndexLesen(const QString& datei, const QByteArray& salz)
+QByteArray Anfang(const QString& datei, qint64 länge)
 {
-    QFile index(datei);
-    if (!index.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = index.read(indexlänge);
+    QFile gelesen(datei);
+    if (!gelesen.open(QIODevice::ReadOnly))
+        return {};
+    return länge < 0 ? gelesen.readAll() : gelesen.read(länge);
+}
+
+std::optional<Indexstand> IndexLesen(const QString& datei)
+{
+    const QByteArray bytes = Anfang(datei, indexlänge);
     if (bytes.size() < indexlänge)
         return std::nullopt;
     const char* kopf = bytes.constData();
     if (bytes.left(indexkopflänge) != bytes.mid(indexkopflänge, indexkopflänge) || kopf[12] == 0 ||
-        Eigen(kopf) != formatversion || bytes.mid(32, 8) != salz)
+        Eigen(kopf) != formatversion)
         return std::nullopt;
     quint32 s1 = 0;
     quint32 s2 = 0;
@@ -137,29 +153,56 @@ std::optional<Indexstand> IndexLesen(const QString& datei, const QByteArray& sal
     }
     if (s1 != Eigen(kopf + 40) || s2 != Eigen(kopf + 44))
         return std::nullopt;
-    return Indexstand{Eigen(kopf + 16), Eigen(kopf + 2 * indexkopflänge)};
+    // 65536 is kept as 1 in its 16 bits.
+    const quint16 größe = qFromUnaligned<quint16>(kopf + 14);
+    return Indexstand{bytes.mid(32, 8), Eigen(kopf + 16), Eigen(kopf + 2 * indexkopflänge),
+                      (größe & 0xfe00u) + ((größe & 1u) << 16)};
+}
+
+// The page size in the header of the database file, 0 when it does not read.
+quint32 Dateiseitengröße(const QString& datenbank)
+{
+    const QByteArray kopf = Anfang(datenbank, 18);
+    if (kopf.size() < 18)
+        return 0;
+    const quint32 größe = qFromBigEndian<quint16>(kopf.constData() + 16);
+    return größe == 1 ? 65536 : größe;
 }
 
 } // namespace
 
 namespace Protokolldatei {
 
+bool NichtsÜbernehmen(Verlust verlust)
+{
+    return verlust == Verlust::Kopf || verlust == Verlust::Eingeschrieben;
+}
+
 Verlust Prüfen(const QString& datenbank)
 {
-    QFile datei(datenbank + QStringLiteral("-wal"));
-    if (!datei.open(QIODevice::ReadOnly))
+    const QByteArray log = Anfang(datenbank + QStringLiteral("-wal"), -1);
+    if (log.size() < kopflänge)
         return Verlust::Keiner;
-    const std::optional<Lesung> lesung = Lesen(datei.readAll());
-    if (!lesung)
+    const std::optional<Indexstand> index = IndexLesen(datenbank + QStringLiteral("-shm"));
+    const Lesung lesung = Lesen(log, index ? index->seitengröße : Dateiseitengröße(datenbank));
+    if (lesung.rahmen == 0)
         return Verlust::Keiner;
-    if (lesung->dahinter)
+    // An index of this log: of its salt. One of a log begun afresh carries the salt before
+    // any frame does, one of another pass through the file another salt.
+    const bool indexEigen = index && index->salz == lesung.salz;
+    if (!lesung.kopf || (!lesung.eigene && !indexEigen))
+        return Verlust::Kopf;
+    if (!indexEigen)
+        return lesung.dahinter ? Verlust::Beschädigt : Verlust::Keiner;
+    // SQLite would write the frames up to where it stops over the newer pages that a
+    // checkpoint took from behind that point.
+    if (index->geschrieben > lesung.übernommen)
+        return Verlust::Eingeschrieben;
+    if (lesung.dahinter)
         return Verlust::Beschädigt;
-    const std::optional<Indexstand> index =
-        IndexLesen(datenbank + QStringLiteral("-shm"), lesung->salz);
-    // Frames a checkpoint had written into the file are there whatever became of the log.
-    if (!index || index->letzter <= lesung->übernommen || index->letzter <= index->geschrieben)
+    if (index->letzter <= lesung.übernommen)
         return Verlust::Keiner;
-    return index->letzter > lesung->rahmen ? Verlust::Gekürzt : Verlust::Beschädigt;
+    return index->letzter > lesung.rahmen ? Verlust::Gekürzt : Verlust::Beschädigt;
 }
 
 } // namespace Protokolldatei

@@ -23,8 +23,9 @@
 // line for it is formed; "Startprüfung", with the step of the check of "Stamm.mdb" at start
 // just done: "kopiert" (the copy for the check made), "zusammen geprüft" (the file checked with
 // what lies beside it), "allein geprüft", "aufbewahrt" and the path of the copy of the
-// program's own log kept before it is taken in, "übernommen" (what lay beside the file taken
-// into it), "gemeldet", "beiseitegelegt" and the path of the file put aside.
+// program's own log kept before it is taken in, "entfernt" and the path of the log or its
+// index removed when nothing of the log may go into the file, "übernommen" (what lay beside the
+// file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there.

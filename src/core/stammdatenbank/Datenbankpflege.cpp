@@ -1,5 +1,6 @@
 #include "Datenbankpflege.h"
 
+#include "AnderesProgramm.h"
 #include "Bedienzeichen.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
@@ -111,6 +112,12 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
         ErgebnistabellenLeeren(*Datenbank);
         Datenbank.reset();
     }
+    // The copy and the compaction work on the file itself: not while another program has it
+    // open. The clerk is told so, and "Abbrechen" leaves it as it is.
+    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Komprimieren)) {
+        schritt(false, StammdatenbankÖffnen);
+        return;
+    }
     const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
     if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) && DateiExistiert(kopie()))
         schritt(false, komprimieren);
@@ -157,7 +164,8 @@ void StartReparatur()
     bool gesichert = false;
     {
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
-        Datenbank.reset();
+        if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Reparieren))
+            return;
         gesichert = schritt(true, kopieren);
         if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) &&
             DateiExistiert(kopie()))

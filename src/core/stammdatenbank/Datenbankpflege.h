@@ -10,7 +10,8 @@ class Datenbankverbindung;
 // of the open database, closes it, keeps the file in "Copy.mdb", compacts "Stamm.mdb" and opens
 // it again as Datenbank. A failing step is skipped without a message. "Stamm.mdb" is replaced
 // only by a compacted file that passed SQLite's integrity check, and only when this run's copy
-// exists; otherwise it stays as it was.
+// exists; otherwise it stays as it was. While another program has the database open, the copy
+// and the compaction wait (AnderesProgramm::Abwarten); "Abbrechen" leaves it uncompacted.
 void mnuReorg_Click();
 
 // "Da&tenbank reparieren": closes the database, keeps "Stamm.mdb" in "Copy.mdb", rebuilds it
@@ -18,6 +19,8 @@ void mnuReorg_Click();
 // reopens it like the reorganisation, without emptying the result tables. "Copy.mdb" keeps the
 // file as it was before the repair. Each failing step shows "Fehler <n> ist aufgetreten!" with
 // its description and the command goes on; so does a rebuild that could not read every row.
+// While another program has the database open, the repair waits (AnderesProgramm::Abwarten);
+// "Abbrechen" leaves the file as it is and only reopens it.
 void mnuReparieren_Click();
 
 // The repair of the start-up, before it opens the database: mnuReparieren_Click without its

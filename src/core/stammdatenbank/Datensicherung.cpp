@@ -1,5 +1,6 @@
 #include "Datensicherung.h"
 
+#include "AnderesProgramm.h"
 #include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
@@ -83,11 +84,23 @@ Sicherungsausgang Sicherungslauf::Ausführen()
         return abweisen(
             QStringLiteral("Es steht nicht genügend Festplattenspeicher zur Verfügung."));
 
+    // The compaction writes into the file itself: not while another program has it open.
+    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Sichern))
+        return Sicherungsausgang::Abgewiesen;
+
     // Busy until the run's last message has been answered.
     Sanduhr sanduhr;
-    DatenbankKomprimieren();
-    // Everything from here on counts by the file that is saved: the compacted database.
-    const QString gesichert = Programmordner::Datenbankdatei();
+    QString gesichert;
+    try {
+        gesichert = DatenbankKomprimieren();
+    } catch (const Fehler& fehler) {
+        // Nothing that could be saved whole.
+        FehlerMelden(fehler.Nummer());
+        m_wahl.aufDisketten = false;
+        m_wahl.inOrdner = false;
+        return ohneTeilBeenden();
+    }
+    // Everything from here on counts by the file that is saved: the compacted copy.
     m_länge = Dateilänge(gesichert);
     if (m_wahl.aufDisketten && ::FreierSpeicher(Programmordner::Pfad()) < m_länge + 500) {
         Beep();
@@ -369,7 +382,7 @@ QList<qint64> Stücke(qint64 länge)
     return stücke;
 }
 
-void DatenbankKomprimieren()
+QString DatenbankKomprimieren()
 {
     const QString stamm = Programmordner::Datenbankdatei();
     try {
@@ -379,14 +392,23 @@ void DatenbankKomprimieren()
     }
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
     try {
-        QFile::remove(kopie);
-        // A copy that fails throws: the compaction needs both files.
+        // Through SQLite: with what a log beside the file still holds, and no page that a
+        // change made meanwhile tore.
+        Datenbankdatei::Komprimieren(stamm, kopie);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        // What SQLite cannot read at all is saved as it lies.
         DateiKopieren(stamm, kopie);
-        // SQLite wrote the file itself and reports its own failures; a full check would take
+        return kopie;
+    }
+    try {
+        // SQLite wrote the copy itself and reports its own failures; a full check would take
         // longer than the compaction.
         StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
     } catch (const Fehler&) {
     }
+    return kopie;
 }
 
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,

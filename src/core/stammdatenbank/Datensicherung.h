@@ -48,10 +48,14 @@ public:
 };
 
 // The preparation of a backup, with the database closed: empties the result tables of
-// "Stamm.mdb", copies it to "Copy2.mdb" and compacts that copy into a new "Stamm.mdb". No step
-// stops the others and nothing is reported; a compaction that fails leaves "Stamm.mdb" as it
-// was. "Copy2.mdb" stays until the backup window closes.
-void DatenbankKomprimieren();
+// "Stamm.mdb", writes a compacted copy of it through SQLite into "Copy2.mdb" (VACUUM INTO:
+// every committed change, also what a log beside the file still holds, and no page torn by
+// another program's change) and compacts "Stamm.mdb" in place from that copy. Returns the path
+// of "Copy2.mdb", the file that the backup saves. A file that SQLite cannot read at all is
+// copied as it lies; any other failure of the copy throws, and nothing is saved then. A
+// compaction that fails leaves "Stamm.mdb" as it was and is not reported. "Copy2.mdb" stays
+// until the backup window closes.
+QString DatenbankKomprimieren();
 
 // The backup window's choices; the run clears a part that it drops.
 struct Sicherungswahl
@@ -67,9 +71,11 @@ enum class Sicherungsausgang {
 };
 
 // The backup run, with the database closed: checks, the preparation, then every volume of the
-// compacted "Stamm.mdb" to the media and/or the folder, with the prompts, retries and messages
-// of the backup window. A folder part that is dropped removes the volumes it wrote in this run
-// and nothing else; volumes reach their names only when the folder part has written them all.
+// compacted copy "Copy2.mdb" to the media and/or the folder, with the prompts, retries and
+// messages of the backup window. While another program has the database open, the run waits
+// before the preparation (AnderesProgramm::Abwarten); "Abbrechen" refuses it. A folder part
+// that is dropped removes the volumes it wrote in this run and nothing else; volumes reach their
+// names only when the folder part has written them all.
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,
                                Sicherungsanzeige& anzeige);
 
@@ -93,9 +99,10 @@ struct Rückholwahl
 
 // The restore run, with the database closed: joins the volumes into "NeuStamm.mdb", checks the
 // volume lengths and that the result is a sound database (SQLite's full integrity check), asks
-// before it replaces an existing "Stamm.mdb" (kept as "AltStamm.mdb", with the journal of a
-// change that file did not finish) and reports. True when "Stamm.mdb" was replaced; on every
-// other end "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
+// before it replaces an existing "Stamm.mdb" (kept as "AltStamm.mdb", with the journal or log
+// of a run that broke off on that file) and reports. While another program has the database
+// open, the exchange waits (AnderesProgramm::Abwarten); "Abbrechen" replaces nothing. True when
+// "Stamm.mdb" was replaced; on every other end "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
                        Sicherungsanzeige& anzeige);
 

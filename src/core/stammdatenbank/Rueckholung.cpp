@@ -1,3 +1,4 @@
+#include "AnderesProgramm.h"
 #include "Bedienzeichen.h"
 #include "Datensicherung.h"
 
@@ -211,6 +212,12 @@ bool Rückhollauf::ersetzen()
                                   "ersetzen?"),
                    vbYesNo | vbExclamation) != vbYes)
             return false;
+    }
+    // Right before the exchange, after the questions: what another program keeps beside the
+    // file is its own, and its later changes would go into the file replaced.
+    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Zurückholen))
+        return false;
+    if (vorhanden) {
         // A copy, not a second name of the same file: a database used on after a run that
         // broke off must not change the one kept.
         const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));

@@ -88,22 +88,57 @@ QString Schadensbefund(const QString& pfad, const QString& name)
     }
 }
 
-// The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
-Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage)
+// Whether the marks tie the journal to the file for certain: they continue a mark that the
+// program wrote into the file (0 is the mark of every file no run of it has changed).
+bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
 {
-    const std::optional<Laufmarken> allein = Datenbankdatei::Kopfmarken(stamm);
+    return (allein.marke != 0 && mit.marke == allein.marke) ||
+           (allein.vormarke != 0 && mit.marke == allein.vormarke);
+}
+
+// The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
+// A journal that surely belongs (Zugehörig) belongs whatever the file with it holds: then
+// `allein` gets the tables the file lacks, if any. `geprüft`: the file with it passed SQLite's
+// integrity check.
+Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, QString& allein,
+                bool& geprüft)
+{
+    const std::optional<Laufmarken> marken = Datenbankdatei::Kopfmarken(stamm);
+    std::unique_ptr<Datenbankverbindung> db;
     try {
-        Datenbankverbindung db(probe);
-        if (!allein || !Fortsetzung(*allein, db.Marken(), lage))
-            return Urteil::Fremd;
-        if (!Datenbankdatei::Schaden(db, Datenbankdatei::Prüfung::Gründlich, stamm).isEmpty())
-            return Urteil::Fehlerhaft;
-        return FehlendeTabellen(db, stamm).isEmpty() ? Urteil::Gehört : Urteil::Fremdschema;
+        db = std::make_unique<Datenbankverbindung>(probe);
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
-        return Urteil::Fehlerhaft;
     }
+    // The opening has played a journal back before it read the file, also where the file then
+    // read as no database: its header holds the marks of the file the journal restored.
+    const bool zurückrollen = lage.journal && !lage.protokoll && marken && [&] {
+        const std::optional<Laufmarken> mit =
+            db ? std::optional(db->Marken()) : Datenbankdatei::Kopfmarken(probe);
+        return mit && Zugehörig(*marken, *mit);
+    }();
+    if (!db)
+        return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
+    if (!marken || !Fortsetzung(*marken, db->Marken(), lage))
+        return Urteil::Fremd;
+    try {
+        if (!Datenbankdatei::Schaden(*db, Datenbankdatei::Prüfung::Gründlich, stamm).isEmpty())
+            return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
+    }
+    const QString fehlend = FehlendeTabellen(*db, stamm);
+    if (fehlend.isEmpty()) {
+        geprüft = true;
+        return Urteil::Gehört;
+    }
+    if (!zurückrollen)
+        return Urteil::Fremdschema;
+    allein = fehlend;
+    return Urteil::Gehört;
 }
 
 // Removes the copy with whatever SQLite left beside it; a copy that is not there is no failure.
@@ -183,19 +218,78 @@ QString Aufbewahren(const QString& protokoll)
     }
 }
 
+// "dd.mm.yyyy hh:mm" of the file's last change.
+QString Geändert(const QString& datei)
+{
+    return QFileInfo(datei).lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+}
+
 QString Verlustmeldung(const QString& stamm, Protokolldatei::Verlust verlust, const QString& kopie)
 {
-    return QStringLiteral("Das Protokoll \"%1\" neben der Datenbank \"%2\" ist %3 Sie "
-                          "konnten nicht in die Datenbank übernommen werden, nur die Änderungen "
-                          "davor.\nDas Protokoll liegt unverändert als \"%4\" im selben Ordner. "
-                          "Prüfen Sie, ob zuletzt eingegebene Daten fehlen.")
-        .arg(QFileInfo(stamm).fileName() + QStringLiteral("-wal"), Genannt(stamm),
-             verlust == Protokolldatei::Verlust::Gekürzt
-                 ? QStringLiteral("unvollständig: Ihm fehlen abgeschlossene Änderungen, die "
-                                  "sein Index noch verzeichnet.")
-                 : QStringLiteral("beschädigt: Hinter einer Stelle, die sich nicht lesen lässt, "
-                                  "liegen noch abgeschlossene Änderungen."),
-             QFileInfo(kopie).fileName());
+    const QString protokoll = stamm + QStringLiteral("-wal");
+    const QString davor = QStringLiteral(" Sie konnten nicht in die Datenbank übernommen werden, "
+                                         "nur die Änderungen davor.");
+    // The file alone: what checkpoints wrote into it, up to its last change.
+    const QString zeitraum =
+        QStringLiteral(" Die Datenbank enthält die Änderungen, die bis zum %1 in sie geschrieben "
+                       "wurden; die danach gespeicherten, zuletzt am %2, fehlen ihr.")
+            .arg(Geändert(stamm), Geändert(protokoll));
+    QString was;
+    switch (verlust) {
+    case Protokolldatei::Verlust::Gekürzt:
+        was = QStringLiteral("unvollständig: Ihm fehlen abgeschlossene Änderungen, die sein "
+                             "Index noch verzeichnet.") +
+              davor;
+        break;
+    case Protokolldatei::Verlust::Kopf:
+        was = QStringLiteral("beschädigt: Sein Kopf lässt sich nicht lesen, und so konnte keine "
+                             "der Änderungen darin übernommen werden.") +
+              zeitraum;
+        break;
+    case Protokolldatei::Verlust::Eingeschrieben:
+        was = QStringLiteral("an einer Stelle beschädigt, die schon in die Datenbank geschrieben "
+                             "war. Damit ältere Stände nicht über neuere geschrieben werden, hat "
+                             "das Programm nichts aus ihm übernommen.") +
+              zeitraum;
+        break;
+    case Protokolldatei::Verlust::Keiner:
+    case Protokolldatei::Verlust::Beschädigt:
+        was = QStringLiteral("beschädigt: Hinter einer Stelle, die sich nicht lesen lässt, liegen "
+                             "noch abgeschlossene Änderungen.") +
+              davor;
+        break;
+    }
+    return QStringLiteral("Das Protokoll \"%1\" neben der Datenbank \"%2\" ist %3\nDas "
+                          "Protokoll liegt unverändert als \"%4\" im selben Ordner. Prüfen Sie, "
+                          "ob zuletzt eingegebene Daten fehlen.")
+        .arg(QFileInfo(protokoll).fileName(), Genannt(stamm), was, QFileInfo(kopie).fileName());
+}
+
+// Keeps the log byte for byte and tells the clerk what of it could not be taken in, before
+// anything is taken in or removed.
+void VerlustMelden(const QString& stamm, Protokolldatei::Verlust verlust)
+{
+    const QString kopie = Aufbewahren(stamm + QStringLiteral("-wal"));
+    Eingriff(Stelle, QStringLiteral("aufbewahrt ") + kopie);
+    MsgBox(Verlustmeldung(stamm, verlust, kopie), vbOKOnly | vbExclamation);
+    Eingriff(Stelle, QStringLiteral("gemeldet"));
+}
+
+// The log and its index beside the file.
+QStringList Protokoll(const QString& stamm)
+{
+    return {stamm + QStringLiteral("-wal"), stamm + QStringLiteral("-shm")};
+}
+
+// What lies beside the file but the log and its index.
+Lage OhneProtokoll(const Lage& lage)
+{
+    Lage ohne;
+    ohne.journal = lage.journal;
+    for (const QString& datei : lage.dateien)
+        if (datei.endsWith(QLatin1String("-journal")))
+            ohne.dateien.append(datei);
+    return ohne;
 }
 
 // What carries data first, the index of a log last: a start killed in between finds the
@@ -275,25 +369,43 @@ QString NichtDesProgramms(const QString& stamm)
     }
 }
 
-// The checks of Beurteilen with the copy `probe`, changing nothing. `allein` is what is wrong
-// with the file alone (its damage, or the tables it lacks) where it was checked alone.
-Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, QString& allein)
+// The file alone checked on the copy `probe`: its damage, or the tables it lacks; "" when it
+// is sound and the program's.
+QString AlleinPrüfen(const QString& stamm, const QString& probe)
 {
-    if (lage.dateien.isEmpty()) {
+    DateiKopieren(stamm, probe);
+    const QString befund = Schadensbefund(probe, stamm);
+    Eingriff(Stelle, QStringLiteral("allein geprüft"));
+    ProbeEntfernen(probe);
+    return befund;
+}
+
+// The checks of Beurteilen with the copy `probe`, changing nothing. `allein` is what is wrong
+// with the file alone (its damage, or the tables it lacks) where it was checked alone;
+// `geprüft` tells whether the file as Anwenden leaves it passed SQLite's integrity check.
+// `ohne`: files beside it that are left out of the copy, and whose presence beside the file
+// keeps it from being opened where it lies.
+Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage,
+                const QStringList& ohne, QString& allein, bool& geprüft)
+{
+    if (lage.dateien.isEmpty() && ohne.isEmpty()) {
         allein = NichtDesProgramms(stamm);
         return Urteil::Gehört;
     }
-    Datenbankdatei::Kopieren(stamm, probe);
+    if (lage.dateien.isEmpty()) {
+        allein = AlleinPrüfen(stamm, probe);
+        geprüft = allein.isEmpty();
+        return Urteil::Gehört;
+    }
+    Datenbankdatei::Kopieren(stamm, probe, ohne);
     Eingriff(Stelle, QStringLiteral("kopiert"));
-    const Urteil urteil = Zusammen(probe, stamm, lage);
+    const Urteil urteil = Zusammen(probe, stamm, lage, allein, geprüft);
     Eingriff(Stelle, QStringLiteral("zusammen geprüft"));
     ProbeEntfernen(probe);
     if (urteil == Urteil::Gehört)
         return urteil;
-    DateiKopieren(stamm, probe);
-    allein = Schadensbefund(probe, stamm);
-    Eingriff(Stelle, QStringLiteral("allein geprüft"));
-    ProbeEntfernen(probe);
+    allein = AlleinPrüfen(stamm, probe);
+    geprüft = allein.isEmpty();
     return urteil;
 }
 
@@ -325,25 +437,6 @@ QString Warum(int grund, const QString& sonst)
 } // namespace
 
 namespace Startprüfung {
-
-bool AnderesProgrammAbwarten()
-{
-    const QString stamm = Programmordner::Datenbankdatei();
-    while (Datenbankdatei::AnderswoGeöffnet(stamm)) {
-        const int antwort = MsgBox(
-            QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
-                           "Solange sie dort geöffnet ist, prüft dieses Programm sie nicht, "
-                           "denn es könnte dabei Änderungen des anderen Programms zerstören; es "
-                           "hat nichts an ihr geändert.\nSchließen Sie die Datenbank in dem "
-                           "anderen Programm, und wählen Sie dann \"Wiederholen\". "
-                           "\"Abbrechen\" beendet dieses Programm.")
-                .arg(Genannt(stamm)),
-            vbRetryCancel | vbExclamation);
-        if (antwort != vbRetry)
-            return false;
-    }
-    return true;
-}
 
 void SchreibbarPrüfen()
 {
@@ -397,40 +490,63 @@ Befund Beurteilen()
     Befund befund;
     befund.lage = Finden(stamm);
     try {
-        befund.urteil = Urteilen(stamm, probe, befund.lage, befund.allein);
+        // Read before SQLite opens the file with it: where nothing of it may go in, the file is
+        // checked without it.
+        if (befund.lage.protokoll)
+            befund.verlust = Protokolldatei::Prüfen(stamm);
+        const bool ohne = Protokolldatei::NichtsÜbernehmen(befund.verlust);
+        befund.urteil =
+            Urteilen(stamm, probe, ohne ? OhneProtokoll(befund.lage) : befund.lage,
+                     ohne ? Protokoll(stamm) : QStringList(), befund.allein, befund.geprüft);
     } catch (const Fehler& fehler) {
         ProbeEntfernen(probe);
         throw Unverändert(fehler, stamm);
     }
-    if (befund.urteil == Urteil::Gehört && befund.lage.protokoll)
-        befund.verlust = Protokolldatei::Prüfen(stamm);
+    // What a log that does not belong holds is no loss of this file.
+    if (befund.urteil != Urteil::Gehört && !Protokolldatei::NichtsÜbernehmen(befund.verlust))
+        befund.verlust = Protokolldatei::Verlust::Keiner;
     return befund;
 }
 
 bool Anwenden(const Befund& befund)
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    const Lage& lage = befund.lage;
     // Nothing moves: every later start finds the same and says the same, and a restore keeps
     // what lies beside the file with the file it replaces.
     if (!befund.allein.isEmpty())
-        throw Fehler(Fehlernummer::KeineDatenbank, befund.allein + NebenIhr(lage));
-    if (lage.dateien.isEmpty())
+        throw Fehler(Fehlernummer::KeineDatenbank, befund.allein + NebenIhr(befund.lage));
+    if (befund.lage.dateien.isEmpty())
         return false;
+    Lage lage = befund.lage;
+    if (Protokolldatei::NichtsÜbernehmen(befund.verlust)) {
+        VerlustMelden(stamm, befund.verlust);
+        // The log first: a start killed in between finds its index alone, which holds nothing.
+        for (const QString& datei : Protokoll(stamm)) {
+            DateiEntfernen(datei);
+            Eingriff(Stelle, QStringLiteral("entfernt ") + datei);
+        }
+        lage = OhneProtokoll(lage);
+        if (lage.dateien.isEmpty())
+            return befund.geprüft;
+    }
     if (befund.urteil == Urteil::Gehört) {
         // SQLite drops what it cannot read; the log goes when it has been taken in, so it is
         // kept first, and the clerk told before anything is taken in.
-        if (befund.verlust != Protokolldatei::Verlust::Keiner) {
-            const QString kopie = Aufbewahren(stamm + QStringLiteral("-wal"));
-            Eingriff(Stelle, QStringLiteral("aufbewahrt ") + kopie);
-            MsgBox(Verlustmeldung(stamm, befund.verlust, kopie), vbOKOnly | vbExclamation);
-            Eingriff(Stelle, QStringLiteral("gemeldet"));
-        }
+        if (befund.verlust != Protokolldatei::Verlust::Keiner && lage.protokoll)
+            VerlustMelden(stamm, befund.verlust);
         // In place: the file keeps its inode, its permissions and its owner, and a start killed
         // meanwhile finds what SQLite's next opening finishes.
-        Datenbankdatei::Einholen(stamm);
+        try {
+            Datenbankdatei::Einholen(stamm);
+        } catch (const Fehler& fehler) {
+            // A journal played back onto a file that then reads as no database: the repair or
+            // the checked opening that follows tells what is wrong with it.
+            if (befund.geprüft || fehler.Nummer() != Fehlernummer::KeineDatenbank)
+                throw;
+            return false;
+        }
         Eingriff(Stelle, QStringLiteral("übernommen"));
-        return true;
+        return befund.geprüft;
     }
 
     const Begleiter fremd = Beschreiben(lage);

@@ -21,12 +21,6 @@ inline const QString Fremdendung = QStringLiteral(".fremd");
 // take in all that was committed in it; numbered as Fremdendung.
 inline const QString Defektendung = QStringLiteral(".defekt");
 
-// While another program has "Stamm.mdb" open (SQLite's locks on the file and on its log's
-// index tell it, Datenbankdatei::AnderswoGeöffnet), the start changes nothing: asks the clerk
-// to close it there, again after each "Wiederholen". False when the clerk answers
-// "Abbrechen": the start ends with everything as it was.
-bool AnderesProgrammAbwarten();
-
 // Throws 70 naming "Stamm.mdb" or the journal, log or index beside it that the program cannot
 // write or read (a read-only file, a file of another user); tries them without changing
 // anything, as every later start does again.
@@ -55,10 +49,13 @@ struct Befund
     Lage lage;
     Urteil urteil = Urteil::Gehört;
     // What is wrong with the file alone (its damage, or the tables it lacks) where it was
-    // checked alone; "" when nothing is.
+    // checked alone, or with a journal that is rolled back whatever the file then holds; ""
+    // when nothing is.
     QString allein;
     // What taking in the program's own log would lose.
     Protokolldatei::Verlust verlust = Protokolldatei::Verlust::Keiner;
+    // The file as Anwenden leaves it has passed SQLite's integrity check on the copy.
+    bool geprüft = false;
 };
 
 // The checks of the start, before the repair and before anything reads "Stamm.mdb" of the
@@ -66,21 +63,28 @@ struct Befund
 // journal or log beside it (Datenbankdatei::Begleitdateien) checked with it on a copy
 // ("Stamm.mdb.probe"). They belong to the file when their marks (Laufmarken) continue those of
 // the file alone and the file with them passes SQLite's integrity check and holds the
-// program's tables; otherwise the file alone is checked on a copy. No room for the copy (or for
-// the check): 61 naming the folder, everything as it was. A copy left by a start killed
-// meanwhile is removed first, so that the next start ends as the killed one would have.
+// program's tables; otherwise the file alone is checked on a copy. A journal whose marks
+// continue a mark the program wrote into the file belongs to it whatever the file with it
+// holds: it is the undo of a change that a kill broke off (a repair or compaction writing into
+// the file in place among them), and the file is judged as it is after it. The program's own
+// log is read first (Protokolldatei): where nothing of it may go into the file, the file alone
+// is checked on a copy. No room for the copy (or for the check): 61 naming the folder,
+// everything as it was. A copy left by a start killed meanwhile is removed first, so that the
+// next start ends as the killed one would have.
 Befund Beurteilen();
 
 // Does what the Befund asks. A file that lacks the program's tables, or that is damaged alone
 // while what lies beside it does not belong, throws 3049 saying so, and everything stays as it
-// is. What belongs is taken into the file in place (Datenbankdatei::Einholen), without a word;
-// when committed changes of the program's own log cannot be taken in (a damaged or cut log,
-// Protokolldatei), the log is kept beside the file byte for byte under its name and
-// Defektendung first, and a message tells the clerk so and where it lies. What does not
-// belong is put aside under its name and Fremdendung after a message that tells the clerk what
-// lay beside the file, why it does not belong and where it will lie. True when the file as it
-// lies now has passed SQLite's integrity check here, so that its opening need not check it
-// again.
+// is. Where nothing of the program's own log may go into the file (Protokolldatei::
+// NichtsÜbernehmen), the log is kept beside the file byte for byte under its name and
+// Defektendung, a message tells the clerk which changes could not be taken in and where it
+// lies, and then the log and its index are removed. What belongs is taken into the file in
+// place (Datenbankdatei::Einholen), without a word; when committed changes of the program's
+// own log cannot be taken in (a damaged or cut log), the log is kept and the clerk told the
+// same way first. What does not belong is put aside under its name and Fremdendung after a
+// message that tells the clerk what lay beside the file, why it does not belong and where it
+// will lie. True when the file as it lies now has passed SQLite's integrity check here, so that
+// its opening need not check it again.
 bool Anwenden(const Befund& befund);
 
 // Beurteilen and Anwenden in one.

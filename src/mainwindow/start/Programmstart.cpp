@@ -1,5 +1,6 @@
 #include "Programmstart.h"
 
+#include "AnderesProgramm.h"
 #include "Bedienhelfer.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
@@ -131,7 +132,7 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     // What another program that has the database open keeps beside it is no leftover, and a
     // file the program cannot write is refused: both before anything changes, the ini
     // included, so that every later start says the same instead of repairing it away.
-    if (!Startprüfung::AnderesProgrammAbwarten())
+    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Prüfen))
         return false;
     Startprüfung::SchreibbarPrüfen();
     // "False" left by a start that broke off before the intro: repair before anything reads.

@@ -5,6 +5,7 @@
 #include "Datenbankhilfen.h"
 #include "Kleindatentraeger.h"
 #include "Protokollmitschnitt.h"
+#include "Sqlitedateien.h"
 #include "Zeitdienst.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ TEST_F(Datenbankschicht, the_program_database_commits_through_its_log_and_closes
     Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (7, 'Sieben')");
     const QString abbruch = Datei("Abbruch.mdb");
     for (const QString endung : {"", "-wal"})
-        ASSERT_TRUE(QFile::copy(Datenbankdatei() + endung, abbruch + endung));
+        DurchSqliteKopieren(Datenbankdatei() + endung, abbruch + endung);
 
     Datenbank.reset();
 
@@ -100,7 +101,7 @@ quint32 ErsteProtokollseite(const QString& datei)
 TEST_F(Datenbankschicht, every_log_begins_with_a_new_mark_that_continues_the_files)
 {
     Datenbank.reset();
-    const Laufmarken vorher = *Datenbankdatei::Kopfmarken(Datenbankdatei());
+    const Laufmarken vorher = OffeneKopfmarken(Datenbankdatei());
 
     StammdatenbankÖffnen();
 
@@ -109,7 +110,7 @@ TEST_F(Datenbankschicht, every_log_begins_with_a_new_mark_that_continues_the_fil
     EXPECT_NE(erste.marke, vorher.marke);
     EXPECT_EQ(erste.vormarke, vorher.marke);
     EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
-    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, vorher.marke);
+    EXPECT_EQ(OffeneKopfmarken(Datenbankdatei()).marke, vorher.marke);
 
     Laufmarken jetzt = erste;
     for (int zeile = 0; zeile < 5000 && jetzt.marke == erste.marke; ++zeile) {
@@ -121,9 +122,9 @@ TEST_F(Datenbankschicht, every_log_begins_with_a_new_mark_that_continues_the_fil
     EXPECT_NE(jetzt.marke, erste.marke);
     EXPECT_EQ(jetzt.vormarke, erste.marke);
     EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
-    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, erste.marke);
+    EXPECT_EQ(OffeneKopfmarken(Datenbankdatei()).marke, erste.marke);
     Datenbank.reset();
-    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, jetzt.marke);
+    EXPECT_EQ(OffeneKopfmarken(Datenbankdatei()).marke, jetzt.marke);
 }
 
 // A big transaction (an import) goes into the file at its own commit, as SQLite's checkpoint
@@ -140,14 +141,14 @@ TEST_F(Datenbankschicht, a_big_transaction_goes_into_the_file_at_its_commit)
                              {QString(3000, QLatin1Char('a' + zeile % 26))});
     import.Bestätigen();
 
-    EXPECT_EQ(Datenbankdatei::Kopfmarken(Datenbankdatei())->marke, vorher.marke);
+    EXPECT_EQ(OffeneKopfmarken(Datenbankdatei()).marke, vorher.marke);
     const Laufmarken nachher = Datenbank->Marken();
     EXPECT_NE(nachher.marke, vorher.marke);
     EXPECT_EQ(nachher.vormarke, vorher.marke);
     EXPECT_EQ(ErsteProtokollseite(Datenbankdatei()), 1u);
     EXPECT_LE(QFileInfo(Datenbankdatei() + "-wal").size(), 2 * 1000 * (4096 + 24));
     const QString allein = Datei("Allein.mdb");
-    ASSERT_TRUE(QFile::copy(Datenbankdatei(), allein));
+    DurchSqliteKopieren(Datenbankdatei(), allein);
     Datenbankverbindung datei(allein);
     EXPECT_EQ(Anzahl(datei, "Preisliste"), 2500);
 }

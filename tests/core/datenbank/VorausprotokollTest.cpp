@@ -2,7 +2,9 @@
 #include "DatenbankTestumgebung.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
+#include "Fremdprogramm.h"
 #include "Kleindatentraeger.h"
+#include "Sqlitedateien.h"
 #include "Startpruefung.h"
 
 #include <QDir>
@@ -21,50 +23,6 @@ namespace {
 
 class Vorausprotokoll : public DatenbankTestumgebung
 {
-};
-
-// Another program on the database file, as the sqlite3 tool works on it
-// (Fremdprogrammprogramm.cpp); it closes the file when the object ends.
-class Fremdprogramm
-{
-public:
-    explicit Fremdprogramm(const QString& datei)
-    {
-        m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_prozess.start(QStringLiteral(BREVOLUX_FREMDPROGRAMM), {datei});
-        EXPECT_TRUE(m_prozess.waitForStarted());
-    }
-    ~Fremdprogramm() { Beenden(); }
-    Fremdprogramm(const Fremdprogramm&) = delete;
-    Fremdprogramm& operator=(const Fremdprogramm&) = delete;
-
-    // Its answer: the rows and "ok", or "fehler …", each on a line of its own.
-    QString Ausführen(const QString& sql)
-    {
-        m_prozess.write(sql.toUtf8() + '\n');
-        QStringList zeilen;
-        while (zeilen.isEmpty() ||
-               (zeilen.last() != QLatin1String("ok") && !zeilen.last().startsWith("fehler "))) {
-            if (!m_prozess.canReadLine() && !m_prozess.waitForReadyRead(60000))
-                return zeilen.join(u'\n') + QStringLiteral("\n(keine Antwort)");
-            while (m_prozess.canReadLine())
-                zeilen.append(QString::fromUtf8(m_prozess.readLine()).chopped(1));
-        }
-        return zeilen.join(u'\n');
-    }
-
-    // Closes the file; true when it closed without a failure.
-    bool Beenden()
-    {
-        if (m_prozess.state() != QProcess::NotRunning) {
-            m_prozess.closeWriteChannel();
-            m_prozess.waitForFinished(60000);
-        }
-        return m_prozess.exitStatus() == QProcess::NormalExit && m_prozess.exitCode() == 0;
-    }
-
-private:
-    QProcess m_prozess;
 };
 
 // A limit of the size that the test's process may give a file (RLIMIT_FSIZE), as long as the
@@ -99,10 +57,8 @@ private:
 // failure leaves on the disk. Copied to `abbild` and its "-wal".
 void Abbilden(const QString& datei, const QString& abbild)
 {
-    for (const QString endung : {"", "-wal"}) {
-        QFile::remove(abbild + endung);
-        ASSERT_TRUE(QFile::copy(datei + endung, abbild + endung));
-    }
+    for (const QString endung : {"", "-wal"})
+        DurchSqliteKopieren(datei + endung, abbild + endung);
 }
 
 // Puts the copy in the place of the file and what lay beside it.
@@ -245,10 +201,8 @@ TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_t
         const Laufmarken nachher = offen->Marken();
         EXPECT_NE(nachher.marke, vorher.marke);
         EXPECT_EQ(nachher.vormarke, vorher.marke);
+        EXPECT_EQ(OffeneKopfmarken(datei).marke, vorher.marke);
         EXPECT_TRUE(anderes->Beenden());
-        // Only now: closing a file of this process drops its locks on the file, and the other
-        // program would take itself for the last to close and write the log into it.
-        EXPECT_EQ(Datenbankdatei::Kopfmarken(datei)->marke, vorher.marke);
         offen.reset();
         EXPECT_FALSE(QFile::exists(datei + "-wal"));
         {

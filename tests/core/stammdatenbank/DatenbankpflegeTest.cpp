@@ -1,10 +1,13 @@
 #include "Datenbankpflege.h"
+#include "Abbruch.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
+#include "Fremdprogramm.h"
+#include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 
@@ -93,7 +96,7 @@ TEST_F(Datenbankpflege, the_reorganisation_empties_the_results_keeps_a_copy_and_
 TEST_F(Datenbankpflege, the_repair_from_the_menu_keeps_the_results_and_the_file_before_it)
 {
     const QStringList vorher = abbild(*Datenbank);
-    const QByteArray datei = Dateiinhalt(Datenbankdatei());
+    const QByteArray datei = DurchSqliteLesen(Datenbankdatei());
 
     mnuReparieren_Click();
 
@@ -124,14 +127,9 @@ TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_me
 // file and in the copy of the file before it.
 TEST_F(Datenbankpflege, the_repair_after_a_killed_run_keeps_the_commits_of_its_log)
 {
-    StammdatenbankÖffnen();
-    Datenbank->Ausführen("DELETE FROM Züchter WHERE ZNr=3");
-    QMap<QString, QByteArray> abbild;
-    for (const QString endung : {"", "-wal", "-shm"})
-        abbild[endung] = Dateiinhalt(Datenbankdatei() + endung);
     Datenbank.reset();
-    for (const QString& endung : abbild.keys())
-        DateiSchreiben(Datenbankdatei() + endung, abbild[endung]);
+    AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                         {"DELETE FROM Züchter WHERE ZNr=3"});
 
     mnuReparieren_Click();
 
@@ -364,5 +362,78 @@ TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_coun
     neu.Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 9)");
     EXPECT_EQ(neu.LetzteEingefügteID(), 4);
 }
+
+} // namespace
+
+namespace {
+
+struct Befehlsfall
+{
+    const char* name;
+    void (*befehl)();
+    QString tutNicht;
+    const char* abbrechen;
+};
+
+class AnderesProgramm : public Datenbankpflege, public ::testing::WithParamInterface<Befehlsfall>
+{
+};
+
+// Another program (a viewer, the sqlite3 tool) has the database open while the program runs: the
+// command, which copies and writes the file itself, waits. "Abbrechen" leaves the file as it is;
+// "Wiederholen", after the other program closed it, runs the command. Either way the program's
+// connection is open again afterwards and holds its locks on the file and its log's index (the
+// lock probe gave up none of them), and every change of both programs is kept: the other program
+// writes on without an error.
+TEST_P(AnderesProgramm, the_command_waits_while_the_file_is_open_there_and_loses_no_change)
+{
+    const Befehlsfall& fall = GetParam();
+    const QString meldung =
+        Offenmeldung(Datenbankdatei(), fall.tutNicht, QString::fromUtf8(fall.abbrechen));
+    // In its journal mode, between statements, a connection holds no lock.
+    ASSERT_FALSE(EigeneSperre(Datenbankdatei()));
+    StammdatenbankÖffnen();
+    ASSERT_TRUE(EigeneSperre(Datenbankdatei()));
+    auto anderes = std::make_unique<Fremdprogramm>(Datenbankdatei());
+    EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"), "ok");
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (3, 'Drei')");
+    dialoge->Antworten({vbCancel});
+
+    fall.befehl();
+
+    EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbRetryCancel | vbExclamation);
+    EXPECT_FALSE(QFile::exists(Datei("Copy.mdb")));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_TRUE(EigeneSperre(Datenbankdatei()));
+    EXPECT_TRUE(EigeneSperre(Datenbankdatei() + "-shm"));
+    EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (4, 'Vier')"), "ok");
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (5, 'Fünf')");
+
+    dialoge->meldungen.clear();
+    dialoge->vorAntwort = [&](const QString&) { EXPECT_TRUE(anderes->Beenden()); };
+    dialoge->Antworten({vbRetry});
+
+    fall.befehl();
+
+    EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+    EXPECT_TRUE(QFile::exists(Datei("Copy.mdb")));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_TRUE(EigeneSperre(Datenbankdatei() + "-shm"));
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"),
+              QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankpflege, AnderesProgramm,
+    ::testing::Values(Befehlsfall{"reorganisation", mnuReorg_Click,
+                                  "komprimiert dieses Programm sie nicht, denn es könnte dabei "
+                                  "Änderungen des anderen Programms zerstören.",
+                                  "lässt sie unkomprimiert"},
+                      Befehlsfall{"repair", mnuReparieren_Click,
+                                  NichtsGeändert("repariert dieses Programm sie nicht"),
+                                  "bricht die Reparatur ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

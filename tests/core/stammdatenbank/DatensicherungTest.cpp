@@ -1,9 +1,12 @@
 #include "Datensicherung.h"
+#include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
+#include "Fremdprogramm.h"
 #include "Installation.h"
 #include "Programmordner.h"
+#include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testlaufwerk.h"
 #include "Testumgebung.h"
@@ -82,6 +85,8 @@ protected:
     }
 
     QString stamm() const { return Datei("Stamm.mdb"); }
+    // The file that a backup saves: the compacted copy the preparation made through SQLite.
+    QString kopie() const { return Datei("Copy2.mdb"); }
     QString sicher() const { return Datei("Sicher"); }
     QString imOrdner(const QString& name) const { return sicher() + "/" + name; }
 
@@ -184,12 +189,13 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbInformation);
-    // Saved is the prepared file: result tables empty, compacted.
-    const QByteArray gesichert = Dateiinhalt(stamm());
+    // Saved is the prepared copy: result tables empty, compacted, as "Stamm.mdb" now is.
+    const QByteArray gesichert = Dateiinhalt(kopie());
     const qint64 länge = gesichert.size();
     ASSERT_GT(länge, 2 * voll);
     ASSERT_LT(länge, 3 * voll);
     EXPECT_LT(länge, vorher);
+    EXPECT_EQ(QFileInfo(stamm()).size(), länge);
     for (const char* tabelle : {"Auswertung", "Preisliste", "Züchterzettel"})
         EXPECT_EQ(anzahl(stamm(), tabelle), 0) << tabelle;
     EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
@@ -255,7 +261,9 @@ TEST_F(Datensicherungstest, an_exact_multiple_of_the_volume_size_gives_only_full
     EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"Copy2.mdb", "Stamm.mdb"}));
 }
 
-TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in_place)
+// The copy is compacted through SQLite before "Stamm.mdb" is: saved is the compacted copy,
+// and "Stamm.mdb" stays as it was.
+TEST_F(Datensicherungstest, a_failed_compaction_saves_the_copy_and_leaves_the_database_in_place)
 {
     Testeingriffe::Setzen([](const QString& stelle, const QString&) {
         if (stelle == "Datenbankpflege komprimiert")
@@ -269,7 +277,9 @@ TEST_F(Datensicherungstest, a_failed_compaction_saves_the_database_that_stays_in
     EXPECT_EQ(QFileInfo(stamm()).size(), vorher);
     EXPECT_EQ(anzahl(stamm(), "Preisliste"), 0);
     EXPECT_EQ(anzahl(stamm(), "Züchter"), 2);
-    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), Dateiinhalt(stamm()));
+    EXPECT_EQ(Dateiinhalt(imOrdner("D001v001.vtd")), Dateiinhalt(kopie()));
+    EXPECT_LT(QFileInfo(kopie()).size(), vorher);
+    EXPECT_EQ(anzahl(kopie(), "Züchter"), 2);
     EXPECT_EQ(dialoge->texte(),
               QStringList{"Die Datensicherung in den Ordner wurde erfolgreich durchgeführt."});
 }
@@ -285,9 +295,8 @@ TEST_F(Datensicherungstest, the_preparation_empties_the_result_tables_all_at_onc
         const QString abbild = Datei("Abbild " + tabelle);
         QDir().mkpath(abbild);
         for (const QString name : {"Stamm.mdb", "Stamm.mdb-journal"})
-            if (QFile::exists(Datei(name))) {
-                ASSERT_TRUE(QFile::copy(Datei(name), abbild + "/" + name));
-            }
+            if (QFile::exists(Datei(name)))
+                DurchSqliteKopieren(Datei(name), abbild + "/" + name);
         abbilder.append(abbild);
     });
 
@@ -670,7 +679,7 @@ TEST_P(Ordnerabbruch, removes_only_the_volumes_of_this_run)
     if (fall.vollständig) {
         EXPECT_EQ(Dateiinhalt(imOrdner("D001v003.vtd")) + Dateiinhalt(imOrdner("D002v003.vtd")) +
                       Dateiinhalt(imOrdner("D003v003.vtd")),
-                  Dateiinhalt(stamm()));
+                  Dateiinhalt(kopie()));
     } else {
         EXPECT_EQ(Dateiinhalt(imOrdner("D002v003.vtd")), "alt 2");
     }
@@ -733,7 +742,7 @@ TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_t
     EXPECT_EQ(anzeige.status,
               QStringList({"Diskette 1 von 3 wird beschrieben", "Diskette 2 von 3 wird beschrieben",
                            "Diskette 3 von 3 wird beschrieben"}));
-    const QByteArray gesichert = Dateiinhalt(stamm());
+    const QByteArray gesichert = Dateiinhalt(kopie());
     EXPECT_EQ(laufwerk.Dateien(0), QStringList{"D001v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(1), QStringList{"D002v003.vtd"});
     EXPECT_EQ(laufwerk.Dateien(2), QStringList{"D003v003.vtd"});
@@ -818,7 +827,7 @@ TEST_P(Diskettenteil, prompts_retries_and_cancels_as_the_user_answers)
     }
     if (fall.mitVolumen >= 0) {
         EXPECT_EQ(Dateiinhalt(laufwerk.Medienordner(fall.mitVolumen) + "/D001v001.vtd"),
-                  Dateiinhalt(stamm()));
+                  Dateiinhalt(kopie()));
     }
     EXPECT_EQ(ordnerinhalt(sicher()), fall.inOrdner ? QStringList{"D001v001.vtd"} : QStringList());
     // Prepared in every case.
@@ -1103,6 +1112,160 @@ TEST_F(Datensicherungstest, the_restore_from_disks_cancels_at_once_or_after_a_qu
               QStringList({einlegen(1), einlegen(2), Wirklich, einlegen(2), Wirklich}));
     EXPECT_EQ(dialoge->meldungen[2].stil, vbYesNo | vbExclamation | vbDefaultButton2);
     EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+}
+
+} // namespace
+
+// --- another program with the database open ---
+
+namespace {
+
+// The other program opens the database and writes; the program commits after it, and closes
+// the database for the backup as the menu does, while the other program keeps the log beside
+// the file. The backup waits: "Abbrechen" refuses it with nothing changed, and the other program
+// writes on; after "Wiederholen", once the other program closed the database, the backup holds
+// every change of both, as its restore shows.
+TEST_F(Datensicherungstest, a_backup_waits_while_another_program_has_the_database_open)
+{
+    const QString meldung =
+        Offenmeldung(stamm(), NichtsGeändert("komprimiert und sichert dieses Programm sie nicht"),
+                     "bricht die Datensicherung ab");
+    StammdatenbankÖffnen();
+    Fremdprogramm anderes(stamm());
+    EXPECT_EQ(anderes.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"), "ok");
+    {
+        Transaktion import(*Datenbank);
+        for (int verein = 10; verein < 510; ++verein)
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (?, 'Import')", {verein});
+        import.Bestätigen();
+    }
+    Datenbank.reset();
+    ASSERT_TRUE(QFile::exists(stamm() + "-wal"));
+    const QByteArray vorher = Dateiinhalt(stamm());
+    dialoge->Antworten({vbCancel});
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Abgewiesen);
+
+    EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbRetryCancel | vbExclamation);
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+    EXPECT_FALSE(QFile::exists(kopie()));
+    EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+    EXPECT_EQ(anderes.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (3, 'Danach')"), "ok");
+
+    dialoge->meldungen.clear();
+    dialoge->vorAntwort = [&](const QString& text) {
+        if (text == meldung) {
+            EXPECT_TRUE(anderes.Beenden());
+        }
+    };
+    dialoge->Antworten({vbRetry});
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(dialoge->texte(), QStringList({meldung, InDenOrdner}));
+    dialoge->vorAntwort = {};
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Vereine");
+    dialoge->meldungen.clear();
+    dialoge->Antworten({vbYes, vbYes});
+    ASSERT_TRUE(zurückholen(true));
+    Datenbankverbindung zurückgeholt(stamm());
+    EXPECT_EQ(Anzahl(zurückgeholt, "Vereine"), 503);
+    EXPECT_EQ(Anzahl(zurückgeholt, "Vereine", "VNr IN (1, 2, 3, 10, 509)"), 5);
+}
+
+// The volumes come from the copy that the preparation made through SQLite: a program that opens
+// the database and writes while they are written changes nothing of them, and they restore to
+// a sound database of the state the backup began with.
+TEST_F(Datensicherungstest, a_program_writing_while_the_volumes_are_written_changes_none_of_them)
+{
+    ballast(2, 1'000'000);
+    std::unique_ptr<Fremdprogramm> anderes;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+        if (stelle != "Datensicherung lesen" || anderes)
+            return;
+        anderes = std::make_unique<Fremdprogramm>(stamm());
+        EXPECT_EQ(anderes->Ausführen("DELETE FROM Ballast"), "ok");
+        EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Danach')"), "ok");
+    });
+
+    ASSERT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    ASSERT_TRUE(anderes);
+    EXPECT_TRUE(anderes->Beenden());
+    EXPECT_EQ(dialoge->texte(), QStringList{InDenOrdner});
+    QDir().mkpath(Datei("Zurück"));
+    DateiSchreiben(Datei("Zurück/Stamm.mdb"),
+                   Dateiinhalt(imOrdner("D001v002.vtd")) + Dateiinhalt(imOrdner("D002v002.vtd")));
+    Datenbankverbindung gesichert(Datei("Zurück/Stamm.mdb"));
+    EXPECT_EQ(gesichert.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_EQ(Anzahl(gesichert, "Ballast"), 2);
+    EXPECT_EQ(Zeilen(gesichert, "SELECT Name FROM Vereine"), QStringList{"Eins"});
+}
+
+// "Erfolgreich" only of a whole copy: one that cannot be made ends the backup with the error,
+// and nothing is written.
+TEST_F(Datensicherungstest, a_copy_that_cannot_be_made_ends_the_backup_without_a_volume)
+{
+    // A folder in its place that cannot be removed.
+    QDir().mkpath(kopie() + "/darin");
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    ASSERT_EQ(dialoge->meldungen.size(), 2) << dialoge->texte().join("|").toStdString();
+    EXPECT_TRUE(dialoge->meldungen[0].text.startsWith("Es ist ein Fehler(Error #"));
+    EXPECT_EQ(dialoge->meldungen[1].text, Abgebrochen);
+    EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+}
+
+// Another program has the database open in its log mode when the restore would replace it:
+// "Abbrechen" replaces nothing and moves none of its files, and its next write goes into
+// "Stamm.mdb"; after "Wiederholen", once it closed the database, the restore replaces it.
+TEST_F(Datensicherungstest, the_restore_waits_while_another_program_has_the_database_open)
+{
+    const QString meldung = Offenmeldung(
+        stamm(), NichtsGeändert("ersetzt dieses Programm sie nicht durch die Datensicherung"),
+        "bricht das Zurückholen ab");
+    Datenbankverbindung(stamm()).Ausführen(
+        "INSERT INTO Vereine (VNr, Name) VALUES (5, 'Gesichert')");
+    const QByteArray gesichert = Dateiinhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
+    auto anderes = std::make_unique<Fremdprogramm>(stamm());
+    EXPECT_EQ(anderes->Ausführen("PRAGMA journal_mode=WAL"), "wal\nok");
+    EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"), "ok");
+    const QStringList dateien = ordnerinhalt(ordner.path());
+    ASSERT_TRUE(dateien.contains("Stamm.mdb-wal"));
+    const QByteArray log = Dateiinhalt(stamm() + "-wal");
+    dialoge->Antworten({vbYes, vbYes, vbCancel});
+
+    EXPECT_FALSE(zurückholen(true));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 3);
+    EXPECT_EQ(dialoge->meldungen[2].text, meldung);
+    EXPECT_EQ(ordnerinhalt(ordner.path()), dateien);
+    EXPECT_EQ(Dateiinhalt(stamm() + "-wal"), log);
+    EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (3, 'Danach')"), "ok");
+    EXPECT_TRUE(anderes->Beenden());
+    EXPECT_EQ(Zeilen(*std::make_unique<Datenbankverbindung>(stamm()),
+                     "SELECT VNr FROM Vereine ORDER BY VNr"),
+              QStringList({"1", "2", "3", "5"}));
+
+    anderes = std::make_unique<Fremdprogramm>(stamm());
+    EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (4, 'Vier')"), "ok");
+    dialoge->meldungen.clear();
+    dialoge->vorAntwort = [&](const QString& text) {
+        if (text == meldung) {
+            EXPECT_TRUE(anderes->Beenden());
+        }
+    };
+    dialoge->Antworten({vbYes, vbYes, vbRetry});
+
+    EXPECT_TRUE(zurückholen(true));
+
+    ASSERT_EQ(dialoge->meldungen.size(), 4);
+    EXPECT_EQ(dialoge->meldungen[2].text, meldung);
+    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Vereine"), 5);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "Fremdprogramm.h"
+
+#include <QDir>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+QString Offenmeldung(const QString& datei, const QString& tutNicht, const QString& abbrechen)
+{
+    return QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. Solange "
+                          "sie dort geöffnet ist, %2\nSchließen Sie die Datenbank in dem anderen "
+                          "Programm, und wählen Sie dann \"Wiederholen\". \"Abbrechen\" %3.")
+        .arg(QDir::toNativeSeparators(datei), tutNicht, abbrechen);
+}
+
+QString NichtsGeändert(const QString& tutNicht)
+{
+    return tutNicht + QStringLiteral(", denn es könnte dabei Änderungen des anderen Programms "
+                                     "zerstören; es hat nichts an ihr geändert.");
+}
+
+Fremdprogramm::Fremdprogramm(const QString& datei)
+{
+    m_prozess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_prozess.start(QStringLiteral(BREVOLUX_FREMDPROGRAMM), {datei});
+    EXPECT_TRUE(m_prozess.waitForStarted());
+}
+
+QString Fremdprogramm::Ausführen(const QString& sql)
+{
+    m_prozess.write(sql.toUtf8() + '\n');
+    QStringList zeilen;
+    while (zeilen.isEmpty() ||
+           (zeilen.last() != QLatin1String("ok") && !zeilen.last().startsWith("fehler "))) {
+        if (!m_prozess.canReadLine() && !m_prozess.waitForReadyRead(60000))
+            return zeilen.join(u'\n') + QStringLiteral("\n(keine Antwort)");
+        while (m_prozess.canReadLine())
+            zeilen.append(QString::fromUtf8(m_prozess.readLine()).chopped(1));
+    }
+    return zeilen.join(u'\n');
+}
+
+bool Fremdprogramm::Beenden()
+{
+    if (m_prozess.state() != QProcess::NotRunning) {
+        m_prozess.closeWriteChannel();
+        m_prozess.waitForFinished(60000);
+    }
+    return m_prozess.exitStatus() == QProcess::NormalExit && m_prozess.exitCode() == 0;
+}
+
+void Fremdprogramm::Töten()
+{
+    m_prozess.kill();
+    EXPECT_TRUE(m_prozess.waitForFinished(60000));
+}

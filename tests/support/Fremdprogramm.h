@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// What the program says while another program has the database file `datei` open: what it
+// does not do then (the clause after "Solange sie dort geöffnet ist, "), and what "Abbrechen"
+// does (without the full stop).
+QString Offenmeldung(const QString& datei, const QString& tutNicht, const QString& abbrechen);
+
+// What it does not do then, with the reason and that it changed nothing: "repariert dieses
+// Programm sie nicht, denn …; es hat nichts an ihr geändert."
+QString NichtsGeändert(const QString& tutNicht);
+
+// Another program on the database file, as the sqlite3 tool works on it
+// (Fremdprogrammprogramm.cpp): a process of its own, with SQLite's own locks and files. It
+// closes the file when the object ends.
+class Fremdprogramm
+{
+public:
+    explicit Fremdprogramm(const QString& datei);
+    ~Fremdprogramm() { Beenden(); }
+    Fremdprogramm(const Fremdprogramm&) = delete;
+    Fremdprogramm& operator=(const Fremdprogramm&) = delete;
+
+    // Its answer: the rows and "ok", or "fehler …", each on a line of its own.
+    QString Ausführen(const QString& sql);
+
+    // Closes the file; true when it closed without a failure.
+    bool Beenden();
+
+    // Kills the process where it stands (SIGKILL): its files stay as a crash leaves them.
+    void Töten();
+
+private:
+    QProcess m_prozess;
+};

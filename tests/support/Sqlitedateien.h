@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Datenbankverbindung.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The database file and what lies beside it while a connection of this process has it open.
+// Closing any descriptor of a file gives up every lock that the process holds on that file
+// (POSIX locks), so another program could take itself for the file's last user and write its
+// log into it or build the log's index afresh under the open connection. A test reads such a
+// file only through SQLite's own file layer, which keeps its descriptor open as long as a
+// connection of the process holds a lock on the file.
+
+// The bytes of the file as they lie on the disk at this moment (what a power failure leaves),
+// read through SQLite's file layer: for the database file, its journal and its log, never for
+// the log's index ("-shm"). A failure fails the test.
+QByteArray DurchSqliteLesen(const QString& datei);
+
+// Those bytes written to `ziel` (a file no connection has open).
+void DurchSqliteKopieren(const QString& datei, const QString& ziel);
+
+// The marks in the header of the file alone, read so.
+Laufmarken OffeneKopfmarken(const QString& datei);
+
+// Whether this process holds a lock on the file, as the system lists them (/proc/locks).
+bool EigeneSperre(const QString& datei);
