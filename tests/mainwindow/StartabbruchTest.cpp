@@ -5,6 +5,7 @@
 #include "Startlauf.h"
 #include "Startsperre.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,8 +61,15 @@ protected:
     {
         for (const QString& name : QDir(Programmordner::Pfad()).entryList(QDir::Files))
             ASSERT_TRUE(QFile::remove(Datei(name)));
-        for (auto datei = stand.cbegin(); datei != stand.cend(); ++datei)
+        // One fixed time of last change: the start names it in its messages, and a start laid
+        // out again a minute later must tell the same.
+        const QDateTime geändert(QDate(2026, 5, 2), QTime(10, 30));
+        for (auto datei = stand.cbegin(); datei != stand.cend(); ++datei) {
             DateiSchreiben(Datei(datei.key()), datei.value());
+            QFile f(Datei(datei.key()));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
+                        f.setFileTime(geändert, QFileDevice::FileModificationTime));
+        }
     }
 
     // A start in this process to its end; `weiter`: the program is expected to go on.
@@ -161,8 +169,14 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
 {
     Anrichten();
     const QMap<QString, QByteArray> anfang = Ordnerstand();
+    Hinlegen(anfang);
     const Ende erwartet = Durchstarten(GetParam().weiter);
     ASSERT_EQ(erwartet.weiter, GetParam().weiter);
+    if (GetParam().beilage == Beilage::DefekterKopf) { // the files' last change, as laid out
+        EXPECT_TRUE(erwartet.meldungen.join(' ').contains(
+            "bis zum 02.05.2026 10:30 in sie geschrieben wurden; die danach gespeicherten, "
+            "zuletzt am 02.05.2026 10:30, fehlen ihr."));
+    }
 
     int getötet = 0;
     for (int schritt = 1; schritt < 30; ++schritt) {
@@ -204,6 +218,7 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
     TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
     ini.StringValue("Brevolux", "Started", "False");
     const QMap<QString, QByteArray> anfang = Ordnerstand();
+    Hinlegen(anfang);
     const Ende erwartet = Durchstarten(true);
     ASSERT_TRUE(erwartet.weiter);
     ASSERT_EQ(erwartet.meldungen,
