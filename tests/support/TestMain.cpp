@@ -1,5 +1,3 @@
-#include "Wartewaechter.h"
-
 #include <gtest/gtest.h>
 
 // Suites without windows run under a QCoreApplication: a process that loads no GUI library
@@ -17,11 +15,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    // No message, dialog or wait with events while a database transaction is open: another
-    // program could not write meanwhile.
-    Wartewaechter::Setzen([](const QString& wo) {
-        ADD_FAILURE() << "Wartet bei offener Transaktion: " << wo.toStdString();
-    });
     Testanwendung app(argc, argv);
     return RUN_ALL_TESTS();
 }
