@@ -402,7 +402,6 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
         QStringList texte; // the beginnings of the messages expected, in order
     };
     const QByteArray adler1 = Flugsatz("00000001", "101010", "18", '!', "0001");
-    const QString wiederholen = QStringLiteral("Es wird empfohlen, den Vorgang zu wiederholen.");
     const QList<Fall> fälle{
         {"a damaged strip between two records",
          true,

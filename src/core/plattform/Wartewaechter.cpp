@@ -1,5 +1,7 @@
 #include "Wartewaechter.h"
 
+#include <utility>
+
 namespace {
 
 std::function<bool()>& Abfrage()

@@ -1,6 +1,7 @@
 #include "Wartewaechter.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankverbindung.h"
 #include "MsgBox.h"
 #include "SkriptDialogdienst.h"
 #include "Zeitdienst.h"
