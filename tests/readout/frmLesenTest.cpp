@@ -303,7 +303,12 @@ TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and
     EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,ZüchterID FROM "
                                                 "Taubenflugdaten ORDER BY Flugnummer")),
               (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
+    // Abbrechen keeps what was committed before the question: his race record, no pigeon.
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT Flugnummer,IFNULL(TGesetzt,0) FROM Züchterflugdaten "
+                                    "WHERE ZüchterID=?"),
+                     {zweiter}),
+              QStringList{"1|0"});
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
 }
 
