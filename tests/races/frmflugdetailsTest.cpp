@@ -472,12 +472,14 @@ TEST_F(frmflugdetailsTest, a_stored_port_that_is_missing_is_named_beside_the_por
                 QTest::keyClick(d.PlovaCom, Qt::Key_Down);
                 EXPECT_EQ(d.PlovaCom->currentText(), QStringLiteral("COM5"));
             }
-            if (!fall.tauris.isEmpty())
+            if (!fall.tauris.isEmpty()) {
                 EXPECT_EQ(d.TaurisCom->currentText(), QStringLiteral("COM2"));
+            }
             Übernehmen(d);
         }));
-        if (!fall.plova.isEmpty())
+        if (!fall.plova.isEmpty()) {
             EXPECT_EQ(Wert("PlovaCOM"), QStringLiteral("5"));
+        }
         EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
     }
 }
