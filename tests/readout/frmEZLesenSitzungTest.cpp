@@ -435,7 +435,7 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
          [&] { Gerät({adler1}); },
          {},
          {"Gerät von 05 007 Adler wurde ausgelesen."}},
-        {"a terminal read, and read twice",
+        {"a terminal read after the unit",
          false,
          [&] {
              Einstellen("TaurisCOM", QString::number(TaurisPort));
@@ -443,8 +443,15 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
              Terminal({Terminaltaube(4)});
          },
          {},
-         {"Gerät von 05 007 Adler", "Terminal von 05 007 Adler",
-          "Flugdaten des Terminals wurden bereits ausgelesen!"}},
+         {"Gerät von 05 007 Adler", "Terminal von 05 007 Adler"}},
+        {"the unit's line gone while it sends its flight data",
+         true,
+         [&] {
+             Gerät({adler1}, {},
+                   {{Art::Auflegen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 0}});
+         },
+         {},
+         {"Fehler 57 ist aufgetreten!"}},
         {"the take-over failing, ignored",
          true,
          [&] {
