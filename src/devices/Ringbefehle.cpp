@@ -195,7 +195,6 @@ Zuordnung RingZuordnen(Datenbankverbindung& db, const QByteArray& ring, qint32 t
 {
     const QString ering = QString::fromLatin1(ring) + QStringLiteral("FF");
     Zuordnung zuordnung;
-    Transaktion transaktion(db);
     QList<Halter> halter;
     {
         Datensatzgruppe rs =
@@ -211,21 +210,26 @@ Zuordnung RingZuordnen(Datenbankverbindung& db, const QByteArray& ring, qint32 t
                                QStringLiteral("\nWollen Sie, daß der Ring neu zugeordnet wird?")});
         }
     }
-    for (const Halter& h : halter) {
-        if (MsgBox(h.frage, vbYesNo | vbExclamation) != vbYes) {
-            transaktion.Bestätigen();
-            return zuordnung;
-        }
+    // Every question before the writes: no question waits inside the transaction. A No
+    // keeps the holders cleared before it and assigns nothing.
+    qsizetype bejaht = 0;
+    while (bejaht < halter.size() && MsgBox(halter[bejaht].frage, vbYesNo | vbExclamation) == vbYes)
+        ++bejaht;
+    Transaktion transaktion(db);
+    for (const Halter& h : halter.first(bejaht)) {
         db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?, RingInfo='' WHERE ID=?"),
                      {KeinERing, h.id});
         if (h.züchterID == aktZüchterID)
             zuordnung.geräumt.append(h.id);
     }
-    db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?, RingInfo=? WHERE ID=?"),
-                 {ering, text == QString::fromLatin1(Ringblockcodec::LeererText) ? QString() : text,
-                  taubenID});
+    const bool zuordnen = bejaht == halter.size();
+    if (zuordnen)
+        db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?, RingInfo=? WHERE ID=?"),
+                     {ering,
+                      text == QString::fromLatin1(Ringblockcodec::LeererText) ? QString() : text,
+                      taubenID});
     transaktion.Bestätigen();
-    zuordnung.zugeordnet = true;
+    zuordnung.zugeordnet = zuordnen;
     return zuordnung;
 }
 

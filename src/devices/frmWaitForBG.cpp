@@ -7,6 +7,7 @@
 #include "Leitungsoeffnung.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
+#include "Wartewaechter.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -90,6 +91,7 @@ frmWaitForBG::frmWaitForBG(Plovaverbindung& verbindung, QWidget* parent)
 
 bool frmWaitForBG::Verbinden(Plovaverbindung& verbindung, QWidget* parent)
 {
+    WartenPrüfen(QStringLiteral("frmWaitForBG"));
     frmWaitForBG fenster(verbindung, parent);
     fenster.exec();
     return verbindung.BGVerbunden;

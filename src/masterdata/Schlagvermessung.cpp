@@ -110,11 +110,12 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
                      {*ortID}, true);
     const auto paare = static_cast<qint64>(züchter.size() * orte.size());
     if (paare == 0) {
+        // The rows deleted stay deleted; committed before the message waits for the user.
+        transaktion.Bestätigen();
         MsgBox(alle ? QStringLiteral("Es wurden keine aktive Züchter oder keine Auflaßorte in "
                                      "Stammdaten gefunden !")
                     : QStringLiteral("Es wurden keine aktive Züchter in Stammdaten gefunden !"),
                vbOKOnly | vbExclamation);
-        transaktion.Bestätigen();
         return false;
     }
     Sanduhr sanduhr;

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 using Kommunikation::Schlüssel;
 
@@ -200,6 +201,16 @@ QWidget* frmflugdetails::AnschlüsseAufbauen()
     gitter->addWidget(ClubaCom, 3, 1);
     gitter->addWidget(chkCA_FU, 4, 1);
     gitter->setRowStretch(5, 1);
+    for (const auto& [liste, zeile, gerät] :
+         {std::tuple{PlovaCom, 0, QStringLiteral("PLOVA")},
+          std::tuple{TaurisCom, 1, QStringLiteral("TauRIS")},
+          std::tuple{ClubaCom, 3, QStringLiteral("Clubabschlag")}}) {
+        auto* hinweis = new QLabel(Frame[0]);
+        hinweis->setObjectName(liste->objectName() + QStringLiteral("Fehlt"));
+        hinweis->hide();
+        gitter->addWidget(hinweis, zeile, 2);
+        m_fehltHinweise.insert(liste, {hinweis, gerät});
+    }
     return Frame[0];
 }
 
@@ -272,8 +283,14 @@ void frmflugdetails::PortsLaden()
     for (const auto& [liste, gespeichert] :
          {std::pair{PlovaCom, werte.plovaCOM}, std::pair{TaurisCom, Portnummer(werte.taurisCOM)},
           std::pair{ClubaCom, Portnummer(werte.clubaCOM)}}) {
-        if (Fehlt(gespeichert, ports))
-            m_fehlendePorts.insert(liste, *gespeichert);
+        if (!Fehlt(gespeichert, ports))
+            continue;
+        m_fehlendePorts.insert(liste, *gespeichert);
+        // The list takes its first port instead: the clerk sees so before "Übernehmen".
+        const auto& [hinweis, gerät] = m_fehltHinweise.value(liste);
+        hinweis->setText(gerät + QStringLiteral(": COM") + QString::number(*gespeichert) +
+                         QStringLiteral(" fehlt"));
+        hinweis->show();
     }
 
     ErstenFallsKeiner(PlovaCom);

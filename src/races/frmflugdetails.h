@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -93,6 +94,10 @@ private:
     QList<QWidget*> m_benennungsfelder;
     // The port lists whose stored port is missing, with that port number.
     QHash<QComboBox*, int> m_fehlendePorts;
+    // Beside each port list of a device the note that names its stored port when it is
+    // missing (object names "PlovaComFehlt", "TaurisComFehlt", "ClubaComFehlt"), with the
+    // device's name as the window shows it.
+    QHash<QComboBox*, std::pair<QLabel*, QString>> m_fehltHinweise;
 };
 
 // Shows the window modally, as the reading command does before every read-out, with the race

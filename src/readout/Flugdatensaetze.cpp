@@ -212,9 +212,10 @@ int Speichern(Datenbankverbindung& db, qint32 züchterID,
     Transaktion transaktion(db);
     QHash<QByteArray, Zeile> zeilen = Gespeichert(db, züchterID);
     int gespeichert = 0;
+    QList<QByteArray> fehlerhaft;
     for (const Plovaantworten::Flugdatenstück& stück : stücke) {
         if (!stück.satz) {
-            beschädigt(stück.text);
+            fehlerhaft << stück.text;
             continue;
         }
         const Plovaantworten::Flugdatensatz& satz = *stück.satz;
@@ -231,6 +232,9 @@ int Speichern(Datenbankverbindung& db, qint32 züchterID,
         ++gespeichert;
     }
     transaktion.Bestätigen();
+    // Told only now: a message waits for the user, and no other program could write meanwhile.
+    for (const QByteArray& stück : std::as_const(fehlerhaft))
+        beschädigt(stück);
     return gespeichert;
 }
 

@@ -94,8 +94,8 @@ struct Geräteangaben
 
 // Stages the pieces of one flight-record reply for the fancier, in order, in one transaction:
 // a database failure throws and leaves none of the reply. A damaged piece (not 69 characters)
-// is handed to `beschädigt` and skipped; the records before and after it are staged. Returns
-// the number of records staged.
+// is skipped; the records before and after it are staged, and once they are committed each
+// damaged piece is handed to `beschädigt`, in order. Returns the number of records staged.
 int Speichern(Datenbankverbindung& db, qint32 züchterID,
               const QList<Plovaantworten::Flugdatenstück>& stücke, const Geräteangaben& gerät,
               const QDateTime& jetzt,

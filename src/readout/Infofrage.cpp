@@ -1,6 +1,7 @@
 #include "Infofrage.h"
 
 #include "Beschriftungsbreite.h"
+#include "Wartewaechter.h"
 
 #include <QEventLoop>
 #include <QFont>
@@ -119,6 +120,7 @@ Infofrage::Antwort Infofrage::Dreifach(const QString& text, bool warnung)
 
 Infofrage::Antwort Infofrage::Warten(const QString& text, bool warnung, QPushButton* fokus)
 {
+    WartenPrüfen(QStringLiteral("Info: ") + text);
     if (warnung)
         lblGeräteInfo->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     // The frame's lines come as CR LF; a label breaks at LF.

@@ -20,6 +20,26 @@ namespace Klubabschlagdumps {
 
 namespace {
 
+// The messages of the dump's staging, shown once its transaction is committed: a message waits
+// for the user, and no other program could write meanwhile. They all take OK only.
+class Aufschub : public KeineLeseanzeige
+{
+public:
+    int Meldung(const QString& text, int stil) override
+    {
+        m_meldungen.append({text, stil});
+        return vbOK;
+    }
+    void Zeigen(Leseanzeige& anzeige) const
+    {
+        for (const auto& [text, stil] : m_meldungen)
+            anzeige.Meldung(text, stil);
+    }
+
+private:
+    QList<std::pair<QString, int>> m_meldungen;
+};
+
 // The version stored for every dump: a dump tells none.
 const QByteArray Dumpversion = QByteArrayLiteral("BRD2.0");
 
@@ -55,34 +75,46 @@ bool Importieren(Datenbankverbindung& db, const Dumpzeilen& dump, bool jungtaube
                              .arg(züchter->vnr, 2, 10, QLatin1Char('0'))
                              .arg(züchter->znr, 3, 10, QLatin1Char('0')));
 
-    Transaktion transaktion(db);
-    Bediengeraetlesen::Uhrenzeiten_ablegen(
-        db, id, {dump.uhren.mid(0, 14), dump.uhren.mid(14, 14), dump.uhren.mid(28, 14)},
-        transponder, Dumpversion);
     const QString name = ZuechterNummerText(db, id, true);
+    Aufschub meldungen;
+    bool flugdaten = false;
     {
-        const Leserahmen rahmen(anzeige, QStringLiteral("Flugdaten von ") + name +
-                                             QStringLiteral(" werden gelesen..."));
-    }
-    if (!Bediengeraetlesen::FlugdatenBeurteilen(anzeige, dump.flugdaten)) {
-        // The clock records and the transponder are kept.
+        Transaktion transaktion(db);
+        Bediengeraetlesen::Uhrenzeiten_ablegen(
+            db, id, {dump.uhren.mid(0, 14), dump.uhren.mid(14, 14), dump.uhren.mid(28, 14)},
+            transponder, Dumpversion);
+        {
+            const Leserahmen rahmen(anzeige, QStringLiteral("Flugdaten von ") + name +
+                                                 QStringLiteral(" werden gelesen..."));
+        }
+        // Without flight records the clock records and the transponder are kept.
+        flugdaten = Bediengeraetlesen::FlugdatenBeurteilen(meldungen, dump.flugdaten);
+        if (flugdaten) {
+            // A dump holds no reading of the unit's clock: the unit's time counts as the
+            // computer's.
+            AusleseProtokoll_schreiben(
+                db, beginn.toString(QStringLiteral("dd.MM")),
+                beginn.toString(QStringLiteral("hh:mm:ss")),
+                Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr), 0, 0, true,
+                true);
+            Flugdatensaetze::Speichern(
+                db, id, Plovaantworten::FlugdatenTeilen(dump.flugdaten), {true, transponder},
+                Zeitdienst::Jetzt(),
+                [&](const QByteArray&) {
+                    Bediengeraetlesen::StreifenfehlerMelden(meldungen, name);
+                },
+                Flugdatensaetze::Klubabschlag);
+        }
         transaktion.Bestätigen();
-        return false;
     }
-    // A dump holds no reading of the unit's clock: the unit's time counts as the computer's.
-    AusleseProtokoll_schreiben(
-        db, beginn.toString(QStringLiteral("dd.MM")), beginn.toString(QStringLiteral("hh:mm:ss")),
-        Züchtertext(züchter->kv, züchter->rv, züchter->vnr, züchter->znr), 0, 0, true, true);
-    Flugdatensaetze::Speichern(
-        db, id, Plovaantworten::FlugdatenTeilen(dump.flugdaten), {true, transponder},
-        Zeitdienst::Jetzt(),
-        [&](const QByteArray&) { Bediengeraetlesen::StreifenfehlerMelden(anzeige, name); },
-        Flugdatensaetze::Klubabschlag);
+    meldungen.Zeigen(anzeige);
+    if (!flugdaten)
+        return false;
+    // The rebuild asks the user between its writes: each of them commits on its own.
     Bediengeraetlesen::Zuordnung_abgleichen(db, anzeige, id, jungtauben, [&] {
         return Tabellenrekonstruktion::ClubZuordnungstabelle_rekonstruieren(db, id, dump.zuordnung,
                                                                             anzeige);
     });
-    transaktion.Bestätigen();
     Lesestand::LetztesAuslesenSchreiben(Zeitdienst::Jetzt());
     return true;
 }

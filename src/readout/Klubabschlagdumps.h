@@ -11,7 +11,9 @@ class Leseanzeige;
 // fancier's clock records into `TmpUhr` and `BGTransponder`, his flight records merged into
 // `PlovaDaten` as a unit's records read at the window, his pigeons brought in line with the
 // dump's assignment table when staged rings do not fit, one read-out log record and
-// "Letztes Auslesen". One dump is one transaction: a failure stages nothing of it.
+// "Letztes Auslesen". The staging of one dump (clock records, log record, flight records) is
+// one transaction: a failure in it stages nothing of the dump. Its messages follow the commit;
+// the rebuild, which asks between its writes, runs after it.
 namespace Klubabschlagdumps {
 
 // The dump read as bytes, one character per byte: lines at LF (a CR before it dropped, the

@@ -9,6 +9,7 @@
 #include "ZuechterNummerText.h"
 #include "Zwischendaten.h"
 
+#include <utility>
 #include <vector>
 
 namespace Uebernahme {
@@ -91,19 +92,33 @@ Fehlerantwort Fehlerfalle(Lauf& lauf, const Fehler& fehler, bool nurOk = false)
     return Fehlerantwort::Abbrechen;
 }
 
-// Runs one step in a savepoint of its own. A failure undoes the step and its counts and asks:
-// Wiederholen runs it again, Ignorieren returns false, Abbrechen throws Abbruch.
-template <typename Schritt> bool Ausführen(Lauf& lauf, Schritt&& schritt)
+// Runs one step in a transaction of its own, committed before anything asks the clerk: a
+// question waiting inside it would keep every other program from writing. A failure undoes the
+// step and its counts and asks: Wiederholen runs it again, Ignorieren returns false, Abbrechen
+// throws Abbruch. A changed PIN that the step found is asked about after its commit. A step that
+// asks between its own writes (`eigeneTransaktion` off) runs without one.
+template <typename Schritt>
+bool Ausführen(Lauf& lauf, Schritt&& schritt, bool eigeneTransaktion = true)
 {
     for (;;) {
         const Zähler vorher = lauf.zähler;
         try {
-            Transaktion transaktion(lauf.db);
-            schritt();
-            transaktion.Bestätigen();
+            if (eigeneTransaktion) {
+                Transaktion transaktion(lauf.db);
+                schritt();
+                // The fancier's race record counts the pigeons new to the race in the step
+                // that adds them: what is committed always holds its count.
+                TGesetztErhöhen(lauf, lauf.züchter, lauf.zähler.tauben - vorher.tauben);
+                transaktion.Bestätigen();
+            } else {
+                schritt();
+            }
+            for (const Geheimzahlfund& fund : std::exchange(lauf.geheimzahlfunde, {}))
+                GeheimzahlFragen(lauf, fund);
             return true;
         } catch (const Fehler& fehler) {
             lauf.zähler = vorher;
+            lauf.geheimzahlfunde.clear();
             switch (Fehlerfalle(lauf, fehler)) {
             case Fehlerantwort::Wiederholen:
                 continue;
@@ -191,19 +206,19 @@ bool ZüchterBeginnen(Lauf& lauf, qint32 züchterID)
 
 void ZüchterBeenden(Lauf& lauf, qint32 züchterID)
 {
-    Ausführen(lauf, [&] { Grenzprüfung(lauf, züchterID); });
+    // The limit check asks between its writes.
+    Ausführen(
+        lauf, [&] { Grenzprüfung(lauf, züchterID); }, false);
     lauf.fenster.Protokoll(QStringLiteral("Übernommen: %1 Tauben, davon %2 konstatiert.")
                                .arg(lauf.zähler.tauben)
                                .arg(lauf.zähler.konstatiert));
-    Ausführen(lauf, [&] { TGesetztErhöhen(lauf, züchterID); });
     lauf.fenster.Protokoll(QString(130, QLatin1Char('-')));
 }
 
-// The control units' rows, one fancier block (a savepoint) after the other.
+// The control units' rows, one fancier after the other.
 void BediengeräteUebernehmen(Lauf& lauf, const std::vector<Bediengerätezeile>& zeilen)
 {
     for (size_t i = 0; i < zeilen.size();) {
-        Transaktion block(lauf.db);
         const qint32 züchterID = zeilen[i].züchterID;
         Prozent(lauf, i, zeilen.size());
         const bool vorhanden = ZüchterBeginnen(lauf, züchterID);
@@ -222,21 +237,18 @@ void BediengeräteUebernehmen(Lauf& lauf, const std::vector<Bediengerätezeile>&
         }
         if (vorhanden || lauf.variante.endeFürVerschwundene)
             ZüchterBeenden(lauf, züchterID);
-        block.Bestätigen();
     }
 }
 
-// The terminal read-outs, each a fancier block of its own.
+// The terminal read-outs, one after the other.
 void TerminalsUebernehmen(Lauf& lauf, const std::vector<Terminalzeile>& zeilen)
 {
     for (size_t i = 0; i < zeilen.size(); ++i) {
-        Transaktion block(lauf.db);
         const Terminalzeile& zeile = zeilen[i];
         Prozent(lauf, i, zeilen.size());
         if (!ZüchterBeginnen(lauf, zeile.züchterID)) {
             if (lauf.variante.endeFürVerschwundene)
                 ZüchterBeenden(lauf, zeile.züchterID);
-            block.Bestätigen();
             continue;
         }
         Ausführen(lauf, [&] {
@@ -249,7 +261,6 @@ void TerminalsUebernehmen(Lauf& lauf, const std::vector<Terminalzeile>& zeilen)
             Ausführen(lauf, [&] { SatzUebernehmen(lauf, zeile, satz); });
         }
         ZüchterBeenden(lauf, zeile.züchterID);
-        block.Bestätigen();
     }
 }
 
@@ -318,21 +329,19 @@ void Uebernehmen(Datenbankverbindung& db, const Variante& variante, const QStrin
             bediengeräte = BediengerätezeilenLesen(lauf, züchter);
     });
     if (bereit) {
-        // Outside the run's transaction: the log stays confirmed whatever follows.
+        // The log stays confirmed whatever follows.
         AusleseProtokoll_bestaetigen(db);
         fenster.AnzeigeEin();
         try {
-            Transaktion transaktion(db);
-            // After Abbrechen the fanciers finished before stay.
+            // Each step is committed as it ends: after Abbrechen the steps done before stay.
             OhneAbbruch([&] {
                 if (terminal)
                     TerminalsUebernehmen(lauf, terminals);
                 else
                     BediengeräteUebernehmen(lauf, bediengeräte);
             });
-            transaktion.Bestätigen();
         } catch (const Fehler& fehler) {
-            // The commit failed: nothing to repeat.
+            // A failure outside the steps (reading a fancier's name): nothing to repeat.
             Fehlerfalle(lauf, fehler, true);
         }
     }

@@ -19,12 +19,14 @@ class Datenbankverbindung;
 // `TGesetzt` raised by the pigeons new to the race (an empty value counting as 0) and 130
 // hyphens. Every refusal is a protocol line.
 //
-// Transactions: the call is one transaction, each fancier block (his rows, or one terminal
-// read-out) a savepoint, each row, record or fancier step a savepoint inside it. The error
-// question's answers: Wiederholen runs the failing step again from its start, Ignorieren rolls
-// it back and goes on after it, Abbrechen (and the OK of the OK-only form) rolls back the block
-// in hand, keeps the fanciers finished before and ends the run. A fancier's read-out thus goes
-// into the race whole or not at all.
+// Transactions: each row, record or fancier step is one, committed before anything asks the
+// clerk, so that no question or message waits while another program could not write; a step
+// raises `TGesetzt` by the pigeons it adds to the race, so that what is committed holds its
+// count. The limit check, which asks between its writes, runs without one, and the question of a
+// changed PIN follows the commit of the step that found it. The error question comes after the
+// failing step is rolled back; its answers: Wiederholen runs the step again from its start,
+// Ignorieren goes on after it, Abbrechen (and the OK of the OK-only form) keeps every step
+// committed before and ends the run.
 //
 // The staged rows stay (a repeat counts nothing twice); only the rows of a fancier missing from
 // `Züchter` are deleted, after a message. The read-out log is confirmed once per call, right

@@ -230,17 +230,6 @@ void Speichern(Lauf& lauf, const Flugsatz& satz)
                       werte + QVariantList{lauf.flug, satz.taubenID});
 }
 
-void GeheimzahlMelden(Lauf& lauf, const Geheimzahlfund& fund)
-{
-    if (lauf.fenster.Geheimzahlfrage(lauf.variante.geheimzahlTitel, Geheimzahlfrage(fund))) {
-        Drucker& drucker = DruckerHolen();
-        if (lauf.fenster.DruckerBereit(drucker))
-            BerichtDrucken(drucker, Geheimzahlbericht(fund, lauf.flug, Zeitdienst::Jetzt(),
-                                                      lauf.variante.berichtEingerückt));
-    }
-    lauf.fenster.Protokoll(Geheimzahlzeile(fund));
-}
-
 // The arrival, the night rule and the clock number of a record that reports an arrival: a
 // faulty arrival gets its line and clock number 0, a changed PIN clock number 0 with the
 // question, any other the clock number `uhr`, counted when its record is new.
@@ -257,7 +246,9 @@ void Konstatieren(Lauf& lauf, Flugsatz& satz, const Ankunft& ankunft, const QStr
     satz.ankunft = AnkunftNeutralisieren(*ankunft.zeitpunkt, lauf.nacht);
     if (geheimzahlGeändert) {
         satz.uhrnummer = 0;
-        GeheimzahlMelden(lauf, fund());
+        const Geheimzahlfund gefunden = fund();
+        lauf.fenster.Protokoll(Geheimzahlzeile(gefunden));
+        lauf.geheimzahlfunde.append(gefunden);
         return;
     }
     satz.uhrnummer = uhr;
@@ -470,13 +461,23 @@ void Grenzprüfung(Lauf& lauf, qint32 züchterID)
     BenennungenPruefen(lauf.db, züchterID, ziel);
 }
 
-void TGesetztErhöhen(Lauf& lauf, qint32 züchterID)
+void GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund)
 {
-    if (lauf.zähler.tauben != 0)
+    if (!lauf.fenster.Geheimzahlfrage(lauf.variante.geheimzahlTitel, Geheimzahlfrage(fund)))
+        return;
+    Drucker& drucker = DruckerHolen();
+    if (lauf.fenster.DruckerBereit(drucker))
+        BerichtDrucken(drucker, Geheimzahlbericht(fund, lauf.flug, Zeitdienst::Jetzt(),
+                                                  lauf.variante.berichtEingerückt));
+}
+
+void TGesetztErhöhen(Lauf& lauf, qint32 züchterID, int anzahl)
+{
+    if (anzahl != 0)
         lauf.db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET "
                                          "TGesetzt=IFNULL(TGesetzt, 0)+? WHERE Flugnummer=? AND "
                                          "ZüchterID=?"),
-                          {lauf.zähler.tauben, lauf.flug, züchterID});
+                          {anzahl, lauf.flug, züchterID});
 }
 
 } // namespace Uebernahme

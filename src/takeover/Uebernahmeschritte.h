@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Geheimzahlbericht.h"
 #include "Nachtregel.h"
 #include "Uebernahme.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QVariant>
 
 // The steps of one take-over run (Uebernahme.h), in the order the driver calls them: the
@@ -63,6 +65,9 @@ struct Lauf
     Zähler zähler;
     // Of the fancier in hand: the first clock number per transponder (upper case).
     QHash<QString, int> transponderUhren;
+    // Changed PINs found by the step in hand, asked about (GeheimzahlFragen) once it is
+    // committed: no question waits inside its transaction.
+    QList<Geheimzahlfund> geheimzahlfunde;
 };
 
 // The race and the association's night window.
@@ -85,9 +90,11 @@ void ZeileUebernehmen(Lauf& lauf, const Bediengerätezeile& zeile);
 // One record of a terminal read-out: passed over without a line when another flight's.
 void SatzUebernehmen(Lauf& lauf, const Terminalzeile& zeile, const QByteArray& satz);
 
-// The two steps of the fancier end: the limit check with `FlugMedaille` set from the race, and
-// `TGesetzt` raised by the race records created (an empty value counting as 0).
+// The limit check of the fancier end, with `FlugMedaille` set from the race.
 void Grenzprüfung(Lauf& lauf, qint32 züchterID);
-void TGesetztErhöhen(Lauf& lauf, qint32 züchterID);
+// `TGesetzt` raised by `anzahl` race records created (an empty value counting as 0).
+void TGesetztErhöhen(Lauf& lauf, qint32 züchterID, int anzahl);
+// The question of a changed PIN and, on Yes, its report printed.
+void GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund);
 
 } // namespace Uebernahme

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -427,6 +428,60 @@ TEST_F(frmflugdetailsTest, offers_the_ports_set_by_hand_that_the_system_does_not
     frmflugdetails d;
     EXPECT_EQ(Einträge(d.PlovaCom), QStringList({"COM7"}));
     EXPECT_EQ(Einträge(d.TaurisCom), QStringList({"COM7", "nicht vorhanden"}));
+}
+
+// A stored port gone from the system (COM2 and COM5 present): its list takes the first port, and
+// the note beside it names the port stored, so that the clerk sees the change before
+// "Übernehmen" and picks the device's port himself.
+TEST_F(frmflugdetailsTest, a_stored_port_that_is_missing_is_named_beside_the_port_taken_instead)
+{
+    struct Fall
+    {
+        const char* name;
+        QByteArray gespeichert;
+        QString plova; // the notes beside the unit's and the terminal's list, "" for none
+        QString tauris;
+    };
+    const QList<Fall> fälle{
+        {"the unit's port gone, the terminal on the first port",
+         "PlovaCOM=1\r\nTaurisCOM=2\r\nClubaCOM=na\r\n", "PLOVA: COM1 fehlt", ""},
+        {"the terminal's port gone", "PlovaCOM=5\r\nTaurisCOM=4\r\nClubaCOM=na\r\n", "",
+         "TauRIS: COM4 fehlt"},
+        {"both gone", "PlovaCOM=3\r\nTaurisCOM=1\r\nClubaCOM=na\r\n", "PLOVA: COM3 fehlt",
+         "TauRIS: COM1 fehlt"},
+        {"both present", "PlovaCOM=2\r\nTaurisCOM=5\r\nClubaCOM=na\r\n", "", ""},
+        {"no terminal", "PlovaCOM=5\r\nTaurisCOM=na\r\nClubaCOM=na\r\n", "", ""},
+    };
+    const auto hinweis = [](frmflugdetails& d, const char* name) {
+        const auto* label = d.findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_TRUE(label) << name;
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(ini);
+        Kommunikation(fall.gespeichert);
+        EXPECT_TRUE(Abfragen(0, [&](frmflugdetails& d) {
+            EXPECT_EQ(hinweis(d, "PlovaComFehlt"), fall.plova);
+            EXPECT_EQ(hinweis(d, "TaurisComFehlt"), fall.tauris);
+            EXPECT_EQ(hinweis(d, "ClubaComFehlt"), QString());
+            if (!fall.plova.isEmpty()) {
+                // The first listed port is preselected; the clerk picks the unit's with the keys.
+                EXPECT_EQ(d.PlovaCom->currentText(), QStringLiteral("COM2"));
+                d.PlovaCom->setFocus();
+                QTest::keyClick(d.PlovaCom, Qt::Key_Down);
+                EXPECT_EQ(d.PlovaCom->currentText(), QStringLiteral("COM5"));
+            }
+            if (!fall.tauris.isEmpty()) {
+                EXPECT_EQ(d.TaurisCom->currentText(), QStringLiteral("COM2"));
+            }
+            Übernehmen(d);
+        }));
+        if (!fall.plova.isEmpty()) {
+            EXPECT_EQ(Wert("PlovaCOM"), QStringLiteral("5"));
+        }
+        EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+    }
 }
 
 // Without a serial port in the system (the unit's USB adapter unplugged) every list shows none:

@@ -7,6 +7,7 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
+#include "Fremdprogramm.h"
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Infofrage.h"
@@ -385,6 +386,122 @@ TEST_F(Echtzeitsitzung, the_start_picks_the_race_and_continues_or_drops_what_was
         // The evaluation table emptied at the start, filled again only by an evaluation.
         EXPECT_EQ(Anzahl(*Datenbank, "Auswertung", "Name='alt'"), 0);
     }
+}
+
+// Another program (a process of its own with SQLite's own locks, as the sqlite3 tool) writes to
+// "Stamm.mdb" while each message and question of the frame waits for the clerk: none of them
+// waits inside a write transaction of the read-out or its take-over.
+TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_message_waits)
+{
+    struct Fall
+    {
+        const char* name;
+        bool direkt; // the unit plugged in directly, else found by polling
+        std::function<void()> einrichten;
+        QList<Knopf> antworten;
+        QStringList texte; // the beginnings of the messages expected, in order
+    };
+    const QByteArray adler1 = Flugsatz("00000001", "101010", "18", '!', "0001");
+    const QList<Fall> fälle{
+        {"a damaged strip between two records",
+         true,
+         [&] {
+             Gerät({adler1, QByteArray(65, '0'), Flugsatz("00000002", "101111", "18", '!')});
+         },
+         {},
+         {"Flugdaten des Züchters: \n05 007 Adler\nkonnten nicht ordnungsgemäß"}},
+        {"a ring of no pigeon of his, the table refused, the rebuild cancelled",
+         true,
+         [&] {
+             Gerät({Flugsatz("00000009", "101010", "18", '!', "0001")}, {},
+                   {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlZuordnungstabelle, 0}});
+         },
+         {&Infofrage::cmdInfoCancel},
+         {"Beim Lesen der Zuordnungstabelle"}},
+        {"the flight data refused",
+         true,
+         [&] {
+             Gerät({adler1}, {}, {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 0}});
+         },
+         {},
+         {"Beim Lesen der Flugdaten ist ein Fehler aufgetreten!"}},
+        {"a fancier missing from the master data",
+         true,
+         [&] { Gerät({adler1}, [](Daten& d) { d.züchternummer = "01230405099"; }); },
+         {},
+         {"Züchter "}},
+        {"the unit read, the next one asked for",
+         false,
+         [&] { Gerät({adler1}); },
+         {},
+         {"Gerät von 05 007 Adler wurde ausgelesen."}},
+        {"a terminal read after the unit",
+         false,
+         [&] {
+             Einstellen("TaurisCOM", QString::number(TaurisPort));
+             Gerät({adler1});
+             Terminal({Terminaltaube(4)});
+         },
+         {},
+         {"Gerät von 05 007 Adler", "Terminal von 05 007 Adler"}},
+        {"the unit's line gone while it sends its flight data",
+         true,
+         [&] {
+             Gerät({adler1}, {},
+                   {{Art::Auflegen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 0}});
+         },
+         {},
+         {"Fehler 57 ist aufgetreten!"}},
+        {"the take-over failing, ignored",
+         true,
+         [&] {
+             Gerät({adler1});
+             ::Störung(*Datenbank, QStringLiteral("INSERT ON Taubenflugdaten"));
+         },
+         {&Infofrage::cmdInfoOk},
+         {"Fehler "}},
+    };
+    Datenbank->Ausführen(QStringLiteral("CREATE TABLE Fremd (Nr INTEGER)"));
+    Fremdprogramm anderes(Datenbankdatei());
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        for (const char* tabelle : {"PlovaDaten", "TaurisDaten", "TmpUhr", "Taubenflugdaten",
+                                    "Züchterflugdaten", "Fremd"})
+            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + QString::fromUtf8(tabelle));
+        Einstellen("Direktmodus", fall.direkt ? QStringLiteral("1") : QStringLiteral("0"));
+        Einstellen("TaurisCOM", QStringLiteral("na"));
+        fall.einrichten();
+        rahmenTexte.clear();
+        for (const Knopf knopf : fall.antworten)
+            antworten.enqueue(knopf);
+        QStringList geschrieben;
+        rahmenHaken = [&](const QString& text) {
+            geschrieben << text.left(40) + QStringLiteral(": ") +
+                               anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        };
+        int schritt = 0;
+        Öffnen([&] {
+            if (fall.direkt && schritt == 0)
+                gerät->Einstecken();
+            ++schritt;
+            const bool fertig =
+                schritt >= (fall.direkt ? 2 : 3) && rahmenTexte.size() >= fall.texte.size();
+            if (!fertig && schritt < 20)
+                return true;
+            Schließen();
+            return false;
+        });
+        ASSERT_GE(rahmenTexte.size(), fall.texte.size()) << rahmenTexte.join(u'|').toStdString();
+        for (qsizetype i = 0; i < fall.texte.size(); ++i)
+            EXPECT_TRUE(rahmenTexte[i].startsWith(fall.texte[i])) << rahmenTexte[i].toStdString();
+        for (const QString& zeile : std::as_const(geschrieben))
+            EXPECT_TRUE(zeile.endsWith(QStringLiteral(": ok"))) << zeile.toStdString();
+        EXPECT_EQ(Anzahl(*Datenbank, "Fremd"), rahmenTexte.size());
+        Datenbank->Ausführen(QStringLiteral("DROP TRIGGER IF EXISTS Störung"));
+        antworten.clear();
+        rahmenHaken = {};
+    }
+    EXPECT_TRUE(anderes.Beenden());
 }
 
 TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next_one_is_read)

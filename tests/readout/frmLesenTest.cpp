@@ -3,9 +3,11 @@
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
 #include "Dialogfuehrer.h"
+#include "Fremdprogramm.h"
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Lesetestumgebung.h"
+#include "Plovabefehle.h"
 #include "Terminallesen.h"
 #include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
@@ -301,7 +303,12 @@ TEST_F(Wartend, a_take_over_that_fails_in_its_second_fancier_keeps_the_first_and
     EXPECT_EQ(Zeilen(*Datenbank, QStringLiteral("SELECT Flugnummer,ZüchterID FROM "
                                                 "Taubenflugdaten ORDER BY Flugnummer")),
               (QStringList{"1|" + QString::number(züchter), "2|" + QString::number(züchter)}));
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten", "ZüchterID=?", {zweiter}), 0);
+    // Abbrechen keeps what was committed before the question: his race record, no pigeon.
+    EXPECT_EQ(Zeilen(*Datenbank,
+                     QStringLiteral("SELECT Flugnummer,IFNULL(TGesetzt,0) FROM Züchterflugdaten "
+                                    "WHERE ZüchterID=?"),
+                     {zweiter}),
+              QStringList{"1|0"});
     EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 3);
 }
 
@@ -314,6 +321,38 @@ TEST_F(Lesefenster, a_window_destroyed_while_shown_leaves_the_progress_to_the_ma
     Auslesen();
     EXPECT_TRUE(hauptfenster.balkentexte.contains(QStringLiteral("Empfangen: 1")))
         << hauptfenster.balkentexte.join(u'|').toStdString();
+}
+
+// Another program (a process of its own with SQLite's own locks, as the sqlite3 tool) writes to
+// "Stamm.mdb" while each message box of the collecting window's read waits for the clerk: a
+// damaged strip between two records, the rebuild question after a refused table, the unit read.
+TEST_F(Wartend, another_program_writes_to_the_database_while_each_message_box_waits)
+{
+    Einstellen("Direktmodus", QStringLiteral("0"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"), QByteArray(65, '0'),
+           Flugsatz("00000009", "101111", "18", '!', "0003")},
+          {}, {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlZuordnungstabelle, 0}});
+    Datenbank->Ausführen(QStringLiteral("CREATE TABLE Fremd (Nr INTEGER)"));
+    Fremdprogramm anderes(Datenbankdatei());
+    QStringList geschrieben;
+    dialoge->vorAntwort = [&](const QString& text) {
+        geschrieben << text.left(40) + QStringLiteral(": ") +
+                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+    };
+    dialoge->Antworten({vbCancel});
+    Sobald([&] { fenster.cmdSchließen_Click(); });
+    fenster.Öffnen({});
+
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 3) << texte.join(u'|').toStdString();
+    EXPECT_TRUE(texte[0].startsWith(QStringLiteral("Flugdaten des Züchters: \n05 007 Adler\n")));
+    EXPECT_TRUE(
+        texte[1].contains(QStringLiteral("Es wird empfohlen, den Vorgang zu wiederholen.")));
+    EXPECT_TRUE(texte[2].startsWith(QStringLiteral("Gerät von 05 007 Adler wurde ausgelesen.")));
+    for (const QString& zeile : std::as_const(geschrieben))
+        EXPECT_TRUE(zeile.endsWith(QStringLiteral(": ok"))) << zeile.toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, "Fremd"), 3);
+    EXPECT_TRUE(anderes.Beenden());
 }
 
 TEST_F(Wartend, either_stop_request_ends_with_the_normal_pointer)

@@ -57,15 +57,18 @@ protected:
     }
 };
 
-TEST_F(Atomar, abbrechen_keeps_the_fanciers_finished_before_and_nothing_after)
+// Each step is committed before anything asks: Abbrechen keeps the fanciers finished before and
+// the steps of the fancier in hand done before the failing one, his race record counting the
+// pigeons kept, and nothing after.
+TEST_F(Atomar, abbrechen_keeps_every_step_committed_before_the_question_and_nothing_after)
 {
     dialoge->Antworten({vbAbort});
 
     uebernehmen(PlovaSammeln());
 
-    EXPECT_EQ(tauben(), QStringList({"1", "2"}));
-    EXPECT_EQ(züchterflugsätze(), QStringList({"1|2"}));
-    EXPECT_EQ(Anzahl(*Datenbank, "Uhren"), 1);
+    EXPECT_EQ(tauben(), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(züchterflugsätze(), QStringList({"1|2", "2|1"}));
+    EXPECT_EQ(Anzahl(*Datenbank, "Uhren"), 2);
     EXPECT_EQ(fenster.protokoll,
               Block("01 001 Adler", {}, 2, 2) +
                   QStringList({"Flugdaten des Züchters: 01 002 Bussard", Störungszeile}));
@@ -123,7 +126,7 @@ TEST_F(Atomar, wiederholen_after_the_fault_is_mended_completes_the_run)
                            "Übernommen: 2 Tauben, davon 2 konstatiert."}));
 }
 
-TEST_F(Atomar, the_ok_only_traps_end_the_run_with_the_block_rolled_back)
+TEST_F(Atomar, the_ok_only_traps_end_the_run_with_the_steps_before_kept)
 {
     const struct
     {
@@ -131,8 +134,8 @@ TEST_F(Atomar, the_ok_only_traps_end_the_run_with_the_block_rolled_back)
         Variante variante;
         QStringList tauben;
     } fälle[] = {
-        {"two-line reader", Basisgerät(), {"1", "2"}},
-        // Each terminal read-out is a block: fancier 2's first read-out is kept.
+        {"two-line reader", Basisgerät(), {"1", "2", "3"}},
+        // Fancier 2's first read-out is kept.
         {"terminal", TaurisSammeln(), {"1", "2", "3"}},
     };
     for (const auto& fall : fälle) {

@@ -5,12 +5,14 @@
 #include "Feldwerte.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
+#include "Wartewaechter.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace {
@@ -44,6 +46,32 @@ bool einesVon(const QString& wort, std::initializer_list<const char*> wörter)
 {
     return std::any_of(wörter.begin(), wörter.end(),
                        [&](const char* w) { return wort == QLatin1String(w); });
+}
+
+// The connections open in this process, asked before the program waits for the user: a
+// transaction begun on any of them (ours always to write) must not wait with him.
+std::mutex verbindungenSperre;
+std::vector<sqlite3*> verbindungen;
+
+bool TransaktionOffen()
+{
+    const std::lock_guard sperre(verbindungenSperre);
+    return std::any_of(verbindungen.begin(), verbindungen.end(),
+                       [](sqlite3* db) { return sqlite3_get_autocommit(db) == 0; });
+}
+
+void VerbindungAnmelden(sqlite3* db)
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { Wartewaechter::TransaktionsabfrageSetzen(TransaktionOffen); });
+    const std::lock_guard sperre(verbindungenSperre);
+    verbindungen.push_back(db);
+}
+
+void VerbindungAbmelden(sqlite3* db)
+{
+    const std::lock_guard sperre(verbindungenSperre);
+    std::erase(verbindungen, db);
 }
 
 } // namespace
@@ -83,6 +111,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         Ausführen(QStringLiteral("PRAGMA cache_size=-65536"));
         // SQLite reads the file only now: a file that is no database fails here.
         Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        VerbindungAnmelden(m_db);
     } catch (...) {
         AnweisungenVerwerfen();
         sqlite3_close_v2(m_db);
@@ -92,6 +121,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
 
 Datenbankverbindung::~Datenbankverbindung()
 {
+    VerbindungAbmelden(m_db);
     for (auto* zustand : m_offen)
         Datensatzgruppe::Abtrennen(*zustand);
     AnweisungenVerwerfen();

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "Programm.h"
+#include "Wartewaechter.h"
 
 #include <QtGlobal>
 
@@ -18,6 +19,7 @@ std::shared_ptr<Dialogdienst> DialogdienstSetzen(std::shared_ptr<Dialogdienst> d
 
 int MsgBox(const QString& text, int stil, const QString& titel)
 {
+    WartenPrüfen(QStringLiteral("MsgBox: ") + text);
     auto& dienst = aktuellerDienst();
     if (!dienst) {
         qWarning("MsgBox without a dialog service: %s", qPrintable(text));
@@ -44,6 +46,7 @@ QString DateidialogOrdner()
 
 QString DateiWählen(Dateiwahl wahl)
 {
+    WartenPrüfen(QStringLiteral("Dateiauswahl: ") + wahl.titel);
     auto& dienst = aktuellerDienst();
     if (!dienst)
         return {};
@@ -54,6 +57,7 @@ QString DateiWählen(Dateiwahl wahl)
 
 QString InputBox(const QString& text, const QString& titel, const QString& vorgabe)
 {
+    WartenPrüfen(QStringLiteral("InputBox: ") + text);
     auto& dienst = aktuellerDienst();
     if (!dienst)
         return {};

@@ -2,6 +2,7 @@
 
 #include "Fehler.h"
 #include "Wanduhr.h"
+#include "Wartewaechter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -143,6 +144,8 @@ void Warten(int millisekunden, bool mitEreignissen)
 {
     if (millisekunden > 32767)
         throw Fehler(Fehlernummer::Überlauf);
+    if (mitEreignissen && millisekunden > 0)
+        WartenPrüfen(QStringLiteral("Warten mit Ereignissen"));
     Melden(Zeitdienst::Wartart::Pause, millisekunden);
     const int dauer = Zeitdienst::Dauer(millisekunden);
     const Zeitdienst::Stoppuhr uhr;
