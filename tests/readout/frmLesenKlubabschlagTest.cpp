@@ -1,7 +1,7 @@
+#include "Abwarten.h"
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
-#include "Abwarten.h"
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "Hakendienst.h"

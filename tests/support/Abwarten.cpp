@@ -58,5 +58,6 @@ void Ereigniswache::Prüfen()
     if (m_ausgelöst || !m_bedingung())
         return;
     m_ausgelöst = true;
-    QMetaObject::invokeMethod(this, [this] { m_schritt(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_schritt(); }, Qt::QueuedConnection);
 }

@@ -64,7 +64,8 @@ QString EigenerSperrordner()
     if (system.isEmpty() || system == QStringLiteral("/") || temp == system ||
         temp.startsWith(system + u'/'))
         return {};
-    QByteArray vorlage = QFile::encodeName(QDir::tempPath() + QStringLiteral("/brevolux-sperren-XXXXXX"));
+    QByteArray vorlage =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/brevolux-sperren-XXXXXX"));
     if (!::mkdtemp(vorlage.data()))
         return {};
     const QString eigener = QFile::decodeName(vorlage);

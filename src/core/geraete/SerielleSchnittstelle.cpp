@@ -65,12 +65,12 @@ struct Sperrenblick
 // Milliseconds since the epoch at which the process started; nothing when it does not exist.
 std::optional<qint64> Prozessstart(const QByteArray& prozessordner)
 {
-    QFile stat(QString::fromLocal8Bit(prozessordner + "/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
+    QFile angaben(QString::fromLocal8Bit(prozessordner + "/stat"));
+    if (!angaben.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The name in parentheses may hold blanks: the fields count from after its end. The start is
     // the 20th of them, in clock ticks since boot.
-    const QByteArray zeile = stat.readAll();
+    const QByteArray zeile = angaben.readAll();
     const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
     if (felder.size() < 20)
         return std::nullopt;

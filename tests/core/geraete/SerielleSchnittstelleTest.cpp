@@ -302,8 +302,8 @@ TEST_F(Schnittstelle, a_lock_whose_holder_let_go_of_the_port_is_awaited_one_in_u
             }
         });
         const Zeitdienst::Gegenstelle lässtLos([&] {
-            return Zeitdienst::Gegenstelle::Stand{.schuldet = QFile::exists(los) &&
-                                                              QFile::exists(sperre)};
+            return Zeitdienst::Gegenstelle::Stand{.schuldet =
+                                                      QFile::exists(los) && QFile::exists(sperre)};
         });
         SerielleSchnittstelle comm;
         comm.CommPortSetzen(3);
