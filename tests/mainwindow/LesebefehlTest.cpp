@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Bediengeraetsimulator.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
