@@ -170,7 +170,6 @@ BENCHMARK(BM_Menue)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The fancier sheets after one calculation, with both fees.
 void BM_Zuechterzettel(benchmark::State& state)
 {
-    ProgrammIni.File(Programmordner::Datei("Brevolux.ini"));
     ProgrammIni.StringValue("Korbgeld", "Korb", "0,50");
     ProgrammIni.StringValue("Korbgeld", "Liste", "2,50");
     const bool gerechnet = FlugBerechnen(*Datenbank, Flug()).has_value();
@@ -205,6 +204,8 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     Benchhilfe::GroßesRennenAnlegen(*Datenbank);
+    // Named before any benchmark: the previews and sheets read and write it in any order.
+    ProgrammIni.File(Programmordner::Datei("Brevolux.ini"));
     // The loft measurement is a dialog of its own; the run without windows has none either.
     Datendialog.SchlagvermessungOrt = [](qint32) { return true; };
     DialogdienstSetzen(std::make_shared<Ablehnung>());

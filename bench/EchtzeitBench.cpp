@@ -77,12 +77,20 @@ void BM_Auswertung(benchmark::State& state)
 }
 BENCHMARK(BM_Auswertung)->Unit(benchmark::kMillisecond);
 
+// On the evaluation table of the race, filled here: the other steps fill it too, but in an
+// order the interleaving picks, and a first run on an empty table would set the iterations.
 void BM_Rangliste(benchmark::State& state)
 {
+    if (!FlugAuswerten(*Datenbank, 1, Vermessen)) {
+        state.SkipWithError("the evaluation did not finish");
+        return;
+    }
     const Rennstand::Zähler zähler = Rennstand::Zählen(*Datenbank, 1);
     Echtzeitrangliste::Listen listen;
     for (auto _ : state)
         listen = Echtzeitrangliste::Bilden(*Datenbank, zähler.gesetzt, zähler.konstatiert);
+    state.counters["Zeilen"] =
+        static_cast<double>(Datenbank->Einzelwert("SELECT Count(*) FROM Auswertung").toLongLong());
     state.SetLabel(std::to_string(listen.flugdaten.size()) + " + " +
                    std::to_string(listen.letzten.size()) + " lines");
 }

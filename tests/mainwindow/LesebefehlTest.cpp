@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Bediengeraetsimulator.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
@@ -90,18 +91,13 @@ TEST_F(Lesebefehl, f7_reads_a_unit_and_takes_it_over_into_the_race_picked)
         QTest::mouseClick(Steuerelement<QPushButton>(details, "cmduebernehmen"), Qt::LeftButton);
     });
     // Once the unit is read the clerk takes over.
-    führer.Erwarten(QStringLiteral("frmLesen"), [this](QWidget* lesen) {
-        auto* status = Steuerelement<QLabel>(lesen, "StatusBar");
-        auto* takt = new QTimer(lesen);
-        QObject::connect(takt, &QTimer::timeout, [=, this] {
-            if (Anzahl(*Datenbank, "PlovaDaten") > 0 &&
-                status->text() == QStringLiteral("Warte auf Verbindung...")) {
-                takt->stop();
-                QTest::mouseClick(Steuerelement<QPushButton>(lesen, "cmdSpeichern"),
-                                  Qt::LeftButton);
-            }
-        });
-        takt->start(10);
+    // "&Übernehmen" is enabled by the counters of the unit's data.
+    führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget* lesen) {
+        auto* übernehmen = Steuerelement<QPushButton>(lesen, "cmdSpeichern");
+        auto* wache = new Ereigniswache(
+            {übernehmen}, {QEvent::EnabledChange}, [=] { return übernehmen->isEnabled(); },
+            [=] { QTest::mouseClick(übernehmen, Qt::LeftButton); });
+        wache->setParent(lesen);
     });
     führer.Erwarten(QStringLiteral("frmOrtFlug"), [](QWidget* picker) {
         EXPECT_EQ(Steuerelement<QLabel>(picker, "Ort")->text(), QStringLiteral("Alle PLOVA-Daten"));

@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
@@ -130,24 +131,26 @@ TEST_F(Klubabschlagsitzung, dumps_and_a_handed_over_unit_are_read_and_taken_over
     einheit.Einstecken();
 
     QStringList zähler;
-    bool übergeben = false;
-    QTimer beobachter;
-    QObject::connect(&beobachter, &QTimer::timeout, [&] {
-        // Once the counters show both dumps.
-        if (!übergeben && fenster.GesamtZüchter->text() == QStringLiteral("2")) {
-            übergeben = true;
-            zähler << fenster.GesamtZüchter->text() + u'|' + fenster.TaubenGesetzt->text() + u'|' +
-                          fenster.TaubenKonstatiert->text();
+    const auto zählerstand = [this] {
+        return fenster.GesamtZüchter->text() + u'|' + fenster.TaubenGesetzt->text() + u'|' +
+               fenster.TaubenKonstatiert->text();
+    };
+    // Once the counters show both dumps (they enable "&Übernehmen"), the unit is handed over.
+    const Ereigniswache übergabe(
+        {fenster.cmdSpeichern}, {QEvent::EnabledChange},
+        [this] {
+            return fenster.cmdSpeichern->isEnabled() &&
+                   fenster.GesamtZüchter->text() == QStringLiteral("2");
+        },
+        [&] {
+            zähler << zählerstand();
             zeuge().AltesBgAblegen();
-        }
-    });
-    beobachter.start(20);
+        });
     // The clerk takes over once the handed-over unit has been read.
     haken->nach = [&](const QString& text) {
         if (!text.startsWith(QStringLiteral("Gerät von ")))
             return;
-        zähler << fenster.GesamtZüchter->text() + u'|' + fenster.TaubenGesetzt->text() + u'|' +
-                      fenster.TaubenKonstatiert->text();
+        zähler << zählerstand();
         QTimer::singleShot(0, &fenster,
                            [this] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
     };
@@ -167,14 +170,11 @@ TEST_F(Klubabschlagsitzung, dumps_and_a_handed_over_unit_are_read_and_taken_over
     });
     const QString protokoll = Datei(QStringLiteral("P1805.log"));
     dialoge->dateien.enqueue(protokoll);
-    QTimer speichern;
-    QObject::connect(&speichern, &QTimer::timeout, [&] {
-        if (fenster.Protokoll->isVisible() && fenster.isEnabled()) {
-            speichern.stop();
-            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
-        }
-    });
-    speichern.start(20);
+    // The take-over's log shown and the window enabled again: the clerk closes it.
+    const Ereigniswache schließen(
+        {&fenster, fenster.Protokoll}, {QEvent::EnabledChange, QEvent::Show},
+        [this] { return fenster.Protokoll->isVisible() && fenster.isEnabled(); },
+        [this] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); });
     fenster.Öffnen({});
 
     EXPECT_EQ(führer.offeneSchritte(), 0);

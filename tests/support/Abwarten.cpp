@@ -26,3 +26,38 @@ bool AktivZeigen(QWidget* fenster)
     fenster->activateWindow();
     return QTest::qWaitForWindowActive(fenster);
 }
+
+Ereigniswache::Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                             std::function<bool()> bedingung, std::function<void()> schritt)
+    : m_arten(std::move(arten)), m_bedingung(std::move(bedingung)), m_schritt(std::move(schritt))
+{
+    for (QObject* objekt : objekte) {
+        m_objekte.append(objekt);
+        objekt->installEventFilter(this);
+    }
+    // A state reached before the guard was set is seen too.
+    Prüfen();
+}
+
+Ereigniswache::~Ereigniswache()
+{
+    for (const QPointer<QObject>& objekt : m_objekte)
+        if (objekt)
+            objekt->removeEventFilter(this);
+}
+
+bool Ereigniswache::eventFilter(QObject*, QEvent* ereignis)
+{
+    if (m_arten.contains(ereignis->type()))
+        Prüfen();
+    return false;
+}
+
+void Ereigniswache::Prüfen()
+{
+    if (m_ausgelöst || !m_bedingung())
+        return;
+    m_ausgelöst = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_schritt(); }, Qt::QueuedConnection);
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QEvent>
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <functional>
 
 // Polls the condition every millisecond until it holds; true then, false once `höchstensMs`
@@ -14,3 +18,27 @@ class QWidget;
 // Shows the window, activates it and waits until it is the active window, so that focus
 // changes reach its boxes as the user makes them; false when it did not become active.
 bool AktivZeigen(QWidget* fenster);
+
+// A clerk's step run on an event of the window rather than on a timer that looks for a state:
+// whenever one of `objekte` gets an event of one of `arten` (a button enabled, a part shown)
+// and `bedingung` holds then (or it holds already when the guard is made), `schritt` runs once,
+// queued, as the clerk's reaction to what he sees; the guard then stops looking.
+class Ereigniswache : public QObject
+{
+public:
+    Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                  std::function<bool()> bedingung, std::function<void()> schritt);
+    ~Ereigniswache() override;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void Prüfen();
+
+    QList<QPointer<QObject>> m_objekte;
+    QList<QEvent::Type> m_arten;
+    std::function<bool()> m_bedingung;
+    std::function<void()> m_schritt;
+    bool m_ausgelöst = false;
+};

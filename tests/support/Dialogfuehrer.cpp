@@ -1,7 +1,7 @@
 #include "Dialogfuehrer.h"
+#include "Zeitdienst.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -31,7 +31,9 @@ void Dialogfuehrer::prüfen()
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
         return;
-    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    // On the wait clock: a window that the program keeps open while a peer owes it something,
+    // or while the machine leaves the program no time, is not stuck.
+    const qint64 jetzt = Zeitdienst::Wartetakt();
     if (modal == m_aktuell) {
         if (jetzt - m_seit > m_wachhundMs) {
             fehlschlag(QStringLiteral("modal window stayed open: %1").arg(modal->objectName()));

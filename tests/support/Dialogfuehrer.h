@@ -15,7 +15,7 @@ class QWidget;
 // is the active modal window (a direct call would nest its exec() and hang). A window hidden
 // and shown again (a dialog kept between two showings) is expected anew; one that closed itself
 // before it was seen takes its step unrun. A modal window that no step expects, or that stays
-// open past the watchdog, fails the test and is closed.
+// open past the watchdog (on the time service's wait clock), fails the test and is closed.
 class Dialogfuehrer : public QObject
 {
     Q_OBJECT

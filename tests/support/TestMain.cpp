@@ -1,3 +1,6 @@
+#include "Namensraum.h"
+
+#include <QDir>
 #include <gtest/gtest.h>
 
 // Suites without windows run under a QCoreApplication: a process that loads no GUI library
@@ -12,9 +15,17 @@ using Testanwendung = QCoreApplication;
 // Windows run offscreen: test discovery runs these binaries where no display exists.
 int main(int argc, char** argv)
 {
+    // Before any thread starts.
+    const QString sperrordner = EigenerSperrordner();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    Testanwendung app(argc, argv);
-    return RUN_ALL_TESTS();
+    int ergebnis = 0;
+    {
+        Testanwendung app(argc, argv);
+        ergebnis = RUN_ALL_TESTS();
+    }
+    if (!sperrordner.isEmpty())
+        QDir(sperrordner).removeRecursively();
+    return ergebnis;
 }

@@ -1,5 +1,6 @@
 #include "SerielleSchnittstelle.h"
 
+#include "Bedienzeichen.h"
 #include "Fehler.h"
 #include "Portzuordnung.h"
 #include "Zeitdienst.h"
@@ -8,10 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,22 +45,50 @@ Gerätart Art(const QString& pfad)
     return terminal ? Gerätart::Terminal : Gerätart::KeinTerminal;
 }
 
-// Whether the program holding the device's lock is letting go of it: it has closed the device
-// and is about to drop the lock (or has ended). No when the lock is this program's own, when its
-// holder still has the device open, and when that cannot be told.
-bool SperreWirdFreigegeben(const QString& pfad)
+// What the lock on a device says when opening it met one.
+enum class Sperrstand {
+    Weg,             // gone meanwhile: the device may be tried again
+    InGebrauch,      // its holder has the device open, or that cannot be told (the lock is this
+                     // program's own, unreadable, or another user's process)
+    Verwaist,        // its holder no longer exists, or the number is now another process's
+    WirdFreigegeben, // its holder has closed the device and is about to drop the lock
+};
+
+struct Sperrenblick
 {
-    QFile sperre(SerielleSchnittstelle::Sperrdatei(pfad));
-    if (!sperre.open(QIODevice::ReadOnly))
-        return false;
-    bool zahl = false;
-    const qint64 halter = sperre.readLine().trimmed().toLongLong(&zahl);
-    if (!zahl || halter == QCoreApplication::applicationPid())
-        return false;
-    const QByteArray ordner = "/proc/" + QByteArray::number(halter) + "/fd";
+    Sperrstand stand = Sperrstand::Weg;
+    struct stat datei
+    {
+    };
+};
+
+// Milliseconds since the epoch at which the process started; nothing when it does not exist.
+std::optional<qint64> Prozessstart(const QByteArray& prozessordner)
+{
+    QFile angaben(QString::fromLocal8Bit(prozessordner + "/stat"));
+    if (!angaben.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The name in parentheses may hold blanks: the fields count from after its end. The start is
+    // the 20th of them, in clock ticks since boot.
+    const QByteArray zeile = angaben.readAll();
+    const QList<QByteArray> felder = zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    if (felder.size() < 20)
+        return std::nullopt;
+    const qint64 ticks = felder[19].toLongLong();
+    timespec echt{}, seitStart{};
+    ::clock_gettime(CLOCK_REALTIME, &echt);
+    ::clock_gettime(CLOCK_BOOTTIME, &seitStart);
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    return ms(echt) - ms(seitStart) + ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+// Whether the process has a descriptor of the device open; nothing when that cannot be told.
+std::optional<bool> HatOffen(const QByteArray& prozessordner, const QString& pfad)
+{
+    const QByteArray ordner = prozessordner + "/fd";
     DIR* deskriptoren = ::opendir(ordner.constData());
     if (!deskriptoren)
-        return errno == ENOENT;
+        return std::nullopt;
     const QString gerät = QFileInfo(pfad).canonicalFilePath();
     bool offen = false;
     while (const dirent* eintrag = ::readdir(deskriptoren)) {
@@ -67,7 +97,52 @@ bool SperreWirdFreigegeben(const QString& pfad)
             offen = true;
     }
     ::closedir(deskriptoren);
-    return !offen;
+    return offen;
+}
+
+Sperrenblick SperreAnsehen(const QString& pfad)
+{
+    Sperrenblick blick;
+    QFile sperre(SerielleSchnittstelle::Sperrdatei(pfad));
+    if (!sperre.open(QIODevice::ReadOnly)) {
+        blick.stand = sperre.exists() ? Sperrstand::InGebrauch : Sperrstand::Weg;
+        return blick;
+    }
+    blick.stand = Sperrstand::InGebrauch;
+    bool zahl = false;
+    const qint64 halter = sperre.readLine().trimmed().toLongLong(&zahl);
+    if (!zahl || halter <= 0 || halter == QCoreApplication::applicationPid() ||
+        ::fstat(sperre.handle(), &blick.datei) != 0)
+        return blick;
+    const QByteArray prozess = "/proc/" + QByteArray::number(halter);
+    const std::optional<qint64> start = Prozessstart(prozess);
+    if (!start) {
+        blick.stand = Sperrstand::Verwaist;
+        return blick;
+    }
+    const std::optional<bool> offen = HatOffen(prozess, pfad);
+    if (!offen || *offen)
+        return blick;
+    // A process that started after the lock was written did not write it: its number was
+    // reused. A second covers the clocks' grain.
+    const qint64 geschrieben =
+        qint64(blick.datei.st_mtim.tv_sec) * 1000 + blick.datei.st_mtim.tv_nsec / 1000000;
+    blick.stand = *start > geschrieben + 1000 ? Sperrstand::Verwaist : Sperrstand::WirdFreigegeben;
+    return blick;
+}
+
+// Removes an orphaned lock, unless another program has put a lock of its own there since.
+void VerwaisteSperreEntfernen(const QString& pfad, const Sperrenblick& blick)
+{
+    const QString datei = SerielleSchnittstelle::Sperrdatei(pfad);
+    struct stat jetzt
+    {
+    };
+    if (::stat(QFile::encodeName(datei).constData(), &jetzt) == 0 &&
+        jetzt.st_ino == blick.datei.st_ino && jetzt.st_dev == blick.datei.st_dev &&
+        jetzt.st_mtim.tv_sec == blick.datei.st_mtim.tv_sec &&
+        jetzt.st_mtim.tv_nsec == blick.datei.st_mtim.tv_nsec)
+        QFile::remove(datei);
 }
 
 // Termios has no 1.5 stop bits, yet QSerialPort would report them as set.
@@ -171,17 +246,37 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
     // A program that closes a port drops its lock file only after the device: in that moment
     // the device may be taken over (the club-striking program handing the port back) or reused
     // (a pseudo-terminal's number) while the old lock still stands, for as long as the machine
-    // keeps that program waiting. Its end is awaited; a port that another program holds open
-    // stays refused at once. The bound is no wait of the protocol: unscaled.
+    // keeps that program waiting. Its end is awaited with events running; a lock whose holder
+    // is gone (or whose number another process has now) is removed at once, and a port that
+    // another program holds open stays refused at once. The bound is no wait of the protocol:
+    // unscaled.
     constexpr qint64 Freigabegrenze = 10000;
     bool offenGelungen = m_port.open(QIODevice::ReadWrite);
-    const Zeitdienst::Stoppuhr freigabe;
-    while (!offenGelungen && m_port.error() == QSerialPort::PermissionError &&
-           SperreWirdFreigegeben(pfad) && freigabe.Vergangen() < Freigabegrenze) {
+    std::optional<Sanduhr> sanduhr;
+    std::optional<Zeitdienst::Stoppuhr> freigabe;
+    std::optional<Sperrstand> vorher;
+    while (!offenGelungen && m_port.error() == QSerialPort::PermissionError) {
+        const Sperrenblick blick = SperreAnsehen(pfad);
+        // Twice the same without a wait: no lock stops the opening, but no access.
+        if (blick.stand == Sperrstand::InGebrauch ||
+            (blick.stand != Sperrstand::WirdFreigegeben && blick.stand == vorher))
+            break;
+        vorher = blick.stand;
+        if (blick.stand == Sperrstand::Verwaist)
+            VerwaisteSperreEntfernen(pfad, blick);
+        if (blick.stand == Sperrstand::WirdFreigegeben) {
+            if (!freigabe) {
+                sanduhr.emplace();
+                freigabe.emplace();
+            }
+            if (freigabe->Vergangen() >= Freigabegrenze)
+                break;
+            Warten(5, true);
+        }
         m_port.clearError();
-        QThread::msleep(5);
         offenGelungen = m_port.open(QIODevice::ReadWrite);
     }
+    sanduhr.reset();
     if (!offenGelungen) {
         auto fehler = m_port.error();
         m_port.clearError();
@@ -310,9 +405,15 @@ void SerielleSchnittstelle::EmpfangMelden()
 
 QString SerielleSchnittstelle::Sperrdatei(const QString& pfad)
 {
-    // As QSerialPort names it: in the first lock folder it may write to.
+    // As QSerialPort names it.
     QString name = pfad.startsWith(QStringLiteral("/dev/")) ? pfad.mid(5) : pfad;
     name.replace(u'/', u'_');
+    const QString ordner = Sperrordner();
+    return ordner.isEmpty() ? QString() : ordner + QStringLiteral("/LCK..") + name;
+}
+
+QString SerielleSchnittstelle::Sperrordner()
+{
     for (const QString& ordner :
          {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
           QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
@@ -320,7 +421,7 @@ QString SerielleSchnittstelle::Sperrdatei(const QString& pfad)
           QStringLiteral("/run/lock"),
           QStandardPaths::writableLocation(QStandardPaths::TempLocation)}) {
         if (QFileInfo(ordner).isWritable())
-            return ordner + QStringLiteral("/LCK..") + name;
+            return ordner;
     }
     return {};
 }

@@ -40,7 +40,9 @@ public:
     // serial port at the path: a default path the platform does not list, or a path set by hand
     // that is no terminal, which the description then names), 8015 (settings refused) or 8010
     // (any other failure); the port then stays closed. A port whose holder has closed it but not
-    // yet dropped its lock is opened once the lock goes. What reached the line while no program
+    // yet dropped its lock is opened once the lock goes (events run meanwhile and the busy
+    // pointer shows; at most 10 s); a lock whose holder is gone, or whose process number another
+    // process has since, is removed at once. What reached the line while no program
     // held the port is not kept, as with a real port. Closing never throws, and closing a closed
     // port does nothing.
     bool PortOpen() const { return m_port.isOpen(); }
@@ -71,6 +73,9 @@ public:
     // and the name below /dev with "/" as "_", in the system's lock folder); empty when there is
     // no lock folder.
     static QString Sperrdatei(const QString& pfad);
+    // That lock folder: the first of the system's that this program may write to, as QSerialPort
+    // picks it; empty when there is none.
+    static QString Sperrordner();
 
 Q_SIGNALS:
     // Bytes received (RThreshold or more waiting); raised from the event loop only, so that a

@@ -254,14 +254,24 @@ TEST_F(Schnittstelle, opening_a_port_held_by_another_program_fails_with_8005)
 
 // Another program's lock on the port: a program that has closed the port and drops its lock
 // only when told (the club-striking program handing the port back on a busy machine, or the
-// old holder of a pseudo-terminal's number), and one that still has the port open.
+// old holder of a pseudo-terminal's number), one that still has the port open, one that ended
+// without dropping it, and one whose process number a later process has (the lock written
+// before that process started). Only the first is awaited, with events running.
 TEST_F(Schnittstelle, a_lock_whose_holder_let_go_of_the_port_is_awaited_one_in_use_refused)
 {
     const struct
     {
         const char* name;
-        bool offenBeimHalter;
-    } fälle[] = {{"let go", false}, {"in use", true}};
+        // Shell steps of the holder: the device is "$2", fd 3 holds it open.
+        const char* halter;
+        long fehler;
+        bool abgewartet;
+    } fälle[] = {
+        {"let go", "exec 3>&-; ", 0, true},
+        {"in use", "", Fehlernummer::PortBereitsGeöffnet, false},
+        {"holder gone", "exec 3>&-; sh -c 'exit 0' & wait; ich=$!; ", 0, false},
+        {"number reused", "exec 3>&-; alt=$(($(date +%s) - 5)); ", 0, false},
+    };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         const QString gerät = ports.Anschließen(3).Pfad();
@@ -269,35 +279,41 @@ TEST_F(Schnittstelle, a_lock_whose_holder_let_go_of_the_port_is_awaited_one_in_u
         ASSERT_FALSE(sperre.isEmpty());
         const QString los = Datei(QStringLiteral("los"));
         QFile::remove(los);
-        // The holder writes its lock as QSerialPort does (id, program name, host); told to, it
-        // drops the lock.
+        // The holder writes its lock as QSerialPort does (id, program name, host), as process
+        // `ich`, dated `alt` when set; told to, it drops the lock.
         const QString skript = QStringLiteral(
-            "exec 3<>\"$2\"; %1"
-            "printf '%s\\n%s\\n%s\\n' $$ \"$(basename \"$(readlink /proc/$$/exe)\")\" "
-            "\"$(uname -n)\" > \"$1.neu\" && mv \"$1.neu\" \"$1\"; "
+            "exec 3<>\"$2\"; ich=$$; alt=; %1"
+            "printf '%s\\n%s\\n%s\\n' $ich \"$(basename \"$(readlink /proc/$$/exe)\")\" "
+            "\"$(uname -n)\" > \"$1.neu\" && { [ -z \"$alt\" ] || touch -d @$alt \"$1.neu\"; } "
+            "&& mv \"$1.neu\" \"$1\"; "
             "while [ ! -e \"$3\" ]; do sleep 0.01; done; rm -f \"$1\"; exec sleep 60");
         QProcess halter;
         halter.start(QStringLiteral("/bin/sh"),
-                     {QStringLiteral("-c"),
-                      skript.arg(fall.offenBeimHalter ? QString() : QStringLiteral("exec 3>&-; ")),
+                     {QStringLiteral("-c"), skript.arg(QString::fromUtf8(fall.halter)),
                       QStringLiteral("sh"), sperre, gerät, los});
         ASSERT_TRUE(halter.waitForStarted());
         ASSERT_TRUE(AbwartenBis([&] { return QFile::exists(sperre); }));
         // Told to let go once the program waits for the lock, and owing it from then on.
-        const Zeitdienst::Gegenstelle lässtLos([&] {
-            if (!QFile::exists(los)) {
+        int pausen = 0;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int) {
+            if (art == Zeitdienst::Wartart::Pause && ++pausen == 1) {
                 QFile datei(los);
                 datei.open(QIODevice::WriteOnly);
             }
-            return Zeitdienst::Gegenstelle::Stand{.schuldet = QFile::exists(sperre)};
+        });
+        const Zeitdienst::Gegenstelle lässtLos([&] {
+            return Zeitdienst::Gegenstelle::Stand{.schuldet =
+                                                      QFile::exists(los) && QFile::exists(sperre)};
         });
         SerielleSchnittstelle comm;
         comm.CommPortSetzen(3);
 
         const long fehler = FehlerBei([&] { comm.PortOpenSetzen(true); });
 
-        EXPECT_EQ(fehler, fall.offenBeimHalter ? Fehlernummer::PortBereitsGeöffnet : 0);
-        EXPECT_EQ(comm.PortOpen(), !fall.offenBeimHalter);
+        Zeitdienst::WartenBeobachten({});
+        EXPECT_EQ(fehler, fall.fehler);
+        EXPECT_EQ(comm.PortOpen(), fall.fehler == 0);
+        EXPECT_EQ(pausen > 0, fall.abgewartet);
         comm.PortOpenSetzen(false);
         halter.kill();
         halter.waitForFinished();
