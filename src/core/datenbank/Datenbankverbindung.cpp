@@ -3,6 +3,7 @@
 #include "Anweisung.h"
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
+#include "Sperrwache.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
 
@@ -124,6 +125,7 @@ void Datenbankverbindung::VorausprotokollFühren()
         const qint64 seite = Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
         Ausführen(QStringLiteral("PRAGMA journal_size_limit=%1")
                       .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
+        m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
     }
     // A log that the opening found goes into the file first, so that this run's log begins
     // with its mark.
@@ -282,6 +284,7 @@ void Datenbankverbindung::TransaktionBeginnen()
     // The outermost level is a plain transaction: under a savepoint SQLite copies every page
     // before its first change, which makes a bulk insert a third slower.
     if (m_tiefe == 0) {
+        SperrenPrüfen();
         ProtokollBegrenzen();
         Ausführen(QStringLiteral("BEGIN"));
     } else {
@@ -297,6 +300,14 @@ void Datenbankverbindung::TransaktionBestätigen()
     if (vonSelbstZurückgenommen())
         throw Fehler(Fehlernummer::KeineTransaktion,
                      QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
+    if (m_tiefe == 1) {
+        try {
+            SperrenPrüfen();
+        } catch (const Fehler&) {
+            TransaktionZurücknehmen();
+            throw;
+        }
+    }
     Ausführen(m_tiefe == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
     NachÄnderung();
@@ -496,6 +507,9 @@ void Datenbankverbindung::AnweisungenVerwerfen()
 
 void Datenbankverbindung::VorÄnderung()
 {
+    // A change outside a transaction commits at once.
+    if (m_tiefe == 0 && sqlite3_get_autocommit(m_db))
+        SperrenPrüfen();
     Einfrieren();
     ProtokollBegrenzen();
 }
@@ -504,6 +518,22 @@ void Datenbankverbindung::Einfrieren()
 {
     for (auto* zustand : m_offen)
         Datensatzgruppe::Einfrieren(*zustand);
+}
+
+void Datenbankverbindung::SperrenPrüfen()
+{
+    if (!m_sperrwache)
+        return;
+    const QString datei = m_sperrwache->Verloren();
+    if (datei.isEmpty())
+        return;
+    throw Fehler(Fehlernummer::Datenbankfehler,
+                 QStringLiteral("Die Änderung wurde nicht gespeichert: Das Programm hat seine "
+                                "Sperre auf die Datei \"%1\" verloren, so dass ein anderes "
+                                "Programm die Datenbank unter ihm neu einrichten könnte. Beenden "
+                                "Sie das Programm und starten Sie es neu; alles bis hierher "
+                                "Gespeicherte bleibt erhalten.")
+                     .arg(datei));
 }
 
 void Datenbankverbindung::Anmelden(Datensatzgruppe::Zustand* zustand)
