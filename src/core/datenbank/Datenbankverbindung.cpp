@@ -125,12 +125,16 @@ void Datenbankverbindung::VorausprotokollFühren()
         const qint64 seite = Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
         Ausführen(QStringLiteral("PRAGMA journal_size_limit=%1")
                       .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
-        m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
     }
     // A log that the opening found goes into the file first, so that this run's log begins
     // with its mark.
     m_markeFällig = true;
     ProtokollBegrenzen();
+    if (m_vorausprotokoll) {
+        // SQLite opens the index and takes its locks with the first read in the log mode.
+        Einzelwert(QStringLiteral("PRAGMA schema_version"));
+        m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
+    }
 }
 
 Laufmarken Datenbankverbindung::Marken()

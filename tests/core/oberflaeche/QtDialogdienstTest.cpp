@@ -4,6 +4,7 @@
 #include "Testumgebung.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
