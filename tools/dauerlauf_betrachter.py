@@ -2,6 +2,7 @@
 """Another program beside Brevolux, as a viewer is: reads the database every 50 ms, now and then
 holds a read transaction for half a second, and connects anew about once a second. Runs until it
 is ended (SIGTERM); a failure other than a busy database ends it with exit code 1."""
+import os
 import random
 import signal
 import sqlite3
@@ -10,8 +11,8 @@ import time
 
 pfad = sys.argv[1]
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-lesungen = 0
-while True:
+eltern = os.getppid()
+while os.getppid() == eltern:  # ends with the run that started it
     try:
         verbindung = sqlite3.connect(pfad, timeout=5, isolation_level=None)
         ende = time.monotonic() + random.uniform(0.7, 1.3)
@@ -24,7 +25,6 @@ while True:
                 verbindung.execute("COMMIT")
             else:
                 verbindung.execute("SELECT count(*) FROM Taubenflugdaten").fetchall()
-            lesungen += 1
             time.sleep(0.05)
         verbindung.close()
     except sqlite3.OperationalError as fehler:

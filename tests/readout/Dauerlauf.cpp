@@ -60,15 +60,17 @@ public:
         const QString name = dateien.isEmpty() ? QString() : dateien.dequeue();
         führer->Erwarten(QStringLiteral("QFileDialog"), [name](QWidget* dialog) {
             // The listing is what reads the files: let it come in whole before the choice.
-            QTest::qWait(300);
+            QTest::qWait(1000);
             auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (feld && !name.isEmpty())
                 feld->setText(name);
             QTest::keyClick(feld ? static_cast<QWidget*>(feld) : dialog, Qt::Key_Return);
         });
-        return QtDialogdienst().DateiWählen(wahl);
+        gewählt = QtDialogdienst().DateiWählen(wahl);
+        return gewählt;
     }
     Dialogfuehrer* führer = nullptr;
+    QString gewählt; // by the last dialog
 };
 
 // Ends the process when a round hangs: a hang is a failure of the run, too.
@@ -118,10 +120,15 @@ protected:
         // clerk who keeps his files there.
         QDir::setCurrent(Datei({}));
         Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
+                                                 {QStringLiteral("RVNr"), 4},
+                                                 {QStringLiteral("Name"), "RV Test"},
+                                                 {QStringLiteral("ProzentPreise"), 50.0}});
         const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
         for (int flug : {1, 2})
             verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
-        verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
+        terminaltaube = Terminaltaube(1); // pigeon 1, ring "00000001FF"
         verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
         führer.Dulden(QStringLiteral("frmEZLesen"));
         führer.Dulden(QStringLiteral("frmLesen"));
@@ -159,18 +166,24 @@ protected:
             Flugsatz("00000001", "101010", "18", '!', "0001"),
             Flugsatz("00000099", "101515", "18", '!', "0001"),
             Flugsatz("00000002", "102020", "18", '!', "0001").left(65)};
-        // Every third round the line hangs up in the middle of the flight data.
-        if (runde % 3 == 2)
-            Gerät(sätze, {}, {{Art::Auflegen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 1}});
-        else
+        // The ring of no pigeon asks for the assignment table: no answer to it, a refusal of it
+        // once, or the line hanging up in the middle of the flight data.
+        if (runde % 3 == 0)
             Gerät(sätze, {},
                   {{Art::Schweigen, Schritt::Befehl, -1, 0, Plova::BefehlZuordnungstabelle, 0}});
-        Terminal({Terminaltaube(1)});
+        else if (runde % 3 == 1)
+            Gerät(sätze, {},
+                  {{Art::NAK, Schritt::Befehl, -1, 0, Plova::BefehlZuordnungstabelle, 1}});
+        else
+            Gerät(sätze, {}, {{Art::Auflegen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 1}});
+        Terminal({terminaltaube});
         AktFlugnummer = 1;
 
         frmEZLesen fenster;
         QTimer takt;
-        int gewartet = 0;
+        int durchgänge = 0;
+        bool wartete = false;
+        bool geschlossen = false;
         int meldungen = 0;
         std::optional<QString> beantwortet;
         QObject::connect(&takt, &QTimer::timeout, [&] {
@@ -179,21 +192,34 @@ protected:
                 beantwortet.reset();
             } else if (beantwortet != rahmen->lblGeräteInfo->text()) {
                 beantwortet = rahmen->lblGeräteInfo->text();
+                if (qEnvironmentVariableIsSet("DAUERLAUF_AUSFUEHRLICH"))
+                    std::fprintf(stderr, "Rahmen: %s\n", qPrintable(*beantwortet));
                 // Every other message: the close box first, then OK.
                 if (meldungen++ % 2 == 0)
                     fenster.close();
                 QTest::mouseClick(rahmen->cmdInfoOk, Qt::LeftButton);
                 return;
             }
-            if (!fenster.isVisible() || !fenster.isEnabled() ||
-                !fenster.cmdSchließen->isEnabled() ||
-                fenster.StatusBar->text() != QStringLiteral("Warte auf Verbindung..."))
+            if (qEnvironmentVariableIsSet("DAUERLAUF_AUSFUEHRLICH"))
+                std::fprintf(stderr, "Status: %s %d %d %d\n", qPrintable(fenster.StatusBar->text()),
+                             fenster.isVisible(), fenster.isEnabled(),
+                             fenster.cmdSchließen->isEnabled());
+            const bool wartet =
+                fenster.isVisible() && fenster.isEnabled() && fenster.cmdSchließen->isEnabled() &&
+                fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...");
+            // A pass ends when the window waits again; the unit is plugged in anew for the
+            // next, and after the third the clerk closes the window (and answers its question).
+            if (!wartet) {
+                wartete = false;
                 return;
-            if (++gewartet < 3) {
+            }
+            if (std::exchange(wartete, true) || geschlossen)
+                return;
+            if (++durchgänge < 3) {
                 gerät->Einstecken();
                 return;
             }
-            takt.stop();
+            geschlossen = true;
             QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton);
         });
         takt.start(10);
@@ -211,7 +237,7 @@ protected:
         Einstellen("TaurisCOM", QString::number(TaurisPort));
         Gerät({Flugsatz("00000001", "101010", "18", '!', "0003"),
                Flugsatz("00000002", "111111", "18", '!', "0004")});
-        Terminal({Terminaltaube(1)});
+        Terminal({terminaltaube});
         frmLesen fenster;
         QTimer takt;
         QObject::connect(&takt, &QTimer::timeout, [&] {
@@ -254,11 +280,11 @@ protected:
     {
         dienst->dateien.enqueue(QString()); // the name proposed
         ExportS(*Datenbank);
-        ASSERT_FALSE(dienst->dateiwahlen.isEmpty());
-        const QStringList dateien = QDir(Datei({})).entryList({QStringLiteral("S0*")}, QDir::Files);
-        ASSERT_FALSE(dateien.isEmpty());
-        dienst->dateien.enqueue(dateien.first());
+        ASSERT_TRUE(QFile::exists(dienst->gewählt)) << dienst->gewählt.toStdString();
+        dienst->dateien.enqueue(dienst->gewählt);
         ImportS(*Datenbank);
+        // The next round's export writes a new file: no question about the old.
+        QFile::remove(dienst->gewählt);
     }
 
     // The texts of a round that tell a failure of the layer.
@@ -272,6 +298,7 @@ protected:
         EXPECT_EQ(betrachter.state(), QProcess::Running) << "the viewer ended";
     }
 
+    Terminalsimulator::Flugsatz terminaltaube;
     std::shared_ptr<Dauerlaufdialoge> dienst;
     Dialogfuehrer führer{120000};
     QProcess betrachter;
