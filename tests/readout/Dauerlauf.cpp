@@ -185,6 +185,7 @@ protected:
         bool wartete = false;
         bool geschlossen = false;
         int meldungen = 0;
+        int wiederholt = 0;
         std::optional<QString> beantwortet;
         QObject::connect(&takt, &QTimer::timeout, [&] {
             Infofrage* rahmen = fenster.frmInfo;
@@ -197,7 +198,13 @@ protected:
                 // Every other message: the close box first, then OK.
                 if (meldungen++ % 2 == 0)
                     fenster.close();
-                QTest::mouseClick(rahmen->cmdInfoOk, Qt::LeftButton);
+                // A question to repeat is answered "Abbrechen" after the second time: a unit
+                // that never answers would be asked about for ever.
+                const bool abbrechen = rahmen->cmdInfoCancel->isVisible() &&
+                                       beantwortet->contains(QStringLiteral("<Abbrechen>")) &&
+                                       ++wiederholt > 2;
+                QTest::mouseClick(abbrechen ? rahmen->cmdInfoCancel : rahmen->cmdInfoOk,
+                                  Qt::LeftButton);
                 return;
             }
             if (qEnvironmentVariableIsSet("DAUERLAUF_AUSFUEHRLICH"))
