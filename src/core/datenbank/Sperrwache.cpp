@@ -1,10 +1,10 @@
 #include "Sperrwache.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -26,31 +26,21 @@ bool Kennung(const QString& pfad, dev_t& gerät, ino_t& knoten)
     return true;
 }
 
-// The system's list of locks; nothing where it cannot be read.
-std::optional<QByteArray> Sperrliste()
+// The next field of a line of /proc/locks from `zeichen` on, spaces before it skipped.
+const char* Feld(const char*& zeichen, const char* ende)
 {
-    QByteArray text;
-    const int offen = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
-    if (offen < 0)
-        return std::nullopt;
-    char puffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(offen, puffer, sizeof puffer);
-        if (n < 0) {
-            ::close(offen);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.append(puffer, n);
-    }
-    ::close(offen);
-    return text;
+    while (zeichen < ende && *zeichen == ' ')
+        ++zeichen;
+    const char* anfang = zeichen;
+    while (zeichen < ende && *zeichen != ' ')
+        ++zeichen;
+    return anfang;
 }
 
 } // namespace
 
 Sperrwache::Sperrwache(const QString& datenbankpfad)
+    : m_liste(::open("/proc/locks", O_RDONLY | O_CLOEXEC))
 {
     m_datei.pfad = datenbankpfad;
     m_datei.byte = leserbytes;
@@ -60,35 +50,59 @@ Sperrwache::Sperrwache(const QString& datenbankpfad)
         g->gefunden = Kennung(g->pfad, g->gerät, g->knoten);
 }
 
-QString Sperrwache::Verloren() const
+Sperrwache::~Sperrwache()
 {
+    if (m_liste >= 0)
+        ::close(m_liste);
+}
+
+QString Sperrwache::Verloren()
+{
+    // Without the list nothing can be told; the commit goes ahead as it would without the check.
+    if (m_liste < 0 || ::lseek(m_liste, 0, SEEK_SET) != 0)
+        return {};
+    m_text.resize(0);
+    char puffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(m_liste, puffer, sizeof puffer);
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        m_text.append(puffer, n);
+    }
+    // Lines as "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128" (end "EOF" for the rest of the
+    // file); a lock still waited for has "->" after its number.
+    const long eigene = ::getpid();
     bool gehalten[2] = {false, false};
     const Gesperrt* dateien[2] = {&m_datei, &m_index};
-    // Lines as "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128" (end "EOF" for the rest of the
-    // file); "->" marks a lock still waited for.
-    const QByteArray eigene = QByteArray::number(::getpid());
-    const std::optional<QByteArray> liste = Sperrliste();
-    // Without the list nothing can be told; the commit goes ahead as it would without the check.
-    if (!liste)
-        return {};
-    for (const QByteArray& zeile : liste->split('\n')) {
-        const QList<QByteArray> teile = zeile.simplified().split(' ');
-        if (teile.size() < 8 || teile[1] != "POSIX" || teile[4] != eigene)
+    const char* zeichen = m_text.constData();
+    const char* textende = zeichen + m_text.size();
+    while (zeichen < textende) {
+        const char* ende = static_cast<const char*>(std::memchr(zeichen, '\n', textende - zeichen));
+        if (!ende)
+            ende = textende;
+        const char* z = zeichen;
+        zeichen = ende + 1;
+        Feld(z, ende);
+        if (std::strncmp(Feld(z, ende), "POSIX", 5) != 0)
             continue;
-        const QList<QByteArray> kennung = teile[5].split(':');
-        if (kennung.size() != 3)
+        Feld(z, ende);
+        Feld(z, ende);
+        if (std::strtol(Feld(z, ende), nullptr, 10) != eigene)
             continue;
-        bool ok = true;
-        const unsigned haupt = kennung[0].toUInt(&ok, 16);
-        const unsigned neben = kennung[1].toUInt(&ok, 16);
-        const qulonglong knoten = kennung[2].toULongLong();
-        const qlonglong anfang = teile[6].toLongLong();
-        const bool bisEnde = teile[7] == "EOF";
-        const qlonglong ende = bisEnde ? 0 : teile[7].toLongLong();
+        char* rest = nullptr;
+        const unsigned long haupt = std::strtoul(Feld(z, ende), &rest, 16);
+        const unsigned long neben = std::strtoul(rest + 1, &rest, 16);
+        const unsigned long long knoten = std::strtoull(rest + 1, nullptr, 10);
+        const long long anfang = std::strtoll(Feld(z, ende), nullptr, 10);
+        const char* bis = Feld(z, ende);
+        const bool bisEnde = *bis == 'E';
+        const long long letztes = bisEnde ? 0 : std::strtoll(bis, nullptr, 10);
         for (int i = 0; i < 2; ++i) {
             const Gesperrt& g = *dateien[i];
             if (g.gefunden && ::major(g.gerät) == haupt && ::minor(g.gerät) == neben &&
-                g.knoten == knoten && anfang <= g.byte && (bisEnde || g.byte <= ende))
+                g.knoten == knoten && anfang <= g.byte && (bisEnde || g.byte <= letztes))
                 gehalten[i] = true;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <sys/types.h>
 
@@ -13,13 +14,16 @@
 class Sperrwache
 {
 public:
-    // Call while the connection holds its locks (right after it went into the log mode).
+    // Call once the connection holds its locks (after its first read in the log mode).
     explicit Sperrwache(const QString& datenbankpfad);
+    ~Sperrwache();
+    Sperrwache(const Sperrwache&) = delete;
+    Sperrwache& operator=(const Sperrwache&) = delete;
 
     // "" while the process holds both locks on the files it locked; else the name of the file
     // ("Stamm.mdb-shm") whose lock is gone, or that another file has replaced. Also "" where the
     // system's list of locks cannot be read.
-    QString Verloren() const;
+    QString Verloren();
 
 private:
     struct Gesperrt
@@ -32,4 +36,6 @@ private:
     };
     Gesperrt m_datei;
     Gesperrt m_index;
+    int m_liste = -1;  // /proc/locks, read afresh from its start for each question
+    QByteArray m_text; // its text, the memory kept from one question to the next
 };
