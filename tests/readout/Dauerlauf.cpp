@@ -207,10 +207,6 @@ protected:
                                   Qt::LeftButton);
                 return;
             }
-            if (qEnvironmentVariableIsSet("DAUERLAUF_AUSFUEHRLICH"))
-                std::fprintf(stderr, "Status: %s %d %d %d\n", qPrintable(fenster.StatusBar->text()),
-                             fenster.isVisible(), fenster.isEnabled(),
-                             fenster.cmdSchließen->isEnabled());
             const bool wartet =
                 fenster.isVisible() && fenster.isEnabled() && fenster.cmdSchließen->isEnabled() &&
                 fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...");
