@@ -3,6 +3,7 @@
 #include "Anweisung.h"
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
+#include "Sperrwache.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
 #include "Wartewaechter.h"
@@ -159,6 +160,11 @@ void Datenbankverbindung::VorausprotokollFühren()
     // with its mark.
     m_markeFällig = true;
     ProtokollBegrenzen();
+    if (m_vorausprotokoll) {
+        // SQLite opens the index and takes its locks with the first read in the log mode.
+        Einzelwert(QStringLiteral("PRAGMA schema_version"));
+        m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
+    }
 }
 
 Laufmarken Datenbankverbindung::Marken()
@@ -312,6 +318,7 @@ void Datenbankverbindung::TransaktionBeginnen()
     // The outermost level is a plain transaction: under a savepoint SQLite copies every page
     // before its first change, which makes a bulk insert a third slower.
     if (m_tiefe == 0) {
+        SperrenPrüfen();
         ProtokollBegrenzen();
         Ausführen(QStringLiteral("BEGIN"));
     } else {
@@ -327,6 +334,14 @@ void Datenbankverbindung::TransaktionBestätigen()
     if (vonSelbstZurückgenommen())
         throw Fehler(Fehlernummer::KeineTransaktion,
                      QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
+    if (m_tiefe == 1) {
+        try {
+            SperrenPrüfen();
+        } catch (const Fehler&) {
+            TransaktionZurücknehmen();
+            throw;
+        }
+    }
     Ausführen(m_tiefe == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
     NachÄnderung();
@@ -526,6 +541,9 @@ void Datenbankverbindung::AnweisungenVerwerfen()
 
 void Datenbankverbindung::VorÄnderung()
 {
+    // A change outside a transaction commits at once.
+    if (m_tiefe == 0 && sqlite3_get_autocommit(m_db))
+        SperrenPrüfen();
     Einfrieren();
     ProtokollBegrenzen();
 }
@@ -534,6 +552,22 @@ void Datenbankverbindung::Einfrieren()
 {
     for (auto* zustand : m_offen)
         Datensatzgruppe::Einfrieren(*zustand);
+}
+
+void Datenbankverbindung::SperrenPrüfen()
+{
+    if (!m_sperrwache)
+        return;
+    const QString datei = m_sperrwache->Verloren();
+    if (datei.isEmpty())
+        return;
+    throw Fehler(Fehlernummer::Datenbankfehler,
+                 QStringLiteral("Die Änderung wurde nicht gespeichert: Das Programm hat seine "
+                                "Sperre auf die Datei \"%1\" verloren, so dass ein anderes "
+                                "Programm die Datenbank unter ihm neu einrichten könnte. Beenden "
+                                "Sie das Programm und starten Sie es neu; alles bis hierher "
+                                "Gespeicherte bleibt erhalten.")
+                     .arg(datei));
 }
 
 void Datenbankverbindung::Anmelden(Datensatzgruppe::Zustand* zustand)

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class Sperrwache;
 
 // The marks that tie a journal or log beside a database file to that file. Every connection that
 // keeps the log (Datenbankverbindung::VorausprotokollFühren) writes a new mark into the file's
@@ -75,6 +76,10 @@ public:
     // Transactions nest; the outermost commit makes the changes lasting. Zurücknehmen undoes
     // everything since the matching TransaktionBeginnen. When SQLite has undone the whole
     // transaction after a failure, none is open any more: Bestätigen throws 3034.
+    // In the log mode, a transaction begins and commits (and a change outside one is made) only
+    // while the process still holds SQLite's locks on the file and the log's index
+    // (Sperrwache): else Beginnen throws 3000 with the reason for the clerk, and Bestätigen
+    // undoes the whole transaction and throws the same.
     void TransaktionBeginnen();
     void TransaktionBestätigen();
     void TransaktionZurücknehmen();
@@ -183,13 +188,16 @@ private:
     // After each commit (SQLite's wal hook): a log grown past its bound goes into the file at
     // once, as SQLite's own checkpoint does.
     static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
+    // Throws 3000 for the clerk when the process has lost its locks (Sperrwache).
+    void SperrenPrüfen();
     void Anmelden(Datensatzgruppe::Zustand* zustand);
     void Abmelden(Datensatzgruppe::Zustand* zustand);
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
     bool m_vorausprotokoll = false;
-    bool m_markeFällig = false;      // before the next change, once the log is in the file
+    std::unique_ptr<Sperrwache> m_sperrwache; // in the log mode
+    bool m_markeFällig = false;               // before the next change, once the log is in the file
     bool m_protokollImDatei = false; // the whole log went into the file since the last mark
     int m_protokollseiten = 0;       // in the log after the last commit
     int m_seitenBeiMarke = 0;        // in the log after the last mark

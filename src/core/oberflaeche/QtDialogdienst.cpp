@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -51,6 +52,26 @@ QMessageBox::Icon symbol(int stil)
     }
 }
 
+// Icons and type names from the name alone. Qt's own provider reads a file whose name says
+// nothing of its type ("Stamm.mdb-shm") to guess it; closing what it read gives up every lock
+// this process holds on that file, SQLite's among them.
+class Namenssymbole : public QFileIconProvider
+{
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Ordner");
+        const QString endung = info.suffix();
+        return endung.isEmpty() ? QStringLiteral("Datei")
+                                : QStringLiteral("%1-Datei").arg(endung.toUpper());
+    }
+};
+
 } // namespace
 
 int QtDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
@@ -85,12 +106,24 @@ QString QtDialogdienst::DateiWählen(const Dateiwahl& wahl)
 {
     const QString start =
         wahl.dateiname.isEmpty() ? wahl.ordner : QDir(wahl.ordner).filePath(wahl.dateiname);
-    QWidget* eltern = QApplication::activeWindow();
-    if (wahl.verzeichnis)
-        return QFileDialog::getExistingDirectory(eltern, wahl.titel, wahl.ordner);
-    if (!wahl.speichern)
-        return QFileDialog::getOpenFileName(eltern, wahl.titel, start, wahl.filter);
-    const QFileDialog::Options optionen =
-        wahl.anhängen ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
-    return QFileDialog::getSaveFileName(eltern, wahl.titel, start, wahl.filter, nullptr, optionen);
+    // Qt's own dialog with the icons above: a dialog of the desktop (in this process, or of the
+    // desktop's service) would read the files it lists just the same.
+    Namenssymbole symbole;
+    QFileDialog dialog(QApplication::activeWindow(), wahl.titel, start,
+                       wahl.verzeichnis ? QString() : wahl.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&symbole);
+    if (wahl.verzeichnis) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (wahl.speichern) {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, wahl.anhängen);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }

@@ -265,4 +265,60 @@ TEST_F(Vorausprotokoll, closing_while_another_program_has_the_file_open_loses_no
     }
 }
 
+// A process gives up all its locks on a file when it closes any descriptor of that file: another
+// program that connects then finds the log's index unused and starts it afresh, cut short under
+// the program's mapping of it, and the program's next commit died of SIGBUS. The commit is
+// refused instead, with the reason for the clerk, and undone, and so is every later change of
+// that run; everything committed before stays. (The test's own descriptor of the file is the
+// fault here.)
+TEST_F(Vorausprotokoll, a_commit_after_the_process_lost_its_locks_is_refused_and_loses_nothing)
+{
+    Datenbank.reset();
+    const QByteArray leer = Dateiinhalt(Datenbankdatei());
+    const auto meldung = [](const QString& datei) {
+        return QStringLiteral("Die Änderung wurde nicht gespeichert: Das Programm hat seine "
+                              "Sperre auf die Datei \"%1\" verloren, so dass ein anderes "
+                              "Programm die Datenbank unter ihm neu einrichten könnte. Beenden "
+                              "Sie das Programm und starten Sie es neu; alles bis hierher "
+                              "Gespeicherte bleibt erhalten.")
+            .arg(datei);
+    };
+    for (const QString endung : {"-shm", ""}) {
+        SCOPED_TRACE(endung.toStdString());
+        DateiSchreiben(Datenbankdatei(), leer);
+        StammdatenbankÖffnen();
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+        {
+            Transaktion transaktion(*Datenbank);
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+            {
+                QFile datei(Datenbankdatei() + endung);
+                ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+            }
+            Fremdprogramm anderes(Datenbankdatei());
+            EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+
+            try {
+                transaktion.Bestätigen();
+                ADD_FAILURE() << "committed without the locks";
+            } catch (const Fehler& fehler) {
+                EXPECT_EQ(fehler.Beschreibung(), meldung("Stamm.mdb" + endung));
+            }
+            EXPECT_EQ(Datenbank->Transaktionstiefe(), 0);
+            EXPECT_THROW(Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (3)"), Fehler);
+            EXPECT_THROW(Transaktion{*Datenbank}, Fehler);
+            EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+            EXPECT_TRUE(anderes.Beenden());
+        }
+        Datenbank.reset();
+        EXPECT_TRUE(Datenbankdatei::Intakt(Datenbankdatei()));
+        // The next start holds its locks again.
+        StammdatenbankÖffnen();
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (4)");
+        EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"),
+                  (QStringList{"1", "4"}));
+        Datenbank.reset();
+    }
+}
+
 } // namespace

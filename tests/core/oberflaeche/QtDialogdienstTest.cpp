@@ -1,8 +1,11 @@
 #include "QtDialogdienst.h"
+#include "Datenbankverbindung.h"
 #include "Dialogfuehrer.h"
 #include "Testumgebung.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -60,4 +63,43 @@ TEST_F(QtDateidialog, a_save_that_replaces_asks_before_it_takes_an_existing_file
 
     EXPECT_EQ(Speichern(false), Datei(QStringLiteral("P1805.log")));
     EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
+// Listing a folder, the dialog takes each entry's icon and type name from its provider; Qt's own
+// opens a file whose name tells no type ("Stamm.mdb-shm") to guess it, and closing it gave up
+// the program's locks on the database it holds open there. The dialog's provider reads no file:
+// the commit after the listing finds the locks held. Qt's own dialog, never the desktop's,
+// which would read the files the same way.
+TEST_F(QtDateidialog, listing_the_database_folder_keeps_the_connections_locks)
+{
+    auto datenbank = Datenbankverbindung::Anlegen(Datei(QStringLiteral("Stamm.mdb")));
+    datenbank->Ausführen(QStringLiteral("CREATE TABLE Vereine (VNr INTEGER)"));
+    datenbank->VorausprotokollFühren();
+    datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine VALUES (1)"));
+    ASSERT_TRUE(QFile::exists(Datei(QStringLiteral("Stamm.mdb-shm"))));
+    QStringList typen;
+    führer.Erwarten(QStringLiteral("QFileDialog"), [&](QWidget* fenster) {
+        auto* dialog = qobject_cast<QFileDialog*>(fenster);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        // What the listing asks of each entry of the folder.
+        const QDir ordner(Datei({}));
+        for (const QFileInfo& eintrag : ordner.entryInfoList({"Stamm.mdb*"}, QDir::Files)) {
+            EXPECT_FALSE(dialog->iconProvider()->icon(eintrag).isNull());
+            typen << eintrag.fileName() + u'|' + dialog->iconProvider()->type(eintrag);
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    Dateiwahl wahl;
+    wahl.titel = QStringLiteral("Daten aus der RV-Stammdatendatei importieren");
+    wahl.ordner = Datei({});
+
+    EXPECT_EQ(QtDialogdienst().DateiWählen(wahl), QString());
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(typen, (QStringList{"Stamm.mdb|MDB-Datei", "Stamm.mdb-shm|MDB-SHM-Datei",
+                                  "Stamm.mdb-wal|MDB-WAL-Datei"}));
+    Transaktion transaktion(*datenbank);
+    datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine VALUES (2)"));
+    EXPECT_NO_THROW(transaktion.Bestätigen());
 }
