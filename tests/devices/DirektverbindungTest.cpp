@@ -268,12 +268,13 @@ TEST_P(Direktmodus, Abbrechen_ends_either_wait_without_a_message)
     Schreiben("PlovaTimeout", "200"); // an answer wait of 10 s that only the click ends
     wartezeiten.clear();
     EXPECT_FALSE(Zeigen([](frmWaitForBG* fenster) {
-        auto* takt = new QTimer(fenster);
-        QObject::connect(takt, &QTimer::timeout, fenster, [fenster] {
-            if (fenster->Info->text().startsWith(QStringLiteral("Verbindung zum")))
-                fenster->cmdAbbrechen->click();
-        });
-        takt->start(5);
+        auto* wache = new Ereigniswache(
+            {fenster->Info}, Anzeigeereignisse,
+            [fenster] {
+                return fenster->Info->text().startsWith(QStringLiteral("Verbindung zum"));
+            },
+            [fenster] { fenster->cmdAbbrechen->click(); });
+        wache->setParent(fenster);
     }));
     EXPECT_TRUE(schrittGelaufen);
     // The click ended the answer wait of 200 s (its running out would have been told).

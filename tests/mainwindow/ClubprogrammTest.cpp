@@ -4,13 +4,13 @@
 #include "Globale.h"
 #include "Prozesse.h"
 #include "Testverein.h"
+#include "Zeitdienst.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -49,21 +49,20 @@ TEST_F(Clubprogramm, the_menu_entry_starts_the_program_without_arguments_once_at
     auto* menü = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_EQ(menü, fenster->mnuFlugdaten);
     ASSERT_TRUE(fenster->mnuEinsatzClub->isEnabled());
-    // The entry chosen again while the start waits with its request in place.
+    // The entry chosen again once the start waits with its request in place (the time
+    // service tells the wait as it begins; the clerk's click comes within it).
     bool nochmal = false;
-    QTimer takt;
-    takt.setInterval(0);
-    QObject::connect(&takt, &QTimer::timeout, [&] {
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart, int) {
         if (nochmal || !QFile::exists(Datei(QStringLiteral("Clubabschlag/open.port"))))
             return;
         nochmal = true;
-        fenster->mnuEinsatzClub->trigger();
+        QMetaObject::invokeMethod(
+            fenster.get(), [this] { fenster->mnuEinsatzClub->trigger(); }, Qt::QueuedConnection);
     });
-    takt.start();
 
     QTest::mouseClick(menü, Qt::LeftButton, {},
                       menü->actionGeometry(fenster->mnuEinsatzClub).center());
-    takt.stop();
+    Zeitdienst::WartenBeobachten({});
 
     const auto start = zeuge.Aufruf();
     ASSERT_TRUE(start);

@@ -6,6 +6,7 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Infofrage.h"
+#include "Leseanzeige.h"
 #include "PseudoComPorts.h"
 #include "Testverein.h"
 #include "Zeitdienst.h"
@@ -62,6 +63,37 @@ protected:
     PseudoComPorts ports;
     std::unique_ptr<Bediengerätsimulator> gerät;
 };
+
+// The clerk at a reading window, on its events: each message of its frame answered with OK as
+// it comes (its text added to `meldungen`); otherwise, once the window waits for a device and
+// `bereit` holds, `warten` runs, which returns whether the clerk stays at the window.
+void Bedienen(QWidget* lesen, QStringList* meldungen, std::function<bool()> bereit,
+              std::function<bool()> warten)
+{
+    auto* ok = lesen->findChild<QPushButton*>(QStringLiteral("cmdInfoOk"));
+    auto* info = lesen->findChild<QLabel*>(QStringLiteral("lblGeräteInfo"));
+    auto* status = Steuerelement<QLabel>(lesen, "StatusBar");
+    QList<QObject*> objekte{lesen, status};
+    if (ok)
+        objekte << ok;
+    const auto meldung = [ok] { return ok && ok->isEnabled(); };
+    auto* wache = new Ereigniswache(
+        objekte, Anzeigeereignisse,
+        [=] {
+            return meldung() || (warten && status->text() == Leseanzeige::Wartetext && bereit());
+        },
+        [=] {
+            if (meldung()) {
+                if (meldungen && info)
+                    *meldungen << info->text();
+                QTest::mouseClick(ok, Qt::LeftButton);
+            } else if (!warten()) {
+                return;
+            }
+            Bedienen(lesen, meldungen, bereit, warten);
+        });
+    wache->setParent(lesen);
+}
 
 } // namespace
 
@@ -144,29 +176,21 @@ TEST_F(Lesebefehl, f7_with_real_time_reading_opens_the_live_window_which_ranks_t
     führer.Erwarten(QStringLiteral("frmEZLesen"), [&](QWidget* widget) {
         auto* ez = static_cast<frmEZLesen*>(widget);
         EXPECT_TRUE(EZLesenAktiv);
-        auto* takt = new QTimer(ez);
-        QObject::connect(takt, &QTimer::timeout, [&, ez, takt, this] {
-            // The frame's messages answered with OK as they come.
-            if (ez->frmInfo->cmdInfoOk->isEnabled()) {
-                meldungen << ez->frmInfo->lblGeräteInfo->text();
-                QTest::mouseClick(ez->frmInfo->cmdInfoOk, Qt::LeftButton);
-                return;
-            }
-            if (ez->StatusBar->text() != QStringLiteral("Warte auf Verbindung..."))
-                return;
-            // The unit is plugged in once the window waits, and the clerk closes the window
-            // once the ranking shows it.
-            if (!eingesteckt) {
-                eingesteckt = true;
-                gerät->Einstecken();
-            } else if (ez->lstFlugdaten->count() > 0) {
-                takt->stop();
+        // The unit is plugged in once the window waits, and the clerk closes the window once
+        // the ranking shows it.
+        Bedienen(
+            ez, &meldungen, [&, ez] { return !eingesteckt || ez->lstFlugdaten->count() > 0; },
+            [&, ez, this] {
+                if (!eingesteckt) {
+                    eingesteckt = true;
+                    gerät->Einstecken();
+                    return true;
+                }
                 for (int i = 0; i < ez->lstFlugdaten->count(); ++i)
                     rangliste << ez->lstFlugdaten->item(i)->text();
                 QTest::mouseClick(ez->cmdSchließen, Qt::LeftButton);
-            }
-        });
-        takt->start(10);
+                return false;
+            });
     });
     Taste(Qt::Key_F7);
 
@@ -186,19 +210,15 @@ TEST_F(Lesebefehl, after_every_way_out_of_a_read_out_the_keys_act_on_the_race_hi
     // The frame's messages answered as they come; the window closed once its status shows
     // `schließenBei` (never without).
     const auto bedienen = [](QWidget* lesen, const char* schließenBei) {
-        auto* takt = new QTimer(lesen);
-        QObject::connect(takt, &QTimer::timeout, [=] {
-            if (auto* ok = lesen->findChild<QPushButton*>(QStringLiteral("cmdInfoOk"));
-                ok && ok->isEnabled()) {
-                QTest::mouseClick(ok, Qt::LeftButton);
-            } else if (schließenBei && Steuerelement<QLabel>(lesen, "StatusBar")->text() ==
-                                           QString::fromUtf8(schließenBei)) {
-                takt->stop();
-                QTest::mouseClick(Steuerelement<QPushButton>(lesen, "cmdSchließen"),
-                                  Qt::LeftButton);
-            }
-        });
-        takt->start(10);
+        auto* status = Steuerelement<QLabel>(lesen, "StatusBar");
+        auto* schließen = Steuerelement<QPushButton>(lesen, "cmdSchließen");
+        Bedienen(
+            lesen, nullptr,
+            [=] { return schließenBei && status->text() == QString::fromUtf8(schließenBei); },
+            [=] {
+                QTest::mouseClick(schließen, Qt::LeftButton);
+                return false;
+            });
     };
     struct Fall
     {

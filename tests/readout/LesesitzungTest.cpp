@@ -9,10 +9,10 @@
 #include "Plovaverbindung.h"
 #include "Protokollmitschnitt.h"
 #include "Zeigeraufzeichnung.h"
+#include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -184,11 +184,10 @@ TEST_F(Sitzungstest, a_start_failing_once_the_program_took_the_port_leaves_no_sw
 {
     ASSERT_TRUE(QDir().mkpath(Übergabe({})));
     // The program takes the port (its request file goes) but runs no process the search finds,
-    // and its start fails on the association row.
-    QTimer programm;
-    QObject::connect(&programm, &QTimer::timeout,
-                     [this] { QFile::remove(Übergabe(QStringLiteral("open.port"))); });
-    programm.start(10);
+    // and its start fails on the association row: it takes the request as the switch's wait on
+    // it begins, which the time service tells.
+    Zeitdienst::WartenBeobachten(
+        [this](Zeitdienst::Wartart, int) { QFile::remove(Übergabe(QStringLiteral("open.port"))); });
     Datenbank->Ausführen(QStringLiteral("ALTER TABLE RV RENAME TO RVWeg"));
     for (const bool echtzeit : {false, true}) {
         SCOPED_TRACE(echtzeit ? "real-time" : "collecting");

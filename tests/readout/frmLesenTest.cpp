@@ -67,23 +67,24 @@ protected:
 
 namespace {
 
-// A session waiting for a device: the clerk acts then.
+// A session waiting for a device: the clerk acts then (and once `auch` holds too), when the
+// window shows, is enabled or repaints its status.
 class Wartend : public Lesefenster
 {
 protected:
-    void Sobald(std::function<void()> aktion)
+    void Sobald(
+        std::function<void()> aktion, std::function<bool()> auch = [] { return true; })
     {
-        QObject::disconnect(&takt, nullptr, nullptr, nullptr);
-        QObject::connect(&takt, &QTimer::timeout, [this, aktion] {
-            if (fenster.isVisible() && fenster.isEnabled() &&
-                fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...")) {
-                takt.stop();
-                aktion();
-            }
-        });
-        takt.start(10);
+        wache = std::make_unique<Ereigniswache>(
+            QList<QObject*>{&fenster, fenster.StatusBar}, Anzeigeereignisse,
+            [this, auch] {
+                return fenster.isVisible() && fenster.isEnabled() &&
+                       fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...") &&
+                       auch();
+            },
+            std::move(aktion));
     }
-    QTimer takt;
+    std::unique_ptr<Ereigniswache> wache;
 };
 
 // A whole session in either mode: a unit with clock records and a terminal, then the take-over.
@@ -114,12 +115,11 @@ TEST_P(Sitzung, reads_a_unit_and_a_terminal_and_takes_two_sites_over)
             terminalstatus = fenster.StatusBar->text();
     };
     // The clerk takes over once the window waits with both devices read.
-    Sobald([&] {
-        if (Anzahl(*Datenbank, "PlovaDaten") == 2 && Anzahl(*Datenbank, "TaurisDaten") == 1)
-            QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton);
-        else
-            takt.start(10);
-    });
+    Sobald([&] { QTest::mouseClick(fenster.cmdSpeichern, Qt::LeftButton); },
+           [&] {
+               return Anzahl(*Datenbank, "PlovaDaten") == 2 &&
+                      Anzahl(*Datenbank, "TaurisDaten") == 1;
+           });
     QStringList beschriftungen;
     führer.Erwarten(QStringLiteral("frmLesen"), [](QWidget*) {});
     führer.Erwarten(QStringLiteral("frmOrtFlug"), Flug(1, &beschriftungen));

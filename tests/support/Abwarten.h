@@ -42,3 +42,8 @@ private:
     std::function<void()> m_schritt;
     bool m_ausgelöst = false;
 };
+
+// The events by which a window shows the clerk its state: shown, enabled or disabled, a part
+// painted (a label repaints itself on each new text, and sends no event of its own for it).
+inline const QList<QEvent::Type> Anzeigeereignisse{QEvent::Show, QEvent::EnabledChange,
+                                                   QEvent::Paint};
