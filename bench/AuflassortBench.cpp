@@ -44,8 +44,8 @@ void DateiSchreiben(const QString& pfad, const std::vector<Ort>& liste)
     QByteArray inhalt;
     for (const Ort& o : liste)
         inhalt += Codepage::AlsAnsi(o.name.leftJustified(20) + o.platz.leftJustified(20) +
-                                    QStringLiteral(" %1 %2%3")
-                                        .arg(o.länge, 9, 10, QLatin1Char('0'))
+                                    QStringLiteral("  %1 %2%3") // a sign column, then eight digits
+                                        .arg(o.länge, 8, 10, QLatin1Char('0'))
                                         .arg(o.breite, 8, 10, QLatin1Char('0'))
                                         .arg(o.vid % 10000, 4, 10, QLatin1Char('0'))) +
                   "\r\n";
