@@ -306,7 +306,7 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
         QByteArray gesund;
         QByteArray anders;
         bool nurFremd = false;      // a tolerance of the transfer files' reader alone
-        QStringList meldungen = {}; // the Part's per-line messages besides
+        QStringList meldungen = {}; // the per-line messages the import gives besides
     };
     const auto blanks = [&](int bis) {
         return Zeilenweise(w, [bis](const QByteArray& z) { return z.leftJustified(bis); });
