@@ -119,15 +119,7 @@ protected:
         // A dialog without a folder opens in the working folder: the program folder, as for a
         // clerk who keeps his files there.
         QDir::setCurrent(Datei({}));
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
-        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
-        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
-                                                 {QStringLiteral("RVNr"), 4},
-                                                 {QStringLiteral("Name"), "RV Test"},
-                                                 {QStringLiteral("ProzentPreise"), 50.0}});
-        const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
-        for (int flug : {1, 2})
-            verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+        Echtzeitflüge({1, 2});
         terminaltaube = Terminaltaube(1); // pigeon 1, ring "00000001FF"
         verband->Taube(züchter, "D", 24, 123, 2, {{"ERing", "00000002FF"}});
         führer.Dulden(QStringLiteral("frmEZLesen"));

@@ -121,6 +121,19 @@ QStringList Lesetestumgebung::PlovaZeilen()
                                              "FROM PlovaDaten ORDER BY Ring"));
 }
 
+void Lesetestumgebung::Echtzeitflüge(std::initializer_list<int> flüge)
+{
+    Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
+    Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
+    verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
+                                             {QStringLiteral("RVNr"), 4},
+                                             {QStringLiteral("Name"), "RV Test"},
+                                             {QStringLiteral("ProzentPreise"), 50.0}});
+    const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
+    for (int flug : flüge)
+        verband->Flug(flug, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+}
+
 void Lesetestumgebung::Stagen(bool plova, bool tauris)
 {
     if (plova)

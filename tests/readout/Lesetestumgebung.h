@@ -57,6 +57,9 @@ protected:
     QStringList PlovaZeilen();
     // Stages a clocked record of the fancier's unit and/or one terminal read-out of his.
     void Stagen(bool plova, bool tauris);
+    // The real-time window's federation at 18:00 of 18.05.2024: its RV with prize percentage,
+    // the release site Hannover and the races `flüge` released there at 07:00.
+    void Echtzeitflüge(std::initializer_list<int> flüge);
 
     PseudoComPorts ports;
     SerielleSchnittstelle comm;

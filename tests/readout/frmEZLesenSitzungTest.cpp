@@ -53,14 +53,7 @@ protected:
         haken = std::make_shared<Hakendienst>();
         dialoge = haken;
         DialogdienstSetzen(haken);
-        Zeitdienst::JetztSetzen(QDateTime(QDate(2024, 5, 18), QTime(18, 0, 0)));
-        Datenbank->Ausführen(QStringLiteral("DELETE FROM RV"));
-        verband->Einfügen(QStringLiteral("RV"), {{QStringLiteral("KVNr"), 123},
-                                                 {QStringLiteral("RVNr"), 4},
-                                                 {QStringLiteral("Name"), "RV Test"},
-                                                 {QStringLiteral("ProzentPreise"), 50.0}});
-        const qint32 ort = verband->Ort(QStringLiteral("Hannover"), 9435000, 52000000);
-        verband->Flug(1, ort, QDateTime(QDate(2024, 5, 18), QTime(7, 0, 0)));
+        Echtzeitflüge({1});
         bussard = verband->Züchter(5, 8, QStringLiteral("Bussard"), {{"KV", 123}, {"RV", 4}});
         Datenbank->Ausführen(QStringLiteral("UPDATE Züchter SET Länge=8000000,Breite=51000000"));
         taube1 = verband->Taube(züchter, "D", 24, 123, 1, {{"ERing", "00000001FF"}});
