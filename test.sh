@@ -15,4 +15,9 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     trap 'rm -rf "$TMPDIR"' EXIT
 fi
 cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
+if ! ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"; then
+    # The failing cases' own lines once more at the end, where a truncated log still shows them.
+    echo "--- failures:"
+    grep -A10 ': Failure$' Testing/Temporary/LastTest.log | tail -150 || true
+    exit 1
+fi

@@ -204,8 +204,6 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     Benchhilfe::Benchdatenbank datenbank;
     Benchhilfe::GroßesRennenAnlegen(*Datenbank);
-    // Named before any benchmark: the previews and sheets read and write it in any order.
-    ProgrammIni.File(Programmordner::Datei("Brevolux.ini"));
     // The loft measurement is a dialog of its own; the run without windows has none either.
     Datendialog.SchlagvermessungOrt = [](qint32) { return true; };
     DialogdienstSetzen(std::make_shared<Ablehnung>());

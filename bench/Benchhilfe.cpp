@@ -85,6 +85,8 @@ void FensterVorbereiten()
 Benchdatenbank::Benchdatenbank()
 {
     Programmordner::Setzen(m_ordner.path());
+    // Named before any benchmark: windows and lists read and write it in any order.
+    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     Installation::DatenbankAnlegen(Programmordner::Datenbankdatei());
     StammdatenbankÖffnen();
     DatenbankKonvertieren(*Datenbank);
@@ -97,7 +99,6 @@ Benchdatenbank::~Benchdatenbank()
 
 void GrenzenEinstellen(int grenze)
 {
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     const QString wert = QString::number(grenze);
     for (const Einstellungsschluessel& s : Benennungsschluessel())
         ProgrammIni.StringValue(BenennungenAbschnitt, s.name,

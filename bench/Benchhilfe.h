@@ -44,7 +44,7 @@ private:
 void FensterVorbereiten();
 
 // A fresh program folder for the run whose "Stamm.mdb" has the current schema, open as the
-// global Datenbank until the object ends.
+// global Datenbank until the object ends; the program ini is "Brevolux.ini" in it.
 class Benchdatenbank
 {
 public:
@@ -57,9 +57,8 @@ private:
     QTemporaryDir m_ordner;
 };
 
-// Binds the program ini to the run's folder and switches on every limit check of the nomination
-// kinds and of the five money games' series, "Sieg für Alle" and "Toto für Alle", each limit at
-// `grenze` pigeons.
+// Switches on every limit check of the nomination kinds and of the five money games' series,
+// "Sieg für Alle" and "Toto für Alle", each limit at `grenze` pigeons.
 void GrenzenEinstellen(int grenze);
 
 // Answers every question with Yes, every other box with OK.

@@ -12,7 +12,6 @@
 #include "Globale.h"
 #include "Leitungsboden.h"
 #include "MsgBox.h"
-#include "Programmordner.h"
 #include "PseudoComPorts.h"
 
 #include <QApplication>
@@ -66,7 +65,6 @@ int main(int argc, char** argv)
         "INSERT INTO Züchter (ID, VNr, ZNr, Name, KV, RV) VALUES (1, 1, 1, 'Züchter', 0, 10)");
     Datenbank->Ausführen("INSERT INTO Tauben (ID, ZüchterID, Land, Jahrgang, Verband, LfdNr) "
                          "VALUES (1, 1, 'D', 24, 6013, 1)");
-    ProgrammIni.File(Programmordner::Datei(QStringLiteral("Brevolux.ini")));
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
                             QStringLiteral("1"));
     ProgrammIni.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("RingKontrolle"),
