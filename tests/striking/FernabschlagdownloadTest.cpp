@@ -38,8 +38,9 @@ protected:
     {
         Austauschtest::SetUp();
         Zeitdienst::JetztSetzen(QDateTime(QDate(2026, 6, 5), QTime(10, 0), Qt::UTC));
-        // 10 s become 2 s: far above any answer of the local server, however busy the machine.
-        Zeitdienst::WartefaktorSetzen(0.2);
+        // The whole 10 s: the download runs on a thread of its own, which no wait clock sees, so
+        // only real time lets it finish however busy the machine is.
+        Zeitdienst::WartefaktorSetzen(1.0);
         ProgrammIni.File(Pfad(QStringLiteral("Brevolux.ini")));
         server = server_.Adresse().chopped(1);
         Testverband v(*Datenbank);
@@ -150,7 +151,7 @@ TEST_F(Downloadtest, each_fancier_s_answers_give_his_files_import_and_lines)
         if (fall.datei)
             server_.Antworten("/w" + stamm + ".d00", fall.datei->first, fall.datei->second);
         else
-            server_.LangsamAntworten("/w" + stamm + ".d00", 10000, 200, Transfer("02004", "X"));
+            server_.LangsamAntworten("/w" + stamm + ".d00", 60000, 200, Transfer("02004", "X"));
         if (fall.streifen)
             server_.Antworten("/u" + stamm + ".pdf", fall.streifen->first, fall.streifen->second);
         if (fall.vnr < 3)

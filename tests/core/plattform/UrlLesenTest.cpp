@@ -1,15 +1,24 @@
 #include "UrlLesen.h"
 #include "HttpTestserver.h"
 #include "Testumgebung.h"
+#include "Zeitdienst.h"
 
 namespace {
 
-// Long enough for any loaded machine even at the tests' wait factor of 0.01 (3 s).
-constexpr int GeduldigMs = 300000;
+// Long enough for any loaded machine: the request and its answer run on threads of their own,
+// which no wait clock sees.
+constexpr int GeduldigMs = 120000;
 
 class UrlLesenTest : public Testumgebung
 {
 protected:
+    void SetUp() override
+    {
+        Testumgebung::SetUp();
+        // Time-outs in real milliseconds; the slow answer comes long after its client gave up.
+        Zeitdienst::WartefaktorSetzen(1.0);
+    }
+
     QString Url(const QString& pfad) const { return server.Adresse() + pfad.mid(1); }
 
     HttpTestserver server;
