@@ -76,7 +76,7 @@ protected:
     {
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmKommunikation"), [&](QWidget* w) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, Hängegrenze));
             schritt(*static_cast<frmKommunikation*>(w));
         });
         KommunikationBearbeiten();

@@ -218,7 +218,7 @@ TEST_F(Infofenster, the_update_instructions_run_by_their_timer_until_closed)
     updateinfozv fenster;
     fenster.show();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fenster.lblinfop->text().isEmpty(); }, 10000));
+    ASSERT_TRUE(AbwartenBis([&] { return !fenster.lblinfop->text().isEmpty(); }, true));
     EXPECT_TRUE(fenster.lblinfop->text().startsWith(QStringLiteral("1. ")));
     fenster.cmdend->click();
     EXPECT_FALSE(fenster.isVisible());
@@ -263,7 +263,7 @@ TEST_F(Infofenster, the_info_text_hands_its_focus_on_to_the_close_button)
 
     fenster.txtzvinfo->setFocus();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fenster.cmdend->hasFocus(); }, 5000));
+    EXPECT_TRUE(AbwartenBis([&] { return fenster.cmdend->hasFocus(); }, true));
 }
 
 // --- frmAbout ---

@@ -255,7 +255,7 @@ TEST_F(Lesebefehl, after_every_way_out_of_a_read_out_the_keys_act_on_the_race_hi
         QTest::keyClick(fokus, Qt::Key_F7);
         EXPECT_EQ(führer.offeneSchritte(), 0);
         EXPECT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); }));
+            AbwartenBis([this] { return QApplication::activeWindow() == fenster.get(); }, true));
     };
     QListWidget* liste = fenster->Liste;
     for (const Fall& fall : fälle) {
@@ -351,7 +351,7 @@ TEST_F(Lesebefehl, after_the_flight_details_the_current_row_is_the_row_highlight
         EXPECT_EQ(AktuellerSchlüssel(),
                   fall.aktuell < 0 ? -1 : liste->item(fall.aktuell)->data(Qt::UserRole).toInt());
         EXPECT_TRUE(
-            QTest::qWaitFor([this] { return QApplication::activeWindow() == fenster.get(); }));
+            AbwartenBis([this] { return QApplication::activeWindow() == fenster.get(); }, true));
         EXPECT_EQ(QApplication::focusWidget(), liste);
     }
 }

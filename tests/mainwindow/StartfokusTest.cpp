@@ -1,5 +1,6 @@
 // The clerk's first keys after the start go to the race schedule.
 
+#include "Abwarten.h"
 #include "Datenbank.h"
 #include "Starttestumgebung.h"
 
@@ -36,7 +37,7 @@ TEST_F(Startfokus, after_the_start_the_keys_act_on_the_race_schedule)
 
     QListWidget* liste = hauptfenster->Liste;
     EXPECT_TRUE(
-        QTest::qWaitFor([this] { return QApplication::activeWindow() == hauptfenster.get(); }));
+        AbwartenBis([this] { return QApplication::activeWindow() == hauptfenster.get(); }, true));
     ASSERT_EQ(QApplication::focusWidget(), liste);
     EXPECT_EQ(liste->count(), 2);
     EXPECT_EQ(liste->currentItem(), nullptr);

@@ -105,7 +105,7 @@ protected:
     {
         Dialogfuehrer führer;
         führer.Erwarten(QStringLiteral("frmflugdetails"), [&](QWidget* w) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, Hängegrenze));
             schritt(*static_cast<frmflugdetails*>(w));
         });
         return FlugangabenAbfragen(vorwahl);

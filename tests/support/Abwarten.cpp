@@ -24,7 +24,7 @@ bool AktivZeigen(QWidget* fenster)
 {
     fenster->show();
     fenster->activateWindow();
-    return QTest::qWaitForWindowActive(fenster);
+    return QTest::qWaitForWindowActive(fenster, Hängegrenze);
 }
 
 Ereigniswache::Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,

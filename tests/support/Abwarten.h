@@ -8,10 +8,11 @@
 
 // Polls the condition every millisecond until it holds; true then, false once `höchstensMs`
 // real milliseconds have passed without it (a bound against a hanging test, not a
-// measurement). With `mitEreignissen` the event loop runs between the polls, without it no
+// measurement: however busy the machine, a condition that comes at all comes well within it). With `mitEreignissen` the event loop runs between the polls, without it no
 // event is handled (as in a device link's polling loop).
+inline constexpr int Hängegrenze = 120000;
 bool AbwartenBis(const std::function<bool()>& bedingung, bool mitEreignissen = false,
-                 int höchstensMs = 10000);
+                 int höchstensMs = Hängegrenze);
 
 class QWidget;
 
