@@ -59,5 +59,15 @@ void Ereigniswache::Prüfen()
         return;
     m_ausgelöst = true;
     QMetaObject::invokeMethod(
-        this, [this] { m_schritt(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            // The clerk acts on what the window shows when he acts: a state that went again
+            // meanwhile (a busy machine gets to the queued step late) is waited for anew.
+            if (!m_bedingung()) {
+                m_ausgelöst = false;
+                return;
+            }
+            m_schritt();
+        },
+        Qt::QueuedConnection);
 }

@@ -23,7 +23,8 @@ bool AktivZeigen(QWidget* fenster);
 // A clerk's step run on an event of the window rather than on a timer that looks for a state:
 // whenever one of `objekte` gets an event of one of `arten` (a button enabled, a part shown)
 // and `bedingung` holds then (or it holds already when the guard is made), `schritt` runs once,
-// queued, as the clerk's reaction to what he sees; the guard then stops looking.
+// queued, as the clerk's reaction to what he sees, provided `bedingung` still holds when it
+// runs (else the guard looks on); the guard then stops looking.
 class Ereigniswache : public QObject
 {
 public:
