@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -330,19 +329,33 @@ TEST_P(Direktmodus, club_mode_waits_on_its_own_port_counting_down_without_a_canc
     {
         QString info, rest;
         bool abbrechen, basis, basisHg;
+        bool operator==(const Bild&) const = default;
     };
     QList<Bild> bilder;
+    bool eingesteckt = false;
     EXPECT_TRUE(Zeigen([&](frmWaitForBG* fenster) {
-        auto* takt = new QTimer(fenster);
-        QObject::connect(takt, &QTimer::timeout, fenster, [&, fenster] {
-            bilder.append({fenster->Info->text(), fenster->lblTimeout->text(),
-                           fenster->cmdAbbrechen->isVisible(),
-                           fenster->img_Clubabschlag_BG->isVisible(),
-                           fenster->img_Clubabschlag_BG_hg->isVisible()});
-        });
-        takt->start(5);
-        // The base device is plugged in again after a while.
-        QTimer::singleShot(120, fenster, [this] { gerät->Einstecken(); });
+        // A picture whenever the window paints one of its parts with a change; its first
+        // painting, before the connection shows anything, is no picture of the wait.
+        auto* aufnahme = new Ereignisbeobachter(
+            {fenster->Info, fenster->lblTimeout, fenster->img_Clubabschlag_BG,
+             fenster->img_Clubabschlag_BG_hg},
+            {QEvent::Paint}, [&, fenster] {
+                const Bild bild{fenster->Info->text(), fenster->lblTimeout->text(),
+                                fenster->cmdAbbrechen->isVisible(),
+                                fenster->img_Clubabschlag_BG->isVisible(),
+                                fenster->img_Clubabschlag_BG_hg->isVisible()};
+                if (bild.info.isEmpty() || (!bilder.isEmpty() && bilder.last() == bild))
+                    return;
+                bilder.append(bild);
+                // The base device is plugged in again once the countdown shows its second
+                // value.
+                if (eingesteckt || bild.rest == bilder.first().rest)
+                    return;
+                eingesteckt = true;
+                QMetaObject::invokeMethod(
+                    fenster, [this] { gerät->Einstecken(); }, Qt::QueuedConnection);
+            });
+        aufnahme->setParent(fenster);
     }));
 
     EXPECT_TRUE(schrittGelaufen);

@@ -2,6 +2,7 @@
 // pseudo-terminals, the clerk acting whenever the window waits for the next device, the
 // information frame answered as its messages come.
 
+#include "Abwarten.h"
 #include "Bedienzeichen.h"
 #include "Clubabschlagzeuge.h"
 #include "Datenbank.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -38,6 +38,19 @@ QStringList Texte(const QListWidget* liste)
         texte << liste->item(i)->text();
     return texte;
 }
+
+// The real-time window, telling the test each status its session sets.
+class Echtzeitfenster : public frmEZLesen
+{
+public:
+    void StatusSetzen(const QString& text) override
+    {
+        frmEZLesen::StatusSetzen(text);
+        if (statusGesetzt)
+            statusGesetzt(text);
+    }
+    std::function<void(const QString&)> statusGesetzt;
+};
 
 // Race 1 from Hannover at 7:00 on 18.05.2024, half the pigeons set in the prizes, Adler's
 // pigeons 1 and 2 with their rings, and Bussard (05 008) with pigeon 3, which has no electronic
@@ -61,48 +74,31 @@ protected:
         verband->Taube(bussard, "D", 24, 123, 3);
         AktFlugnummer = 1;
         führer.Dulden(QStringLiteral("frmEZLesen"));
-        QObject::connect(&takt, &QTimer::timeout, [this] { Takt(); });
+        fenster.statusGesetzt = [this](const QString& text) { StatusGesetzt(text); };
+        // The clerk looks again whenever the window, its status, its close button or the
+        // frame's OK is shown, enabled or disabled, or painted.
+        sachbearbeiter = std::make_unique<Ereignisbeobachter>(
+            QList<QObject*>{&fenster, fenster.StatusBar, fenster.cmdSchließen,
+                            fenster.frmInfo->cmdInfoOk},
+            Anzeigeereignisse, [this] { Hinsehen(); });
     }
     void TearDown() override
     {
-        takt.stop();
+        sachbearbeiter.reset();
         EZLesenAktiv = false;
         Lesetestumgebung::TearDown();
     }
 
-    // Opens the window as the reading command does; `wartet` runs whenever the session waits
-    // for the next device, until it returns false.
+    // Opens the window as the reading command does; `wartet` runs once in each wait of the
+    // session for the next device (the status set to `wartetext` in place of another), as soon
+    // as the clerk can act in it, until it returns false.
     void Öffnen(std::function<bool()> wartet)
     {
         m_wartet = std::move(wartet);
-        takt.start(10);
+        m_status.reset();
+        m_schrittFällig = false;
+        ++m_wartung;
         fenster.Öffnen(false);
-        takt.stop();
-    }
-
-    // The frame's message now: its text, answered by the next scripted button (OK by default).
-    void Takt()
-    {
-        Infofrage* rahmen = fenster.frmInfo;
-        // A message answered stays answered until the frame rests or shows another.
-        if (!rahmen->cmdInfoOk->isEnabled())
-            m_beantwortet.reset();
-        else if (m_beantwortet == rahmen->lblGeräteInfo->text())
-            return;
-        if (rahmen->cmdInfoOk->isEnabled()) {
-            m_beantwortet = rahmen->lblGeräteInfo->text();
-            rahmenTexte << rahmen->lblGeräteInfo->text();
-            if (rahmenHaken)
-                rahmenHaken(rahmen->lblGeräteInfo->text());
-            const Knopf knopf = antworten.isEmpty() ? &Infofrage::cmdInfoOk : antworten.dequeue();
-            QTest::mouseClick(rahmen->*knopf, Qt::LeftButton);
-            return;
-        }
-        if (!fenster.isVisible() || !fenster.isEnabled() || !fenster.cmdSchließen->isEnabled() ||
-            fenster.StatusBar->text() != wartetext || !m_wartet)
-            return;
-        if (!m_wartet())
-            m_wartet = {};
     }
 
     // The counters as "fanciers|set|constated".
@@ -134,9 +130,9 @@ protected:
     std::shared_ptr<Hakendienst> haken;
     qint32 bussard = 0;
     qint32 taube1 = 0;
-    frmEZLesen fenster;
+    Echtzeitfenster fenster;
     Dialogfuehrer führer{60000};
-    QTimer takt;
+    std::unique_ptr<Ereignisbeobachter> sachbearbeiter;
     QStringList rahmenTexte;
     std::function<void(const QString&)> rahmenHaken;
     QQueue<Knopf> antworten;
@@ -144,8 +140,75 @@ protected:
     QString wartetext = QStringLiteral("Warte auf Verbindung...");
 
 private:
+    // A wait begins when the session sets the waiting text in place of another status, and
+    // ends with the next other status; the script's step is due once in it.
+    void StatusGesetzt(const QString& text)
+    {
+        const bool beginnt = text == wartetext && m_status != text;
+        if (beginnt || text != wartetext) {
+            ++m_wartung;
+            m_schrittFällig = beginnt;
+        }
+        m_status = text;
+        Hinsehen();
+    }
+
+    // The window lets the clerk act in a wait: shown and enabled, its close button as well, the
+    // waiting text in the status and no message in the frame.
+    bool Bereit() const
+    {
+        return fenster.isVisible() && fenster.isEnabled() && fenster.cmdSchließen->isEnabled() &&
+               fenster.StatusBar->text() == wartetext && !fenster.frmInfo->cmdInfoOk->isEnabled();
+    }
+
+    // What the clerk sees now: a message of the frame (its OK enabled) is answered once, by the
+    // next scripted button (OK by default); a step due in the wait runs once the window lets
+    // him act. Each reaction runs queued, as the clerk's.
+    void Hinsehen()
+    {
+        Infofrage* rahmen = fenster.frmInfo;
+        if (!rahmen->cmdInfoOk->isEnabled()) {
+            m_beantwortet = false;
+        } else if (!m_beantwortet) {
+            m_beantwortet = true;
+            QMetaObject::invokeMethod(
+                &fenster, [this] { Antworten(); }, Qt::QueuedConnection);
+        }
+        if (!m_schrittFällig || !Bereit())
+            return;
+        m_schrittFällig = false;
+        QMetaObject::invokeMethod(
+            &fenster,
+            [this, wartung = m_wartung] {
+                // A wait that ended before the clerk came to act takes no step.
+                if (wartung != m_wartung)
+                    return;
+                if (!Bereit()) {
+                    m_schrittFällig = true;
+                    return;
+                }
+                if (m_wartet && !m_wartet())
+                    m_wartet = {};
+            },
+            Qt::QueuedConnection);
+    }
+
+    void Antworten()
+    {
+        Infofrage* rahmen = fenster.frmInfo;
+        const QString text = rahmen->lblGeräteInfo->text();
+        rahmenTexte << text;
+        if (rahmenHaken)
+            rahmenHaken(text);
+        const Knopf knopf = antworten.isEmpty() ? &Infofrage::cmdInfoOk : antworten.dequeue();
+        QTest::mouseClick(rahmen->*knopf, Qt::LeftButton);
+    }
+
     std::function<bool()> m_wartet;
-    std::optional<QString> m_beantwortet;
+    std::optional<QString> m_status; // the last one the session set in this opening
+    int m_wartung = 0;               // counts the waits begun and ended
+    bool m_schrittFällig = false;
+    bool m_beantwortet = false; // the frame's message now was answered
 };
 
 const QString Adlergerät =
@@ -473,12 +536,13 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
                                anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
         };
         int schritt = 0;
+        // The first wait comes before the unit (plugged in then in direct mode), the next ones
+        // after a device.
         Öffnen([&] {
             if (fall.direkt && schritt == 0)
                 gerät->Einstecken();
             ++schritt;
-            const bool fertig =
-                schritt >= (fall.direkt ? 2 : 3) && rahmenTexte.size() >= fall.texte.size();
+            const bool fertig = schritt >= 2 && rahmenTexte.size() >= fall.texte.size();
             if (!fertig && schritt < 20)
                 return true;
             Schließen();

@@ -27,30 +27,37 @@ bool AktivZeigen(QWidget* fenster)
     return QTest::qWaitForWindowActive(fenster, Hängegrenze);
 }
 
-Ereigniswache::Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
-                             std::function<bool()> bedingung, std::function<void()> schritt)
-    : m_arten(std::move(arten)), m_bedingung(std::move(bedingung)), m_schritt(std::move(schritt))
+Ereignisbeobachter::Ereignisbeobachter(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                                       std::function<void()> bei)
+    : m_arten(std::move(arten)), m_bei(std::move(bei))
 {
     for (QObject* objekt : objekte) {
         m_objekte.append(objekt);
         objekt->installEventFilter(this);
     }
-    // A state reached before the guard was set is seen too.
-    Prüfen();
 }
 
-Ereigniswache::~Ereigniswache()
+Ereignisbeobachter::~Ereignisbeobachter()
 {
     for (const QPointer<QObject>& objekt : m_objekte)
         if (objekt)
             objekt->removeEventFilter(this);
 }
 
-bool Ereigniswache::eventFilter(QObject*, QEvent* ereignis)
+bool Ereignisbeobachter::eventFilter(QObject*, QEvent* ereignis)
 {
     if (m_arten.contains(ereignis->type()))
-        Prüfen();
+        m_bei();
     return false;
+}
+
+Ereigniswache::Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                             std::function<bool()> bedingung, std::function<void()> schritt)
+    : Ereignisbeobachter(std::move(objekte), std::move(arten), [this] { Prüfen(); }),
+      m_bedingung(std::move(bedingung)), m_schritt(std::move(schritt))
+{
+    // A state reached before the guard was set is seen too.
+    Prüfen();
 }
 
 void Ereigniswache::Prüfen()

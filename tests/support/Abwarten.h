@@ -20,26 +20,38 @@ class QWidget;
 // changes reach its boxes as the user makes them; false when it did not become active.
 bool AktivZeigen(QWidget* fenster);
 
-// A clerk's step run on an event of the window rather than on a timer that looks for a state:
-// whenever one of `objekte` gets an event of one of `arten` (a button enabled, a part shown)
-// and `bedingung` holds then (or it holds already when the guard is made), `schritt` runs once,
-// queued, as the clerk's reaction to what he sees, provided `bedingung` still holds when it
-// runs (else the guard looks on); the guard then stops looking.
-class Ereigniswache : public QObject
+// Runs `bei` on every event of one of `arten` that one of `objekte` gets, before the object
+// handles it, for as long as it lives: what the test does whenever the window shows something.
+class Ereignisbeobachter : public QObject
 {
 public:
-    Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
-                  std::function<bool()> bedingung, std::function<void()> schritt);
-    ~Ereigniswache() override;
+    Ereignisbeobachter(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                       std::function<void()> bei);
+    ~Ereignisbeobachter() override;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    void Prüfen();
-
     QList<QPointer<QObject>> m_objekte;
     QList<QEvent::Type> m_arten;
+    std::function<void()> m_bei;
+};
+
+// A clerk's step run on an event of the window rather than on a timer that looks for a state:
+// whenever one of `objekte` gets an event of one of `arten` (a button enabled, a part shown)
+// and `bedingung` holds then (or it holds already when the guard is made), `schritt` runs once,
+// queued, as the clerk's reaction to what he sees, provided `bedingung` still holds when it
+// runs (else the guard looks on); the guard then stops looking.
+class Ereigniswache : public Ereignisbeobachter
+{
+public:
+    Ereigniswache(QList<QObject*> objekte, QList<QEvent::Type> arten,
+                  std::function<bool()> bedingung, std::function<void()> schritt);
+
+private:
+    void Prüfen();
+
     std::function<bool()> m_bedingung;
     std::function<void()> m_schritt;
     bool m_ausgelöst = false;
