@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Abwarten.h"
 #include "Zeitdienst.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ public:
     // What the copy recorded at its last start. Waits until the record appears, at most
     // `höchstensMs` (a bound against a hanging test, not a measurement: 0 looks once); nothing
     // when the copy did not start.
-    std::optional<Start> Aufruf(int höchstensMs = 10000) const;
+    std::optional<Start> Aufruf(int höchstensMs = Hängegrenze) const;
 
     // The requests ("open.port", "close.port") the copy has carried out, in order.
     QStringList Erledigt() const;
@@ -52,7 +53,7 @@ public:
     void DateiAblegen(const QString& name, const QString& quelle, const QDateTime& geändert);
     // The marker "altes.bg".
     void AltesBgAblegen();
-    bool AufträgeErledigt(int höchstensMs = 10000) const;
+    bool AufträgeErledigt(int höchstensMs = Hängegrenze) const;
 
 private:
     void Auftrag(const QString& zeile);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Abwarten.h"
 #include "Zeitdienst.h"
 
 #include <QByteArray>
@@ -72,7 +73,7 @@ public:
     QByteArray Gesendet() const;
     // Waits until at least `anzahl` bytes have been received; false when that takes longer
     // than the bound (a safeguard against a hanging test, not a measurement).
-    bool AufEmpfangWarten(int anzahl, int höchstensMillisekunden = 10000) const;
+    bool AufEmpfangWarten(int anzahl, int höchstensMillisekunden = Hängegrenze) const;
 
 protected:
     // Bytes to send after a delay of their own (milliseconds, besides VerzögerungSetzen).

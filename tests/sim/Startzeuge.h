@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Abwarten.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -22,6 +24,6 @@ bool UnstartbaresAnlegen(const QString& ziel);
 // stand-in: what it writes first), then its arguments. Waits until the record appears, at most
 // `höchstensMs` (a bound against a hanging test, not a measurement: 0 looks once); nothing when
 // the copy did not run.
-std::optional<QStringList> Aufruf(const QString& ziel, int höchstensMs = 10000);
+std::optional<QStringList> Aufruf(const QString& ziel, int höchstensMs = Hängegrenze);
 
 } // namespace Startzeuge
