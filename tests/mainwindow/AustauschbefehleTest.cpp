@@ -1,3 +1,4 @@
+#include "Abwarten.h"
 #include "Codepage.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
@@ -7,6 +8,7 @@
 #include "HttpTestserver.h"
 #include "Listeninhalt.h"
 #include "Testverein.h"
+#include "Zeitdienst.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -303,6 +304,8 @@ TEST_F(Austauschbefehle, the_remote_strike_import_reads_a_transfer_file_into_the
 TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_selected_race)
 {
     HttpTestserver server;
+    // The download's whole 10 s, in real time: it runs on a thread no wait clock sees.
+    Zeitdienst::WartefaktorSetzen(1.0);
     ProgrammIni.File(QDir(ordner.path()).filePath(QStringLiteral("Brevolux.ini")));
     ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"),
                             server.Adresse().chopped(1));
@@ -319,7 +322,7 @@ TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_sele
     // The command runs from the window's own loop, not inside a step: the race-kind window in
     // between makes the remote-strike window come back on top, with a step of its own, which
     // waits for the download's last line before it closes the window.
-    Dialogfuehrer führer;
+    Dialogfuehrer führer(Hängegrenze);
     führer.Erwarten(QStringLiteral("frmFernabschlag"), [](QWidget* w) {
         QMetaObject::invokeMethod(Steuerelement<QPushButton>(w, QStringLiteral("Command1")),
                                   &QPushButton::click, Qt::QueuedConnection);
@@ -327,17 +330,17 @@ TEST_F(Austauschbefehle, the_remote_strike_download_fills_the_panel_and_the_sele
     führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
         QTest::keyClick(Steuerelement<QPushButton>(wahl, QStringLiteral("cmdok")), Qt::Key_Space);
     });
-    std::function<void(QPointer<QWidget>)> schließen = [&](QPointer<QWidget> w) {
-        if (!w)
-            return;
-        if (Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"))->toPlainText() != zeilen) {
-            QMetaObject::invokeMethod(
-                w, [&schließen, w] { schließen(w); }, Qt::QueuedConnection);
-            return;
-        }
-        QTest::keyClick(Steuerelement<QPushButton>(w, QStringLiteral("cmdok")), Qt::Key_Space);
-    };
-    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) { schließen(w); });
+    führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) {
+        auto* info = Steuerelement<QPlainTextEdit>(w, QStringLiteral("txtinfo"));
+        auto* ok = Steuerelement<QPushButton>(w, QStringLiteral("cmdok"));
+        const auto schließen = [=] {
+            if (info->toPlainText() == zeilen)
+                QMetaObject::invokeMethod(
+                    ok, [ok] { QTest::keyClick(ok, Qt::Key_Space); }, Qt::QueuedConnection);
+        };
+        QObject::connect(info, &QPlainTextEdit::textChanged, ok, schließen);
+        schließen();
+    });
 
     fenster->mnuImpFernabschlag->trigger();
 
