@@ -6,11 +6,13 @@
 #include <QPointer>
 #include <functional>
 
-// Polls the condition every millisecond until it holds; true then, false once `höchstensMs`
-// real milliseconds have passed without it (a bound against a hanging test, not a
-// measurement: however busy the machine, a condition that comes at all comes well within it). With `mitEreignissen` the event loop runs between the polls, without it no
-// event is handled (as in a device link's polling loop).
+// A bound against a hanging test, never a measurement: however busy the machine, what comes
+// at all comes well within it (real milliseconds).
 inline constexpr int Hängegrenze = 120000;
+
+// Polls the condition every millisecond until it holds; true then, false once `höchstensMs`
+// real milliseconds have passed without it. With `mitEreignissen` the event loop runs between
+// the polls, without it no event is handled (as in a device link's polling loop).
 bool AbwartenBis(const std::function<bool()>& bedingung, bool mitEreignissen = false,
                  int höchstensMs = Hängegrenze);
 
