@@ -6,7 +6,7 @@
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Infofrage.h"
-#include "Leseanzeige.h"
+#include "Lesefensterblick.h"
 #include "PseudoComPorts.h"
 #include "Testverein.h"
 #include "Zeitdienst.h"
@@ -65,27 +65,22 @@ protected:
 };
 
 // The clerk at a reading window, on its events: each message of its frame answered with OK as
-// it comes (its text added to `meldungen`); otherwise, once the window waits for a device, its
-// close button usable, and `bereit` holds, `warten` runs, which returns whether the clerk stays
-// at the window.
+// it comes (its text added to `meldungen`); otherwise, once the window waits for a device and
+// lets him act and `bereit` holds, `warten` runs, which returns whether the clerk stays at the
+// window.
 void Bedienen(QWidget* lesen, QStringList* meldungen, std::function<bool()> bereit,
               std::function<bool()> warten)
 {
     auto* ok = lesen->findChild<QPushButton*>(QStringLiteral("cmdInfoOk"));
     auto* info = lesen->findChild<QLabel*>(QStringLiteral("lblGeräteInfo"));
-    auto* status = Steuerelement<QLabel>(lesen, "StatusBar");
-    // The window shows the waiting text a moment before it gives the close button back.
-    auto* schließen = Steuerelement<QPushButton>(lesen, "cmdSchließen");
-    QList<QObject*> objekte{lesen, status, schließen};
+    QList<QObject*> objekte{lesen, Steuerelement<QLabel>(lesen, "StatusBar"),
+                            Steuerelement<QPushButton>(lesen, "cmdSchließen")};
     if (ok)
         objekte << ok;
     const auto meldung = [ok] { return ok && ok->isEnabled(); };
     auto* wache = new Ereigniswache(
         objekte, Anzeigeereignisse,
-        [=] {
-            return meldung() || (warten && status->text() == Leseanzeige::Wartetext &&
-                                 schließen->isEnabled() && bereit());
-        },
+        [=] { return meldung() || (warten && WartetBedienbar(lesen) && bereit()); },
         [=] {
             if (meldung()) {
                 if (meldungen && info)

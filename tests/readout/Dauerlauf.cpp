@@ -15,6 +15,7 @@
 #include "Dialogfuehrer.h"
 #include "Globale.h"
 #include "Infofrage.h"
+#include "Lesefensterblick.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "QtDialogdienst.h"
@@ -199,9 +200,7 @@ protected:
                                   Qt::LeftButton);
                 return;
             }
-            const bool wartet =
-                fenster.isVisible() && fenster.isEnabled() && fenster.cmdSchließen->isEnabled() &&
-                fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...");
+            const bool wartet = WartetBedienbar(&fenster);
             // A pass ends when the window waits again; the unit is plugged in anew for the
             // next, and after the third the clerk closes the window (and answers its question).
             if (!wartet) {
@@ -236,8 +235,7 @@ protected:
         frmLesen fenster;
         QTimer takt;
         QObject::connect(&takt, &QTimer::timeout, [&] {
-            if (!fenster.isVisible() || !fenster.isEnabled() ||
-                fenster.StatusBar->text() != QStringLiteral("Warte auf Verbindung..."))
+            if (!WartetBedienbar(&fenster))
                 return;
             if (Anzahl(*Datenbank, "PlovaDaten") < 2 || Anzahl(*Datenbank, "TaurisDaten") < 1)
                 return;

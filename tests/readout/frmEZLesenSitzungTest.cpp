@@ -12,6 +12,7 @@
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Infofrage.h"
+#include "Lesefensterblick.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
@@ -153,14 +154,6 @@ private:
         Hinsehen();
     }
 
-    // The window lets the clerk act in a wait: shown and enabled, its close button as well, the
-    // waiting text in the status and no message in the frame.
-    bool Bereit() const
-    {
-        return fenster.isVisible() && fenster.isEnabled() && fenster.cmdSchließen->isEnabled() &&
-               fenster.StatusBar->text() == wartetext && !fenster.frmInfo->cmdInfoOk->isEnabled();
-    }
-
     // What the clerk sees now: a message of the frame (its OK enabled) is answered once, by the
     // next scripted button (OK by default); a step due in the wait runs once the window lets
     // him act. Each reaction runs queued, as the clerk's.
@@ -174,7 +167,7 @@ private:
             QMetaObject::invokeMethod(
                 &fenster, [this] { Antworten(); }, Qt::QueuedConnection);
         }
-        if (!m_schrittFällig || !Bereit())
+        if (!m_schrittFällig || !WartetBedienbar(&fenster, wartetext))
             return;
         m_schrittFällig = false;
         QMetaObject::invokeMethod(
@@ -183,7 +176,7 @@ private:
                 // A wait that ended before the clerk came to act takes no step.
                 if (wartung != m_wartung)
                     return;
-                if (!Bereit()) {
+                if (!WartetBedienbar(&fenster, wartetext)) {
                     m_schrittFällig = true;
                     return;
                 }

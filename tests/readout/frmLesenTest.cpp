@@ -6,6 +6,7 @@
 #include "Fremdprogramm.h"
 #include "Globale.h"
 #include "Hakendienst.h"
+#include "Lesefensterblick.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Terminallesen.h"
@@ -68,7 +69,7 @@ protected:
 namespace {
 
 // A session waiting for a device: the clerk acts then (and once `auch` holds too), when the
-// window shows, is enabled or repaints its status.
+// window or its close button shows or is enabled, or the window repaints its status.
 class Wartend : public Lesefenster
 {
 protected:
@@ -76,13 +77,8 @@ protected:
         std::function<void()> aktion, std::function<bool()> auch = [] { return true; })
     {
         wache = std::make_unique<Ereigniswache>(
-            QList<QObject*>{&fenster, fenster.StatusBar}, Anzeigeereignisse,
-            [this, auch] {
-                return fenster.isVisible() && fenster.isEnabled() &&
-                       fenster.StatusBar->text() == QStringLiteral("Warte auf Verbindung...") &&
-                       auch();
-            },
-            std::move(aktion));
+            QList<QObject*>{&fenster, fenster.StatusBar, fenster.cmdSchließen}, Anzeigeereignisse,
+            [this, auch] { return WartetBedienbar(&fenster) && auch(); }, std::move(aktion));
     }
     std::unique_ptr<Ereigniswache> wache;
 };
