@@ -6,7 +6,9 @@
 // - single-row commits, and 100,000 rows inserted in one committed transaction, each by
 //   statement and through a recordset;
 // - the single change right after a big transaction, which must not wait for that transaction's
-//   log to go into the file.
+//   log to go into the file;
+// - the look at the program's own locks that comes before each change (twice a transaction),
+//   alone on the machine and beside another process that holds 5,000 locks of its own.
 // The files lie under TMPDIR: on a disk there, every commit syncs. Prints layer/plain ratios of
 // the medians of repetitions (5 unless --benchmark_repetitions says otherwise).
 
@@ -14,14 +16,19 @@
 #include "Datenbank.h"
 #include "Feldwerte.h"
 #include "Installation.h"
+#include "Sperrwache.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -365,6 +372,65 @@ void BM_NachImport_Roh(benchmark::State& state)
     sqlite3_finalize(anweisung);
 }
 
+// Another process that holds `anzahl` locks on a file of its own (every other byte, so that none
+// merge) until the object goes.
+class Fremdsperren
+{
+public:
+    Fremdsperren(const QString& datei, int anzahl)
+    {
+        int bereit[2];
+        if (::pipe(bereit) != 0)
+            std::abort();
+        m_prozess = ::fork();
+        if (m_prozess == 0) {
+            const int offen = ::open(QFile::encodeName(datei).constData(), O_RDWR | O_CREAT, 0600);
+            for (int i = 0; i < anzahl; ++i) {
+                struct flock sperre = {};
+                sperre.l_type = F_WRLCK;
+                sperre.l_whence = SEEK_SET;
+                sperre.l_start = 2 * i;
+                sperre.l_len = 1;
+                if (::fcntl(offen, F_SETLK, &sperre) != 0)
+                    ::_exit(1);
+            }
+            const char ja = 1;
+            if (::write(bereit[1], &ja, 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        char ja = 0;
+        if (m_prozess < 0 || ::read(bereit[0], &ja, 1) != 1)
+            std::abort();
+        ::close(bereit[0]);
+        ::close(bereit[1]);
+    }
+    ~Fremdsperren()
+    {
+        ::kill(m_prozess, SIGKILL);
+        ::waitpid(m_prozess, nullptr, 0);
+    }
+    Fremdsperren(const Fremdsperren&) = delete;
+    Fremdsperren& operator=(const Fremdsperren&) = delete;
+
+private:
+    pid_t m_prozess = -1;
+};
+
+QString sperrdatei;
+
+// Argument: the locks the other process holds.
+void BM_Sperrwache(benchmark::State& state)
+{
+    const Fremdsperren fremde(sperrdatei, static_cast<int>(state.range(0)));
+    Sperrwache wache(Datenbank->Pfad());
+    for (auto _ : state)
+        if (!wache.Verloren().isEmpty())
+            std::abort();
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Argument 1: also the arrival as QDateTime; 0: the five whole numbers only.
 BENCHMARK(BM_Lesen_Schicht)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lesen_Roh)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -376,6 +442,7 @@ BENCHMARK(BM_Masse_Datensatzgruppe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Masse_Roh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NachImport_Schicht)->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NachImport_Roh)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sperrwache)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -387,6 +454,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     QTemporaryDir ordner;
     öffnen(ordner.filePath("Stamm.mdb"), ordner.filePath("Roh.mdb"));
+    sperrdatei = ordner.filePath("Fremd.sperren");
 
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
@@ -401,6 +469,8 @@ int main(int argc, char** argv)
                                "BM_Masse_Roh");
     bericht.VerhältnisAusgeben("the change after an import", "BM_NachImport_Schicht",
                                "BM_NachImport_Roh");
+    bericht.VerhältnisAusgeben("lock watch beside 5,000 foreign locks / alone",
+                               "BM_Sperrwache/5000", "BM_Sperrwache/0");
     Datenbank.reset();
     sqlite3_close(roh);
     benchmark::Shutdown();

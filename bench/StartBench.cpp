@@ -21,6 +21,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Zeitdienst.h"
+#include "Stammdateien.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -248,7 +249,7 @@ QMap<QString, QByteArray> AbbruchAufnehmen(const QString& datei)
     Datenbankverbindung datenbank(datei);
     datenbank.VorausprotokollFühren();
     datenbank.Ausführen("UPDATE Züchter SET Name=Name || '.' WHERE ID % 10 = 0");
-    for (const QString& name : QStringList{datei} + Datenbankdatei::Begleitdateien(datei)) {
+    for (const QString& name : QStringList{datei} + Stammdateien::Begleitdateien(datei)) {
         QFile quelle(name);
         if (quelle.open(QIODevice::ReadOnly))
             dateien[name] = quelle.readAll();

@@ -7,6 +7,7 @@
 #include "Programmordner.h"
 #include "Startaufrufe.h"
 #include "Startlauf.h"
+#include "Stammdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ bool Begleitdateien::mitBegleiternBeschädigt()
     const QString probe = Datei("Probe.mdb");
     Datenbankdatei::Kopieren(Datenbankdatei(), probe);
     const bool beschädigt = !Datenbankdatei::Intakt(probe);
-    for (const QString& datei : Datenbankdatei::Begleitdateien(probe) + QStringList{probe})
+    for (const QString& datei : Stammdateien::Begleitdateien(probe) + QStringList{probe})
         QFile::remove(datei);
     return beschädigt;
 }

@@ -3,6 +3,7 @@
 #include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
+#include "Stammdateien.h"
 #include "Texthelfer.h"
 
 #include <QDebug>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <fcntl.h>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,22 +161,18 @@ QString Seitenliste(const QList<qint64>& seiten)
     return QStringLiteral("Seite ") + Aufzählung(texte);
 }
 
-// "Die Datei "…" ist nur 400001 Bytes lang, …", "" when the lengths agree.
+// "Die Datei "…" ist nur 400001 Bytes lang, …", "" when the file holds the database's pages.
+// Bytes after its last page are no damage: SQLite leaves such files itself (a kill between the
+// end of a shrinking change and the file's cut) and reads them as sound.
 QString Längenschaden(const QString& name, qint64 dateilänge, qint64 länge)
 {
-    if (dateilänge < länge)
-        return QStringLiteral("Die Datei \"%1\" ist nur %2 Bytes lang, die Datenbank darin "
-                              "braucht aber %3 Bytes: Die Datei wurde abgeschnitten.")
-            .arg(Dateiname(name))
-            .arg(dateilänge)
-            .arg(länge);
-    if (dateilänge > länge)
-        return QStringLiteral("Die Datei \"%1\" ist %2 Bytes lang, die Datenbank darin aber nur "
-                              "%3 Bytes: An die Datei wurde etwas angehängt.")
-            .arg(Dateiname(name))
-            .arg(dateilänge)
-            .arg(länge);
-    return {};
+    if (dateilänge >= länge)
+        return {};
+    return QStringLiteral("Die Datei \"%1\" ist nur %2 Bytes lang, die Datenbank darin "
+                          "braucht aber %3 Bytes: Die Datei wurde abgeschnitten.")
+        .arg(Dateiname(name))
+        .arg(dateilänge)
+        .arg(länge);
 }
 
 constexpr int kopflänge = 100;
@@ -305,6 +304,49 @@ QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
     return datei + QStringLiteral("ist der Inhalt zerstört.");
 }
 
+// The bytes of the database file as they lie, to `ziel`, read through SQLite's own file layer:
+// its descriptor stays open as long as a connection of this process holds a lock on the file,
+// so that reading the file gives up none of them.
+void DurchSqliteKopieren(const QString& datei, const QString& ziel)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
+    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
+    // SQLite keeps the name for as long as the file is open, and reads past its end for
+    // parameters.
+    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
+    int art = 0;
+    int ergebnis =
+        vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+    const auto schließen = qScopeGuard([offen] { offen->pMethods->xClose(offen); });
+    sqlite3_int64 länge = 0;
+    ergebnis = offen->pMethods->xFileSize(offen, &länge);
+    Schreibdatei kopie(ziel);
+    constexpr sqlite3_int64 stück = 1 << 20;
+    for (sqlite3_int64 stelle = 0; ergebnis == SQLITE_OK && stelle < länge; stelle += stück) {
+        QByteArray bytes(static_cast<qsizetype>(qMin(stück, länge - stelle)), Qt::Uninitialized);
+        ergebnis =
+            offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(bytes.size()), stelle);
+        if (ergebnis == SQLITE_OK)
+            kopie.Schreiben(bytes);
+    }
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+    kopie.Schließen();
+}
+
+// How often the file changed as this connection has seen it, another program's commits
+// included (SQLite's data version of the file, which the connection reads afresh with each
+// transaction it begins).
+unsigned int Datenversion(sqlite3* db)
+{
+    unsigned int version = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
 // SQLite's locks on Unix: in the database file the bytes from 0x40000000 on (the pending and
 // the reserved byte, then 510 bytes for readers); in the log's index one byte for each of its
 // eight locks from 120 on, and the byte at 128 that each connection keeps locked while it has
@@ -384,21 +426,52 @@ void Einholen(const QString& pfad)
                      .arg(Dateiname(pfad)));
 }
 
-void Einsetzen(const QString& quelle, const QString& ziel)
+bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen)
 {
-    Datenbankverbindung nach(ziel);
-    // In the log mode every page would go through the log once more.
-    nach.Einzelwert(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    nach.Ausführen(QString::fromLatin1(kleinerCache));
-    Datenbankverbindung von(quelle);
-    sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
-    if (!kopie)
-        DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));
-    // One step: one transaction of the target, which its journal undoes after a kill.
-    const int schritt = sqlite3_backup_step(kopie, -1);
-    const int ende = sqlite3_backup_finish(kopie);
-    if (schritt != SQLITE_DONE)
-        DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
+    // A commit of another program in the moment the lock changes hands is rare; one that comes
+    // each time is a program that writes without pause, and is told as one.
+    constexpr int versuche = 3;
+    for (int versuch = 1;; ++versuch) {
+        Datenbankverbindung nach(pfad);
+        // In the log mode every page would go through the log once more. Another program that
+        // has the file open in it keeps it so; the log serves as well.
+        try {
+            nach.Einzelwert(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::Gesperrt)
+                throw;
+        }
+        nach.Ausführen(QString::fromLatin1(kleinerCache));
+        nach.TransaktionBeginnen();
+        QString neu;
+        {
+            Datenbankverbindung leser(pfad);
+            leser.Ausführen(QString::fromLatin1(kleinerCache));
+            neu = bauen(leser);
+        }
+        if (neu.isEmpty())
+            return false;
+        const unsigned int gelesen = Datenversion(nach.Handle());
+        nach.TransaktionZurücknehmen();
+        Datenbankverbindung von(neu);
+        sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
+        if (!kopie)
+            DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));
+        // No page yet: the step takes the write lock, waiting as the transaction did.
+        int schritt = sqlite3_backup_step(kopie, 0);
+        const bool unverändert = schritt == SQLITE_OK && Datenversion(nach.Handle()) == gelesen;
+        // All pages in one step: one transaction of the target, which its journal undoes after a
+        // kill.
+        if (unverändert)
+            schritt = sqlite3_backup_step(kopie, -1);
+        const int ende = sqlite3_backup_finish(kopie);
+        if (unverändert && schritt == SQLITE_DONE)
+            return true;
+        if (schritt != SQLITE_OK && schritt != SQLITE_DONE)
+            DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
+        if (versuch == versuche)
+            throw Fehler(Fehlernummer::Gesperrt);
+    }
 }
 
 QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
@@ -410,12 +483,12 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
         if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
             db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
-        const QString länge = Längenschaden(
-            genannt, QFileInfo(db.Pfad()).size(),
-            seitenzahl * db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
-        if (!länge.isEmpty() || prüfung == Prüfung::Öffnen)
-            return länge;
-        return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
+        // SQLite's check reads every page: what it finds sound is sound.
+        if (prüfung == Prüfung::Gründlich)
+            return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
+        return Längenschaden(genannt, QFileInfo(db.Pfad()).size(),
+                             seitenzahl *
+                                 db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
@@ -434,16 +507,10 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad)
                       static_cast<qint32>(Kopfzahl(kopf, 68, 4))};
 }
 
-QStringList Begleitdateien(const QString& pfad)
-{
-    return {pfad + QStringLiteral("-journal"), pfad + QStringLiteral("-wal"),
-            pfad + QStringLiteral("-shm")};
-}
-
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
 {
-    const QStringList begleiter = Begleitdateien(quelle);
-    const QStringList zielbegleiter = Begleitdateien(ziel);
+    const QStringList begleiter = Stammdateien::Begleitdateien(quelle);
+    const QStringList zielbegleiter = Stammdateien::Begleitdateien(ziel);
     try {
         DateiKopieren(quelle, ziel);
         for (qsizetype i = 0; i < begleiter.size(); ++i) {
@@ -500,13 +567,30 @@ bool Intakt(const QString& pfad, Prüfung prüfung)
     }
 }
 
+bool Genau(const QString& pfad)
+{
+    try {
+        Datenbankverbindung db(pfad);
+        return db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong() *
+                   db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() ==
+               QFileInfo(pfad).size();
+    } catch (const Fehler&) {
+        return false;
+    }
+}
+
 void Komprimieren(const QString& quelle, const QString& ziel)
 {
-    DateiEntfernen(ziel);
     Datenbankverbindung datenbank(quelle);
     datenbank.Ausführen(QString::fromLatin1(kleinerCache));
+    Komprimieren(datenbank, ziel);
+}
+
+void Komprimieren(Datenbankverbindung& quelle, const QString& ziel)
+{
+    DateiEntfernen(ziel);
     try {
-        datenbank.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+        quelle.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     } catch (const Fehler& fehler) {
         QFile::remove(ziel);
         // SQLite names the file it compacts, the room is missing for the new one.
@@ -516,9 +600,41 @@ void Komprimieren(const QString& quelle, const QString& ziel)
     }
 }
 
+void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
+{
+    for (const QString& datei : Stammdateien::Begleitdateien(ziel) + QStringList{ziel})
+        DateiEntfernen(datei);
+    try {
+        // In the log mode the file alone lacks what the log holds: SQLite's backup copies the
+        // pages as it reads them.
+        if (quelle.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() ==
+            QLatin1String("wal")) {
+            auto nach = Datenbankverbindung::Anlegen(ziel);
+            sqlite3_backup* kopie =
+                sqlite3_backup_init(nach->Handle(), "main", quelle.Handle(), "main");
+            if (!kopie)
+                DatenbankfehlerWerfen(nach->Handle(), sqlite3_errcode(nach->Handle()));
+            const int schritt = sqlite3_backup_step(kopie, -1);
+            const int ende = sqlite3_backup_finish(kopie);
+            if (schritt != SQLITE_DONE)
+                DatenbankfehlerWerfen(nach->Handle(), ende != SQLITE_OK ? ende : schritt);
+            return;
+        }
+        DurchSqliteKopieren(quelle.Pfad(), ziel);
+    } catch (...) {
+        QFile::remove(ziel);
+        throw;
+    }
+}
+
 QStringList NeuAufbauen(const QString& quelle, const QString& ziel)
 {
     Datenbankverbindung alt(quelle);
+    return NeuAufbauen(alt, ziel);
+}
+
+QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
+{
     struct Eintrag
     {
         QString art, name, sql;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,10 +12,11 @@
 namespace Datenbankdatei {
 
 // How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
-// read, and the length its header gives is the file's length (no file cut short or joined from
-// parts of different files); milliseconds on any size. Gründlich: that, and SQLite's integrity
-// check of every page and record and of every index against its table (a row that its index
-// misses shows only so); some 200 ms on a season's database of 18 MB (135,000 flight-data rows).
+// read, and it is no shorter than the length its header gives (no file cut short); milliseconds
+// on any size. Gründlich: the file opens, and SQLite's integrity check of every page and record
+// and of every index against its table (a row that its index misses shows only so) finds
+// nothing, whatever lies after the last page; some 200 ms on a season's database of 18 MB
+// (135,000 flight-data rows).
 enum class Prüfung { Öffnen, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every
@@ -40,22 +42,47 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // True when the file passes the check; false on any failure.
 bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 
+// Whether the file is exactly as long as the database in it says: a file that SQLite wrote
+// whole (VACUUM INTO) is; one joined from parts of different files, with bytes after its last
+// page, is not, though SQLite reads it as sound. False on any failure.
+bool Genau(const QString& pfad);
+
 // Writes a compacted copy of `quelle` to the new file `ziel` (SQLite's VACUUM INTO); a file
 // left at `ziel` is removed first. Throws Fehler, and nothing of `ziel` stays then; no room for
 // it: DatenträgerVoll.
 void Komprimieren(const QString& quelle, const QString& ziel);
+void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
+
+// Writes a copy of the file of `quelle` to the new file `ziel`, damaged or not: its bytes as
+// they lie, read through SQLite's own file layer (which gives up no lock of this process), or
+// in the log mode every page as SQLite reads it (its backup, which reads no record). Call it
+// while no program can write the file (under Umschreiben's lock). A file left at `ziel` is
+// removed first, with what lay beside it. Throws Fehler, and nothing of `ziel` stays then; no
+// room: DatenträgerVoll.
+void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
 
 // Builds the new file `ziel` from the damaged `quelle`: the same CREATE statements, every row
 // that can still be read (with its key), the counters' positions. Returns the tables of which
 // some rows could not be read; throws Fehler when the file or its table definitions cannot be
 // read at all. A file left at `ziel` is removed first.
 QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
+QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 
-// Writes the database file `quelle` into the file `ziel` in place, through SQLite's backup
-// and `ziel`'s own journal: `ziel` keeps its inode, its permissions and its owner, and is at
-// every moment the old database or the new one, also after a kill. A journal or log beside
-// `ziel` is taken in first. Throws Fehler, `ziel` as it was; no room: DatenträgerVoll.
-void Einsetzen(const QString& quelle, const QString& ziel);
+// Writes a new content into the database file `pfad` in place, under SQLite's write lock on it
+// from before the content is read until it is written, so that another program's commit either
+// lands before and is read, or waits (its busy time) and lands after:
+// 1. takes the lock, waiting as a change does; another program that holds it longer: 3218;
+// 2. `bauen` reads the file through the connection it is given (a reader beside the lock) and
+//    returns the database file to write into it, "" for none;
+// 3. writes that file into `pfad` through SQLite's backup and the file's own journal (or its
+//    log, while another program keeps it in the log mode): `pfad` keeps its inode, its
+//    permissions and its owner, and is at every moment the old database or the new one, also
+//    after a kill.
+// The lock changes hands between SQLite's transaction and its backup; a commit of another
+// program in that moment (SQLite's data version of the file tells it) makes it start again.
+// A journal or log beside `pfad` is taken in by the opening. Throws Fehler (a file SQLite
+// cannot open: as the opening; no room: DatenträgerVoll), `pfad` as it was. True when it wrote.
+bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen);
 
 // Takes the journal or log beside the database file `pfad` into it, in place, as SQLite takes
 // them in when it opens the file: afterwards the file holds everything and nothing lies beside
@@ -70,13 +97,8 @@ void Einholen(const QString& pfad);
 // that connection's locks).
 std::optional<QString> AnderswoGeöffnet(const QString& pfad);
 
-// The files SQLite keeps beside the database file `pfad` while it changes it, or leaves there
-// when a run broke off: the rollback journal, the write-ahead log and its index. They belong to
-// that file: beside another file of the same name the next opening would write their pages
-// into it.
-QStringList Begleitdateien(const QString& pfad);
-
-// Copies the file with what lies beside it (Begleitdateien, but those named in `ohne`) to
+// Copies the file with what lies beside it (Stammdateien::Begleitdateien, but those named in
+// `ohne`) to
 // `ziel` and the same names beside `ziel`, so that the copy opens as the file stands; what lay
 // beside `ziel` before goes. When the disk has no room for the copy, nothing of it stays and
 // DatenträgerVoll is thrown.

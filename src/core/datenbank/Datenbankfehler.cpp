@@ -24,6 +24,8 @@ long Nummer(int ergebnis)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return Fehlernummer::KeineDatenbank;
+    case SQLITE_BUSY:
+        return Fehlernummer::Gesperrt;
     default:
         return Fehlernummer::Datenbankfehler;
     }

@@ -240,21 +240,25 @@ void Datenbankverbindung::MarkeSetzen()
     // Its own statements must not ask for the mark once more; a mark that fails stays due.
     m_markeFällig = false;
     try {
-        const Laufmarken alt = Marken();
-        qint32 neu = 0;
-        while (neu == 0 || neu == alt.marke || neu == alt.vormarke)
-            neu = static_cast<qint32>(QRandomGenerator::system()->generate());
-        // Our own numbers: PRAGMA takes no bound parameters.
-        Transaktion transaktion(*this);
-        Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(alt.marke));
-        Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(neu));
-        transaktion.Bestätigen();
+        MarkeFortsetzen(Marken());
     } catch (...) {
         m_markeFällig = true;
         throw;
     }
     m_protokollImDatei = false;
     m_seitenBeiMarke = m_protokollseiten;
+}
+
+void Datenbankverbindung::MarkeFortsetzen(const Laufmarken& vorgänger)
+{
+    qint32 neu = 0;
+    while (neu == 0 || neu == vorgänger.marke || neu == vorgänger.vormarke)
+        neu = static_cast<qint32>(QRandomGenerator::system()->generate());
+    // Our own numbers: PRAGMA takes no bound parameters.
+    Transaktion transaktion(*this);
+    Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(vorgänger.marke));
+    Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(neu));
+    transaktion.Bestätigen();
 }
 
 int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& parameter)
@@ -316,11 +320,13 @@ Datensatzgruppe Datenbankverbindung::Tabelle(const QString& name)
 void Datenbankverbindung::TransaktionBeginnen()
 {
     // The outermost level is a plain transaction: under a savepoint SQLite copies every page
-    // before its first change, which makes a bulk insert a third slower.
+    // before its first change, which makes a bulk insert a third slower. It takes the write lock
+    // at once: a transaction that read first could not take it later while another program
+    // writes (SQLite refuses that at once instead of waiting), and would fail half-way.
     if (m_tiefe == 0) {
         SperrenPrüfen();
         ProtokollBegrenzen();
-        Ausführen(QStringLiteral("BEGIN"));
+        Ausführen(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
     }
@@ -561,7 +567,7 @@ void Datenbankverbindung::SperrenPrüfen()
     const QString datei = m_sperrwache->Verloren();
     if (datei.isEmpty())
         return;
-    throw Fehler(Fehlernummer::Datenbankfehler,
+    throw Fehler(Fehlernummer::SperreVerloren,
                  QStringLiteral("Die Änderung wurde nicht gespeichert: Das Programm hat seine "
                                 "Sperre auf die Datei \"%1\" verloren, so dass ein anderes "
                                 "Programm die Datenbank unter ihm neu einrichten könnte. Beenden "

@@ -73,12 +73,14 @@ public:
     // named indexes.
     Datensatzgruppe Tabelle(const QString& name);
 
-    // Transactions nest; the outermost commit makes the changes lasting. Zurücknehmen undoes
-    // everything since the matching TransaktionBeginnen. When SQLite has undone the whole
-    // transaction after a failure, none is open any more: Bestätigen throws 3034.
+    // Transactions nest; the outermost commit makes the changes lasting. The outermost begins
+    // by taking SQLite's write lock, waiting while another program writes; a wait that runs
+    // out throws 3218 (Gesperrt). Zurücknehmen undoes everything since the matching
+    // TransaktionBeginnen. When SQLite has undone the whole transaction after a failure, none
+    // is open any more: Bestätigen throws 3034.
     // In the log mode, a transaction begins and commits (and a change outside one is made) only
     // while the process still holds SQLite's locks on the file and the log's index
-    // (Sperrwache): else Beginnen throws 3000 with the reason for the clerk, and Bestätigen
+    // (Sperrwache): else Beginnen throws 3197 with the reason for the clerk, and Bestätigen
     // undoes the whole transaction and throws the same.
     void TransaktionBeginnen();
     void TransaktionBestätigen();
@@ -117,6 +119,10 @@ public:
 
     // The marks of the file as this connection sees it, a journal or log beside it taken in.
     Laufmarken Marken();
+    // A new mark that continues `vorgänger`'s (its mark kept beside it), in one transaction:
+    // a file that is to be written in place of one with those marks, so that the journal of
+    // that write belongs to both.
+    void MarkeFortsetzen(const Laufmarken& vorgänger);
 
     // The SQLite handle, for maintenance that the layer does not wrap.
     sqlite3* Handle() const { return m_db; }
@@ -188,7 +194,7 @@ private:
     // After each commit (SQLite's wal hook): a log grown past its bound goes into the file at
     // once, as SQLite's own checkpoint does.
     static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
-    // Throws 3000 for the clerk when the process has lost its locks (Sperrwache).
+    // Throws 3197 for the clerk when the process has lost its locks (Sperrwache).
     void SperrenPrüfen();
     void Anmelden(Datensatzgruppe::Zustand* zustand);
     void Abmelden(Datensatzgruppe::Zustand* zustand);

@@ -95,15 +95,24 @@ Lesung Lesen(const QByteArray& log, quint32 ersatzgröße)
     lesung.kopf = (Groß(kopf) & ~1u) == magie && Seitengröße(angegeben) &&
                   Groß(kopf + 4) == formatversion && summe.Gleich(kopf + 24);
     qint64 rahmen = 1;
+    // The frame where reading stopped continues the chain of checksums, only its salt differs:
+    // one of this pass through the file whose salt was damaged, not one of an earlier pass.
+    bool kette = false;
     if (lesung.kopf) {
         for (; rahmen <= lesung.rahmen; ++rahmen) {
             const char* r = rahmenkopf(rahmen);
-            if (!eigenes(r) || Groß(r) == 0)
+            if (Groß(r) == 0)
                 break;
-            summe.Weiter(r, 8, großEndian);
-            summe.Weiter(r + rahmenkopflänge, seitengröße, großEndian);
-            if (!summe.Gleich(r + 16))
+            Prüfsumme weiter = summe;
+            weiter.Weiter(r, 8, großEndian);
+            weiter.Weiter(r + rahmenkopflänge, seitengröße, großEndian);
+            if (!weiter.Gleich(r + 16))
                 break;
+            if (!eigenes(r)) {
+                kette = true;
+                break;
+            }
+            summe = weiter;
             if (Groß(r + 4) != 0)
                 lesung.übernommen = rahmen;
         }
@@ -111,9 +120,9 @@ Lesung Lesen(const QByteArray& log, quint32 ersatzgröße)
     for (qint64 r = 1; r <= lesung.rahmen && !lesung.eigene; ++r)
         lesung.eigene = eigenes(rahmenkopf(r));
     // A commit frame (one that gives the file's length) behind that point was committed.
-    for (; rahmen <= lesung.rahmen; ++rahmen)
-        lesung.dahinter =
-            lesung.dahinter || (eigenes(rahmenkopf(rahmen)) && Groß(rahmenkopf(rahmen) + 4) != 0);
+    for (qint64 r = rahmen; r <= lesung.rahmen; ++r)
+        lesung.dahinter = lesung.dahinter || ((eigenes(rahmenkopf(r)) || (kette && r == rahmen)) &&
+                                              Groß(rahmenkopf(r) + 4) != 0);
     return lesung;
 }
 
@@ -181,27 +190,31 @@ bool NichtsÜbernehmen(Verlust verlust)
 Verlust Prüfen(const QString& datenbank)
 {
     const QByteArray log = Anfang(datenbank + QStringLiteral("-wal"), -1);
-    if (log.size() < kopflänge)
-        return Verlust::Keiner;
     const std::optional<Indexstand> index = IndexLesen(datenbank + QStringLiteral("-shm"));
+    // A log cut within its header beside an index that counts committed frames of it: they are
+    // gone (a log begun afresh has an index of no frames).
+    if (log.size() < kopflänge)
+        return index && index->letzter > 0 ? Verlust::Gekürzt : Verlust::Keiner;
     const Lesung lesung = Lesen(log, index ? index->seitengröße : Dateiseitengröße(datenbank));
-    if (lesung.rahmen == 0)
-        return Verlust::Keiner;
     // An index of this log: of its salt. One of a log begun afresh carries the salt before
     // any frame does, one of another pass through the file another salt.
     const bool indexEigen = index && index->salz == lesung.salz;
+    if (lesung.rahmen == 0 && !(indexEigen && index->letzter > 0))
+        return Verlust::Keiner;
     if (!lesung.kopf || (!lesung.eigene && !indexEigen))
         return Verlust::Kopf;
     if (!indexEigen)
         return lesung.dahinter ? Verlust::Beschädigt : Verlust::Keiner;
+    // Everything the index counts reads: whatever else the index says, SQLite loses nothing.
+    if (!lesung.dahinter && index->letzter <= lesung.übernommen)
+        return Verlust::Keiner;
     // SQLite would write the frames up to where it stops over the newer pages that a
-    // checkpoint took from behind that point.
-    if (index->geschrieben > lesung.übernommen)
+    // checkpoint took from behind that point. The count of those frames has no checksum: one
+    // beyond the index's own count is no count.
+    if (index->geschrieben <= index->letzter && index->geschrieben > lesung.übernommen)
         return Verlust::Eingeschrieben;
     if (lesung.dahinter)
         return Verlust::Beschädigt;
-    if (index->letzter <= lesung.übernommen)
-        return Verlust::Keiner;
     return index->letzter > lesung.rahmen ? Verlust::Gekürzt : Verlust::Beschädigt;
 }
 

@@ -1,12 +1,12 @@
 #include "Sperrwache.h"
 
+#include <QByteArrayList>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdlib>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -16,105 +16,156 @@ namespace {
 constexpr off_t leserbytes = 0x40000002;
 constexpr off_t indexbyte = 128;
 
-bool Kennung(const QString& pfad, dev_t& gerät, ino_t& knoten)
+bool Gleich(const struct stat& a, const struct stat& b)
 {
-    struct stat info = {};
-    if (::stat(QFile::encodeName(pfad).constData(), &info) != 0)
-        return false;
-    gerät = info.st_dev;
-    knoten = info.st_ino;
-    return true;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The next field of a line of /proc/locks from `zeichen` on, spaces before it skipped.
-const char* Feld(const char*& zeichen, const char* ende)
+// The descriptors of this process that refer to the file `info` describes.
+QList<int> Deskriptoren(const struct stat& info)
 {
-    while (zeichen < ende && *zeichen == ' ')
-        ++zeichen;
-    const char* anfang = zeichen;
-    while (zeichen < ende && *zeichen != ' ')
-        ++zeichen;
-    return anfang;
+    QList<int> gefunden;
+    DIR* liste = ::opendir("/proc/self/fd");
+    if (!liste)
+        return gefunden;
+    const int eigener = ::dirfd(liste);
+    while (const dirent* eintrag = ::readdir(liste)) {
+        bool zahl = false;
+        const int deskriptor = QByteArray(eintrag->d_name).toInt(&zahl);
+        struct stat offen = {};
+        if (zahl && deskriptor != eigener && ::fstat(deskriptor, &offen) == 0 &&
+            Gleich(offen, info))
+            gefunden.append(deskriptor);
+    }
+    ::closedir(liste);
+    return gefunden;
+}
+
+// The text the system shows for the descriptor, read in one piece (a piece that fills the buffer
+// is read again into a bigger one); false when it cannot be read.
+bool Fdinfo(int deskriptor, QByteArray& puffer)
+{
+    const QByteArray pfad = "/proc/self/fdinfo/" + QByteArray::number(deskriptor);
+    const int datei = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC);
+    if (datei < 0)
+        return false;
+    if (puffer.size() < 4096)
+        puffer.resize(4096);
+    ssize_t gelesen = -1;
+    while ((gelesen = ::pread(datei, puffer.data(), puffer.size(), 0)) == puffer.size())
+        puffer.resize(puffer.size() * 2);
+    ::close(datei);
+    if (gelesen < 0)
+        return false;
+    puffer.truncate(gelesen);
+    return true;
 }
 
 } // namespace
 
+bool Sperrwache::Sperrt(const QByteArray& fdinfo, off_t byte)
+{
+    for (const QByteArray& zeile : fdinfo.split('\n')) {
+        if (!zeile.startsWith("lock:"))
+            continue;
+        // "1:", then "->" for a lock still waited for, "POSIX", "ADVISORY", "READ", the process,
+        // the file, the first byte and the last (or "EOF").
+        const QByteArrayList felder = zeile.mid(5).simplified().split(' ');
+        if (felder.size() < 8 || felder[1] != "POSIX" || felder[3] == "UNLCK")
+            continue;
+        bool zahl = false;
+        const qint64 anfang = felder[6].toLongLong(&zahl);
+        if (!zahl)
+            continue;
+        const qint64 ende = felder[7] == "EOF" ? -1 : felder[7].toLongLong(&zahl);
+        if (zahl && anfang <= byte && (ende < 0 || byte <= ende))
+            return true;
+    }
+    return false;
+}
+
 Sperrwache::Sperrwache(const QString& datenbankpfad)
-    : m_liste(::open("/proc/locks", O_RDONLY | O_CLOEXEC))
 {
     m_datei.pfad = datenbankpfad;
     m_datei.byte = leserbytes;
     m_index.pfad = datenbankpfad + QStringLiteral("-shm");
     m_index.byte = indexbyte;
-    for (Gesperrt* g : {&m_datei, &m_index})
-        g->gefunden = Kennung(g->pfad, g->gerät, g->knoten);
+    QString datei;
+    const Stand stand = Ansehen(true, datei);
+    if (stand != Stand::Gehalten)
+        Unbestimmt(QStringLiteral("Das System zeigt die Sperre des Programms auf \"%1\" nicht an.")
+                       .arg(datei));
 }
 
-Sperrwache::~Sperrwache()
+Sperrwache::Stand Sperrwache::Ansehen(Gesperrt& datei, bool neuSuchen)
 {
-    if (m_liste >= 0)
-        ::close(m_liste);
+    struct stat info = {};
+    // A file put in its place (deleted and made anew by another program) is no longer the one
+    // this connection uses.
+    if (::stat(QFile::encodeName(datei.pfad).constData(), &info) != 0)
+        return Stand::Ersetzt;
+    if (neuSuchen)
+        datei.deskriptoren = Deskriptoren(info);
+    bool offen = false;
+    for (const int deskriptor : datei.deskriptoren) {
+        struct stat eigene = {};
+        if (::fstat(deskriptor, &eigene) != 0 || !Gleich(eigene, info))
+            continue;
+        offen = true;
+        if (!Fdinfo(deskriptor, m_puffer))
+            return Stand::Unbekannt;
+        if (Sperrt(m_puffer, datei.byte))
+            return Stand::Gehalten;
+    }
+    if (!offen)
+        return neuSuchen ? Stand::Ersetzt : Ansehen(datei, true);
+    return Stand::Fehlt;
+}
+
+Sperrwache::Stand Sperrwache::Ansehen(bool neuSuchen, QString& datei)
+{
+    for (Gesperrt* gesperrt : {&m_datei, &m_index}) {
+        const Stand stand = Ansehen(*gesperrt, neuSuchen);
+        if (stand != Stand::Gehalten) {
+            datei = QFileInfo(gesperrt->pfad).fileName();
+            return stand;
+        }
+    }
+    return Stand::Gehalten;
+}
+
+void Sperrwache::Unbestimmt(const QString& warum)
+{
+    if (m_blind)
+        return;
+    m_blind = true;
+    qWarning().noquote() << warum
+                         << QStringLiteral("Ob es seine Sperren auf die Datenbank behält, wird "
+                                           "bis zum Ende dieses Laufs nicht geprüft.");
 }
 
 QString Sperrwache::Verloren()
 {
-    // Without the list nothing can be told; the commit goes ahead as it would without the check.
-    if (m_liste < 0 || ::lseek(m_liste, 0, SEEK_SET) != 0)
+    if (!m_verloren.isEmpty() || m_blind)
+        return m_verloren;
+    QString datei;
+    Stand stand = Ansehen(false, datei);
+    if (stand == Stand::Gehalten)
         return {};
-    m_text.resize(0);
-    char puffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(m_liste, puffer, sizeof puffer);
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        m_text.append(puffer, n);
+    // A second look, with the descriptors sought afresh, before the change is refused.
+    if (stand != Stand::Unbekannt)
+        stand = Ansehen(true, datei);
+    switch (stand) {
+    case Stand::Gehalten:
+        return {};
+    case Stand::Unbekannt:
+        Unbestimmt(QStringLiteral("Die Sperren des Programms auf \"%1\" lassen sich nicht lesen.")
+                       .arg(datei));
+        return {};
+    case Stand::Fehlt:
+    case Stand::Ersetzt:
+        break;
     }
-    // Lines as "1: POSIX  ADVISORY  READ 4711 fe:00:1234 128 128" (end "EOF" for the rest of the
-    // file); a lock still waited for has "->" after its number.
-    const long eigene = ::getpid();
-    bool gehalten[2] = {false, false};
-    const Gesperrt* dateien[2] = {&m_datei, &m_index};
-    const char* zeichen = m_text.constData();
-    const char* textende = zeichen + m_text.size();
-    while (zeichen < textende) {
-        const char* ende = static_cast<const char*>(std::memchr(zeichen, '\n', textende - zeichen));
-        if (!ende)
-            ende = textende;
-        const char* z = zeichen;
-        zeichen = ende + 1;
-        Feld(z, ende);
-        if (std::strncmp(Feld(z, ende), "POSIX", 5) != 0)
-            continue;
-        Feld(z, ende);
-        Feld(z, ende);
-        if (std::strtol(Feld(z, ende), nullptr, 10) != eigene)
-            continue;
-        char* rest = nullptr;
-        const unsigned long haupt = std::strtoul(Feld(z, ende), &rest, 16);
-        const unsigned long neben = std::strtoul(rest + 1, &rest, 16);
-        const unsigned long long knoten = std::strtoull(rest + 1, nullptr, 10);
-        const long long anfang = std::strtoll(Feld(z, ende), nullptr, 10);
-        const char* bis = Feld(z, ende);
-        const bool bisEnde = *bis == 'E';
-        const long long letztes = bisEnde ? 0 : std::strtoll(bis, nullptr, 10);
-        for (int i = 0; i < 2; ++i) {
-            const Gesperrt& g = *dateien[i];
-            if (g.gefunden && ::major(g.gerät) == haupt && ::minor(g.gerät) == neben &&
-                g.knoten == knoten && anfang <= g.byte && (bisEnde || g.byte <= letztes))
-                gehalten[i] = true;
-        }
-    }
-    for (int i = 0; i < 2; ++i) {
-        const Gesperrt& g = *dateien[i];
-        dev_t gerät = 0;
-        ino_t knoten = 0;
-        // A file put in its place (deleted and made anew by another program) is no longer the
-        // one this connection uses.
-        if (!g.gefunden || !gehalten[i] || !Kennung(g.pfad, gerät, knoten) || gerät != g.gerät ||
-            knoten != g.knoten)
-            return QFileInfo(g.pfad).fileName();
-    }
-    return {};
+    m_verloren = datei;
+    return m_verloren;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <sys/types.h>
 
@@ -9,33 +10,47 @@
 // every other connection that the index is in use. A process gives up all its locks on a file as
 // soon as it closes any descriptor of that file, whatever opened it; another program that then
 // connects takes the index for its own and starts it afresh (cut short) under this process's
-// mapping of it, and the next commit dies of SIGBUS or writes beside the other program. Asks
-// only the system (/proc/locks and the files' inodes) and opens neither file.
+// mapping of it, and the next commit dies of SIGBUS or writes beside the other program.
+//
+// Looks only at this process's own descriptors of the two files and the locks the system lists
+// for each of them (/proc/self/fdinfo), each read in one piece: nothing there depends on other
+// processes, device or process numbers, and it opens neither file. A loss counts only when a
+// second look confirms it; it stays lost for the rest of the run, since SQLite takes the locks
+// only when it opens the files.
 class Sperrwache
 {
 public:
-    // Call once the connection holds its locks (after its first read in the log mode).
+    // Call once the connection holds its locks (after its first read in the log mode). Where
+    // the system does not show them then, the watch cannot tell and lets every change through
+    // (said once on stderr).
     explicit Sperrwache(const QString& datenbankpfad);
-    ~Sperrwache();
     Sperrwache(const Sperrwache&) = delete;
     Sperrwache& operator=(const Sperrwache&) = delete;
 
-    // "" while the process holds both locks on the files it locked; else the name of the file
-    // ("Stamm.mdb-shm") whose lock is gone, or that another file has replaced. Also "" where the
-    // system's list of locks cannot be read.
+    // "" while the process holds both locks; else the name of the file ("Stamm.mdb-shm") whose
+    // lock is gone, or that another file has replaced.
     QString Verloren();
 
+    // Whether the lock lines of one descriptor (as /proc/self/fdinfo shows them, "lock:\t1:
+    // POSIX  ADVISORY  READ 4711 fe:00:1234 128 128") hold a granted POSIX lock over `byte`.
+    static bool Sperrt(const QByteArray& fdinfo, off_t byte);
+
 private:
+    enum class Stand { Gehalten, Fehlt, Ersetzt, Unbekannt };
     struct Gesperrt
     {
         QString pfad;
-        dev_t gerät = 0;
-        ino_t knoten = 0;
-        off_t byte = 0; // a byte that the lock covers
-        bool gefunden = false;
+        off_t byte = 0;          // a byte that the lock covers
+        QList<int> deskriptoren; // this process's own descriptors of the file
     };
+    Stand Ansehen(Gesperrt& datei, bool neuSuchen);
+    // One look at both files; the first that is not held, with its state.
+    Stand Ansehen(bool neuSuchen, QString& datei);
+    void Unbestimmt(const QString& warum);
+
     Gesperrt m_datei;
     Gesperrt m_index;
-    int m_liste = -1;  // /proc/locks, read afresh from its start for each question
-    QByteArray m_text; // its text, the memory kept from one question to the next
+    bool m_blind = false; // the system does not show the locks: every change goes through
+    QString m_verloren;   // once lost, for the rest of the run
+    QByteArray m_puffer;  // the memory kept from one look to the next
 };

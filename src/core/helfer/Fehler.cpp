@@ -10,11 +10,30 @@ Fehler::Fehler(long nummer, QString beschreibung)
 {
 }
 
+namespace {
+
+void (*abweisungsanzeige)(const Fehler&) = nullptr;
+
+} // namespace
+
+bool ÄnderungAbgewiesen(const Fehler& fehler)
+{
+    return fehler.Nummer() == Fehlernummer::SperreVerloren ||
+           fehler.Nummer() == Fehlernummer::Gesperrt;
+}
+
+void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&))
+{
+    abweisungsanzeige = anzeige;
+}
+
 void FehlerProtokollieren(const Fehler& fehler)
 {
     qWarning().noquote() << QStringLiteral("Fehler %1 übergangen: %2")
                                 .arg(fehler.Nummer())
                                 .arg(fehler.Beschreibung());
+    if (abweisungsanzeige && ÄnderungAbgewiesen(fehler))
+        abweisungsanzeige(fehler);
 }
 
 void AusnahmeProtokollieren(const std::exception& ausnahme)

@@ -24,8 +24,17 @@ private:
     QByteArray m_utf8;
 };
 
+// Whether the error refused a change to the database: the program lost its locks on the file
+// (3197), or another program held the write lock beyond the wait (3218). The clerk must read
+// such a refusal, wherever it is passed over.
+bool ÄnderungAbgewiesen(const Fehler& fehler);
+
+// Where FehlerProtokollieren shows a refused change; the dialog service registers it.
+void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&));
+
 // Writes an error that is passed over to the log (stderr), with its number and description,
-// so that a step skipped on race day still leaves a trace.
+// so that a step skipped on race day still leaves a trace; a refused change
+// (ÄnderungAbgewiesen) is shown to the clerk as well.
 void FehlerProtokollieren(const Fehler& fehler);
 
 // Writes an error that escaped where none was expected to the log: a run-time error as

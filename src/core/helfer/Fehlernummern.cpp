@@ -39,6 +39,13 @@ QString Fehlertext(long nummer)
         {F::TabelleNichtGefunden, QStringLiteral("Die Tabelle wurde nicht gefunden.")},
         {F::FeldNichtAktualisierbar, QStringLiteral("Das Feld kann nicht geändert werden.")},
         {F::DatensatzGelöscht, QStringLiteral("Der Datensatz wurde inzwischen gelöscht.")},
+        {F::SperreVerloren,
+         QStringLiteral("Die Änderung wurde nicht gespeichert: Das Programm hat seine Sperre auf "
+                        "die Datenbank verloren.")},
+        {F::Gesperrt,
+         QStringLiteral("Ein anderes Programm schreibt gerade in die Datenbank, und es hat sie "
+                        "nicht rechtzeitig freigegeben. Die Änderung wurde nicht gespeichert; "
+                        "wiederholen Sie den Vorgang, wenn das andere Programm fertig ist.")},
         {F::KeinVerknüpfterDatensatz,
          QStringLiteral("Der Datensatz kann nicht hinzugefügt oder geändert werden, da ein "
                         "verknüpfter Datensatz erforderlich ist.")},

@@ -1,6 +1,8 @@
 #include "MsgBox.h"
 
+#include "Fehleranzeige.h"
 #include "Programm.h"
+#include "Stammdateien.h"
 #include "Wartewaechter.h"
 
 #include <QtGlobal>
@@ -13,6 +15,8 @@ static std::shared_ptr<Dialogdienst>& aktuellerDienst()
 
 std::shared_ptr<Dialogdienst> DialogdienstSetzen(std::shared_ptr<Dialogdienst> dienst)
 {
+    // A refused change that a step passes over still reaches the clerk.
+    AbweisungsanzeigeSetzen([](const Fehler& fehler) { Fehler_anzeigen(fehler); });
     std::swap(aktuellerDienst(), dienst);
     return dienst;
 }
@@ -52,7 +56,13 @@ QString DateiWählen(Dateiwahl wahl)
         return {};
     if (wahl.ordner.isEmpty())
         wahl.ordner = dateidialogOrdner();
-    return dienst->DateiWählen(wahl);
+    // The program's own database is no file to read or write as a file: the clerk chooses again.
+    for (;;) {
+        const QString datei = dienst->DateiWählen(wahl);
+        if (wahl.verzeichnis || !Stammdateien::Geschützt(datei))
+            return datei;
+        MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
+    }
 }
 
 QString InputBox(const QString& text, const QString& titel, const QString& vorgabe)

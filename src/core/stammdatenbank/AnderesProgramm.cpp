@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
+#include "Fehler.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 
@@ -46,25 +47,45 @@ Texte Beschreibung(Vorhaben vorhaben)
     return {};
 }
 
+// Tells the clerk that another program has the database open; true for "Wiederholen".
+bool Fragen(Vorhaben vorhaben)
+{
+    const Texte texte = Beschreibung(vorhaben);
+    return MsgBox(QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
+                                 "Solange sie dort geöffnet ist, %2\nSchließen Sie die Datenbank "
+                                 "in dem anderen Programm, und wählen Sie dann \"Wiederholen\". "
+                                 "\"Abbrechen\" %3.")
+                      .arg(QDir::toNativeSeparators(Programmordner::Datenbankdatei()),
+                           texte.tutNicht, texte.abbrechen),
+                  vbRetryCancel | vbExclamation) == vbRetry;
+}
+
 } // namespace
 
 bool Abwarten(Vorhaben vorhaben)
 {
     Datenbank.reset();
-    const QString stamm = Programmordner::Datenbankdatei();
-    const Texte texte = Beschreibung(vorhaben);
-    while (Datenbankdatei::AnderswoGeöffnet(stamm)) {
-        const int antwort = MsgBox(
-            QStringLiteral("Die Datenbank \"%1\" ist in einem anderen Programm geöffnet. "
-                           "Solange sie dort geöffnet ist, %2\nSchließen Sie die Datenbank in "
-                           "dem anderen Programm, und wählen Sie dann \"Wiederholen\". "
-                           "\"Abbrechen\" %3.")
-                .arg(QDir::toNativeSeparators(stamm), texte.tutNicht, texte.abbrechen),
-            vbRetryCancel | vbExclamation);
-        if (antwort != vbRetry)
+    while (Datenbankdatei::AnderswoGeöffnet(Programmordner::Datenbankdatei()))
+        if (!Fragen(vorhaben))
+            return false;
+    return true;
+}
+
+bool MitSperre(Vorhaben vorhaben, const std::function<void()>& arbeit)
+{
+    for (;;) {
+        if (!Abwarten(vorhaben))
+            return false;
+        try {
+            arbeit();
+            return true;
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::Gesperrt)
+                throw;
+        }
+        if (!Fragen(vorhaben))
             return false;
     }
-    return true;
 }
 
 } // namespace AnderesProgramm

@@ -6,11 +6,14 @@
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
 #include "Fehleranzeige.h"
+#include "Globale.h"
 #include "Hauptfenster.h"
 #include "Programmordner.h"
 #include "Testeingriffe.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -51,18 +54,36 @@ bool schritt(bool melden, const std::function<void()>& aktion)
     }
 }
 
-// With what SQLite left beside the file after a run that broke off, so that the copy opens as
-// the file stood.
-void kopieren()
+// "False" in the program ini's `Started` while a command writes into the file in place: a run
+// killed meanwhile leaves the file the command began with (its journal brings it back), and the
+// next start repairs it first, as after a start that broke off. Afterwards the value it had.
+class Vormerkung
 {
-    Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
-}
+public:
+    Vormerkung()
+    {
+        if (ProgrammIni.File().isEmpty())
+            return;
+        m_vorher = ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel);
+        ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel,
+                                Startvermerk::Abgebrochen);
+    }
+    ~Vormerkung()
+    {
+        if (m_vorher)
+            ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel, *m_vorher);
+    }
+    Vormerkung(const Vormerkung&) = delete;
+    Vormerkung& operator=(const Vormerkung&) = delete;
 
-// Builds the new file with `bauen`, checks it and writes it into "Stamm.mdb", which stays as it
-// was on any failure. In place: the file keeps its permissions and its owner (another account
-// of the office may share it), and a kill meanwhile leaves a journal that brings it back.
-void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
-              Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
+private:
+    std::optional<QString> m_vorher;
+};
+
+// The new file that `bauen` builds, checked: a file that does not pass is removed and Fehler
+// thrown, and "Stamm.mdb" stays as it was.
+QString geprüftNeu(const char* art, const std::function<void(const QString&)>& bauen,
+                   Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
 {
     const QString neu = neueDatei();
     try {
@@ -72,35 +93,48 @@ void ersetzen(const char* art, const std::function<void(const QString&)>& bauen,
             throw Fehler(Fehlernummer::KeineDatenbank,
                          QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
                                         "bleibt unverändert."));
-        Datenbankdatei::Einsetzen(neu, Programmordner::Datenbankdatei());
     } catch (...) {
         QFile::remove(neu);
         throw;
     }
-    QFile::remove(neu);
+    return neu;
 }
 
-void komprimieren()
+// Writes what `bauen` makes of "Stamm.mdb" into it in place, under SQLite's write lock
+// (Datenbankdatei::Umschreiben): the file keeps its permissions and its owner (another account
+// of the office may share it), another program's commit is either read or waits, and a kill
+// meanwhile leaves a journal that brings the file back. The new file goes afterwards. True
+// when it wrote.
+bool umschreiben(const std::function<QString(Datenbankverbindung&)>& bauen)
 {
-    StammdatenbankKomprimieren(Programmordner::Datenbankdatei());
+    const Vormerkung vormerkung;
+    const auto entfernen = qScopeGuard([] { QFile::remove(neueDatei()); });
+    return Datenbankdatei::Umschreiben(Programmordner::Datenbankdatei(), bauen);
 }
 
-// A file that passes the integrity check is left alone. A damaged one is rebuilt; rows that
-// could not be read are reported, their last state stays in "Copy.mdb".
-void reparieren()
+// The compacted file of what `leser` reads.
+QString komprimiert(Datenbankverbindung& leser)
 {
-    if (Datenbankdatei::Intakt(Programmordner::Datenbankdatei()))
-        return;
-    QStringList unvollständig;
-    ersetzen("aufgebaut", [&](const QString& neu) {
-        unvollständig = Datenbankdatei::NeuAufbauen(Programmordner::Datenbankdatei(), neu);
-    });
-    if (!unvollständig.isEmpty())
-        throw Fehler(Fehlernummer::KeineDatenbank,
-                     QStringLiteral("Die Datenbank war beschädigt. Nicht alle Datensätze der "
-                                    "Tabellen %1 konnten gelesen werden; der Stand vor der "
-                                    "Reparatur liegt in \"Copy.mdb\".")
-                         .arg(unvollständig.join(QStringLiteral(", "))));
+    return geprüftNeu("komprimiert",
+                      [&leser](const QString& neu) { Datenbankdatei::Komprimieren(leser, neu); });
+}
+
+// The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
+// SQLite's check finds it damaged ("" for a sound one). Rows that could not be read go to
+// `unvollständig`; their last state stays in "Copy.mdb".
+QString repariert(Datenbankverbindung& leser, bool& gesichert, QStringList& unvollständig)
+{
+    gesichert = schritt(true, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
+    QString neu;
+    if (gesichert)
+        schritt(true, [&] {
+            if (Datenbankdatei::Schaden(leser, Datenbankdatei::Prüfung::Gründlich).isEmpty())
+                return;
+            neu = geprüftNeu("aufgebaut", [&](const QString& datei) {
+                unvollständig = Datenbankdatei::NeuAufbauen(leser, datei);
+            });
+        });
+    return neu;
 }
 
 // The reorganisation. Within the repair (`kopieDerReparatur` set) it takes no copy of its own:
@@ -113,18 +147,30 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
         Datenbank.reset();
     }
     // The copy and the compaction work on the file itself: not while another program has it
-    // open. The clerk is told so, and "Abbrechen" leaves it as it is.
-    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Komprimieren)) {
-        schritt(false, StammdatenbankÖffnen);
-        return;
-    }
-    const bool gesichert = kopieDerReparatur ? *kopieDerReparatur : schritt(false, kopieren);
-    if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) && DateiExistiert(kopie()))
-        schritt(false, komprimieren);
+    // open or writes it. The clerk is told so, and "Abbrechen" leaves it as it is.
+    schritt(false, [&] {
+        AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Komprimieren, [&] {
+            umschreiben([&](Datenbankverbindung& leser) -> QString {
+                const bool gesichert =
+                    kopieDerReparatur
+                        ? *kopieDerReparatur
+                        : schritt(false, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
+                if (!gesichert || !DateiExistiert(kopie()))
+                    return {};
+                return komprimiert(leser);
+            });
+        });
+    });
     schritt(false, StammdatenbankÖffnen);
 }
 
 } // namespace
+
+namespace Startvermerk {
+const QString Abschnitt = QStringLiteral("Brevolux");
+const QString Schlüssel = QStringLiteral("Started");
+const QString Abgebrochen = QStringLiteral("False");
+} // namespace Startvermerk
 
 void ErgebnistabellenLeeren(Datenbankverbindung& db)
 {
@@ -139,13 +185,6 @@ void ErgebnistabellenLeeren(Datenbankverbindung& db)
             });
         transaktion.Bestätigen();
     });
-}
-
-void StammdatenbankKomprimieren(const QString& quelle, Datenbankdatei::Prüfung prüfung)
-{
-    ersetzen(
-        "komprimiert", [&quelle](const QString& neu) { Datenbankdatei::Komprimieren(quelle, neu); },
-        prüfung);
 }
 
 void mnuReorg_Click()
@@ -164,12 +203,37 @@ void StartReparatur()
     bool gesichert = false;
     {
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
-        if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Reparieren))
+        const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
+            QStringList unvollständig;
+            bool aufgebaut = false;
+            try {
+                aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
+                    return repariert(leser, gesichert, unvollständig);
+                });
+            } catch (const Fehler& fehler) {
+                if (fehler.Nummer() == Fehlernummer::Gesperrt)
+                    throw;
+                // A file that SQLite cannot open at all: no program can use it, so it is copied
+                // as it lies, and the repair, which cannot read it either, says why.
+                if (!gesichert)
+                    gesichert = schritt(true, [] {
+                        Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
+                    });
+                if (gesichert)
+                    Fehler_anzeigen(fehler);
+                return;
+            }
+            if (aufgebaut && !unvollständig.isEmpty())
+                Fehler_anzeigen(
+                    Fehler(Fehlernummer::KeineDatenbank,
+                           QStringLiteral("Die Datenbank war beschädigt. Nicht alle "
+                                          "Datensätze der Tabellen %1 konnten gelesen "
+                                          "werden; der Stand vor der Reparatur liegt in "
+                                          "\"Copy.mdb\".")
+                               .arg(unvollständig.join(QStringLiteral(", ")))));
+        });
+        if (!weiter)
             return;
-        gesichert = schritt(true, kopieren);
-        if (gesichert && DateiExistiert(Programmordner::Datenbankdatei()) &&
-            DateiExistiert(kopie()))
-            schritt(true, reparieren);
     }
     reorganisieren(gesichert);
 }

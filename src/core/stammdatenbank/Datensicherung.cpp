@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Sicherungsdateien.h"
+#include "Testeingriffe.h"
 #include "Texthelfer.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
@@ -84,15 +85,15 @@ Sicherungsausgang Sicherungslauf::Ausführen()
         return abweisen(
             QStringLiteral("Es steht nicht genügend Festplattenspeicher zur Verfügung."));
 
-    // The compaction writes into the file itself: not while another program has it open.
-    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Sichern))
-        return Sicherungsausgang::Abgewiesen;
-
     // Busy until the run's last message has been answered.
     Sanduhr sanduhr;
     QString gesichert;
     try {
-        gesichert = DatenbankKomprimieren();
+        // The compaction writes into the file itself: not while another program has it open or
+        // writes it.
+        if (!AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Sichern,
+                                        [&] { gesichert = DatenbankKomprimieren(); }))
+            return Sicherungsausgang::Abgewiesen;
     } catch (const Fehler& fehler) {
         // Nothing that could be saved whole.
         FehlerMelden(fehler.Nummer());
@@ -391,22 +392,28 @@ QString DatenbankKomprimieren()
     } catch (const Fehler&) {
     }
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
+    bool kopiert = false;
     try {
-        // Through SQLite: with what a log beside the file still holds, and no page that a
-        // change made meanwhile tore.
-        Datenbankdatei::Komprimieren(stamm, kopie);
+        // Under SQLite's write lock from the copy until the compacted copy is in the file: with
+        // what a log beside the file still holds, no page that a change made meanwhile tore, and
+        // no commit of another program written over (it waits, or is in the copy).
+        Datenbankdatei::Umschreiben(stamm, [&](Datenbankverbindung& leser) {
+            Datenbankdatei::Komprimieren(leser, kopie);
+            kopiert = true;
+            Eingriff(QStringLiteral("Datensicherung komprimiert"), kopie);
+            // SQLite wrote the copy itself and reports its own failures; a full check would take
+            // longer than the compaction.
+            return Datenbankdatei::Intakt(kopie, Datenbankdatei::Prüfung::Öffnen) ? kopie
+                                                                                  : QString();
+        });
     } catch (const Fehler& fehler) {
+        // A compaction that failed after the copy leaves the file as it was.
+        if (kopiert)
+            return kopie;
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
         // What SQLite cannot read at all is saved as it lies.
         DateiKopieren(stamm, kopie);
-        return kopie;
-    }
-    try {
-        // SQLite wrote the copy itself and reports its own failures; a full check would take
-        // longer than the compaction.
-        StammdatenbankKomprimieren(kopie, Datenbankdatei::Prüfung::Öffnen);
-    } catch (const Fehler&) {
     }
     return kopie;
 }

@@ -50,11 +50,13 @@ public:
 // The preparation of a backup, with the database closed: empties the result tables of
 // "Stamm.mdb", writes a compacted copy of it through SQLite into "Copy2.mdb" (VACUUM INTO:
 // every committed change, also what a log beside the file still holds, and no page torn by
-// another program's change) and compacts "Stamm.mdb" in place from that copy. Returns the path
-// of "Copy2.mdb", the file that the backup saves. A file that SQLite cannot read at all is
-// copied as it lies; any other failure of the copy throws, and nothing is saved then. A
-// compaction that fails leaves "Stamm.mdb" as it was and is not reported. "Copy2.mdb" stays
-// until the backup window closes.
+// another program's change) and writes that copy into "Stamm.mdb" in place, holding SQLite's
+// write lock on it from before the copy until then (Datenbankdatei::Umschreiben): another
+// program's commit is in the copy or waits. Returns the path of "Copy2.mdb", the file that the
+// backup saves. A file that SQLite cannot read at all is copied as it lies; any other failure
+// of the copy throws (another program that holds the lock: Gesperrt), and nothing is saved
+// then. A compaction that fails leaves "Stamm.mdb" as it was and is not reported. "Copy2.mdb"
+// stays until the backup window closes.
 QString DatenbankKomprimieren();
 
 // The backup window's choices; the run clears a part that it drops.
@@ -72,8 +74,9 @@ enum class Sicherungsausgang {
 
 // The backup run, with the database closed: checks, the preparation, then every volume of the
 // compacted copy "Copy2.mdb" to the media and/or the folder, with the prompts, retries and
-// messages of the backup window. While another program has the database open, the run waits
-// before the preparation (AnderesProgramm::Abwarten); "Abbrechen" refuses it. A folder part
+// messages of the backup window. While another program has the database open or holds its
+// write lock, the run waits before the preparation (AnderesProgramm::MitSperre); "Abbrechen"
+// refuses it. A folder part
 // that is dropped removes the volumes it wrote in this run and nothing else; volumes reach their
 // names only when the folder part has written them all.
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,
@@ -98,10 +101,13 @@ struct Rückholwahl
 };
 
 // The restore run, with the database closed: joins the volumes into "NeuStamm.mdb", checks the
-// volume lengths and that the result is a sound database (SQLite's full integrity check), asks
-// before it replaces an existing "Stamm.mdb" (kept as "AltStamm.mdb", with the journal or log
-// of a run that broke off on that file) and reports. While another program has the database
-// open, the exchange waits (AnderesProgramm::Abwarten); "Abbrechen" replaces nothing. True when
+// volume lengths and that the result is a sound database as long as the file that was saved
+// (SQLite's full integrity check), asks before it replaces an existing "Stamm.mdb" and
+// reports. The restored file is written into "Stamm.mdb" in place under SQLite's write lock,
+// the previous state kept as "AltStamm.mdb" under the same lock (Datenbankdatei::Umschreiben);
+// a previous file that SQLite cannot open is kept as it lies, with the journal or log of a run
+// that broke off on it. While another program has the database open or holds the lock, the
+// exchange waits (AnderesProgramm::MitSperre); "Abbrechen" replaces nothing. True when
 // "Stamm.mdb" was replaced; on every other end "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
                        Sicherungsanzeige& anzeige);

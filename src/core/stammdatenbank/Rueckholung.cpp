@@ -5,10 +5,12 @@
 #include "Dateioperationen.h"
 #include "Dateitests.h"
 #include "Datenbankdatei.h"
+#include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Sicherungsdateien.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Wechsellaufwerk.h"
 
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace Datensicherung {
 
@@ -38,6 +41,8 @@ private:
     bool disketteAnfordern(int v, bool wiederholt);
     QString ort() const;
     bool ersetzen();
+    void austauschen(bool vorhanden);
+    void altBehalten(const QString& alt, const std::function<void(const QString&)>& kopieren);
     void lesefehlerMelden(long nummer);
 
     const Rückholwahl& m_wahl;
@@ -55,9 +60,8 @@ bool Rückhollauf::Ausführen()
     } catch (const Fehler& fehler) {
         lesefehlerMelden(fehler.Nummer());
     }
-    // A run that replaced nothing leaves nothing behind.
-    if (!ersetzt)
-        QFile::remove(m_neu);
+    // Written into "Stamm.mdb", or a run that replaced nothing: nothing is left behind.
+    QFile::remove(m_neu);
     return ersetzt;
 }
 
@@ -69,8 +73,9 @@ bool Rückhollauf::zurückholen()
             return false;
         neu.Schließen();
     }
-    // Volumes have no checksum: a changed byte shows only in the database's own structure.
-    if (!Datenbankdatei::Intakt(m_neu)) {
+    // Volumes have no checksum: a changed byte shows only in the database's own structure, a
+    // last volume of a longer backup in the file's length.
+    if (!Datenbankdatei::Intakt(m_neu) || !Datenbankdatei::Genau(m_neu)) {
         Beep();
         MsgBox(QStringLiteral("Die zurückgeholten Daten sind keine fehlerfreie Datenbank. "
                               "Vorgang wird abgebrochen."),
@@ -194,13 +199,15 @@ bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
     }
 }
 
-// The questions and the exchange. "Stamm.mdb" stays in place until the restored file takes
-// its place in one rename, so that it is at every moment the previous database or the restored
-// one; the previous one is kept beforehand as "AltStamm.mdb", a copy on the disk.
+// The questions and the exchange. The restored file is written into "Stamm.mdb" in place,
+// under SQLite's write lock on it from before the previous state is kept as "AltStamm.mdb" (a
+// copy through SQLite, with what a journal or log beside the file held) until the file is the
+// restored one: another program's commit is in "AltStamm.mdb", or waits and lands in the
+// restored file; "Stamm.mdb" keeps its inode, its permissions and its owner, and is at every
+// moment the previous database or the restored one, also after a kill.
 bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
     const bool vorhanden = QFileInfo(stamm).isFile();
     if (vorhanden) {
         if (MsgBox(QStringLiteral("Datensicherung vom '%1' wurde erfolgreich zurückgeholt.\nWollen "
@@ -215,28 +222,46 @@ bool Rückhollauf::ersetzen()
     }
     // Right before the exchange, after the questions: what another program keeps beside the
     // file is its own, and its later changes would go into the file replaced.
-    if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Zurückholen))
+    if (!AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Zurückholen,
+                                    [&] { austauschen(vorhanden); }))
         return false;
+    MsgBox(QStringLiteral("Die Datensicherung vom '%1' wurde erfolgreich zurückgeholt.")
+               .arg(m_satz->datum),
+           vbOKOnly | vbInformation);
+    return true;
+}
+
+void Rückhollauf::austauschen(bool vorhanden)
+{
+    const QString stamm = Programmordner::Datenbankdatei();
+    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
+    bool behalten = false;
     if (vorhanden) {
-        // A copy, not a second name of the same file: a database used on after a run that
-        // broke off must not change the one kept.
-        const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
         try {
-            for (const QString& datei : Datenbankdatei::Begleitdateien(alt))
-                DateiEntfernen(datei);
-            Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
-            DateiKopieren(stamm, kopie);
-            Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
-            DateiErsetzen(kopie, alt);
-        } catch (...) {
-            QFile::remove(kopie);
-            throw;
+            Datenbankdatei::Umschreiben(stamm, [&](Datenbankverbindung& leser) {
+                altBehalten(alt,
+                            [&](const QString& kopie) { Datenbankdatei::Abbilden(leser, kopie); });
+                behalten = true;
+                // Its journal then belongs to the previous file and to the restored one.
+                Datenbankverbindung(m_neu).MarkeFortsetzen(leser.Marken());
+                Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
+                return m_neu;
+            });
+            return;
+        } catch (const Fehler& fehler) {
+            if (behalten || fehler.Nummer() != Fehlernummer::KeineDatenbank)
+                throw;
         }
     }
+    // No previous file, or one that SQLite cannot open at all, so that no program can use it:
+    // the files are exchanged as they lie. "Stamm.mdb" stays in place until the restored file
+    // takes its place in one rename.
+    if (vorhanden)
+        altBehalten(alt, [&](const QString& kopie) { DateiKopieren(stamm, kopie); });
     // What SQLite left beside the previous file belongs to it (and so to its copy): beside the
     // restored file the next opening would write old pages into it.
-    const QStringList begleiter = Datenbankdatei::Begleitdateien(stamm);
-    const QStringList altbegleiter = Datenbankdatei::Begleitdateien(alt);
+    const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
+    const QStringList altbegleiter = Stammdateien::Begleitdateien(alt);
     for (qsizetype i = 0; i < begleiter.size(); ++i) {
         if (!QFileInfo::exists(begleiter[i]))
             continue;
@@ -247,10 +272,26 @@ bool Rückhollauf::ersetzen()
     }
     Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
     DateiErsetzen(m_neu, stamm);
-    MsgBox(QStringLiteral("Die Datensicherung vom '%1' wurde erfolgreich zurückgeholt.")
-               .arg(m_satz->datum),
-           vbOKOnly | vbInformation);
-    return true;
+}
+
+// "AltStamm.mdb" as `kopieren` writes it: a copy, not a second name of the same file (a
+// database used on after a run that broke off must not change the one kept), in place of the
+// previous one only when it is whole.
+void Rückhollauf::altBehalten(const QString& alt,
+                              const std::function<void(const QString&)>& kopieren)
+{
+    const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
+    try {
+        for (const QString& datei : Stammdateien::Begleitdateien(alt))
+            DateiEntfernen(datei);
+        Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
+        kopieren(kopie);
+        Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
+        DateiErsetzen(kopie, alt);
+    } catch (...) {
+        QFile::remove(kopie);
+        throw;
+    }
 }
 
 void Rückhollauf::lesefehlerMelden(long nummer)

@@ -4,15 +4,18 @@
 #include "Datenbankdatei.h"
 #include "Datenbankfehler.h"
 #include "Fehler.h"
+#include "Journaldatei.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Schema.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Texthelfer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -32,7 +35,7 @@ using namespace Startprüfung;
 Lage Finden(const QString& stamm)
 {
     Lage lage;
-    for (const QString& datei : Datenbankdatei::Begleitdateien(stamm)) {
+    for (const QString& datei : Stammdateien::Begleitdateien(stamm)) {
         if (!QFileInfo::exists(datei))
             continue;
         lage.dateien.append(datei);
@@ -96,12 +99,41 @@ bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
            (allein.vormarke != 0 && mit.marke == allein.vormarke);
 }
 
+// A database header's big-endian number at `stelle`.
+qint32 Kopfzahl(const QByteArray& kopf, int stelle)
+{
+    return qFromBigEndian<qint32>(kopf.constData() + stelle);
+}
+
+// Whether the journal beside the file belongs to it for certain, by its own image of page 1:
+// the marks of that image continue a mark that the program wrote into the file, and the file's
+// change counter is the image's (the change had not written page 1 yet) or the one after it (a
+// change in the rollback mode counts it up once). A journal without that image, of another
+// database, or of a copy of the file that has gone its own way since, proves nothing.
+bool Belegt(const QString& stamm)
+{
+    const std::optional<QByteArray> bild =
+        Journaldatei::Seite1Kopf(stamm + QStringLiteral("-journal"));
+    QFile datei(stamm);
+    if (!bild || !datei.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray kopf = datei.read(bild->size());
+    if (kopf.size() < bild->size())
+        return false;
+    constexpr int zähler = 24, marke = 60, vormarke = 68;
+    const Laufmarken allein{Kopfzahl(kopf, marke), Kopfzahl(kopf, vormarke)};
+    const Laufmarken mit{Kopfzahl(*bild, marke), Kopfzahl(*bild, vormarke)};
+    const quint32 weiter = static_cast<quint32>(Kopfzahl(kopf, zähler)) -
+                           static_cast<quint32>(Kopfzahl(*bild, zähler));
+    return Zugehörig(allein, mit) && weiter <= 1;
+}
+
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
-// A journal that surely belongs (Zugehörig) belongs whatever the file with it holds: then
+// A journal that surely belongs (`belegt`) belongs whatever the file with it holds: then
 // `allein` gets the tables the file lacks, if any. `geprüft`: the file with it passed SQLite's
 // integrity check.
-Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, QString& allein,
-                bool& geprüft)
+Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bool belegt,
+                QString& allein, bool& geprüft)
 {
     const std::optional<Laufmarken> marken = Datenbankdatei::Kopfmarken(stamm);
     std::unique_ptr<Datenbankverbindung> db;
@@ -111,13 +143,7 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, QS
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
     }
-    // The opening has played a journal back before it read the file, also where the file then
-    // read as no database: its header holds the marks of the file the journal restored.
-    const bool zurückrollen = lage.journal && !lage.protokoll && marken && [&] {
-        const std::optional<Laufmarken> mit =
-            db ? std::optional(db->Marken()) : Datenbankdatei::Kopfmarken(probe);
-        return mit && Zugehörig(*marken, *mit);
-    }();
+    const bool zurückrollen = lage.journal && !lage.protokoll && belegt;
     if (!db)
         return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
     if (!marken || !Fortsetzung(*marken, db->Marken(), lage))
@@ -144,7 +170,7 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, QS
 // Removes the copy with whatever SQLite left beside it; a copy that is not there is no failure.
 void ProbeEntfernen(const QString& probe)
 {
-    for (const QString& datei : Datenbankdatei::Begleitdateien(probe) + QStringList{probe})
+    for (const QString& datei : Stammdateien::Begleitdateien(probe) + QStringList{probe})
         QFile::remove(datei);
 }
 
@@ -192,16 +218,16 @@ QStringList Fremdnamen(const QStringList& dateien)
     }
 }
 
-// Keeps a copy of the log, on the disk, under the first free name with Defektendung; a copy
-// of the same bytes that a start killed since has kept is kept once. Returns its name.
-QString Aufbewahren(const QString& protokoll)
+// Keeps a copy of the file, on the disk, under the first free name with `endung`; a copy of
+// the same bytes that a start killed since has kept is kept once. Returns its name.
+QString Aufbewahren(const QString& original, const QString& endung)
 {
-    QFile datei(protokoll);
+    QFile datei(original);
     if (!datei.open(QIODevice::ReadOnly))
-        DateifehlerWerfen(protokoll);
+        DateifehlerWerfen(original);
     const QByteArray inhalt = datei.readAll();
     for (int nummer = 1;; ++nummer) {
-        const QString name = Beiseitename(protokoll, Defektendung, nummer);
+        const QString name = Beiseitename(original, endung, nummer);
         QFile vorhanden(name);
         if (vorhanden.open(QIODevice::ReadOnly)) {
             if (vorhanden.readAll() == inhalt)
@@ -210,7 +236,7 @@ QString Aufbewahren(const QString& protokoll)
         }
         // Whole, or not under its name: a start killed meanwhile finds no half copy there.
         const QString vorläufig = name + QStringLiteral(".neu");
-        DateiKopieren(protokoll, vorläufig);
+        DateiKopieren(original, vorläufig);
         DateiAufDiePlatte(vorläufig);
         if (DateiUmbenennenOhneErsetzen(vorläufig, name))
             return name;
@@ -269,9 +295,26 @@ QString Verlustmeldung(const QString& stamm, Protokolldatei::Verlust verlust, co
 // anything is taken in or removed.
 void VerlustMelden(const QString& stamm, Protokolldatei::Verlust verlust)
 {
-    const QString kopie = Aufbewahren(stamm + QStringLiteral("-wal"));
+    const QString kopie = Aufbewahren(stamm + QStringLiteral("-wal"), Defektendung);
     Eingriff(Stelle, QStringLiteral("aufbewahrt ") + kopie);
     MsgBox(Verlustmeldung(stamm, verlust, kopie), vbOKOnly | vbExclamation);
+    Eingriff(Stelle, QStringLiteral("gemeldet"));
+}
+
+// Before a journal that nothing ties to the file for certain is played back (the file with it
+// read as sound on a copy): the file as it was, kept byte for byte, and the clerk told.
+void UnbelegtMelden(const QString& stamm)
+{
+    const QString kopie = Aufbewahren(stamm, Vorjournalendung);
+    Eingriff(Stelle, QStringLiteral("aufbewahrt ") + kopie);
+    MsgBox(QStringLiteral("Neben der Datenbank \"%1\" lag ein Journal (%2), das sich ihr nicht "
+                          "sicher zuordnen lässt. Mit ihm ist die Datenbank in Ordnung, und das "
+                          "Programm hat es übernommen.\nDie Datenbank, wie sie vorher war, liegt "
+                          "unverändert als \"%3\" im selben Ordner. Prüfen Sie, ob zuletzt "
+                          "eingegebene Daten fehlen.")
+               .arg(Genannt(stamm), QFileInfo(stamm + QStringLiteral("-journal")).fileName(),
+                    QFileInfo(kopie).fileName()),
+           vbOKOnly | vbExclamation);
     Eingriff(Stelle, QStringLiteral("gemeldet"));
 }
 
@@ -385,7 +428,7 @@ QString AlleinPrüfen(const QString& stamm, const QString& probe)
 // `geprüft` tells whether the file as Anwenden leaves it passed SQLite's integrity check.
 // `ohne`: files beside it that are left out of the copy, and whose presence beside the file
 // keeps it from being opened where it lies.
-Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage,
+Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, bool belegt,
                 const QStringList& ohne, QString& allein, bool& geprüft)
 {
     if (lage.dateien.isEmpty() && ohne.isEmpty()) {
@@ -399,7 +442,7 @@ Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage,
     }
     Datenbankdatei::Kopieren(stamm, probe, ohne);
     Eingriff(Stelle, QStringLiteral("kopiert"));
-    const Urteil urteil = Zusammen(probe, stamm, lage, allein, geprüft);
+    const Urteil urteil = Zusammen(probe, stamm, lage, belegt, allein, geprüft);
     Eingriff(Stelle, QStringLiteral("zusammen geprüft"));
     ProbeEntfernen(probe);
     if (urteil == Urteil::Gehört)
@@ -462,7 +505,7 @@ void SchreibbarPrüfen()
                          .arg(Genannt(stamm)));
     // SQLite reads and writes them with the file: one it may not would fail the first change
     // with a message that names neither.
-    for (const QString& datei : Datenbankdatei::Begleitdateien(stamm)) {
+    for (const QString& datei : Stammdateien::Begleitdateien(stamm)) {
         const int grund = Unzugänglich(datei, O_RDWR);
         if (!grund)
             continue;
@@ -495,9 +538,12 @@ Befund Beurteilen()
         if (befund.lage.protokoll)
             befund.verlust = Protokolldatei::Prüfen(stamm);
         const bool ohne = Protokolldatei::NichtsÜbernehmen(befund.verlust);
+        const Lage lage = ohne ? OhneProtokoll(befund.lage) : befund.lage;
+        const bool belegt = lage.journal && Belegt(stamm);
         befund.urteil =
-            Urteilen(stamm, probe, ohne ? OhneProtokoll(befund.lage) : befund.lage,
-                     ohne ? Protokoll(stamm) : QStringList(), befund.allein, befund.geprüft);
+            Urteilen(stamm, probe, lage, belegt, ohne ? Protokoll(stamm) : QStringList(),
+                     befund.allein, befund.geprüft);
+        befund.unbelegt = lage.journal && !belegt && befund.urteil == Urteil::Gehört;
     } catch (const Fehler& fehler) {
         ProbeEntfernen(probe);
         throw Unverändert(fehler, stamm);
@@ -534,6 +580,8 @@ bool Anwenden(const Befund& befund)
         // kept first, and the clerk told before anything is taken in.
         if (befund.verlust != Protokolldatei::Verlust::Keiner && lage.protokoll)
             VerlustMelden(stamm, befund.verlust);
+        if (befund.unbelegt)
+            UnbelegtMelden(stamm);
         // In place: the file keeps its inode, its permissions and its owner, and a start killed
         // meanwhile finds what SQLite's next opening finishes.
         try {

@@ -21,6 +21,10 @@ inline const QString Fremdendung = QStringLiteral(".fremd");
 // take in all that was committed in it; numbered as Fremdendung.
 inline const QString Defektendung = QStringLiteral(".defekt");
 
+// The ending of a copy of "Stamm.mdb", kept byte for byte, before a journal that nothing ties
+// to it for certain is played back into it; numbered as Fremdendung.
+inline const QString Vorjournalendung = QStringLiteral(".vor-Journal");
+
 // Throws 70 naming "Stamm.mdb" or the journal, log or index beside it that the program cannot
 // write or read (a read-only file, a file of another user); tries them without changing
 // anything, as every later start does again.
@@ -30,7 +34,7 @@ void SchreibbarPrüfen();
 // nothing; SQLite builds it afresh.
 struct Lage
 {
-    QStringList dateien; // in the order of Datenbankdatei::Begleitdateien
+    QStringList dateien; // in the order of Stammdateien::Begleitdateien
     bool journal = false;
     bool protokoll = false;
 };
@@ -56,15 +60,19 @@ struct Befund
     Protokolldatei::Verlust verlust = Protokolldatei::Verlust::Keiner;
     // The file as Anwenden leaves it has passed SQLite's integrity check on the copy.
     bool geprüft = false;
+    // A journal that belongs by the check of the file with it, but whose own image of page 1
+    // does not tie it to the file for certain.
+    bool unbelegt = false;
 };
 
 // The checks of the start, before the repair and before anything reads "Stamm.mdb" of the
 // program folder, changing nothing: a file that opens but lacks the program's tables; a
-// journal or log beside it (Datenbankdatei::Begleitdateien) checked with it on a copy
+// journal or log beside it (Stammdateien::Begleitdateien) checked with it on a copy
 // ("Stamm.mdb.probe"). They belong to the file when their marks (Laufmarken) continue those of
 // the file alone and the file with them passes SQLite's integrity check and holds the
-// program's tables; otherwise the file alone is checked on a copy. A journal whose marks
-// continue a mark the program wrote into the file belongs to it whatever the file with it
+// program's tables; otherwise the file alone is checked on a copy. A journal whose own image
+// of page 1 ties it to the file for certain (its marks continue a mark the program wrote into
+// the file, the file's change counter the image's) belongs to it whatever the file with it
 // holds: it is the undo of a change that a kill broke off (a repair or compaction writing into
 // the file in place among them), and the file is judged as it is after it. The program's own
 // log is read first (Protokolldatei): where nothing of it may go into the file, the file alone
@@ -79,7 +87,9 @@ Befund Beurteilen();
 // NichtsÜbernehmen), the log is kept beside the file byte for byte under its name and
 // Defektendung, a message tells the clerk which changes could not be taken in and where it
 // lies, and then the log and its index are removed. What belongs is taken into the file in
-// place (Datenbankdatei::Einholen), without a word; when committed changes of the program's
+// place (Datenbankdatei::Einholen), without a word; a journal that belongs only by the check
+// (Befund::unbelegt) after the file as it was is kept under its name and Vorjournalendung and
+// the clerk told; when committed changes of the program's
 // own log cannot be taken in (a damaged or cut log), the log is kept and the clerk told the
 // same way first. What does not belong is put aside under its name and Fremdendung after a
 // message that tells the clerk what lay beside the file, why it does not belong and where it

@@ -5,6 +5,7 @@
 #include "Dateitests.h"
 #include "Datenbank.h"
 #include "Datenbankfehler.h"
+#include "Datenbankpflege.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -29,7 +30,6 @@
 namespace {
 
 const QString Brevolux = QStringLiteral("Brevolux");
-const QString Started = QStringLiteral("Started");
 
 // A whole number of the program ini that the start-up reads. A value outside the 32-bit range
 // counts as 0 here, so that one bad value cannot end every start; other callers of LongValue
@@ -138,14 +138,16 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (!abgebrochen)
         abgebrochen =
-            ProgrammIni.StringValue(Brevolux, Started).toUpper() == QLatin1String("FALSE");
+            ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel).toUpper() ==
+            Startvermerk::Abgebrochen.toUpper();
     // Before the repair and before anything reads the file: another program's file reaches the
     // clerk as it is, and what lies beside it is taken in only when it belongs to it. The
     // checks change nothing, so a disk without room for them leaves the ini as it was too.
     const Startprüfung::Befund befund = Startprüfung::Beurteilen();
     // Written before what the check found is done, so that a start it ends repairs first next
     // time too.
-    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("False"));
+    ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel,
+                            Startvermerk::Abgebrochen);
     const bool geprüft = Startprüfung::Anwenden(befund) && !*abgebrochen;
     if (*abgebrochen)
         Startaufruf.mnuReparieren_Click();
@@ -168,7 +170,8 @@ bool IntroZeigen(FRMMAIN& hauptfenster)
 
 bool GestartetEintragen()
 {
-    ProgrammIni.StringValue(Brevolux, Started, QStringLiteral("True"));
+    ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel,
+                            QStringLiteral("True"));
     return true;
 }
 

@@ -82,6 +82,16 @@ protected:
         qToUnaligned<quint32>(0, kopf + 96); // frames written into the file
     }
 
+    // The index as of a run in which no checkpoint wrote a frame into the file.
+    void KeinerEingeschrieben() { qToUnaligned<quint32>(0, index.data() + 96); }
+
+    // One bit of the salt that the last frame (a commit) carries.
+    void LetztesSalzÄndern()
+    {
+        const qsizetype stelle = Rahmen(Rahmenzahl()) + 8;
+        log[stelle] = static_cast<char>(log[stelle] ^ 0x01);
+    }
+
     QByteArray log;
     QByteArray index;
     quint32 geschrieben = 0;
@@ -132,7 +142,33 @@ TEST_F(Protokollprüfung, tells_what_taking_in_the_log_would_lose)
          Verlust::Eingeschrieben},
         {"cut short behind them", [&] { log.truncate(Rahmen(geschrieben + 2)); }, Verlust::Gekürzt},
         {"cut short within its first frame", [&] { log.truncate(Rahmen(1) + 100); },
-         Verlust::Keiner},
+         Verlust::Eingeschrieben},
+        // The index counts committed frames of the log that none of it holds any more.
+        {"cut to its header, none of it in the file",
+         [&] {
+             KeinerEingeschrieben();
+             log.truncate(32);
+         },
+         Verlust::Gekürzt},
+        {"cut within its first frame, none of it in the file",
+         [&] {
+             KeinerEingeschrieben();
+             log.truncate(Rahmen(1) + 100);
+         },
+         Verlust::Gekürzt},
+        {"cut within its header", [&] { log.truncate(20); }, Verlust::Gekürzt},
+        // A whole frame that continues the chain of checksums, with a changed salt: damage, not
+        // a frame of an earlier pass, and the last commit behind it.
+        {"the salt of the last frame changed", [&] { LetztesSalzÄndern(); }, Verlust::Beschädigt},
+        {"the salt of the last frame changed, no index beside it",
+         [&] {
+             LetztesSalzÄndern();
+             index.clear();
+         },
+         Verlust::Beschädigt},
+        // The index's count of the frames in the file has no checksum; SQLite does not trust it.
+        {"a sound log beside an index whose count of frames in the file changed",
+         [&] { qToUnaligned<quint32>(0xdeadbeef, index.data() + 96); }, Verlust::Keiner},
     };
     const QByteArray ursprung = log;
     const QByteArray ursprungIndex = index;

@@ -170,7 +170,7 @@ TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_t
              EXPECT_EQ(anderes->Ausführen("BEGIN IMMEDIATE"), "ok");
              sqlite3_busy_timeout(offen->Handle(), 0);
          },
-         Fehlernummer::Datenbankfehler, [&] { EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok"); }},
+         Fehlernummer::Gesperrt, [&] { EXPECT_EQ(anderes->Ausführen("COMMIT"), "ok"); }},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);

@@ -124,7 +124,7 @@ TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_me
 
 // A run killed while the program had the database open leaves the last commits in the
 // write-ahead log beside the file: the repair at the next start keeps them, in the repaired
-// file and in the copy of the file before it.
+// file and in the copy of the file before it, which SQLite made with the log taken in.
 TEST_F(Datenbankpflege, the_repair_after_a_killed_run_keeps_the_commits_of_its_log)
 {
     Datenbank.reset();
@@ -136,8 +136,7 @@ TEST_F(Datenbankpflege, the_repair_after_a_killed_run_keeps_the_commits_of_its_l
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 2);
     Datenbank.reset();
-    EXPECT_EQ(ordnerinhalt(),
-              QStringList({"Copy.mdb", "Copy.mdb-shm", "Copy.mdb-wal", "Stamm.mdb"}));
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
     Datenbankverbindung kopie(Datei("Copy.mdb"));
     EXPECT_EQ(Anzahl(kopie, "Züchter"), 2);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());

@@ -1,5 +1,6 @@
 #include "Datensicherung.h"
 #include "Datenbank.h"
+#include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,22 @@ qint64 anzahl(const QString& datei, const QString& tabelle)
 {
     Datenbankverbindung verbindung(datei);
     return Anzahl(verbindung, tabelle);
+}
+
+// Everything the database file holds (its tables, indexes and rows): the restore writes the
+// saved file into "Stamm.mdb" in place, which counts the file's changes up in its header.
+QStringList inhalt(const QString& datei)
+{
+    Datenbankverbindung verbindung(datei);
+    return SchemaAbbild(verbindung) + ZeilenAbbild(verbindung);
+}
+
+// The same of a file's bytes.
+QStringList inhalt(const QByteArray& bytes)
+{
+    QTemporaryDir ordner;
+    DateiSchreiben(ordner.filePath("Abbild.mdb"), bytes);
+    return inhalt(ordner.filePath("Abbild.mdb"));
 }
 
 // A program folder with a database of master data and filled result tables, the database
@@ -177,7 +195,7 @@ TEST(Volumen, a_volume_moves_in_100_10_or_1_chunks_that_add_up_to_its_length)
 
 // --- backup and restore in a folder ---
 
-TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte_identical)
+TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_what_was_saved)
 {
     ballast(3, 1'000'000);
     const qint64 vorher = QFileInfo(stamm()).size();
@@ -223,7 +241,8 @@ TEST_F(Datensicherungstest, three_volumes_in_a_folder_are_exact_and_restore_byte
 
     EXPECT_TRUE(zurückholen(true));
 
-    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
+    EXPECT_EQ(QFileInfo(stamm()).size(), länge);
     EXPECT_EQ(QFile::permissions(stamm()), rechte);
     EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), geändert);
     EXPECT_FALSE(QFile::exists(Datei("NeuStamm.mdb")));
@@ -266,7 +285,7 @@ TEST_F(Datensicherungstest, an_exact_multiple_of_the_volume_size_gives_only_full
 TEST_F(Datensicherungstest, a_failed_compaction_saves_the_copy_and_leaves_the_database_in_place)
 {
     Testeingriffe::Setzen([](const QString& stelle, const QString&) {
-        if (stelle == "Datenbankpflege komprimiert")
+        if (stelle == "Datensicherung komprimiert")
             throw Fehler(Fehlernummer::DatenträgerVoll);
     });
     const qint64 vorher = QFileInfo(stamm()).size();
@@ -450,7 +469,7 @@ TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
 }
 
 // The exchange watched at each of its steps, then stopped at each as by a failing disk:
-// "Stamm.mdb" is the previous database up to the last rename, and a stop leaves it so.
+// "Stamm.mdb" is the previous database up to its write in place, and a stop leaves it so.
 TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_at_every_step)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
@@ -463,14 +482,15 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         if (stelle != "Datensicherung ersetzt")
             return;
         schritte.append(QFileInfo(datei).fileName());
-        EXPECT_EQ(Dateiinhalt(stamm()), aktuell) << datei.toStdString();
+        // The program holds its locks on the file now.
+        EXPECT_EQ(DurchSqliteLesen(stamm()), aktuell) << datei.toStdString();
     });
     dialoge->Antworten({vbYes, vbYes});
 
     EXPECT_TRUE(zurückholen(true));
 
     EXPECT_EQ(schritte, QStringList({"AltStamm.mdb.neu", "AltStamm.mdb", "Stamm.mdb"}));
-    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
     EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
     EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
 
@@ -499,8 +519,9 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
 
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
 // while the program had the database open its write-ahead log; the next opening would write
-// the pages they hold into whatever file then has that name.
-TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_its_copy)
+// the pages they hold into whatever file then has that name. The copy of the previous file is
+// made through SQLite, which takes them in; beside a missing file they are removed.
+TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_into_its_copy)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
     volumenAnlegen(sicher(), gesichert);
@@ -557,18 +578,15 @@ TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_
             EXPECT_TRUE(zurückholen(true));
 
             // Read as the next start reads it: unchanged.
-            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
-            EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
             for (const QString& endung : abbruch.begleiter.keys())
                 EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
+            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+            EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
             if (vorhanden) {
-                for (const QString& endung : abbruch.begleiter.keys())
-                    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb" + endung)),
-                              abbruch.begleiter[endung]);
-                // The copy with what was beside it opens as the previous file stood.
-                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
+                // The copy alone holds the previous file as it stood.
                 for (const QString& endung : abbruch.begleiter.keys())
                     EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb" + endung)));
+                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
             }
         }
     }
@@ -1264,7 +1282,7 @@ TEST_F(Datensicherungstest, the_restore_waits_while_another_program_has_the_data
 
     ASSERT_EQ(dialoge->meldungen.size(), 4);
     EXPECT_EQ(dialoge->meldungen[2].text, meldung);
-    EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+    EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
     EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Vereine"), 5);
 }
 
