@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Another program beside Brevolux, as a viewer is: reads the database every 50 ms, now and then
-holds a read transaction for half a second, and connects anew about once a second. Runs until it
-is ended (SIGTERM); a failure other than a busy database ends it with exit code 1."""
+holds a read transaction for half a second, writes a row into a table of its own once per
+connection, and connects anew about once a second. Runs until it is ended (SIGTERM); a failure
+other than a busy database ends it with exit code 1."""
 import os
 import random
 import signal
@@ -15,6 +16,9 @@ eltern = os.getppid()
 while os.getppid() == eltern:  # ends with the run that started it
     try:
         verbindung = sqlite3.connect(pfad, timeout=5, isolation_level=None)
+        # A write the program's changes meet: they wait for it instead of failing.
+        verbindung.execute("CREATE TABLE IF NOT EXISTS Betrachternotiz (Zeit REAL)")
+        verbindung.execute("INSERT INTO Betrachternotiz VALUES (?)", (time.time(),))
         ende = time.monotonic() + random.uniform(0.7, 1.3)
         while time.monotonic() < ende:
             if random.random() < 0.1:

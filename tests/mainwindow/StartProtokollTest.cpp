@@ -31,6 +31,7 @@ struct Protokollfall
     const char* meldung; // what the clerk reads of the log, "" when nothing
     QStringList vereine; // the clubs afterwards
     int tauben;
+    bool ohneIndex = false; // the log's index ("-shm") is gone
 };
 
 class EigenesProtokoll : public Begleitdateien, public ::testing::WithParamInterface<Protokollfall>
@@ -49,6 +50,9 @@ TEST_P(EigenesProtokoll, is_taken_in_as_far_as_it_reads_and_kept_when_it_held_mo
     if (fall.verändern) {
         fall.verändern(log);
         DateiSchreiben(wal, log);
+    }
+    if (fall.ohneIndex) {
+        ASSERT_TRUE(QFile::remove(Datenbankdatei() + "-shm"));
     }
     IntroErwarten();
 
@@ -80,6 +84,16 @@ TEST_P(EigenesProtokoll, is_taken_in_as_far_as_it_reads_and_kept_when_it_held_mo
 
 const char* const Beschädigt = "beschädigt: Hinter einer Stelle, die sich nicht lesen lässt, "
                                "liegen noch abgeschlossene Änderungen.";
+const char* const Unvollständig = "unvollständig: Ihm fehlen abgeschlossene Änderungen, die sein "
+                                  "Index noch verzeichnet.";
+
+// One bit of the salt in the header of the log's last frame, the commit of the last change: the
+// frame is whole and its checksum continues the log's, yet SQLite stops before it.
+void LetztesSalzÄndern(QByteArray& log)
+{
+    const qsizetype stelle = RahmenLesen(log).last().stelle + 8;
+    log[stelle] = static_cast<char>(log[stelle] ^ 0x01);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Programmstart, EigenesProtokoll,
@@ -98,10 +112,40 @@ INSTANTIATE_TEST_SUITE_P(
             Abbruchweise::Programm,
             Änderungen,
             [](QByteArray& log) { log.chop(log.size() - RahmenLesen(log).last().stelle); },
-            "unvollständig: Ihm fehlen abgeschlossene Änderungen, die sein Index noch "
-            "verzeichnet.",
+            Unvollständig,
             {"Eins", "Zwei", "Drei", "Fremde"},
             300},
+        // Cut to its header, or within its first frame: empty to SQLite, while its index counts
+        // every change.
+        Protokollfall{"cut_to_its_header",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      [](QByteArray& log) { log.truncate(32); },
+                      Unvollständig,
+                      {"Eins", "Fremde"},
+                      600},
+        Protokollfall{"cut_within_its_first_frame",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      [](QByteArray& log) { log.truncate(32 + 24 + 100); },
+                      Unvollständig,
+                      {"Eins", "Fremde"},
+                      600},
+        Protokollfall{"with_a_changed_salt_in_its_last_frame",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      LetztesSalzÄndern,
+                      Beschädigt,
+                      {"Eins", "Zwei", "Drei", "Fremde"},
+                      300},
+        Protokollfall{"with_a_changed_salt_in_its_last_frame_and_no_index",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      LetztesSalzÄndern,
+                      Beschädigt,
+                      {"Eins", "Zwei", "Drei", "Fremde"},
+                      300,
+                      true},
         // A kill in the middle of a change that had written pages into the log already.
         Protokollfall{"ending_in_an_unfinished_change",
                       Abbruchweise::Programm,

@@ -248,6 +248,57 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
     EXPECT_GE(imSchreiben, 6);
 }
 
+// "Datenbank reparieren" and "Daten reorganisieren" from the menu of a running program (the ini
+// says "True" for its start) write the rebuilt and the compacted file into "Stamm.mdb" in place.
+// Killed at any write of it, the next start rolls the journal back and, as `Started` reads
+// "False" from the command's write on, repairs the file first: it ends with what the command
+// would have left, without a restore offer.
+TEST_F(Abbruchlauf, the_menus_repair_and_compaction_killed_while_they_write_are_repaired_next_time)
+{
+    const struct
+    {
+        const char* befehl;
+        bool beschädigt;
+        int schritt;     // between the writes the process is killed at
+        int imSchreiben; // at least this many kills in the middle of a write
+    } fälle[] = {{"mnuReparieren", true, 4, 6}, {"mnuReorg", false, 2, 3}};
+    const QMap<QString, QByteArray> ursprung = Ordnerstand();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.befehl);
+        Hinlegen(ursprung);
+        Markieren(Datenbankdatei());
+        if (fall.beschädigt)
+            TabellenseiteVerdrehen(Datenbankdatei(), "Tauben");
+        ini.StringValue("Brevolux", "Started", "True");
+        const QMap<QString, QByteArray> anfang = Ordnerstand();
+        const Startlauf ganz = BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, 0);
+        ASSERT_EQ(ganz.weiter, true);
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
+        const Ende erwartet = Durchstarten(true);
+        ASSERT_TRUE(erwartet.weiter);
+
+        int imSchreiben = 0;
+        for (int schritt = 1;; schritt += fall.schritt) {
+            SCOPED_TRACE(schritt);
+            Hinlegen(anfang);
+            if (!BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, schritt).getötet)
+                break;
+            // Killed in the middle of a write into the file: its journal lies beside it.
+            if (QFile::exists(Datenbankdatei() + "-journal"))
+                ++imSchreiben;
+
+            const Ende nachher = Durchstarten(true);
+
+            EXPECT_TRUE(nachher.weiter);
+            EXPECT_EQ(nachher.datenbank, erwartet.datenbank);
+            for (const QString& meldung : nachher.meldungen)
+                EXPECT_FALSE(meldung.contains("wahrscheinlich beschädigt"))
+                    << meldung.toStdString();
+        }
+        EXPECT_GE(imSchreiben, fall.imSchreiben);
+    }
+}
+
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
 // file): the start says so, naming the file, and changes nothing, not even the program ini, so
 // that the next start says the same instead of repairing the file away.

@@ -33,6 +33,41 @@ bool FürAlleErreichbar(const QString& datei)
 
 } // namespace
 
+namespace {
+
+Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_t benutzer,
+                    gid_t gruppe)
+{
+    QProcess lauf;
+    lauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (benutzer != 0)
+        lauf.setChildProcessModifier([benutzer, gruppe] {
+            // Between fork and exec: plain system calls only. A copy that stays root ends.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gruppe) != 0 || ::setuid(benutzer) != 0)
+                ::_exit(3);
+        });
+    lauf.start(programm, argumente);
+    EXPECT_TRUE(lauf.waitForFinished(120000)) << "the stand-in did not end";
+    Startlauf ergebnis;
+    ergebnis.getötet = lauf.exitStatus() == QProcess::CrashExit;
+    EXPECT_TRUE(ergebnis.getötet || lauf.exitCode() == 0)
+        << "the stand-in failed with " << lauf.exitCode();
+    const QList<QByteArray> teile = lauf.readAllStandardOutput().split('\0');
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i)
+        ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
+    if (!ergebnis.getötet && !teile.isEmpty())
+        ergebnis.weiter = teile.last() == "weiter";
+    return ergebnis;
+}
+
+} // namespace
+
+Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt)
+{
+    return Ausführen(QStringLiteral(BREVOLUX_STARTLAUF),
+                     {ordner, QString::number(schritt), QStringLiteral("schreiben"), befehl}, 0, 0);
+}
+
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand,
                              Abbruchstelle stelle)
 {
@@ -56,31 +91,12 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt,
             programm = kopie;
         }
     }
-    QProcess lauf;
-    lauf.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (benutzer != 0)
-        lauf.setChildProcessModifier([benutzer, gruppe] {
-            // Between fork and exec: plain system calls only. A copy that stays root ends.
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gruppe) != 0 || ::setuid(benutzer) != 0)
-                ::_exit(3);
-        });
     QStringList argumente{ordner};
     if (schritt)
         argumente.append(QString::number(*schritt));
     if (schritt && stelle == Abbruchstelle::Schreiben)
         argumente.append(QStringLiteral("schreiben"));
-    lauf.start(programm, argumente);
-    EXPECT_TRUE(lauf.waitForFinished(120000)) << "the stand-in did not end";
-    Startlauf ergebnis;
-    ergebnis.getötet = lauf.exitStatus() == QProcess::CrashExit;
-    EXPECT_TRUE(ergebnis.getötet || lauf.exitCode() == 0)
-        << "the stand-in failed with " << lauf.exitCode();
-    const QList<QByteArray> teile = lauf.readAllStandardOutput().split('\0');
-    for (qsizetype i = 0; i + 1 < teile.size(); ++i)
-        ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
-    if (!ergebnis.getötet && !teile.isEmpty())
-        ergebnis.weiter = teile.last() == "weiter";
-    return ergebnis;
+    return Ausführen(programm, argumente, benutzer, gruppe);
 }
 
 QString OrdnerFürAlle(const QTemporaryDir& oben)

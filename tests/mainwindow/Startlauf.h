@@ -28,6 +28,11 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt 
                              bool alsNiemand = false,
                              Abbruchstelle stelle = Abbruchstelle::Prüfschritt);
 
+// The menu command `befehl` ("mnuReparieren", "mnuReorg") of a running program on the program
+// folder `ordner`, in a process of its own killed at write `schritt` of SQLite into "Stamm.mdb"
+// (0: not killed). A failure to run fails the test.
+Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt);
+
 // A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
 // folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the
 // test.

@@ -1,13 +1,18 @@
 // Runs the program's start in a process of its own, as a test needs it when the start is to be
-// killed or to run as another user: startlauf <ordner> [<schritt> [schreiben]]. The start runs on
-// the program folder <ordner> offscreen, the intro's wait cut to nothing. Every message box is
-// answered (a question with No) and its text written to standard output, a zero byte after
-// each, and at the end "weiter" or "beendet". With <schritt>, the process kills itself at that
-// step of the start check (the test point "Startprüfung"), a message box counting as a step that
-// the kill comes in the middle of; with "schreiben", at that write of SQLite into the folder's
-// "Stamm.mdb" instead, before the write is made.
+// killed or to run as another user: startlauf <ordner> [<schritt> [schreiben [<befehl>]]]. The
+// start runs on the program folder <ordner> offscreen, the intro's wait cut to nothing. Every
+// message box is answered (a question with No) and its text written to standard output, a zero
+// byte after each, and at the end "weiter" or "beendet". With <schritt>, the process kills
+// itself at that step of the start check (the test point "Startprüfung"), a message box
+// counting as a step that the kill comes in the middle of; with "schreiben", at that write of
+// SQLite into the folder's "Stamm.mdb" instead, before the write is made. With <befehl>
+// ("mnuReparieren", "mnuReorg"), that menu command runs instead of the start, on the database
+// of a running program that the command has closed, and the writes are those of the command.
 
+#include "Datenbank.h"
+#include "Datenbankpflege.h"
 #include "FRMMAIN.h"
+#include "Globale.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Testeingriffe.h"
@@ -112,6 +117,21 @@ int main(int argc, char** argv)
     const bool schreiben = argc > 3 && std::strcmp(argv[3], "schreiben") == 0;
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
+    if (argc > 4) {
+        ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
+        // Opened and closed as the command closes it first: the writes counted are the
+        // command's own.
+        StammdatenbankÖffnen();
+        Datenbank.reset();
+        SchreibenZählen(Programmordner::Datenbankdatei());
+        if (std::strcmp(argv[4], "mnuReparieren") == 0)
+            mnuReparieren_Click();
+        else
+            mnuReorg_Click();
+        Datenbank.reset();
+        std::fputs("weiter", stdout);
+        return 0;
+    }
     if (schreiben)
         SchreibenZählen(Programmordner::Datenbankdatei());
     else

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <functional>
 
 namespace {
@@ -389,6 +390,111 @@ TEST_F(Begleitdateien, the_programs_own_journal_after_a_kill_is_played_back_with
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
     EXPECT_EQ(Zeilen(*Datenbank, namen), vorher);
+}
+
+// A file longer than its header's count of pages: SQLite leaves such files itself (a kill
+// between the end of a change that shrank the file and the file's cut) and reads them as sound.
+// The start judges the file as SQLite reads it: it goes on without a word, every row there.
+TEST_F(Begleitdateien, a_file_with_bytes_after_its_last_page_that_reads_as_sound_starts_silently)
+{
+    Markieren(Datenbankdatei());
+    {
+        QFile datei(Datenbankdatei());
+        ASSERT_TRUE(datei.open(QIODevice::Append));
+        datei.write(QByteArray(3 * 4096 + 100, '\x5a'));
+    }
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 60);
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
+}
+
+// A journal of pages 2 to 4 of `seiten` (4096 bytes each) and no image of page 1: nothing ties
+// it to any file.
+QByteArray JournalOhneSeite1(const QByteArray& seiten)
+{
+    constexpr qint64 seite = 4096, sektor = 512;
+    constexpr quint32 startwert = 0x2468ace1;
+    QByteArray journal = QByteArray::fromHex("d9d505f920a163d7");
+    const auto zahl = [&journal](quint32 wert) {
+        char bytes[4];
+        qToBigEndian(wert, bytes);
+        journal.append(bytes, 4);
+    };
+    for (const quint32 wert : {3u, startwert, static_cast<quint32>(seiten.size() / seite),
+                               static_cast<quint32>(sektor), static_cast<quint32>(seite)})
+        zahl(wert);
+    journal.append(QByteArray(sektor - journal.size(), '\0'));
+    for (const quint32 nummer : {2u, 3u, 4u}) {
+        const QByteArray inhalt = seiten.mid((nummer - 1) * seite, seite);
+        quint32 summe = startwert;
+        for (qint64 i = seite - 200; i > 0; i -= 200)
+            summe += static_cast<quint8>(inhalt[i]);
+        zahl(nummer);
+        journal.append(inhalt);
+        zahl(summe);
+    }
+    return journal;
+}
+
+// A journal that holds no image of page 1 proves nothing (a change in the rollback mode writes
+// page 1): it is never played back blind. Where the file with it would be damaged, it goes aside
+// and the file stays as it was with every row; where the file with it reads as sound, the file
+// as it was is kept byte for byte first. The clerk is told either way.
+TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_blind)
+{
+    Markieren(Datenbankdatei());
+    const QByteArray datei = Dateiinhalt(Datenbankdatei());
+    QByteArray zufall(5 * 4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < zufall.size(); ++i)
+        zufall[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct
+    {
+        const char* name;
+        QByteArray seiten;
+        const char* meldung;
+        const char* beiseite; // the file the journal or the database is kept as
+        bool alleZeilen;      // the database as it was
+    } fälle[] = {
+        {"bytes of no database", zufall, "das nicht zu ihr gehört", "Stamm.mdb-journal.fremd",
+         true},
+        {"pages of another database of the program", Dateiinhalt(anderer()),
+         "das sich ihr nicht sicher zuordnen lässt", "Stamm.mdb.vor-Journal", false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Neustart();
+        for (const QString& name : ordnerinhalt()) {
+            if (name.startsWith("Stamm.mdb")) {
+                ASSERT_TRUE(QFile::remove(Datei(name)));
+            }
+        }
+        DateiSchreiben(Datenbankdatei(), datei);
+        const QByteArray journal = JournalOhneSeite1(fall.seiten);
+        DateiSchreiben(Datenbankdatei() + "-journal", journal);
+        dialoge->meldungen.clear();
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
+            "Neben der Datenbank \"" + QDir::toNativeSeparators(Datenbankdatei()) +
+            "\" lag ein Journal (Stamm.mdb-journal), " + fall.meldung))
+            << dialoge->meldungen[0].text.toStdString();
+        ASSERT_TRUE(Datenbank);
+        EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        if (fall.alleZeilen) {
+            EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 60);
+            EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
+        }
+        Datenbank.reset();
+        EXPECT_EQ(Dateiinhalt(Datei(fall.beiseite)), fall.alleZeilen ? journal : datei);
+    }
 }
 
 // A foreign journal beside a file that is damaged in itself: the damage is reported with what

@@ -564,6 +564,7 @@ TEST_F(frmflugdetailsTest, a_club_port_looks_for_the_club_program)
     const QString programm = Datei(QStringLiteral("Club/PLOVAClubabschlag.exe"));
     ASSERT_TRUE(QDir().mkpath(Datei(QStringLiteral("Club"))));
     DateiSchreiben(programm, {});
+    DateiSchreiben(Datei(QStringLiteral("Club/Anderes.exe")), {});
     struct Fall
     {
         const char* name;
@@ -575,7 +576,8 @@ TEST_F(frmflugdetailsTest, a_club_port_looks_for_the_club_program)
     const QList<Fall> fälle{
         {"unlisted port, file chosen", "ClubaCOM=9\r\n", programm, "COM2", programm},
         {"unlisted port, dialog cancelled", "ClubaCOM=9\r\n", "", "nicht vorhanden", ""},
-        {"empty port, another file", "ClubaCOM=\r\n", Datei("Stamm.mdb"), "nicht vorhanden", ""},
+        {"empty port, another file", "ClubaCOM=\r\n", Datei("Club/Anderes.exe"), "nicht vorhanden",
+         ""},
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -611,6 +613,7 @@ TEST_F(frmflugdetailsTest, cancelling_writes_nothing_but_a_club_program_found)
 {
     const QString programm = Datei(QStringLiteral("PLOVAClubabschlag.exe"));
     DateiSchreiben(programm, {});
+    DateiSchreiben(Datei(QStringLiteral("Club/Anderes.exe")), {});
     struct Fall
     {
         const char* name;

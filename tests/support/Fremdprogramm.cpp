@@ -27,7 +27,18 @@ Fremdprogramm::Fremdprogramm(const QString& datei)
 
 QString Fremdprogramm::Ausführen(const QString& sql)
 {
+    Senden(sql);
+    return Antwort();
+}
+
+void Fremdprogramm::Senden(const QString& sql)
+{
     m_prozess.write(sql.toUtf8() + '\n');
+    m_prozess.waitForBytesWritten(60000);
+}
+
+QString Fremdprogramm::Antwort()
+{
     QStringList zeilen;
     while (zeilen.isEmpty() ||
            (zeilen.last() != QLatin1String("ok") && !zeilen.last().startsWith("fehler "))) {

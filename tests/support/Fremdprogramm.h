@@ -25,6 +25,10 @@ public:
 
     // Its answer: the rows and "ok", or "fehler …", each on a line of its own.
     QString Ausführen(const QString& sql);
+    // The statement given without waiting for its answer (while it waits for a lock of this
+    // process), and the answer read later.
+    void Senden(const QString& sql);
+    QString Antwort();
 
     // Closes the file; true when it closed without a failure.
     bool Beenden();

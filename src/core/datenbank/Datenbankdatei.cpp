@@ -4,6 +4,7 @@
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 #include "Stammdateien.h"
+#include "Testeingriffe.h"
 #include "Texthelfer.h"
 
 #include <QDebug>
@@ -453,6 +454,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
             return false;
         const unsigned int gelesen = Datenversion(nach.Handle());
         nach.TransaktionZurücknehmen();
+        Eingriff(QStringLiteral("Umschreiben übergeben"), pfad);
         Datenbankverbindung von(neu);
         sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
         if (!kopie)

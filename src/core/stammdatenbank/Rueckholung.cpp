@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 
 namespace Datensicherung {
@@ -235,8 +236,15 @@ void Rückhollauf::austauschen(bool vorhanden)
 {
     const QString stamm = Programmordner::Datenbankdatei();
     const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
+    // A journal or log that a run left beside the previous file (no program has it open now)
+    // belongs to that file alone: SQLite would play it into the file at its opening.
+    const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
+    const bool begleitet =
+        std::any_of(begleiter.cbegin(), begleiter.cend(), [](const QString& datei) {
+            return !datei.endsWith(QLatin1String("-shm")) && QFileInfo::exists(datei);
+        });
     bool behalten = false;
-    if (vorhanden) {
+    if (vorhanden && !begleitet) {
         try {
             Datenbankdatei::Umschreiben(stamm, [&](Datenbankverbindung& leser) {
                 altBehalten(alt,
@@ -253,14 +261,13 @@ void Rückhollauf::austauschen(bool vorhanden)
                 throw;
         }
     }
-    // No previous file, or one that SQLite cannot open at all, so that no program can use it:
-    // the files are exchanged as they lie. "Stamm.mdb" stays in place until the restored file
-    // takes its place in one rename.
+    // No previous file, one with what a run left beside it, or one that SQLite cannot open at
+    // all: the files are exchanged as they lie. "Stamm.mdb" stays in place until the restored
+    // file takes its place in one rename.
     if (vorhanden)
         altBehalten(alt, [&](const QString& kopie) { DateiKopieren(stamm, kopie); });
     // What SQLite left beside the previous file belongs to it (and so to its copy): beside the
     // restored file the next opening would write old pages into it.
-    const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
     const QStringList altbegleiter = Stammdateien::Begleitdateien(alt);
     for (qsizetype i = 0; i < begleiter.size(); ++i) {
         if (!QFileInfo::exists(begleiter[i]))

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +123,73 @@ TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
     EXPECT_TRUE(dialoge->dateiwahlen[1].speichern);
 }
 
+// A file dialog never hands the program's database, or a file beside it, to a command as a file
+// to read or write, by whatever path the clerk reached it: he is told so and chooses again.
+TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
+{
+    const QDir folder(ordner.path());
+    DateiSchreiben(Datei("Stamm.mdb"), "Datenbank");
+    DateiSchreiben(Datei("Stamm.mdb-wal"), "Protokoll");
+    ASSERT_TRUE(folder.mkpath("Sicher"));
+    QTemporaryDir anderswo;
+    const QString verweis = anderswo.filePath("Programm");
+    ASSERT_TRUE(QFile::link(ordner.path(), verweis));
+    ASSERT_TRUE(QFile::link(Datei("Stamm.mdb"), anderswo.filePath("verweis.mdb")));
+    ASSERT_EQ(::link(QFile::encodeName(Datei("Stamm.mdb")).constData(),
+                     QFile::encodeName(anderswo.filePath("hart.mdb")).constData()),
+              0);
+    DateiSchreiben(anderswo.filePath("Stamm.mdb"), "eine andere");
+
+    const struct
+    {
+        QString pfad;
+        bool geschützt;
+    } fälle[] = {
+        {Datei("Stamm.mdb"), true},
+        {Datei("Stamm.mdb-wal"), true},
+        {Datei("Stamm.mdb-shm"), true}, // not there yet: by its name
+        {Datei("Stamm.mdb-journal"), true},
+        {Datei("NeuStamm.mdb"), true},
+        {Datei("Copy2.mdb"), true},
+        {ordner.path() + "/./Stamm.mdb", true},
+        {ordner.path() + "/Sicher/../Stamm.mdb-wal", true},
+        {verweis + "/Stamm.mdb-shm", true},
+        {anderswo.filePath("verweis.mdb"), true},
+        {anderswo.filePath("hart.mdb"), true},
+        {Datei("Copy.mdb"), false},
+        {Datei("Stamm.mdb.txt"), false},
+        {Datei("Sicher/Stamm.mdb"), false},
+        {anderswo.filePath("Stamm.mdb"), false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.pfad.toStdString());
+        dialoge->meldungen.clear();
+        dialoge->dateien.enqueue(fall.pfad);
+        dialoge->dateien.enqueue(Datei("A01203.D00"));
+
+        const QString gewählt = DateiWählen({true, QStringLiteral("Export"), {}, {}, {}});
+
+        if (fall.geschützt) {
+            EXPECT_EQ(gewählt, Datei("A01203.D00"));
+            ASSERT_EQ(dialoge->meldungen.size(), 1);
+            EXPECT_EQ(dialoge->meldungen[0].text,
+                      QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie "
+                                     "kann hier weder gelesen noch beschrieben werden, denn das "
+                                     "könnte die Datenbank zerstören.\nBitte wählen Sie eine "
+                                     "andere Datei.")
+                          .arg(fall.pfad));
+            EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+        } else {
+            EXPECT_EQ(gewählt, fall.pfad);
+            EXPECT_TRUE(dialoge->meldungen.isEmpty());
+            dialoge->dateien.clear();
+        }
+    }
+    EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb")), "Datenbank");
+    EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb-wal")), "Protokoll");
+    EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-shm")));
+}
+
 TEST_F(Grunddienste, special_folders_are_settings_empty_by_default)
 {
     ProgrammIni.File(Datei(QStringLiteral("Brevolux.ini")));
@@ -140,6 +209,22 @@ TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
               QStringList({QStringLiteral("Fehler 3022 ist in der Prozedur 'ExportS' "
                                           "aufgetreten!\nDoppelter Schlüssel"),
                            QStringLiteral("Fehler 6 ist aufgetreten!\nÜberlauf")}));
+}
+
+// A step whose failure is passed over writes it to stderr; a refused change (a lost lock,
+// another program's write lock held beyond the wait) is shown to the clerk as well.
+TEST_F(Grunddienste, a_refused_change_passed_over_still_reaches_the_clerk)
+{
+    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
+    ProtokolliertÜbergehen(
+        [] { throw Fehler(Fehlernummer::SperreVerloren, QStringLiteral("los")); });
+    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Gesperrt); });
+    AusnahmeProtokollieren(Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
+
+    EXPECT_EQ(dialoge->texte(), QStringList({QStringLiteral("Fehler 3197 ist aufgetreten!\nlos"),
+                                             QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
+                                                 Fehlertext(Fehlernummer::Gesperrt),
+                                             QStringLiteral("Fehler 3197 ist aufgetreten!\nweg")}));
 }
 
 TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)

@@ -312,6 +312,76 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
+// Another program that has the file open and has read it holds no lock between two commits in
+// the rollback mode. A commit of it while a command holds SQLite's write lock waits and lands
+// after the command's write, in the file; one where the lock changes hands makes the command
+// read the file again. Either way nothing of it is lost, and nobody is asked.
+TEST_F(Beschädigung, another_programs_commit_while_the_file_is_rewritten_is_kept)
+{
+    const struct
+    {
+        const char* name;
+        void (*befehl)();
+        bool beschädigt;
+        const char* stelle;
+        bool wartet; // the commit comes while the lock is held
+    } fälle[] = {
+        {"compaction, under the lock", mnuReorg_Click, false, "Datenbankpflege komprimiert", true},
+        {"compaction, as the lock changes hands", mnuReorg_Click, false, "Umschreiben übergeben",
+         false},
+        {"rebuild, under the lock", mnuReparieren_Click, true, "Datenbankpflege aufgebaut", true},
+        {"rebuild, as the lock changes hands", mnuReparieren_Click, true, "Umschreiben übergeben",
+         false},
+    };
+    const QByteArray gesund = [this] {
+        Datenbank.reset();
+        return Dateiinhalt(Datenbankdatei());
+    }();
+    int verein = 100;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank.reset();
+        DateiSchreiben(Datenbankdatei(), gesund);
+        Datenbank = std::make_unique<Datenbankverbindung>(Datenbankdatei());
+        if (fall.beschädigt)
+            beschädigen("Tauben");
+        Datenbank.reset();
+        Fremdprogramm anderes(Datenbankdatei());
+        EXPECT_EQ(anderes.Ausführen("PRAGMA busy_timeout=60000"), "60000\nok");
+        EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+        const QString einfügen =
+            QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(++verein);
+        bool gesendet = false;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+            if (stelle != fall.stelle || gesendet)
+                return;
+            gesendet = true;
+            if (fall.wartet) {
+                anderes.Senden(einfügen);
+            } else {
+                EXPECT_EQ(anderes.Ausführen(einfügen), "ok");
+            }
+        });
+        dialoge->meldungen.clear();
+
+        fall.befehl();
+
+        Testeingriffe::Setzen({});
+        ASSERT_TRUE(gesendet);
+        if (fall.wartet) {
+            EXPECT_EQ(anderes.Antwort(), "ok");
+        }
+        EXPECT_TRUE(anderes.Beenden());
+        ASSERT_TRUE(Datenbank);
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=?", {verein}),
+                  QVariant("Anderes"));
+        EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+        EXPECT_EQ(dialoge->meldungen.size(), fall.beschädigt ? 1 : 0)
+            << dialoge->texte().join("\n").toStdString();
+    }
+}
+
 // The compaction and the rebuild write into the file itself: it keeps its inode, its
 // permissions and its owner, as a file that clerks of two accounts share needs.
 TEST_F(Beschädigung, the_compaction_and_the_rebuild_keep_the_files_inode_permissions_and_owner)

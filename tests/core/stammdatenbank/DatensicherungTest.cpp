@@ -519,9 +519,8 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
 
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
 // while the program had the database open its write-ahead log; the next opening would write
-// the pages they hold into whatever file then has that name. The copy of the previous file is
-// made through SQLite, which takes them in; beside a missing file they are removed.
-TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_into_its_copy)
+// the pages they hold into whatever file then has that name.
+TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_its_copy)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
     volumenAnlegen(sicher(), gesichert);
@@ -578,15 +577,18 @@ TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_into_
             EXPECT_TRUE(zurückholen(true));
 
             // Read as the next start reads it: unchanged.
+            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+            EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
             for (const QString& endung : abbruch.begleiter.keys())
                 EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
-            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
-            EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
             if (vorhanden) {
-                // The copy alone holds the previous file as it stood.
+                for (const QString& endung : abbruch.begleiter.keys())
+                    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb" + endung)),
+                              abbruch.begleiter[endung]);
+                // The copy with what was beside it opens as the previous file stood.
+                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
                 for (const QString& endung : abbruch.begleiter.keys())
                     EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb" + endung)));
-                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
             }
         }
     }
@@ -1234,6 +1236,92 @@ TEST_F(Datensicherungstest, a_copy_that_cannot_be_made_ends_the_backup_without_a
     EXPECT_TRUE(dialoge->meldungen[0].text.startsWith("Es ist ein Fehler(Error #"));
     EXPECT_EQ(dialoge->meldungen[1].text, Abgebrochen);
     EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+}
+
+// Another program that has the file open and has read it holds no lock between two commits in
+// the rollback mode, and nobody is asked. Its commit while the backup or the restore holds
+// SQLite's write lock waits and lands after the write, in "Stamm.mdb"; one where the lock
+// changes hands makes the command read the file again, and it is in the copy: the backup's
+// volumes, or "AltStamm.mdb". Nothing of it is lost.
+TEST_F(Datensicherungstest, another_programs_commit_during_the_backup_or_the_restore_is_kept)
+{
+    enum class Befehl { Sichern, Zurückholen };
+    const struct
+    {
+        const char* name;
+        Befehl befehl;
+        const char* stelle;
+        bool wartet; // the commit comes while the lock is held
+    } fälle[] = {
+        {"backup, under the lock", Befehl::Sichern, "Datensicherung komprimiert", true},
+        {"backup, as the lock changes hands", Befehl::Sichern, "Umschreiben übergeben", false},
+        {"restore, under the lock", Befehl::Zurückholen, "Datensicherung ersetzt", true},
+        {"restore, as the lock changes hands", Befehl::Zurückholen, "Umschreiben übergeben", false},
+    };
+    const QByteArray anfang = Dateiinhalt(stamm());
+    volumenAnlegen(Datei("Gesichert"), anfang);
+    int verein = 100;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QDir(sicher()).removeRecursively();
+        if (fall.befehl == Befehl::Zurückholen)
+            volumenAnlegen(sicher(), anfang);
+        DateiSchreiben(stamm(), anfang);
+        Fremdprogramm anderes(stamm());
+        EXPECT_EQ(anderes.Ausführen("PRAGMA busy_timeout=60000"), "60000\nok");
+        EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+        const QString einfügen =
+            QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(++verein);
+        bool gesendet = false;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+            if (stelle != fall.stelle || gesendet)
+                return;
+            gesendet = true;
+            if (fall.wartet) {
+                anderes.Senden(einfügen);
+            } else {
+                EXPECT_EQ(anderes.Ausführen(einfügen), "ok");
+            }
+        });
+        dialoge->meldungen.clear();
+
+        if (fall.befehl == Befehl::Sichern) {
+            EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+        } else {
+            dialoge->Antworten({vbYes, vbYes});
+            EXPECT_TRUE(zurückholen(true));
+        }
+
+        Testeingriffe::Setzen({});
+        ASSERT_TRUE(gesendet);
+        if (fall.wartet) {
+            EXPECT_EQ(anderes.Antwort(), "ok");
+        }
+        EXPECT_TRUE(anderes.Beenden());
+        EXPECT_EQ(dialoge->meldungen.size(), fall.befehl == Befehl::Sichern ? 1 : 3)
+            << dialoge->texte().join("\n").toStdString();
+        const QString abfrage =
+            QStringLiteral("SELECT count(*) FROM Vereine WHERE VNr=%1").arg(verein);
+        Datenbankverbindung db(stamm());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        // Under the lock the commit waits for the write and lands in the file; where the lock
+        // changes hands it comes first and is in the copy the command made.
+        if (fall.wartet) {
+            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(1));
+            continue;
+        }
+        if (fall.befehl == Befehl::Sichern) {
+            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(1));
+            QDir().mkpath(Datei("Zurück"));
+            DateiSchreiben(Datei("Zurück/Stamm.mdb"), Dateiinhalt(imOrdner("D001v001.vtd")));
+            Datenbankverbindung gesichert(Datei("Zurück/Stamm.mdb"));
+            EXPECT_EQ(gesichert.Einzelwert(abfrage), QVariant(1));
+        } else {
+            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(0));
+            Datenbankverbindung alt(Datei("AltStamm.mdb"));
+            EXPECT_EQ(alt.Einzelwert(abfrage), QVariant(1));
+        }
+    }
 }
 
 // Another program has the database open in its log mode when the restore would replace it:
