@@ -613,7 +613,6 @@ TEST_F(frmflugdetailsTest, cancelling_writes_nothing_but_a_club_program_found)
 {
     const QString programm = Datei(QStringLiteral("PLOVAClubabschlag.exe"));
     DateiSchreiben(programm, {});
-    DateiSchreiben(Datei(QStringLiteral("Club/Anderes.exe")), {});
     struct Fall
     {
         const char* name;
