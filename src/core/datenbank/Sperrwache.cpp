@@ -1,9 +1,10 @@
 #include "Sperrwache.h"
 
-#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,69 +17,63 @@ namespace {
 constexpr off_t leserbytes = 0x40000002;
 constexpr off_t indexbyte = 128;
 
-bool Gleich(const struct stat& a, const struct stat& b)
+// The text the system shows for a descriptor, read in one piece from its start (a piece that
+// fills the buffer is read again into a bigger one); false when it cannot be read.
+bool Lesen(int angaben, QByteArray& puffer)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The descriptors of this process that refer to the file `info` describes.
-QList<int> Deskriptoren(const struct stat& info)
-{
-    QList<int> gefunden;
-    DIR* liste = ::opendir("/proc/self/fd");
-    if (!liste)
-        return gefunden;
-    const int eigener = ::dirfd(liste);
-    while (const dirent* eintrag = ::readdir(liste)) {
-        bool zahl = false;
-        const int deskriptor = QByteArray(eintrag->d_name).toInt(&zahl);
-        struct stat offen = {};
-        if (zahl && deskriptor != eigener && ::fstat(deskriptor, &offen) == 0 &&
-            Gleich(offen, info))
-            gefunden.append(deskriptor);
-    }
-    ::closedir(liste);
-    return gefunden;
-}
-
-// The text the system shows for the descriptor, read in one piece (a piece that fills the buffer
-// is read again into a bigger one); false when it cannot be read.
-bool Fdinfo(int deskriptor, QByteArray& puffer)
-{
-    const QByteArray pfad = "/proc/self/fdinfo/" + QByteArray::number(deskriptor);
-    const int datei = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC);
-    if (datei < 0)
-        return false;
     if (puffer.size() < 4096)
         puffer.resize(4096);
     ssize_t gelesen = -1;
-    while ((gelesen = ::pread(datei, puffer.data(), puffer.size(), 0)) == puffer.size())
+    while ((gelesen = ::pread(angaben, puffer.data(), puffer.size(), 0)) == puffer.size())
         puffer.resize(puffer.size() * 2);
-    ::close(datei);
     if (gelesen < 0)
         return false;
     puffer.truncate(gelesen);
     return true;
 }
 
+// The next field of a line from `zeichen` on, blanks and tabs before it skipped.
+QByteArrayView Feld(const char*& zeichen, const char* ende)
+{
+    while (zeichen < ende && (*zeichen == ' ' || *zeichen == '\t'))
+        ++zeichen;
+    const char* anfang = zeichen;
+    while (zeichen < ende && *zeichen != ' ' && *zeichen != '\t')
+        ++zeichen;
+    return QByteArrayView(anfang, zeichen - anfang);
+}
+
 } // namespace
 
 bool Sperrwache::Sperrt(const QByteArray& fdinfo, off_t byte)
 {
-    for (const QByteArray& zeile : fdinfo.split('\n')) {
-        if (!zeile.startsWith("lock:"))
+    const char* zeichen = fdinfo.constData();
+    const char* textende = zeichen + fdinfo.size();
+    while (zeichen < textende) {
+        const char* ende = static_cast<const char*>(std::memchr(zeichen, '\n', textende - zeichen));
+        if (!ende)
+            ende = textende;
+        const char* z = zeichen;
+        zeichen = ende + 1;
+        if (Feld(z, ende) != "lock:")
             continue;
         // "1:", then "->" for a lock still waited for, "POSIX", "ADVISORY", "READ", the process,
         // the file, the first byte and the last (or "EOF").
-        const QByteArrayList felder = zeile.mid(5).simplified().split(' ');
-        if (felder.size() < 8 || felder[1] != "POSIX" || felder[3] == "UNLCK")
+        Feld(z, ende);
+        if (Feld(z, ende) != "POSIX")
             continue;
+        Feld(z, ende);
+        if (Feld(z, ende) == "UNLCK")
+            continue;
+        Feld(z, ende);
+        Feld(z, ende);
         bool zahl = false;
-        const qint64 anfang = felder[6].toLongLong(&zahl);
+        const qint64 anfang = Feld(z, ende).toLongLong(&zahl);
         if (!zahl)
             continue;
-        const qint64 ende = felder[7] == "EOF" ? -1 : felder[7].toLongLong(&zahl);
-        if (zahl && anfang <= byte && (ende < 0 || byte <= ende))
+        const QByteArrayView bis = Feld(z, ende);
+        const qint64 letztes = bis == "EOF" ? -1 : bis.toLongLong(&zahl);
+        if (zahl && anfang <= byte && (letztes < 0 || byte <= letztes))
             return true;
     }
     return false;
@@ -90,6 +85,8 @@ Sperrwache::Sperrwache(const QString& datenbankpfad)
     m_datei.byte = leserbytes;
     m_index.pfad = datenbankpfad + QStringLiteral("-shm");
     m_index.byte = indexbyte;
+    for (Gesperrt* g : {&m_datei, &m_index})
+        g->systempfad = QFile::encodeName(g->pfad);
     QString datei;
     const Stand stand = Ansehen(true, datei);
     if (stand != Stand::Gehalten)
@@ -97,22 +94,57 @@ Sperrwache::Sperrwache(const QString& datenbankpfad)
                        .arg(datei));
 }
 
+Sperrwache::~Sperrwache()
+{
+    for (Gesperrt* g : {&m_datei, &m_index})
+        Schließen(*g);
+}
+
+void Sperrwache::Schließen(Gesperrt& datei)
+{
+    for (const Deskriptor& d : std::as_const(datei.deskriptoren))
+        if (d.angaben >= 0)
+            ::close(d.angaben);
+    datei.deskriptoren.clear();
+}
+
+void Sperrwache::Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten)
+{
+    Schließen(datei);
+    DIR* liste = ::opendir("/proc/self/fd");
+    if (!liste)
+        return;
+    const int eigener = ::dirfd(liste);
+    while (const dirent* eintrag = ::readdir(liste)) {
+        bool zahl = false;
+        const int nummer = QByteArray(eintrag->d_name).toInt(&zahl);
+        struct stat offen = {};
+        if (!zahl || nummer == eigener || ::fstat(nummer, &offen) != 0 || offen.st_dev != gerät ||
+            offen.st_ino != knoten)
+            continue;
+        const QByteArray angaben = "/proc/self/fdinfo/" + QByteArray::number(nummer);
+        datei.deskriptoren.append({nummer, ::open(angaben.constData(), O_RDONLY | O_CLOEXEC)});
+    }
+    ::closedir(liste);
+}
+
 Sperrwache::Stand Sperrwache::Ansehen(Gesperrt& datei, bool neuSuchen)
 {
     struct stat info = {};
     // A file put in its place (deleted and made anew by another program) is no longer the one
     // this connection uses.
-    if (::stat(QFile::encodeName(datei.pfad).constData(), &info) != 0)
+    if (::stat(datei.systempfad.constData(), &info) != 0)
         return Stand::Ersetzt;
     if (neuSuchen)
-        datei.deskriptoren = Deskriptoren(info);
+        Suchen(datei, info.st_dev, info.st_ino);
     bool offen = false;
-    for (const int deskriptor : datei.deskriptoren) {
+    for (const Deskriptor& d : std::as_const(datei.deskriptoren)) {
         struct stat eigene = {};
-        if (::fstat(deskriptor, &eigene) != 0 || !Gleich(eigene, info))
+        if (::fstat(d.nummer, &eigene) != 0 || eigene.st_dev != info.st_dev ||
+            eigene.st_ino != info.st_ino)
             continue;
         offen = true;
-        if (!Fdinfo(deskriptor, m_puffer))
+        if (d.angaben < 0 || !Lesen(d.angaben, m_puffer))
             return Stand::Unbekannt;
         if (Sperrt(m_puffer, datei.byte))
             return Stand::Gehalten;

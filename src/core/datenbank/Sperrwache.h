@@ -24,6 +24,7 @@ public:
     // the system does not show them then, the watch cannot tell and lets every change through
     // (said once on stderr).
     explicit Sperrwache(const QString& datenbankpfad);
+    ~Sperrwache();
     Sperrwache(const Sperrwache&) = delete;
     Sperrwache& operator=(const Sperrwache&) = delete;
 
@@ -37,12 +38,22 @@ public:
 
 private:
     enum class Stand { Gehalten, Fehlt, Ersetzt, Unbekannt };
+    // One of this process's own descriptors of a file, with the system's view of it
+    // (/proc/self/fdinfo/<nummer>, opened once and read afresh from its start each time).
+    struct Deskriptor
+    {
+        int nummer = -1;
+        int angaben = -1;
+    };
     struct Gesperrt
     {
         QString pfad;
-        off_t byte = 0;          // a byte that the lock covers
-        QList<int> deskriptoren; // this process's own descriptors of the file
+        QByteArray systempfad;
+        off_t byte = 0; // a byte that the lock covers
+        QList<Deskriptor> deskriptoren;
     };
+    static void Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten);
+    static void Schließen(Gesperrt& datei);
     Stand Ansehen(Gesperrt& datei, bool neuSuchen);
     // One look at both files; the first that is not held, with its state.
     Stand Ansehen(bool neuSuchen, QString& datei);
