@@ -1,5 +1,7 @@
 #include "Fremdprogramm.h"
 
+#include "Testeingriffe.h"
+
 #include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -63,4 +65,40 @@ void Fremdprogramm::Töten()
 {
     m_prozess.kill();
     EXPECT_TRUE(m_prozess.waitForFinished(60000));
+}
+
+Zwischenschreiber::Zwischenschreiber(const QString& datei, const QString& stelle, bool wartet,
+                                     int verein)
+    : m_programm(datei), m_wartet(wartet)
+{
+    // Long enough for any command of the program to end.
+    EXPECT_EQ(m_programm.Ausführen(QStringLiteral("PRAGMA busy_timeout=60000")), "60000\nok");
+    EXPECT_EQ(m_programm.Ausführen(QStringLiteral("SELECT count(*) FROM Vereine")).right(2), "ok");
+    const QString einfügen =
+        QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(verein);
+    Testeingriffe::Setzen([this, stelle, einfügen](const QString& gekommen, const QString&) {
+        if (gekommen != stelle || m_gesendet)
+            return;
+        m_gesendet = true;
+        if (m_wartet) {
+            m_programm.Senden(einfügen);
+        } else {
+            EXPECT_EQ(m_programm.Ausführen(einfügen), "ok");
+        }
+    });
+}
+
+Zwischenschreiber::~Zwischenschreiber()
+{
+    Testeingriffe::Setzen({});
+}
+
+void Zwischenschreiber::Prüfen()
+{
+    Testeingriffe::Setzen({});
+    EXPECT_TRUE(m_gesendet) << "the test point never came";
+    if (m_gesendet && m_wartet) {
+        EXPECT_EQ(m_programm.Antwort(), "ok");
+    }
+    EXPECT_TRUE(m_programm.Beenden());
 }

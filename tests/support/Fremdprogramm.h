@@ -39,3 +39,26 @@ public:
 private:
     QProcess m_prozess;
 };
+
+// Another program that has the database file open and has read it, and so holds no lock
+// between two commits in the rollback mode. It inserts club `verein` ("Anderes") once, at the
+// program's test point `stelle` (Testeingriffe): where the program holds its write lock there
+// (`wartet`) without waiting for the answer, which then comes after the program's write;
+// otherwise at once. The test point handler goes with the object.
+class Zwischenschreiber
+{
+public:
+    Zwischenschreiber(const QString& datei, const QString& stelle, bool wartet, int verein);
+    ~Zwischenschreiber();
+    Zwischenschreiber(const Zwischenschreiber&) = delete;
+    Zwischenschreiber& operator=(const Zwischenschreiber&) = delete;
+
+    // After the program's command: whether the insert came, and was committed; the other
+    // program closes the file.
+    void Prüfen();
+
+private:
+    Fremdprogramm m_programm;
+    const bool m_wartet;
+    bool m_gesendet = false;
+};

@@ -452,10 +452,12 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         }
         if (neu.isEmpty())
             return false;
+        Datenbankverbindung von(neu);
         const unsigned int gelesen = Datenversion(nach.Handle());
+        // SQLite's backup begins only on a target without a transaction: the lock is given up
+        // for as short a moment as can be.
         nach.TransaktionZurücknehmen();
         Eingriff(QStringLiteral("Umschreiben übergeben"), pfad);
-        Datenbankverbindung von(neu);
         sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
         if (!kopie)
             DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));

@@ -346,32 +346,12 @@ TEST_F(Beschädigung, another_programs_commit_while_the_file_is_rewritten_is_kep
         if (fall.beschädigt)
             beschädigen("Tauben");
         Datenbank.reset();
-        Fremdprogramm anderes(Datenbankdatei());
-        EXPECT_EQ(anderes.Ausführen("PRAGMA busy_timeout=60000"), "60000\nok");
-        EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
-        const QString einfügen =
-            QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(++verein);
-        bool gesendet = false;
-        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-            if (stelle != fall.stelle || gesendet)
-                return;
-            gesendet = true;
-            if (fall.wartet) {
-                anderes.Senden(einfügen);
-            } else {
-                EXPECT_EQ(anderes.Ausführen(einfügen), "ok");
-            }
-        });
+        Zwischenschreiber anderes(Datenbankdatei(), fall.stelle, fall.wartet, ++verein);
         dialoge->meldungen.clear();
 
         fall.befehl();
 
-        Testeingriffe::Setzen({});
-        ASSERT_TRUE(gesendet);
-        if (fall.wartet) {
-            EXPECT_EQ(anderes.Antwort(), "ok");
-        }
-        EXPECT_TRUE(anderes.Beenden());
+        anderes.Prüfen();
         ASSERT_TRUE(Datenbank);
         EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=?", {verein}),
                   QVariant("Anderes"));

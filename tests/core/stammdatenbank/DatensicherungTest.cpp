@@ -1241,8 +1241,9 @@ TEST_F(Datensicherungstest, a_copy_that_cannot_be_made_ends_the_backup_without_a
 // Another program that has the file open and has read it holds no lock between two commits in
 // the rollback mode, and nobody is asked. Its commit while the backup or the restore holds
 // SQLite's write lock waits and lands after the write, in "Stamm.mdb"; one where the lock
-// changes hands makes the command read the file again, and it is in the copy: the backup's
-// volumes, or "AltStamm.mdb". Nothing of it is lost.
+// changes hands makes the command read the file again, and it is in the copy as well: the
+// backup's volumes, or "AltStamm.mdb" (which the restored file replaced). Nothing of it is
+// lost.
 TEST_F(Datensicherungstest, another_programs_commit_during_the_backup_or_the_restore_is_kept)
 {
     enum class Befehl { Sichern, Zurückholen };
@@ -1267,22 +1268,7 @@ TEST_F(Datensicherungstest, another_programs_commit_during_the_backup_or_the_res
         if (fall.befehl == Befehl::Zurückholen)
             volumenAnlegen(sicher(), anfang);
         DateiSchreiben(stamm(), anfang);
-        Fremdprogramm anderes(stamm());
-        EXPECT_EQ(anderes.Ausführen("PRAGMA busy_timeout=60000"), "60000\nok");
-        EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
-        const QString einfügen =
-            QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(++verein);
-        bool gesendet = false;
-        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-            if (stelle != fall.stelle || gesendet)
-                return;
-            gesendet = true;
-            if (fall.wartet) {
-                anderes.Senden(einfügen);
-            } else {
-                EXPECT_EQ(anderes.Ausführen(einfügen), "ok");
-            }
-        });
+        Zwischenschreiber anderes(stamm(), fall.stelle, fall.wartet, ++verein);
         dialoge->meldungen.clear();
 
         if (fall.befehl == Befehl::Sichern) {
@@ -1292,34 +1278,32 @@ TEST_F(Datensicherungstest, another_programs_commit_during_the_backup_or_the_res
             EXPECT_TRUE(zurückholen(true));
         }
 
-        Testeingriffe::Setzen({});
-        ASSERT_TRUE(gesendet);
-        if (fall.wartet) {
-            EXPECT_EQ(anderes.Antwort(), "ok");
-        }
-        EXPECT_TRUE(anderes.Beenden());
+        anderes.Prüfen();
         EXPECT_EQ(dialoge->meldungen.size(), fall.befehl == Befehl::Sichern ? 1 : 3)
             << dialoge->texte().join("\n").toStdString();
         const QString abfrage =
             QStringLiteral("SELECT count(*) FROM Vereine WHERE VNr=%1").arg(verein);
         Datenbankverbindung db(stamm());
         EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-        // Under the lock the commit waits for the write and lands in the file; where the lock
-        // changes hands it comes first and is in the copy the command made.
-        if (fall.wartet) {
-            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(1));
+        const int imStamm = db.Einzelwert(abfrage).toInt();
+        if (fall.befehl == Befehl::Sichern) {
+            // In the file either way; where the lock changed hands also in what was saved.
+            EXPECT_EQ(imStamm, 1);
+            if (!fall.wartet) {
+                QDir().mkpath(Datei("Zurück"));
+                DateiSchreiben(Datei("Zurück/Stamm.mdb"), Dateiinhalt(imOrdner("D001v001.vtd")));
+                Datenbankverbindung gesichert(Datei("Zurück/Stamm.mdb"));
+                EXPECT_EQ(gesichert.Einzelwert(abfrage), QVariant(1));
+            }
             continue;
         }
-        if (fall.befehl == Befehl::Sichern) {
-            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(1));
-            QDir().mkpath(Datei("Zurück"));
-            DateiSchreiben(Datei("Zurück/Stamm.mdb"), Dateiinhalt(imOrdner("D001v001.vtd")));
-            Datenbankverbindung gesichert(Datei("Zurück/Stamm.mdb"));
-            EXPECT_EQ(gesichert.Einzelwert(abfrage), QVariant(1));
-        } else {
-            EXPECT_EQ(db.Einzelwert(abfrage), QVariant(0));
-            Datenbankverbindung alt(Datei("AltStamm.mdb"));
-            EXPECT_EQ(alt.Einzelwert(abfrage), QVariant(1));
+        // The restored file, after the write, or the copy of the previous one, before it (a
+        // commit that waited may come in the moment the lock changes hands too).
+        Datenbankverbindung alt(Datei("AltStamm.mdb"));
+        const int imAlten = alt.Einzelwert(abfrage).toInt();
+        EXPECT_EQ(imStamm + imAlten, 1);
+        if (!fall.wartet) {
+            EXPECT_EQ(imAlten, 1);
         }
     }
 }
