@@ -2,12 +2,12 @@
 
 #include "Testumgebung.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,19 +60,19 @@ bool EigeneSperre(const QString& datei)
     struct stat angaben = {};
     if (::stat(QFile::encodeName(datei).constData(), &angaben) != 0)
         return false;
-    // "1: POSIX  ADVISORY  READ 4711 fd:01:123456 1073741826 1073741826"; a lock waited for
-    // has "->" after its number.
-    const QString eigene = QString::number(::getpid());
-    const QString kennung = QStringLiteral("%1:%2:%3")
-                                .arg(major(angaben.st_dev), 2, 16, QLatin1Char('0'))
-                                .arg(minor(angaben.st_dev), 2, 16, QLatin1Char('0'))
-                                .arg(angaben.st_ino);
-    for (const QByteArray& zeile : Dateiinhalt(QStringLiteral("/proc/locks")).split('\n')) {
-        const QStringList felder =
-            QString::fromLatin1(zeile).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (felder.size() >= 6 && felder[1] != QLatin1String("->") && felder[4] == eigene &&
-            felder[5] == kennung)
-            return true;
+    // The lock lines of the process's own descriptors of the file ("lock:\t1: POSIX  ADVISORY
+    // READ 4711 fd:01:123456 128 128"); a lock waited for has "->" after its number.
+    for (const QString& nummer :
+         QDir(QStringLiteral("/proc/self/fd"))
+             .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat offen = {};
+        if (::fstat(nummer.toInt(), &offen) != 0 || offen.st_dev != angaben.st_dev ||
+            offen.st_ino != angaben.st_ino)
+            continue;
+        for (const QByteArray& zeile :
+             Dateiinhalt(QStringLiteral("/proc/self/fdinfo/") + nummer).split('\n'))
+            if (zeile.startsWith("lock:") && !zeile.contains("->"))
+                return true;
     }
     return false;
 }

@@ -23,5 +23,6 @@ void DurchSqliteKopieren(const QString& datei, const QString& ziel);
 // The marks in the header of the file alone, read so.
 Laufmarken OffeneKopfmarken(const QString& datei);
 
-// Whether this process holds a lock on the file, as the system lists them (/proc/locks).
+// Whether this process holds a lock on the file, as the system shows them for the process's own
+// descriptors of it (/proc/self/fdinfo).
 bool EigeneSperre(const QString& datei);

@@ -5,6 +5,7 @@
 #include "Fehler.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
+#include "Testeingriffe.h"
 
 #include <QDir>
 
@@ -76,6 +77,7 @@ bool MitSperre(Vorhaben vorhaben, const std::function<void()>& arbeit)
     for (;;) {
         if (!Abwarten(vorhaben))
             return false;
+        Eingriff(QStringLiteral("Anderes Programm abgewartet"), Programmordner::Datenbankdatei());
         try {
             arbeit();
             return true;

@@ -474,6 +474,39 @@ TEST_P(AnderesProgramm, the_command_waits_while_the_file_is_open_there_and_loses
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
 }
 
+// A program that begins to write right after the command looked for other programs holds the
+// write lock the command needs: after the command's wait, the clerk is asked the same, and
+// "Wiederholen", once that program committed, runs the command with its change.
+TEST_F(Datenbankpflege, a_program_that_takes_the_write_lock_after_the_look_is_waited_for)
+{
+    const QString meldung = Offenmeldung(
+        Datenbankdatei(),
+        "komprimiert dieses Programm sie nicht, denn es könnte dabei Änderungen des anderen "
+        "Programms zerstören.",
+        "lässt sie unkomprimiert");
+    Datenbank.reset();
+    Fremdprogramm anderes(Datenbankdatei());
+    EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+    bool begonnen = false;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+        if (stelle != "Anderes Programm abgewartet" || begonnen)
+            return;
+        begonnen = true;
+        EXPECT_EQ(anderes.Ausführen("BEGIN IMMEDIATE"), "ok");
+        EXPECT_EQ(anderes.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"), "ok");
+    });
+    dialoge->vorAntwort = [&](const QString&) { EXPECT_EQ(anderes.Ausführen("COMMIT"), "ok"); };
+    dialoge->Antworten({vbRetry});
+
+    mnuReorg_Click();
+
+    EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+    EXPECT_TRUE(anderes.Beenden());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Datenbankpflege, AnderesProgramm,
     ::testing::Values(Befehlsfall{"reorganisation", mnuReorg_Click,
