@@ -101,7 +101,8 @@ void Warten(benchmark::State& state, bool getrennt)
         Stillanzeige anzeige;
         Messfenster fenster(anzeige, getrennt);
         Uhrreferenz referenz;
-        Lesesitzung sitzung(fenster, referenz, {.direkt = true});
+        Lesesitzung sitzung(fenster, referenz,
+                            {.direkt = true, .klubabschlag = false, .leseoptionen = {}});
         if (!sitzung.Verbinden()) {
             state.SkipWithError("port");
             return;

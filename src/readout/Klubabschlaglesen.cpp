@@ -291,13 +291,14 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
 }
 
 Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
-                       bool direkt, const std::function<void()>& erledigt)
+                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& angehalten)
 {
     const bool beantwortet = ProtokolliertPrüfen(
         [&] { return zumKlubabschlag ? ZumKlubabschlag(verbindung) : ZurEigenenLeitung(anzeige); });
     if (!beantwortet) {
         // A running program may answer the next time; a gone one never will.
-        if (ProgrammLäuft())
+        if (angehalten() || ProgrammLäuft())
             return Umschaltung::Ausstehend;
         anzeige.StatusSetzen(Programmweg);
         AnfragenVerwerfen();

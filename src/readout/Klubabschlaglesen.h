@@ -94,11 +94,13 @@ enum class Umschaltung {
 // (ZurEigenenLeitung). A run-time error in the request counts as no answer. An answer that
 // cannot come, the program no longer running, is not waited for again: the status says so
 // (Programmweg), the request is withdrawn and the port counts as where the mode says, as nobody
-// holds it. Once the switch is no longer pending (`erledigt`, before anything else), with
-// `direkt` the own port is opened after "Öffne Direktverbindung..."; the switch to the program
-// leaves its start to the caller (ProgrammSicherstellen).
+// holds it; not so once the clerk closes the window (`angehalten`), whose close ends the program.
+// Once the switch is no longer pending (`erledigt`, before anything else), with `direkt` the own
+// port is opened after "Öffne Direktverbindung..."; the switch to the program leaves its start
+// to the caller (ProgrammSicherstellen).
 Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
-                       bool direkt, const std::function<void()>& erledigt);
+                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& angehalten);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

@@ -287,8 +287,8 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
     Leseanzeige& anzeige = m_fenster.Anzeige();
     QCoreApplication::processEvents();
     // Gone since (crashed, closed, ended by another copy of this program), its files would never
-    // come.
-    if (m_klubprogrammStartbar)
+    // come; once the clerk closed the window, whose close ended it, it stays ended.
+    if (m_klubprogrammStartbar && !m_fenster.Angehalten())
         KlubprogrammStarten(true);
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::WartenAufKlubabschlag);
     anzeige.StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
@@ -313,15 +313,16 @@ bool Lesesitzung::ModusUmschalten()
         if (zumKlubabschlag && m_regeln.starttextBeimUmschalten)
             anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
         m_fenster.UmschaltungLaeuftSetzen(true);
-        const Umschaltung ergebnis =
-            Klubabschlaglesen::Umschalten(PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
-                                          [this] { m_fenster.UmschaltungErledigt(); });
+        const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
+            PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
+            [this] { m_fenster.UmschaltungErledigt(); }, [this] { return m_fenster.Angehalten(); });
         if (ergebnis == Umschaltung::EigenerPortZu) {
             m_fenster.Entladen();
             return false;
         }
-        // The clerk's switch starts a program that does not run, also after a failed start.
-        if (ergebnis == Umschaltung::Erledigt && zumKlubabschlag)
+        // The clerk's switch starts a program that does not run, also after a failed start; not
+        // once he closed the window, which ended it.
+        if (ergebnis == Umschaltung::Erledigt && zumKlubabschlag && !m_fenster.Angehalten())
             KlubprogrammStarten(true);
     }
     Pause(1000);

@@ -252,8 +252,9 @@ TEST_F(Sitzungstest, a_program_found_gone_is_started_again_and_a_start_that_fail
         EXPECT_EQ(fenster.dateiimporte, 3);
         const auto start = zeuge.Aufruf(0);
         EXPECT_EQ(start && (!vorher || start->prozess != vorher->prozess), fall.läuft);
-        if (fall.läuft && start)
+        if (fall.läuft && start) {
             EXPECT_EQ(start->argumente.mid(4), (QStringList{"-ab", "-1"}));
+        }
         EXPECT_EQ(dialoge->texte(),
                   fall.läuft
                       ? QStringList{}
@@ -285,9 +286,10 @@ TEST_F(Sitzungstest, a_switch_that_the_gone_program_cannot_answer_is_told_and_gi
         EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("close.port"))));
         // The switch to the program starts it again, its start request answered.
         EXPECT_EQ(zeuge.Aufruf(0).has_value(), zumKlubabschlag);
-        if (zumKlubabschlag)
+        if (zumKlubabschlag) {
             EXPECT_TRUE(
                 AbwartenBis([&] { return !QFile::exists(Übergabe(QStringLiteral("open.port"))); }));
+        }
     }
 }
 
