@@ -64,9 +64,10 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
 
 void Lesesitzung::Pause(int millisekunden)
 {
+    // Short steps, so that a stop ends it soon; between events the process sleeps.
     const Zeitdienst::Frist frist(millisekunden);
     while (!frist.Abgelaufen() && !m_fenster.Angehalten())
-        Warten(10, true);
+        Zeitdienst::Ruhen(20);
 }
 
 QString Lesesitzung::Getrennttext(int port)

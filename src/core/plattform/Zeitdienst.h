@@ -103,6 +103,15 @@ private:
 
 } // namespace Zeitdienst
 
+namespace Zeitdienst {
+
+// A short pause of a loop that only waits (a reading session between two devices): the event
+// loop serves what comes and sleeps between events, instead of looking every millisecond as
+// Warten does, for `millisekunden` (scaled by the wait factor). Reported as a pause.
+void Ruhen(int millisekunden);
+
+} // namespace Zeitdienst
+
 // Returns once at least the given milliseconds (scaled by the wait factor) have passed; with
 // `mitEreignissen` the event loop runs meanwhile, without it the user interface is frozen for
 // the wait. The count is a 16-bit number: above 32767 throws Fehler 6 (overflow), 0 or less
