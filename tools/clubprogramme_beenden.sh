@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sends SIGTERM once a second to every process of the club-striking program on the machine, as a
-# copy of the race office program does when it closes a reading window: every process whose
-# program file or first argument holds "PLOVAClubabschlag.exe" (in any letter case). Run it beside
-# the tests to see that they pass however often their stand-in is asked to end. On its end it
-# prints how many signals it sent, to how many processes.
+# Sends SIGTERM once a second to every process of the club-striking program whose program file
+# lies below FOLDER, as a copy of the race office program does to every such process it finds
+# when it closes a reading window: every process whose program file or first argument holds
+# "PLOVAClubabschlag.exe" (in any letter case). Run it beside the tests with their TMPDIR as
+# FOLDER to see that they pass however often their stand-ins are asked to end; the folder keeps
+# it off the programs of anybody else. On its end (SIGINT, SIGTERM) it prints how many signals
+# it sent, to how many processes.
+#   tools/clubprogramme_beenden.sh FOLDER
 set -u
+ordner="$(realpath "${1:?folder below which the programs lie}")"
 signale=0
 declare -A prozesse=()
 ende() {
@@ -13,11 +17,11 @@ ende() {
 }
 trap ende INT TERM
 while true; do
-    for ordner in /proc/[0-9]*; do
-        id="${ordner#/proc/}"
-        [ "$id" = "$$" ] && continue
-        programm="$(readlink "$ordner/exe" 2>/dev/null)"
-        erstes="$(tr '\0' '\n' <"$ordner/cmdline" 2>/dev/null | head -n1)"
+    for eintrag in /proc/[0-9]*; do
+        id="${eintrag#/proc/}"
+        programm="$(readlink "$eintrag/exe" 2>/dev/null)" || continue
+        [[ "$programm" == "$ordner"/* ]] || continue
+        erstes="$({ tr '\0' '\n' <"$eintrag/cmdline"; } 2>/dev/null | head -n1)"
         name="${programm##*/} ${erstes##*[/\\]}"
         if [[ "${name,,}" == *plovaclubabschlag.exe* ]] && kill -TERM "$id" 2>/dev/null; then
             signale=$((signale + 1))

@@ -101,10 +101,6 @@ private:
     int m_dauer;
 };
 
-} // namespace Zeitdienst
-
-namespace Zeitdienst {
-
 // A short pause of a loop that only waits (a reading session between two devices): the event
 // loop serves what comes and sleeps between events, instead of looking every millisecond as
 // Warten does, for `millisekunden` (scaled by the wait factor). Reported as a pause.
