@@ -17,17 +17,18 @@ ende() {
 }
 trap ende INT TERM
 while true; do
-    for eintrag in /proc/[0-9]*; do
+    # One look at every process's program file, without a process of its own for each.
+    while IFS= read -r -d '' exe; do
+        eintrag="${exe%/exe}"
         id="${eintrag#/proc/}"
-        programm="$(readlink "$eintrag/exe" 2>/dev/null)" || continue
-        [[ "$programm" == "$ordner"/* ]] || continue
+        programm="$(readlink "$exe" 2>/dev/null)" || continue
         erstes="$({ tr '\0' '\n' <"$eintrag/cmdline"; } 2>/dev/null | head -n1)"
         name="${programm##*/} ${erstes##*[/\\]}"
         if [[ "${name,,}" == *plovaclubabschlag.exe* ]] && kill -TERM "$id" 2>/dev/null; then
             signale=$((signale + 1))
             prozesse[$id]=1
         fi
-    done
+    done < <(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$ordner/*" -print0 2>/dev/null)
     sleep 1 &
     wait $!
 done

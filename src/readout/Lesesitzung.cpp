@@ -321,9 +321,8 @@ bool Lesesitzung::ModusUmschalten()
             m_fenster.Entladen();
             return false;
         }
-        // The clerk's switch starts a program that does not run, also after a failed start; not
-        // once he closed the window, which ended it.
-        if (ergebnis == Umschaltung::Erledigt && zumKlubabschlag && !m_fenster.Angehalten())
+        // The clerk's switch starts a program that does not run, also after a failed start.
+        if (ergebnis == Umschaltung::Erledigt && zumKlubabschlag)
             KlubprogrammStarten(true);
     }
     Pause(1000);

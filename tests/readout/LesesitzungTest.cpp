@@ -269,14 +269,21 @@ TEST_F(Sitzungstest, a_switch_that_the_gone_program_cannot_answer_is_told_and_gi
         const bool zumKlubabschlag = modus == Lesemodus::Klubabschlag;
         SCOPED_TRACE(zumKlubabschlag ? "to the program" : "to the own link");
         ASSERT_TRUE(zeuge.Beenden());
-        // The clerk switched; the session stops after this pass.
+        // The clerk switched; the session stops once the switch step's closing pause began.
+        bool geschaltet = false;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            geschaltet |= art == Zeitdienst::Wartart::Frist && millisekunden == 1000;
+        });
         Testfenster fenster(störanzeige);
         fenster.modus = modus;
         fenster.modusGewechselt = true;
+        fenster.halt = [&] { return geschaltet; };
         störanzeige.status.clear();
         Lesesitzung sitzung(fenster, referenz, Echtzeitregeln(true));
 
         EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        Zeitdienst::WartenBeobachten({});
 
         // Asked once, told, and not pending any more; no request is left for nobody.
         EXPECT_FALSE(fenster.modusGewechselt);

@@ -8,6 +8,7 @@
 #include "Zeitdienst.h"
 
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,12 +27,19 @@ protected:
         prozess = QString::number(id);
     }
 
-    // The signal sent by a process of its own, as another program sends it.
-    void Senden(const char* signal) const
+    // The signals sent by a process of its own, as another program sends them; it stays until
+    // the stand-in has noted them all, so that its name is still there to be read.
+    void Senden(const QStringList& signale) const
     {
-        ASSERT_EQ(QProcess::execute(
-                      QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"), QStringLiteral("kill -s %1 $0").arg(signal), prozess}),
+        const QString skript =
+            QStringLiteral("for s in %1; do kill -s $s $0; done; i=0; while [ $i -lt 12000 ] && "
+                           "[ \"$(wc -l < \"$1\" 2>/dev/null)\" != %2 ]; do i=$((i+1)); sleep "
+                           "0.01; done")
+                .arg(signale.join(u' '))
+                .arg(signale.size());
+        ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), skript, prozess,
+                                     zeuge.Pfad() + QStringLiteral(".signale")}),
                   0);
     }
 
@@ -56,9 +64,8 @@ protected:
 
 TEST_F(Klubprogrammzeuge, passes_over_the_signals_of_others_and_ends_by_its_tests)
 {
-    for (const char* signal : {"TERM", "INT", "HUP"})
-        Senden(signal);
-    ASSERT_TRUE(AbwartenBis([this] { return Signale().size() == 3; }));
+    Senden({"TERM", "INT", "HUP"});
+    ASSERT_EQ(Signale().size(), 3);
     EXPECT_TRUE(Läuft());
     for (const QString& zeile : Signale())
         EXPECT_TRUE(zeile.contains(QStringLiteral(" from process ")) &&
@@ -73,9 +80,9 @@ TEST_F(Klubprogrammzeuge, passes_over_the_signals_of_others_and_ends_by_its_test
 
 TEST_F(Klubprogrammzeuge, a_copy_killed_all_the_same_is_told_once_at_the_next_look)
 {
-    Senden("TERM");
-    ASSERT_TRUE(AbwartenBis([this] { return Signale().size() == 1; }));
-    Senden("KILL");
+    Senden({"TERM"});
+    ASSERT_EQ(Signale().size(), 1);
+    ::kill(prozess.toInt(), SIGKILL);
     ASSERT_TRUE(AbwartenBis([this] { return !Läuft(); }));
 
     Zeitdienst::Wartetakt();
