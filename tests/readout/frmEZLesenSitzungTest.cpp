@@ -739,6 +739,22 @@ protected:
         zeuge().DateiAblegen(name, quelle, geändert);
     }
 
+    // Adler's unit with pigeon 1 clocked on the club unit's line, started.
+    std::unique_ptr<Bediengerätsimulator> Klubeinheit()
+    {
+        auto einheit = std::make_unique<Bediengerätsimulator>(ports.Anschließen(KlubPort).Master());
+        Daten daten;
+        daten.züchternummer = "01230405007";
+        daten.uhrenzeiten = "17052024120000"
+                            "18052024060000"
+                            "18052024063000";
+        daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
+        daten.rufabstandMs = 50;
+        einheit->DatenSetzen(daten);
+        einheit->Starten();
+        return einheit;
+    }
+
     QStringList Ordner(const QString& name)
     {
         return QDir(Datei(name)).entryList({QStringLiteral("*.d00")}, QDir::Files);
@@ -762,16 +778,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     zeuge().DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
 
     // Adler's unit, handed over once the files are in.
-    Bediengerätsimulator einheit(ports.Anschließen(KlubPort).Master());
-    Daten daten;
-    daten.züchternummer = "01230405007";
-    daten.uhrenzeiten = "17052024120000"
-                        "18052024060000"
-                        "18052024063000";
-    daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
-    daten.rufabstandMs = 50;
-    einheit.DatenSetzen(daten);
-    einheit.Starten();
+    const auto einheit = Klubeinheit();
 
     QStringList stände;
     int schritt = 0;
@@ -784,7 +791,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
             // The live update after the import: both fanciers marked read.
             stände << QString::number(
                 fenster.Liste->findItems(QStringLiteral("Ja"), Qt::MatchEndsWith).size());
-            einheit.Einstecken();
+            einheit->Einstecken();
             zeuge().AltesBgAblegen();
             ++schritt;
             return true;
@@ -822,16 +829,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
 
 TEST_F(Echtzeitklubabschlag, a_program_ended_meanwhile_is_started_again_and_reads_the_next_unit)
 {
-    Bediengerätsimulator einheit(ports.Anschließen(KlubPort).Master());
-    Daten daten;
-    daten.züchternummer = "01230405007";
-    daten.uhrenzeiten = "17052024120000"
-                        "18052024060000"
-                        "18052024063000";
-    daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
-    daten.rufabstandMs = 50;
-    einheit.DatenSetzen(daten);
-    einheit.Starten();
+    const auto einheit = Klubeinheit();
     // The status as each start's 11 seconds begin.
     QStringList startstatus;
     Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
@@ -851,7 +849,7 @@ TEST_F(Echtzeitklubabschlag, a_program_ended_meanwhile_is_started_again_and_read
             return true;
         case 1:
             zweiter = zeuge().Aufruf(0);
-            einheit.Einstecken();
+            einheit->Einstecken();
             zeuge().AltesBgAblegen();
             return true;
         default:
