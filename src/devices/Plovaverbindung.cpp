@@ -83,28 +83,31 @@ SerielleSchnittstelle& Plovaverbindung::Steuerung() const
     return *PortComm;
 }
 
-bool Plovaverbindung::PlovaPortOeffnen()
+bool Plovaverbindung::PlovaPortOeffnen(const Öffnungsmeldung& melden)
 {
-    return LeitungÖffnen(PlovaSchnittstelle, [this] {
-        LeitungEinrichten(
-            SteuerungBinden(),
-            [] {
-                const QString abschnitt = Portzuordnung::Abschnitt;
-                const qint32 port = ProgrammIni.LongValue(
-                    abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
-                const QString settings =
-                    ProgrammIni.StringValue(abschnitt, Kommunikation::ESAComSet);
-                return Leitungseinstellungen{
-                    .port = PortAußerNull(port),
-                    .settings = settings.trimmed().isEmpty() ? Standardsettings : settings,
-                    .antwortTimeout = ProgrammIni.LongValue(
-                        abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
-                    .timeoutStandard = StandardTimeout,
-                    .eingangVerwerfen = true};
-            },
-            &AntwortTimeout);
-        XorByte = 0;
-    });
+    return LeitungÖffnen(
+        PlovaSchnittstelle,
+        [this] {
+            LeitungEinrichten(
+                SteuerungBinden(),
+                [] {
+                    const QString abschnitt = Portzuordnung::Abschnitt;
+                    const qint32 port = ProgrammIni.LongValue(
+                        abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaCOM));
+                    const QString settings =
+                        ProgrammIni.StringValue(abschnitt, Kommunikation::ESAComSet);
+                    return Leitungseinstellungen{
+                        .port = PortAußerNull(port),
+                        .settings = settings.trimmed().isEmpty() ? Standardsettings : settings,
+                        .antwortTimeout = ProgrammIni.LongValue(
+                            abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::PlovaTimeout)),
+                        .timeoutStandard = StandardTimeout,
+                        .eingangVerwerfen = true};
+                },
+                &AntwortTimeout);
+            XorByte = 0;
+        },
+        melden);
 }
 
 QByteArray Plovaverbindung::PlovaXor(const QByteArray& text) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Leitungsoeffnung.h"
 #include "Zeitdienst.h"
 
 #include <QByteArray>
@@ -66,9 +67,9 @@ public:
     // port number), `PlovaTimeout` into AntwortTimeout (0 gives 30 s; outside 0 to 255 the
     // overflow 6), `ESAComSet` or "9600,O,8,1", input length 0; discards what waited and sets
     // the link byte to 0. On any failure shows "Beim Öffnen der PLOVA-Schnittstelle ist Fehler
-    // <n> aufgetreten!" with the description and returns false; the port stays as the failure
-    // left it.
-    bool PlovaPortOeffnen();
+    // <n> aufgetreten!" with the description (through `melden` where given) and returns false;
+    // the port stays as the failure left it.
+    bool PlovaPortOeffnen(const Öffnungsmeldung& melden = {});
 
     // Every byte combined with XorByte.
     QByteArray PlovaXor(const QByteArray& text) const;

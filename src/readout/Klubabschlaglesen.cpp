@@ -80,6 +80,20 @@ void Entfernen(const QString& name)
         QFile::remove(datei);
 }
 
+// No request lies for the program any more, and none is pending.
+void AnfragenVerwerfen()
+{
+    for (const char* name : {"close.port", "open.port"})
+        Entfernen(QString::fromLatin1(name));
+    modKlubabschlag::PortWechselZurücksetzen();
+}
+
+bool ProgrammLäuft()
+{
+    return ProtokolliertPrüfen(
+        [] { return modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm); });
+}
+
 // What a hand-over takes from its request for the club port on: the port, opened on the club
 // unit's number in club mode, the unit's connection, the own link's picture on the mode button
 // and the marker. However the hand-over ends, the guard gives it back in one order: the port
@@ -163,16 +177,19 @@ void Portleihe::PortZurückstellen()
 
 } // namespace
 
-void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
+bool Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
 {
     anzeige.StatusSetzen(Starttext);
-    for (const char* name : {"close.port", "open.port"})
-        Entfernen(QString::fromLatin1(name));
+    AnfragenVerwerfen();
     if (übergabeVerwerfen)
         Entfernen(QStringLiteral("altes.bg"));
-    modKlubabschlag::PortWechselZurücksetzen();
-    modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
-                                          modKlubabschlag::FunkuhrEingestellt());
+    return modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
+                                                 modKlubabschlag::FunkuhrEingestellt());
+}
+
+bool ProgrammSicherstellen(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen)
+{
+    return ProgrammLäuft() || Starten(db, anzeige, übergabeVerwerfen);
 }
 
 void Übergabe(Plovaverbindung& verbindung, Leseanzeige& anzeige, const Übergabeschritte& schritte)
@@ -266,13 +283,6 @@ bool ZumKlubabschlag(Plovaverbindung& verbindung)
     return modKlubabschlag::Port_umschalten(true);
 }
 
-void ProgrammSicherstellen(Datenbankverbindung& db)
-{
-    if (!modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm))
-        modKlubabschlag::Clubabschlag_starten(db, modKlubabschlag::Abschlag,
-                                              modKlubabschlag::FunkuhrEingestellt());
-}
-
 bool ZurEigenenLeitung(Leseanzeige& anzeige)
 {
     anzeige.StatusSetzen(QStringLiteral("schließe Clubabschlag Verbindung..."));
@@ -280,21 +290,23 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
     return modKlubabschlag::Port_umschalten(false);
 }
 
-Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt, const std::function<void()>& erledigt)
+Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
+                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& angehalten)
 {
-    if (!ProtokolliertPrüfen([&] {
-            return zumKlubabschlag ? ZumKlubabschlag(verbindung) : ZurEigenenLeitung(anzeige);
-        }))
-        return Umschaltung::Ausstehend;
+    const bool beantwortet = ProtokolliertPrüfen(
+        [&] { return zumKlubabschlag ? ZumKlubabschlag(verbindung) : ZurEigenenLeitung(anzeige); });
+    if (!beantwortet) {
+        // A running program may answer the next time; a gone one never will.
+        if (angehalten() || ProgrammLäuft())
+            return Umschaltung::Ausstehend;
+        anzeige.StatusSetzen(Programmweg);
+        AnfragenVerwerfen();
+    }
     // The port went where the mode says: a failing start of the program must not leave the
     // switch pending, to be asked for again at every pass.
     erledigt();
-    if (zumKlubabschlag) {
-        ProtokolliertÜbergehen([&db] { ProgrammSicherstellen(db); });
-        return Umschaltung::Erledigt;
-    }
-    if (!direkt)
+    if (zumKlubabschlag || !direkt)
         return Umschaltung::Erledigt;
     anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
     return ProtokolliertPrüfen(

@@ -21,8 +21,11 @@ inline const QString Starttext = QStringLiteral("Starte Clubabschlag...");
 // ("close.port", "open.port"), no request pending, the program started in mode "ab" with the
 // radio-clock setting. The marker "altes.bg" goes too when `übergabeVerwerfen` (the collecting
 // window); the real-time window keeps it, so that a unit handed over before the session is
-// read in its first pass.
-void Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen);
+// read in its first pass. True when the program runs then; else the start told the clerk.
+bool Starten(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen);
+// Starts the program as Starten does when the process search does not find it. True when it
+// runs.
+bool ProgrammSicherstellen(Datenbankverbindung& db, Leseanzeige& anzeige, bool übergabeVerwerfen);
 
 // What the window does around a hand-over: reads the unit connected on the club port, and
 // shows the mode button's picture of its own link (true) or of the club-striking program.
@@ -70,29 +73,34 @@ void TransferdateienLöschen();
 // The port to the club-striking program: the own port closed, 500 ms, the request; true when
 // the program took the port.
 bool ZumKlubabschlag(Plovaverbindung& verbindung);
-// Starts the club-striking program for the read-out when it does not run.
-void ProgrammSicherstellen(Datenbankverbindung& db);
 // The port back from the club-striking program: status "schließe Clubabschlag Verbindung...",
 // 500 ms, the request; true when the program released it.
 bool ZurEigenenLeitung(Leseanzeige& anzeige);
 
+// The status when a request went unanswered because the program no longer runs.
+inline const QString Programmweg =
+    QStringLiteral("Clubabschlag läuft nicht mehr, die Anfrage wurde zurückgenommen.");
+
 // What a switch of the port came to.
 enum class Umschaltung {
-    Ausstehend,    // the program did not answer the request, or it failed: the switch stays
-                   // pending
-    Erledigt,      // the port went where the mode says
+    Ausstehend,    // the running program did not answer the request, or it failed: the switch
+                   // stays pending
+    Erledigt,      // the port went where the mode says, or the program that held it is gone
     EigenerPortZu, // the port came back, but the own port did not open (after its message)
 };
 
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
 // program (`zumKlubabschlag`, ZumKlubabschlag) or back to the window's own link
-// (ZurEigenenLeitung). A run-time error in the request counts as no answer. Once the request is
-// answered the switch is no longer pending (`erledigt`, before anything else), and then the
-// program is started where it does not run (ProgrammSicherstellen; a run-time error there is
-// logged and passed over), or with `direkt` the own port opened after "Öffne
-// Direktverbindung...".
-Umschaltung Umschalten(Datenbankverbindung& db, Plovaverbindung& verbindung, Leseanzeige& anzeige,
-                       bool zumKlubabschlag, bool direkt, const std::function<void()>& erledigt);
+// (ZurEigenenLeitung). A run-time error in the request counts as no answer. An answer that
+// cannot come, the program no longer running, is not waited for again: the status says so
+// (Programmweg), the request is withdrawn and the port counts as where the mode says, as nobody
+// holds it; not so once the clerk closes the window (`angehalten`), whose close ends the program.
+// Once the switch is no longer pending (`erledigt`, before anything else), with `direkt` the own
+// port is opened after "Öffne Direktverbindung..."; the switch to the program leaves its start
+// to the caller (ProgrammSicherstellen).
+Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
+                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& angehalten);
 
 // Ends the club-striking program when it runs.
 void ProgrammBeenden();

@@ -8,6 +8,7 @@
 #include "Klubabschlaglesen.h"
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
+#include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
 #include "Taurisverbindung.h"
 #include "Terminallesen.h"
@@ -15,6 +16,7 @@
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QScopeGuard>
 #include <optional>
 
@@ -62,19 +64,22 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
 
 void Lesesitzung::Pause(int millisekunden)
 {
+    // Short steps, so that a stop ends it soon; between events the process sleeps.
     const Zeitdienst::Frist frist(millisekunden);
     while (!frist.Abgelaufen() && !m_fenster.Angehalten())
-        Warten(10, true);
+        Zeitdienst::Ruhen(20);
+}
+
+QString Lesesitzung::Getrennttext(int port)
+{
+    return QStringLiteral("Leitung COM%1 getrennt. Warte auf erneutes Anschließen...").arg(port);
 }
 
 bool Lesesitzung::Verbinden()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
-        ProtokolliertÜbergehen([&] {
-            Klubabschlaglesen::Starten(OffeneDatenbank(), anzeige,
-                                       m_regeln.übergabeVorStartVerwerfen);
-        });
+        KlubprogrammStarten(false);
     if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfen([&] {
             return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige);
         })) {
@@ -125,32 +130,46 @@ bool Lesesitzung::EigeneLeitungLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     Plovaverbindung& verbindung = PlovaHolen();
-    anzeige.StatusSetzen(Leseanzeige::Wartetext);
+    const std::optional<int> getrennt = m_getrennt;
+    anzeige.StatusSetzen(getrennt ? Getrennttext(*getrennt) : Leseanzeige::Wartetext);
     if (m_regeln.direkt) {
-        // The port stays open from pass to pass; one closed meanwhile is opened again.
-        if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
-            !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige)) {
+        if (getrennt) {
+            // The clerk plugs the line in again meanwhile; the pass idles.
+            Pause(1000);
+            if (m_fenster.Angehalten() || !LeitungWiederÖffnen())
+                return true;
+        } else if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
+                   !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige)) {
+            // The port stays open from pass to pass; one closed meanwhile is opened again.
             m_fenster.Entladen();
             return false;
         }
         QCoreApplication::processEvents();
-        if (Verbindungsaufbau::BGKeyLesen(verbindung, anzeige, m_regeln.leseoptionen.echtzeit))
-            BediengerätLesen();
+        if (AufLeitung([&] {
+                return Verbindungsaufbau::BGKeyLesen(verbindung, anzeige,
+                                                     m_regeln.leseoptionen.echtzeit);
+            }))
+            BediengerätAufLeitungLesen();
         return true;
     }
-    if (!verbindung.PlovaPortOeffnen()) {
+    // A gone line is looked for in every pass, the terminal still probed.
+    if (getrennt ? LeitungWiederÖffnen() : verbindung.PlovaPortOeffnen()) {
+        ProtokolliertÜbergehen([&] {
+            if (AufLeitung([&] { return !verbindung.PlovaVerbinden(false).isEmpty(); })) {
+                anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
+                BediengerätAufLeitungLesen();
+            }
+        });
+    } else if (!getrennt) {
         m_fenster.Entladen();
         return false;
     }
-    ProtokolliertÜbergehen([&] {
-        if (!verbindung.PlovaVerbinden(false).isEmpty()) {
-            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
-            BediengerätLesen();
-        }
-    });
     Pause(500);
     if (TaurisPortOeffnen()) {
         TerminalLesen();
+        // Between terminals too the clerk sees that the unit's line is gone.
+        if (m_getrennt)
+            anzeige.StatusSetzen(Getrennttext(*m_getrennt));
     } else if (!KeinTerminal()) {
         m_fenster.Entladen();
         return false;
@@ -158,6 +177,58 @@ bool Lesesitzung::EigeneLeitungLesen()
     if (!m_fenster.Angehalten())
         Pause(2000);
     return true;
+}
+
+bool Lesesitzung::AufLeitung(const std::function<bool()>& blick)
+{
+    try {
+        return blick();
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::Gerätefehler)
+            throw;
+        LeitungVerloren(&fehler);
+        return false;
+    }
+}
+
+void Lesesitzung::BediengerätAufLeitungLesen()
+{
+    BediengerätLesen();
+    const SerielleSchnittstelle* comm = PlovaHolen().PortComm;
+    if (comm && comm->PortOpen() && comm->Getrennt())
+        LeitungVerloren(nullptr);
+}
+
+void Lesesitzung::LeitungVerloren(const Fehler* fehler)
+{
+    Plovaverbindung& verbindung = PlovaHolen();
+    const int port = verbindung.PortComm ? verbindung.PortComm->CommPort() : 0;
+    verbindung.PortSchließen();
+    verbindung.BGVerbunden = false;
+    m_getrennt = port;
+    const QString leitung = QStringLiteral("COM%1: %2").arg(port).arg(Portzuordnung::Pfad(port));
+    qWarning().noquote() << QStringLiteral("Leitung %1 getrennt").arg(leitung);
+    Leseanzeige& anzeige = m_fenster.Anzeige();
+    anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
+    anzeige.StatusSetzen(Getrennttext(port));
+    if (fehler)
+        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2 (%3)")
+                            .arg(fehler->Nummer())
+                            .arg(fehler->Beschreibung(), leitung),
+                        vbExclamation);
+}
+
+bool Lesesitzung::LeitungWiederÖffnen()
+{
+    Plovaverbindung& verbindung = PlovaHolen();
+    const Öffnungsmeldung still = [](const QString&) {};
+    const bool offen = m_regeln.direkt ? Verbindungsaufbau::PlovaPort_oeffnen(verbindung, still)
+                                       : verbindung.PlovaPortOeffnen(still);
+    if (offen) {
+        m_getrennt.reset();
+        m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
+    }
+    return offen;
 }
 
 void Lesesitzung::BediengerätLesen()
@@ -216,6 +287,10 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     QCoreApplication::processEvents();
+    // Gone since (crashed, closed, ended by another copy of this program), its files would never
+    // come; once the clerk closed the window, whose close ended it, it stays ended.
+    if (m_klubprogrammStartbar && !m_fenster.Angehalten())
+        KlubprogrammStarten(true);
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::WartenAufKlubabschlag);
     anzeige.StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
     anzeige.Neuzeichnen();
@@ -240,13 +315,28 @@ bool Lesesitzung::ModusUmschalten()
             anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
         m_fenster.UmschaltungLaeuftSetzen(true);
         const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
-            OffeneDatenbank(), PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
-            [this] { m_fenster.UmschaltungErledigt(); });
+            PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
+            [this] { m_fenster.UmschaltungErledigt(); }, [this] { return m_fenster.Angehalten(); });
         if (ergebnis == Umschaltung::EigenerPortZu) {
             m_fenster.Entladen();
             return false;
         }
+        // The clerk's switch starts a program that does not run, also after a failed start.
+        if (ergebnis == Umschaltung::Erledigt && zumKlubabschlag)
+            KlubprogrammStarten(true);
     }
     Pause(1000);
     return true;
+}
+
+void Lesesitzung::KlubprogrammStarten(bool nurWennWeg)
+{
+    // A start that failed with an error is not tried at every pass either.
+    m_klubprogrammStartbar = false;
+    const auto starten =
+        nurWennWeg ? &Klubabschlaglesen::ProgrammSicherstellen : &Klubabschlaglesen::Starten;
+    ProtokolliertÜbergehen([&] {
+        m_klubprogrammStartbar =
+            starten(OffeneDatenbank(), m_fenster.Anzeige(), m_regeln.übergabeVorStartVerwerfen);
+    });
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class Fehler;
 struct Uhrreferenz;
 
 // The mode of a reading window with club striking: the devices come through the club-striking
@@ -25,6 +26,16 @@ enum class Lesemodus { Klubabschlag, EigeneLeitung };
 // What a step takes it gives back by a guard, however it ends: the terminal's port, the club
 // port of a hand-over with club mode, the unit's connection and the marker (Klubabschlaglesen),
 // the running switch; the passes close the line when they end.
+//
+// The own line going away (a pseudo-terminal closed, a USB adapter pulled: error 57 on it) is
+// told once, "Fehler 57 ist aufgetreten!" with the description naming the port (unless the
+// reader that met it told it already), and its port closed: a gone line fails every read at once,
+// and polling it would spin. The passes then wait for the clerk to plug it in again, looking
+// once a second (a polled pass: once in each pass, the terminal still probed) with the status
+// Getrennttext, and read on it once it opens again. The
+// club-striking program, found gone while the passes wait for it, is started again as at the
+// start; after a start that did not bring it up (the clerk was told) only the clerk's switch to
+// it starts it again.
 class Lesesitzung
 {
 public:
@@ -85,6 +96,9 @@ public:
 
     Lesesitzung(Fenster& fenster, Uhrreferenz& referenz, Regeln regeln);
 
+    // The status while the own line on port `port` is gone.
+    static QString Getrennttext(int port);
+
     // The link the session works with: with club striking in mode "Club" the club-striking
     // program started; without club striking in direct mode the own port opened. False when
     // that port did not open: the window was unloaded.
@@ -105,6 +119,18 @@ private:
     // The device step on the own link: false when it unloaded the window.
     bool EigeneLeitungLesen();
     bool EigeneLeitungFrei() const;
+    // A look at the own line: an error 57 out of it is the line gone (LeitungVerloren with the
+    // message); false then.
+    bool AufLeitung(const std::function<bool()>& blick);
+    // The connected control unit read on the own line, the waiting link shown, then the
+    // window's step; a line that went away meanwhile was told by the reader.
+    void BediengerätAufLeitungLesen();
+    // The own line gone: its port closed, one line in the log, the clerk told `fehler` where
+    // given, the status Getrennttext.
+    void LeitungVerloren(const Fehler* fehler);
+    // The own port opened again as the mode opens it, a failure told nowhere; true when it is
+    // open, the line back and the waiting status shown.
+    bool LeitungWiederÖffnen();
     // The connected control unit read, the waiting link shown, then the window's step.
     void BediengerätLesen();
     // The terminal probe of a polled pass on the terminal's open port.
@@ -114,8 +140,14 @@ private:
     void ÜbergebenesGerätLesen();
     void KlubabschlagdateienAbwarten();
     bool ModusUmschalten();
+    // Klubabschlaglesen::Starten, or with `nurWennWeg` ProgrammSicherstellen; whether the
+    // passes may start the program by themselves follows from it.
+    void KlubprogrammStarten(bool nurWennWeg);
 
     Fenster& m_fenster;
     Uhrreferenz& m_referenz;
     Regeln m_regeln;
+    // The port of the own line while it is gone; none while it is there.
+    std::optional<int> m_getrennt;
+    bool m_klubprogrammStartbar = true;
 };

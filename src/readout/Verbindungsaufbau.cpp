@@ -18,7 +18,8 @@ namespace {
 
 constexpr int Antwortwartezeit = 5000;
 
-bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port, Leseanzeige& anzeige)
+bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port,
+            const Öffnungsmeldung& melden)
 {
     return LeitungÖffnen(
         PlovaSchnittstelle,
@@ -36,7 +37,12 @@ bool Öffnen(Plovaverbindung& verbindung, Kommunikation::Schlüssel port, Lesean
                 },
                 &verbindung.AntwortTimeout);
         },
-        [&](const QString& text) { anzeige.Meldung(text, vbExclamation); });
+        melden);
+}
+
+Öffnungsmeldung InAnzeige(Leseanzeige& anzeige)
+{
+    return [&anzeige](const QString& text) { anzeige.Meldung(text, vbExclamation); };
 }
 
 // The window shows the connection itself; the unit is neither awaited nor can it be cancelled.
@@ -51,12 +57,17 @@ class Stumm : public Direktverbindung::Beobachter
 
 bool PlovaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
 {
-    return Öffnen(verbindung, Kommunikation::Schlüssel::PlovaCOM, anzeige);
+    return PlovaPort_oeffnen(verbindung, InAnzeige(anzeige));
+}
+
+bool PlovaPort_oeffnen(Plovaverbindung& verbindung, const Öffnungsmeldung& melden)
+{
+    return Öffnen(verbindung, Kommunikation::Schlüssel::PlovaCOM, melden);
 }
 
 bool ClubaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige)
 {
-    return Öffnen(verbindung, Kommunikation::Schlüssel::ClubaCOM, anzeige);
+    return Öffnen(verbindung, Kommunikation::Schlüssel::ClubaCOM, InAnzeige(anzeige));
 }
 
 bool BGKeyLesen(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool echtzeit)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Leitungsoeffnung.h"
+
 class Leseanzeige;
 class Plovaverbindung;
 
@@ -12,6 +14,8 @@ namespace Verbindungsaufbau {
 // Fehler <n> aufgetreten!" in the window's display (a port number of 0, "na" included, a
 // time-out beyond 255, a port that does not open).
 bool PlovaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige);
+// The same with the failure told through `melden`.
+bool PlovaPort_oeffnen(Plovaverbindung& verbindung, const Öffnungsmeldung& melden);
 bool ClubaPort_oeffnen(Plovaverbindung& verbindung, Leseanzeige& anzeige);
 
 // Takes what waits at the open port: without the unit's call false at once, nothing sent and

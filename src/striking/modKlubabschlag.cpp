@@ -73,7 +73,7 @@ bool FunkuhrEingestellt()
                Kommunikation::Name(Kommunikation::Schlüssel::Klubabschlag_Funkuhr)) != 0;
 }
 
-void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr)
+bool Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr)
 {
     Warten(500, true);
     Datensatzgruppe rv = db.Abfrage(QStringLiteral("SELECT KVNr,RVNr,Name FROM RV"));
@@ -93,11 +93,12 @@ void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool fu
     }
     if (!Prozess_suchen(Kommunikation::Clubprogramm)) {
         MsgBox(QStringLiteral("Fehler beim Programmstart ClubAbschlag"), vbOKOnly);
-        return;
+        return false;
     }
     Schreibdatei anfrage(Übergabedatei(QStringLiteral("open.port")));
     anfrage.Schließen();
     Warten(11000, true);
+    return true;
 }
 
 bool Prozess_suchen(const QString& name)

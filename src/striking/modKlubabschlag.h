@@ -34,8 +34,8 @@ bool FunkuhrEingestellt();
 // executable file runs as a process of its own, any other is opened by the desktop. When the search
 // finds no process of the program right after, it says "Fehler beim Programmstart ClubAbschlag" and
 // ends; else it writes an empty "open.port" into the folder and waits 11 seconds. Both waits run
-// the event loop. File errors are thrown.
-void Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr);
+// the event loop. File errors are thrown. True when the search found the program.
+bool Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr);
 
 // True when a running process's program file name, or the file name of its first argument,
 // contains `name`, both in lower case; the first such process in ascending id becomes

@@ -16,6 +16,7 @@
 #include "Globale.h"
 #include "Infofrage.h"
 #include "Lesefensterblick.h"
+#include "Lesesitzung.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "QtDialogdienst.h"
@@ -177,6 +178,7 @@ protected:
         int durchgänge = 0;
         bool wartete = false;
         bool geschlossen = false;
+        bool neueLeitung = false;
         int meldungen = 0;
         int wiederholt = 0;
         std::optional<QString> beantwortet;
@@ -200,6 +202,13 @@ protected:
                                   Qt::LeftButton);
                 return;
             }
+            // The unit's line hung up: the clerk plugs a new one in, once.
+            if (WartetBedienbar(&fenster, Lesesitzung::Getrennttext(PlovaPort))) {
+                if (!std::exchange(neueLeitung, true))
+                    Gerät(sätze);
+                return;
+            }
+            neueLeitung = false;
             const bool wartet = WartetBedienbar(&fenster);
             // A pass ends when the window waits again; the unit is plugged in anew for the
             // next, and after the third the clerk closes the window (and answers its question).

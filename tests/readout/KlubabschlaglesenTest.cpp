@@ -213,7 +213,9 @@ TEST_F(Klubabschlagschritte, a_refused_file_is_kept_beside_earlier_ones_and_a_fa
 TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_programs_answer)
 {
     Starten();
-    const quint32 prozess = zeuge.Aufruf()->prozess;
+    const auto erster = zeuge.Aufruf();
+    ASSERT_TRUE(erster);
+    const quint32 prozess = erster->prozess;
     struct Fall
     {
         const char* name;
@@ -237,8 +239,10 @@ TEST_F(Klubabschlagschritte, the_switches_to_the_own_link_and_back_follow_the_pr
             fall.beantwortet ? QStringList{"close.port", "open.port"} : QStringList{};
         EXPECT_EQ(zeuge.Erledigt().mid(vorher), erwartet);
         // The program still runs: no second start.
-        Klubabschlaglesen::ProgrammSicherstellen(*Datenbank);
-        EXPECT_EQ(zeuge.Aufruf(0)->prozess, prozess);
+        EXPECT_TRUE(Klubabschlaglesen::ProgrammSicherstellen(*Datenbank, anzeige, true));
+        const auto start = zeuge.Aufruf(0);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->prozess, prozess);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Abwarten.h"
 #include "Datenbankhilfen.h"
 #include "Fehler.h"
+#include "Klubabschlaglesen.h"
 #include "Klubabschlagumgebung.h"
 #include "Plovaverbindung.h"
 #include "Protokollmitschnitt.h"
@@ -209,6 +210,94 @@ TEST_F(Sitzungstest, a_start_failing_once_the_program_took_the_port_leaves_no_sw
             << protokoll.Zeilen().join(u'\n').toStdString();
     }
     Datenbank->Ausführen(QStringLiteral("ALTER TABLE RVWeg RENAME TO RV"));
+}
+
+TEST_F(Sitzungstest, a_program_found_gone_is_started_again_and_a_start_that_fails_told_once)
+{
+    struct Fall
+    {
+        const char* name;
+        QString pfad; // `ClubAbsPfad`
+        bool läuft;
+    };
+    const Fall fälle[] = {
+        {"the program", zeuge.Pfad(), true},
+        {"no path", QString(), false},
+        {"the file missing", Programm() + QStringLiteral("/fehlt/PLOVAClubabschlag.exe"), false},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // Closed by its user, crashed or ended by another copy of this program.
+        ASSERT_TRUE(zeuge.Beenden());
+        Einstellen("ClubAbsPfad", fall.pfad);
+        dialoge->meldungen.clear();
+        const auto vorher = zeuge.Aufruf(0);
+        // Three passes waiting for the program's files.
+        int pausen = 0;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            if (art == Zeitdienst::Wartart::Frist && millisekunden == 2000)
+                ++pausen;
+        });
+        Testfenster fenster(störanzeige);
+        fenster.modus = Lesemodus::Klubabschlag;
+        fenster.halt = [&] { return pausen >= 3; };
+        störanzeige.status.clear();
+        Lesesitzung sitzung(fenster, referenz, Sammelregeln(true));
+
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        Zeitdienst::WartenBeobachten({});
+        // Started once, as at the start of a read-out, and not again.
+        EXPECT_EQ(störanzeige.status.count(Klubabschlaglesen::Starttext), 1);
+        EXPECT_EQ(fenster.dateiimporte, 3);
+        const auto start = zeuge.Aufruf(0);
+        EXPECT_EQ(start && (!vorher || start->prozess != vorher->prozess), fall.läuft);
+        if (fall.läuft && start) {
+            EXPECT_EQ(start->argumente.mid(4), (QStringList{"-ab", "-1"}));
+        }
+        EXPECT_EQ(dialoge->texte(),
+                  fall.läuft
+                      ? QStringList{}
+                      : QStringList{QStringLiteral("Fehler beim Programmstart ClubAbschlag")});
+    }
+}
+
+TEST_F(Sitzungstest, a_switch_that_the_gone_program_cannot_answer_is_told_and_given_up)
+{
+    ASSERT_TRUE(QDir().mkpath(Übergabe({})));
+    for (const Lesemodus modus : {Lesemodus::EigeneLeitung, Lesemodus::Klubabschlag}) {
+        const bool zumKlubabschlag = modus == Lesemodus::Klubabschlag;
+        SCOPED_TRACE(zumKlubabschlag ? "to the program" : "to the own link");
+        ASSERT_TRUE(zeuge.Beenden());
+        // The clerk switched; the session stops once the switch step's closing pause began.
+        bool geschaltet = false;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            geschaltet |= art == Zeitdienst::Wartart::Frist && millisekunden == 1000;
+        });
+        Testfenster fenster(störanzeige);
+        fenster.modus = modus;
+        fenster.modusGewechselt = true;
+        fenster.halt = [&] { return geschaltet; };
+        störanzeige.status.clear();
+        Lesesitzung sitzung(fenster, referenz, Echtzeitregeln(true));
+
+        EXPECT_TRUE(sitzung.Durchlaeufe());
+
+        Zeitdienst::WartenBeobachten({});
+
+        // Asked once, told, and not pending any more; no request is left for nobody.
+        EXPECT_FALSE(fenster.modusGewechselt);
+        EXPECT_FALSE(fenster.umschaltungLaeuft);
+        EXPECT_EQ(fenster.entladen, 0);
+        EXPECT_EQ(störanzeige.status.count(Klubabschlaglesen::Programmweg), 1);
+        EXPECT_FALSE(QFile::exists(Übergabe(QStringLiteral("close.port"))));
+        // The switch to the program starts it again, its start request answered.
+        EXPECT_EQ(zeuge.Aufruf(0).has_value(), zumKlubabschlag);
+        if (zumKlubabschlag) {
+            EXPECT_TRUE(
+                AbwartenBis([&] { return !QFile::exists(Übergabe(QStringLiteral("open.port"))); }));
+        }
+    }
 }
 
 TEST_F(Sitzungstest, the_pauses_of_a_pass_are_time_outs_of_the_time_service)

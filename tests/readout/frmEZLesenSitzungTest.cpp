@@ -13,9 +13,12 @@
 #include "Hakendienst.h"
 #include "Infofrage.h"
 #include "Lesefensterblick.h"
+#include "Lesesitzung.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
 #include "Plovaverbindung.h"
+#include "Portzuordnung.h"
+#include "Protokollmitschnitt.h"
 #include "SerielleSchnittstelle.h"
 #include "Testdrucker.h"
 #include "Zeigeraufzeichnung.h"
@@ -449,6 +452,8 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
         std::function<void()> einrichten;
         QList<Knopf> antworten;
         QStringList texte; // the beginnings of the messages expected, in order
+        // The status in which the window waits after the unit; empty: for the next device.
+        QString danach = {};
     };
     const QByteArray adler1 = Flugsatz("00000001", "101010", "18", '!', "0001");
     const QList<Fall> fälle{
@@ -500,7 +505,8 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
                    {{Art::Auflegen, Schritt::Befehl, -1, 0, Plova::BefehlFlugdaten, 0}});
          },
          {},
-         {"Fehler 57 ist aufgetreten!"}},
+         {"Fehler 57 ist aufgetreten!"},
+         Lesesitzung::Getrennttext(PlovaPort)},
         {"the take-over failing, ignored",
          true,
          [&] {
@@ -529,11 +535,15 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
                                anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
         };
         int schritt = 0;
+        wartetext = Leseanzeige::Wartetext;
         // The first wait comes before the unit (plugged in then in direct mode), the next ones
         // after a device.
         Öffnen([&] {
-            if (fall.direkt && schritt == 0)
+            if (fall.direkt && schritt == 0) {
                 gerät->Einstecken();
+                if (!fall.danach.isEmpty())
+                    wartetext = fall.danach;
+            }
             ++schritt;
             const bool fertig = schritt >= 2 && rahmenTexte.size() >= fall.texte.size();
             if (!fertig && schritt < 20)
@@ -552,6 +562,48 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
         rahmenHaken = {};
     }
     EXPECT_TRUE(anderes.Beenden());
+}
+
+// The unit's USB adapter pulled while the window waits for the next unit, then plugged in again.
+TEST_F(Echtzeitsitzung, a_line_gone_while_waiting_is_told_once_and_a_new_line_on_its_port_is_read)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    const QByteArray adler1 = Flugsatz("00000001", "101010", "18", '!', "0001");
+    Gerät({adler1});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const QString getrennt = Lesesitzung::Getrennttext(PlovaPort);
+    Protokollmitschnitt protokoll;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt++) {
+        case 0:
+            gerät->Auflegen();
+            wartetext = getrennt;
+            return true;
+        case 1:
+            // A new line on the same port, the unit on it.
+            Gerät({adler1});
+            gerät->Einstecken();
+            wartetext = Leseanzeige::Wartetext;
+            return true;
+        default:
+            if (Rennen().isEmpty())
+                return true;
+            Schließen();
+            return false;
+        }
+    });
+
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rahmenTexte, QStringList{QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                      "Geräte-E/A-Fehler (COM%1: %2)")
+                                           .arg(PlovaPort)
+                                           .arg(pfad)});
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+    // One line in the log for the line that went.
+    EXPECT_EQ(protokoll.Zeilen(),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
 }
 
 TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next_one_is_read)
@@ -655,6 +707,13 @@ protected:
         zeugeHalter = std::make_unique<Clubabschlagzeuge>(
             Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe")));
         ASSERT_TRUE(zeuge().Angelegt());
+        // A stand-in that ended all the same fails the test, and the clerk closes the window.
+        zeuge().FremdesEnde = [this](const QString& text) {
+            ADD_FAILURE() << text.toStdString();
+            QMetaObject::invokeMethod(
+                &fenster, [this] { QTest::keyClick(&fenster, Qt::Key_Escape); },
+                Qt::QueuedConnection);
+        };
         Einstellen("Klubabschlag", QStringLiteral("1"));
         Einstellen("ClubAbsPfad", zeuge().Pfad());
         Einstellen("ClubaCOM", QString::number(KlubPort));
@@ -680,6 +739,22 @@ protected:
         zeuge().DateiAblegen(name, quelle, geändert);
     }
 
+    // Adler's unit with pigeon 1 clocked on the club unit's line, started.
+    std::unique_ptr<Bediengerätsimulator> Klubeinheit()
+    {
+        auto einheit = std::make_unique<Bediengerätsimulator>(ports.Anschließen(KlubPort).Master());
+        Daten daten;
+        daten.züchternummer = "01230405007";
+        daten.uhrenzeiten = "17052024120000"
+                            "18052024060000"
+                            "18052024063000";
+        daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
+        daten.rufabstandMs = 50;
+        einheit->DatenSetzen(daten);
+        einheit->Starten();
+        return einheit;
+    }
+
     QStringList Ordner(const QString& name)
     {
         return QDir(Datei(name)).entryList({QStringLiteral("*.d00")}, QDir::Files);
@@ -703,16 +778,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     zeuge().DateiAblegen(QStringLiteral("W1230403.d00"), kaputt, zeit.addSecs(-1));
 
     // Adler's unit, handed over once the files are in.
-    Bediengerätsimulator einheit(ports.Anschließen(KlubPort).Master());
-    Daten daten;
-    daten.züchternummer = "01230405007";
-    daten.uhrenzeiten = "17052024120000"
-                        "18052024060000"
-                        "18052024063000";
-    daten.flugdaten = {Flugsatz("00000001", "101010", "18", '!', "0001")};
-    daten.rufabstandMs = 50;
-    einheit.DatenSetzen(daten);
-    einheit.Starten();
+    const auto einheit = Klubeinheit();
 
     QStringList stände;
     int schritt = 0;
@@ -725,7 +791,7 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
             // The live update after the import: both fanciers marked read.
             stände << QString::number(
                 fenster.Liste->findItems(QStringLiteral("Ja"), Qt::MatchEndsWith).size());
-            einheit.Einstecken();
+            einheit->Einstecken();
             zeuge().AltesBgAblegen();
             ++schritt;
             return true;
@@ -757,7 +823,55 @@ TEST_F(Echtzeitklubabschlag, transfer_files_and_a_handed_over_unit_go_into_the_r
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
     EXPECT_FALSE(QFile::exists(Datei(QStringLiteral("Clubabschlag/altes.bg"))));
     EXPECT_EQ(zeuge().Erledigt().value(zeuge().Erledigt().size() - 1), QStringLiteral("open.port"));
+    ASSERT_TRUE(PlovaHolen().PortComm);
     EXPECT_EQ(PlovaHolen().PortComm->CommPort(), PlovaPort);
+}
+
+TEST_F(Echtzeitklubabschlag, a_program_ended_meanwhile_is_started_again_and_reads_the_next_unit)
+{
+    const auto einheit = Klubeinheit();
+    // The status as each start's 11 seconds begin.
+    QStringList startstatus;
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+        if (art == Zeitdienst::Wartart::Pause && millisekunden == 11000)
+            startstatus << fenster.StatusBar->text();
+    });
+    std::optional<Clubabschlagzeuge::Start> erster;
+    std::optional<Clubabschlagzeuge::Start> zweiter;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt++) {
+        case 0:
+            // Its user closes the program; the radio clock is set meanwhile.
+            erster = zeuge().Aufruf(0);
+            Einstellen("Klubabschlag_Funkuhr", QStringLiteral("1"));
+            EXPECT_TRUE(zeuge().Beenden());
+            return true;
+        case 1:
+            zweiter = zeuge().Aufruf(0);
+            einheit->Einstecken();
+            zeuge().AltesBgAblegen();
+            return true;
+        default:
+            if (Rennen().isEmpty())
+                return true;
+            Schließen();
+            return false;
+        }
+    });
+    Zeitdienst::WartenBeobachten({});
+
+    EXPECT_FALSE(EZLesenAktiv);
+    ASSERT_TRUE(erster);
+    ASSERT_TRUE(zweiter);
+    EXPECT_NE(zweiter->prozess, erster->prozess);
+    EXPECT_EQ(zweiter->argumente.mid(4), (QStringList{"-ab", "-1"}));
+    EXPECT_EQ(startstatus, (QStringList{"Starte Clubabschlag...", "Starte Clubabschlag..."}));
+    EXPECT_EQ(zeuge().Erledigt().count(QStringLiteral("open.port")), 3);
+    // The unit handed over to the new program read and taken over; nothing told but the unit.
+    EXPECT_EQ(rahmenTexte, QStringList{Adlergerät});
+    EXPECT_TRUE(dialoge->texte().isEmpty());
+    EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
 }
 
 TEST_F(Echtzeitklubabschlag, a_unit_handed_over_before_the_session_is_read_in_its_first_pass)

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
@@ -30,11 +31,18 @@ QString Programmdatei(const QByteArray& prozess)
 } // namespace
 
 Clubabschlagzeuge::Clubabschlagzeuge(QString pfad)
-    : m_pfad(std::move(pfad)),
-      m_gegenstelle([this] { return Zeitdienst::Gegenstelle::Stand{.schuldet = Schuldet()}; })
+    : FremdesEnde([](const QString& text) { ADD_FAILURE() << text.toStdString(); }),
+      m_pfad(std::move(pfad)), m_gegenstelle([this] {
+          const std::optional<Start> start = Aufruf(0);
+          EndePrüfen(start);
+          return Zeitdienst::Gegenstelle::Stand{.schuldet = Schuldet(start)};
+      })
 {
+    QFile herr(m_pfad + QStringLiteral(".herr"));
     m_angelegt = Startzeuge::Kopieren(QStringLiteral(BREVOLUX_CLUBABSCHLAGZEUGE), m_pfad) &&
-                 QDir().mkpath(Auftragsordner(m_pfad));
+                 QDir().mkpath(Auftragsordner(m_pfad)) && herr.open(QIODevice::WriteOnly) &&
+                 herr.write(QByteArray::number(::getpid())) > 0;
+    herr.close();
     m_programm = QFileInfo(m_pfad).canonicalFilePath();
 }
 
@@ -42,6 +50,42 @@ Clubabschlagzeuge::~Clubabschlagzeuge()
 {
     for (const pid_t prozess : Prozesse())
         ::kill(prozess, SIGTERM);
+}
+
+bool Clubabschlagzeuge::Beenden()
+{
+    for (const pid_t prozess : Prozesse())
+        ::kill(prozess, SIGTERM);
+    return AbwartenBis([this] { return Prozesse().isEmpty(); });
+}
+
+QStringList Clubabschlagzeuge::Zeilen(const char* endung) const
+{
+    QFile datei(m_pfad + QLatin1String(endung));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Clubabschlagzeuge::EndePrüfen(const std::optional<Start>& start)
+{
+    // A copy whose file is gone still runs until it notices: any program file will do.
+    if (m_endeGemeldet || !start || start->prozess == m_eigenesEnde ||
+        !Programmdatei(QByteArray::number(start->prozess)).isEmpty())
+        return;
+    const QString prozess = QString::number(start->prozess);
+    for (const QString& zeile : Zeilen(".ende")) {
+        if (zeile.section(QLatin1Char(' '), 0, 0) == prozess) {
+            m_eigenesEnde = start->prozess;
+            return;
+        }
+    }
+    m_endeGemeldet = true;
+    const QStringList signale = Zeilen(".signale");
+    FremdesEnde(QStringLiteral("the stand-in of the club-striking program (process %1) ended, not "
+                               "by its test: killed (SIGKILL) or crashed; signals of others: %2")
+                    .arg(prozess, signale.isEmpty() ? QStringLiteral("none")
+                                                    : signale.join(QStringLiteral("; "))));
 }
 
 QList<pid_t> Clubabschlagzeuge::Prozesse() const
@@ -63,11 +107,10 @@ QList<pid_t> Clubabschlagzeuge::Prozesse() const
     return prozesse;
 }
 
-bool Clubabschlagzeuge::Schuldet() const
+bool Clubabschlagzeuge::Schuldet(const std::optional<Start>& start) const
 {
     const bool aufträge = !AufträgeErledigt(0);
     // Its hand-over folder as it takes it from its fourth argument.
-    const std::optional<Start> start = Aufruf(0);
     bool anfrage = false;
     if (start && start->argumente.size() >= 4 && !m_antwortetNie) {
         QString ordner = start->argumente[3].mid(1);
@@ -117,10 +160,7 @@ void Clubabschlagzeuge::AltesBgAblegen()
 
 QStringList Clubabschlagzeuge::Erledigt() const
 {
-    QFile erledigt(m_pfad + QStringLiteral(".erledigt"));
-    if (!erledigt.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(erledigt.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return Zeilen(".erledigt");
 }
 
 bool Clubabschlagzeuge::AufträgeErledigt(int höchstensMs) const

@@ -2,8 +2,8 @@
 // search finds it. Started with the read-out command line, it takes its hand-over folder from
 // the fourth argument ("-" and the folder, its blanks written as "*"); started without one it
 // has none. It writes its process id and then its arguments, one a line, to
-// "<its own path>.aufruf". Then it runs until it is ended, or until its own file is gone (the
-// test's folder removed), and meanwhile:
+// "<its own path>.aufruf". Then it runs until its test ends it, until its test's process is gone,
+// or until its own file is gone (the test's folder removed), and meanwhile:
 // - deletes a request "open.port" or "close.port" of the hand-over folder once it has lain
 //   there for the set delay (at once unless told otherwise), or never, adding the request's
 //   name as a line to "<its own path>.erledigt" just before;
@@ -15,9 +15,19 @@
 //         file appears whole;
 //     "altesbg"   writes an empty "altes.bg".
 // Files it writes appear under their names only once complete.
+//
+// Its test is the process whose id "<its own path>.herr" holds (any process where that file is
+// missing): only a SIGTERM, SIGINT or SIGHUP from it ends the stand-in. The same signal from
+// any other process (a copy of the race office program beside the tests ending every club
+// program it finds) is passed over and noted as a line in "<its own path>.signale". However it
+// ends on its own, it adds a line "<its id> <how>" to "<its own path>.ende" first, so that a
+// test tells an end it did not cause from one it did.
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +43,51 @@ namespace fs = std::filesystem;
 using Uhr = std::chrono::steady_clock;
 
 namespace {
+
+// Written before the handlers are installed, read by them.
+pid_t herr = 0;
+// The ending signal of its test and its sender; 0 while none came.
+volatile std::sig_atomic_t endeSignal = 0;
+volatile std::sig_atomic_t endeVon = 0;
+// Signals of other processes, passed over, until the main loop notes them.
+struct Fremdsignal
+{
+    std::atomic<int> signal{0};
+    std::atomic<int> von{0};
+};
+constexpr int Fremdplätze = 64;
+Fremdsignal fremde[Fremdplätze];
+std::atomic<int> fremdeAnzahl{0};
+
+void Signal(int signal, siginfo_t* info, void*)
+{
+    const pid_t von = info->si_pid;
+    if (herr == 0 || von == herr) {
+        endeVon = von;
+        endeSignal = signal;
+        return;
+    }
+    const int platz = fremdeAnzahl.fetch_add(1);
+    if (platz < Fremdplätze) {
+        fremde[platz].von = von;
+        fremde[platz].signal = signal;
+    }
+}
+
+// "signal 15 from process 1234 (brevolux)": the sender's name while it still runs.
+std::string Signaltext(int signal, pid_t von)
+{
+    std::ifstream name("/proc/" + std::to_string(von) + "/comm");
+    std::string kommando;
+    std::getline(name, kommando);
+    return "signal " + std::to_string(signal) + " from process " + std::to_string(von) + " (" +
+           (kommando.empty() ? "gone" : kommando) + ")";
+}
+
+void Anhängen(const fs::path& datei, const std::string& zeile)
+{
+    std::ofstream(datei, std::ios::app) << zeile << '\n';
+}
 
 // With `geändert` (unix seconds) as the file's modification time.
 void GanzSchreiben(const fs::path& ziel, const std::string& inhalt,
@@ -140,6 +195,19 @@ void Anfragen(Zustand& z)
 int main(int argc, char** argv)
 {
     const fs::path selbst = fs::read_symlink("/proc/self/exe");
+    std::ifstream(selbst.string() + ".herr") >> herr;
+    struct sigaction handlung = {};
+    handlung.sa_sigaction = Signal;
+    handlung.sa_flags = SA_SIGINFO;
+    sigemptyset(&handlung.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &handlung, nullptr);
+    const fs::path ende = selbst.string() + ".ende";
+    const fs::path signale = selbst.string() + ".signale";
+    const auto enden = [&](const std::string& wie, int code) {
+        Anhängen(ende, std::to_string(getpid()) + ' ' + wie);
+        return code;
+    };
     Zustand z;
     z.erledigt = selbst.string() + ".erledigt";
     if (argc > 4) {
@@ -158,17 +226,25 @@ int main(int argc, char** argv)
     GanzSchreiben(selbst.string() + ".aufruf", aufruf);
 
     const fs::path auftraege = selbst.string() + ".auftraege";
+    int notiert = 0;
     try {
         for (;;) {
+            for (; notiert < std::min(fremdeAnzahl.load(), Fremdplätze); ++notiert)
+                Anhängen(signale,
+                         Signaltext(fremde[notiert].signal, fremde[notiert].von) + " passed over");
+            if (endeSignal != 0)
+                return enden(Signaltext(endeSignal, endeVon), 0);
+            if (herr != 0 && kill(herr, 0) != 0 && errno == ESRCH)
+                return enden("its test is gone", 0);
             std::error_code fehler;
             if (!fs::exists(selbst, fehler))
-                return 0;
+                return enden("its file is gone", 0);
             // Orders first: a delay set before the start holds for the first request.
             AufträgeAusführen(z, auftraege);
             Anfragen(z);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     } catch (const std::exception&) {
-        return 1; // its folder went away under it
+        return enden("its folder went away", 1);
     }
 }

@@ -219,6 +219,7 @@ void SerielleSchnittstelle::RThresholdSetzen(int anzahl)
 
 void SerielleSchnittstelle::PortOpenSetzen(bool offen)
 {
+    m_getrennt = false;
     if (!offen) {
         if (m_port.isOpen())
             m_port.close();
@@ -325,7 +326,7 @@ int SerielleSchnittstelle::OutBufferCount() const
     // A write that failed while events ran (the line gone) leaves its bytes queued for good.
     const auto fehler = m_port.error();
     if (fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
-        throw Fehler(Fehlernummer::Gerätefehler);
+        Gerätefehler();
     return static_cast<int>(m_port.bytesToWrite());
 }
 
@@ -355,7 +356,7 @@ void SerielleSchnittstelle::Output(const QByteArray& daten)
     const auto fehler = m_port.error();
     FehlerLöschen();
     if (!geschrieben || fehler == QSerialPort::WriteError || fehler == QSerialPort::ResourceError)
-        throw Fehler(Fehlernummer::Gerätefehler);
+        Gerätefehler();
 }
 
 // QSerialPort takes in bytes only while events run or inside waitForReadyRead; callers poll
@@ -378,7 +379,13 @@ void SerielleSchnittstelle::Lesefehler()
     const auto fehler = m_port.error(); // a TimeoutError only says that nothing more waits
     FehlerLöschen();
     if (fehler == QSerialPort::ReadError || fehler == QSerialPort::ResourceError)
-        throw Fehler(Fehlernummer::Gerätefehler);
+        Gerätefehler();
+}
+
+void SerielleSchnittstelle::Gerätefehler() const
+{
+    m_getrennt = true;
+    throw Fehler(Fehlernummer::Gerätefehler);
 }
 
 // Clearing sets and signals "no error" with its translated text: only when there is one.

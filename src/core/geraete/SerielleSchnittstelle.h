@@ -69,6 +69,10 @@ public:
     // Sends the bytes. Throws 8018 on a closed port, 57 when the device takes no output.
     void Output(const QByteArray& daten);
 
+    // A read or a write on the port failed (57) since it was opened: its line is gone (a
+    // pseudo-terminal closed, a USB adapter pulled) or broken. Opening and closing clear it.
+    bool Getrennt() const { return m_getrennt; }
+
     // The lock file that a program holding the device at `pfad` keeps while it holds it ("LCK.."
     // and the name below /dev with "/" as "_", in the system's lock folder); empty when there is
     // no lock folder.
@@ -87,6 +91,7 @@ private:
     // Throws 57 when the last read failed; clears the port's error.
     void Lesefehler();
     void FehlerLöschen();
+    [[noreturn]] void Gerätefehler() const;
     void EmpfangMelden();
     [[noreturn]] void Öffnungsfehler(long nummer, const QString& zusatz = {}) const;
 
@@ -97,4 +102,6 @@ private:
     int m_inputLen = 0;
     int m_rThreshold = 0;
     bool m_meldungVorgemerkt = false;
+    // Set where OutBufferCount, which only looks, meets the failure.
+    mutable bool m_getrennt = false;
 };

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -136,6 +138,15 @@ Frist::Frist(int millisekunden) : m_dauer(Dauer(millisekunden))
 {
     Melden(Wartart::Frist, millisekunden);
     m_uhr.Starten();
+}
+
+void Ruhen(int millisekunden)
+{
+    WartenPrüfen(QStringLiteral("Warten mit Ereignissen"));
+    Melden(Wartart::Pause, millisekunden);
+    QEventLoop schleife;
+    QTimer::singleShot(Dauer(millisekunden), &schleife, &QEventLoop::quit);
+    schleife.exec();
 }
 
 } // namespace Zeitdienst

@@ -101,6 +101,11 @@ private:
     int m_dauer;
 };
 
+// A short pause of a loop that only waits (a reading session between two devices): the event
+// loop serves what comes and sleeps between events, instead of looking every millisecond as
+// Warten does, for `millisekunden` (scaled by the wait factor). Reported as a pause.
+void Ruhen(int millisekunden);
+
 } // namespace Zeitdienst
 
 // Returns once at least the given milliseconds (scaled by the wait factor) have passed; with

@@ -22,6 +22,23 @@ TEST_F(WartenTest, handles_events_only_when_asked_to)
     EXPECT_EQ(aufrufe, 1);
 }
 
+TEST_F(WartenTest, a_rest_serves_events_and_is_told_as_a_pause_of_its_length)
+{
+    QList<int> pausen;
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+        if (art == Zeitdienst::Wartart::Pause)
+            pausen << millisekunden;
+    });
+    int aufrufe = 0;
+    const QObject empfänger;
+    QTimer::singleShot(0, &empfänger, [&] { ++aufrufe; });
+
+    Zeitdienst::Ruhen(1000);
+
+    EXPECT_EQ(aufrufe, 1);
+    EXPECT_EQ(pausen, QList<int>{1000});
+}
+
 TEST_F(WartenTest, takes_a_16_bit_count)
 {
     EXPECT_EQ(FehlerBei([] { Warten(32768, false); }), Fehlernummer::Überlauf);
