@@ -13,6 +13,7 @@
 #include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -224,6 +225,27 @@ TEST_F(Wartend, the_pending_question_keeps_drops_or_cancels_the_staged_data)
         EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten"), 0);
     }
     EXPECT_EQ(fenster.GesamtZüchter->text(), QStringLiteral("1"));
+}
+
+// The program lost its locks on the database (a descriptor of the log's index opened and closed
+// in the process): "Nein" to the pending data cannot reset them. The refusal reaches the clerk
+// as a message, not only stderr; the window stays closed and the data stay.
+TEST_F(Wartend, a_reset_refused_for_a_lost_lock_is_told_to_the_clerk)
+{
+    Datenbank->VorausprotokollFühren();
+    Stagen(true, false);
+    QFile(Datei("Stamm.mdb-shm")).open(QIODevice::ReadOnly);
+    dialoge->Antworten({vbNo});
+
+    fenster.Öffnen({});
+
+    EXPECT_FALSE(fenster.isVisible());
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_TRUE(dialoge->meldungen[1].text.startsWith(
+        QStringLiteral("Fehler 3197 ist aufgetreten!\nDie Änderung wurde nicht gespeichert: Das "
+                       "Programm hat seine Sperre auf die Datei \"Stamm.mdb")))
+        << dialoge->meldungen[1].text.toStdString();
+    EXPECT_EQ(Anzahl(*Datenbank, "PlovaDaten"), 1);
 }
 
 TEST_F(Wartend, the_list_shows_each_fancier_in_42_characters)
