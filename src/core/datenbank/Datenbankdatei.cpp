@@ -583,13 +583,6 @@ bool Genau(const QString& pfad)
     }
 }
 
-void Komprimieren(const QString& quelle, const QString& ziel)
-{
-    Datenbankverbindung datenbank(quelle);
-    datenbank.Ausführen(QString::fromLatin1(kleinerCache));
-    Komprimieren(datenbank, ziel);
-}
-
 void Komprimieren(Datenbankverbindung& quelle, const QString& ziel)
 {
     DateiEntfernen(ziel);
@@ -629,12 +622,6 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
         QFile::remove(ziel);
         throw;
     }
-}
-
-QStringList NeuAufbauen(const QString& quelle, const QString& ziel)
-{
-    Datenbankverbindung alt(quelle);
-    return NeuAufbauen(alt, ziel);
 }
 
 QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)

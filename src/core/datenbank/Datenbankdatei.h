@@ -47,10 +47,9 @@ bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 // page, is not, though SQLite reads it as sound. False on any failure.
 bool Genau(const QString& pfad);
 
-// Writes a compacted copy of `quelle` to the new file `ziel` (SQLite's VACUUM INTO); a file
-// left at `ziel` is removed first. Throws Fehler, and nothing of `ziel` stays then; no room for
-// it: DatenträgerVoll.
-void Komprimieren(const QString& quelle, const QString& ziel);
+// Writes a compacted copy of the file of `quelle` to the new file `ziel` (SQLite's VACUUM
+// INTO); a file left at `ziel` is removed first. Throws Fehler, and nothing of `ziel` stays
+// then; no room for it: DatenträgerVoll.
 void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
 
 // Writes a copy of the file of `quelle` to the new file `ziel`, damaged or not: its bytes as
@@ -61,11 +60,10 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
 // room: DatenträgerVoll.
 void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
 
-// Builds the new file `ziel` from the damaged `quelle`: the same CREATE statements, every row
-// that can still be read (with its key), the counters' positions. Returns the tables of which
-// some rows could not be read; throws Fehler when the file or its table definitions cannot be
-// read at all. A file left at `ziel` is removed first.
-QStringList NeuAufbauen(const QString& quelle, const QString& ziel);
+// Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
+// row that can still be read (with its key), the counters' positions. Returns the tables of
+// which some rows could not be read; throws Fehler when the table definitions cannot be read at
+// all. A file left at `ziel` is removed first.
 QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 
 // Writes a new content into the database file `pfad` in place, under SQLite's write lock on it

@@ -526,7 +526,11 @@ TEST_F(Datenbankschicht, a_full_disk_says_so_and_names_the_folder)
          },
          [&] { Datenbankverbindung(datei).Einzelwert("SELECT count(*) FROM Vereine"); }, 0},
         {"a copy", [] {}, [&] { Datenbankdatei::Kopieren(Datenbankdatei(), datei); }, 16 * 1024},
-        {"a compaction", [] {}, [&] { Datenbankdatei::Komprimieren(Datenbankdatei(), datei); },
+        {"a compaction", [] {},
+         [&] {
+             Datenbankverbindung quelle(Datenbankdatei());
+             Datenbankdatei::Komprimieren(quelle, datei);
+         },
          16 * 1024},
     };
     for (const auto& fall : fälle) {

@@ -403,8 +403,9 @@ TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_coun
     Datenbank->Ausführen("DELETE FROM Preisliste WHERE rowid % 2 = 0");
     const QStringList vorher = abbild(*Datenbank);
     Datenbank.reset();
+    Datenbankverbindung alt(Datenbankdatei());
 
-    EXPECT_EQ(Datenbankdatei::NeuAufbauen(Datenbankdatei(), Datei("Neu.mdb")), QStringList());
+    EXPECT_EQ(Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb")), QStringList());
 
     Datenbankverbindung neu(Datei("Neu.mdb"));
     EXPECT_EQ(abbild(neu), vorher);
