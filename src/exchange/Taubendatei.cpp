@@ -7,6 +7,7 @@
 #include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Hauptfenster.h"
+#include "Meldungsaufschub.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
 #include "Satzbeschreibung.h"
@@ -19,6 +20,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -53,12 +55,12 @@ constexpr int LängsteZeile = ERing.bis + 3;
 const Satzbeschreibung& Taubenbeschreibung(bool mitVerband)
 {
     const auto beschreibung = [](QList<Feld> nummer, Schreibweise kennung) {
-        QList<Satzfeld> felder{Satzart("0"), Zahlfeld(VNr, Feldinhalt::Ziffern),
-                               Zahlfeld(ZNr, Feldinhalt::Ziffern),
+        QList<Satzfeld> felder{Satzart("0"), Zahlfeld(VNr, Feldinhalt::Zahl),
+                               Zahlfeld(ZNr, Feldinhalt::Zahl),
                                Inhaltsfeld(Kennung, Feldinhalt::Kennung, kennung),
-                               Zahlfeld(Jahrgang, Feldinhalt::Ziffern)};
+                               Zahlfeld(Jahrgang, Feldinhalt::Zahl)};
         for (const Feld& feld : nummer)
-            felder << Zahlfeld(feld, Feldinhalt::Ziffern);
+            felder << Zahlfeld(feld, Feldinhalt::Zahl);
         felder.back().ende = true;
         Satzfeld ring = Inhaltsfeld(ERing, Feldinhalt::Ring, Schreibweise::Rechts);
         ring.offen = true;
@@ -217,9 +219,73 @@ size_t qHash(const Ringnummer& r, size_t seed = 0)
     return qHashMulti(seed, r.lfdNr, r.verband, r.jahrgang, r.land);
 }
 
-// One run of the import: its mode, the two checks the user may switch off, the fancier of
-// the last line's key, and the fanciers, the pigeons by ring number and by electronic ring,
-// read once: a lookup per line would cost more than the line's own writes.
+// A pigeon as the first reading knows it, by its ring number: its ID (for one that the file
+// creates, the number the first reading gives it, above every ID of the database), its owner,
+// the electronic ring (upper case) it was given last ("" for none), and what its ring number
+// text shows. A pigeon whose ring was taken from it keeps it here but is no longer listed among
+// the ring's holders.
+struct Bestand
+{
+    qint64 id;
+    qint64 züchter;
+    QString ring;
+    QString land; // as stored
+    QVariant geschlecht;
+};
+
+// A pigeon of the first reading's model as RingnummerText reads it.
+class Bestandsfelder : public Feldzugriff
+{
+public:
+    Bestandsfelder(const Ringnummer& nummer, const Bestand& taube)
+        : m_nummer(nummer), m_taube(taube)
+    {
+    }
+    QVariant Wert(const QString& feld) const override
+    {
+        if (feld == QLatin1String("Land"))
+            return m_taube.land;
+        if (feld == QLatin1String("Jahrgang"))
+            return m_nummer.jahrgang;
+        if (feld == QLatin1String("Verband"))
+            return m_nummer.verband;
+        if (feld == QLatin1String("LfdNr"))
+            return m_nummer.lfdNr;
+        return feld == QLatin1String("Geschlecht") ? m_taube.geschlecht : QVariant();
+    }
+
+private:
+    const Ringnummer& m_nummer;
+    const Bestand& m_taube;
+};
+
+// A write that the first reading planned for a line, made in the transaction.
+struct Schritt
+{
+    enum class Art : quint8 {
+        Bewegen, // the pigeon to the fancier
+        Anlegen, // a new pigeon with its ring parts, sex and electronic ring
+        Setzen,  // sex and electronic ring, the ring taken from its holders first (`nehmen`)
+    };
+    Art art;
+    qsizetype zeile;
+    qint64 taube;
+    qint64 züchter = 0;
+    QString land = {};
+    qint64 jahrgang = 0;
+    qint64 verband = 0;
+    qint64 lfdNr = 0;
+    QString geschlecht = {};
+    QString ring = {};
+    bool nehmen = false;
+};
+
+// One run of the import in two passes. The first reading, before the transaction, finds each
+// line's fancier and pigeon, asks the owner and ring questions, and plans the writes; its
+// messages follow the commit. The second pass makes the writes in the transaction. The first
+// reading keeps the run's mode, the two checks the user may switch off, the fancier of the last
+// line's key, and the fanciers, the pigeons by ring number and by electronic ring, read once: a
+// lookup per line would cost more than the line's own writes.
 class Taubenimport
 {
 public:
@@ -231,30 +297,27 @@ public:
         const qsizetype platz =
             db.Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toLongLong() + zeilen;
         Datensatzgruppe tauben = db.Abfrage(QStringLiteral(
-            "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing FROM Tauben"));
+            "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, Geschlecht, ERing FROM Tauben"));
         m_tauben.reserve(platz);
         m_ringe.reserve(platz);
         for (; !tauben.Ende(); tauben.ZumNächsten()) {
-            const auto taube =
-                m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
-                                 tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
-                                {tauben.Zahl("ID"), tauben.Zahl("ZüchterID"), {}});
+            const QString land = tauben.Wert("Land").toString();
+            const qint64 id = tauben.Zahl("ID");
+            const auto taube = m_tauben.insert(
+                {land, tauben.Zahl("Jahrgang"), tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
+                {id, tauben.Zahl("ZüchterID"), {}, land, tauben.Wert("Geschlecht")});
             RingSetzen(*taube, tauben.Wert("ERing").toString());
+            m_größteID = std::max(m_größteID, id);
         }
+        m_letzteID = m_größteID;
     }
 
-    void Zeile(QByteArrayView zeile);
+    // The first reading of the trimmed line `nummer`.
+    void Vorlesen(QByteArrayView zeile, qsizetype nummer);
+    // The writes planned for the line `nummer`.
+    void Schreiben(qsizetype nummer);
 
 private:
-    // A pigeon of the database, and the electronic ring (upper case) it was given last, ""
-    // for none. A pigeon whose ring was taken from it keeps it here but is no longer listed
-    // among the ring's holders.
-    struct Bestand
-    {
-        qint64 id;
-        qint64 züchter;
-        QString ring;
-    };
     using Halter = QVarLengthArray<qint64, 1>; // mostly one: no allocation of its own
 
     // True when a pigeon other than `id` holds the ring.
@@ -304,10 +367,17 @@ private:
     }
     bool ZüchterSuchen(QByteArrayView zeile);
     // False when the owner question keeps the pigeon with its fancier.
-    bool Bewegen(const Taubenzeile& t, Bestand& taube);
-    // The electronic ring the pigeon gets, taken from its holders after the question; the
-    // first holder's ring information lands in `ringInfo`.
-    QString RingÜbernehmen(qint64 taube, const QString& ring, QString& ringInfo);
+    bool Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype nummer);
+    // The electronic ring the pigeon gets: its holders' after the question, or none.
+    QString RingFragen(const Ringnummer& nummer, const Bestand& taube, const QString& ring);
+    // The pigeon `id`: sought through all, as only a question needs it.
+    QHash<Ringnummer, Bestand>::const_iterator Taube(qint64 id) const
+    {
+        return std::find_if(m_tauben.cbegin(), m_tauben.cend(),
+                            [id](const Bestand& taube) { return taube.id == id; });
+    }
+    // The ID of a pigeon of the database, or of one that the transaction has created.
+    qint64 Gespeichert(qint64 id) const { return id > m_größteID ? m_angelegt.value(id) : id; }
 
     QString Züchtertext(const QVariant& id)
     {
@@ -322,6 +392,11 @@ private:
     std::optional<qint64> m_züchter;
     QHash<Ringnummer, Bestand> m_tauben;
     QHash<QString, Halter> m_ringe; // electronic ring (upper case) -> its holders
+    qint64 m_größteID = 0;          // of the database's pigeons
+    qint64 m_letzteID = 0;          // given to a pigeon of the file
+    QList<Schritt> m_schritte;
+    qsizetype m_geschrieben = 0;
+    QHash<qint64, qint64> m_angelegt; // the first reading's IDs of new pigeons -> their own
 };
 
 bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
@@ -343,7 +418,7 @@ bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
     return m_züchter.has_value();
 }
 
-bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
+bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype nummer)
 {
     if (taube.züchter == *m_züchter)
         return true;
@@ -362,19 +437,22 @@ bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
             m_besitzPrüfen = false;
     }
     // Only the owner changes; the pigeon's flight data stay as they are.
-    m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
-                   {*m_züchter, taube.id});
+    m_schritte.append(
+        {.art = Schritt::Art::Bewegen, .zeile = nummer, .taube = taube.id, .züchter = *m_züchter});
     taube.züchter = *m_züchter;
     return true;
 }
 
-QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString& ringInfo)
+QString Taubenimport::RingFragen(const Ringnummer& nummer, const Bestand& taube,
+                                 const QString& ring)
 {
-    Datensatzgruppe halter = m_db.Abfrage(
-        QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"), {ring, taube});
     if (m_ringPrüfen) {
-        Datensatzgruppe diese =
-            m_db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ID=?"), {taube});
+        // The first holder by ID, as the database orders them.
+        qint64 erster = std::numeric_limits<qint64>::max();
+        for (const qint64 h : *m_ringe.constFind(ring.toUpper()))
+            if (h != taube.id)
+                erster = std::min(erster, h);
+        const auto halter = Taube(erster);
         const int antwort = MsgBox(
             QStringLiteral("Ring %1 ist bereits der Taube %2\r\nvom Züchter %3 zugeordnet!\r\n"
                            "Soll dieser Ring jetzt der Taube %4\r\nvom Zücher %5 zugeordnet "
@@ -382,23 +460,20 @@ QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString
                            "FFFFFFFFFF zu übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese "
                            "Kontrolle auszuschalten,\r\nund somit alle Ringzuordnungen aus der "
                            "Import-Datei zu übernehmen.")
-                .arg(ring, RingnummerText(halter), Züchtertext(halter.Wert("ZüchterID")),
-                     RingnummerText(diese), Züchtertext(*m_züchter)),
+                .arg(ring, RingnummerText(Bestandsfelder(halter.key(), *halter)),
+                     Züchtertext(halter->züchter), RingnummerText(Bestandsfelder(nummer, taube)),
+                     Züchtertext(*m_züchter)),
             vbYesNoCancel | vbExclamation);
         if (antwort == vbNo)
             return KeinERing;
         if (antwort == vbCancel)
             m_ringPrüfen = false;
     }
-    if (!NullZuLeer(halter.Wert("RingInfo")).isEmpty())
-        ringInfo = halter.Wert("RingInfo").toString();
-    m_db.Ausführen(
-        QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' WHERE ERing=?"), {ring});
     m_ringe.remove(ring.toUpper());
     return ring;
 }
 
-void Taubenimport::Zeile(QByteArrayView zeile)
+void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
 {
     if (zeile.isEmpty())
         return;
@@ -411,32 +486,82 @@ void Taubenimport::Zeile(QByteArrayView zeile)
     const Taubenzeile t = Lesen(zeile);
     const Ringnummer schlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
     auto taube = m_tauben.find(schlüssel);
-    if (taube != m_tauben.end() && !Bewegen(t, *taube))
+    if (taube != m_tauben.end() && !Bewegen(t, *taube, nummer))
         return;
     const bool vergeben =
         t.eRing != KeinERing && Vergeben(t.eRing, taube == m_tauben.end() ? -1 : taube->id);
     if (taube == m_tauben.end()) {
         // A new pigeon whose ring others hold is stored first: the question names it.
         const QString ring = vergeben ? KeinERing : t.eRing;
-        m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
-                                      "LfdNr, Geschlecht, ERing) VALUES (?,?,?,?,?,?,?)"),
-                       {*m_züchter, t.land, t.jahrgang, t.verband, t.lfdNr, t.geschlecht, ring});
-        const qint64 id = m_db.LetzteEingefügteID();
-        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}});
+        const qint64 id = ++m_letzteID;
+        m_schritte.append({.art = Schritt::Art::Anlegen,
+                           .zeile = nummer,
+                           .taube = id,
+                           .züchter = *m_züchter,
+                           .land = t.land,
+                           .jahrgang = t.jahrgang,
+                           .verband = t.verband,
+                           .lfdNr = t.lfdNr,
+                           .geschlecht = t.geschlecht,
+                           .ring = ring});
+        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}, t.land, t.geschlecht});
         RingSetzen(*taube, ring);
         if (!vergeben)
             return;
     }
-    QString ringInfo;
-    const QString ring = vergeben ? RingÜbernehmen(taube->id, t.eRing, ringInfo) : t.eRing;
-    if (ringInfo.isEmpty())
-        m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=? WHERE ID=?"),
-                       {t.geschlecht, ring, taube->id});
-    else
-        m_db.Ausführen(
-            QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, RingInfo=? WHERE ID=?"),
-            {t.geschlecht, ring, ringInfo, taube->id});
+    const QString ring = vergeben ? RingFragen(schlüssel, *taube, t.eRing) : t.eRing;
+    m_schritte.append({.art = Schritt::Art::Setzen,
+                       .zeile = nummer,
+                       .taube = taube->id,
+                       .geschlecht = t.geschlecht,
+                       .ring = ring,
+                       .nehmen = vergeben && ring != KeinERing});
+    taube->geschlecht = t.geschlecht;
     RingSetzen(*taube, ring);
+}
+
+void Taubenimport::Schreiben(qsizetype nummer)
+{
+    for (; m_geschrieben < m_schritte.size() && m_schritte[m_geschrieben].zeile == nummer;
+         ++m_geschrieben) {
+        const Schritt& s = m_schritte[m_geschrieben];
+        const qint64 id = Gespeichert(s.taube);
+        switch (s.art) {
+        case Schritt::Art::Bewegen:
+            m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
+                           {s.züchter, id});
+            break;
+        case Schritt::Art::Anlegen:
+            m_db.Ausführen(
+                QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, "
+                               "Verband, LfdNr, Geschlecht, ERing) VALUES "
+                               "(?,?,?,?,?,?,?)"),
+                {s.züchter, s.land, s.jahrgang, s.verband, s.lfdNr, s.geschlecht, s.ring});
+            m_angelegt.insert(s.taube, m_db.LetzteEingefügteID());
+            break;
+        case Schritt::Art::Setzen: {
+            // Taken: the first holder's ring information goes with the ring.
+            QString ringInfo;
+            if (s.nehmen) {
+                ringInfo = NullZuLeer(m_db.Einzelwert(
+                    QStringLiteral("SELECT RingInfo FROM Tauben WHERE ERing=? AND ID<>? ORDER BY "
+                                   "ID"),
+                    {s.ring, id}));
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' "
+                                              "WHERE ERing=?"),
+                               {s.ring});
+            }
+            if (ringInfo.isEmpty())
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=? WHERE ID=?"),
+                               {s.geschlecht, s.ring, id});
+            else
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, "
+                                              "RingInfo=? WHERE ID=?"),
+                               {s.geschlecht, s.ring, ringInfo, id});
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
@@ -444,12 +569,14 @@ void Taubenimport::Zeile(QByteArrayView zeile)
 const Dateiart& Taubendatei()
 {
     static const Dateiart art{.bezeichnung = QStringLiteral("Tauben-Stammdatendatei"),
+                              // A longer line when a note follows the record.
                               .istSatz =
                                   [](const QByteArray& zeile) {
                                       return zeile.startsWith('0') && zeile.size() >= LfdNr.bis &&
-                                             zeile.size() <= LängsteZeile;
+                                             (zeile.size() <= LängsteZeile ||
+                                              !Beschreibung(zeile)->Fehler(zeile));
                                   },
-                              .sätze = JeZeile(Beschreibung)};
+                              .lesarten = JeZeile(Beschreibung)};
     return art;
 }
 
@@ -482,17 +609,26 @@ bool ImportT(Datenbankverbindung& db)
                        "Möchten Sie die Tauben der Fremdzüchter importieren?"));
     if (!fremd)
         return false;
+    const auto& zeilen = datei->zeilen.zeilen;
     Taubenimport import(db, *fremd ? std::optional(NummernImNamen(datei->name)) : std::nullopt,
-                        datei->zeilen.zeilen.size());
-    return Importieren(db, QStringLiteral("ImportT"), [&] {
-        const auto& zeilen = datei->zeilen.zeilen;
+                        zeilen.size());
+    // Every question before the transaction, from a first reading of the file and the
+    // database; its messages follow the commit.
+    Meldungsaufschub meldungen;
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        import.Vorlesen(GetrimmteAnsicht(zeilen[i]), i);
+    meldungen.Anhalten();
+    const bool fertig = Importieren(db, QStringLiteral("ImportT"), [&] {
         Lesefortschritt fortschritt(datei->name + QStringLiteral(" wird übernommen..."),
                                     zeilen.size());
         Sanduhr sanduhr;
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             fortschritt.Zeile(i + 1);
-            import.Zeile(GetrimmteAnsicht(zeilen[i]));
+            import.Schreiben(i);
             Status(QStringLiteral("Tauben übernommen: %1").arg(i + 1));
         }
     });
+    if (fertig)
+        meldungen.Zeigen();
+    return fertig;
 }

@@ -1,5 +1,6 @@
 #include "MsgBox.h"
 
+#include "Meldungsaufschub.h"
 #include "Programm.h"
 #include "Wartewaechter.h"
 
@@ -19,6 +20,8 @@ std::shared_ptr<Dialogdienst> DialogdienstSetzen(std::shared_ptr<Dialogdienst> d
 
 int MsgBox(const QString& text, int stil, const QString& titel)
 {
+    if ((stil & 7) == vbOKOnly && Meldungsaufschub::Behalten(text, stil, titel))
+        return vbOK;
     WartenPrüfen(QStringLiteral("MsgBox: ") + text);
     auto& dienst = aktuellerDienst();
     if (!dienst) {
