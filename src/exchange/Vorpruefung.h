@@ -59,16 +59,17 @@ JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt = t
 
 // Checks a whole file before its import asks or changes anything; the refusal's reason
 // ("ist keine Textdatei.", "ist in UTF-8 oder UTF-16 gespeichert; ...", "ist keine
-// <bezeichnung>.", "ist unvollständig: ..." for a last line without line end that is shorter
-// than every form of its record and for a W file that ends with the fancier record that opens a
-// block; for the first line that is no form of its record "ist im
-// falschen Zeichensatz geschrieben (Zeile 3, Spalte 12).", "hat in Zeile 3 die falsche
-// Satzlänge: 56 statt 53 oder 59 Zeichen.", "hat in Zeile 3, Spalte 27 bis 34, keine Zahl:
-// '...'.", "hat in Zeile 3, Spalte 9, einen Tabulator.", "hat in Zeile 3, Spalte 1, keine
-// Satzart: '...'."; then what is wrong across the lines; lines and columns as an editor counts
-// them), nothing when the file may be read. Empty lines, and lines of blanks, are left to the
-// readers, which give them their own messages. `inhalt` is the file's bytes, `zeilen` the
-// lines its import reads (Importzeilen).
+// <bezeichnung>.", "ist unvollständig: die letzte Zeile ist abgeschnitten." for a last line
+// without line end that is shorter than every form of its record; for the first line that is no
+// form of its record "ist im falschen Zeichensatz geschrieben (Zeile 3, Spalte 12).", "hat in
+// Zeile 3 die falsche Satzlänge: 56 statt 53 oder 59 Zeichen.", "hat in Zeile 3, Spalte 27 bis
+// 34, keine Zahl: '...'.", "hat in Zeile 3, Spalte 9, einen Tabulator.", "hat in Zeile 3, Spalte
+// 1, keine Satzart: '...'."; then what is wrong across the lines: "ist unvollständig: sie endet in
+// Zeile 3 mit einem Züchtersatz, dem kein weiterer Satz folgt." for a W file whose reader would
+// read on past its end, and the kind's own; lines and columns as an editor counts them), nothing
+// when the file may be read. Empty lines, and lines of blanks, are left to the readers, which give
+// them their own messages. `inhalt` is the file's bytes, `zeilen` the lines its import reads
+// (Importzeilen).
 std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& zeilen,
                                   const Dateiart& art);
 
