@@ -221,42 +221,13 @@ size_t qHash(const Ringnummer& r, size_t seed = 0)
 
 // A pigeon as the first reading knows it, by its ring number: its ID (for one that the file
 // creates, the number the first reading gives it, above every ID of the database), its owner,
-// the electronic ring (upper case) it was given last ("" for none), and what its ring number
-// text shows. A pigeon whose ring was taken from it keeps it here but is no longer listed among
-// the ring's holders.
+// and the electronic ring (upper case) it was given last, "" for none. A pigeon whose ring was
+// taken from it keeps it here but is no longer listed among the ring's holders.
 struct Bestand
 {
     qint64 id;
     qint64 züchter;
     QString ring;
-    QString land; // as stored
-    QVariant geschlecht;
-};
-
-// A pigeon of the first reading's model as RingnummerText reads it.
-class Bestandsfelder : public Feldzugriff
-{
-public:
-    Bestandsfelder(const Ringnummer& nummer, const Bestand& taube)
-        : m_nummer(nummer), m_taube(taube)
-    {
-    }
-    QVariant Wert(const QString& feld) const override
-    {
-        if (feld == QLatin1String("Land"))
-            return m_taube.land;
-        if (feld == QLatin1String("Jahrgang"))
-            return m_nummer.jahrgang;
-        if (feld == QLatin1String("Verband"))
-            return m_nummer.verband;
-        if (feld == QLatin1String("LfdNr"))
-            return m_nummer.lfdNr;
-        return feld == QLatin1String("Geschlecht") ? m_taube.geschlecht : QVariant();
-    }
-
-private:
-    const Ringnummer& m_nummer;
-    const Bestand& m_taube;
 };
 
 // A write that the first reading planned for a line, made in the transaction.
@@ -267,17 +238,43 @@ struct Schritt
         Anlegen, // a new pigeon with its ring parts, sex and electronic ring
         Setzen,  // sex and electronic ring, the ring taken from its holders first (`nehmen`)
     };
-    Art art;
-    qsizetype zeile;
-    qint64 taube;
+    Art art = Art::Setzen;
+    qsizetype zeile = 0;
+    qint64 taube = 0;
     qint64 züchter = 0;
-    QString land = {};
+    QString land;
     qint64 jahrgang = 0;
     qint64 verband = 0;
     qint64 lfdNr = 0;
-    QString geschlecht = {};
-    QString ring = {};
+    QString geschlecht;
+    QString ring;
     bool nehmen = false;
+};
+
+// A pigeon's ring number as RingnummerText reads it.
+struct Taubenfelder : Feldzugriff
+{
+    Taubenfelder(QVariant land, QVariant jahrgang, QVariant verband, QVariant lfdNr,
+                 QVariant geschlecht)
+        : land(std::move(land)), jahrgang(std::move(jahrgang)), verband(std::move(verband)),
+          lfdNr(std::move(lfdNr)), geschlecht(std::move(geschlecht))
+    {
+    }
+
+    QVariant land, jahrgang, verband, lfdNr, geschlecht;
+
+    QVariant Wert(const QString& feld) const override
+    {
+        if (feld == QLatin1String("Land"))
+            return land;
+        if (feld == QLatin1String("Jahrgang"))
+            return jahrgang;
+        if (feld == QLatin1String("Verband"))
+            return verband;
+        if (feld == QLatin1String("LfdNr"))
+            return lfdNr;
+        return feld == QLatin1String("Geschlecht") ? geschlecht : QVariant();
+    }
 };
 
 // One run of the import in two passes. The first reading, before the transaction, finds each
@@ -297,19 +294,20 @@ public:
         const qsizetype platz =
             db.Einzelwert(QStringLiteral("SELECT Count(*) FROM Tauben")).toLongLong() + zeilen;
         Datensatzgruppe tauben = db.Abfrage(QStringLiteral(
-            "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, Geschlecht, ERing FROM Tauben"));
+            "SELECT ID, ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing FROM Tauben"));
         m_tauben.reserve(platz);
         m_ringe.reserve(platz);
         for (; !tauben.Ende(); tauben.ZumNächsten()) {
-            const QString land = tauben.Wert("Land").toString();
             const qint64 id = tauben.Zahl("ID");
-            const auto taube = m_tauben.insert(
-                {land, tauben.Zahl("Jahrgang"), tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
-                {id, tauben.Zahl("ZüchterID"), {}, land, tauben.Wert("Geschlecht")});
+            const auto taube =
+                m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
+                                 tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
+                                {id, tauben.Zahl("ZüchterID"), {}});
             RingSetzen(*taube, tauben.Wert("ERing").toString());
             m_größteID = std::max(m_größteID, id);
         }
         m_letzteID = m_größteID;
+        m_schritte.reserve(static_cast<size_t>(zeilen));
     }
 
     // The first reading of the trimmed line `nummer`.
@@ -369,15 +367,24 @@ private:
     // False when the owner question keeps the pigeon with its fancier.
     bool Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype nummer);
     // The electronic ring the pigeon gets: its holders' after the question, or none.
-    QString RingFragen(const Ringnummer& nummer, const Bestand& taube, const QString& ring);
-    // The pigeon `id`: sought through all, as only a question needs it.
-    QHash<Ringnummer, Bestand>::const_iterator Taube(qint64 id) const
+    QString RingFragen(const Bestand& taube, const QString& ring);
+    // The ring number text of the pigeon `id` as the lines before have left it: sought through
+    // the database and the steps, as only a question needs it.
+    QString Ringtext(qint64 id) const;
+    // A new step of the line `nummer`.
+    Schritt& Planen(Schritt::Art art, qsizetype nummer, qint64 taube)
     {
-        return std::find_if(m_tauben.cbegin(), m_tauben.cend(),
-                            [id](const Bestand& taube) { return taube.id == id; });
+        Schritt& schritt = m_schritte.emplace_back();
+        schritt.art = art;
+        schritt.zeile = nummer;
+        schritt.taube = taube;
+        return schritt;
     }
     // The ID of a pigeon of the database, or of one that the transaction has created.
-    qint64 Gespeichert(qint64 id) const { return id > m_größteID ? m_angelegt.value(id) : id; }
+    qint64 Gespeichert(qint64 id) const
+    {
+        return id > m_größteID ? m_angelegt[id - m_größteID - 1] : id;
+    }
 
     QString Züchtertext(const QVariant& id)
     {
@@ -394,9 +401,9 @@ private:
     QHash<QString, Halter> m_ringe; // electronic ring (upper case) -> its holders
     qint64 m_größteID = 0;          // of the database's pigeons
     qint64 m_letzteID = 0;          // given to a pigeon of the file
-    QList<Schritt> m_schritte;
-    qsizetype m_geschrieben = 0;
-    QHash<qint64, qint64> m_angelegt; // the first reading's IDs of new pigeons -> their own
+    std::vector<Schritt> m_schritte;
+    size_t m_geschrieben = 0;
+    QList<qint64> m_angelegt; // the IDs of the new pigeons in the order the first reading gave them
 };
 
 bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
@@ -437,14 +444,37 @@ bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype numme
             m_besitzPrüfen = false;
     }
     // Only the owner changes; the pigeon's flight data stay as they are.
-    m_schritte.append(
-        {.art = Schritt::Art::Bewegen, .zeile = nummer, .taube = taube.id, .züchter = *m_züchter});
+    Planen(Schritt::Art::Bewegen, nummer, taube.id).züchter = *m_züchter;
     taube.züchter = *m_züchter;
     return true;
 }
 
-QString Taubenimport::RingFragen(const Ringnummer& nummer, const Bestand& taube,
-                                 const QString& ring)
+QString Taubenimport::Ringtext(qint64 id) const
+{
+    Taubenfelder felder = [&] {
+        if (id > m_größteID) {
+            // Its first step creates it.
+            const Schritt& neu = *std::find_if(m_schritte.cbegin(), m_schritte.cend(),
+                                               [id](const Schritt& s) { return s.taube == id; });
+            return Taubenfelder(neu.land, neu.jahrgang, neu.verband, neu.lfdNr, neu.geschlecht);
+        }
+        const Datensatzgruppe taube = m_db.Abfrage(
+            QStringLiteral("SELECT Land, Jahrgang, Verband, LfdNr, Geschlecht FROM Tauben WHERE "
+                           "ID=?"),
+            {id});
+        return Taubenfelder(taube.Wert("Land"), taube.Wert("Jahrgang"), taube.Wert("Verband"),
+                            taube.Wert("LfdNr"), taube.Wert("Geschlecht"));
+    }();
+    const auto gesetzt =
+        std::find_if(m_schritte.crbegin(), m_schritte.crend(), [id](const Schritt& s) {
+            return s.taube == id && s.art == Schritt::Art::Setzen;
+        });
+    if (gesetzt != m_schritte.crend())
+        felder.geschlecht = gesetzt->geschlecht;
+    return RingnummerText(felder);
+}
+
+QString Taubenimport::RingFragen(const Bestand& taube, const QString& ring)
 {
     if (m_ringPrüfen) {
         // The first holder by ID, as the database orders them.
@@ -452,7 +482,10 @@ QString Taubenimport::RingFragen(const Ringnummer& nummer, const Bestand& taube,
         for (const qint64 h : *m_ringe.constFind(ring.toUpper()))
             if (h != taube.id)
                 erster = std::min(erster, h);
-        const auto halter = Taube(erster);
+        const qint64 besitzer =
+            std::find_if(m_tauben.cbegin(), m_tauben.cend(), [erster](const Bestand& b) {
+                return b.id == erster;
+            })->züchter;
         const int antwort = MsgBox(
             QStringLiteral("Ring %1 ist bereits der Taube %2\r\nvom Züchter %3 zugeordnet!\r\n"
                            "Soll dieser Ring jetzt der Taube %4\r\nvom Zücher %5 zugeordnet "
@@ -460,8 +493,7 @@ QString Taubenimport::RingFragen(const Ringnummer& nummer, const Bestand& taube,
                            "FFFFFFFFFF zu übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese "
                            "Kontrolle auszuschalten,\r\nund somit alle Ringzuordnungen aus der "
                            "Import-Datei zu übernehmen.")
-                .arg(ring, RingnummerText(Bestandsfelder(halter.key(), *halter)),
-                     Züchtertext(halter->züchter), RingnummerText(Bestandsfelder(nummer, taube)),
+                .arg(ring, Ringtext(erster), Züchtertext(besitzer), Ringtext(taube.id),
                      Züchtertext(*m_züchter)),
             vbYesNoCancel | vbExclamation);
         if (antwort == vbNo)
@@ -483,7 +515,7 @@ void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
     }
     if (!ZüchterSuchen(zeile))
         return;
-    const Taubenzeile t = Lesen(zeile);
+    Taubenzeile t = Lesen(zeile);
     const Ringnummer schlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
     auto taube = m_tauben.find(schlüssel);
     if (taube != m_tauben.end() && !Bewegen(t, *taube, nummer))
@@ -493,31 +525,25 @@ void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
     if (taube == m_tauben.end()) {
         // A new pigeon whose ring others hold is stored first: the question names it.
         const QString ring = vergeben ? KeinERing : t.eRing;
-        const qint64 id = ++m_letzteID;
-        m_schritte.append({.art = Schritt::Art::Anlegen,
-                           .zeile = nummer,
-                           .taube = id,
-                           .züchter = *m_züchter,
-                           .land = t.land,
-                           .jahrgang = t.jahrgang,
-                           .verband = t.verband,
-                           .lfdNr = t.lfdNr,
-                           .geschlecht = t.geschlecht,
-                           .ring = ring});
-        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}, t.land, t.geschlecht});
+        taube = m_tauben.insert(schlüssel, {++m_letzteID, *m_züchter, {}});
         RingSetzen(*taube, ring);
+        Schritt& neu = Planen(Schritt::Art::Anlegen, nummer, m_letzteID);
+        neu.züchter = *m_züchter;
+        neu.land = std::move(t.land);
+        neu.jahrgang = t.jahrgang;
+        neu.verband = t.verband;
+        neu.lfdNr = t.lfdNr;
+        neu.geschlecht = t.geschlecht;
+        neu.ring = ring;
         if (!vergeben)
             return;
     }
-    const QString ring = vergeben ? RingFragen(schlüssel, *taube, t.eRing) : t.eRing;
-    m_schritte.append({.art = Schritt::Art::Setzen,
-                       .zeile = nummer,
-                       .taube = taube->id,
-                       .geschlecht = t.geschlecht,
-                       .ring = ring,
-                       .nehmen = vergeben && ring != KeinERing});
-    taube->geschlecht = t.geschlecht;
+    const QString ring = vergeben ? RingFragen(*taube, t.eRing) : t.eRing;
     RingSetzen(*taube, ring);
+    Schritt& setzen = Planen(Schritt::Art::Setzen, nummer, taube->id);
+    setzen.geschlecht = std::move(t.geschlecht);
+    setzen.ring = ring;
+    setzen.nehmen = vergeben && ring != KeinERing;
 }
 
 void Taubenimport::Schreiben(qsizetype nummer)
@@ -525,11 +551,10 @@ void Taubenimport::Schreiben(qsizetype nummer)
     for (; m_geschrieben < m_schritte.size() && m_schritte[m_geschrieben].zeile == nummer;
          ++m_geschrieben) {
         const Schritt& s = m_schritte[m_geschrieben];
-        const qint64 id = Gespeichert(s.taube);
         switch (s.art) {
         case Schritt::Art::Bewegen:
             m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
-                           {s.züchter, id});
+                           {s.züchter, Gespeichert(s.taube)});
             break;
         case Schritt::Art::Anlegen:
             m_db.Ausführen(
@@ -537,9 +562,10 @@ void Taubenimport::Schreiben(qsizetype nummer)
                                "Verband, LfdNr, Geschlecht, ERing) VALUES "
                                "(?,?,?,?,?,?,?)"),
                 {s.züchter, s.land, s.jahrgang, s.verband, s.lfdNr, s.geschlecht, s.ring});
-            m_angelegt.insert(s.taube, m_db.LetzteEingefügteID());
+            m_angelegt.append(m_db.LetzteEingefügteID());
             break;
         case Schritt::Art::Setzen: {
+            const qint64 id = Gespeichert(s.taube);
             // Taken: the first holder's ring information goes with the ring.
             QString ringInfo;
             if (s.nehmen) {

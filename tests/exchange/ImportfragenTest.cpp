@@ -27,6 +27,8 @@ protected:
         v.Verein(2, QStringLiteral("Zwei"));
         anna = v.Züchter(2, 8, QStringLiteral("Anna"), {{"Breite", 50123400}, {"Länge", 8123400}});
         v.Taube(anna, "D", 26, 1234, 5, {{"Geschlecht", "w"}, {"ERing", "ABCDEF"}});
+        // A fancier of club 1 that the file S does not list.
+        v.Züchter(1, 9, QStringLiteral("Otto"));
         // Every nomination VB is over the limit after the W import.
         ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("VBCheck"), "1");
         ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("VBMax"), "0");
@@ -83,9 +85,9 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
                      "401000Null                5100000007000000          0000000"});
              return ImportS(*Datenbank);
          },
-         {vbYes, vbYes},
-         {"Verien 2 Zwei", "Sind Sie sicher", "Vereins- oder Züchternummer ist gleich Null",
-          "1 Vereine und 1 Züchter"},
+         {vbYes, vbYes, vbYes, vbNo},
+         {"Verien 2 Zwei", "Sind Sie sicher", "Züchter 01 009 Otto", "Sind Sie sicher",
+          "Vereins- oder Züchternummer ist gleich Null", "1 Vereine und 1 Züchter"},
          "SELECT Count(*) = 0 FROM Züchter WHERE VNr=2"},
         {"W file of another association with another release",
          [&] {
@@ -119,7 +121,9 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
              return ImportA(*Datenbank);
          },
          {},
-         {"Falsche Satzlänge!", "Ort: Null", "Import der Auflasortdaten"},
+         // Then the remeasuring of the loft distances stops at Otto, who has no coordinates.
+         {"Falsche Satzlänge!", "Ort: Null", "Import der Auflasortdaten", "Züchter: 01 009 Otto",
+          "Züchter: 01 009 Otto"},
          "SELECT Count(*) FROM Orte WHERE Name='Neu'"},
         {"R file with a line of another length",
          [&] {
