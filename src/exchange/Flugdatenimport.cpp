@@ -74,8 +74,9 @@ std::optional<Kopfentscheid> Auflassfrage(Datenbankverbindung& db, const QList<Q
 }
 
 // The nomination and series limits of every fancier of the race, with their progress. The
-// check asks between its writes: it follows the import's commit, each change made at once, as
-// after a take-over.
+// check asks between its writes: it follows the import's commit. The checks that ask nothing
+// share a transaction, which a question commits first: a statement outside one takes a look at
+// the file each.
 void Benennungsprüfung(Datenbankverbindung& db, const Importdialekt& dialekt)
 {
     QList<qint64> züchter;
@@ -89,15 +90,23 @@ void Benennungsprüfung(Datenbankverbindung& db, const Importdialekt& dialekt)
     std::optional<Fortschritt> prüfung;
     if (!dialekt.lauftext.isEmpty())
         prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
+    std::optional<Transaktion> gemeinsam;
+    const auto vorFrage = [&gemeinsam] {
+        if (gemeinsam)
+            gemeinsam->Bestätigen();
+        gemeinsam.reset();
+    };
     for (qsizetype i = 0; i < züchter.size(); ++i) {
-        BenennungenPruefen(db, züchter[i]);
-        if (!prüfung)
-            continue;
+        if (!gemeinsam)
+            gemeinsam.emplace(db);
+        BenennungenPruefen(db, züchter[i], {}, vorFrage);
         // Below 100, which would end the display before the check has ended.
-        prüfung->Zeigen(
-            std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
-                                                       static_cast<double>(züchter.size())))));
+        if (prüfung)
+            prüfung->Zeigen(
+                std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
+                                                           static_cast<double>(züchter.size())))));
     }
+    vorFrage();
 }
 
 } // namespace
