@@ -136,17 +136,16 @@ const Importdialekt& Fernabschlagdialekt()
 
 const Importdialekt& Clubabschlagdialekt()
 {
-    static const Importdialekt dialekt{.lauftext = QString(),
-                                       .leermeldung = false,
-                                       .kopfPrüfen = false,
-                                       .folgeflugsatz = false,
-                                       .sternzeilenÜbergehen = true,
-                                       .züchterlänge = Übergabedatei::Züchter::Kurzlänge,
-                                       .fernabschlagSetzen = true,
-                                       .fernabschlagAusUhr = false,
-                                       .uhrDreiErsatz = true,
-                                       .statusProZüchter = true,
-                                       .blockVerlangtZeile = false};
+    // The remote striking's file, read without a progress, a message for an empty file or a
+    // closing line; the status of each fancier instead.
+    static const Importdialekt dialekt = [] {
+        Importdialekt club = Fernabschlagdialekt();
+        club.lauftext.clear();
+        club.leermeldung = false;
+        club.schlusszeile = false;
+        club.statusProZüchter = true;
+        return club;
+    }();
     return dialekt;
 }
 

@@ -242,12 +242,8 @@ struct Schritt
     qsizetype zeile = 0;
     qint64 taube = 0;
     qint64 züchter = 0;
-    QString land;
-    qint64 jahrgang = 0;
-    qint64 verband = 0;
-    qint64 lfdNr = 0;
-    QString geschlecht;
-    QString ring;
+    // The ring parts of a new pigeon, the sex, and the electronic ring it gets.
+    Taubenzeile werte;
     bool nehmen = false;
 };
 
@@ -456,7 +452,8 @@ QString Taubenimport::Ringtext(qint64 id) const
             // Its first step creates it.
             const Schritt& neu = *std::find_if(m_schritte.cbegin(), m_schritte.cend(),
                                                [id](const Schritt& s) { return s.taube == id; });
-            return Taubenfelder(neu.land, neu.jahrgang, neu.verband, neu.lfdNr, neu.geschlecht);
+            return Taubenfelder(neu.werte.land, neu.werte.jahrgang, neu.werte.verband,
+                                neu.werte.lfdNr, neu.werte.geschlecht);
         }
         const Datensatzgruppe taube = m_db.Abfrage(
             QStringLiteral("SELECT Land, Jahrgang, Verband, LfdNr, Geschlecht FROM Tauben WHERE "
@@ -470,7 +467,7 @@ QString Taubenimport::Ringtext(qint64 id) const
             return s.taube == id && s.art == Schritt::Art::Setzen;
         });
     if (gesetzt != m_schritte.crend())
-        felder.geschlecht = gesetzt->geschlecht;
+        felder.geschlecht = gesetzt->werte.geschlecht;
     return RingnummerText(felder);
 }
 
@@ -515,7 +512,7 @@ void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
     }
     if (!ZüchterSuchen(zeile))
         return;
-    Taubenzeile t = Lesen(zeile);
+    const Taubenzeile t = Lesen(zeile);
     const Ringnummer schlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
     auto taube = m_tauben.find(schlüssel);
     if (taube != m_tauben.end() && !Bewegen(t, *taube, nummer))
@@ -529,20 +526,16 @@ void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
         RingSetzen(*taube, ring);
         Schritt& neu = Planen(Schritt::Art::Anlegen, nummer, m_letzteID);
         neu.züchter = *m_züchter;
-        neu.land = std::move(t.land);
-        neu.jahrgang = t.jahrgang;
-        neu.verband = t.verband;
-        neu.lfdNr = t.lfdNr;
-        neu.geschlecht = t.geschlecht;
-        neu.ring = ring;
+        neu.werte = t;
+        neu.werte.eRing = ring;
         if (!vergeben)
             return;
     }
     const QString ring = vergeben ? RingFragen(*taube, t.eRing) : t.eRing;
     RingSetzen(*taube, ring);
     Schritt& setzen = Planen(Schritt::Art::Setzen, nummer, taube->id);
-    setzen.geschlecht = std::move(t.geschlecht);
-    setzen.ring = ring;
+    setzen.werte.geschlecht = t.geschlecht;
+    setzen.werte.eRing = ring;
     setzen.nehmen = vergeben && ring != KeinERing;
 }
 
@@ -551,6 +544,7 @@ void Taubenimport::Schreiben(qsizetype nummer)
     for (; m_geschrieben < m_schritte.size() && m_schritte[m_geschrieben].zeile == nummer;
          ++m_geschrieben) {
         const Schritt& s = m_schritte[m_geschrieben];
+        const Taubenzeile& w = s.werte;
         switch (s.art) {
         case Schritt::Art::Bewegen:
             m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
@@ -561,7 +555,7 @@ void Taubenimport::Schreiben(qsizetype nummer)
                 QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, "
                                "Verband, LfdNr, Geschlecht, ERing) VALUES "
                                "(?,?,?,?,?,?,?)"),
-                {s.züchter, s.land, s.jahrgang, s.verband, s.lfdNr, s.geschlecht, s.ring});
+                {s.züchter, w.land, w.jahrgang, w.verband, w.lfdNr, w.geschlecht, w.eRing});
             m_angelegt.append(m_db.LetzteEingefügteID());
             break;
         case Schritt::Art::Setzen: {
@@ -572,18 +566,18 @@ void Taubenimport::Schreiben(qsizetype nummer)
                 ringInfo = NullZuLeer(m_db.Einzelwert(
                     QStringLiteral("SELECT RingInfo FROM Tauben WHERE ERing=? AND ID<>? ORDER BY "
                                    "ID"),
-                    {s.ring, id}));
+                    {w.eRing, id}));
                 m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' "
                                               "WHERE ERing=?"),
-                               {s.ring});
+                               {w.eRing});
             }
             if (ringInfo.isEmpty())
                 m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=? WHERE ID=?"),
-                               {s.geschlecht, s.ring, id});
+                               {w.geschlecht, w.eRing, id});
             else
                 m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, "
                                               "RingInfo=? WHERE ID=?"),
-                               {s.geschlecht, s.ring, ringInfo, id});
+                               {w.geschlecht, w.eRing, ringInfo, id});
             break;
         }
         }
