@@ -302,7 +302,8 @@ TEST_F(Vorpruefung, a_last_line_without_line_end_shorter_than_every_form_of_its_
     }
 }
 
-TEST_F(Vorpruefung, a_number_field_holding_anything_but_digits_and_blanks_refuses_the_file_by_its_line)
+TEST_F(Vorpruefung,
+       a_number_field_holding_anything_but_digits_and_blanks_refuses_the_file_by_its_line)
 {
     struct Fall
     {
