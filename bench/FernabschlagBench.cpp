@@ -112,8 +112,8 @@ void BM_Clubabschlag(benchmark::State& state)
 }
 
 // One file in the remote striking's dialect, its phases from the progress: reading and
-// checking the file, the records with the closing passes, the nomination check of the race's
-// 250 fanciers, the commit.
+// checking the file, the records with the closing passes, the commit, the nomination check of
+// the race's 250 fanciers that follows it.
 void BM_Phasen(benchmark::State& state)
 {
     double vorlauf = 0, sätze = 0, prüfung = 0, abschluss = 0;
@@ -126,14 +126,13 @@ void BM_Phasen(benchmark::State& state)
         phasenuhr->uhr.start();
         if (!FlugdatenImportieren(*Datenbank, dateien.back(), Fernabschlagdialekt()))
             std::abort();
-        const qint64 ende = phasenuhr->uhr.nsecsElapsed();
         const auto& m = phasenuhr->marken;
         if (m.size() != 4)
             std::abort();
         vorlauf += ms(m[0]);
         sätze += ms(m[1] - m[0]);
+        abschluss += ms(m[2] - m[1]);
         prüfung += ms(m[3] - m[2]);
-        abschluss += ms(ende - m[3]);
     }
     const auto mittel = [&](double wert) {
         return benchmark::Counter(wert / static_cast<double>(state.iterations()));

@@ -83,7 +83,8 @@ void Leeren()
 }
 
 // The phases of one run in milliseconds: reading and checking the file up to its progress,
-// the records with the pigeons-set repair and the clock sets, the nomination pass, the commit.
+// the records with the pigeons-set repair and the clock sets, the nomination pass, the commit
+// between them.
 struct Phasen
 {
     double vorlauf, sätze, prüfung, abschluss;
@@ -95,12 +96,11 @@ Phasen Importieren()
     phasenuhr->uhr.start();
     if (!ImportW(*Datenbank, pfad))
         std::abort();
-    const qint64 ende = phasenuhr->uhr.nsecsElapsed();
     const auto& m = phasenuhr->marken; // records 0, 100, nominations 0, 100
     if (m.size() != 4)
         std::abort();
     const auto ms = [](qint64 ns) { return static_cast<double>(ns) / 1e6; };
-    return {ms(m[0]), ms(m[1] - m[0]), ms(m[3] - m[2]), ms(ende - m[3])};
+    return {ms(m[0]), ms(m[1] - m[0]), ms(m[3] - m[2]), ms(m[2] - m[1])};
 }
 
 void BM_Import(benchmark::State& state)

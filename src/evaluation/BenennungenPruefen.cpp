@@ -53,8 +53,9 @@ struct Lage
     Datenbankverbindung& db;
     qint64 züchterID;
     const Protokollziel& protokoll;
+    const std::function<void()>& vorFrage;
     QList<Zeile> zeilen;
-    QString züchter; // number and name, read at the first question
+    QString züchter;     // number and name, read at the first question
     QStringList fürAlle; // "Sieg3=1": the switches' assignments, written at the end
 
     QVariantList Schlüssel() const { return {AktFlugnummer, züchterID}; }
@@ -63,6 +64,8 @@ struct Lage
     {
         if (züchter.isNull())
             züchter = ZuechterNummerText(db, züchterID, true);
+        if (vorFrage)
+            vorFrage();
         return MsgBox(QStringLiteral("Bei dem Züchter ") + züchter + QLatin1Char('\n') +
                           zweiteZeile + QLatin1Char('\n') +
                           QStringLiteral("Sollen die Benennungen in diesem Feld gelöscht werden?"),
@@ -211,13 +214,14 @@ void FürAlleSchreiben(const Lage& lage)
 
 } // namespace
 
-void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protokollziel& protokoll)
+void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protokollziel& protokoll,
+                        const std::function<void()>& vorFrage)
 {
     QStringList abschnitte{BenennungenAbschnitt};
     for (int n = 1; n <= Spiele; ++n)
         abschnitte.append(Geldspielabschnitt(n));
     const QList<Iniabschnitt> ini = ProgrammIni.Abschnitte(abschnitte);
-    Lage lage{db, züchterID, protokoll, {}, {}, {}};
+    Lage lage{db, züchterID, protokoll, vorFrage, {}, {}, {}};
     lage.zeilen = ZeilenLesen(db, lage.Schlüssel());
     NominierungenPrüfen(lage, ini[0]);
     for (int n = 1; n <= Spiele; ++n) {

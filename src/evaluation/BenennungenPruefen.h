@@ -15,6 +15,9 @@ using Protokollziel = std::function<void(const QString&)>;
 // confirmed deletion is also handed to the protocol, when there is one. "Sieg für Alle" and
 // "Toto für Alle" then set the game's win or toto nomination of every pigeon of a staking
 // fancier. Each change is one update at once; the caller's transaction holds them, and a
-// failure throws with the changes before it made.
+// failure throws with the changes before it made. `vorFrage` runs before each question: a caller
+// that holds a transaction for checks that ask nothing commits it there, so that no question
+// waits inside one.
 void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID,
-                        const Protokollziel& protokoll = {});
+                        const Protokollziel& protokoll = {},
+                        const std::function<void()>& vorFrage = {});

@@ -18,7 +18,8 @@ namespace {
 
 constexpr Feld Name{1, 20};
 constexpr Feld Platz{21, 40};
-constexpr Feld Länge{42, 50}; // a blank or the minus sign of a western one, then eight digits
+constexpr Feld Länge{42, 50}; // eight digits, a blank or the minus sign of a western one before
+                              // them
 constexpr Feld Breite{52, 59};
 constexpr Feld VID{60, 63};
 
@@ -28,15 +29,15 @@ constexpr Feld VID{60, 63};
 const Satzbeschreibung& Ortsbeschreibung()
 {
     static const Satzbeschreibung ort = [] {
-        Satzfeld länge = Zahlfeld(Länge, Feldinhalt::StelleUndZiffern);
+        Satzfeld länge = Zahlfeld(Länge, Feldinhalt::ZahlMitVorzeichen);
         länge.stellen = Länge.Stellen() - 1;
         return Satzbeschreibung{Textfeld(Name, Zeichensatz::Ansi, Schreibweise::Ausgerichtet),
                                 Textfeld(Platz, Zeichensatz::Ansi, Schreibweise::Ausgerichtet),
                                 Festfeld({Platz.bis + 1, Länge.von - 1}, " "),
                                 länge,
                                 Festfeld({Länge.bis + 1, Breite.von - 1}, " "),
-                                Zahlfeld(Breite, Feldinhalt::Ziffern, true),
-                                Inhaltsfeld(VID, Feldinhalt::Ziffern, Schreibweise::Endziffern)};
+                                Zahlfeld(Breite, Feldinhalt::Zahl, true),
+                                Inhaltsfeld(VID, Feldinhalt::Zahl, Schreibweise::Endziffern)};
     }();
     return ort;
 }
@@ -79,7 +80,7 @@ public:
     }
 
     // One site line: added, updated where it differs, or left alone.
-    void Übernehmen(const QByteArray& zeile, Ortszählung& zählung)
+    void Übernehmen(QByteArrayView zeile, Ortszählung& zählung)
     {
         const QString name = Eingabetext(Spaltentext(zeile, Name.von, Name.bis));
         const QString platz = Eingabetext(Spaltentext(zeile, Platz.von, Platz.bis));
@@ -149,11 +150,12 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        if (!Ortsbeschreibung().Form(zeile)) {
+        const auto satz = Ortsbeschreibung().Satzteil(zeile);
+        if (!satz) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
-        bestand.Übernehmen(zeile, zählung);
+        bestand.Übernehmen(*satz, zählung);
     }
     return zählung;
 }
@@ -164,8 +166,9 @@ const Dateiart& Auflaßortdatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Auflaßortdatei"),
-        .istSatz = [](const QByteArray& zeile) { return Ortsbeschreibung().Form(zeile); },
-        .sätze = JeZeile(Beschreibung),
+        .istSatz =
+            [](const QByteArray& zeile) { return Ortsbeschreibung().Satzteil(zeile).has_value(); },
+        .lesarten = JeZeile(Beschreibung),
         .einrückung = true,
         .andereLänge = true};
     return art;

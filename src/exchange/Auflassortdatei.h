@@ -35,7 +35,9 @@ std::optional<Ortszählung> AuflaßortdateiEinlesen(Datenbankverbindung& db, con
 
 // What the check before the import knows of the file: a site line of 63 characters as the
 // export writes it, or of 59 without the federation number, columns counted on the line
-// trimmed of blanks: name and place without a tab, a blank or the minus sign before the
-// longitude's eight digits, digits in the latitude and the federation number. A line of
-// another length, an empty one too, is left to the reader ("Falsche Satzlänge!").
+// trimmed of blanks: name and place without a tab, the longitude's digits with a minus sign
+// before them for a western one, the latitude and the federation number in digits, blanks
+// among the digits of each number; a line of 63 followed by what does not go on with the
+// federation number. A line of another length, an empty one too, is left to the reader ("Falsche
+// Satzlänge!").
 const Dateiart& Auflaßortdatei();

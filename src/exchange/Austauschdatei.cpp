@@ -99,6 +99,13 @@ QString Spaltentext(QByteArrayView zeile, int von, int bis, Zeichensatz zeichens
     return Dekodieren(GetrimmteAnsicht(Spaltenansicht(zeile, von, bis)), zeichensatz);
 }
 
+QByteArray Aufgefüllt(const QByteArray& zeile, int länge)
+{
+    QByteArray satz = zeile.left(länge);
+    satz.append(länge - satz.size(), '0');
+    return satz;
+}
+
 double Zahlwert(QByteArrayView feld)
 {
     QVarLengthArray<char, 32> zahl; // on the stack: a field's number is short
@@ -143,11 +150,12 @@ qint64 Ganzzahl(QByteArrayView zeile, const Feld& feld)
     return wert;
 }
 
-bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld)
+bool ZahlImFeld(QByteArrayView zeile, const Feld& feld)
 {
-    const QByteArrayView ziffern = Spaltenansicht(zeile, feld.von, feld.bis);
-    return ziffern.size() == feld.Stellen() &&
-           std::all_of(ziffern.begin(), ziffern.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const QByteArrayView zahl = Spaltenansicht(zeile, feld.von, feld.bis);
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    return zahl.size() == feld.Stellen() && std::any_of(zahl.begin(), zahl.end(), ziffer) &&
+           std::all_of(zahl.begin(), zahl.end(), [&](char c) { return ziffer(c) || c == ' '; });
 }
 
 std::optional<QDateTime> DatumUhrzeit(QByteArrayView zehn)

@@ -56,6 +56,10 @@ QByteArrayView Spaltenansicht(QByteArrayView zeile, int von, int bis);
 QString Spaltentext(QByteArrayView zeile, int von, int bis,
                     Zeichensatz zeichensatz = Zeichensatz::Ansi);
 
+// The line filled up with "0" on the right to `länge` characters, or cut to them: how the
+// readers of flight-data records take a record before they cut it into fields.
+QByteArray Aufgefüllt(const QByteArray& zeile, int länge);
+
 // The number value of an exchange file's field: blanks are skipped wherever they stand; then a
 // leading sign, digits and one decimal point, up to the first other character. No exponent
 // ("1E3" is 1), no "&H"; a field without leading digits is 0 ("0 07" is 7, "1 2" is 12,
@@ -65,8 +69,9 @@ double Zahlwert(QByteArrayView feld);
 double Zahlwert(QByteArrayView zeile, const Feld& feld);
 // The whole-number value of that field of the line, as Zahlwert reads it.
 qint64 Ganzzahl(QByteArrayView zeile, const Feld& feld);
-// True when the field stands whole in the line and holds digits only.
-bool ZiffernImFeld(QByteArrayView zeile, const Feld& feld);
+// True when the field stands whole in the line and holds a number as the readers take it:
+// digits, with blanks anywhere among them.
+bool ZahlImFeld(QByteArrayView zeile, const Feld& feld);
 // The number value of the field's characters but its last, with a "0" in its place: how the
 // readers take a fancier's eight-digit coordinate, whose eighth digit they do not read.
 double ZahlwertOhneLetzteStelle(QByteArrayView zeile, const Feld& feld);

@@ -4,6 +4,7 @@
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
+#include "Meldungsaufschub.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
 #include "Vorpruefung.h"
@@ -84,9 +85,13 @@ bool Importieren(Datenbankverbindung& db, const QString& prozedur,
                  const std::function<void()>& arbeit)
 {
     try {
-        Transaktion transaktion(db);
-        arbeit();
-        transaktion.Bestätigen();
+        Meldungsaufschub meldungen;
+        {
+            Transaktion transaktion(db);
+            arbeit();
+            transaktion.Bestätigen();
+        }
+        meldungen.Zeigen();
         return true;
     } catch (const std::exception& fehler) {
         const auto* f = dynamic_cast<const Fehler*>(&fehler);

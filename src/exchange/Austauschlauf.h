@@ -57,10 +57,13 @@ std::optional<bool> Fremdmodus(Datenbankverbindung& db, const QString& dateiname
 std::optional<bool> Fremdmodus(Datenbankverbindung& db, const Namensnummern& nummern,
                                const QString& frage, int stil = 0);
 
-// Runs an import's work in one transaction and commits it when the work returns. Any error
-// rolls everything back and shows "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!",
-// its description and "Die Datenbank bleibt unverändert."; the pointer and the progress are
-// reset by the work's own guards as they go. True when committed.
+// Runs an import's work in one transaction and commits it when the work returns; its messages
+// (Meldungsaufschub) follow the commit in their order, so that no message waits for the clerk
+// while the transaction keeps other programs from writing. The work asks nothing: an import
+// asks its questions before. Any error rolls everything back and shows, instead of the
+// messages, "Fehler <n> ist in der Prozedur '<prozedur>' aufgetreten!", its description and "Die
+// Datenbank bleibt unverändert."; the pointer and the progress are reset by the work's own
+// guards as they go. True when committed.
 bool Importieren(Datenbankverbindung& db, const QString& prozedur,
                  const std::function<void()>& arbeit);
 

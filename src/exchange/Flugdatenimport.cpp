@@ -5,6 +5,7 @@
 #include "BenennungenPruefen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
+#include "Fehlerfalle.h"
 #include "Fehlernummern.h"
 #include "Flugdatenlauf.h"
 #include "Globale.h"
@@ -25,49 +26,126 @@ namespace {
 
 const QString Reihenfolgefehler = QStringLiteral("Falsche Reihenfolge der Datensätze!");
 
-// Ends the run without a message: Cancel at the header's question. No std::exception, so that
-// the error trap does not take it for a failure; the transaction goes back as it unwinds.
-struct Abbruch
+// What the question on the race header's release decided before the import: the file's release
+// to store in the race, or none.
+struct Kopfentscheid
 {
+    std::optional<QDateTime> dateiauflaß;
 };
+
+// The W file's reader compares the release of its header with the race's; one that differs on
+// day, month, hour or minute asks whether to take the file's (taken in the year nearest to the
+// race's release). Asked before the import's transaction; nothing for Cancel. A header whose
+// release is no date and time, and a race without a release, ask nothing: the run itself fails
+// for the latter.
+std::optional<Kopfentscheid> Auflassfrage(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
+                                          const Importdialekt& dialekt)
+{
+    const auto stelle = Satzgang::Kopfstelle(zeilen);
+    if (!dialekt.kopfPrüfen || !stelle)
+        return Kopfentscheid{};
+    const auto kopf = DatumUhrzeit(Spaltenansicht(zeilen[*stelle], Übergabedatei::Kopf::Auflaß.von,
+                                                  Übergabedatei::Kopf::Auflaß.bis));
+    const QVariant rennen =
+        db.Einzelwert(QStringLiteral("SELECT Auflaß FROM Flüge WHERE Nummer=?"), {AktFlugnummer});
+    if (!kopf || rennen.isNull())
+        return Kopfentscheid{};
+    const QDateTime auflaß = rennen.toDateTime();
+    const QDate tag = DatumNaheAuflass(kopf->date().day(), kopf->date().month(), auflaß.date());
+    const QTime zeit = kopf->time();
+    if (!tag.isValid() ||
+        (tag.day() == auflaß.date().day() && tag.month() == auflaß.date().month() &&
+         zeit.hour() == auflaß.time().hour() && zeit.minute() == auflaß.time().minute()))
+        return Kopfentscheid{};
+    switch (MsgBox(QStringLiteral("Auflaßdaten stimmen nicht mit denen aus dem Reiseplan "
+                                  "überein!\r\nReiseplan: ") +
+                       auflaß.toString(QStringLiteral("dd.MM HH:mm")) +
+                       QStringLiteral("\r\nDatei: ") +
+                       kopf->toString(QStringLiteral("dd.MM HH:mm")) +
+                       QStringLiteral("\r\nWollen Sie die Daten aus der Datei übernehmen?"),
+                   vbYesNoCancel | vbExclamation)) {
+    case vbYes:
+        return Kopfentscheid{QDateTime(tag, zeit, Qt::UTC)};
+    case vbNo:
+        return Kopfentscheid{};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The nomination and series limits of every fancier of the race, with their progress. The
+// check asks between its writes: it follows the import's commit. The checks that ask nothing
+// share a transaction, which a question commits first: a statement outside one takes a look at
+// the file each.
+void Benennungsprüfung(Datenbankverbindung& db, const Importdialekt& dialekt)
+{
+    QList<qint64> züchter;
+    for (Datensatzgruppe rs = db.Abfrage(QStringLiteral("SELECT ZüchterID FROM Züchterflugdaten "
+                                                        "WHERE Flugnummer=? ORDER BY ZüchterID"),
+                                         {AktFlugnummer});
+         !rs.Ende(); rs.ZumNächsten())
+        züchter.append(rs.Zahl("ZüchterID"));
+    if (züchter.isEmpty())
+        return;
+    std::optional<Fortschritt> prüfung;
+    if (!dialekt.lauftext.isEmpty())
+        prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
+    std::optional<Transaktion> gemeinsam;
+    const auto vorFrage = [&gemeinsam] {
+        if (gemeinsam)
+            gemeinsam->Bestätigen();
+        gemeinsam.reset();
+    };
+    for (qsizetype i = 0; i < züchter.size(); ++i) {
+        if (!gemeinsam)
+            gemeinsam.emplace(db);
+        BenennungenPruefen(db, züchter[i], {}, vorFrage);
+        // Below 100, which would end the display before the check has ended.
+        if (prüfung)
+            prüfung->Zeigen(
+                std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
+                                                           static_cast<double>(züchter.size())))));
+    }
+    vorFrage();
+}
 
 } // namespace
 
-QByteArray Aufgefüllt(const QByteArray& zeile, int länge)
-{
-    QByteArray satz = zeile.left(länge);
-    satz.append(länge - satz.size(), '0');
-    return satz;
-}
-
 const Importdialekt& Wdialekt()
 {
-    static const Importdialekt dialekt{QStringLiteral("Flugdaten werden übernommen...   ")};
+    static const Importdialekt dialekt{.lauftext =
+                                           QStringLiteral("Flugdaten werden übernommen...   ")};
     return dialekt;
 }
 
 const Importdialekt& Fernabschlagdialekt()
 {
     static const Importdialekt dialekt{
-        QStringLiteral("Fernabschlag Flugdaten werden übernommen...   "),
-        true,
-        false,
-        false,
-        true,
-        Übergabedatei::Züchter::Kurzlänge,
-        true,
-        false,
-        true,
-        false,
-        true};
+        .lauftext = QStringLiteral("Fernabschlag Flugdaten werden übernommen...   "),
+        .kopfPrüfen = false,
+        .folgeflugsatz = false,
+        .sternzeilenÜbergehen = true,
+        .züchterlänge = Übergabedatei::Züchter::Kurzlänge,
+        .fernabschlagSetzen = true,
+        .fernabschlagAusUhr = false,
+        .uhrDreiErsatz = true,
+        .schlusszeile = true,
+        .blockVerlangtZeile = false};
     return dialekt;
 }
 
 const Importdialekt& Clubabschlagdialekt()
 {
-    static const Importdialekt dialekt{
-        QString(), false, false, false, true, Übergabedatei::Züchter::Kurzlänge,
-        true,      false, true,  true,  false};
+    // The remote striking's file, read without a progress, a message for an empty file or a
+    // closing line; the status of each fancier instead.
+    static const Importdialekt dialekt = [] {
+        Importdialekt club = Fernabschlagdialekt();
+        club.lauftext.clear();
+        club.leermeldung = false;
+        club.schlusszeile = false;
+        club.statusProZüchter = true;
+        return club;
+    }();
     return dialekt;
 }
 
@@ -106,39 +184,40 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
             MsgBox(QStringLiteral("Übergabedatei ist leer!"), vbExclamation);
         return false;
     }
+    const auto kopf = Auflassfrage(db, zeilen.zeilen, dialekt);
+    if (!kopf)
+        return false;
 
     QString schlusszeile;
-    try {
-        const bool fertig = Importieren(db, QStringLiteral("FImport"), [&] {
-            qint64 kv = nummern.kv;
-            qint64 rv = nummern.rv;
-            if (!*fremd) {
-                Datensatzgruppe verband = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
-                if (verband.Ende())
-                    throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-                kv = verband.Zahl("KVNr");
-                rv = verband.Zahl("RVNr");
-            }
-            Sanduhr sanduhr;
-            Flugdatenlauf lauf(db, zeilen.zeilen, dialekt, ziel, *fremd, kv, rv);
-            if (!lauf.Ausführen())
-                throw Abbruch{};
-            schlusszeile = lauf.Schlusszeile();
-        });
-        // The closing line tells what is committed.
-        if (fertig && dialekt.schlusszeile && ziel)
-            ziel(schlusszeile);
-        return fertig;
-    } catch (const Abbruch&) {
+    const bool übernommen = Importieren(db, QStringLiteral("FImport"), [&] {
+        qint64 kv = nummern.kv;
+        qint64 rv = nummern.rv;
+        if (!*fremd) {
+            Datensatzgruppe verband = db.Abfrage(QStringLiteral("SELECT KVNr, RVNr FROM RV"));
+            if (verband.Ende())
+                throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+            kv = verband.Zahl("KVNr");
+            rv = verband.Zahl("RVNr");
+        }
+        Sanduhr sanduhr;
+        Flugdatenlauf lauf(db, zeilen.zeilen, dialekt, ziel, *fremd, kv, rv, kopf->dateiauflaß);
+        lauf.Ausführen();
+        schlusszeile = lauf.Schlusszeile();
+    });
+    if (!übernommen)
         return false;
-    }
+    // The closing line tells what the limit check has left.
+    if (MitFehlerfalle(QStringLiteral("FImport"), [&] { Benennungsprüfung(db, dialekt); }) &&
+        dialekt.schlusszeile && ziel)
+        ziel(schlusszeile);
+    return true;
 }
 
 Flugdatenlauf::Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
                              const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd,
-                             qint64 kv, qint64 rv)
+                             qint64 kv, qint64 rv, const std::optional<QDateTime>& dateiauflaß)
     : m_db(db), m_zeilen(zeilen), m_dialekt(dialekt), m_ziel(ziel), m_fremd(fremd), m_kv(kv),
-      m_rv(rv), m_flug(AktFlugnummer)
+      m_rv(rv), m_flug(AktFlugnummer), m_dateiauflaß(dateiauflaß)
 {
 }
 
@@ -149,16 +228,14 @@ QString Flugdatenlauf::Schlusszeile() const
         .arg(m_tauben);
 }
 
-bool Flugdatenlauf::Ausführen()
+void Flugdatenlauf::Ausführen()
 {
     if (!m_dialekt.lauftext.isEmpty())
         m_fortschritt.emplace(m_dialekt.lauftext);
     RennenLesen();
     m_nacht = NachtfensterLesen(m_db);
-    if (!Gehen(m_zeilen, m_dialekt))
-        return false;
+    Gehen(m_zeilen, m_dialekt);
     Abschluss();
-    return true;
 }
 
 void Flugdatenlauf::RennenLesen()
@@ -167,44 +244,19 @@ void Flugdatenlauf::RennenLesen()
         QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
     if (flug.Ende() || flug.Wert("Auflaß").isNull())
         throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    m_rennauflaß = flug.Wert("Auflaß").toDateTime();
-    m_auflaß = m_rennauflaß.date();
+    m_auflaß = flug.Wert("Auflaß").toDateTime().date();
     m_reiseart = static_cast<int>(flug.Zahl("Art"));
     FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
 }
 
-bool Flugdatenlauf::Kopfsatz(qsizetype zeile)
+void Flugdatenlauf::Kopfsatz(qsizetype)
 {
-    m_position = zeile;
-    // A release that is no date and time in its own year is passed over without a question.
-    const auto kopf = DatumUhrzeit(
-        Spaltenansicht(Zeile(), Übergabedatei::Kopf::Auflaß.von, Übergabedatei::Kopf::Auflaß.bis));
-    if (!kopf)
-        return true;
-    const QDate tag = DatumNaheAuflass(kopf->date().day(), kopf->date().month(), m_auflaß);
-    const QTime zeit = kopf->time();
-    const QDateTime& auflaß = m_rennauflaß;
-    if (!tag.isValid() ||
-        (tag.day() == auflaß.date().day() && tag.month() == auflaß.date().month() &&
-         zeit.hour() == auflaß.time().hour() && zeit.minute() == auflaß.time().minute()))
-        return true;
-    switch (MsgBox(QStringLiteral("Auflaßdaten stimmen nicht mit denen aus dem Reiseplan "
-                                  "überein!\r\nReiseplan: ") +
-                       auflaß.toString(QStringLiteral("dd.MM HH:mm")) +
-                       QStringLiteral("\r\nDatei: ") +
-                       kopf->toString(QStringLiteral("dd.MM HH:mm")) +
-                       QStringLiteral("\r\nWollen Sie die Daten aus der Datei übernehmen?"),
-                   vbYesNoCancel | vbExclamation)) {
-    case vbYes:
-        m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
-                       {QDateTime(tag, zeit, Qt::UTC), m_flug});
-        m_auflaß = tag;
-        return true;
-    case vbNo:
-        return true;
-    default:
-        return false;
-    }
+    // The question before the import took the file's release.
+    if (!m_dateiauflaß)
+        return;
+    m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
+                   {*m_dateiauflaß, m_flug});
+    m_auflaß = m_dateiauflaß->date();
 }
 
 void Flugdatenlauf::Fortschreiten(qsizetype gezählt)
@@ -304,27 +356,4 @@ void Flugdatenlauf::Abschluss()
                                   "FROM Züchterflugdaten WHERE Flugnummer=?1 AND ZüchterID NOT IN "
                                   "(SELECT ZüchterID FROM Uhren WHERE Flugnummer=?1)"),
                    {m_flug, tag, QDateTime(Wanduhr::TagNull, QTime(0, 0), Qt::UTC)});
-
-    QList<qint64> züchter;
-    for (Datensatzgruppe rs = m_db.Abfrage(QStringLiteral("SELECT ZüchterID FROM Züchterflugdaten "
-                                                          "WHERE Flugnummer=? ORDER BY ZüchterID"),
-                                           flug);
-         !rs.Ende(); rs.ZumNächsten())
-        züchter.append(rs.Zahl("ZüchterID"));
-    const bool fortschritt = m_fortschritt.has_value();
-    m_fortschritt.reset();
-    if (!züchter.isEmpty()) {
-        std::optional<Fortschritt> prüfung;
-        if (fortschritt)
-            prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
-        for (qsizetype i = 0; i < züchter.size(); ++i) {
-            BenennungenPruefen(m_db, züchter[i]);
-            if (!prüfung)
-                continue;
-            // Below 100, which would end the display before the check has ended.
-            prüfung->Zeigen(
-                std::min(99, static_cast<int>(RundenGerade(static_cast<double>(i + 1) * 100.0 /
-                                                           static_cast<double>(züchter.size())))));
-        }
-    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Austauschdatei.h"
-#include "Flugdatenimport.h"
 #include "Fortschritt.h"
+#include "Importdialekt.h"
 #include "Nachtregel.h"
 #include "Satzgang.h"
 
@@ -23,13 +23,14 @@ class Datenbankverbindung;
 class Flugdatenlauf : private Satzgang
 {
 public:
-    // `fremd`: the file's fanciers are foreign fanciers of club 100 with the numbers `kv`, `rv`.
+    // `fremd`: the file's fanciers are foreign fanciers of club 100 with the numbers `kv`, `rv`;
+    // `dateiauflaß`: the header's release that the question before the import took for the race.
     Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
                   const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd, qint64 kv,
-                  qint64 rv);
+                  qint64 rv, const std::optional<QDateTime>& dateiauflaß);
 
-    // Reads the whole file; false when the user cancelled at the header's question.
-    bool Ausführen();
+    // Reads the whole file and completes the race; the limit check follows the commit.
+    void Ausführen();
     // "vv / zzz: n Taube(n) eingelesen" and a line break.
     QString Schlusszeile() const;
 
@@ -52,8 +53,8 @@ private:
     // The race's release as the schedule holds it.
     void RennenLesen();
 
-    // The steps of the record loop; the header's is false when the user cancelled.
-    bool Kopfsatz(qsizetype zeile) override;
+    // The steps of the record loop.
+    void Kopfsatz(qsizetype zeile) override;
     void Nullnummer(qsizetype zeile) override;
     void Züchtersatz(qsizetype zeile, qint64 verein, qint64 nummer) override;
     void Blocksatz(qsizetype zeile) override;
@@ -90,9 +91,9 @@ private:
     const qint64 m_kv;
     const qint64 m_rv;
     const int m_flug;
+    const std::optional<QDateTime> m_dateiauflaß;
 
-    QDateTime m_rennauflaß; // as the schedule holds it
-    QDate m_auflaß;         // the release day of the run
+    QDate m_auflaß; // the release day of the run
     int m_reiseart = 0;
     Nachtfenster m_nacht;
 
@@ -110,6 +111,3 @@ private:
     // The clock numbers of his clock sets in the race.
     QList<int> m_uhren;
 };
-
-// The line filled up with "0" on the right to `länge` characters, or cut to them.
-QByteArray Aufgefüllt(const QByteArray& zeile, int länge);

@@ -15,11 +15,6 @@ char Satztyp(QByteArrayView zeile)
     return zeile.isEmpty() ? ' ' : zeile.at(0);
 }
 
-bool Buchstabe(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // The clock record as the transfer files' reader takes it besides: the key alone, a letter as
 // the clock or first in the times (clock 3, no times), and any characters from column 34 on.
 const Satzbeschreibung& FremdeUhr()
@@ -43,7 +38,8 @@ const Satzbeschreibung& FremderZüchter()
 
 // What the readers' record loop does with each line, by the walk it takes (Satzgang).
 enum class Rolle : quint8 {
-    Ungelesen,      // passed over unread, or never reached
+    Ungelesen,      // passed over unread while the loop seeks the next fancier record
+    Oben,           // between blocks without opening one: its first character is read
     Schlüssel,      // ends a block by its key, or is a fancier record refused for a zero
                     // number: a key read shifted shows in the whole record
     Kopfübergangen, // a transfer file's header
@@ -57,6 +53,7 @@ class Rollenverteilung : public Satzgang
 public:
     explicit Rollenverteilung(qsizetype zeilen) : m_rollen(zeilen, Rolle::Ungelesen) {}
     const QList<Rolle>& Rollen() const { return m_rollen; }
+    const std::optional<qsizetype>& Ende() const { return m_ende; }
 
 private:
     void Setzen(qsizetype zeile, Rolle rolle)
@@ -64,21 +61,20 @@ private:
         m_rollen[zeile] = std::max(m_rollen[zeile], rolle);
     }
 
-    bool Kopfsatz(qsizetype zeile) override
-    {
-        Setzen(zeile, Rolle::Gelesen);
-        return true;
-    }
+    void Kopfsatz(qsizetype zeile) override { Setzen(zeile, Rolle::Gelesen); }
     void Kopfübergangen(qsizetype zeile) override { Setzen(zeile, Rolle::Kopfübergangen); }
     void Nullnummer(qsizetype zeile) override { Setzen(zeile, Rolle::Schlüssel); }
     void Züchtersatz(qsizetype zeile, qint64, qint64) override { Setzen(zeile, Rolle::Gelesen); }
+    void OffenesEnde(qsizetype zeile) override { m_ende = zeile; }
     void Blocksatz(qsizetype zeile) override { Setzen(zeile, Rolle::Blockzeile); }
     void Fremdschlüssel(qsizetype zeile) override { Setzen(zeile, Rolle::Schlüssel); }
     void Blockende() override {}
     void Folgeflugsatz(qsizetype zeile) override { Setzen(zeile, Rolle::Gelesen); }
+    void Obenzeile(qsizetype zeile) override { Setzen(zeile, Rolle::Oben); }
     void Reihenfolge() override {}
 
     QList<Rolle> m_rollen;
+    std::optional<qsizetype> m_ende;
 };
 
 // The record of type "0" to "5" as the dialect's reader reads it.
@@ -102,26 +98,31 @@ const Satzbeschreibung& Satzlesart(QByteArrayView zeile, const Importdialekt& di
     }
 }
 
-// The record a line is read as, by its type and what the loop does with it: nothing when its
-// first character is no record type where it stands (a header in any other place included),
-// Freizeile when no reader reads more of it than that character.
+// The record a line is read as, by its type and what the loop does with it: Freizeile for a
+// line of which no reader reads more than its first character, whatever that is; nothing for a
+// "0" where the loop reads a record but in the header's place: a record that lost its type.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile, Rolle rolle,
                                      const Importdialekt& dialekt)
 {
     const char art = Satztyp(zeile);
-    const bool kopf = rolle == Rolle::Gelesen || rolle == Rolle::Kopfübergangen;
-    if (!((art >= '1' && art <= '9') || art == '*' || Buchstabe(art) || (art == '0' && kopf)))
-        return nullptr;
     switch (rolle) {
-    case Rolle::Schlüssel:
-        return art >= '1' && art <= '4' ? &Satzlesart(zeile, dialekt) : &Freizeile();
-    case Rolle::Blockzeile:
-        return art >= '2' && art <= '4' ? &Satzlesart(zeile, dialekt) : &Freizeile();
+    case Rolle::Ungelesen:
+    case Rolle::Kopfübergangen:
+        return &Freizeile();
     case Rolle::Gelesen:
         return &Satzlesart(zeile, dialekt);
-    default:
-        return &Freizeile();
+    case Rolle::Oben:
+        break;
+    case Rolle::Schlüssel:
+        if (art >= '1' && art <= '4')
+            return &Satzlesart(zeile, dialekt);
+        break;
+    case Rolle::Blockzeile:
+        if (art >= '2' && art <= '4')
+            return &Satzlesart(zeile, dialekt);
+        break;
     }
+    return art == '0' ? nullptr : &Freizeile();
 }
 
 } // namespace
@@ -139,15 +140,16 @@ Dateiart Flugdatendatei(const Importdialekt& dialekt)
                            std::all_of(schlüssel.begin(), schlüssel.end(),
                                        [](char c) { return (c >= '0' && c <= '9') || c == ' '; });
                 },
-            .sätze =
+            .lesarten =
                 [&dialekt](const QList<QByteArray>& zeilen) {
                     Rollenverteilung verteilung(zeilen.size());
                     verteilung.Gehen(zeilen, dialekt);
-                    QList<const Satzbeschreibung*> sätze;
-                    sätze.reserve(zeilen.size());
+                    Lesarten lesarten;
+                    lesarten.sätze.reserve(zeilen.size());
                     for (qsizetype i = 0; i < zeilen.size(); ++i)
-                        sätze << Beschreibung(zeilen[i], verteilung.Rollen()[i], dialekt);
-                    return sätze;
+                        lesarten.sätze << Beschreibung(zeilen[i], verteilung.Rollen()[i], dialekt);
+                    lesarten.offenesEnde = verteilung.Ende();
+                    return lesarten;
                 },
             .getrimmt = false};
 }

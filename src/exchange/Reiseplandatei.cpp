@@ -41,8 +41,8 @@ const Satzbeschreibung& Flugbeschreibung()
         Inhaltsfeld(Tage, zahl, Schreibweise::Ausgerichtet),
         Inhaltsfeld(Art, zahl, Schreibweise::Ausgerichtet),
         Inhaltsfeld(Medaille, zahl, Schreibweise::Ausgerichtet),
-        Zahlfeld(Länge, Feldinhalt::Ziffern),
-        Zahlfeld(Breite, Feldinhalt::Ziffern)};
+        Zahlfeld(Länge, zahl),
+        Zahlfeld(Breite, zahl)};
     return flug;
 }
 
@@ -69,7 +69,7 @@ std::optional<Dateifehler> DoppelteNummer(const QList<QByteArrayView>& zeilen,
 {
     QHash<qint64, qsizetype> erste;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i].isEmpty() || !Flugbeschreibung().Form(zeilen[i]))
+        if (zeilen[i].isEmpty() || !Flugbeschreibung().Satzteil(zeilen[i]))
             continue;
         const auto nummer = static_cast<qint64>(Zahlwert(zeilen[i], Nummer));
         const auto vorige = erste.constFind(nummer);
@@ -87,14 +87,14 @@ std::optional<Dateifehler> DoppelteNummer(const QList<QByteArrayView>& zeilen,
 
 // The release from its field, in 20yy; all zeros are a race without a release date, as the
 // export writes one. The check before the import refused any other.
-QDateTime Auflaßlesen(const QByteArray& zeile)
+QDateTime Auflaßlesen(QByteArrayView zeile)
 {
     return DatumUhrzeit(Spaltenansicht(zeile, Auflaß.von, Auflaß.bis)).value_or(QDateTime());
 }
 
 // The site of a race line: found by name and coordinates, or created with an empty place
 // (coordinates that fail the check: a place of one blank).
-qint32 Ort(Datenbankverbindung& db, const QByteArray& zeile)
+qint32 Ort(Datenbankverbindung& db, QByteArrayView zeile)
 {
     const QString name = Eingabetext(Spaltentext(zeile, Name.von, Name.bis));
     const qint32 länge = AlsLong(Zahlwert(zeile, Flugbeschreibung().Lage(zeile, Länge)));
@@ -135,18 +135,19 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        if (!Flugbeschreibung().Form(zeile)) {
+        const auto satz = Flugbeschreibung().Satzteil(zeile);
+        if (!satz) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
         Reiseplan::Flug flug;
-        flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
-        flug.ortID = Ort(db, zeile);
-        flug.auflaß = Auflaßlesen(zeile);
+        flug.nummer = static_cast<int>(Zahlwert(*satz, Nummer));
+        flug.ortID = Ort(db, *satz);
+        flug.auflaß = Auflaßlesen(*satz);
         // A blank days, type or medal character reads as 0.
-        flug.tage = static_cast<int>(Zahlwert(zeile, Tage));
-        flug.art = static_cast<int>(Zahlwert(zeile, Art));
-        flug.medaille = static_cast<int>(Zahlwert(zeile, Medaille));
+        flug.tage = static_cast<int>(Zahlwert(*satz, Tage));
+        flug.art = static_cast<int>(Zahlwert(*satz, Art));
+        flug.medaille = static_cast<int>(Zahlwert(*satz, Medaille));
         Reiseplan::Speichern(db, flug, std::nullopt);
     }
 }
@@ -157,8 +158,9 @@ const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Reiseplandatei"),
-        .istSatz = [](const QByteArray& zeile) { return Flugbeschreibung().Form(zeile); },
-        .sätze = JeZeile(Beschreibung),
+        .istSatz =
+            [](const QByteArray& zeile) { return Flugbeschreibung().Satzteil(zeile).has_value(); },
+        .lesarten = JeZeile(Beschreibung),
         .einrückung = true,
         .andereLänge = true,
         .zusammen = DoppelteNummer};

@@ -159,19 +159,26 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
         return wert == "0" || wert == "1";
     case Feldinhalt::Flugleiter:
         return !Leerzeichen(wert);
-    case Feldinhalt::RingAmEnde:
-        return (std::find(Ringlängen.begin(), Ringlängen.end(), wert.size()) != Ringlängen.end() &&
-                Alle(wert, Hexziffer)) ||
-               (wert.size() == f.feld.Stellen() && Leerzeichen(wert));
+    case Feldinhalt::RingAmEnde: {
+        // Blanks after it when its record goes on: its reader trims them.
+        const QByteArrayView ring = GetrimmteAnsicht(wert);
+        if (ring.isEmpty())
+            return wert.size() == f.feld.Stellen();
+        return ring.data() == wert.data() &&
+               std::find(Ringlängen.begin(), Ringlängen.end(), ring.size()) != Ringlängen.end() &&
+               Alle(ring, Hexziffer);
+    }
     case Feldinhalt::Ring: {
         const QByteArrayView ring = GetrimmteAnsicht(wert);
         return ring.isEmpty() ||
                (std::find(Ringlängen.begin(), Ringlängen.end(), ring.size()) != Ringlängen.end() &&
                 Alle(ring, Hexziffer));
     }
-    case Feldinhalt::StelleUndZiffern:
-        return wert.size() > 1 && (wert[0] == ' ' || wert[0] == '-') &&
-               Alle(wert.sliced(1), Ziffer);
+    case Feldinhalt::ZahlMitVorzeichen: {
+        const QByteArrayView zahl = GetrimmteAnsicht(wert);
+        const QByteArrayView ziffern = zahl.startsWith('-') ? zahl.sliced(1) : zahl;
+        return !wert.isEmpty() && Alle(ziffern, [](char c) { return Ziffer(c) || c == ' '; });
+    }
     case Feldinhalt::UhrOderBuchstabe:
         return Alle(wert, [](char c) { return Ziffer(c) || Buchstabe(c) || c == ' '; });
     case Feldinhalt::ZeitenOderBuchstabe: {
@@ -247,6 +254,8 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         }
         if (!InhaltGut(wert, f))
             return Satzfehler{Satzfehler::Art::Feld, {l.von, bis}, Inhaltsfehler(f)};
+        if (gelesen < bis && !Ziffer(zeile[bis - 1]))
+            return Satzfehler{Satzfehler::Art::Feld, {bis, bis}, QStringLiteral("keine Ziffer")};
     }
     return std::nullopt;
 }
@@ -342,6 +351,41 @@ std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& fel
     return Feldfehler(zeile, felder, lagen);
 }
 
+// True when the character would go on with the field's value: after the record's last column
+// it would stand in a value written wider than its field, or in a line that gained a character.
+bool Fortsetzung(const Satzfeld& f, char c)
+{
+    if (c == ' ' || c == '\t')
+        return false;
+    switch (f.inhalt) {
+    case Feldinhalt::Fest:
+    case Feldinhalt::Leer:
+    case Feldinhalt::Ungelesen:
+        return false;
+    case Feldinhalt::Ziffern:
+    case Feldinhalt::Zahl:
+    case Feldinhalt::ZahlMitVorzeichen:
+    case Feldinhalt::DatumUhrzeit:
+        return Ziffer(c);
+    case Feldinhalt::Ring:
+    case Feldinhalt::RingAmEnde:
+        return Hexziffer(c);
+    default:
+        return InhaltGut(QByteArrayView(&c, 1), f);
+    }
+}
+
+// The record's last column on the line when the line goes on after it with what no reader
+// reads: a character that does not go on with its last field, and anything after that.
+std::optional<qsizetype> FreiAb(QByteArrayView zeile, const QList<Satzfeld>& felder)
+{
+    const Lagen lagen = Lagenbestimmen(zeile, felder);
+    const int ende = lagen.back().bis;
+    if (ende >= OhneGrenze || zeile.size() <= ende || Fortsetzung(felder.back(), zeile[ende]))
+        return std::nullopt;
+    return ende;
+}
+
 } // namespace
 
 Satzbeschreibung::Satzbeschreibung(std::initializer_list<Satzfeld> felder) : m_felder(felder) {}
@@ -427,12 +471,24 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
     for (qsizetype länge = kern; länge < zeile.size(); ++länge)
         if (!Genau(zeile.first(länge), m_felder))
             return std::nullopt;
+    // The full record followed by what no reader reads: the record alone is judged.
+    if (const auto ende = FreiAb(zeile, m_felder))
+        return Genau(zeile.first(*ende), m_felder);
     return fehler;
 }
 
 bool Satzbeschreibung::Form(QByteArrayView zeile) const
 {
     return LängeErlaubt(zeile.size(), m_felder, Lagenbestimmen(zeile, m_felder));
+}
+
+std::optional<QByteArrayView> Satzbeschreibung::Satzteil(QByteArrayView zeile) const
+{
+    if (Form(zeile))
+        return zeile;
+    if (const auto ende = FreiAb(zeile, m_felder))
+        return zeile.first(*ende);
+    return std::nullopt;
 }
 
 int Satzbeschreibung::Kürzeste(QByteArrayView zeile) const

@@ -19,7 +19,7 @@
 enum class Feldinhalt : quint8 {
     Fest,                // the characters of `fest` and nothing else
     Leer,                // blanks
-    Ziffern,             // digits: the writers pad numbers with zeros
+    Ziffern,             // digits: where no reader reads, a writer's zeros show a shift
     Zahl,                // digits, and blanks anywhere, which the readers skip
     Text,                // any character but a tab, in the field's code page
     Ungelesen,           // what no reader reads: any byte, in any code page
@@ -30,10 +30,10 @@ enum class Feldinhalt : quint8 {
     Flugleiter,          // a race manager's number of any length: any character but a tab, not
                          // blanks alone
     RingAmEnde,          // an electronic ring that ends its record: 6, 8 or 10 hexadecimal
-                         // digits, or blanks over the whole field
+                         // digits, blanks after them, or blanks over the whole field
     Ring,                // an electronic ring: 6, 8 or 10 hexadecimal digits with blanks
                          // around them, or blanks alone
-    StelleUndZiffern,    // a blank or a minus sign in the first column, digits after it
+    ZahlMitVorzeichen,   // digits and blanks, a minus sign before the first digit
     UhrOderBuchstabe,    // a digit, a blank or a letter
     ZeitenOderBuchstabe, // digits and blanks; the first other than a blank may be a letter
     DatumUhrzeit,        // "ddmmyyhhnn": a date of 20yy and a time of day, or zeros for none
@@ -75,8 +75,8 @@ struct Satzfeld
     const char16_t* maske = nullptr;
     // Zahl: the digits, when fewer than the field's columns.
     int stellen = 0;
-    // The readers skip the field's last column (a coordinate's eighth digit): it may hold
-    // anything.
+    // The readers skip the field's last column (a coordinate's eighth digit), which every writer
+    // fills with a digit: anything else there shows a record shifted by a character.
     bool letzteUngelesen = false;
 };
 
@@ -105,7 +105,7 @@ constexpr Satzfeld Zahlfeld(Feld feld, Feldinhalt inhalt, bool ende = false)
     f.schreibweise = Schreibweise::Zahl;
     return f;
 }
-// A coordinate of eight digits whose eighth no reader reads.
+// A coordinate of eight digits whose eighth no reader reads, but every writer writes.
 constexpr Satzfeld Koordinatenfeld(Feld feld, Feldinhalt inhalt, bool ende = false)
 {
     Satzfeld f = Zahlfeld(feld, inhalt, ende);
@@ -153,7 +153,8 @@ struct Satzfehler
     enum class Art : quint8 {
         Länge,       // its length is none of the record's: `text` "die falsche Satzlänge: 66
                      // statt 64 oder 67 Zeichen."
-        Feld,        // the field at `spalten` holds what it may not: `text` "keine Zahl"
+        Feld,        // the field at `spalten` holds what it may not: `text` "keine Zahl", or
+                     // "keine Ziffer" where a writer writes a digit that no reader reads
         Tabulator,   // a tab at the column `spalten.von`
         Zeichensatz, // a character of the other code page at the column `spalten.von`
     };
@@ -185,14 +186,19 @@ public:
     Satz Schreiben(const QList<Feldwert>& werte, int bis = OhneGrenze) const;
 
     // What is wrong with the line as its reader takes it (columns counted on it), nothing when
-    // it is a form of this record followed by blanks, which no reader reads: its full form or
-    // a short one, every field holding what it may where a reader reads it. A line longer
-    // than every form is one whose number its writer wrote wider than the field, or one that
-    // gained a character; either way its columns would be read shifted.
+    // it is a form of this record, every field holding what it may where a reader reads it: its
+    // full form or a short one followed by blanks, or its full form followed by anything that
+    // does not go on with its last field (a tab, a note), which no reader reads. A line longer
+    // than every form that goes on so is one whose number its writer wrote wider than the
+    // field, or one that gained a character; either way its columns would be read shifted.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.
     bool Form(QByteArrayView zeile) const;
+    // The record on the line for a reader that tells its forms by their lengths: the whole line
+    // when it has the length of a form, its full form when what follows does not go on with
+    // its last field; nothing for another length.
+    std::optional<QByteArrayView> Satzteil(QByteArrayView zeile) const;
     // The length of the record's shortest form on this line (with the signs it holds).
     int Kürzeste(QByteArrayView zeile) const;
     // The columns of `feld` on this line: one further to the right behind a signed field's

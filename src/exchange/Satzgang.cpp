@@ -1,14 +1,31 @@
 #include "Satzgang.h"
 
 #include "Austauschdatei.h"
-#include "Flugdatenlauf.h"
 #include "Uebergabedatei.h"
 
-bool Satzgang::Gehen(const QList<QByteArray>& zeilen, const Importdialekt& dialekt)
+namespace {
+
+// The header's place: the first line, or the second after a version line.
+qsizetype Kopfplatz(const QList<QByteArray>& zeilen)
+{
+    return zeilen.size() > 1 && zeilen[0].startsWith('*') ? 1 : 0;
+}
+
+} // namespace
+
+std::optional<qsizetype> Satzgang::Kopfstelle(const QList<QByteArray>& zeilen)
+{
+    const qsizetype stelle = Kopfplatz(zeilen);
+    if (stelle < zeilen.size() && zeilen[stelle].startsWith('0'))
+        return stelle;
+    return std::nullopt;
+}
+
+void Satzgang::Gehen(const QList<QByteArray>& zeilen, const Importdialekt& dialekt)
 {
     if (zeilen.isEmpty())
-        return true;
-    qsizetype i = 0;
+        return;
+    qsizetype i = Kopfplatz(zeilen);
     qsizetype gezählt = 0;
     const auto weitere = [&] { return i + 1 < zeilen.size(); };
     const auto art = [&] { return zeilen[i].isEmpty() ? '\0' : zeilen[i].at(0); };
@@ -22,11 +39,9 @@ bool Satzgang::Gehen(const QList<QByteArray>& zeilen, const Importdialekt& diale
         }
     };
 
-    if (art() == '*' && weitere())
-        ++i;
     if (dialekt.kopfPrüfen) {
-        if (art() == '0' && !Kopfsatz(i))
-            return false;
+        if (art() == '0')
+            Kopfsatz(i);
         // The line in the header's place is passed over, whatever it is.
         if (weitere())
             ++i;
@@ -48,11 +63,13 @@ bool Satzgang::Gehen(const QList<QByteArray>& zeilen, const Importdialekt& diale
                 continue;
             }
             Züchtersatz(i, verein, nummer);
-            for (;;) {
+            for (bool erste = true;; erste = false) {
                 Fortschreiten(gezählt);
-                // A file may end with the fancier record itself.
-                if (!weitere())
+                if (!weitere()) {
+                    if (erste && dialekt.blockVerlangtZeile)
+                        OffenesEnde(i);
                     break;
+                }
                 ++i;
                 const QByteArray& zeile = zeilen[i];
                 if (static_cast<qint64>(Zahlwert(zeile, Übergabedatei::Züchternummer)) != nummer ||
@@ -70,13 +87,14 @@ bool Satzgang::Gehen(const QList<QByteArray>& zeilen, const Importdialekt& diale
                 Folgeflugsatz(i);
         } else if (dialekt.sternzeilenÜbergehen &&
                    (art() == '*' || GetrimmteAnsicht(zeilen[i]).isEmpty())) {
+            Obenzeile(i);
             if (weitere())
                 ++i;
         } else {
+            Obenzeile(i);
             if (art() != '9' && (art() != '5' || !dialekt.folgeflugsatz))
                 Reihenfolge();
             überspringen();
         }
     } while (weitere());
-    return true;
 }

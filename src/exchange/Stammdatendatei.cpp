@@ -48,13 +48,13 @@ constexpr Feld Status{53, 53};
 constexpr Feld MGNummer{54, 59};
 } // namespace Züchtersatz
 
-constexpr auto Ziffern = Feldinhalt::Ziffern;
+constexpr auto Zahl = Feldinhalt::Zahl;
 
 // The records as the export writes them and the import reads them: every number padded with
-// zeros, the names OEM.
+// zeros, which another writer may write as blanks, the names OEM.
 const Satzbeschreibung& KVBeschreibung()
 {
-    static const Satzbeschreibung satz{Satzart("1"), Zahlfeld(KVSatz::KVNr, Ziffern)};
+    static const Satzbeschreibung satz{Satzart("1"), Zahlfeld(KVSatz::KVNr, Zahl)};
     return satz;
 }
 
@@ -62,7 +62,7 @@ const Satzbeschreibung& KVBeschreibung()
 const Satzbeschreibung& RVBeschreibung()
 {
     static const Satzbeschreibung satz{
-        Satzart("2 "), Zahlfeld(RVSatz::RVNr, Ziffern, true), Festfeld(RVSatz::Leer, "  "),
+        Satzart("2 "), Zahlfeld(RVSatz::RVNr, Zahl, true), Festfeld(RVSatz::Leer, "  "),
         Restfeld(RVSatz::Name.von, Feldinhalt::Text, RVSatz::Name.bis, Zeichensatz::Oem),
         Restfeld(RVSatz::Name.bis + 1, Feldinhalt::Ungelesen)};
     return satz;
@@ -71,9 +71,9 @@ const Satzbeschreibung& RVBeschreibung()
 const Satzbeschreibung& Vereinsbeschreibung()
 {
     static const Satzbeschreibung satz{
-        Satzart("3"), Zahlfeld(Vereinssatz::VNr, Ziffern), Leerfeld(Vereinssatz::Leer),
+        Satzart("3"), Zahlfeld(Vereinssatz::VNr, Zahl), Leerfeld(Vereinssatz::Leer),
         Textfeld(Vereinssatz::Name, Zeichensatz::Oem, Schreibweise::Links),
-        Zahlfeld(Vereinssatz::Verband, Ziffern)};
+        Zahlfeld(Vereinssatz::Verband, Zahl)};
     return satz;
 }
 
@@ -82,23 +82,22 @@ const Satzbeschreibung& Züchterbeschreibung()
 {
     using namespace Züchtersatz;
     static const Satzbeschreibung satz{Satzart("4"),
-                                       Zahlfeld(VNr, Ziffern),
-                                       Zahlfeld(ZNr, Ziffern),
+                                       Zahlfeld(VNr, Zahl),
+                                       Zahlfeld(ZNr, Zahl),
                                        Textfeld(Name, Zeichensatz::Oem, Schreibweise::Links),
-                                       Koordinatenfeld(Breite, Ziffern),
-                                       Koordinatenfeld(Länge, Ziffern, true),
+                                       Koordinatenfeld(Breite, Zahl),
+                                       Koordinatenfeld(Länge, Zahl, true),
                                        Leerfeld(Leer),
-                                       Zahlfeld(Status, Feldinhalt::Zahl, true),
-                                       Inhaltsfeld(MGNummer, Ziffern, Schreibweise::Endziffern)};
+                                       Zahlfeld(Status, Zahl, true),
+                                       Inhaltsfeld(MGNummer, Zahl, Schreibweise::Endziffern)};
     return satz;
 }
 
-// The record of a trimmed line by its type; a line beginning with "*" or a letter is one the
-// reader skips, one of any other type has lost its type.
+// The record of a trimmed line by its type; a line of any other first character is one the
+// reader skips.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
 {
-    const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
-    switch (art) {
+    switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
     case '1':
         return &KVBeschreibung();
     case '2':
@@ -108,8 +107,7 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
     case '4':
         return &Züchterbeschreibung();
     default:
-        return art == '*' || (art >= 'A' && art <= 'Z') || (art >= 'a' && art <= 'z') ? &Freizeile()
-                                                                                      : nullptr;
+        return &Freizeile();
     }
 }
 
@@ -163,12 +161,20 @@ QString Oemtext(const QByteArray& zeile, const Feld& feld)
     return Eingabetext(OemZuAnsi(Spaltentext(zeile, feld.von, feld.bis, Zeichensatz::Oem)));
 }
 
-// One run of the import: its mode, the numbers of a foreign file, what it has seen and
-// counted.
+// One run of the import: its mode, the numbers of a foreign file, what it has seen, what the
+// clerk chose to remove and what it counted.
 class Stammdatenimport
 {
 public:
     Stammdatenimport(Datenbankverbindung& db, bool fremd) : m_db(db), m_fremd(fremd) {}
+
+    // The first reading of the trimmed lines, before anything changes: the clubs and the
+    // fanciers of the database that the lines will find, as Zeile finds them.
+    void Vorlesen(const QList<QByteArray>& zeilen);
+    // The questions on the clubs and then the fanciers that the file does not list, asked
+    // before the transaction; the confirmed ones are removed by Entfernen.
+    void VereineFragen();
+    void ZüchterFragen();
 
     void Zeile(const QByteArray& zeile)
     {
@@ -191,8 +197,8 @@ public:
         }
     }
 
-    void VereineEntfernen();
-    void ZüchterEntfernen();
+    // Removes the clubs and fanciers confirmed, with all that hangs on them.
+    void Entfernen();
     // The closing message; none when no fancier was taken over.
     void Melden() const;
 
@@ -202,16 +208,79 @@ private:
     void Verein(const QByteArray& zeile);
     void Züchter(const QByteArray& zeile);
 
+    bool VereinGespeichert(qint64 vnr);
+    // The fancier a record names, the first by ID: in foreign mode among the foreign fanciers of
+    // the association `kv`, `rv`.
+    Datensatzgruppe ZüchterSuchen(qint64 vnr, qint64 znr, qint64 kv, qint64 rv,
+                                  Zugriff zugriff = Zugriff::Lesen);
+
     Datenbankverbindung& m_db;
     bool m_fremd;
     qint64 m_fremdKV = 0;
     qint64 m_fremdRV = 0;
+    // The foreign numbers of the whole file, for the fancier pass.
+    qint64 m_dateiKV = 0;
+    qint64 m_dateiRV = 0;
+    // The clubs and the fanciers of the database that the file names.
     QSet<qint64> m_vereine;
     QSet<qint64> m_züchter;
+    // A fancier record will be taken over: only then are the fanciers asked about.
+    bool m_züchterGelesen = false;
     bool m_züchterpass = true;
+    QList<qint64> m_entfernteVereine;
+    QList<qint64> m_entfernteZüchter;
     qint64 m_vereinszahl = 0;
     qint64 m_züchterzahl = 0;
 };
+
+void Stammdatenimport::Vorlesen(const QList<QByteArray>& zeilen)
+{
+    for (const QByteArray& zeile : zeilen) {
+        switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+        case '1':
+            m_dateiKV = Ganzzahl(zeile, KVSatz::KVNr);
+            break;
+        case '2':
+            m_dateiRV = Ganzzahl(zeile, RVSatz::RVNr);
+            break;
+        case '3':
+            if (const qint64 vnr = Ganzzahl(zeile, Vereinssatz::VNr); vnr != 0 && !m_fremd)
+                m_vereine.insert(vnr);
+            break;
+        case '4': {
+            const qint64 vnr = Ganzzahl(zeile, Züchtersatz::VNr);
+            const qint64 znr = Ganzzahl(zeile, Züchtersatz::ZNr);
+            // The club is in the database, or a club record before has written it.
+            if (vnr == 0 || znr == 0 ||
+                (!m_fremd && !m_vereine.contains(vnr) && !VereinGespeichert(vnr)))
+                break;
+            m_züchterGelesen = true;
+            const Datensatzgruppe züchter = ZüchterSuchen(vnr, znr, m_dateiKV, m_dateiRV);
+            if (!züchter.Ende())
+                m_züchter.insert(züchter.Zahl("ID"));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+bool Stammdatenimport::VereinGespeichert(qint64 vnr)
+{
+    return !m_db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {vnr}).isNull();
+}
+
+Datensatzgruppe Stammdatenimport::ZüchterSuchen(qint64 vnr, qint64 znr, qint64 kv, qint64 rv,
+                                                Zugriff zugriff)
+{
+    if (m_fremd)
+        return m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE KV=? AND RV=? AND "
+                                           "VNr=100 AND FremdVerein=? AND ZNr=? ORDER BY ID"),
+                            {kv, rv, vnr, znr}, zugriff);
+    return m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE VNr=? AND ZNr=? ORDER BY ID"),
+                        {vnr, znr}, zugriff);
+}
 
 void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 {
@@ -277,17 +346,7 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
                vbExclamation);
         return;
     }
-    Datensatzgruppe züchter = [&] {
-        if (m_fremd)
-            return m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE KV=? AND RV=? AND "
-                                               "VNr=100 AND FremdVerein=? AND ZNr=? ORDER BY ID"),
-                                {m_fremdKV, m_fremdRV, vnr, znr}, Zugriff::Ändern);
-        return m_db.Abfrage(
-            QStringLiteral("SELECT * FROM Züchter WHERE VNr=? AND ZNr=? ORDER BY ID"), {vnr, znr},
-            Zugriff::Ändern);
-    }();
-    if (!m_fremd &&
-        m_db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {vnr}).isNull()) {
+    if (!m_fremd && !VereinGespeichert(vnr)) {
         MsgBox(QStringLiteral("Verein %1 für den Züchter %2 nicht gefunden!\r\n"
                               "Die Übergabedatei hat möglicherweise ein falsches Format!!!\r\n"
                               "Züchter wird nicht übernommen!")
@@ -296,6 +355,7 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
                vbExclamation);
         return;
     }
+    Datensatzgruppe züchter = ZüchterSuchen(vnr, znr, m_fremdKV, m_fremdRV, Zugriff::Ändern);
     if (züchter.Ende())
         züchter.Hinzufügen();
     else
@@ -340,7 +400,7 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     ++m_züchterzahl;
 }
 
-void Stammdatenimport::VereineEntfernen()
+void Stammdatenimport::VereineFragen()
 {
     // A foreign file's clubs are not read: every own club would seem missing.
     if (m_fremd)
@@ -369,24 +429,24 @@ void Stammdatenimport::VereineEntfernen()
                                   "wollen?")
                        .arg(verein),
                    vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
-            VereinLöschen(m_db, static_cast<qint32>(vnr));
+            m_entfernteVereine.append(vnr);
     }
 }
 
-void Stammdatenimport::ZüchterEntfernen()
+void Stammdatenimport::ZüchterFragen()
 {
-    if (!m_züchterpass || m_züchter.isEmpty())
+    if (!m_züchterpass || !m_züchterGelesen)
         return;
-    // Read afresh: the fanciers of removed clubs are gone. A foreign file speaks only for the
+    // The fanciers of the clubs to be removed go with them. A foreign file speaks only for the
     // foreign fanciers of its own association.
     Datensatzgruppe züchter =
         m_fremd ? m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter WHERE VNr=100 AND KV=? AND "
                                               "RV=? ORDER BY rowid"),
-                               {m_fremdKV, m_fremdRV})
+                               {m_dateiKV, m_dateiRV})
                 : m_db.Abfrage(QStringLiteral("SELECT * FROM Züchter ORDER BY rowid"));
     for (; !züchter.Ende(); züchter.ZumNächsten()) {
         const qint64 id = züchter.Zahl("ID");
-        if (m_züchter.contains(id))
+        if (m_züchter.contains(id) || m_entfernteVereine.contains(züchter.Zahl("VNr")))
             continue;
         const QString text = ZuechterNummerText(züchter, true);
         const int antwort = MsgBox(
@@ -403,8 +463,16 @@ void Stammdatenimport::ZüchterEntfernen()
                                   "wollen?")
                        .arg(text),
                    vbYesNo | vbExclamation | vbDefaultButton2) == vbYes)
-            ZüchterLöschen(m_db, static_cast<qint32>(id));
+            m_entfernteZüchter.append(id);
     }
+}
+
+void Stammdatenimport::Entfernen()
+{
+    for (const qint64 vnr : std::as_const(m_entfernteVereine))
+        VereinLöschen(m_db, static_cast<qint32>(vnr));
+    for (const qint64 id : std::as_const(m_entfernteZüchter))
+        ZüchterLöschen(m_db, static_cast<qint32>(id));
 }
 
 void Stammdatenimport::Melden() const
@@ -431,20 +499,20 @@ const Dateiart& Stammdatendatei()
                 };
                 switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
                 case '1':
-                    return zeile.size() == KVSatz::KVNr.bis && ZiffernImFeld(zeile, KVSatz::KVNr);
+                    return zeile.size() == KVSatz::KVNr.bis && ZahlImFeld(zeile, KVSatz::KVNr);
                 case '2':
-                    return zeile.startsWith("2 ") && ZiffernImFeld(zeile, RVSatz::RVNr);
+                    return zeile.startsWith("2 ") && ZahlImFeld(zeile, RVSatz::RVNr);
                 case '3':
-                    return ZiffernImFeld(zeile, Vereinssatz::VNr) && leer(Vereinssatz::Leer);
+                    return ZahlImFeld(zeile, Vereinssatz::VNr) && leer(Vereinssatz::Leer);
                 case '4':
-                    return ZiffernImFeld(zeile, Züchtersatz::VNr) &&
-                           ZiffernImFeld(zeile, Züchtersatz::ZNr) &&
+                    return ZahlImFeld(zeile, Züchtersatz::VNr) &&
+                           ZahlImFeld(zeile, Züchtersatz::ZNr) &&
                            leer(Züchterbeschreibung().Lage(zeile, Züchtersatz::Leer));
                 default:
                     return false;
                 }
             },
-        .sätze = JeZeile(Beschreibung)};
+        .lesarten = JeZeile(Beschreibung)};
     return art;
 }
 
@@ -480,9 +548,15 @@ bool ImportS(Datenbankverbindung& db)
                        "übernommen werden?"));
     if (!fremd)
         return false;
+    QList<QByteArray> zeilen;
+    for (const QByteArray& zeile : datei->zeilen.zeilen)
+        zeilen << Getrimmt(zeile);
     Stammdatenimport import(db, *fremd);
+    // Every question before the transaction, from a first reading of the file.
+    import.Vorlesen(zeilen);
+    import.VereineFragen();
+    import.ZüchterFragen();
     const bool fertig = Importieren(db, QStringLiteral("ImportS"), [&] {
-        const auto& zeilen = datei->zeilen.zeilen;
         Lesefortschritt fortschritt(QStringLiteral("Datei ") + datei->name +
                                         QStringLiteral(" wird übernommen..."),
                                     zeilen.size());
@@ -490,11 +564,10 @@ bool ImportS(Datenbankverbindung& db)
             Sanduhr sanduhr;
             for (qsizetype i = 0; i < zeilen.size(); ++i) {
                 fortschritt.Zeile(i + 1);
-                import.Zeile(Getrimmt(zeilen[i]));
+                import.Zeile(zeilen[i]);
             }
         }
-        import.VereineEntfernen();
-        import.ZüchterEntfernen();
+        import.Entfernen();
     });
     if (!fertig)
         return false;

@@ -7,6 +7,7 @@
 #include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Hauptfenster.h"
+#include "Meldungsaufschub.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
 #include "Satzbeschreibung.h"
@@ -19,6 +20,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -53,12 +55,12 @@ constexpr int LängsteZeile = ERing.bis + 3;
 const Satzbeschreibung& Taubenbeschreibung(bool mitVerband)
 {
     const auto beschreibung = [](QList<Feld> nummer, Schreibweise kennung) {
-        QList<Satzfeld> felder{Satzart("0"), Zahlfeld(VNr, Feldinhalt::Ziffern),
-                               Zahlfeld(ZNr, Feldinhalt::Ziffern),
+        QList<Satzfeld> felder{Satzart("0"), Zahlfeld(VNr, Feldinhalt::Zahl),
+                               Zahlfeld(ZNr, Feldinhalt::Zahl),
                                Inhaltsfeld(Kennung, Feldinhalt::Kennung, kennung),
-                               Zahlfeld(Jahrgang, Feldinhalt::Ziffern)};
+                               Zahlfeld(Jahrgang, Feldinhalt::Zahl)};
         for (const Feld& feld : nummer)
-            felder << Zahlfeld(feld, Feldinhalt::Ziffern);
+            felder << Zahlfeld(feld, Feldinhalt::Zahl);
         felder.back().ende = true;
         Satzfeld ring = Inhaltsfeld(ERing, Feldinhalt::Ring, Schreibweise::Rechts);
         ring.offen = true;
@@ -217,9 +219,66 @@ size_t qHash(const Ringnummer& r, size_t seed = 0)
     return qHashMulti(seed, r.lfdNr, r.verband, r.jahrgang, r.land);
 }
 
-// One run of the import: its mode, the two checks the user may switch off, the fancier of
-// the last line's key, and the fanciers, the pigeons by ring number and by electronic ring,
-// read once: a lookup per line would cost more than the line's own writes.
+// A pigeon as the first reading knows it, by its ring number: its ID (for one that the file
+// creates, the number the first reading gives it, above every ID of the database), its owner,
+// and the electronic ring (upper case) it was given last, "" for none. A pigeon whose ring was
+// taken from it keeps it here but is no longer listed among the ring's holders.
+struct Bestand
+{
+    qint64 id;
+    qint64 züchter;
+    QString ring;
+};
+
+// A write that the first reading planned for a line, made in the transaction.
+struct Schritt
+{
+    enum class Art : quint8 {
+        Bewegen, // the pigeon to the fancier
+        Anlegen, // a new pigeon with its ring parts, sex and electronic ring
+        Setzen,  // sex and electronic ring, the ring taken from its holders first (`nehmen`)
+    };
+    Art art = Art::Setzen;
+    qsizetype zeile = 0;
+    qint64 taube = 0;
+    qint64 züchter = 0;
+    // The ring parts of a new pigeon, the sex, and the electronic ring it gets.
+    Taubenzeile werte;
+    bool nehmen = false;
+};
+
+// A pigeon's ring number as RingnummerText reads it.
+struct Taubenfelder : Feldzugriff
+{
+    Taubenfelder(QVariant land, QVariant jahrgang, QVariant verband, QVariant lfdNr,
+                 QVariant geschlecht)
+        : land(std::move(land)), jahrgang(std::move(jahrgang)), verband(std::move(verband)),
+          lfdNr(std::move(lfdNr)), geschlecht(std::move(geschlecht))
+    {
+    }
+
+    QVariant land, jahrgang, verband, lfdNr, geschlecht;
+
+    QVariant Wert(const QString& feld) const override
+    {
+        if (feld == QLatin1String("Land"))
+            return land;
+        if (feld == QLatin1String("Jahrgang"))
+            return jahrgang;
+        if (feld == QLatin1String("Verband"))
+            return verband;
+        if (feld == QLatin1String("LfdNr"))
+            return lfdNr;
+        return feld == QLatin1String("Geschlecht") ? geschlecht : QVariant();
+    }
+};
+
+// One run of the import in two passes. The first reading, before the transaction, finds each
+// line's fancier and pigeon, asks the owner and ring questions, and plans the writes; its
+// messages follow the commit. The second pass makes the writes in the transaction. The first
+// reading keeps the run's mode, the two checks the user may switch off, the fancier of the last
+// line's key, and the fanciers, the pigeons by ring number and by electronic ring, read once: a
+// lookup per line would cost more than the line's own writes.
 class Taubenimport
 {
 public:
@@ -235,26 +294,24 @@ public:
         m_tauben.reserve(platz);
         m_ringe.reserve(platz);
         for (; !tauben.Ende(); tauben.ZumNächsten()) {
+            const qint64 id = tauben.Zahl("ID");
             const auto taube =
                 m_tauben.insert({tauben.Wert("Land").toString(), tauben.Zahl("Jahrgang"),
                                  tauben.Zahl("Verband"), tauben.Zahl("LfdNr")},
-                                {tauben.Zahl("ID"), tauben.Zahl("ZüchterID"), {}});
+                                {id, tauben.Zahl("ZüchterID"), {}});
             RingSetzen(*taube, tauben.Wert("ERing").toString());
+            m_größteID = std::max(m_größteID, id);
         }
+        m_letzteID = m_größteID;
+        m_schritte.reserve(static_cast<size_t>(zeilen));
     }
 
-    void Zeile(QByteArrayView zeile);
+    // The first reading of the trimmed line `nummer`.
+    void Vorlesen(QByteArrayView zeile, qsizetype nummer);
+    // The writes planned for the line `nummer`.
+    void Schreiben(qsizetype nummer);
 
 private:
-    // A pigeon of the database, and the electronic ring (upper case) it was given last, ""
-    // for none. A pigeon whose ring was taken from it keeps it here but is no longer listed
-    // among the ring's holders.
-    struct Bestand
-    {
-        qint64 id;
-        qint64 züchter;
-        QString ring;
-    };
     using Halter = QVarLengthArray<qint64, 1>; // mostly one: no allocation of its own
 
     // True when a pigeon other than `id` holds the ring.
@@ -304,10 +361,26 @@ private:
     }
     bool ZüchterSuchen(QByteArrayView zeile);
     // False when the owner question keeps the pigeon with its fancier.
-    bool Bewegen(const Taubenzeile& t, Bestand& taube);
-    // The electronic ring the pigeon gets, taken from its holders after the question; the
-    // first holder's ring information lands in `ringInfo`.
-    QString RingÜbernehmen(qint64 taube, const QString& ring, QString& ringInfo);
+    bool Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype nummer);
+    // The electronic ring the pigeon gets: its holders' after the question, or none.
+    QString RingFragen(const Bestand& taube, const QString& ring);
+    // The ring number text of the pigeon `id` as the lines before have left it: sought through
+    // the database and the steps, as only a question needs it.
+    QString Ringtext(qint64 id) const;
+    // A new step of the line `nummer`.
+    Schritt& Planen(Schritt::Art art, qsizetype nummer, qint64 taube)
+    {
+        Schritt& schritt = m_schritte.emplace_back();
+        schritt.art = art;
+        schritt.zeile = nummer;
+        schritt.taube = taube;
+        return schritt;
+    }
+    // The ID of a pigeon of the database, or of one that the transaction has created.
+    qint64 Gespeichert(qint64 id) const
+    {
+        return id > m_größteID ? m_angelegt[id - m_größteID - 1] : id;
+    }
 
     QString Züchtertext(const QVariant& id)
     {
@@ -322,6 +395,11 @@ private:
     std::optional<qint64> m_züchter;
     QHash<Ringnummer, Bestand> m_tauben;
     QHash<QString, Halter> m_ringe; // electronic ring (upper case) -> its holders
+    qint64 m_größteID = 0;          // of the database's pigeons
+    qint64 m_letzteID = 0;          // given to a pigeon of the file
+    std::vector<Schritt> m_schritte;
+    size_t m_geschrieben = 0;
+    QList<qint64> m_angelegt; // the IDs of the new pigeons in the order the first reading gave them
 };
 
 bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
@@ -343,7 +421,7 @@ bool Taubenimport::ZüchterSuchen(QByteArrayView zeile)
     return m_züchter.has_value();
 }
 
-bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
+bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube, qsizetype nummer)
 {
     if (taube.züchter == *m_züchter)
         return true;
@@ -362,19 +440,49 @@ bool Taubenimport::Bewegen(const Taubenzeile& t, Bestand& taube)
             m_besitzPrüfen = false;
     }
     // Only the owner changes; the pigeon's flight data stay as they are.
-    m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
-                   {*m_züchter, taube.id});
+    Planen(Schritt::Art::Bewegen, nummer, taube.id).züchter = *m_züchter;
     taube.züchter = *m_züchter;
     return true;
 }
 
-QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString& ringInfo)
+QString Taubenimport::Ringtext(qint64 id) const
 {
-    Datensatzgruppe halter = m_db.Abfrage(
-        QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"), {ring, taube});
+    Taubenfelder felder = [&] {
+        if (id > m_größteID) {
+            // Its first step creates it.
+            const Schritt& neu = *std::find_if(m_schritte.cbegin(), m_schritte.cend(),
+                                               [id](const Schritt& s) { return s.taube == id; });
+            return Taubenfelder(neu.werte.land, neu.werte.jahrgang, neu.werte.verband,
+                                neu.werte.lfdNr, neu.werte.geschlecht);
+        }
+        const Datensatzgruppe taube = m_db.Abfrage(
+            QStringLiteral("SELECT Land, Jahrgang, Verband, LfdNr, Geschlecht FROM Tauben WHERE "
+                           "ID=?"),
+            {id});
+        return Taubenfelder(taube.Wert("Land"), taube.Wert("Jahrgang"), taube.Wert("Verband"),
+                            taube.Wert("LfdNr"), taube.Wert("Geschlecht"));
+    }();
+    const auto gesetzt =
+        std::find_if(m_schritte.crbegin(), m_schritte.crend(), [id](const Schritt& s) {
+            return s.taube == id && s.art == Schritt::Art::Setzen;
+        });
+    if (gesetzt != m_schritte.crend())
+        felder.geschlecht = gesetzt->werte.geschlecht;
+    return RingnummerText(felder);
+}
+
+QString Taubenimport::RingFragen(const Bestand& taube, const QString& ring)
+{
     if (m_ringPrüfen) {
-        Datensatzgruppe diese =
-            m_db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ID=?"), {taube});
+        // The first holder by ID, as the database orders them.
+        qint64 erster = std::numeric_limits<qint64>::max();
+        for (const qint64 h : *m_ringe.constFind(ring.toUpper()))
+            if (h != taube.id)
+                erster = std::min(erster, h);
+        const qint64 besitzer =
+            std::find_if(m_tauben.cbegin(), m_tauben.cend(), [erster](const Bestand& b) {
+                return b.id == erster;
+            })->züchter;
         const int antwort = MsgBox(
             QStringLiteral("Ring %1 ist bereits der Taube %2\r\nvom Züchter %3 zugeordnet!\r\n"
                            "Soll dieser Ring jetzt der Taube %4\r\nvom Zücher %5 zugeordnet "
@@ -382,23 +490,19 @@ QString Taubenimport::RingÜbernehmen(qint64 taube, const QString& ring, QString
                            "FFFFFFFFFF zu übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese "
                            "Kontrolle auszuschalten,\r\nund somit alle Ringzuordnungen aus der "
                            "Import-Datei zu übernehmen.")
-                .arg(ring, RingnummerText(halter), Züchtertext(halter.Wert("ZüchterID")),
-                     RingnummerText(diese), Züchtertext(*m_züchter)),
+                .arg(ring, Ringtext(erster), Züchtertext(besitzer), Ringtext(taube.id),
+                     Züchtertext(*m_züchter)),
             vbYesNoCancel | vbExclamation);
         if (antwort == vbNo)
             return KeinERing;
         if (antwort == vbCancel)
             m_ringPrüfen = false;
     }
-    if (!NullZuLeer(halter.Wert("RingInfo")).isEmpty())
-        ringInfo = halter.Wert("RingInfo").toString();
-    m_db.Ausführen(
-        QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' WHERE ERing=?"), {ring});
     m_ringe.remove(ring.toUpper());
     return ring;
 }
 
-void Taubenimport::Zeile(QByteArrayView zeile)
+void Taubenimport::Vorlesen(QByteArrayView zeile, qsizetype nummer)
 {
     if (zeile.isEmpty())
         return;
@@ -411,32 +515,73 @@ void Taubenimport::Zeile(QByteArrayView zeile)
     const Taubenzeile t = Lesen(zeile);
     const Ringnummer schlüssel(t.land, t.jahrgang, t.verband, t.lfdNr);
     auto taube = m_tauben.find(schlüssel);
-    if (taube != m_tauben.end() && !Bewegen(t, *taube))
+    if (taube != m_tauben.end() && !Bewegen(t, *taube, nummer))
         return;
     const bool vergeben =
         t.eRing != KeinERing && Vergeben(t.eRing, taube == m_tauben.end() ? -1 : taube->id);
     if (taube == m_tauben.end()) {
         // A new pigeon whose ring others hold is stored first: the question names it.
         const QString ring = vergeben ? KeinERing : t.eRing;
-        m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, "
-                                      "LfdNr, Geschlecht, ERing) VALUES (?,?,?,?,?,?,?)"),
-                       {*m_züchter, t.land, t.jahrgang, t.verband, t.lfdNr, t.geschlecht, ring});
-        const qint64 id = m_db.LetzteEingefügteID();
-        taube = m_tauben.insert(schlüssel, {id, *m_züchter, {}});
+        taube = m_tauben.insert(schlüssel, {++m_letzteID, *m_züchter, {}});
         RingSetzen(*taube, ring);
+        Schritt& neu = Planen(Schritt::Art::Anlegen, nummer, m_letzteID);
+        neu.züchter = *m_züchter;
+        neu.werte = t;
+        neu.werte.eRing = ring;
         if (!vergeben)
             return;
     }
-    QString ringInfo;
-    const QString ring = vergeben ? RingÜbernehmen(taube->id, t.eRing, ringInfo) : t.eRing;
-    if (ringInfo.isEmpty())
-        m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=? WHERE ID=?"),
-                       {t.geschlecht, ring, taube->id});
-    else
-        m_db.Ausführen(
-            QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, RingInfo=? WHERE ID=?"),
-            {t.geschlecht, ring, ringInfo, taube->id});
+    const QString ring = vergeben ? RingFragen(*taube, t.eRing) : t.eRing;
     RingSetzen(*taube, ring);
+    Schritt& setzen = Planen(Schritt::Art::Setzen, nummer, taube->id);
+    setzen.werte.geschlecht = t.geschlecht;
+    setzen.werte.eRing = ring;
+    setzen.nehmen = vergeben && ring != KeinERing;
+}
+
+void Taubenimport::Schreiben(qsizetype nummer)
+{
+    for (; m_geschrieben < m_schritte.size() && m_schritte[m_geschrieben].zeile == nummer;
+         ++m_geschrieben) {
+        const Schritt& s = m_schritte[m_geschrieben];
+        const Taubenzeile& w = s.werte;
+        switch (s.art) {
+        case Schritt::Art::Bewegen:
+            m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=? WHERE ID=?"),
+                           {s.züchter, Gespeichert(s.taube)});
+            break;
+        case Schritt::Art::Anlegen:
+            m_db.Ausführen(
+                QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, "
+                               "Verband, LfdNr, Geschlecht, ERing) VALUES "
+                               "(?,?,?,?,?,?,?)"),
+                {s.züchter, w.land, w.jahrgang, w.verband, w.lfdNr, w.geschlecht, w.eRing});
+            m_angelegt.append(m_db.LetzteEingefügteID());
+            break;
+        case Schritt::Art::Setzen: {
+            const qint64 id = Gespeichert(s.taube);
+            // Taken: the first holder's ring information goes with the ring.
+            QString ringInfo;
+            if (s.nehmen) {
+                ringInfo = NullZuLeer(m_db.Einzelwert(
+                    QStringLiteral("SELECT RingInfo FROM Tauben WHERE ERing=? AND ID<>? ORDER BY "
+                                   "ID"),
+                    {w.eRing, id}));
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF', RingInfo='' "
+                                              "WHERE ERing=?"),
+                               {w.eRing});
+            }
+            if (ringInfo.isEmpty())
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=? WHERE ID=?"),
+                               {w.geschlecht, w.eRing, id});
+            else
+                m_db.Ausführen(QStringLiteral("UPDATE Tauben SET Geschlecht=?, ERing=?, "
+                                              "RingInfo=? WHERE ID=?"),
+                               {w.geschlecht, w.eRing, ringInfo, id});
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
@@ -444,12 +589,14 @@ void Taubenimport::Zeile(QByteArrayView zeile)
 const Dateiart& Taubendatei()
 {
     static const Dateiart art{.bezeichnung = QStringLiteral("Tauben-Stammdatendatei"),
+                              // A longer line when a note follows the record.
                               .istSatz =
                                   [](const QByteArray& zeile) {
                                       return zeile.startsWith('0') && zeile.size() >= LfdNr.bis &&
-                                             zeile.size() <= LängsteZeile;
+                                             (zeile.size() <= LängsteZeile ||
+                                              !Beschreibung(zeile)->Fehler(zeile));
                                   },
-                              .sätze = JeZeile(Beschreibung)};
+                              .lesarten = JeZeile(Beschreibung)};
     return art;
 }
 
@@ -482,17 +629,26 @@ bool ImportT(Datenbankverbindung& db)
                        "Möchten Sie die Tauben der Fremdzüchter importieren?"));
     if (!fremd)
         return false;
+    const auto& zeilen = datei->zeilen.zeilen;
     Taubenimport import(db, *fremd ? std::optional(NummernImNamen(datei->name)) : std::nullopt,
-                        datei->zeilen.zeilen.size());
-    return Importieren(db, QStringLiteral("ImportT"), [&] {
-        const auto& zeilen = datei->zeilen.zeilen;
+                        zeilen.size());
+    // Every question before the transaction, from a first reading of the file and the
+    // database; its messages follow the commit.
+    Meldungsaufschub meldungen;
+    for (qsizetype i = 0; i < zeilen.size(); ++i)
+        import.Vorlesen(GetrimmteAnsicht(zeilen[i]), i);
+    meldungen.Anhalten();
+    const bool fertig = Importieren(db, QStringLiteral("ImportT"), [&] {
         Lesefortschritt fortschritt(datei->name + QStringLiteral(" wird übernommen..."),
                                     zeilen.size());
         Sanduhr sanduhr;
         for (qsizetype i = 0; i < zeilen.size(); ++i) {
             fortschritt.Zeile(i + 1);
-            import.Zeile(GetrimmteAnsicht(zeilen[i]));
+            import.Schreiben(i);
             Status(QStringLiteral("Tauben übernommen: %1").arg(i + 1));
         }
     });
+    if (fertig)
+        meldungen.Zeigen();
+    return fertig;
 }

@@ -84,13 +84,13 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
     const qsizetype versatz = satz.data() - zeile.constData();
     // Formed for a refusal only: the check runs per line.
     const auto zeilentext = [nummer] { return QString::number(nummer); };
-    // The writers never indent: a blank there is a record type lost.
-    if (versatz > 0 && !art.einrückung)
+    // The writers never indent a record: a blank there is a record type lost.
+    if (versatz > 0 && !art.einrückung && beschreibung != &Freizeile())
         return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
     if (!beschreibung)
         return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
     // The reader passes it over with its message.
-    if (art.andereLänge && !beschreibung->Form(satz))
+    if (art.andereLänge && !beschreibung->Satzteil(satz))
         return std::nullopt;
     const auto fehler = beschreibung->Fehler(satz);
     if (!fehler)
@@ -112,15 +112,15 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
 
 } // namespace
 
-std::function<QList<const Satzbeschreibung*>(const QList<QByteArray>&)>
+std::function<Lesarten(const QList<QByteArray>&)>
 JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt)
 {
     return [satz, getrimmt](const QList<QByteArray>& zeilen) {
-        QList<const Satzbeschreibung*> sätze;
-        sätze.reserve(zeilen.size());
+        Lesarten lesarten;
+        lesarten.sätze.reserve(zeilen.size());
         for (const QByteArray& zeile : zeilen)
-            sätze << satz(getrimmt ? GetrimmteAnsicht(zeile) : QByteArrayView(zeile));
-        return sätze;
+            lesarten.sätze << satz(getrimmt ? GetrimmteAnsicht(zeile) : QByteArrayView(zeile));
+        return lesarten;
     };
 }
 
@@ -143,7 +143,8 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
             return art.istSatz(QByteArray::fromRawData(satz.data(), satz.size()));
         }))
         return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
-    const QList<const Satzbeschreibung*> sätze = art.sätze(zeilen.zeilen);
+    const Lesarten lesarten = art.lesarten(zeilen.zeilen);
+    const QList<const Satzbeschreibung*>& sätze = lesarten.sätze;
     if (zeilen.letzteOffen) {
         const QByteArrayView letzte = Lesart(zeilen.zeilen.back(), art);
         // Cut when shorter than every form its record may take.
@@ -157,16 +158,20 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
         if (const auto fehler = Zeilenfehler(zeile, zeilen.nummern[i], sätze[i], art))
             return fehler;
     }
+    if (lesarten.offenesEnde)
+        return QStringLiteral("ist unvollständig: sie endet in Zeile %1 mit einem Züchtersatz, "
+                              "dem kein weiterer Satz folgt.")
+            .arg(zeilen.nummern[*lesarten.offenesEnde]);
     if (!art.zusammen)
         return std::nullopt;
-    QList<QByteArrayView> lesarten;
+    QList<QByteArrayView> ansichten;
     for (const QByteArray& zeile : zeilen.zeilen)
-        lesarten << Lesart(zeile, art);
-    const auto fehler = art.zusammen(lesarten, zeilen.nummern);
+        ansichten << Lesart(zeile, art);
+    const auto fehler = art.zusammen(ansichten, zeilen.nummern);
     if (!fehler)
         return std::nullopt;
     const QByteArray& zeile = zeilen.zeilen[fehler->zeile];
-    const QByteArrayView satz = lesarten[fehler->zeile];
+    const QByteArrayView satz = ansichten[fehler->zeile];
     return Feldangabe(satz, satz.data() - zeile.constData(), zeilen.nummern[fehler->zeile],
                       fehler->fehler.spalten, fehler->fehler.text);
 }

@@ -140,19 +140,21 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
                 balke = prozent;
             }
             if (!o.gültig || !z.gültig) {
-                // Both checks show their messages, the site's first.
+                // Committed before a message waits for the user. Both checks show their
+                // messages, the site's first.
+                abbrechen();
                 KoordinatenPruefen(o.länge, o.breite, QStringLiteral("Ort: %1\n").arg(o.name));
                 KoordinatenPruefen(
                     z.länge, z.breite,
                     QStringLiteral("Züchter: %1\n").arg(ZuechterNummerText(db, z.id, true)));
-                return abbrechen();
+                return false;
             }
             qint32 entfernung = Entfernung_berechnen(z.länge, z.breite, o.länge, o.breite);
             if (entfernung < 0) {
                 if (!alle) {
-                    sanduhr.Freigeben();
+                    abbrechen();
                     MsgBox(Fehlertext(z.name, o.name), vbOKOnly | vbExclamation);
-                    return abbrechen();
+                    return false;
                 }
                 if (MsgBox(Fehlertext(z.name, o.name) +
                                QStringLiteral("\n\nSoll die Schlagvermessung, ohne die "

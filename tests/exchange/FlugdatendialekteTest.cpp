@@ -28,7 +28,7 @@ TEST_P(Dialekttest, the_dialects_differ_in_header_order_blank_lines_clocks_and_t
     const QString auflaß = QStringLiteral("2026-05-09 07:30:00");
     const QList<Fall> fälle{
         {"a header read or passed over",
-         {Version, "010052606450000", Jörg},
+         {Version, "010052606450000", Jörg, Uhr1},
          "SELECT Auflaß FROM Flüge",
          {QStringList{frage, auflaß}, {auflaß}, {auflaß}}},
         {"blank and star lines",
@@ -51,10 +51,15 @@ TEST_P(Dialekttest, the_dialects_differ_in_header_order_blank_lines_clocks_and_t
          {Version, Kopf, Jörg, Folgeflug},
          "SELECT Nummer FROM Flugleiter",
          {QStringList{"012-2023"}, {}, {}}},
-        {"a file ending with its fancier record",
+        // The W file's reader reads on after it and fails; a transfer file's block is empty.
+        {"a file ending with its first fancier record",
          {Version, Kopf, Jörg},
          "SELECT TGesetzt FROM Züchterflugdaten",
-         {QStringList{"2"}, {"2"}, {"2"}}},
+         {QStringList{"Die Datei W012031926_0017.D00 ist unvollständig: sie endet in Zeile 3 mit "
+                      "einem Züchtersatz, dem kein weiterer Satz folgt.\nDie Datenbank bleibt "
+                      "unverändert."},
+          {"2"},
+          {"2"}}},
         {"an empty file",
          {},
          "SELECT * FROM Züchterflugdaten",

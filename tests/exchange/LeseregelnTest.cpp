@@ -100,7 +100,7 @@ QList<Fall> Fälle()
          {Wabgelehnt("ist keine Übergabedatei."), "0"}},
         {"a header of zeros is passed over without a question",
          Wleser,
-         {Version, "000000000000000", Jörg},
+         {Version, "000000000000000", Jörg, Uhr1},
          "SELECT Auflaß FROM Flüge",
          {"2026-05-09 07:30:00"}},
         {"a header whose release lost a digit is refused by the 0000 behind it",
@@ -159,37 +159,38 @@ QList<Fall> Fälle()
          {Nullname, "7"}},
         {"a fancier record of nine characters: twenty zeros as name, no coordinates",
          Übergabe,
-         {Version, Kopf, "101012003"},
+         {Version, Kopf, "101012003", "2010121"},
          "SELECT Name, Breite, Länge FROM Züchter WHERE ZNr=12",
          {"Züchter 00000000000000000000\r\nLängenkoordinate ist gleich Null!",
           "Züchter 00000000000000000000\r\nBreitenkoordinate ist gleich Null!",
           "00000000000000000000|0|0"}},
         {"a blank name gives its message and Züchter with the key",
          Übergabe,
-         {Version, Kopf, "101012003" + QByteArray(20, ' ') + "5101234507123456101000000"},
+         {Version, Kopf, "101012003" + QByteArray(20, ' ') + "5101234507123456101000000",
+          "2010121"},
          "SELECT Name FROM Züchter WHERE ZNr=12",
          {"Name für den Züchter 01012 fehlt!\r\nZüchter wird mit dem Namen 'Züchter01012' "
           "übernommen.",
           "Züchter01012"}},
         {"a fancier record of 45 characters reads as one of 54",
          Übergabe,
-         {Version, Kopf, Jörg.left(45)},
+         {Version, Kopf, Jörg.left(45), Uhr1},
          "SELECT TGesetzt FROM Züchterflugdaten",
          {"2"}},
         {"a fancier record ending inside its name is refused",
          Übergabe,
-         {Version, Kopf, "101012003Kurt"},
+         {Version, Kopf, "101012003Kurt", "2010121"},
          imFlug,
          {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 13 statt 9 oder 29 Zeichen."), "0"}},
         {"a fancier record ending after its name: both zero messages, no coordinates",
          Übergabe,
-         {Version, Kopf, "101012003Kurt" + QByteArray(16, ' ')},
+         {Version, Kopf, "101012003Kurt" + QByteArray(16, ' '), "2010121"},
          "SELECT Name, Breite, Länge FROM Züchter WHERE ZNr=12",
          {"Züchter Kurt\r\nLängenkoordinate ist gleich Null!",
           "Züchter Kurt\r\nBreitenkoordinate ist gleich Null!", "Kurt|0|0"}},
         {"a club number with a blank in front is the club with a zero",
          Übergabe,
-         {Version, Kopf, "1 1" + Jörg.mid(3)},
+         {Version, Kopf, "1 1" + Jörg.mid(3), Uhr1},
          "SELECT Count(*) FROM Züchter, Züchterflugdaten WHERE ID=ZüchterID",
          {"1"}},
         {"a clock record of seven characters takes the release day without a word",
@@ -345,7 +346,7 @@ QList<Fall> Fälle()
          {"1|5|0|0", "2|0|0|1", "3|12|0|0"}},
         {"a membership number wider than its field is refused, and the message says so",
          Wleser,
-         {Version, Kopf, Jörg.left(48) + "1234567"},
+         {Version, Kopf, Jörg.left(48) + "1234567", Uhr1},
          imFlug,
          {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 55 statt 54 Zeichen. Eine Zahl, "
                      "breiter als ihr Feld, verschiebt die Spalten dahinter."),
@@ -357,7 +358,7 @@ QList<Fall> Fälle()
          {"1"}},
         {"a blank after the membership number is no wider number",
          Übergabe,
-         {Version, Kopf, Jörg + " "},
+         {Version, Kopf, Jörg + " ", Uhr1},
          imFlug,
          {"1"}},
         {"a letter as the game is refused",
@@ -365,6 +366,33 @@ QList<Fall> Fälle()
          {Version, Kopf, Jörg, "401007x" + QByteArray(60, '1')},
          geld,
          {Wabgelehnt("hat in Zeile 4, Spalte 7, keine Zahl: 'x'.")}},
+        {"a tab after a fancier record and after a pigeon record",
+         Übergabe,
+         {Version, Kopf, Jörg + "\t", Jörgs("  261234  90") + "\tKontrolle"},
+         "SELECT Count(*) FROM Taubenflugdaten",
+         {"1"}},
+        {"a line of any first character after the next-race record passes",
+         Wleser,
+         {Version, Kopf, Jörg, Uhr1, Folgeflug, "# Ende",
+          "\x8e"
+          "nderungen",
+          "0 Ende"},
+         imFlug,
+         {"1"}},
+        {"a file that ends with its first fancier record is refused",
+         Wleser,
+         {Version, Kopf, Jörg},
+         imFlug,
+         {Wabgelehnt("ist unvollständig: sie endet in Zeile 3 mit einem Züchtersatz, dem kein "
+                     "weiterer Satz folgt."),
+          "0"}},
+        {"a file cut inside its first fancier record is refused",
+         Wleser,
+         {Version, Kopf, Jörg.left(29)},
+         imFlug,
+         {Wabgelehnt("ist unvollständig: sie endet in Zeile 3 mit einem Züchtersatz, dem kein "
+                     "weiterer Satz folgt."),
+          "0"}},
 
         // The association file S.
         {"a fancier line trimmed to 53 characters leaves the membership number",
@@ -387,11 +415,33 @@ QList<Fall> Fälle()
          {SKopf, SJörg, Neu("5101234507123456", "x000042")},
          neuerZüchter,
          {Abgelehnt("S01203.D00", "hat in Zeile 5, Spalte 53, keine Zahl: 'x'.")}},
-        {"an empty line passes; a line of another type is a type lost",
+        {"an empty line and lines of any other first character pass",
          Sleser,
-         {SKopf, "", SJörg, "9xyz"},
+         {"# Stand 2026", SKopf, "", "----------", SJörg,
+          "\x8e"
+          "ltere Mitglieder",
+          "5 Ende der Datei"},
+         "SELECT Name FROM Züchter WHERE ZNr=7",
+         {"1 Vereine und 1 Züchter wurden übernommen.", "Jörg Weiß"}},
+        {"a record type that lost its blank is refused",
+         Sleser,
+         {"1012", "203  Testverband"},
          neuerZüchter,
-         {Abgelehnt("S01203.D00", "hat in Zeile 6, Spalte 1, keine Satzart: '9'.")}},
+         {Abgelehnt("S01203.D00", "hat in Zeile 2, Spalte 1 bis 2, nicht '2 ': '20'.")}},
+        {"numbers padded with blanks and a tab after the record",
+         Sleser,
+         {"1 12", "2  3  Testverband", "3 1   Heimatliebe                      13\t",
+          "4 1  7J\x94rg Wei\xe1           5101234507123456          0   123\tNeu"},
+         "SELECT VNr, ZNr, MGNummer, Breite FROM Züchter WHERE ZNr=7",
+         {"1 Vereine und 1 Züchter wurden übernommen.", "1|7|123|51012340"}},
+        {"a character lost from the name of a fancier west of Greenwich is refused where his "
+         "latitude's eighth digit shows it",
+         Sleser,
+         {SKopf, SJörg,
+          "401020" + QByteArray("Neu").leftJustified(19) + "51012345-07123456" +
+              QByteArray(10, ' ') + "0000042"},
+         neuerZüchter,
+         {Abgelehnt("S01203.D00", "hat in Zeile 5, Spalte 34, keine Ziffer: '-'.")}},
 
         // The pigeon file T.
         {"no electronic ring: blanks, eight or ten zeros, one beginning with 40; six and eight "
@@ -403,6 +453,11 @@ QList<Fall> Fälle()
          tauben,
          {"D|1234|1|FFFFFFFFFF", "D|1234|2|FFFFFFFFFF", "D|1234|3|FFFFFFFFFF",
           "D|1234|4|FFFFFFFFFF", "D|1234|5|ABCDEF", "D|1234|6|0A1B2C3D"}},
+        {"numbers padded with blanks and a tab after the record",
+         Tleser,
+         {"0 1  7  26  12  11w0A1B2C3D4E\t", "0 1  7NL26 1234567m          \t"},
+         tauben,
+         {"D|12|11|0A1B2C3D4E", "NL|0|1234567|FFFFFFFFFF"}},
         {"an electronic ring of seven characters is refused",
          Tleser,
          {"001007  2612340007w   ABCDEFA"},
@@ -433,6 +488,21 @@ QList<Fall> Fälle()
           "Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 1\nKoordinaten "
           "aktualisiert bei: 0",
           "Lang|4031230|7"}},
+        {"coordinates padded with blanks instead of zeros, a blank inside the federation number",
+         Aleser,
+         {Ort("Polster", "  4031230", "491612300 17"), Ort("West", "  -573400", "44502100  07")},
+         "SELECT Name, Länge, Breite, VID FROM Orte WHERE Platz='Ort'",
+         {"Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 2\nKoordinaten "
+          "aktualisiert bei: 0",
+          "Polster|4031230|49161230|17", "West|-573400|44502100|7"}},
+        {"a tab after the site's federation number, a line of another length then",
+         Aleser,
+         {Ort("Tab", "04031230", "491612300007\t"), Ort("Lang", "04031230", "4916123000077\t")},
+         "SELECT Name, VID FROM Orte WHERE Platz='Ort'",
+         {Satzlänge,
+          "Import der Auflasortdaten wurde abgeschlossen.\nNeu angelegt: 1\nKoordinaten "
+          "aktualisiert bei: 0",
+          "Tab|7"}},
         {"a western longitude with its minus sign",
          Aleser,
          {Ort("West", "-00573400", "445021000007")},
@@ -457,6 +527,13 @@ QList<Fall> Fälle()
          {"Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?", Satzlänge,
           "Import des Reiseplans wurde abgeschlossen.", "3|2026-05-15 06:30:00|2",
           "4|2099-05-22 06:30:00|0"},
+         {vbYes}},
+        {"coordinates padded with blanks and a tab after the race",
+         Rleser,
+         {"3 Neustadt            1505260630102   9293051133400\t"},
+         "SELECT Nummer, Länge, Breite FROM Flüge, Orte WHERE OrtID=Orte.ID",
+         {"Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?",
+          "Import des Reiseplans wurde abgeschlossen.", "3|92930|51133400"},
          {vbYes}},
         {"a line of another length has the wrong length; the races around it come in",
          Rleser,
@@ -518,12 +595,12 @@ protected:
 
 TEST_F(Leseregeln, every_record_the_readers_rules_name_comes_in_as_they_say_or_is_refused)
 {
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : Fälle()) {
         for (unsigned leser = Wleser; leser <= Rleser; leser <<= 1) {
             if (!(fall.leser & leser))
                 continue;
             SCOPED_TRACE(std::string(fall.name) + " / " + std::to_string(leser));
-            Datenbank->TransaktionBeginnen();
             dialoge->meldungen.clear();
             dialoge->antworten.clear();
             for (const int antwort : fall.antworten)
@@ -532,7 +609,7 @@ TEST_F(Leseregeln, every_record_the_readers_rules_name_comes_in_as_they_say_or_i
             Lesen(leser, fall.zeilen);
 
             EXPECT_EQ(dialoge->texte() + Abfrage(fall.abfrage), fall.erwartet);
-            Datenbank->TransaktionZurücknehmen();
+            stand.Zurücksetzen();
         }
     }
 }

@@ -235,6 +235,26 @@ TEST_F(ReiseplanImport, a_line_of_another_length_gets_its_message_and_the_other_
     EXPECT_EQ(flüge(), QStringList{"3|Reims|'Champagne'|2024-05-15 06:30:00|1|0|2"});
 }
 
+TEST_F(ReiseplanImport, a_refusal_by_the_database_on_a_late_line_leaves_the_race_schedule_as_it_was)
+{
+    Störung(*Datenbank, QStringLiteral("INSERT ON Flüge WHEN NEW.Nummer=4"));
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    Wählen(
+        Datei("R01203.D00", Ansi({Flugzeile("3", "Reims", "15052406301020402123049151230"), "Kurz",
+                                  Flugzeile("4", "Reims", "16052406301020402123049151230")})));
+    dialoge->Antworten({vbYes});
+
+    EXPECT_FALSE(ImportR(*Datenbank));
+
+    // The message of the line before the failure describes what was undone: only the error.
+    EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 2);
+    EXPECT_EQ(texte[0], Frage);
+    EXPECT_TRUE(texte[1].startsWith("Fehler 3000 ist in der Prozedur 'ImportR'"));
+    EXPECT_TRUE(texte[1].endsWith("\nDie Datenbank bleibt unverändert."));
+}
+
 TEST_F(ReiseplanImport, the_own_file_comes_back_with_a_race_without_release_date_and_a_western_site)
 {
     Datenbank->Ausführen("UPDATE Flüge SET Auflaß=NULL WHERE Nummer=2");

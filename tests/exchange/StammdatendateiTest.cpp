@@ -367,7 +367,8 @@ TEST_F(Stammdaten, fanciers_are_added_and_updated_by_their_records)
               QStringList({"12|3|1|0|1|Neu Eins|51012340|7012340|1|42",
                            "12|3|2|0|1|Zwei Neu|50000000|6000000|2|5", "7|5|100|1|5|Fremd|0|0|0|0",
                            "12|3|2|0|2|Züchter2|51000000|7000000|3|0"}));
-    EXPECT_EQ(dialoge->texte().mid(0, 4),
+    // After the three questions, which come before anything changes.
+    EXPECT_EQ(dialoge->texte().mid(3, 4),
               QStringList({"Vereins- oder Züchternummer ist gleich Null !!!\r\nZüchter wird "
                            "nicht übernommen!",
                            "Verein 9 für den Züchter 1 nicht gefunden!\r\nDie Übergabedatei hat "
@@ -446,12 +447,11 @@ TEST_F(Stammdaten, the_removal_passes_ask_confirm_and_end_by_their_answers)
          "1,2,100",
          "1,2,3"},
     };
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
         dialoge->Antworten(fall.antworten);
-        // Each case from the same state: the import's transaction nests in this one.
-        Datenbank->TransaktionBeginnen();
 
         EXPECT_TRUE(Import({Kopf1, Kopf2, "301   Eins" + QString(26, u' ') + "00000",
                             Züchterzeile("01001", "Eins Eins", "5100000007000000")}));
@@ -460,7 +460,7 @@ TEST_F(Stammdaten, the_removal_passes_ask_confirm_and_end_by_their_answers)
         EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(VNr) FROM Vereine"), fall.vereine);
         EXPECT_EQ(Datenbank->Einzelwert("SELECT group_concat(ID) FROM Züchter"), fall.züchter);
         EXPECT_TRUE(dialoge->antworten.isEmpty());
-        Datenbank->TransaktionZurücknehmen();
+        stand.Zurücksetzen();
     }
     // Questions with No preselected, confirmations with the exclamation icon.
     EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNoCancel | vbQuestion | vbDefaultButton2);

@@ -225,11 +225,11 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
     const qint32 erste =
         v.Taube(sieben, "D", 21, 123, 1, {{"Geschlecht", "m"}, {"ERing", "ABABAB"}});
     v.Taube(sieben, "D", 21, 123, 2);
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
         dialoge->Antworten({fall.antwort, vbYes});
-        Datenbank->TransaktionBeginnen();
 
         EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230001w", "CDCDCD"),
                             Taubenzeile("01002", "  2101230002w")}));
@@ -244,7 +244,7 @@ TEST_F(Tauben, the_owner_question_moves_keeps_or_switches_itself_off)
                               : QString::number(sieben) + "mABABAB");
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ZüchterID=?", {zwei}), fall.bewegt ? 2 : 1);
         dialoge->antworten.clear();
-        Datenbank->TransaktionZurücknehmen();
+        stand.Zurücksetzen();
     }
 }
 
@@ -272,11 +272,11 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         "werden?\r\n\r\nDrücken Sie auf <Nein> , um die Taube mit Ring FFFFFFFFFF zu "
         "übernehmen.\r\nDrücken Sie auf <Abbrechen> um diese Kontrolle auszuschalten,\r\nund "
         "somit alle Ringzuordnungen aus der Import-Datei zu übernehmen.");
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
         dialoge->Antworten({fall.antwort, vbYes});
-        Datenbank->TransaktionBeginnen();
 
         // A new pigeon takes the ring of two; another one that of a third.
         EXPECT_TRUE(Import({Taubenzeile("01002", "  2101230009m", "a1a1a1"),
@@ -291,7 +291,7 @@ TEST_F(Tauben, the_ring_question_takes_the_ring_from_every_holder_or_leaves_it)
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A1A1A1'"), fall.halter == 0 ? 1 : 2);
         EXPECT_EQ(Anzahl(*Datenbank, "Tauben", "ERing='A2A2A2' AND LfdNr=10"), 1);
         dialoge->antworten.clear();
-        Datenbank->TransaktionZurücknehmen();
+        stand.Zurücksetzen();
     }
 }
 

@@ -1,239 +1,12 @@
-#include "Auflassortdatei.h"
-#include "Austauschverband.h"
-#include "Datenbank.h"
-#include "Datenbankabbild.h"
-#include "Datenbankhilfen.h"
-#include "Flugdatenimport.h"
-#include "Globale.h"
-#include "Reiseplandatei.h"
-#include "Stammdatendatei.h"
-#include "Taubendatei.h"
+#include "Exportdateien.h"
 #include "Uebergabedatei.h"
 #include "Vorpruefung.h"
-#include "Zeitdienst.h"
 
 #include <QRegularExpression>
 
 // Files that the program's own exports wrote, each spoiled in one place as a hand edit, a bad
 // copy or another office's program spoils it: refused with the file, the line and what is
 // wrong, the database unchanged. The sound files come in.
-
-namespace {
-
-QDateTime Um(int monat, int tag, int stunde = 0, int minute = 0, int sekunde = 0)
-{
-    return QDateTime(QDate(2026, monat, tag), QTime(stunde, minute, sekunde), Qt::UTC);
-}
-
-enum class Art { W, S, T, A, R };
-
-// One place of a file spoiled: in the first line that begins with `anfang`, the character at
-// `spalte` (from 1) replaced by `zeichen`, taken out where `zeichen` is 0, or the line split
-// before it where `zeichen` is a line feed.
-struct Verderbnis
-{
-    const char* name;
-    Art art;
-    QByteArray anfang;
-    int spalte;
-    char zeichen;
-    QString grund;
-    // A form that the transfer files' reader takes: refused in the W file only.
-    bool nurW = false;
-};
-
-QByteArray Verdorben(const QByteArray& inhalt, const Verderbnis& v)
-{
-    QList<QByteArray> zeilen = inhalt.split('\n');
-    for (QByteArray& zeile : zeilen) {
-        if (!zeile.startsWith(v.anfang))
-            continue;
-        if (v.zeichen == 0)
-            zeile.remove(v.spalte - 1, 1);
-        else if (v.zeichen == '\n')
-            zeile.insert(v.spalte - 1, "\r\n");
-        else
-            zeile[v.spalte - 1] = v.zeichen;
-        return zeilen.join('\n');
-    }
-    ADD_FAILURE() << "no line begins with " << v.anfang.toStdString();
-    return inhalt;
-}
-
-// The association 12/03 with one club, three fanciers and their pigeons in race 1 (Reims,
-// 9 May 2026): one of them clocked with nominations and stakes, a stakes row of game 3, one
-// whose loft lies west of Greenwich with pigeons of six- and eight-character electronic rings;
-// race 2 from a site west of Greenwich.
-class VerdorbeneDateien : public Austauschtest
-{
-protected:
-    void SetUp() override
-    {
-        Austauschtest::SetUp();
-        Zeitdienst::JetztSetzen(Um(5, 20, 10));
-        ProgrammIni.File(Pfad(QStringLiteral("Brevolux.ini")));
-        AktFlugnummer = 0;
-        Testverband v(*Datenbank);
-        v.Einfügen("Flugleiter", {{"Nummer", "012-2023"}, {"FLName", "Lehmann"}});
-        v.Einfügen("Vereine", {{"VNr", 1}, {"Name", "Heimatliebe"}, {"Verband", 6013}});
-        v.Verein(100, "Fremde");
-        const qint32 reims =
-            v.Ort("Reims", 4021230, 49151230, {{"Platz", "Champagne"}, {"VID", 17}});
-        v.Flug(1, reims, Um(5, 9, 7, 30), {{"Art", 0}, {"Medaille", 2}});
-        const Felder eigen{{"KV", 12}, {"RV", 3}, {"Aktiv", 0}};
-        const qint32 jörg =
-            v.Züchter(1, 7, "Jörg Weiß",
-                      eigen + Felder{{"Breite", 51012340}, {"Länge", 7123450}, {"MGNummer", 123}});
-        const qint32 anna =
-            v.Züchter(1, 8, "Anna",
-                      eigen + Felder{{"Breite", 50123400}, {"Länge", 8123400}, {"MGNummer", 456}});
-        v.ZüchterImFlug(1, jörg, 2);
-        v.TaubeImFlug(
-            1, jörg,
-            v.Taube(jörg, "D", 26, 1234, 78, {{"Geschlecht", "w"}, {"ERing", "0A1B2C3D4E"}}),
-            {{"Uhrnummer", 1},
-             {"Ankunft", Um(5, 9, 14, 5, 9)},
-             {"Benennungen", 129},
-             {"AktionSK", 3},
-             {"Klasse1", 1},
-             {"Poul1", 1},
-             {"SerieA1", 12}});
-        v.TaubeImFlug(1, jörg, v.Taube(jörg, "NL", 25, 0, 1234567, {{"Geschlecht", "m"}}));
-        v.ZüchterImFlug(1, anna, 1);
-        v.TaubeImFlug(1, anna, v.Taube(anna, "D", 25, 1234, 5, {{"Geschlecht", "m"}}));
-        const qint32 bernd = v.Züchter(1, 9, "Bernd Groß",
-                                       Felder{{"KV", 12},
-                                              {"RV", 3},
-                                              {"Aktiv", 3},
-                                              {"Breite", 48012340},
-                                              {"Länge", -1123450},
-                                              {"MGNummer", 789}});
-        v.ZüchterImFlug(1, bernd, 2);
-        v.TaubeImFlug(1, bernd,
-                      v.Taube(bernd, "D", 26, 1234, 80, {{"Geschlecht", ""}, {"ERing", "ABCDEF"}}));
-        v.TaubeImFlug(
-            1, bernd,
-            v.Taube(bernd, "B", 24, 0, 12345678, {{"Geschlecht", "w"}, {"ERing", "0A1B2C3D"}}),
-            {{"Uhrnummer", 1}, {"Ankunft", Um(5, 9, 15, 30, 1)}, {"Klasse5", 9}, {"SerieB5", 99}});
-        v.Flug(2, v.Ort("Brest", -4294500, 48235600, {{"Platz", "Bretagne"}, {"VID", 9}}),
-               Um(5, 16, 6, 45), {{"Art", 0}, {"Medaille", 0}});
-        for (const qint32 züchter : {jörg, anna, bernd})
-            v.Einfügen("Uhren", {{"Flugnummer", 1},
-                                 {"ZüchterID", züchter},
-                                 {"Uhrnummer", 1},
-                                 {"Gestellt", Um(5, 8, 18, 30)},
-                                 {"Kontrolle", Um(5, 9, 20, 15, 10)},
-                                 {"Kontrollschlag",
-                                  QDateTime(QDate(1899, 12, 30), QTime(20, 15, 42), Qt::UTC)}});
-        v.Einfügen("Geldsätze", {{"Flugnummer", 1},
-                                 {"ZüchterID", jörg},
-                                 {"SpielNr", 3},
-                                 {"K1", 5},
-                                 {"Poul1", 2},
-                                 {"SerieA", 3}});
-        Exportieren();
-    }
-
-    // The files as the exports write them: W through its windows, S and T beside it, A and R
-    // from the menu.
-    void Exportieren()
-    {
-        ASSERT_EQ(FlugdatenExportieren(1, Pfad(Name(Art::W))),
-                  QStringList({"frmfleiter", "frmMsg"}))
-            << dialoge->texte().join(u'\n').toStdString();
-        // Race 2 follows: no question whether race 1 is the last.
-        dialoge->antworten.clear();
-        AktFlugnummer = 0;
-        ExportS(*Datenbank, Pfad(QStringLiteral("S01203.D00")));
-        ExportT(*Datenbank, false, Pfad(QStringLiteral("T01203.D00")));
-        Wählen(Pfad(Name(Art::A)));
-        ExportA(*Datenbank);
-        Wählen(Pfad(Name(Art::R)));
-        ExportR(*Datenbank);
-        for (const Art art : {Art::W, Art::S, Art::T, Art::A, Art::R})
-            exporte[static_cast<int>(art)] = Dateiinhalt(Pfad(Name(art)));
-        dialoge->meldungen.clear();
-        AktFlugnummer = 1;
-    }
-
-    static QString Name(Art art)
-    {
-        switch (art) {
-        case Art::W:
-            return QStringLiteral("W012031926_0017.D00");
-        case Art::S:
-            return QStringLiteral("S01203.D00");
-        case Art::T:
-            return QStringLiteral("T01203.D00");
-        case Art::A:
-            return QStringLiteral("A01203.D00");
-        case Art::R:
-            return QStringLiteral("R01203.D00");
-        }
-        return {};
-    }
-
-    // Imports the bytes as the file of that kind; a W file in the dialect.
-    bool Import(Art art, const QByteArray& inhalt, const Importdialekt& dialekt = Wdialekt())
-    {
-        const QString datei = Datei(Name(art), inhalt);
-        switch (art) {
-        case Art::W:
-            return FlugdatenImportieren(*Datenbank, datei, dialekt);
-        case Art::S:
-            Wählen(datei);
-            return ImportS(*Datenbank);
-        case Art::T:
-            Wählen(datei);
-            return ImportT(*Datenbank);
-        case Art::A:
-            Wählen(datei);
-            return ImportA(*Datenbank);
-        case Art::R:
-            Wählen(datei);
-            dialoge->Antworten({vbYes}); // every race goes
-            return ImportR(*Datenbank);
-        }
-        return false;
-    }
-
-    // What an import of the bytes leaves in a database without the rows it writes, undone
-    // afterwards: its messages, then every row.
-    QStringList Eingelesen(Art art, const QByteArray& inhalt, const Importdialekt& dialekt)
-    {
-        Datenbank->TransaktionBeginnen();
-        const QStringList tabellen =
-            art == Art::W ? QStringList{"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze",
-                                        "Flugleiter"}
-            : art == Art::S ? QStringList{"Züchter", "Vereine WHERE VNr<>100"}
-                            : QStringList();
-        for (const QString& tabelle : tabellen)
-            Datenbank->Ausführen(QStringLiteral("DELETE FROM ") + tabelle);
-        dialoge->meldungen.clear();
-        Import(art, inhalt, dialekt);
-        const QStringList ergebnis = dialoge->texte() + ZeilenAbbild(*Datenbank);
-        Datenbank->TransaktionZurücknehmen();
-        dialoge->antworten.clear();
-        return ergebnis;
-    }
-
-    // The flight data of the race.
-    QStringList Flugdaten()
-    {
-        QStringList zeilen;
-        for (const char* tabelle : {"Züchterflugdaten", "Uhren", "Taubenflugdaten", "Geldsätze"})
-            zeilen << Zeilen(*Datenbank,
-                             QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(tabelle));
-        return zeilen;
-    }
-
-    QByteArray exporte[5];
-};
-
-const QList<const Importdialekt*> Dialekte{&Wdialekt(), &Fernabschlagdialekt(),
-                                           &Clubabschlagdialekt()};
-
-} // namespace
 
 TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
 {
@@ -269,27 +42,6 @@ TEST_F(VerdorbeneDateien, the_own_exports_come_in_as_they_were_written)
     EXPECT_EQ(dialoge->texte(), QStringList{"1 Vereine und 3 Züchter wurden übernommen."});
     EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
 }
-
-namespace {
-
-// The file with each line (without its end) given to `ändern`.
-QByteArray Zeilenweise(const QByteArray& inhalt,
-                       const std::function<QByteArray(const QByteArray&)>& ändern)
-{
-    QList<QByteArray> zeilen = inhalt.split('\n');
-    for (QByteArray& zeile : zeilen) {
-        const bool ende = zeile.endsWith('\r');
-        if (ende)
-            zeile.chop(1);
-        if (!zeile.isEmpty())
-            zeile = ändern(zeile);
-        if (ende)
-            zeile += '\r';
-    }
-    return zeilen.join('\n');
-}
-
-} // namespace
 
 TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_in_as_its_sound_twin)
 {
@@ -483,8 +235,9 @@ namespace {
 
 // What the readers read of the lines that the writers write, and what may stand there, as
 // patterns of the line as its reader takes it: an oracle apart from the check's descriptions. N
-// a number's column (digits, blanks where the W file's readers skip them), T a text's column,
-// H a hexadecimal digit, "." a column that no reader reads. Blanks after a record are free.
+// a number's column (digits, and blanks, which the readers skip), T a text's column, H a
+// hexadecimal digit, "." a column that no reader reads. Blanks after a record are free, and so
+// is after a whole record whatever does not go on with its last field (Nach).
 const QString N = QStringLiteral("[\\d ]");
 const QString T = QStringLiteral("[^\\t]");
 const QString H = QStringLiteral("[\\dA-Fa-f]");
@@ -492,6 +245,13 @@ const QString H = QStringLiteral("[\\dA-Fa-f]");
 QString Mal(const QString& zeichen, int n)
 {
     return QStringLiteral("%1{%2}").arg(zeichen).arg(n);
+}
+
+// After a whole record: nothing, or a first character that is none of `weiter`, which would go
+// on with its last field, and anything after it.
+QString Nach(const QString& weiter)
+{
+    return "(?:[^" + weiter + "].*)?";
 }
 
 // The fields one after another; the record may end after any of them from the `ab`-th on
@@ -514,10 +274,11 @@ QRegularExpression Ganz(const QStringList& formen)
 // The records "0" to "5" of a W file as its reader (or, `fremd`, the transfer files' reader)
 // reads them. The transfer files' reader takes besides a clock record of its key alone, a
 // letter as its clock or first in its times and anything from its column 34 on; it reads no
-// header, nothing of a fancier record from column 45 on, and no next-race record.
+// header, nothing of a fancier record from column 45 on, and no next-race record. The eighth
+// digit of a fancier's coordinates is not read, but written as a digit.
 QRegularExpression Wsätze(bool fremd)
 {
-    const QString länge = "-?" + Mal(N, 7) + ".";
+    const QString länge = "-?" + Mal(N, 7) + "\\d";
     const QString zeiten = [] {
         QStringList formen{Mal(N, 10)};
         for (int k = 0; k < 10; ++k)
@@ -528,21 +289,25 @@ QRegularExpression Wsätze(bool fremd)
                       N,   Mal(T, 10), "[A-Za-z\\d .-]{8}", Mal(N, 2),  Mal(N, 2)};
     for (int spiel = 0; spiel < 5; ++spiel)
         taube << N << N << N << N << Mal(N, 2) << Mal(N, 2);
-    taube << "(?:" + Mal(H, 6) + "|" + Mal(H, 8) + "|" + Mal(H, 10) + "| {10})";
+    taube << "(?:" + Mal(H, 6) + "|" + Mal(H, 8) + "|(?:" + Mal(H, 10) + "|" + Mal(H, 8) + " {2}|" +
+                 Mal(H, 6) + " {4}| {10})" + Nach("\\dA-Fa-f") + ")";
     QStringList geld{"4", Mal(N, 5), N};
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 19; ++i)
         geld << Mal(N, 3);
+    geld << Mal(N, 3) + Nach("\\d");
     const QString uhr =
         fremd ? "(?:" +
                     Kette({"2", Mal(N, 5), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6), Mal(N, 6)},
                           2) +
                     " *|2" + Mal(N, 5) + "[\\dA-Za-z ]" + zeiten + Mal(N, 16) + ".*)"
-              : Kette({"2", Mal(N, 5), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6), "[01]"}, 3) +
+              : Kette({"2", Mal(N, 5), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6),
+                       "[01]" + Nach("01")},
+                      3) +
                     " *";
     return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:0000.*)? *",
                  // A number there that no reader reads may be written wider.
-                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Mal(N, 7) + ".", länge, "1", "..",
-                        fremd ? ".{6,}" : Mal(N, 6)},
+                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Mal(N, 7) + "\\d", länge, "1", "..",
+                        fremd ? ".{6,}" : Mal(N, 6) + Nach("\\d")},
                        2) +
                      " *",
                  uhr, Kette(taube, 5) + " *", Kette(geld, 3) + " *",
@@ -551,38 +316,77 @@ QRegularExpression Wsätze(bool fremd)
 
 // A line of a W file in its place: the header only in the header's place (after a version
 // line), a record "1" to "5" as its reader reads it, nothing read after the next-race record
-// up to the next fancier record, the other record types ("6" to "9", "*", letters) free.
+// up to the next fancier record; a line of any other first character free, a "0" elsewhere a
+// record that lost its type.
 bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, bool übergangen,
                    const Importdialekt& dialekt)
 {
     static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
     const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
-    const bool frei = (art >= '6' && art <= '9') || art == '*' || (art >= 'A' && art <= 'Z') ||
-                      (art >= 'a' && art <= 'z');
-    if (!frei && !(art >= '1' && art <= '5') && !(art == '0' && i == kopfstelle))
-        return false;
     // The W file's reader passes over whatever stands in the header's place but a header, the
     // transfer files' reader a header there.
-    if (frei || übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
+    if (übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
+        return true;
+    if (art == '0' && i != kopfstelle)
+        return false;
+    if (art != '0' && (art < '1' || art > '5'))
         return true;
     return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
+}
+
+// A site line of the file A of `länge` characters: 63 or 59, or 63 with what does not go on
+// with it after it; a line of any other length the reader passes over with its message.
+bool OrtGelesen(const QString& zeile)
+{
+    QStringList länge{Mal(N, 9)};
+    for (int k = 0; k < 9; ++k)
+        länge << Mal(" ", k) + "-" + Mal(N, 8 - k);
+    static const QRegularExpression a =
+        Ganz({Mal(T, 40) + " (?:" + länge.join('|') + ") " + Mal(N, 8) + "(?:" + Mal(N, 4) + ")?"});
+    const bool rest = zeile.size() > 63 && !zeile.at(63).isDigit();
+    if (zeile.size() != 59 && zeile.size() != 63 && !rest)
+        return true;
+    return a.match(rest ? zeile.left(63) : zeile).hasMatch();
+}
+
+// A race line of the file R: 51 characters, 52 with a western longitude's sign in column 36,
+// or that with what does not go on with it after it; a line of any other length the reader
+// passes over with its message.
+bool FlugGelesen(const QString& zeile)
+{
+    static const QRegularExpression r =
+        Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?" + Mal(N, 16)});
+    const bool west = zeile.size() > 35 && zeile.at(35) == u'-';
+    const int ende = west ? 52 : 51;
+    const bool rest = zeile.size() > ende && !zeile.at(ende).isDigit();
+    if (zeile.size() != ende && !rest)
+        return true;
+    return r.match(rest ? zeile.left(ende) : zeile).hasMatch();
 }
 
 // A file of that kind (and dialect) that the check before the import must take: every line a
 // form its reader reads as a writer writes it.
 bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& zeilen)
 {
-    static const QRegularExpression s = Ganz(
-        {"1\\d{3}", "2 \\d{2}(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
-         "3\\d{2}   " + Mal(T, 30) + "\\d{5}",
-         "4\\d{5}" + Mal(T, 20) + "\\d{7}.-?\\d{7}.(?: {10}[\\d ](?:\\d{6})?)?", "[*A-Za-z].*"});
-    static const QRegularExpression t =
-        Ganz({"0\\d{5}[A-Za-z0 ]{2}\\d{10}(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) +
-                  "|" + Mal(H, 10) + ")?)?",
-              "[^0 ].*"});
-    static const QRegularExpression a = Ganz({Mal(T, 40) + " [ -]\\d{8} \\d{8}(?:\\d{4})?"});
-    static const QRegularExpression r =
-        Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?\\d{16}"});
+    const QString rest = Nach("\\d");
+    static const QRegularExpression s =
+        Ganz({"1" + Mal(N, 3) + rest, "2 " + Mal(N, 2) + "(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
+              "3" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5) + rest,
+              "4" + Mal(N, 5) + Mal(T, 20) + Mal(N, 7) + "\\d-?" + Mal(N, 7) + "\\d(?: {10}" + N +
+                  "(?:" + Mal(N, 6) + rest + ")?)?",
+              "[^1-4].*"});
+    static const QRegularExpression t = [] {
+        // The electronic ring: 6, 8 or 10 hexadecimal digits with blanks around them in its ten
+        // columns, or blanks alone.
+        QStringList ring{" {10}"};
+        for (const int n : {6, 8, 10})
+            for (int k = 0; k <= 10 - n; ++k)
+                ring << Mal(" ", k) + Mal(H, n) + Mal(" ", 10 - n - k);
+        const QString nummer = "0" + Mal(N, 5) + "[A-Za-z0 ]{2}" + Mal(N, 10);
+        return Ganz({nummer + "(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) + "|" +
+                         Mal(H, 10) + ")?)?",
+                     nummer + "[ wmWM](?:" + ring.join('|') + ")[^\\dA-Fa-f].*", "[^0].*"});
+    }();
     // The header's place, and from the next-race record up to the next fancier record nothing
     // is read.
     const qsizetype kopfstelle = zeilen.value(0).startsWith('*') && zeilen.size() > 1 ? 1 : 0;
@@ -592,27 +396,33 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
         const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
         if (getrimmt.isEmpty())
             continue;
+        // The writers never indent a record of S or T.
+        const auto eingerückt = [&](const char* arten) {
+            return zeile.startsWith(' ') &&
+                   QByteArrayView(arten).contains(getrimmt.at(0).toLatin1());
+        };
         bool gut = true;
         switch (art) {
         case Art::W:
-            frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5');
+            // The transfer files' reader takes a line in the header's place that is no header for
+            // one out of order, and skips to the next fancier record.
+            frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5') ||
+                   (!dialekt.kopfPrüfen && i == kopfstelle &&
+                    !QByteArrayView("01*").contains(zeile.at(0)));
             gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
             break;
         case Art::S:
-            gut = !zeile.startsWith(' ') && s.match(getrimmt).hasMatch();
+            gut = !eingerückt("1234") && s.match(getrimmt).hasMatch();
             break;
         case Art::T:
-            gut = !zeile.startsWith(' ') && t.match(getrimmt).hasMatch();
+            gut = !eingerückt("0") && t.match(getrimmt).hasMatch();
             break;
         case Art::A:
-            // A line of another length the reader passes over with its message.
-            gut = (getrimmt.size() != 59 && getrimmt.size() != 63) || a.match(getrimmt).hasMatch();
+            gut = OrtGelesen(getrimmt);
             break;
-        case Art::R: {
-            const bool west = getrimmt.size() > 35 && getrimmt.at(35) == u'-';
-            gut = getrimmt.size() != (west ? 52 : 51) || r.match(getrimmt).hasMatch();
+        case Art::R:
+            gut = FlugGelesen(getrimmt);
             break;
-        }
         }
         if (!gut)
             return false;

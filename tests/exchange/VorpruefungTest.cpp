@@ -302,7 +302,8 @@ TEST_F(Vorpruefung, a_last_line_without_line_end_shorter_than_every_form_of_its_
     }
 }
 
-TEST_F(Vorpruefung, a_number_field_holding_anything_but_digits_refuses_the_file_by_its_line)
+TEST_F(Vorpruefung,
+       a_number_field_holding_anything_but_digits_and_blanks_refuses_the_file_by_its_line)
 {
     struct Fall
     {
@@ -320,11 +321,11 @@ TEST_F(Vorpruefung, a_number_field_holding_anything_but_digits_refuses_the_file_
          {Neustadt, "Altdorf             Feld                  0928x000 501234000017"},
          "hat in Zeile 2, Spalte 42 bis 50, keine Zahl: '0928x000'."},
         // Columns as the editor counts them, the blanks in front of the record included.
-        {"A: a blank inside the latitude of an indented line",
+        {"A: a letter inside the latitude of an indented line",
          ImportA,
          "A01203.D00",
-         {"  Altdorf             Feld                  09283000 5012 4000017"},
-         "hat in Zeile 1, Spalte 54 bis 61, keine Zahl: '5012 400'."},
+         {"  Altdorf             Feld                  09283000 5012x4000017"},
+         "hat in Zeile 1, Spalte 54 bis 61, keine Zahl: '5012x400'."},
         {"A: a sign in the latitude",
          ImportA,
          "A01203.D00",

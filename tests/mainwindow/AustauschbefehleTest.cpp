@@ -262,8 +262,11 @@ TEST_F(Austauschbefehle, the_flight_data_import_checks_the_race_before_and_sets_
     // Another view imports into the current race (the menu itself waits for a race view).
     Ansicht(QStringLiteral("Z"));
     AktFlugnummer = 4;
+    // A header of zeros asks nothing; the clock record keeps the block from ending the file.
     Datei(QStringLiteral("W01203.D00"),
-          {QStringLiteral("103012001Mueller             5101234507123456101000000")});
+          {QStringLiteral("000000000000000"),
+           QStringLiteral("103012001Mueller             5101234507123456101000000"),
+           QStringLiteral("2030121")});
     fenster->mnuImportW_Click();
     EXPECT_EQ(AktFlugnummer, 4);
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Züchterflugdaten"),

@@ -2,6 +2,23 @@
 
 #include "Datenbankverbindung.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The main database of `von` written over that of `nach`.
+void Kopieren(sqlite3* nach, sqlite3* von)
+{
+    sqlite3_backup* kopie = sqlite3_backup_init(nach, "main", von, "main");
+    ASSERT_NE(kopie, nullptr) << sqlite3_errmsg(nach);
+    const int schritt = sqlite3_backup_step(kopie, -1);
+    sqlite3_backup_finish(kopie);
+    EXPECT_EQ(schritt, SQLITE_DONE) << sqlite3_errmsg(nach);
+}
+
+} // namespace
+
 QStringList SchemaAbbild(Datenbankverbindung& datenbank)
 {
     QStringList abbild;
@@ -46,4 +63,20 @@ QString Felderabbild(Datenbankverbindung& datenbank, const QString& tabelle)
     for (; !zeilen.Ende(); zeilen.ZumNächsten())
         felder.append(zeilen.Wert(0).toString());
     return felder.join(QStringLiteral(", "));
+}
+
+Datenbankstand::Datenbankstand(Datenbankverbindung& datenbank) : m_datenbank(datenbank)
+{
+    EXPECT_EQ(sqlite3_open(":memory:", &m_kopie), SQLITE_OK);
+    Kopieren(m_kopie, datenbank.Handle());
+}
+
+Datenbankstand::~Datenbankstand()
+{
+    sqlite3_close(m_kopie);
+}
+
+void Datenbankstand::Zurücksetzen()
+{
+    Kopieren(m_datenbank.Handle(), m_kopie);
 }

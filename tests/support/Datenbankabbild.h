@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class Datenbankverbindung;
+struct sqlite3;
 
 // Everything a database holds, as text, to compare two states: the CREATE statements of every
 // table and index (fields, declared types, defaults) and every row with its key and stored
@@ -17,3 +18,22 @@ QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, con
 // "key" for the primary key and "=" with the default where one is set, e.g.
 // "ID INTEGER key, Name TEXT(20), Aktiv BIT=0".
 QString Felderabbild(Datenbankverbindung& datenbank, const QString& tabelle);
+
+// The database's contents kept aside (SQLite's backup into memory) and put back: each case of a
+// table starts from the same state without a transaction of the test around it, which would
+// hold the case's message boxes inside a transaction.
+class Datenbankstand
+{
+public:
+    explicit Datenbankstand(Datenbankverbindung& datenbank);
+    ~Datenbankstand();
+    Datenbankstand(const Datenbankstand&) = delete;
+    Datenbankstand& operator=(const Datenbankstand&) = delete;
+
+    // The contents kept put back into the database.
+    void Zurücksetzen();
+
+private:
+    Datenbankverbindung& m_datenbank;
+    sqlite3* m_kopie = nullptr;
+};

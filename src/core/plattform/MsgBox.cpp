@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "Fehleranzeige.h"
+#include "Meldungsaufschub.h"
 #include "Programm.h"
 #include "Stammdateien.h"
 #include "Wartewaechter.h"
@@ -23,6 +24,8 @@ std::shared_ptr<Dialogdienst> DialogdienstSetzen(std::shared_ptr<Dialogdienst> d
 
 int MsgBox(const QString& text, int stil, const QString& titel)
 {
+    if ((stil & 7) == vbOKOnly && Meldungsaufschub::Behalten(text, stil, titel))
+        return vbOK;
     WartenPrüfen(QStringLiteral("MsgBox: ") + text);
     auto& dienst = aktuellerDienst();
     if (!dienst) {
