@@ -77,6 +77,13 @@ Zwischenschreiber::Zwischenschreiber(const QString& datei, const QString& stelle
     const QString einfügen =
         QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(verein);
     Testeingriffe::Setzen([this, stelle, einfügen](const QString& gekommen, const QString&) {
+        // A waiting commit has landed before the program looks for other programs again:
+        // in that moment it would see the commit's locks.
+        if (gekommen == QLatin1String("Umschreiben geschrieben") && m_gesendet && m_wartet &&
+            !m_beantwortet) {
+            m_beantwortet = true;
+            EXPECT_EQ(m_programm.Antwort(), "ok");
+        }
         if (gekommen != stelle || m_gesendet)
             return;
         m_gesendet = true;
@@ -97,7 +104,7 @@ void Zwischenschreiber::Prüfen()
 {
     Testeingriffe::Setzen({});
     EXPECT_TRUE(m_gesendet) << "the test point never came";
-    if (m_gesendet && m_wartet) {
+    if (m_gesendet && m_wartet && !m_beantwortet) {
         EXPECT_EQ(m_programm.Antwort(), "ok");
     }
     EXPECT_TRUE(m_programm.Beenden());

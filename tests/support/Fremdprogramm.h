@@ -44,7 +44,8 @@ private:
 // between two commits in the rollback mode. It inserts club `verein` ("Anderes") once, at the
 // program's test point `stelle` (Testeingriffe): where the program holds its write lock there
 // (`wartet`) without waiting for the answer, which then comes after the program's write;
-// otherwise at once. The test point handler goes with the object.
+// otherwise at once, and its answer is awaited when the program has written the file
+// ("Umschreiben geschrieben"). The test point handler goes with the object.
 class Zwischenschreiber
 {
 public:
@@ -61,4 +62,5 @@ private:
     Fremdprogramm m_programm;
     const bool m_wartet;
     bool m_gesendet = false;
+    bool m_beantwortet = false;
 };

@@ -469,8 +469,10 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         if (unverändert)
             schritt = sqlite3_backup_step(kopie, -1);
         const int ende = sqlite3_backup_finish(kopie);
-        if (unverändert && schritt == SQLITE_DONE)
+        if (unverändert && schritt == SQLITE_DONE) {
+            Eingriff(QStringLiteral("Umschreiben geschrieben"), pfad);
             return true;
+        }
         if (schritt != SQLITE_OK && schritt != SQLITE_DONE)
             DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
         if (versuch == versuche)
