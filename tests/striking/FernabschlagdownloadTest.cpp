@@ -288,6 +288,9 @@ TEST_F(Downloadtest, the_window_s_command_checks_server_race_and_fanciers_before
         dialoge->meldungen.clear();
         frmFernabschlag fenster(fall.reiseplan, fall.gewählt);
         Dialogfuehrer führer;
+        // On top again when the choice of the kind closes, which a tick may see before the
+        // step has gone on.
+        führer.Dulden(QStringLiteral("frmFernabschlag"));
         führer.Erwarten(QStringLiteral("frmFernabschlag"), [&](QWidget* w) {
             if (fall.flugart)
                 führer.Erwarten(QStringLiteral("frmFernabschlagFlugart"), [](QWidget* wahl) {
