@@ -90,15 +90,10 @@ void Benennungsprüfung(Datenbankverbindung& db, const Importdialekt& dialekt)
     std::optional<Fortschritt> prüfung;
     if (!dialekt.lauftext.isEmpty())
         prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
-    std::optional<Transaktion> gemeinsam;
-    const auto vorFrage = [&gemeinsam] {
-        if (gemeinsam)
-            gemeinsam->Bestätigen();
-        gemeinsam.reset();
-    };
+    Teiltransaktion gemeinsam(db);
+    const auto vorFrage = [&gemeinsam] { gemeinsam.Bestätigen(); };
     for (qsizetype i = 0; i < züchter.size(); ++i) {
-        if (!gemeinsam)
-            gemeinsam.emplace(db);
+        gemeinsam.Beginnen();
         BenennungenPruefen(db, züchter[i], {}, vorFrage);
         // Below 100, which would end the display before the check has ended.
         if (prüfung)

@@ -59,48 +59,38 @@ QString Fehlertext(const QString& züchter, const QString& ort)
 }
 
 // Stores the pairs in statements of many rows: one statement per pair would be most of the run.
-class Paarspeicher
+void PaareSpeichern(Datenbankverbindung& db, const std::vector<Punkt>& züchter,
+                    const std::vector<Punkt>& orte, const std::vector<qint32>& entfernungen)
 {
-public:
-    explicit Paarspeicher(Datenbankverbindung& db) : m_db(db) {}
-
-    void Hinzufügen(qint32 züchter, qint32 ort, qint32 entfernung)
-    {
-        m_werte << züchter << ort << entfernung;
-        if (m_werte.size() >= 3 * blockgröße)
-            Schreiben();
-    }
-
-    void Schreiben()
-    {
-        if (m_werte.isEmpty())
+    constexpr qsizetype blockgröße = 250;
+    const QString einfügen = QStringLiteral(
+        "INSERT INTO ZüchterEntfernungen (ZüchterID,OrtID,Entfernung) VALUES (?,?,?)");
+    QVariantList werte;
+    const auto schreiben = [&] {
+        if (werte.isEmpty())
             return;
-        const auto zeilen = m_werte.size() / 3;
-        QString sql = QStringLiteral("INSERT INTO ZüchterEntfernungen (ZüchterID,OrtID,Entfernung) "
-                                     "VALUES (?,?,?)");
+        QString sql = einfügen;
+        const auto zeilen = werte.size() / 3;
         sql.reserve(sql.size() + zeilen * 8);
         for (qsizetype i = 1; i < zeilen; ++i)
             sql += QStringLiteral(",(?,?,?)");
-        m_db.Ausführen(sql, m_werte);
-        m_werte.clear();
+        db.Ausführen(sql, werte);
+        werte.clear();
+    };
+    for (size_t i = 0; i < entfernungen.size(); ++i) {
+        werte << züchter[i / orte.size()].id << orte[i % orte.size()].id << entfernungen[i];
+        if (werte.size() >= 3 * blockgröße)
+            schreiben();
     }
-
-private:
-    static constexpr qsizetype blockgröße = 250;
-    Datenbankverbindung& m_db;
-    QVariantList m_werte;
-};
+    schreiben();
+}
 
 // One run over fanciers x sites; `ortID` empty measures every site. True when it ran to the
-// end.
+// end. The distances are computed first, with the progress and the question about a failed
+// one, and written afterwards in one transaction: no transaction waits for the user.
 bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
 {
     const bool alle = !ortID;
-    Transaktion transaktion(db);
-    if (alle)
-        db.Ausführen(QStringLiteral("DELETE FROM ZüchterEntfernungen"));
-    else
-        db.Ausführen(QStringLiteral("DELETE FROM ZüchterEntfernungen WHERE OrtID=?"), {*ortID});
     const std::vector<Punkt> züchter = Lesen(
         db, QStringLiteral("SELECT ID, Länge, Breite, Name FROM Züchter ORDER BY ID"), {}, false);
     const std::vector<Punkt> orte =
@@ -108,10 +98,36 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
                      true)
              : Lesen(db, QStringLiteral("SELECT ID, Länge, Breite, Name FROM Orte WHERE ID=?"),
                      {*ortID}, true);
+    // The pairs before a stop are stored, the old ones deleted all the same; the site means only
+    // after a run to the end.
+    const auto speichern = [&](const std::vector<qint32>& entfernungen, bool ganz) {
+        Transaktion transaktion(db);
+        if (alle)
+            db.Ausführen(QStringLiteral("DELETE FROM ZüchterEntfernungen"));
+        else
+            db.Ausführen(QStringLiteral("DELETE FROM ZüchterEntfernungen WHERE OrtID=?"), {*ortID});
+        PaareSpeichern(db, züchter, orte, entfernungen);
+        if (ganz) {
+            // The mean over all fanciers, also those whose pair was skipped with 0.
+            const auto anzahl = static_cast<double>(züchter.size());
+            for (const Punkt& o : orte) {
+                const QVariant summe = db.Einzelwert(
+                    QStringLiteral("SELECT SUM(Entfernung) FROM ZüchterEntfernungen WHERE OrtID=? "
+                                   "AND Entfernung<>0"),
+                    {o.id});
+                const qint64 mittel =
+                    summe.isNull()
+                        ? 0
+                        : static_cast<qint64>(RundenGerade(summe.toDouble() / anzahl / 1000.0));
+                db.Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=? WHERE ID=?"),
+                             {mittel, o.id});
+            }
+        }
+        transaktion.Bestätigen();
+    };
     const auto paare = static_cast<qint64>(züchter.size() * orte.size());
     if (paare == 0) {
-        // The rows deleted stay deleted; committed before the message waits for the user.
-        transaktion.Bestätigen();
+        speichern({}, false);
         MsgBox(alle ? QStringLiteral("Es wurden keine aktive Züchter oder keine Auflaßorte in "
                                      "Stammdaten gefunden !")
                     : QStringLiteral("Es wurden keine aktive Züchter in Stammdaten gefunden !"),
@@ -120,12 +136,11 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
     }
     Sanduhr sanduhr;
     LaufMelden(0, QStringLiteral("Schlagvermessung wird durchgeführt..."));
-    Paarspeicher speicher(db);
-    // What a stop keeps: the deleted rows and the pairs stored before it.
+    std::vector<qint32> entfernungen;
+    entfernungen.reserve(static_cast<size_t>(paare));
     const auto abbrechen = [&] {
-        speicher.Schreiben();
+        speichern(entfernungen, false);
         sanduhr.Freigeben();
-        transaktion.Bestätigen();
         LaufMelden(100);
         return false;
     };
@@ -140,8 +155,7 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
                 balke = prozent;
             }
             if (!o.gültig || !z.gültig) {
-                // Committed before a message waits for the user. Both checks show their
-                // messages, the site's first.
+                // Both checks show their messages, the site's first.
                 abbrechen();
                 KoordinatenPruefen(o.länge, o.breite, QStringLiteral("Ort: %1\n").arg(o.name));
                 KoordinatenPruefen(
@@ -164,23 +178,10 @@ bool Messen(Datenbankverbindung& db, std::optional<qint32> ortID)
                     return abbrechen();
                 entfernung = 0;
             }
-            speicher.Hinzufügen(z.id, o.id, entfernung);
+            entfernungen.push_back(entfernung);
         }
     }
-    speicher.Schreiben();
-    // The mean over all fanciers, also those whose pair was skipped with 0.
-    const auto anzahl = static_cast<double>(züchter.size());
-    for (const Punkt& o : orte) {
-        const QVariant summe = db.Einzelwert(QStringLiteral("SELECT SUM(Entfernung) FROM "
-                                                            "ZüchterEntfernungen WHERE OrtID=? "
-                                                            "AND Entfernung<>0"),
-                                             {o.id});
-        const qint64 mittel =
-            summe.isNull() ? 0
-                           : static_cast<qint64>(RundenGerade(summe.toDouble() / anzahl / 1000.0));
-        db.Ausführen(QStringLiteral("UPDATE Orte SET RVEntfernung=? WHERE ID=?"), {mittel, o.id});
-    }
-    transaktion.Bestätigen();
+    speichern(entfernungen, true);
     LaufMelden(100);
     return true;
 }

@@ -37,8 +37,9 @@ bool DOderA(const QVariant& land)
 
 // A failed store: true when the ring was another fancier's and the user let it move here (his
 // pigeon is deleted, the row may be stored again); false when the run ends, after its message.
-bool RingkonfliktLösen(Datenbankverbindung& db, const Fehler& fehler, const Ring& ring,
-                       qint32 züchterID)
+// What the run stored before is committed before a box shows.
+bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, const Fehler& fehler,
+                       const Ring& ring, qint32 züchterID)
 {
     if (SchlüsselDoppelt(fehler.Nummer())) {
         const Datensatzgruppe halter = db.Abfrage(
@@ -49,6 +50,7 @@ bool RingkonfliktLösen(Datenbankverbindung& db, const Fehler& fehler, const Rin
         if (!halter.Ende()) {
             const qint32 halterID = halter.Wert("ZüchterID").toInt();
             if (halterID == züchterID) {
+                abschnitt.Bestätigen();
                 MsgBox(QStringLiteral("Taube ist bereits bei diesem Züchter vorhanden!"),
                        vbOKOnly | vbInformation);
                 return false;
@@ -59,27 +61,31 @@ bool RingkonfliktLösen(Datenbankverbindung& db, const Fehler& fehler, const Rin
                                   QStringLiteral(" gelöscht\nund bei ") +
                                   ZuechterNummerText(db, züchterID, true) +
                                   QStringLiteral(" eingetragen werden?");
+            abschnitt.Bestätigen();
             if (MsgBox(frage, vbYesNo | vbExclamation) != vbYes)
                 return false;
+            abschnitt.Beginnen();
             db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {halter.Wert("ID")});
             return true;
         }
     }
+    abschnitt.Bestätigen();
     Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
     return false;
 }
 
 // Runs `schreiben` until it stores the row or the conflict handling ends the run.
-bool Speichern(Datenbankverbindung& db, const Ring& ring, qint32 züchterID,
-               const std::function<void()>& schreiben)
+bool Speichern(Datenbankverbindung& db, Teiltransaktion& abschnitt, const Ring& ring,
+               qint32 züchterID, const std::function<void()>& schreiben)
 {
     for (;;) {
         try {
+            abschnitt.Beginnen();
             schreiben();
             return true;
         } catch (const Fehler& fehler) {
             // Each Yes deletes the one holder of the ring, so the loop ends.
-            if (!RingkonfliktLösen(db, fehler, ring, züchterID))
+            if (!RingkonfliktLösen(db, abschnitt, fehler, ring, züchterID))
                 return false;
         }
     }
@@ -164,7 +170,7 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
     std::optional<Fortschritt> fortschritt;
     if (bis > von)
         fortschritt.emplace(QStringLiteral("Tauben werden gespeichert..."));
-    Transaktion transaktion(db);
+    Teiltransaktion abschnitt(db);
     qint64 n = von;
     for (; n <= bis; ++n) {
         if (fortschritt)
@@ -189,13 +195,14 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
                 throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
             }
         };
-        if (!Speichern(db, {werte[0], werte[1], werte[2], werte[3]}, auftrag.züchterID, schreiben))
+        if (!Speichern(db, abschnitt, {werte[0], werte[1], werte[2], werte[3]}, auftrag.züchterID,
+                       schreiben))
             break;
         ergebnis.letzteID = id;
         if (anlegen)
             protokoll.letzteID = QString::number(id);
     }
-    transaktion.Bestätigen();
+    abschnitt.Bestätigen();
     if (fortschritt)
         fortschritt->Ende(); // before the reload, which shows its own progress
     // Once for the whole range: a reload per pigeon made a long range take minutes.
@@ -219,8 +226,9 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
 {
     Speicherergebnis ergebnis;
     Sanduhr sanduhr;
-    Transaktion transaktion(db);
+    Teiltransaktion abschnitt(db);
     for (const qint32 id : ids) {
+        abschnitt.Beginnen();
         const Datensatzgruppe taube = db.Abfrage(
             QStringLiteral("SELECT Land, Verband, Jahrgang, LfdNr, Geschlecht FROM Tauben "
                            "WHERE ID=?"),
@@ -234,6 +242,7 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
         const QVariant lfdNr = taube.Wert("LfdNr");
         if (eingabe.land >= 0) {
             if (DeutschOderÖsterreich(eingabe.land) && lfdNr.toLongLong() > 9999) {
+                abschnitt.Bestätigen();
                 if (MsgBox(QStringLiteral("Laufende Nummer ist zu lang!"),
                            vbOKCancel | vbExclamation) != vbOK) {
                     ergebnis.ende = Speicherende::Abgebrochen;
@@ -250,16 +259,17 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
         if (eingabe.weibchen)
             geschlecht = *eingabe.weibchen ? QStringLiteral("w") : QStringLiteral("");
         ergebnis.letzteID = id;
-        const bool gespeichert = Speichern(db, {land, verband, jahrgang, lfdNr}, züchterID, [&] {
-            db.Ausführen(QStringLiteral("UPDATE Tauben SET Land=?, Verband=?, Jahrgang=?, "
-                                        "Geschlecht=? WHERE ID=?"),
-                         {land, verband, jahrgang, geschlecht, id});
-        });
+        const bool gespeichert =
+            Speichern(db, abschnitt, {land, verband, jahrgang, lfdNr}, züchterID, [&] {
+                db.Ausführen(QStringLiteral("UPDATE Tauben SET Land=?, Verband=?, Jahrgang=?, "
+                                            "Geschlecht=? WHERE ID=?"),
+                             {land, verband, jahrgang, geschlecht, id});
+            });
         if (!gespeichert) {
             ergebnis.ende = Speicherende::Fehlgeschlagen;
             break;
         }
     }
-    transaktion.Bestätigen();
+    abschnitt.Bestätigen();
     return ergebnis;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -231,4 +232,32 @@ public:
 private:
     Datenbankverbindung& m_datenbank;
     bool m_offen = true;
+};
+
+// A run of writes that stops for the user's answer now and then: Bestätigen before each
+// question commits what was written so far, so that no transaction waits for the user, and
+// Beginnen before the next write opens a new one. Left without Bestätigen, the part since the
+// last one is undone.
+class Teiltransaktion
+{
+public:
+    explicit Teiltransaktion(Datenbankverbindung& datenbank) : m_datenbank(datenbank) {}
+
+    // A transaction, unless one is open.
+    void Beginnen()
+    {
+        if (!m_offen)
+            m_offen.emplace(m_datenbank);
+    }
+    // Commits the open transaction, if any.
+    void Bestätigen()
+    {
+        if (m_offen)
+            m_offen->Bestätigen();
+        m_offen.reset();
+    }
+
+private:
+    Datenbankverbindung& m_datenbank;
+    std::optional<Transaktion> m_offen;
 };
