@@ -49,6 +49,7 @@ bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, con
         // Without a holder the refusal did not come from the ring: reported as any failure.
         if (!halter.Ende()) {
             const qint32 halterID = halter.Wert("ZüchterID").toInt();
+            const QVariant taubenID = halter.Wert("ID");
             if (halterID == züchterID) {
                 abschnitt.Bestätigen();
                 MsgBox(QStringLiteral("Taube ist bereits bei diesem Züchter vorhanden!"),
@@ -65,7 +66,7 @@ bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, con
             if (MsgBox(frage, vbYesNo | vbExclamation) != vbYes)
                 return false;
             abschnitt.Beginnen();
-            db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {halter.Wert("ID")});
+            db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {taubenID});
             return true;
         }
     }
