@@ -8,6 +8,7 @@
 #include "Fehleranzeige.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
+#include "Meldungsaufschub.h"
 #include "Programmordner.h"
 #include "Testeingriffe.h"
 
@@ -206,11 +207,16 @@ void StartReparatur()
         const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
             QStringList unvollständig;
             bool aufgebaut = false;
+            // The steps' failures are told once the write lock is given back: another
+            // program's write would wait for the clerk's OK.
+            Meldungsaufschub meldungen;
             try {
                 aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
                     return repariert(leser, gesichert, unvollständig);
                 });
+                meldungen.Zeigen();
             } catch (const Fehler& fehler) {
+                meldungen.Zeigen();
                 if (fehler.Nummer() == Fehlernummer::Gesperrt)
                     throw;
                 // A file that SQLite cannot open at all: no program can use it, so it is copied
