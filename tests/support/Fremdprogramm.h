@@ -43,9 +43,9 @@ private:
 // Another program that has the database file open and has read it, and so holds no lock
 // between two commits in the rollback mode. It inserts club `verein` ("Anderes") once, at the
 // program's test point `stelle` (Testeingriffe): where the program holds its write lock there
-// (`wartet`) without waiting for the answer, which then comes after the program's write;
-// otherwise at once, and its answer is awaited when the program has written the file
-// ("Umschreiben geschrieben"). The test point handler goes with the object.
+// (`wartet`) without waiting for the answer, which comes after the program's write and is
+// awaited once the program has written the file ("Umschreiben geschrieben"); otherwise at
+// once. The test point handler goes with the object.
 class Zwischenschreiber
 {
 public:
