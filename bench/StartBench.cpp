@@ -20,8 +20,8 @@
 #include "Installation.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
-#include "Zeitdienst.h"
 #include "Stammdateien.h"
+#include "Zeitdienst.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -29,13 +29,12 @@ enum class Lesemodus { Klubabschlag, EigeneLeitung };
 //
 // The own line going away (a pseudo-terminal closed, a USB adapter pulled: error 57 on it) is
 // told once, "Fehler 57 ist aufgetreten!" with the description naming the port (unless the
-// reader that met it told it already), and its port closed: a gone line fails every read at once,
-// and polling it would spin. The passes then wait for the clerk to plug it in again, looking
-// once a second (a polled pass: once in each pass, the terminal still probed) with the status
-// Getrennttext, and read on it once it opens again. The
-// club-striking program, found gone while the passes wait for it, is started again as at the
-// start; after a start that did not bring it up (the clerk was told) only the clerk's switch to
-// it starts it again.
+// reader that met it told it already), and its port closed: a gone line fails every read at
+// once, and polling it would spin. The passes then wait for the clerk to plug it in again,
+// looking once a second (a polled pass: once in each pass, the terminal still probed) with the
+// status Getrennttext, and read on it once it opens again. The club-striking program, found gone
+// while the passes wait for it, is started again as at the start; after a start that did not
+// bring it up (the clerk was told) only the clerk's switch to it starts it again.
 class Lesesitzung
 {
 public:

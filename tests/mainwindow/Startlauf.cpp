@@ -31,10 +31,6 @@ bool FürAlleErreichbar(const QString& datei)
     }
 }
 
-} // namespace
-
-namespace {
-
 Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_t benutzer,
                     gid_t gruppe)
 {

@@ -10,11 +10,25 @@
 #include "Testzeile.h"
 #include "Zeitdienst.h"
 
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
 QByteArray Flugsatz(const char* ring, const char* zeit, const char* tag, char status,
                     const char* ortsID)
 {
     return QByteArray(ring) + zeit + tag + QByteArray(24, '0') + ortsID + QByteArray(14, ' ') +
            QByteArray(10, '0') + status;
+}
+
+std::function<void(const QString&)> FremdesEndeSchließt(QWidget& fenster)
+{
+    return [&fenster](const QString& text) {
+        ADD_FAILURE() << text.toStdString();
+        QMetaObject::invokeMethod(
+            &fenster, [&fenster] { QTest::keyClick(&fenster, Qt::Key_Escape); },
+            Qt::QueuedConnection);
+    };
 }
 
 void Lesetestumgebung::SetUp()

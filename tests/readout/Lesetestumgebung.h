@@ -14,10 +14,16 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 // A flight record of 69 characters: ring, arrival, day, stakes of "0", site code, nominations
 // of "0", status.
 QByteArray Flugsatz(const char* ring, const char* zeit, const char* tag, char status,
                     const char* ortsID = "0009");
+
+// For Clubabschlagzeuge::FremdesEnde in a reading window's test: the stand-in of the club
+// program ended all the same; the test fails, and the clerk closes the window (Esc).
+std::function<void(const QString&)> FremdesEndeSchließt(QWidget& fenster);
 
 // The database with a club and the fancier 05 007 "Adler" (KV 123, RV 4), the program ini, the
 // control unit on COM2 and the terminal on COM3 as simulators on pseudo-terminals, the

@@ -131,6 +131,16 @@ protected:
                                                  "WHERE Flugnummer=1 ORDER BY TaubenID"));
     }
 
+    // A wait's step once the unit is on its way: on while the race has nothing of it, then the
+    // clerk closes the window.
+    bool BisImRennen()
+    {
+        if (Rennen().isEmpty())
+            return true;
+        Schließen();
+        return false;
+    }
+
     std::shared_ptr<Hakendienst> haken;
     qint32 bussard = 0;
     qint32 taube1 = 0;
@@ -587,10 +597,7 @@ TEST_F(Echtzeitsitzung, a_line_gone_while_waiting_is_told_once_and_a_new_line_on
             wartetext = Leseanzeige::Wartetext;
             return true;
         default:
-            if (Rennen().isEmpty())
-                return true;
-            Schließen();
-            return false;
+            return BisImRennen();
         }
     });
 
@@ -707,13 +714,7 @@ protected:
         zeugeHalter = std::make_unique<Clubabschlagzeuge>(
             Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe")));
         ASSERT_TRUE(zeuge().Angelegt());
-        // A stand-in that ended all the same fails the test, and the clerk closes the window.
-        zeuge().FremdesEnde = [this](const QString& text) {
-            ADD_FAILURE() << text.toStdString();
-            QMetaObject::invokeMethod(
-                &fenster, [this] { QTest::keyClick(&fenster, Qt::Key_Escape); },
-                Qt::QueuedConnection);
-        };
+        zeuge().FremdesEnde = FremdesEndeSchließt(fenster);
         Einstellen("Klubabschlag", QStringLiteral("1"));
         Einstellen("ClubAbsPfad", zeuge().Pfad());
         Einstellen("ClubaCOM", QString::number(KlubPort));
@@ -853,10 +854,7 @@ TEST_F(Echtzeitklubabschlag, a_program_ended_meanwhile_is_started_again_and_read
             zeuge().AltesBgAblegen();
             return true;
         default:
-            if (Rennen().isEmpty())
-                return true;
-            Schließen();
-            return false;
+            return BisImRennen();
         }
     });
     Zeitdienst::WartenBeobachten({});

@@ -48,13 +48,7 @@ protected:
         zeugeHalter = std::make_unique<Clubabschlagzeuge>(
             Datei(QStringLiteral("PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe")));
         ASSERT_TRUE(zeuge().Angelegt());
-        // A stand-in that ended all the same fails the test, and the clerk closes the window.
-        zeuge().FremdesEnde = [this](const QString& text) {
-            ADD_FAILURE() << text.toStdString();
-            QMetaObject::invokeMethod(
-                &fenster, [this] { QTest::keyClick(&fenster, Qt::Key_Escape); },
-                Qt::QueuedConnection);
-        };
+        zeuge().FremdesEnde = FremdesEndeSchließt(fenster);
         haken = std::make_shared<Hakendienst>();
         dialoge = haken;
         DialogdienstSetzen(haken);

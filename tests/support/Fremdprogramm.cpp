@@ -69,30 +69,31 @@ void Fremdprogramm::Töten()
 
 Zwischenschreiber::Zwischenschreiber(const QString& datei, const QString& stelle, bool wartet,
                                      int verein)
-    : m_programm(datei), m_wartet(wartet)
+    : m_programm(datei)
 {
     // Long enough for any command of the program to end.
     EXPECT_EQ(m_programm.Ausführen(QStringLiteral("PRAGMA busy_timeout=60000")), "60000\nok");
     EXPECT_EQ(m_programm.Ausführen(QStringLiteral("SELECT count(*) FROM Vereine")).right(2), "ok");
     const QString einfügen =
         QStringLiteral("INSERT INTO Vereine (VNr, Name) VALUES (%1, 'Anderes')").arg(verein);
-    Testeingriffe::Setzen([this, stelle, einfügen](const QString& gekommen, const QString&) {
-        // A waiting commit has landed before the program looks for other programs again:
-        // in that moment it would see the commit's locks.
-        if (gekommen == QLatin1String("Umschreiben geschrieben") && m_gesendet && m_wartet &&
-            !m_beantwortet) {
-            m_beantwortet = true;
-            EXPECT_EQ(m_programm.Antwort(), "ok");
-        }
-        if (gekommen != stelle || m_gesendet)
-            return;
-        m_gesendet = true;
-        if (m_wartet) {
-            m_programm.Senden(einfügen);
-        } else {
-            EXPECT_EQ(m_programm.Ausführen(einfügen), "ok");
-        }
-    });
+    Testeingriffe::Setzen(
+        [this, stelle, einfügen, wartet](const QString& gekommen, const QString&) {
+            // A waiting commit has landed before the program looks for other programs again:
+            // in that moment it would see the commit's locks.
+            if (gekommen == QLatin1String("Umschreiben geschrieben") && m_ausstehend) {
+                m_ausstehend = false;
+                EXPECT_EQ(m_programm.Antwort(), "ok");
+            }
+            if (gekommen != stelle || m_gesendet)
+                return;
+            m_gesendet = true;
+            if (wartet) {
+                m_programm.Senden(einfügen);
+                m_ausstehend = true;
+            } else {
+                EXPECT_EQ(m_programm.Ausführen(einfügen), "ok");
+            }
+        });
 }
 
 Zwischenschreiber::~Zwischenschreiber()
@@ -104,7 +105,7 @@ void Zwischenschreiber::Prüfen()
 {
     Testeingriffe::Setzen({});
     EXPECT_TRUE(m_gesendet) << "the test point never came";
-    if (m_gesendet && m_wartet && !m_beantwortet) {
+    if (m_ausstehend) {
         EXPECT_EQ(m_programm.Antwort(), "ok");
     }
     EXPECT_TRUE(m_programm.Beenden());

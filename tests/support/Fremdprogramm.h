@@ -60,7 +60,6 @@ public:
 
 private:
     Fremdprogramm m_programm;
-    const bool m_wartet;
     bool m_gesendet = false;
-    bool m_beantwortet = false;
+    bool m_ausstehend = false; // the insert was sent and its answer not yet read
 };

@@ -1,41 +1,26 @@
 #include "Sqlitedateien.h"
 
+#include "Datenbankdatei.h"
+#include "Fehler.h"
 #include "Testumgebung.h"
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 QByteArray DurchSqliteLesen(const QString& datei)
 {
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
-    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
-    // SQLite keeps the name for as long as the file is open, and reads past its end for
-    // parameters.
-    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
-    int art = 0;
-    if (vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB,
-                   &art) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open " << datei.toStdString();
+    QByteArray bytes;
+    try {
+        Datenbankdatei::DurchSqliteLesen(datei,
+                                         [&bytes](const QByteArray& stück) { bytes += stück; });
+    } catch (const Fehler& fehler) {
+        ADD_FAILURE() << "cannot read " << datei.toStdString() << ": "
+                      << fehler.Beschreibung().toStdString();
         return {};
     }
-    sqlite3_int64 länge = 0;
-    QByteArray bytes;
-    if (offen->pMethods->xFileSize(offen, &länge) == SQLITE_OK) {
-        bytes.resize(länge);
-        if (länge > 0 &&
-            offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(länge), 0) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot read " << datei.toStdString();
-            bytes.clear();
-        }
-    }
-    offen->pMethods->xClose(offen);
     return bytes;
 }
 
@@ -46,13 +31,13 @@ void DurchSqliteKopieren(const QString& datei, const QString& ziel)
 
 Laufmarken OffeneKopfmarken(const QString& datei)
 {
-    const QByteArray kopf = DurchSqliteLesen(datei);
-    if (kopf.size() < 100) {
+    const std::optional<Datenbankdatei::Kopfstand> kopf =
+        Datenbankdatei::Kopfdaten(DurchSqliteLesen(datei));
+    if (!kopf) {
         ADD_FAILURE() << "no database header in " << datei.toStdString();
         return {};
     }
-    return {qFromBigEndian<qint32>(kopf.constData() + 60),
-            qFromBigEndian<qint32>(kopf.constData() + 68)};
+    return kopf->marken;
 }
 
 bool EigeneSperre(const QString& datei)

@@ -305,39 +305,6 @@ QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
     return datei + QStringLiteral("ist der Inhalt zerstört.");
 }
 
-// The bytes of the database file as they lie, to `ziel`, read through SQLite's own file layer:
-// its descriptor stays open as long as a connection of this process holds a lock on the file,
-// so that reading the file gives up none of them.
-void DurchSqliteKopieren(const QString& datei, const QString& ziel)
-{
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
-    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
-    // SQLite keeps the name for as long as the file is open, and reads past its end for
-    // parameters.
-    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
-    int art = 0;
-    int ergebnis =
-        vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
-    if (ergebnis != SQLITE_OK)
-        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
-    const auto schließen = qScopeGuard([offen] { offen->pMethods->xClose(offen); });
-    sqlite3_int64 länge = 0;
-    ergebnis = offen->pMethods->xFileSize(offen, &länge);
-    Schreibdatei kopie(ziel);
-    constexpr sqlite3_int64 stück = 1 << 20;
-    for (sqlite3_int64 stelle = 0; ergebnis == SQLITE_OK && stelle < länge; stelle += stück) {
-        QByteArray bytes(static_cast<qsizetype>(qMin(stück, länge - stelle)), Qt::Uninitialized);
-        ergebnis =
-            offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(bytes.size()), stelle);
-        if (ergebnis == SQLITE_OK)
-            kopie.Schreiben(bytes);
-    }
-    if (ergebnis != SQLITE_OK)
-        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
-    kopie.Schließen();
-}
-
 // How often the file changed as this connection has seen it, another program's commits
 // included (SQLite's data version of the file, which the connection reads afresh with each
 // transaction it begins).
@@ -504,13 +471,49 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
     }
 }
 
+std::optional<Kopfstand> Kopfdaten(const QByteArray& kopf)
+{
+    if (kopf.size() < kopflänge)
+        return std::nullopt;
+    return Kopfstand{
+        {static_cast<qint32>(Kopfzahl(kopf, 60, 4)), static_cast<qint32>(Kopfzahl(kopf, 68, 4))},
+        Kopfzahl(kopf, 24, 4)};
+}
+
 std::optional<Laufmarken> Kopfmarken(const QString& pfad)
 {
     const QByteArray kopf = Kopf(pfad);
     if (!DatenbankKopf(kopf))
         return std::nullopt;
-    return Laufmarken{static_cast<qint32>(Kopfzahl(kopf, 60, 4)),
-                      static_cast<qint32>(Kopfzahl(kopf, 68, 4))};
+    return Kopfdaten(kopf)->marken;
+}
+
+void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
+    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
+    // SQLite keeps the name for as long as the file is open, and reads past its end for
+    // parameters.
+    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
+    int art = 0;
+    int ergebnis =
+        vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+    const auto schließen = qScopeGuard([offen] { offen->pMethods->xClose(offen); });
+    sqlite3_int64 länge = 0;
+    ergebnis = offen->pMethods->xFileSize(offen, &länge);
+    constexpr sqlite3_int64 größe = 1 << 20;
+    for (sqlite3_int64 stelle = 0; ergebnis == SQLITE_OK && stelle < länge; stelle += größe) {
+        QByteArray bytes(static_cast<qsizetype>(qMin(größe, länge - stelle)), Qt::Uninitialized);
+        ergebnis =
+            offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(bytes.size()), stelle);
+        if (ergebnis == SQLITE_OK)
+            stück(bytes);
+    }
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
 }
 
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
@@ -619,7 +622,10 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
                 DatenbankfehlerWerfen(nach->Handle(), ende != SQLITE_OK ? ende : schritt);
             return;
         }
-        DurchSqliteKopieren(quelle.Pfad(), ziel);
+        Schreibdatei kopie(ziel);
+        DurchSqliteLesen(quelle.Pfad(),
+                         [&kopie](const QByteArray& bytes) { kopie.Schreiben(bytes); });
+        kopie.Schließen();
     } catch (...) {
         QFile::remove(ziel);
         throw;

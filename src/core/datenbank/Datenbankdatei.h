@@ -35,9 +35,27 @@ QString Schaden(const QString& pfad, Prüfung prüfung, const QString& name = {}
 // The same for a file already open (Öffnen then checks only its length).
 QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name = {});
 
+// What the program reads in a database header: its marks, and SQLite's change counter, which
+// each change in the rollback mode counts up once.
+struct Kopfstand
+{
+    Laufmarken marken;
+    quint32 zähler = 0;
+};
+
+// The header `kopf` (the first 100 bytes of a file, or of an image of page 1) read so; nothing
+// when it is shorter.
+std::optional<Kopfstand> Kopfdaten(const QByteArray& kopf);
+
 // The marks in the header of the file alone, as it lies on the disk, whatever lies beside it;
 // nothing when the file has no database header.
 std::optional<Laufmarken> Kopfmarken(const QString& pfad);
+
+// The bytes of the file `datei` (the database file or one beside it) as they lie, read through
+// SQLite's own file layer and handed to `stück` in pieces: its descriptor stays open as long as
+// a connection of this process holds a lock on the file, so that reading gives up none of them.
+// Throws Fehler when it cannot be read.
+void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
 
 // True when the file passes the check; false on any failure.
 bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
@@ -96,10 +114,9 @@ void Einholen(const QString& pfad);
 std::optional<QString> AnderswoGeöffnet(const QString& pfad);
 
 // Copies the file with what lies beside it (Stammdateien::Begleitdateien, but those named in
-// `ohne`) to
-// `ziel` and the same names beside `ziel`, so that the copy opens as the file stands; what lay
-// beside `ziel` before goes. When the disk has no room for the copy, nothing of it stays and
-// DatenträgerVoll is thrown.
+// `ohne`) to `ziel` and the same names beside `ziel`, so that the copy opens as the file stands;
+// what lay beside `ziel` before goes. When the disk has no room for the copy, nothing of it stays
+// and DatenträgerVoll is thrown.
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne = {});
 
 } // namespace Datenbankdatei

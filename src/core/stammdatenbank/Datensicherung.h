@@ -76,9 +76,8 @@ enum class Sicherungsausgang {
 // compacted copy "Copy2.mdb" to the media and/or the folder, with the prompts, retries and
 // messages of the backup window. While another program has the database open or holds its
 // write lock, the run waits before the preparation (AnderesProgramm::MitSperre); "Abbrechen"
-// refuses it. A folder part
-// that is dropped removes the volumes it wrote in this run and nothing else; volumes reach their
-// names only when the folder part has written them all.
+// refuses it. A folder part that is dropped removes the volumes it wrote in this run and nothing
+// else; volumes reach their names only when the folder part has written them all.
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,
                                Sicherungsanzeige& anzeige);
 
@@ -106,10 +105,10 @@ struct Rückholwahl
 // reports. The restored file is written into "Stamm.mdb" in place under SQLite's write lock,
 // the previous state kept as "AltStamm.mdb" under the same lock (Datenbankdatei::Umschreiben).
 // A previous file with the journal or log of a run that broke off beside it, or one that SQLite
-// cannot open, is kept as it lies, with them, and replaced as a file. While another program has the
-// database open or holds the lock, the exchange waits (AnderesProgramm::MitSperre); "Abbrechen"
-// replaces nothing. True when "Stamm.mdb" was replaced; on every other end "Stamm.mdb" is as it was
-// and "NeuStamm.mdb" is gone.
+// cannot open, is kept as it lies, with them, and replaced as a file. While another program has
+// the database open or holds the lock, the exchange waits (AnderesProgramm::MitSperre);
+// "Abbrechen" replaces nothing. True when "Stamm.mdb" was replaced; on every other end
+// "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,
                        Sicherungsanzeige& anzeige);
 

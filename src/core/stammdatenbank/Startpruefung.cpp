@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -99,12 +98,6 @@ bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
            (allein.vormarke != 0 && mit.marke == allein.vormarke);
 }
 
-// A database header's big-endian number at `stelle`.
-qint32 Kopfzahl(const QByteArray& kopf, int stelle)
-{
-    return qFromBigEndian<qint32>(kopf.constData() + stelle);
-}
-
 // Whether the journal beside the file belongs to it for certain, by its own image of page 1:
 // the marks of that image continue a mark that the program wrote into the file, and the file's
 // change counter is the image's (the change had not written page 1 yet) or the one after it (a
@@ -117,15 +110,11 @@ bool Belegt(const QString& stamm)
     QFile datei(stamm);
     if (!bild || !datei.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray kopf = datei.read(bild->size());
-    if (kopf.size() < bild->size())
-        return false;
-    constexpr int zähler = 24, marke = 60, vormarke = 68;
-    const Laufmarken allein{Kopfzahl(kopf, marke), Kopfzahl(kopf, vormarke)};
-    const Laufmarken mit{Kopfzahl(*bild, marke), Kopfzahl(*bild, vormarke)};
-    const quint32 weiter = static_cast<quint32>(Kopfzahl(kopf, zähler)) -
-                           static_cast<quint32>(Kopfzahl(*bild, zähler));
-    return Zugehörig(allein, mit) && weiter <= 1;
+    const std::optional<Datenbankdatei::Kopfstand> allein =
+        Datenbankdatei::Kopfdaten(datei.read(bild->size()));
+    const std::optional<Datenbankdatei::Kopfstand> mit = Datenbankdatei::Kopfdaten(*bild);
+    return allein && mit && Zugehörig(allein->marken, mit->marken) &&
+           allein->zähler - mit->zähler <= 1;
 }
 
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).

@@ -89,12 +89,11 @@ Befund Beurteilen();
 // lies, and then the log and its index are removed. What belongs is taken into the file in
 // place (Datenbankdatei::Einholen), without a word; a journal that belongs only by the check
 // (Befund::unbelegt) after the file as it was is kept under its name and Vorjournalendung and
-// the clerk told; when committed changes of the program's
-// own log cannot be taken in (a damaged or cut log), the log is kept and the clerk told the
-// same way first. What does not belong is put aside under its name and Fremdendung after a
-// message that tells the clerk what lay beside the file, why it does not belong and where it
-// will lie. True when the file as it lies now has passed SQLite's integrity check here, so that
-// its opening need not check it again.
+// the clerk told; when committed changes of the program's own log cannot be taken in (a damaged
+// or cut log), the log is kept and the clerk told the same way first. What does not belong is put
+// aside under its name and Fremdendung after a message that tells the clerk what lay beside the
+// file, why it does not belong and where it will lie. True when the file as it lies now has passed
+// SQLite's integrity check here, so that its opening need not check it again.
 bool Anwenden(const Befund& befund);
 
 // Beurteilen and Anwenden in one.
