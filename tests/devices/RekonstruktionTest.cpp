@@ -602,8 +602,9 @@ TEST_P(Einheitsrekonstruktion, a_database_failure_among_the_pigeons_leaves_the_d
     EXPECT_TRUE(
         dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
     EXPECT_EQ(ZeilenAbbild(*db), vorher);
-    // The list reloaded after the rollback.
-    EXPECT_GE(hauptfenster.listenLadungen, 2);
+    // The list reloaded once, after the rollback: nothing of the rebuild is shown before its
+    // commit.
+    EXPECT_EQ(hauptfenster.listenLadungen, 1);
     EXPECT_EQ(hauptfenster.läufe.last(), 100);
     Aufgeräumt();
 }
