@@ -358,9 +358,7 @@ void TabelleVormerken(Taubenabgleich& abgleich, const QList<QByteArray>& einträ
     const double n = double(einträge.size());
     for (qsizetype i = 1; i <= einträge.size(); ++i) {
         lauf.Zeigen(static_cast<int>(RundenGerade(double(i) / (n / 99))));
-        const Zuordnungseintrag e = ZuordnungseintragLesen(einträge[i - 1]);
-        abgleich.Vormerken(
-            {{e.land, e.jahrgang, e.verband, e.lfdNr}, e.geschlecht, e.eRing, e.ringtext});
+        abgleich.Vormerken(Tabelleneintrag(einträge[i - 1]));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Datenbankverbindung.h"
 #include "Datensatzgruppe.h"
 #include "MsgBox.h"
+#include "Plovaantworten.h"
 #include "Ringnummern.h"
 #include "Texthelfer.h"
 #include "ZuechterNummerText.h"
@@ -54,6 +55,12 @@ private:
 };
 
 } // namespace
+
+Gerätetaube Tabelleneintrag(const QByteArray& eintrag)
+{
+    const Plovaantworten::Zuordnungseintrag e = Plovaantworten::ZuordnungseintragLesen(eintrag);
+    return {{e.land, e.jahrgang, e.verband, e.lfdNr}, e.geschlecht, e.eRing, e.ringtext};
+}
 
 Taubenabgleich::Taubenabgleich(Datenbankverbindung& db, qint32 züchterID, QString züchtertext,
                                bool leereRinginfo)

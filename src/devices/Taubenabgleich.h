@@ -29,6 +29,9 @@ struct Gerätetaube
     QString ringtext;
 };
 
+// The pigeon of an entry of a control unit's assignment table (Plovaantworten).
+Gerätetaube Tabelleneintrag(const QByteArray& eintrag);
+
 // A rebuild stopped with `meldung`, shown once its transaction is undone.
 struct Rekonstruktionsstopp
 {
