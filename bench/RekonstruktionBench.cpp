@@ -14,6 +14,7 @@
 #include "Datenbankverbindung.h"
 #include "Globale.h"
 #include "Rekonstruktion.h"
+#include "Taubenabgleich.h"
 #include "TaurisRingcode.h"
 #include "Taurisverbindung.h"
 #include "Terminalsimulator.h"
@@ -167,14 +168,17 @@ void BM_RekonstruierenTerminal(benchmark::State& state)
 }
 BENCHMARK(BM_RekonstruierenTerminal)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The database part alone: a fancier's 1000 table entries, every pigeon new, in a transaction
-// that is rolled back.
+// The database part alone: a fancier's 1000 table entries, every pigeon new, gone through
+// before the transaction and written in one that is rolled back.
 void BM_ZuordnungenÜbernehmen(benchmark::State& state)
 {
     const QList<QByteArray> einträge = Einheitstabelle();
     for (auto _ : state) {
+        Taubenabgleich abgleich(OffeneDatenbank(), umgebung->bank, QStringLiteral("Bank"), true);
+        for (const QByteArray& eintrag : einträge)
+            abgleich.Vormerken(Tabelleneintrag(eintrag));
         Transaktion transaktion(OffeneDatenbank());
-        ZuordnungenÜbernehmen(OffeneDatenbank(), umgebung->bank, einträge);
+        abgleich.Schreiben(umgebung->bank);
     }
     state.SetLabel(std::to_string(Einheitstauben) + " pigeons");
 }

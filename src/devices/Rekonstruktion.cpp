@@ -13,6 +13,7 @@
 #include "Plovaverbindung.h"
 #include "Ringnummern.h"
 #include "RundenGerade.h"
+#include "Taubenabgleich.h"
 #include "TaurisRingcode.h"
 #include "Taurisverbindung.h"
 #include "Texthelfer.h"
@@ -52,15 +53,10 @@ void Melden(const QString& text)
     MsgBox(text, vbExclamation);
 }
 
-// The rebuild stopped after writing: its transaction is not committed.
-struct Verworfen
+[[noreturn]] void NichtMehrAktuell(const QString& was)
 {
-};
-
-void NichtMehrAktuell(const QString& was)
-{
-    Melden(was + QStringLiteral(" nicht mehr aktuell!\nVorgang wird abgebrochen."));
-    throw Verworfen{};
+    throw Rekonstruktionsstopp{was +
+                               QStringLiteral(" nicht mehr aktuell!\nVorgang wird abgebrochen.")};
 }
 
 // The main list reloaded in its view with the fancier selected (or none when he is gone).
@@ -103,146 +99,62 @@ bool Aktualisieren(Datenbankverbindung& db, qint32 id, const QString& gerät)
 
 // A new fancier with the fields given: of the own association in his club (created as
 // "Rekonstruiert" when it is missing), of another one in the pseudo club 100 with his club as
-// `FremdVerein`. Found again afterwards; the stop "... nicht mehr aktuell!" when he is not.
-qint32 ZüchterAnlegen(Datenbankverbindung& db, const Züchternummern& n,
-                      const QList<std::pair<QString, QVariant>>& felder, const QString& stopp)
-{
-    const Datensatzgruppe verband = db.Abfrage(QStringLiteral("SELECT * FROM RV"));
-    const bool fremd =
-        verband.Wert("KVNr").toLongLong() != n.kv || verband.Wert("RVNr").toLongLong() != n.rv;
-    if (!fremd &&
-        db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {n.verein}).isNull())
-        db.Ausführen(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (?,?)"),
-                     {n.verein, Rekonstruiert});
-    QString namen = QStringLiteral("KV,RV,VNr,FremdVerein,ZNr");
-    QString platz = QStringLiteral("?,?,?,?,?");
-    QVariantList werte{n.kv, n.rv, fremd ? 100 : n.verein, fremd ? n.verein : 0, n.zNr};
-    for (const auto& [name, wert] : felder) {
-        namen += QLatin1Char(',') + name;
-        platz += QStringLiteral(",?");
-        werte.append(wert);
-    }
-    db.Ausführen(QStringLiteral("INSERT INTO Züchter (%1) VALUES (%2)").arg(namen, platz), werte);
-    const auto id = ZüchterFinden(db, n);
-    if (!id)
-        NichtMehrAktuell(stopp);
-    return *id;
-}
-
-// The ring key of a pigeon.
-struct Ringschlüssel
-{
-    QString land;
-    int jahrgang = 0;
-    int verband = 0;
-    qint32 lfdNr = 0;
-};
-
-// The pigeons of one rebuild for one fancier: each found by its ring key or added, with the
-// owner and ring questions and their switches for the rest of the run.
-class Taubenabgleich
+// `FremdVerein`. Planned before the questions, which name him, and created in the transaction.
+class NeuerZüchter : public Feldzugriff
 {
 public:
-    // `leereRinginfo`: an empty `RingInfo` of the pigeon that gives up a ring is taken over as
-    // well (the control unit's rebuild), not only one that holds text (the terminal's).
-    Taubenabgleich(Datenbankverbindung& db, qint32 züchterID, bool leereRinginfo)
-        : m_db(db), m_züchter(züchterID), m_leereRinginfo(leereRinginfo)
+    NeuerZüchter(Datenbankverbindung& db, const Züchternummern& n,
+                 const QList<std::pair<QString, QVariant>>& felder)
+        : m_nummern(n)
     {
+        const Datensatzgruppe verband = db.Abfrage(QStringLiteral("SELECT * FROM RV"));
+        m_fremd =
+            verband.Wert("KVNr").toLongLong() != n.kv || verband.Wert("RVNr").toLongLong() != n.rv;
+        m_felder = {{QStringLiteral("KV"), n.kv},
+                    {QStringLiteral("RV"), n.rv},
+                    {QStringLiteral("VNr"), m_fremd ? 100 : n.verein},
+                    {QStringLiteral("FremdVerein"), m_fremd ? n.verein : 0},
+                    {QStringLiteral("ZNr"), n.zNr}};
+        m_felder += felder;
     }
 
-    void Übernehmen(const Ringschlüssel& schlüssel, const QString& geschlecht, QString eRing,
-                    const QString& ringtext)
+    QVariant Wert(const QString& feld) const override
     {
-        qint64 id = 0;
-        const Datensatzgruppe gefunden = m_db.Abfrage(
-            QStringLiteral("SELECT ID, ZüchterID FROM Tauben WHERE Land=? AND Jahrgang=? AND "
-                           "Verband=? AND LfdNr=?"),
-            {schlüssel.land, schlüssel.jahrgang, schlüssel.verband, schlüssel.lfdNr});
-        if (gefunden.Ende()) {
-            m_db.Ausführen(QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,"
-                                          "LfdNr) VALUES (?,?,?,?,?)"),
-                           {m_züchter, schlüssel.land, schlüssel.jahrgang, schlüssel.verband,
-                            schlüssel.lfdNr});
-            id = m_db.LetzteEingefügteID();
-        } else {
-            id = gefunden.Zahl("ID");
-            const qint64 besitzer = gefunden.Zahl("ZüchterID");
-            if (besitzer != m_züchter && !Umhängen(besitzer, ringtext))
-                return;
+        for (const auto& [name, wert] : m_felder)
+            if (name.compare(feld, Qt::CaseInsensitive) == 0)
+                return wert;
+        return {};
+    }
+
+    // Found again afterwards; the stop "`stopp` nicht mehr aktuell!" when he is not.
+    qint32 Anlegen(Datenbankverbindung& db, const QString& stopp) const
+    {
+        if (!m_fremd &&
+            db.Einzelwert(QStringLiteral("SELECT VNr FROM Vereine WHERE VNr=?"), {m_nummern.verein})
+                .isNull())
+            db.Ausführen(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (?,?)"),
+                         {m_nummern.verein, Rekonstruiert});
+        QStringList namen;
+        QStringList platz;
+        QVariantList werte;
+        for (const auto& [name, wert] : m_felder) {
+            namen.append(name);
+            platz.append(QStringLiteral("?"));
+            werte.append(wert);
         }
-        m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ZüchterID=?, Geschlecht=? WHERE ID=?"),
-                       {m_züchter, Eingabetext(geschlecht), id});
-        QVariant ringinfo;
-        if (eRing != KeinERing && !RingÜbernehmen(eRing, id, ringinfo))
-            eRing = KeinERing;
-        if (ringinfo.isNull())
-            m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=? WHERE ID=?"), {eRing, id});
-        else
-            m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing=?, RingInfo=? WHERE ID=?"),
-                           {eRing, ringinfo, id});
+        db.Ausführen(QStringLiteral("INSERT INTO Züchter (%1) VALUES (%2)")
+                         .arg(namen.join(u','), platz.join(u',')),
+                     werte);
+        const auto id = ZüchterFinden(db, m_nummern);
+        if (!id)
+            NichtMehrAktuell(stopp);
+        return *id;
     }
 
 private:
-    // Another fancier's pigeon: true when it moves to this one (Yes, Cancel, or the question
-    // switched off).
-    bool Umhängen(qint64 besitzer, const QString& ringtext)
-    {
-        if (m_besitzfrageAus)
-            return true;
-        const int antwort = MsgBox(
-            QStringLiteral("Taube %1 gehört bereits dem Züchter %2\nSoll diese Taube jetzt dem "
-                           "Züchter %3 gehören?\n\nDrücken Sie auf <Abbrechen> um diese Kontrolle "
-                           "auszuschalten,\nund somit alle Tauben aus dem Gerät zu übernehmen.")
-                .arg(ringtext, ZuechterNummerText(m_db, besitzer, true),
-                     ZuechterNummerText(m_db, m_züchter, true)),
-            vbYesNoCancel | vbExclamation);
-        if (antwort == vbCancel)
-            m_besitzfrageAus = true;
-        return antwort != vbNo;
-    }
-
-    // The ring held by other pigeons: false when this pigeon goes without it (No); otherwise
-    // the others give it up, and `ringinfo` takes the first one's ring information.
-    bool RingÜbernehmen(const QString& eRing, qint64 id, QVariant& ringinfo)
-    {
-        const Datensatzgruppe andere =
-            m_db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ERing=? AND ID<>? ORDER BY ID"),
-                         {eRing, id});
-        if (andere.Ende())
-            return true;
-        if (!m_ringfrageAus) {
-            const Datensatzgruppe diese =
-                m_db.Abfrage(QStringLiteral("SELECT * FROM Tauben WHERE ID=?"), {id});
-            const int antwort = MsgBox(
-                QStringLiteral(
-                    "Ring %1 ist bereits der Taube %2\nvom Züchter %3 zugeordnet!\nSoll dieser "
-                    "Ring jetzt der Taube %4\nvom Zücher %5 zugeordnet werden?\n\nDrücken Sie auf "
-                    "<Nein> , um die Taube mit Ring FFFFFFFFFF zu übernehmen.\nDrücken Sie auf "
-                    "<Abbrechen> um diese Kontrolle auszuschalten,\nund somit alle "
-                    "Ringzuordnungen aus dem Gerät zu übernehmen.")
-                    .arg(eRing, RingnummerText(andere),
-                         ZuechterNummerText(m_db, andere.Zahl("ZüchterID"), true),
-                         RingnummerText(diese), ZuechterNummerText(m_db, m_züchter, true)),
-                vbYesNoCancel | vbExclamation);
-            if (antwort == vbNo)
-                return false;
-            if (antwort == vbCancel)
-                m_ringfrageAus = true;
-        }
-        const QVariant info = andere.Wert("RingInfo");
-        if (!info.isNull() && (m_leereRinginfo || !info.toString().isEmpty()))
-            ringinfo = info;
-        m_db.Ausführen(QStringLiteral("UPDATE Tauben SET ERing='FFFFFFFFFF',RingInfo='' "
-                                      "WHERE ERing=? AND ID<>?"),
-                       {eRing, id});
-        return true;
-    }
-
-    Datenbankverbindung& m_db;
-    const qint32 m_züchter;
-    const bool m_leereRinginfo;
-    bool m_besitzfrageAus = false;
-    bool m_ringfrageAus = false;
+    Züchternummern m_nummern;
+    bool m_fremd = false;
+    QList<std::pair<QString, QVariant>> m_felder;
 };
 
 // What a run-time failure shows: the database was rolled back, the list shows it so.
@@ -439,46 +351,75 @@ void TransponderSchreiben(Datenbankverbindung& db, qint32 id, const Versionsantw
     zeile.Speichern();
 }
 
-// Writes what the unit told: the fancier (created or updated), his transponder, his pigeons.
+// The questions on the table's pigeons, with progress, before anything is written.
+void TabelleVormerken(Taubenabgleich& abgleich, const QList<QByteArray>& einträge)
+{
+    Fortschritt lauf(Tabellenstatus);
+    const double n = double(einträge.size());
+    for (qsizetype i = 1; i <= einträge.size(); ++i) {
+        lauf.Zeigen(static_cast<int>(RundenGerade(double(i) / (n / 99))));
+        abgleich.Vormerken(Tabelleneintrag(einträge[i - 1]));
+    }
+}
+
+// How the questions name the fancier: as stored, or as he will be created.
+QString Züchtertext(Datenbankverbindung& db, std::optional<qint32> vorhanden,
+                    const std::optional<NeuerZüchter>& neu)
+{
+    return vorhanden ? ZuechterNummerText(db, *vorhanden, true) : ZuechterNummerText(*neu, true);
+}
+
+// Writes what the unit told: the fancier (created or updated), his transponder, his pigeons,
+// in one transaction after every question on the pigeons; the list and the closing message
+// follow the commit.
 void EinheitSchreiben(Datenbankverbindung& db, const Einheit& einheit,
                       std::optional<qint32> vorhanden)
 {
-    Transaktion transaktion(db);
+    std::optional<NeuerZüchter> neu;
+    if (!vorhanden) {
+        const Koordinaten& k = einheit.koordinaten;
+        neu.emplace(db, einheit.nummern,
+                    QList<std::pair<QString, QVariant>>{
+                        {QStringLiteral("Name"),
+                         einheit.version.erkannt ? Eingabetext(einheit.name) : Rekonstruiert},
+                        {QStringLiteral("Länge"), k.länge},
+                        {QStringLiteral("Breite"), k.breite},
+                        {QStringLiteral("Seriennummer"), Eingabetext(einheit.seriennummer)}});
+    }
+    std::optional<Taubenabgleich> abgleich;
+    if (einheit.tabelle) {
+        abgleich.emplace(db, vorhanden.value_or(-1), Züchtertext(db, vorhanden, neu), true);
+        TabelleVormerken(*abgleich, *einheit.tabelle);
+    }
     qint32 id = 0;
     {
         Sanduhr sanduhr;
+        Transaktion transaktion(db);
         if (vorhanden) {
             id = *vorhanden;
             if (einheit.version.erkannt)
                 ZüchterAktualisieren(db, id, einheit);
         } else {
-            const Koordinaten& k = einheit.koordinaten;
-            id = ZüchterAnlegen(
-                db, einheit.nummern,
-                {{QStringLiteral("Name"),
-                  einheit.version.erkannt ? Eingabetext(einheit.name) : Rekonstruiert},
-                 {QStringLiteral("Länge"), k.länge},
-                 {QStringLiteral("Breite"), k.breite},
-                 {QStringLiteral("Seriennummer"), Eingabetext(einheit.seriennummer)}},
-                QStringLiteral("Daten sind"));
+            id = neu->Anlegen(db, QStringLiteral("Daten sind"));
         }
-        AktZüchterID = id;
         if (einheit.version.mitUhrenzeiten)
             TransponderSchreiben(db, id, einheit.version);
-    }
-    ListeZeigen(id);
-    if (!einheit.tabelle) {
+        if (abgleich)
+            abgleich->Schreiben(id);
         transaktion.Bestätigen();
-        return;
     }
-    ZuordnungenÜbernehmen(db, id, *einheit.tabelle);
-    transaktion.Bestätigen();
-    MsgBox(QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert."),
-           vbInformation);
+    AktZüchterID = id;
+    ListeZeigen(id);
+    if (einheit.tabelle)
+        MsgBox(QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert."),
+               vbInformation);
 }
 
 // ---- the terminal ----
 
+// The owner's questions and the records' questions before anything is written, then the
+// owner (when he is new) and the pigeons in one transaction; the list and the closing message
+// follow the commit.
 void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
 {
     const auto byte = [&antwort](int i) { return qint64(quint8(antwort[i])); };
@@ -492,8 +433,8 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
     }
     const Züchternummern n{AlsInteger(double(byte(1) * 256 + byte(2))), byte(3), byte(4), byte(5)};
 
-    Transaktion transaktion(db);
     std::optional<qint32> id = ZüchterFinden(db, n);
+    std::optional<NeuerZüchter> neu;
     if (id) {
         if (!Aktualisieren(db, *id, QStringLiteral("Terminal")))
             return;
@@ -502,19 +443,16 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
                               "Terminaldaten kann nicht rekonstruiert werden."));
         return;
     } else {
-        id = ZüchterAnlegen(
-            db, n, {{QStringLiteral("Name"), Rekonstruiert}, {QStringLiteral("Aktiv"), false}},
-            QStringLiteral("Züchterdaten sind"));
+        neu.emplace(db, n,
+                    QList<std::pair<QString, QVariant>>{{QStringLiteral("Name"), Rekonstruiert},
+                                                        {QStringLiteral("Aktiv"), false}});
     }
-    AktZüchterID = *id;
-    ListeZeigen(*id);
-    QCoreApplication::processEvents();
 
     int fehler = 0;
     bool abgebrochen = false;
+    Taubenabgleich abgleich(db, id.value_or(-1), Züchtertext(db, id, neu), false);
     {
         Fortschritt lauf(Tabellenstatus);
-        Taubenabgleich abgleich(db, *id, false);
         for (int k = 0; k < anzahl; ++k) {
             const int anfang = 8 + k * ZuordnungssatzLänge;
             for (int position = anfang; position < anfang + ZuordnungssatzLänge; ++position)
@@ -542,11 +480,24 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
                                          QString::number(ring.verband).rightJustified(4, u'0')) +
                 jahr + QString::number(ring.lfdNr) + ring.geschlecht;
             // The country code whole and trimmed, as it is sought the next time.
-            abgleich.Übernehmen({ring.land.trimmed(), ring.jahrgang, ring.verband, ring.lfdNr},
-                                ring.geschlecht, ring.eRing, ringtext);
+            abgleich.Vormerken({{ring.land.trimmed(), ring.jahrgang, ring.verband, ring.lfdNr},
+                                ring.geschlecht,
+                                ring.eRing,
+                                ringtext});
         }
+    }
+    {
+        Sanduhr sanduhr;
+        Transaktion transaktion(db);
+        if (neu)
+            id = neu->Anlegen(db, QStringLiteral("Züchterdaten sind"));
+        abgleich.Schreiben(*id);
         transaktion.Bestätigen();
     }
+    AktZüchterID = *id;
+    ListeZeigen(*id);
+    QCoreApplication::processEvents();
+
     const QString zahl =
         QStringLiteral("%1 Taubenzuordnungen konnten nicht rekonstruiert werden!").arg(fehler);
     if (abgebrochen)
@@ -559,21 +510,14 @@ void TerminalSchreiben(Datenbankverbindung& db, const QByteArray& antwort)
                vbInformation);
 }
 
-} // namespace
-
-void ZuordnungenÜbernehmen(Datenbankverbindung& db, qint32 züchterID,
-                           const QList<QByteArray>& einträge)
+// The stop's message once its transaction is undone, and the list as the database holds it.
+void Gestoppt(const Rekonstruktionsstopp& stopp)
 {
-    Fortschritt lauf(Tabellenstatus);
-    Taubenabgleich abgleich(db, züchterID, true);
-    const double n = double(einträge.size());
-    for (qsizetype i = 1; i <= einträge.size(); ++i) {
-        lauf.Zeigen(static_cast<int>(RundenGerade(double(i) / (n / 99))));
-        const Zuordnungseintrag e = ZuordnungseintragLesen(einträge[i - 1]);
-        abgleich.Übernehmen({e.land, e.jahrgang, e.verband, e.lfdNr}, e.geschlecht, e.eRing,
-                            e.ringtext);
-    }
+    Melden(stopp.meldung);
+    ListeZeigen(AktZüchterID);
 }
+
+} // namespace
 
 bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung)
 {
@@ -590,8 +534,8 @@ bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung)
         }
         if (einheit)
             EinheitSchreiben(db, *einheit, vorhanden);
-    } catch (const Verworfen&) {
-        ListeZeigen(AktZüchterID);
+    } catch (const Rekonstruktionsstopp& stopp) {
+        Gestoppt(stopp);
     } catch (const Fehler& fehler) {
         Fehlschlag(fehler);
     }
@@ -616,8 +560,8 @@ bool TaurisRekonstruieren(Datenbankverbindung& db)
             return false;
         terminal = true;
         TerminalSchreiben(db, antwort);
-    } catch (const Verworfen&) {
-        ListeZeigen(AktZüchterID);
+    } catch (const Rekonstruktionsstopp& stopp) {
+        Gestoppt(stopp);
     } catch (const Fehler& fehler) {
         Fehlschlag(fehler);
     }

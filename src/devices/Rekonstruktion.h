@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QtGlobal>
 
 class Datenbankverbindung;
@@ -12,12 +10,14 @@ class Plovaverbindung;
 // every pigeon of the device's assignment table found by its ring or added, with questions
 // where the pigeon belongs to another fancier or its electronic ring to another pigeon.
 //
-// The device is read completely and the port closed before the database is written. Each
-// rebuild writes in one transaction: a run-time failure, and the stop "... nicht mehr aktuell!",
-// leave the database as it was (the failure's message says so with "Die Datenbank bleibt
-// unverändert."), and the main list is reloaded; a stop the user chooses keeps what was written
-// up to there. Every value from the device reaches SQL bound. The rebuilt fancier becomes
-// AktZüchterID and the main list is reloaded with him selected.
+// The device is read completely and the port closed before the database is written. Every
+// question is asked before the rebuild's one transaction (Taubenabgleich), so that no box holds
+// the database's write lock and no answer has to undo a write; the list and the closing
+// message follow the commit. A run-time failure, and the stop "... nicht mehr aktuell!", leave
+// the database as it was (the failure's message says so with "Die Datenbank bleibt
+// unverändert."), and the main list is reloaded; a record the user stops at ends the table
+// there, the records before it rebuilt. Every value from the device reaches SQL bound. The
+// rebuilt fancier becomes AktZüchterID and the main list is reloaded with him selected.
 
 // From a control unit: recognition (direct mode or the port), the owner's number, the version
 // (0xF5, then 0xC0), the serial number, for a recognised version the name, serial number and
@@ -25,14 +25,6 @@ class Plovaverbindung;
 // properly read (Ignore rebuilds its complete entries only). True once a unit answered, whatever
 // happened afterwards; false when none did.
 bool Rekonstruieren(Datenbankverbindung& db, Plovaverbindung& verbindung);
-
-// The entries of a control unit's assignment table (Plovaantworten::Zuordnungsantwort::
-// Einträge) into the database for the fancier `züchterID`, with progress: each pigeon found by
-// its ring key or added, its sex and electronic ring set, after the owner question for another
-// fancier's pigeon and the ring question for a ring that other pigeons hold (each switched off
-// for the rest of the call by Cancel). Runs inside the caller's transaction.
-void ZuordnungenÜbernehmen(Datenbankverbindung& db, qint32 züchterID,
-                           const QList<QByteArray>& einträge);
 
 // From a TauRIS terminal: its answer to ">3" (owner, count and 15-byte pigeon codes). False
 // when no terminal is configured ("na"), the port did not open or fewer than 9 bytes came;

@@ -51,11 +51,8 @@ bool Füllen(Datenbankverbindung& db, const Wertungsflug& flug)
         db.Ausführen(QStringLiteral("DELETE FROM Auswertung"));
         zeilen = db.Ausführen(füllen, {flug.ortID, flug.nummer});
     }
-    if (zeilen == 0) {
-        MsgBox(QStringLiteral("Im Flug sind keine konstatierte Tauben vorhanden!"),
-               vbOKOnly | vbExclamation);
+    if (zeilen == 0)
         return false;
-    }
     // The old engine counted the rows in a 16-bit number.
     if (zeilen > std::numeric_limits<qint16>::max())
         throw Fehler(Fehlernummer::Überlauf);
@@ -196,7 +193,10 @@ bool AuswertungstabelleBerechnen(Datenbankverbindung& db, const Wertungsflug& fl
 {
     Transaktion transaktion(db);
     if (!Füllen(db, flug)) {
+        // The emptied table is committed before the message waits for the clerk.
         transaktion.Bestätigen();
+        MsgBox(QStringLiteral("Im Flug sind keine konstatierte Tauben vorhanden!"),
+               vbOKOnly | vbExclamation);
         return false;
     }
     Geschwindigkeiten(db, flug);

@@ -32,8 +32,8 @@ double Zeitzuschlag(double mindestgeschwindigkeit, int rvEntfernung, double entf
 // every row its clock difference, flying seconds and speed, and a pigeon below the minimum
 // speed speed 0, the time allowance and its moved arrival in Zeitverrechnung. The status
 // text of the fill and the progress of the speeds through the main window.
-// Without a clocked pigeon it shows "Im Flug sind keine konstatierte Tauben vorhanden!" and
-// returns false (the table stays empty). One transaction: a failure leaves the table as it
-// was and throws (a missing arrival or setting time 94, flying seconds of 0 11, fewer 5,
-// each naming fancier and pigeon; more than 32,767 pigeons 6).
+// Without a clocked pigeon it commits the empty table, then shows "Im Flug sind keine
+// konstatierte Tauben vorhanden!" and returns false. One transaction: a failure leaves the table as
+// it was and throws (a missing arrival or setting time 94, flying seconds of 0 11, fewer 5, each
+// naming fancier and pigeon; more than 32,767 pigeons 6).
 bool AuswertungstabelleBerechnen(Datenbankverbindung& db, const Wertungsflug& flug);

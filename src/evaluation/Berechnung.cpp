@@ -36,6 +36,7 @@ Preisvergabe Vergeben(Datenbankverbindung& db, const Wertungsflug& flug,
     preisliste->Abschließen();
     transaktion.Bestätigen();
     preisliste->Einsetzen();
+    preisliste->AnhaltenMelden();
     return vergabe;
 }
 

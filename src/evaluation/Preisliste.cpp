@@ -100,13 +100,13 @@ bool Preislistenschreiber::Zeile(int n, const Feldzugriff& zeile)
     if (tag != m_letzterTag) {
         if (tag > LetzterTag) {
             m_angehalten = true;
-            MsgBox(QStringLiteral("Die Ankunft der Taube ") +
-                       zeile.Wert(QStringLiteral("Land")).toString().trimmed() +
-                       zeile.Wert(QStringLiteral("Verband")).toString() +
-                       MitNullen(zeile.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2) +
-                       zeile.Wert(QStringLiteral("LfdNr")).toString() + QStringLiteral(" liegt ") +
-                       QString::number(tag) + QStringLiteral(" Tage nach dem Auflaß!"),
-                   vbOKOnly | vbCritical);
+            m_haltmeldung = QStringLiteral("Die Ankunft der Taube ") +
+                            zeile.Wert(QStringLiteral("Land")).toString().trimmed() +
+                            zeile.Wert(QStringLiteral("Verband")).toString() +
+                            MitNullen(zeile.Wert(QStringLiteral("Jahrgang")).toLongLong(), 2) +
+                            zeile.Wert(QStringLiteral("LfdNr")).toString() +
+                            QStringLiteral(" liegt ") + QString::number(tag) +
+                            QStringLiteral(" Tage nach dem Auflaß!");
             return false;
         }
         m_letzterTag = tag;
@@ -146,4 +146,10 @@ void Preislistenschreiber::Abschließen()
 void Preislistenschreiber::Einsetzen()
 {
     m_datei.Einsetzen();
+}
+
+void Preislistenschreiber::AnhaltenMelden()
+{
+    if (m_angehalten)
+        MsgBox(m_haltmeldung, vbOKOnly | vbCritical);
 }

@@ -21,13 +21,14 @@ QString Konstatiertagzeile(int tag);
 
 // Writes the prize list during the ranking pass, inside its transaction: hand every row of the
 // pass to Zeile (in ranking order, `position` from 1), then call Abschließen before the ranking
-// is committed and Einsetzen after it. The first row empties the table Preisliste, chooses the
-// layout (wide when Auswertung holds a row of club 100) and starts the text file `datei`
-// (CP1252, CR LF) with the heading and its underline. Pages of 60 pigeons go into Preisliste,
-// a page break with the heading again into the file. An arrival more than 255 calendar days
-// after the release shows its message and stops the pass (Zeile returns false): the pages so
-// far are kept, the heading is not stored. The file takes the place of the old one only with
-// Einsetzen, so that it always holds the stored pages.
+// is committed and Einsetzen and AnhaltenMelden after it. The first row empties the table
+// Preisliste, chooses the layout (wide when Auswertung holds a row of club 100) and starts the
+// text file `datei` (CP1252, CR LF) with the heading and its underline. Pages of 60 pigeons go
+// into Preisliste, a page break with the heading again into the file. An arrival more than 255
+// calendar days after the release stops the pass (Zeile returns false): the pages so far are
+// kept, the heading is not stored, and its message waits for AnhaltenMelden, so that no box
+// holds the write lock. The file takes the place of the old one only with Einsetzen, so that
+// it always holds the stored pages.
 class Preislistenschreiber
 {
 public:
@@ -39,6 +40,8 @@ public:
     void Abschließen();
     // The file in the place of the old one, once the pages are committed.
     void Einsetzen();
+    // After a stop, its message "Die Ankunft der Taube … Tage nach dem Auflaß!".
+    void AnhaltenMelden();
 
 private:
     void Beginnen();
@@ -55,4 +58,5 @@ private:
     QString m_seite;
     qint64 m_letzterTag = 0;
     bool m_angehalten = false;
+    QString m_haltmeldung;
 };

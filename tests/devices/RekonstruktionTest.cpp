@@ -2,6 +2,7 @@
 #include "Befehlstestumgebung.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
+#include "Fremdprogramm.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
@@ -601,10 +602,86 @@ TEST_P(Einheitsrekonstruktion, a_database_failure_among_the_pigeons_leaves_the_d
     EXPECT_TRUE(
         dialoge->letzterText().endsWith(QStringLiteral("\nDie Datenbank bleibt unverändert.")));
     EXPECT_EQ(ZeilenAbbild(*db), vorher);
-    // The list reloaded after the rollback.
-    EXPECT_GE(hauptfenster.listenLadungen, 2);
+    // The list reloaded once, after the rollback: nothing of the rebuild is shown before its
+    // commit.
+    EXPECT_EQ(hauptfenster.listenLadungen, 1);
     EXPECT_EQ(hauptfenster.läufe.last(), 100);
     Aufgeräumt();
+}
+
+// Every question of the rebuild waits while the program holds no write lock: another program
+// (without a busy wait) writes at each box. A ring it gives another pigeon meanwhile, which
+// the rebuild would have had to ask about, stops the rebuild with nothing of it written.
+TEST_P(Einheitsrekonstruktion, another_program_writes_while_each_question_waits)
+{
+    const QString nichtAktuell =
+        QStringLiteral("Daten sind nicht mehr aktuell!\nVorgang wird abgebrochen.");
+    // Weber's D pigeon with the ring of his Dutch hen, then a new pigeon with a free ring.
+    const QList<QByteArray> tabelle = {"1A2B3C4DD0123981234w", "ABCD0001D0123251001w"};
+    const struct
+    {
+        const char* name;
+        QByteArray nummer;
+        QList<int> antworten;
+        QString fremd; // what the other program writes at the first box
+        QStringList anfänge;
+        int neueTauben; // of the fancier afterwards
+    } fälle[] = {
+        {"a known fancier, No", "01234506789", {vbNo}, {}, {"Züchter 06 789"}, 0},
+        {"a known fancier, Yes, and both pigeon questions",
+         "01234506789",
+         {vbYes, vbYes, vbYes},
+         {},
+         {"Züchter 06 789", "Taube  D0123981234w", "Ring 1A2B3C4DFF", Rekonstruiert},
+         2},
+        {"a new fancier, the free ring taken meanwhile",
+         "01234506790",
+         {vbYes, vbYes},
+         QStringLiteral("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr, ERing) "
+                        "VALUES (%1, 'B', 20, 0, 99, 'ABCD0001FF')"),
+         {"Taube  D0123981234w", "Ring 1A2B3C4DFF", nichtAktuell},
+         0},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        NeueDatenbank();
+        db->VorausprotokollFühren();
+        db->Ausführen(QStringLiteral("CREATE TABLE Fremd (Nr INTEGER)"));
+        const QStringList vorher = Tauben();
+        Einheit({}, [&](Daten& d) {
+            d.züchternummer = fall.nummer;
+            d.zuordnungstabelle = tabelle;
+        });
+        Fremdprogramm anderes(db->Pfad());
+        QStringList geschrieben;
+        dialoge->vorAntwort = [&](const QString& text) {
+            if (geschrieben.isEmpty() && !fall.fremd.isEmpty())
+                geschrieben << anderes.Ausführen(fall.fremd.arg(krause));
+            geschrieben << text.left(30) + QStringLiteral(": ") +
+                               anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        };
+        dialoge->meldungen.clear();
+        dialoge->antworten.append(fall.antworten);
+
+        EXPECT_TRUE(Rebuild());
+
+        const QStringList texte = dialoge->texte();
+        ASSERT_EQ(texte.size(), fall.anfänge.size()) << texte.join('|').toStdString();
+        for (int i = 0; i < texte.size(); ++i)
+            EXPECT_TRUE(texte[i].startsWith(fall.anfänge[i])) << texte[i].toStdString();
+        for (const QString& zeile : std::as_const(geschrieben))
+            EXPECT_TRUE(zeile.endsWith(QStringLiteral("ok"))) << zeile.toStdString();
+        EXPECT_EQ(db->Einzelwert(QStringLiteral("SELECT Count(*) FROM Fremd")).toInt(),
+                  texte.size());
+        const QStringList nachher = Tauben();
+        EXPECT_EQ(nachher.mid(0, vorher.size()) == vorher, fall.neueTauben == 0);
+        EXPECT_EQ(Anzahl(*db, QStringLiteral("Tauben"), QStringLiteral("ZüchterID=%1").arg(krause)),
+                  fall.neueTauben + (fall.fremd.isEmpty() ? 0 : 1));
+        EXPECT_EQ(Anzahl(*db, QStringLiteral("Züchter"), QStringLiteral("ZNr=790")), 0);
+        dialoge->vorAntwort = {};
+        EXPECT_TRUE(anderes.Beenden());
+        Aufgeräumt();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Varianten, Einheitsrekonstruktion,

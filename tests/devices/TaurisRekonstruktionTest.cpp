@@ -1,6 +1,7 @@
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
+#include "Fremdprogramm.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Rekonstruktion.h"
@@ -398,6 +399,76 @@ TEST_F(TaurisRekonstruktionstest, a_three_letter_country_is_found_again_by_the_n
                                     "WHERE ZüchterID=?"),
                      {Neuer()}),
               QStringList({"SLO|23|4711|"}));
+}
+
+// Every question of the terminal's rebuild waits while the program holds no write lock:
+// another program (without a busy wait) writes at each box, and the answers still decide.
+TEST_F(TaurisRekonstruktionstest, another_program_writes_while_each_question_waits)
+{
+    Datenbank->VorausprotokollFühren();
+    Datenbank->Ausführen(QStringLiteral("CREATE TABLE Fremd (Nr INTEGER)"));
+    const QByteArray kaputt = Hexbytes("FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
+    const struct
+    {
+        const char* name;
+        int zNr;
+        QList<QByteArray> tauben;
+        QList<int> antworten;
+        QStringList anfänge;
+        const char* bedingung; // the pigeons counted afterwards
+        int anzahl;
+    } fälle[] = {
+        {"the owner known, No",
+         24,
+         {Code("D", 24, 123, 12, "", "0102030405")},
+         {vbNo},
+         {Vorhanden},
+         "ERing='0102030405'",
+         2},
+        {"the owner known, Yes: a ring question and a record not decoded",
+         24,
+         {Code("D", 24, 123, 12, "", "0102030405"), kaputt},
+         {vbYes, vbYes, vbYes},
+         {Vorhanden, "Ring 0102030405", Nichtdekodierbar, "Vorgang ist abgeschlossen."},
+         "ERing='0102030405'",
+         1},
+        {"a new owner: another fancier's pigeon, No",
+         23,
+         {Code("NL", 20, 0, 7654321, "w", "FFFFFFFFFF"), Beispielcode()},
+         {vbNo},
+         {"Taube NL", Erfolg},
+         "LfdNr=7654321 AND ERing='0102030405'",
+         1},
+    };
+    Fremdprogramm anderes(Datenbankdatei());
+    QStringList geschrieben;
+    dialoge->vorAntwort = [&](const QString& text) {
+        geschrieben << text.left(30) + QStringLiteral(": ") +
+                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+    };
+    int boxen = 0;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Anfangsstand();
+        Mit(fall.tauben, [&](Terminalsimulator::Daten& d) { d.zNr = fall.zNr; });
+        dialoge->antworten.append(fall.antworten);
+        geschrieben.clear();
+
+        ASSERT_TRUE(Rebuild());
+
+        const QStringList texte = dialoge->texte();
+        ASSERT_EQ(texte.size(), fall.anfänge.size()) << texte.join('|').toStdString();
+        for (int i = 0; i < texte.size(); ++i)
+            EXPECT_TRUE(texte[i].startsWith(fall.anfänge[i])) << texte[i].toStdString();
+        EXPECT_EQ(geschrieben.size(), texte.size());
+        for (const QString& zeile : std::as_const(geschrieben))
+            EXPECT_TRUE(zeile.endsWith(QStringLiteral(": ok"))) << zeile.toStdString();
+        EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Tauben"), QString::fromUtf8(fall.bedingung)),
+                  fall.anzahl);
+        boxen += int(texte.size());
+    }
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Fremd")).toInt(), boxen);
+    EXPECT_TRUE(anderes.Beenden());
 }
 
 } // namespace

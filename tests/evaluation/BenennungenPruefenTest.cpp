@@ -468,37 +468,36 @@ TEST_F(BenennungenPruefenTest, money_games_series_limits_and_switches_for_all)
     }
 }
 
-// As the imports call it: once per fancier of the race's Züchterflugdaten, inside their one
-// transaction, which holds the check's changes.
-TEST_F(BenennungenPruefenTest, called_per_fancier_inside_the_callers_transaction)
+// As the flight-data import calls it: once per fancier of the race, in the import's run of
+// transactions, which `vorFrage` commits before each question so that none waits inside one;
+// what a check writes without asking stays in the caller's open part, which the caller may
+// still undo.
+TEST_F(BenennungenPruefenTest, called_per_fancier_with_a_commit_before_each_question)
 {
     Ini(Benennungswerte({{"VBCheck", "1"}, {"VBMax", "1"}}) + Spiel(1, {{"Toto für Alle", "1"}}));
     Tauben(anton, {{{"Benennungen", 1}, {"Toto1", 1}}, {{"Benennungen", 1}}});
+    // Within the limit: nothing to ask, his toto for all is set in the open part.
     const qint32 carl = Züchter(1, 3, QStringLiteral("Carl"), 290000);
-    Tauben(carl, {{{"Benennungen", 1}}});
-    // Anton agrees, Berta (three VB rows) does not; Carl keeps to the limit.
+    Tauben(carl, {{{"Benennungen", 1}, {"Toto1", 1}}, {{"Benennungen", 0}}});
+    // Anton agrees, Berta (three VB rows) does not.
     dialoge->Antworten({vbYes, vbNo});
 
-    for (const bool bestätigen : {false, true}) {
-        SCOPED_TRACE(bestätigen);
-        Transaktion transaktion(*Datenbank);
-        Datensatzgruppe züchter = Datenbank->Abfrage(
-            QStringLiteral("SELECT ZüchterID FROM Züchterflugdaten WHERE Flugnummer=? "
-                           "ORDER BY ZüchterID"),
-            {AktFlugnummer});
-        for (; !züchter.Ende(); züchter.ZumNächsten())
-            Prüfen(qint32(züchter.Zahl("ZüchterID")));
-        EXPECT_EQ(Werte(anton, QStringLiteral("Benennungen")), (QList<qint64>{0, 0}));
-        if (bestätigen)
-            transaktion.Bestätigen();
-        else
-            dialoge->Antworten({vbYes, vbNo});
+    {
+        Teiltransaktion gemeinsam(*Datenbank);
+        const std::function<void()> vorFrage = [&gemeinsam] { gemeinsam.Bestätigen(); };
+        for (const qint32 züchter : {anton, berta, carl}) {
+            gemeinsam.Beginnen();
+            BenennungenPruefen(*Datenbank, züchter, {}, vorFrage);
+        }
+        EXPECT_EQ(Werte(carl, QStringLiteral("Toto1")), (QList<qint64>{1, 1}));
+        // Left without its commit: Carl's part is undone.
     }
 
-    EXPECT_EQ(Fragen(), (QStringList{Frage(2, VB), Frage(3, VB), Frage(2, VB), Frage(3, VB)}));
+    EXPECT_EQ(Fragen(), (QStringList{Frage(2, VB), Frage(3, VB)}));
     EXPECT_EQ(Werte(anton, QStringLiteral("Benennungen")), (QList<qint64>{0, 0}));
     EXPECT_EQ(Werte(anton, QStringLiteral("Toto1")), (QList<qint64>{1, 1}));
-    EXPECT_EQ(Werte(carl, QStringLiteral("Benennungen")), (QList<qint64>{1}));
+    EXPECT_EQ(Werte(carl, QStringLiteral("Benennungen")), (QList<qint64>{1, 0}));
+    EXPECT_EQ(Werte(carl, QStringLiteral("Toto1")), (QList<qint64>{1, 0}));
     EXPECT_EQ(Werte(berta, QStringLiteral("Benennungen")), (QList<qint64>{255, 255, 255}));
     EXPECT_EQ(Werte(berta, QStringLiteral("Toto1")), (QList<qint64>{1, 1, 1}));
 }

@@ -2,10 +2,12 @@
 #include "Berechnung.h"
 #include "Datenbank.h"
 #include "Fehler.h"
+#include "Fremdprogramm.h"
 #include "Preisliste.h"
 #include "Wertungsflug.h"
 
 #include <QDir>
+#include <functional>
 
 namespace {
 
@@ -206,6 +208,67 @@ TEST_F(Wertungslauf, no_clocked_pigeon_ends_after_the_message)
     EXPECT_EQ(dialoge->texte(),
               QStringList({QStringLiteral("Im Flug sind keine konstatierte Tauben vorhanden!")}));
     EXPECT_EQ(hauptfenster.aufrufe.last(), QStringLiteral("100"));
+}
+
+// The run's two messages wait while the program holds no write lock: another program (without
+// a busy wait) writes at each box, and reads there what the run has committed before it.
+TEST_F(Wertungslauf, another_program_writes_while_a_message_of_the_run_waits)
+{
+    Datenbank->VorausprotokollFühren();
+    Datenbank->Ausführen(QStringLiteral("CREATE TABLE Fremd (Nr INTEGER)"));
+    Parameter({{"ProzentPreise", 100}});
+    const qint32 a = Züchter(1, 1, QStringLiteral("Adler"), 300000, 3);
+    const struct
+    {
+        const char* name;
+        std::function<void()> flug;
+        QString meldung;
+        const char* gespeichert; // as the other program reads it at the box
+        QString stand;
+    } fälle[] = {
+        // A row of an earlier run: the emptied table is committed.
+        {"no clocked pigeon",
+         [&] {
+             Taube(a, 100, QDateTime(), 0);
+             Datenbank->Ausführen(QStringLiteral("INSERT INTO Auswertung (ZüchterID) VALUES (?)"),
+                                  {a});
+         },
+         QStringLiteral("Im Flug sind keine konstatierte Tauben vorhanden!"),
+         "SELECT Count(*) FROM Auswertung", QStringLiteral("0")},
+        // The ranks up to the late pigeon are committed, the heading is not stored.
+        {"an arrival 256 days after the release",
+         [&] {
+             Uhr(a, 2, Zeit(6, 14, 18, 0), Zeit(6, 14, 18, 0), Zeit(6, 14, 18, 0));
+             Taube(a, 101, Zeit(6, 15, 12, 0), 2);
+             Taube(a, 102, QDateTime(QDate(2025, 2, 26), QTime(12, 0)), 2);
+             Datenbank->Ausführen(QStringLiteral("UPDATE RV SET Überschrift='alt'"));
+         },
+         QStringLiteral("Die Ankunft der Taube D601324102 liegt 256 Tage nach dem Auflaß!"),
+         "SELECT group_concat(Rang) || ' ' || (SELECT Überschrift FROM RV) FROM "
+         "(SELECT Rang FROM Auswertung ORDER BY Rang)",
+         QStringLiteral("1,2 alt")},
+    };
+    Fremdprogramm anderes(Datenbankdatei());
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        fall.flug();
+        dialoge->meldungen.clear();
+        QStringList beiDerMeldung;
+        dialoge->vorAntwort = [&](const QString&) {
+            beiDerMeldung << anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"))
+                          << anderes.Ausführen(QString::fromUtf8(fall.gespeichert));
+        };
+        const Wertungsflug flug = Flug();
+        Preislistenschreiber preisliste(*Datenbank, flug, Datei(QStringLiteral("Preislst.txt")));
+
+        EXPECT_FALSE(FlugBerechnen(*Datenbank, flug, &preisliste));
+
+        EXPECT_EQ(dialoge->texte(), QStringList({fall.meldung}));
+        EXPECT_EQ(beiDerMeldung,
+                  QStringList({QStringLiteral("ok"), fall.stand + QStringLiteral("\nok")}));
+    }
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Count(*) FROM Fremd")).toInt(), 2);
+    EXPECT_TRUE(anderes.Beenden());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The delete, reset and clean-up commands in the real main window, with scripted answers.
 
 #include "Datenbank.h"
+#include "Datenbankabbild.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Listeninhalt.h"
@@ -245,9 +246,10 @@ TEST_F(Bereinigungsbefehle, all_pigeons_or_all_young_birds_go_after_two_question
          {QStringLiteral("1|%1").arg(taubeD123), QStringLiteral("1|%1").arg(taubeNL),
           QStringLiteral("2|%1").arg(taubeD123)}},
     };
+    // Each case from the same state, without a transaction of the test around its boxes.
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        Datenbank->TransaktionBeginnen();
         dialoge->meldungen.clear();
         for (int antwort : fall.antworten)
             dialoge->antworten.enqueue(antwort);
@@ -262,7 +264,7 @@ TEST_F(Bereinigungsbefehle, all_pigeons_or_all_young_birds_go_after_two_question
                   fall.taubenflugdaten);
         // the fanciers stay in their races
         EXPECT_EQ(Abfrage("SELECT Count(*) FROM Züchterflugdaten"), QStringList{"4"});
-        Datenbank->TransaktionZurücknehmen();
+        stand.Zurücksetzen();
     }
 }
 
@@ -391,9 +393,9 @@ TEST_F(Bereinigungsbefehle, the_unringed_delete_takes_the_current_fanciers_unrin
         {"young birds, Yes", true, vbYes,
          IDs({taubeD123, taubeNL, taubeD45, taubeWeber, weberOhneRing}), alleFlugdaten, 1},
     };
+    Datenbankstand stand(*Datenbank);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        Datenbank->TransaktionBeginnen();
         dialoge->meldungen.clear();
         dialoge->Antworten({fall.antwort});
         fenster->mnuJungtauben->setChecked(fall.jung);
@@ -407,7 +409,7 @@ TEST_F(Bereinigungsbefehle, the_unringed_delete_takes_the_current_fanciers_unrin
         EXPECT_EQ(Abfrage("SELECT TaubenID FROM Taubenflugdaten ORDER BY Flugnummer, TaubenID"),
                   fall.taubenflugdaten);
         EXPECT_EQ(fenster->Liste->count(), fall.zeilen);
-        Datenbank->TransaktionZurücknehmen();
+        stand.Zurücksetzen();
     }
 }
 

@@ -496,21 +496,26 @@ TEST_F(Tabellenbefehle, f3_rebuilds_from_the_terminal_or_else_the_unit_and_selec
         bool terminalAntwortet;
         bool einheitAntwortet;
         QStringList texte;
+        int tauben; // in the reloaded list's totals
     } fälle[] = {
         {"the terminal",
          true,
          true,
          {vorhanden.arg("Terminal"),
-          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden erfolgreich rekonstruiert.")}},
+          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden erfolgreich rekonstruiert.")},
+         4},
+        // The list is reloaded after the commit: its totals count the pigeon the unit added.
         {"a silent terminal: the unit",
          false,
          true,
          {vorhanden.arg("Bediengerät"),
-          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert.")}},
+          QStringLiteral("Züchterdaten und Taubenzuordnungen wurden rekonstruiert.")},
+         5},
         {"neither",
          false,
          false,
-         {QStringLiteral("Es wurde kein angeschlossenes System erkannt!")}},
+         {QStringLiteral("Es wurde kein angeschlossenes System erkannt!")},
+         5},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
@@ -534,6 +539,8 @@ TEST_F(Tabellenbefehle, f3_rebuilds_from_the_terminal_or_else_the_unit_and_selec
         // The rebuilt fancier's line is the current one.
         EXPECT_EQ(AktuelleZeile().left(6),
                   fall.texte.size() > 1 ? QStringLiteral("07 001") : QStringLiteral("03 012"));
+        statusVorher =
+            QStringLiteral(" Gesamt: 4 Vereine   4 Züchter   %1 Tauben").arg(fall.tauben);
         Aufgeräumt();
     }
 }

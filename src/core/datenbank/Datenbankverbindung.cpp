@@ -169,8 +169,13 @@ void Datenbankverbindung::VorausprotokollFühren()
 
 Laufmarken Datenbankverbindung::Marken()
 {
-    return {static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA user_version")).toLongLong()),
-            static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA application_id")).toLongLong())};
+    // Both of one commit, also while another program writes a new mark.
+    Transaktion lesen(*this, Transaktionsart::Lesen);
+    const Laufmarken marken{
+        static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA user_version")).toLongLong()),
+        static_cast<qint32>(Einzelwert(QStringLiteral("PRAGMA application_id")).toLongLong())};
+    lesen.Bestätigen();
+    return marken;
 }
 
 int Datenbankverbindung::ProtokollGewachsen(void* verbindung, sqlite3*, const char*, int seiten)
@@ -267,7 +272,7 @@ int Datenbankverbindung::Ausführen(const QString& sql, const QVariantList& para
     anweisung.Binden(parameter);
     const bool ändernd = anweisung.Ändernd();
     if (ändernd)
-        VorÄnderung();
+        VorÄnderung(anweisung.Wirkung().zurücknehmen);
     while (anweisung.Schritt()) {
     }
     const Art art = anweisung.Wirkung();
@@ -286,7 +291,7 @@ QVariant Datenbankverbindung::Einzelwert(const QString& sql, const QVariantList&
     anweisung.Binden(parameter);
     const bool ändernd = anweisung.Ändernd();
     if (ändernd)
-        VorÄnderung();
+        VorÄnderung(anweisung.Wirkung().zurücknehmen);
     QVariant wert;
     if (anweisung.Schritt()) {
         const char* typ = sqlite3_column_decltype(anweisung.Handle(), 0);
@@ -317,17 +322,26 @@ Datensatzgruppe Datenbankverbindung::Tabelle(const QString& name)
     return Datensatzgruppe::TabelleÖffnen(*this, name);
 }
 
-void Datenbankverbindung::TransaktionBeginnen()
+void Datenbankverbindung::TransaktionBeginnen(Transaktionsart art)
 {
     // The outermost level is a plain transaction: under a savepoint SQLite copies every page
     // before its first change, which makes a bulk insert a third slower. It takes the write lock
     // at once: a transaction that read first could not take it later while another program
-    // writes (SQLite refuses that at once instead of waiting), and would fail half-way.
+    // writes (SQLite refuses that at once instead of waiting), and would fail half-way. One
+    // that only reads takes it never, and so may not write.
+    const bool lesen = art == Transaktionsart::Lesen;
     if (m_tiefe == 0) {
-        SperrenPrüfen();
-        ProtokollBegrenzen();
-        Ausführen(QStringLiteral("BEGIN IMMEDIATE"));
+        if (lesen) {
+            Ausführen(QStringLiteral("BEGIN DEFERRED"));
+        } else {
+            SperrenPrüfen();
+            ProtokollBegrenzen();
+            Ausführen(QStringLiteral("BEGIN IMMEDIATE"));
+        }
+        m_nurLesen = lesen;
     } else {
+        if (m_nurLesen && !lesen)
+            NurLesenVerletzt();
         Ausführen(QStringLiteral("SAVEPOINT t%1").arg(m_tiefe + 1));
     }
     ++m_tiefe;
@@ -340,7 +354,8 @@ void Datenbankverbindung::TransaktionBestätigen()
     if (vonSelbstZurückgenommen())
         throw Fehler(Fehlernummer::KeineTransaktion,
                      QStringLiteral("Die Transaktion wurde nach einem Fehler zurückgenommen."));
-    if (m_tiefe == 1) {
+    const bool geschrieben = !m_nurLesen;
+    if (m_tiefe == 1 && geschrieben) {
         try {
             SperrenPrüfen();
         } catch (const Fehler&) {
@@ -350,7 +365,8 @@ void Datenbankverbindung::TransaktionBestätigen()
     }
     Ausführen(m_tiefe == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(m_tiefe));
     --m_tiefe;
-    NachÄnderung();
+    if (geschrieben)
+        NachÄnderung();
 }
 
 void Datenbankverbindung::TransaktionZurücknehmen()
@@ -545,8 +561,16 @@ void Datenbankverbindung::AnweisungenVerwerfen()
     ++m_stand;
 }
 
-void Datenbankverbindung::VorÄnderung()
+void Datenbankverbindung::NurLesenVerletzt()
 {
+    throw Fehler(Fehlernummer::Datenbankfehler,
+                 QStringLiteral("In einer Transaktion, die nur liest, wird nichts geändert."));
+}
+
+void Datenbankverbindung::VorÄnderung(bool zurücknehmen)
+{
+    if (m_tiefe > 0 && m_nurLesen && !zurücknehmen)
+        NurLesenVerletzt();
     // A change outside a transaction commits at once.
     if (m_tiefe == 0 && sqlite3_get_autocommit(m_db))
         SperrenPrüfen();
@@ -586,9 +610,10 @@ void Datenbankverbindung::Abmelden(Datensatzgruppe::Zustand* zustand)
     m_offen.erase(std::remove(m_offen.begin(), m_offen.end(), zustand), m_offen.end());
 }
 
-Transaktion::Transaktion(Datenbankverbindung& datenbank) : m_datenbank(datenbank)
+Transaktion::Transaktion(Datenbankverbindung& datenbank, Transaktionsart art)
+    : m_datenbank(datenbank)
 {
-    m_datenbank.TransaktionBeginnen();
+    m_datenbank.TransaktionBeginnen(art);
 }
 
 Transaktion::~Transaktion()

@@ -28,6 +28,11 @@ struct Laufmarken
     qint32 vormarke = 0;
 };
 
+// What a transaction does. Schreiben takes SQLite's write lock at its beginning. Lesen takes no
+// lock to write and reads the file as one state throughout, while another program may write;
+// a change inside it throws 3000 (it could not wait for the write lock it would then need).
+enum class Transaktionsart { Schreiben, Lesen };
+
 // A field as the table holds it.
 struct Feldinfo
 {
@@ -76,14 +81,14 @@ public:
 
     // Transactions nest; the outermost commit makes the changes lasting. The outermost begins
     // by taking SQLite's write lock, waiting while another program writes; a wait that runs
-    // out throws 3218 (Gesperrt). Zurücknehmen undoes everything since the matching
-    // TransaktionBeginnen. When SQLite has undone the whole transaction after a failure, none
-    // is open any more: Bestätigen throws 3034.
-    // In the log mode, a transaction begins and commits (and a change outside one is made) only
-    // while the process still holds SQLite's locks on the file and the log's index
-    // (Sperrwache): else Beginnen throws 3197 with the reason for the clerk, and Bestätigen
-    // undoes the whole transaction and throws the same.
-    void TransaktionBeginnen();
+    // out throws 3218 (Gesperrt). An outermost one that only reads (Transaktionsart::Lesen)
+    // takes none; a transaction to write inside it throws 3000. Zurücknehmen undoes everything
+    // since the matching TransaktionBeginnen. When SQLite has undone the whole transaction after a
+    // failure, none is open any more: Bestätigen throws 3034. In the log mode, a transaction begins
+    // and commits (and a change outside one is made) only while the process still holds SQLite's
+    // locks on the file and the log's index (Sperrwache): else Beginnen throws 3197 with the reason
+    // for the clerk, and Bestätigen undoes the whole transaction and throws the same.
+    void TransaktionBeginnen(Transaktionsart art = Transaktionsart::Schreiben);
     void TransaktionBestätigen();
     void TransaktionZurücknehmen();
     int Transaktionstiefe() const { return m_tiefe; }
@@ -175,7 +180,8 @@ private:
 
     // Before anything changes data, every open recordset still reading from SQLite takes its
     // rows into memory: a recordset shows the rows as they were when it was opened.
-    void VorÄnderung();
+    // `zurücknehmen`: the change is a ROLLBACK, which a transaction that only reads makes too.
+    void VorÄnderung(bool zurücknehmen = false);
     void Einfrieren();
     // Outside a transaction, before a change: the new mark that is due, once the whole log is
     // in the file. A reader that holds the log lets it go before a later change; any other
@@ -197,6 +203,8 @@ private:
     static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
     // Throws 3197 for the clerk when the process has lost its locks (Sperrwache).
     void SperrenPrüfen();
+    // A change inside a transaction that only reads: throws 3000.
+    [[noreturn]] static void NurLesenVerletzt();
     void Anmelden(Datensatzgruppe::Zustand* zustand);
     void Abmelden(Datensatzgruppe::Zustand* zustand);
 
@@ -209,6 +217,7 @@ private:
     int m_protokollseiten = 0;       // in the log after the last commit
     int m_seitenBeiMarke = 0;        // in the log after the last mark
     int m_tiefe = 0;
+    bool m_nurLesen = false; // the outermost transaction only reads
     std::unordered_map<QString, Eintrag> m_anweisungen;
     quint64 m_stand = 0; // counts the fresh starts of the cache
     // The statement prepared last: mostly the next one too, found without hashing its text.
@@ -222,7 +231,8 @@ private:
 class Transaktion
 {
 public:
-    explicit Transaktion(Datenbankverbindung& datenbank);
+    explicit Transaktion(Datenbankverbindung& datenbank,
+                         Transaktionsart art = Transaktionsart::Schreiben);
     ~Transaktion();
     Transaktion(const Transaktion&) = delete;
     Transaktion& operator=(const Transaktion&) = delete;

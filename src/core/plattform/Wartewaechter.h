@@ -8,13 +8,14 @@
 // dialog, a pause with events), calls WartenPrüfen first. Such a wait inside an open write
 // transaction would keep every other program from writing to the database for as long as the
 // user takes, run the window's own events (its close box, its timers) inside the transaction,
-// and lose what the transaction staged if the program died meanwhile. The database layer tells
-// whether one is open. The check serves the tests (the suites of the read-out and the take-over
-// fail at such a wait); the program installs no handler and lets the wait pass, since a release
-// build keeps no assertions and a user could do nothing with one.
+// and lose what the transaction staged if the program died meanwhile; one that only reads keeps
+// other programs from committing while the file is in its rollback journal. The database layer
+// tells whether one is open. The check serves the tests (every suite fails at such a wait); the
+// program installs no handler and lets the wait pass, since a release build keeps no
+// assertions and a user could do nothing with one.
 namespace Wartewaechter {
 
-// The database layer: true while a connection of this process holds a write transaction.
+// The database layer: true while a connection of this process holds a transaction.
 void TransaktionsabfrageSetzen(std::function<bool()> abfrage);
 
 // Tests: what a wait inside a write transaction does; `wo` names the wait. Returns the handler

@@ -8,6 +8,8 @@
 #include "Reiseplan.h"
 #include "Zuechterangaben.h"
 
+#include <functional>
+
 namespace {
 
 const int löschfrage = vbYesNo | vbCritical | vbDefaultButton2;
@@ -32,6 +34,16 @@ QString Flugfrage(const QString& frage)
 qint32 Schlüssel(const Listenauszug& liste, int zeile)
 {
     return liste.zeilen[zeile].schlüssel;
+}
+
+// The deletes after the clerk's answer, in one transaction that no box waits in.
+Löschfolge Löschen(Datenbankverbindung& db, const std::function<void()>& löschen,
+                   Löschfolge folge = {true, {}})
+{
+    Transaktion transaktion(db);
+    löschen();
+    transaktion.Bestätigen();
+    return folge;
 }
 
 // Runs `löschen` on the key of every marked row, from the last row to the first.
@@ -82,10 +94,11 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                                       "unwiederruflich gelöscht !!!"),
                        vbOKCancel | vbCritical | vbDefaultButton2, vorsicht) != vbOK)
                 return {};
-            ZüchterdatenLöschen(db, {});
-            db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr<>100"));
-            db.Ausführen(QStringLiteral("DELETE FROM Züchter"));
-            return {true, {}};
+            return Löschen(db, [&] {
+                ZüchterdatenLöschen(db, {});
+                db.Ausführen(QStringLiteral("DELETE FROM Vereine WHERE VNr<>100"));
+                db.Ausführen(QStringLiteral("DELETE FROM Züchter"));
+            });
         }
         for (int i : liste.markiert) {
             if (!IstZüchterzeile(liste.zeilen[i].text)) {
@@ -101,8 +114,7 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                     .arg(aktuell.schlüssel),
                 vorsicht))
             return {};
-        VereinLöschen(db, aktuell.schlüssel);
-        return {true, {}};
+        return Löschen(db, [&] { VereinLöschen(db, aktuell.schlüssel); });
     }
     if (mehrere) {
         if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von %1 markierten Züchter "
@@ -111,16 +123,15 @@ Löschfolge VereineUndZüchter(Datenbankverbindung& db, const Listenauszug& list
                 vorsicht))
             return {};
         Sanduhr sanduhr;
-        MarkierteLöschen(liste, [&](qint32 id) { ZüchterLöschen(db, id); });
-        return {true, {}};
+        return Löschen(
+            db, [&] { MarkierteLöschen(liste, [&](qint32 id) { ZüchterLöschen(db, id); }); });
     }
     if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten des Züchters %1 löschen "
                            "wollen?")
                 .arg(Züchtername(aktuell.text)),
             vorsicht))
         return {};
-    ZüchterLöschen(db, aktuell.schlüssel);
-    return {true, {}};
+    return Löschen(db, [&] { ZüchterLöschen(db, aktuell.schlüssel); });
 }
 
 Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere,
@@ -135,30 +146,33 @@ Löschfolge Tauben(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
             return {};
         lauf(0, QStringLiteral("Tauben werden gelöscht...    "));
         Sanduhr sanduhr;
-        const auto n = static_cast<int>(liste.zeilen.size());
-        QList<bool> markiert(n, false);
-        for (int i : liste.markiert)
-            markiert[i] = true;
-        for (int i = n - 1; i >= 0; --i) {
-            lauf(Bereinigung::Zeilenfortschritt(i, n), {});
-            if (markiert[i])
-                db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
-                             {Schlüssel(liste, i)});
-        }
-        lauf(100, {});
-        return {true, {}};
+        return Löschen(db, [&] {
+            const auto n = static_cast<int>(liste.zeilen.size());
+            QList<bool> markiert(n, false);
+            for (int i : liste.markiert)
+                markiert[i] = true;
+            for (int i = n - 1; i >= 0; --i) {
+                lauf(Bereinigung::Zeilenfortschritt(i, n), {});
+                if (markiert[i])
+                    db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"),
+                                 {Schlüssel(liste, i)});
+            }
+            lauf(100, {});
+        });
     }
     if (!Ja(QStringLiteral("Sind Sie sicher, daß Sie alle Daten von der Taube\n%1\nlöschen "
                            "wollen?")
                 .arg(Taube(aktuell.text)),
             vorsicht))
         return {};
-    db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {aktuell.schlüssel});
     Löschfolge folge{true, {}};
     // The pigeon that followed the deleted one is selected after the reload.
     if (liste.aktuell < liste.zeilen.size() - 1)
         folge.tag = QString::number(Schlüssel(liste, liste.aktuell + 1));
-    return folge;
+    return Löschen(
+        db,
+        [&] { db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {aktuell.schlüssel}); },
+        folge);
 }
 
 Löschfolge Orte(Datenbankverbindung& db, const Listenauszug& liste, bool mehrere)
@@ -170,14 +184,20 @@ Löschfolge Orte(Datenbankverbindung& db, const Listenauszug& liste, bool mehrer
                     .arg(liste.markiert.size()),
                 vorsicht))
             return {};
-        for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i) {
-            const qint32 id = Schlüssel(liste, *i);
-            if (OrtImFlug(db, id))
-                OrtImFlugMelden(Ortsname(liste.zeilen[*i].text));
-            else
-                db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {id});
-        }
-        return {true, {}};
+        // The sites a race uses are told once the others are deleted, in the order of the rows.
+        QStringList verbunden;
+        const Löschfolge folge = Löschen(db, [&] {
+            for (auto i = liste.markiert.crbegin(); i != liste.markiert.crend(); ++i) {
+                const qint32 id = Schlüssel(liste, *i);
+                if (OrtImFlug(db, id))
+                    verbunden.append(Ortsname(liste.zeilen[*i].text));
+                else
+                    db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {id});
+            }
+        });
+        for (const QString& name : std::as_const(verbunden))
+            OrtImFlugMelden(name);
+        return folge;
     }
     const QString name = Ortsname(aktuell.text);
     if (OrtImFlug(db, aktuell.schlüssel)) {
@@ -189,7 +209,17 @@ Löschfolge Orte(Datenbankverbindung& db, const Listenauszug& liste, bool mehrer
                 .arg(name),
             vorsicht))
         return {};
-    db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {aktuell.schlüssel});
+    // A race another program gave the site while the question waited keeps it.
+    bool verbunden = false;
+    Löschen(db, [&] {
+        verbunden = OrtImFlug(db, aktuell.schlüssel);
+        if (!verbunden)
+            db.Ausführen(QStringLiteral("DELETE FROM Orte WHERE ID=?"), {aktuell.schlüssel});
+    });
+    if (verbunden) {
+        OrtImFlugMelden(name);
+        return {};
+    }
     return {true, {}};
 }
 
@@ -202,16 +232,16 @@ Löschfolge Flüge(Datenbankverbindung& db, const Listenauszug& liste, bool mehr
                               .arg(liste.markiert.size())),
                 QStringLiteral("Flüge löschen")))
             return {};
-        MarkierteLöschen(liste, [&](qint32 nummer) { Reiseplan::FlugLöschen(db, nummer); });
-        return {true, {}};
+        return Löschen(db, [&] {
+            MarkierteLöschen(liste, [&](qint32 nummer) { Reiseplan::FlugLöschen(db, nummer); });
+        });
     }
     if (!Ja(Flugfrage(QStringLiteral("Sind Sie sicher, daß Sie den Flug Nummer %1 löschen "
                                      "wollen?")
                           .arg(Hauptlistenspalten::Flugnummer.Text(aktuell.text))),
             QStringLiteral("Flug löschen")))
         return {};
-    Reiseplan::FlugLöschen(db, aktuell.schlüssel);
-    return {true, {}};
+    return Löschen(db, [&] { Reiseplan::FlugLöschen(db, aktuell.schlüssel); });
 }
 
 // A fancier or a pigeon taken out of the race; `sql` deletes one by its key and the race.
@@ -225,11 +255,12 @@ Löschfolge AusDemFlug(Datenbankverbindung& db, const Listenauszug& liste, bool 
     const auto löschen = [&](qint32 schlüssel) {
         db.Ausführen(sql, {schlüssel, liste.flugnummer});
     };
-    if (mehrere)
-        MarkierteLöschen(liste, löschen);
-    else
-        löschen(Schlüssel(liste, liste.aktuell));
-    return {true, {}};
+    return Löschen(db, [&] {
+        if (mehrere)
+            MarkierteLöschen(liste, löschen);
+        else
+            löschen(Schlüssel(liste, liste.aktuell));
+    });
 }
 
 } // namespace
@@ -244,7 +275,6 @@ Löschfolge ZeilenLöschen(Datenbankverbindung& db, const Listenauszug& liste,
         return {};
     const bool mehrere = liste.markiert.size() > 1;
     const QString& a = liste.ansicht;
-    Transaktion transaktion(db);
     Löschfolge folge;
     if (a == QLatin1String("VZ")) {
         folge = VereineUndZüchter(db, liste, mehrere);
@@ -269,7 +299,6 @@ Löschfolge ZeilenLöschen(Datenbankverbindung& db, const Listenauszug& liste,
                 .arg(Taube(text)),
             QStringLiteral("DELETE FROM Taubenflugdaten WHERE TaubenID=? AND Flugnummer=?"));
     }
-    transaktion.Bestätigen();
     return folge;
 }
 
@@ -282,13 +311,10 @@ Löschfolge FlugleiterLöschen(Datenbankverbindung& db, const Listenauszug& list
                 .arg(liste.markiert.size()),
             vorsicht))
         return {};
-    Transaktion transaktion(db);
-    {
-        Sanduhr sanduhr;
+    Sanduhr sanduhr;
+    return Löschen(db, [&] {
         MarkierteLöschen(liste, [&](qint32 id) {
             db.Ausführen(QStringLiteral("DELETE FROM Flugleiter WHERE ID=?"), {id});
         });
-    }
-    transaktion.Bestätigen();
-    return {true, {}};
+    });
 }

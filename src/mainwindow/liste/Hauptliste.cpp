@@ -370,10 +370,8 @@ Listeninhalt flugleiter(Datenbankverbindung& db)
     return inhalt;
 }
 
-} // namespace
-
-std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenwahl& wahl,
-                                          const Laufmeldung& lauf)
+std::optional<Listeninhalt> aufbauen(Datenbankverbindung& db, const Listenwahl& wahl,
+                                     const Laufmeldung& lauf)
 {
     const QString& a = wahl.ansicht;
     if (a == QLatin1String("VZ"))
@@ -391,6 +389,18 @@ std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenw
     if (a == QLatin1String("FF"))
         return flugleiter(db);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenwahl& wahl,
+                                          const Laufmeldung& lauf)
+{
+    // The rows and the totals of one state of the file, while another program may write.
+    Transaktion lesen(db, Transaktionsart::Lesen);
+    auto inhalt = aufbauen(db, wahl, lauf);
+    lesen.Bestätigen();
+    return inhalt;
 }
 
 bool Beringt(const QString& ering)

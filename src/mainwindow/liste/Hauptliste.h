@@ -83,7 +83,8 @@ inline bool OhneDatensatz(const QString& zeile)
 bool Beringt(const QString& ering);
 
 // Builds the view named in `wahl` with one query (nothing for an unknown view code), reporting
-// its progress through `lauf` once it has rows (not in view "FF"). Database errors throw.
+// its progress through `lauf` once it has rows (not in view "FF"), in a transaction that only
+// reads, so that the totals count the rows shown. Database errors throw.
 std::optional<Listeninhalt> ListeAufbauen(Datenbankverbindung& db, const Listenwahl& wahl,
                                           const Laufmeldung& lauf);
 

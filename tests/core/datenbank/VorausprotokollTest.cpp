@@ -265,6 +265,44 @@ TEST_F(Vorausprotokoll, closing_while_another_program_has_the_file_open_loses_no
     }
 }
 
+// A transaction that only reads takes no write lock: another program (without a busy wait)
+// writes while it is open, and it goes on reading the state it began with. A change inside it,
+// also through a transaction to write begun inside it, is refused and leaves it as it was. A
+// transaction to write, by contrast, holds the lock from its beginning.
+TEST_F(Vorausprotokoll, a_transaction_that_only_reads_lets_another_program_write)
+{
+    Datenbank->VorausprotokollFühren();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    Fremdprogramm anderes(Datenbankdatei());
+    const auto vereine = [] { return Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"); };
+    {
+        Transaktion lesen(*Datenbank, Transaktionsart::Lesen);
+        EXPECT_EQ(vereine(), QStringList{"1"});
+        EXPECT_EQ(anderes.Ausführen("INSERT INTO Vereine (VNr) VALUES (2)"), "ok");
+        EXPECT_EQ(vereine(), QStringList{"1"});
+        EXPECT_EQ(FehlerBei([] { Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (3)"); }),
+                  Fehlernummer::Datenbankfehler);
+        EXPECT_EQ(FehlerBei([] { Transaktion schreiben(*Datenbank); }),
+                  Fehlernummer::Datenbankfehler);
+        {
+            Transaktion innen(*Datenbank, Transaktionsart::Lesen);
+            EXPECT_EQ(vereine(), QStringList{"1"});
+        }
+        EXPECT_EQ(Datenbank->Transaktionstiefe(), 1);
+        lesen.Bestätigen();
+    }
+    EXPECT_EQ(vereine(), (QStringList{"1", "2"}));
+    {
+        Transaktion schreiben(*Datenbank);
+        EXPECT_TRUE(
+            anderes.Ausführen("INSERT INTO Vereine (VNr) VALUES (4)").startsWith("fehler 5 "));
+        schreiben.Bestätigen();
+    }
+    EXPECT_EQ(anderes.Ausführen("INSERT INTO Vereine (VNr) VALUES (4)"), "ok");
+    EXPECT_EQ(vereine(), (QStringList{"1", "2", "4"}));
+    EXPECT_TRUE(anderes.Beenden());
+}
+
 // A process gives up all its locks on a file when it closes any descriptor of that file: another
 // program that connects then finds the log's index unused and starts it afresh, cut short under
 // the program's mapping of it, and the program's next commit died of SIGBUS. The commit is
