@@ -541,10 +541,13 @@ void Flugdatenlauf::Blockende()
 void Flugdatenlauf::Folgeflugsatz(qsizetype zeile)
 {
     m_position = zeile;
-    // The race manager's number, whole, from its column to the line's end.
+    // The race manager's number from its column to the line's end, but what a blank sets apart
+    // after its usual form.
     const Feld flugleiter =
         Übergabedatei::Folgeflugbeschreibung().Lage(Zeile(), Übergabedatei::Folgeflug::Flugleiter);
-    const QString nummer = Spaltentext(Zeile(), flugleiter.von, flugleiter.bis);
+    const QByteArrayView teil =
+        Flugleiterteil(Spaltenansicht(Zeile(), flugleiter.von, flugleiter.bis));
+    const QString nummer = Spaltentext(teil, 1, static_cast<int>(teil.size()));
     m_db.Ausführen(QStringLiteral("INSERT INTO Flugleiter (Nummer) SELECT ?1 WHERE NOT EXISTS "
                                   "(SELECT 1 FROM Flugleiter WHERE Nummer=?1)"),
                    {nummer});

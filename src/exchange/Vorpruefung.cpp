@@ -76,6 +76,25 @@ QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, con
         .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
 }
 
+// True when the line is a record of `beschreibung` in one of its forms.
+bool Einer(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+{
+    return beschreibung.Form(satz) && !beschreibung.Fehler(satz);
+}
+
+// The length of the first record on a line that holds more than one, each in a form of its own
+// (a line break lost), nothing for any other line.
+std::optional<qsizetype> Erster(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+{
+    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
+        const QByteArrayView rest = satz.sliced(länge);
+        if (Einer(satz.first(länge), beschreibung) &&
+            (Einer(rest, beschreibung) || Erster(rest, beschreibung)))
+            return länge;
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a line the import reads as `beschreibung`, nothing when it may be read.
 std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
                                     const Satzbeschreibung* beschreibung, const Dateiart& art)
@@ -84,19 +103,25 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
     const qsizetype versatz = satz.data() - zeile.constData();
     // Formed for a refusal only: the check runs per line.
     const auto zeilentext = [nummer] { return QString::number(nummer); };
-    // The writers never indent a record: a blank there is a record type lost.
-    if (versatz > 0 && !art.einrückung && beschreibung != &Freizeile())
-        return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
     if (!beschreibung)
         return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
-    // The reader passes it over with its message.
-    if (art.andereLänge && !beschreibung->Satzteil(satz))
+    // The reader passes a line of another length over with its message, but not two records.
+    if (art.andereLänge && !beschreibung->Form(satz)) {
+        if (const auto erster = Erster(satz, *beschreibung))
+            return QStringLiteral("hat in Zeile %1 zwei Sätze in einer Zeile: der zweite beginnt "
+                                  "in Spalte %2.")
+                .arg(zeilentext(), QString::number(*erster + 1 + versatz));
         return std::nullopt;
+    }
     const auto fehler = beschreibung->Fehler(satz);
     if (!fehler)
         return std::nullopt;
     switch (fehler->art) {
     case Satzfehler::Art::Länge:
+        if (fehler->spalten.bis > 0)
+            return QStringLiteral("hat in Zeile %1 %2 Nach Spalte %3 geht die Zeile ohne "
+                                  "Leerzeichen weiter.")
+                .arg(zeilentext(), fehler->text, QString::number(fehler->spalten.bis + versatz));
         return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext(), fehler->text);
     case Satzfehler::Art::Feld:
         return Feldangabe(satz, versatz, nummer, fehler->spalten, fehler->text);

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-// Every import asks its questions before its transaction and tells its messages after it:
+// Every import asks its questions before its transaction and tells its messages outside it:
 // another program (a process of its own with SQLite's own locks, as the sqlite3 tool) writes to
 // "Stamm.mdb" while each box waits for the clerk, and the import still keeps its changes whole.
 
@@ -86,8 +86,9 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
              return ImportS(*Datenbank);
          },
          {vbYes, vbYes, vbYes, vbNo},
-         {"Verien 2 Zwei", "Sind Sie sicher", "Züchter 01 009 Otto", "Sind Sie sicher",
-          "Vereins- oder Züchternummer ist gleich Null", "1 Vereine und 1 Züchter"},
+         // The line's message before the questions that follow the whole file.
+         {"Vereins- oder Züchternummer ist gleich Null", "Verien 2 Zwei", "Sind Sie sicher",
+          "Züchter 01 009 Otto", "Sind Sie sicher", "1 Vereine und 1 Züchter"},
          "SELECT Count(*) = 0 FROM Züchter WHERE VNr=2"},
         {"W file of another association with another release",
          [&] {
