@@ -69,13 +69,15 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
     const QList<Fall> fälle{
         {"T file that moves a pigeon and takes a ring",
          [&] {
-             Wählen(QStringLiteral("T01203.D00"), {"001007  2612340006wABCDEF    ",
-                                                   "001007  2612340005w", "009001  2612340007w"});
+             Wählen(
+                 QStringLiteral("T01203.D00"),
+                 {"009001  2612340007w", "001007  2612340006wABCDEF    ", "001007  2612340005w"});
              return ImportT(*Datenbank);
          },
          {vbYes, vbYes},
-         {"Ring ABCDEF ist bereits", "Taube   2612340005w gehört bereits",
-          "Züchter VNr.:09 ZNr.:001 ist nicht im Stamm"},
+         // In the order of the lines that raise them.
+         {"Züchter VNr.:09 ZNr.:001 ist nicht im Stamm", "Ring ABCDEF ist bereits",
+          "Taube   2612340005w gehört bereits"},
          "SELECT Count(*) FROM Tauben WHERE ZüchterID=" + QString::number(jörg) + " AND LfdNr=5"},
         {"S file without club 2",
          [&] {

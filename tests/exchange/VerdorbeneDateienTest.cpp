@@ -73,7 +73,9 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
         });
     };
     const QByteArray s = exporte[static_cast<int>(Art::S)];
+    const QByteArray t = exporte[static_cast<int>(Art::T)];
     const QByteArray r = exporte[static_cast<int>(Art::R)];
+    const auto eingerückt = [](const QByteArray& z) { return "   " + z; };
     const QList<Zwilling> zwillinge{
         {"a blank after every record", Art::W, w,
          Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
@@ -94,7 +96,15 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
                                     : z;
                      }) +
              dosWetter},
+        {"the digits before every fancier's membership code written as 0", Art::W, w,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('1') && z.size() > 48 ? z.left(45) + "000" + z.mid(48)
+                                                                   : z;
+                     })},
         {"a version line and comment lines", Art::S, s, "*Version 3.07\r\n" + s + "Ende\r\n"},
+        {"every line indented by blanks", Art::S, s, Zeilenweise(s, eingerückt)},
+        {"every line indented by blanks", Art::T, t, Zeilenweise(t, eingerückt)},
         {"the association's name beyond its 30 characters in the Windows code page", Art::S, s,
          Zeilenweise(s,
                      [](const QByteArray& z) {
