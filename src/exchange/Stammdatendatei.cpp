@@ -177,6 +177,7 @@ class Stammdatenimport
 public:
     Stammdatenimport(Datenbankverbindung& db, bool fremd) : m_db(db), m_fremd(fremd) {}
 
+    // The first reading; the second pass begins afresh with the file's numbers.
     void Vorlesen(const QList<QByteArray>& zeilen)
     {
         m_vorlesen = true;
