@@ -76,25 +76,6 @@ QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, con
         .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
 }
 
-// True when the line is a record of `beschreibung` in one of its forms.
-bool Einer(QByteArrayView satz, const Satzbeschreibung& beschreibung)
-{
-    return beschreibung.Form(satz) && !beschreibung.Fehler(satz);
-}
-
-// The length of the first record on a line that holds more than one, each in a form of its own
-// (a line break lost), nothing for any other line.
-std::optional<qsizetype> Erster(QByteArrayView satz, const Satzbeschreibung& beschreibung)
-{
-    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
-        const QByteArrayView rest = satz.sliced(länge);
-        if (Einer(satz.first(länge), beschreibung) &&
-            (Einer(rest, beschreibung) || Erster(rest, beschreibung)))
-            return länge;
-    }
-    return std::nullopt;
-}
-
 // What is wrong with a line the import reads as `beschreibung`, nothing when it may be read.
 std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
                                     const Satzbeschreibung* beschreibung, const Dateiart& art)
@@ -107,7 +88,7 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
         return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
     // The reader passes a line of another length over with its message, but not two records.
     if (art.andereLänge && !beschreibung->Form(satz)) {
-        if (const auto erster = Erster(satz, *beschreibung))
+        if (const auto erster = ErsterSatz(satz, *beschreibung))
             return QStringLiteral("hat in Zeile %1 zwei Sätze in einer Zeile: der zweite beginnt "
                                   "in Spalte %2.")
                 .arg(zeilentext(), QString::number(*erster + 1 + versatz));
@@ -136,6 +117,23 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
 }
 
 } // namespace
+
+std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+{
+    // A record in a form of its own.
+    const auto einer = [&](QByteArrayView teil) {
+        return beschreibung.Form(teil) && !beschreibung.Fehler(teil);
+    };
+    // Too short to hold two: most lines.
+    if (satz.size() < 2 * beschreibung.Kürzeste(satz))
+        return std::nullopt;
+    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
+        const QByteArrayView rest = satz.sliced(länge);
+        if (einer(satz.first(länge)) && (einer(rest) || ErsterSatz(rest, beschreibung)))
+            return länge;
+    }
+    return std::nullopt;
+}
 
 std::function<Lesarten(const QList<QByteArray>&)>
 JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt)

@@ -48,6 +48,10 @@ struct Dateiart
         zusammen = {};
 };
 
+// The length of the first record on a line that holds more than one of `beschreibung`, each in
+// a form of its own (a line break lost); nothing for any other line.
+std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung);
+
 // The record of each line by its first characters alone (as its reader takes it: trimmed
 // where the kind of file trims).
 std::function<Lesarten(const QList<QByteArray>&)>

@@ -655,11 +655,10 @@ QList<Fall> Fälle()
          {"Wollen Sie wirklich alle Flüge löschen und den Reiseplan übernehmen?", Satzlänge,
           Satzlänge, "Import des Reiseplans wurde abgeschlossen.", "3|92930|51133400"},
          {vbYes}},
-        {"two races on one line are refused",
+        {"a file of two races on one line is refused by that line",
          Rleser,
          {"3 Neustadt            15052606301021029300051133400"
-          "4 Neustadt            22052606301021029300051133400",
-          "5 Neustadt            29052606301021029300051133400"},
+          "4 Neustadt            22052606301021029300051133400"},
          "SELECT Nummer FROM Flüge",
          {Abgelehnt("R01203.D00",
                     "hat in Zeile 1 zwei Sätze in einer Zeile: der zweite beginnt in Spalte 52."),
