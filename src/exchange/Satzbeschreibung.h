@@ -171,7 +171,8 @@ struct Satzfehler
 {
     enum class Art : quint8 {
         Länge,       // its length is none of the record's: `text` "die falsche Satzlänge: 66
-                     // statt 64 oder 67 Zeichen."
+                     // statt 64 oder 67 Zeichen."; `spalten.bis` the record's last column where
+                     // the line goes on right after it, else 0
         Feld,        // the field at `spalten` holds what it may not: `text` "keine Zahl", or
                      // "keine Ziffer" where a writer writes a digit that no reader reads
         Tabulator,   // a tab at the column `spalten.von`
