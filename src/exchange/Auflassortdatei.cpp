@@ -163,15 +163,11 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 
 const Dateiart& Auflaßortdatei()
 {
-    static const Dateiart art{.bezeichnung = QStringLiteral("Auflaßortdatei"),
-                              // Two records joined on a line are refused by their line.
-                              .istSatz =
-                                  [](const QByteArray& zeile) {
-                                      return Ortsbeschreibung().Form(zeile) ||
-                                             ErsterSatz(zeile, Ortsbeschreibung()).has_value();
-                                  },
-                              .lesarten = JeZeile(Beschreibung),
-                              .andereLänge = true};
+    static const Dateiart art{
+        .bezeichnung = QStringLiteral("Auflaßortdatei"),
+        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Ortsbeschreibung()); },
+        .lesarten = JeZeile(Beschreibung),
+        .andereLänge = true};
     return art;
 }
 

@@ -155,16 +155,12 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
 
 const Dateiart& Reiseplandatei()
 {
-    static const Dateiart art{.bezeichnung = QStringLiteral("Reiseplandatei"),
-                              // Two records joined on a line are refused by their line.
-                              .istSatz =
-                                  [](const QByteArray& zeile) {
-                                      return Flugbeschreibung().Form(zeile) ||
-                                             ErsterSatz(zeile, Flugbeschreibung()).has_value();
-                                  },
-                              .lesarten = JeZeile(Beschreibung),
-                              .andereLänge = true,
-                              .zusammen = DoppelteNummer};
+    static const Dateiart art{
+        .bezeichnung = QStringLiteral("Reiseplandatei"),
+        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Flugbeschreibung()); },
+        .lesarten = JeZeile(Beschreibung),
+        .andereLänge = true,
+        .zusammen = DoppelteNummer};
     return art;
 }
 

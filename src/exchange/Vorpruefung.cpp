@@ -76,6 +76,25 @@ QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, con
         .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
 }
 
+// The length of the first record on a line that holds more than one of `beschreibung`, each in
+// a form of its own (a line break lost); nothing for any other line.
+std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+{
+    // A record in a form of its own.
+    const auto einer = [&](QByteArrayView teil) {
+        return beschreibung.Form(teil) && !beschreibung.Fehler(teil);
+    };
+    // Too short to hold two: most lines.
+    if (satz.size() < 2 * beschreibung.Kürzeste(satz))
+        return std::nullopt;
+    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
+        const QByteArrayView rest = satz.sliced(länge);
+        if (einer(satz.first(länge)) && (einer(rest) || ErsterSatz(rest, beschreibung)))
+            return länge;
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a line the import reads as `beschreibung`, nothing when it may be read.
 std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
                                     const Satzbeschreibung* beschreibung, const Dateiart& art)
@@ -118,21 +137,9 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
 
 } // namespace
 
-std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+bool Längensatz(QByteArrayView zeile, const Satzbeschreibung& beschreibung)
 {
-    // A record in a form of its own.
-    const auto einer = [&](QByteArrayView teil) {
-        return beschreibung.Form(teil) && !beschreibung.Fehler(teil);
-    };
-    // Too short to hold two: most lines.
-    if (satz.size() < 2 * beschreibung.Kürzeste(satz))
-        return std::nullopt;
-    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
-        const QByteArrayView rest = satz.sliced(länge);
-        if (einer(satz.first(länge)) && (einer(rest) || ErsterSatz(rest, beschreibung)))
-            return länge;
-    }
-    return std::nullopt;
+    return beschreibung.Form(zeile) || ErsterSatz(zeile, beschreibung).has_value();
 }
 
 std::function<Lesarten(const QList<QByteArray>&)>

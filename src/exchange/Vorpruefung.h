@@ -48,9 +48,10 @@ struct Dateiart
         zusammen = {};
 };
 
-// The length of the first record on a line that holds more than one of `beschreibung`, each in
-// a form of its own (a line break lost); nothing for any other line.
-std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung);
+// For a kind whose reader tells its record by the line's length (A, R): true when the line has
+// the length of a form of the record, or holds two records or more, each in a form of its own
+// (a line break lost), which the check refuses by the line.
+bool Längensatz(QByteArrayView zeile, const Satzbeschreibung& beschreibung);
 
 // The record of each line by its first characters alone (as its reader takes it: trimmed
 // where the kind of file trims).
