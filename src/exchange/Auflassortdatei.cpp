@@ -150,12 +150,11 @@ Ortszählung OrteEinlesen(Datenbankverbindung& db, const Importdatei& datei)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        const auto satz = Ortsbeschreibung().Satzteil(zeile);
-        if (!satz) {
+        if (!Ortsbeschreibung().Form(zeile)) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
-        bestand.Übernehmen(*satz, zählung);
+        bestand.Übernehmen(zeile, zählung);
     }
     return zählung;
 }
@@ -166,10 +165,8 @@ const Dateiart& Auflaßortdatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Auflaßortdatei"),
-        .istSatz =
-            [](const QByteArray& zeile) { return Ortsbeschreibung().Satzteil(zeile).has_value(); },
+        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Ortsbeschreibung()); },
         .lesarten = JeZeile(Beschreibung),
-        .einrückung = true,
         .andereLänge = true};
     return art;
 }

@@ -37,7 +37,7 @@ std::optional<Ortszählung> AuflaßortdateiEinlesen(Datenbankverbindung& db, con
 // export writes it, or of 59 without the federation number, columns counted on the line
 // trimmed of blanks: name and place without a tab, the longitude's digits with a minus sign
 // before them for a western one, the latitude and the federation number in digits, blanks
-// among the digits of each number; a line of 63 followed by what does not go on with the
-// federation number. A line of another length, an empty one too, is left to the reader ("Falsche
-// Satzlänge!").
+// among the digits of each number. A line of another length, an empty one too, or a note after
+// the record, is left to the reader ("Falsche Satzlänge!"); a line of two sites joined is
+// refused.
 const Dateiart& Auflaßortdatei();

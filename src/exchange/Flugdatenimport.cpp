@@ -11,20 +11,15 @@
 #include "Globale.h"
 #include "Hauptfenster.h"
 #include "MsgBox.h"
-#include "Reiseplan.h"
 #include "RundenGerade.h"
 #include "Texthelfer.h"
 #include "Uebergabedatei.h"
 #include "Vorpruefung.h"
-#include "Wanduhr.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 
 namespace {
-
-const QString Reihenfolgefehler = QStringLiteral("Falsche Reihenfolge der Datensätze!");
 
 // What the question on the race header's release decided before the import: the file's release
 // to store in the race, or none.
@@ -206,149 +201,4 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
         dialekt.schlusszeile && ziel)
         ziel(schlusszeile);
     return true;
-}
-
-Flugdatenlauf::Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
-                             const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd,
-                             qint64 kv, qint64 rv, const std::optional<QDateTime>& dateiauflaß)
-    : m_db(db), m_zeilen(zeilen), m_dialekt(dialekt), m_ziel(ziel), m_fremd(fremd), m_kv(kv),
-      m_rv(rv), m_flug(AktFlugnummer), m_dateiauflaß(dateiauflaß)
-{
-}
-
-QString Flugdatenlauf::Schlusszeile() const
-{
-    return QStringLiteral("%1 / %2: %3 Taube(n) eingelesen\r\n")
-        .arg(MitNullen(m_vereinsnummer, 2), MitNullen(m_züchternummer, 3))
-        .arg(m_tauben);
-}
-
-void Flugdatenlauf::Ausführen()
-{
-    if (!m_dialekt.lauftext.isEmpty())
-        m_fortschritt.emplace(m_dialekt.lauftext);
-    RennenLesen();
-    m_nacht = NachtfensterLesen(m_db);
-    Gehen(m_zeilen, m_dialekt);
-    Abschluss();
-}
-
-void Flugdatenlauf::RennenLesen()
-{
-    Datensatzgruppe flug = m_db.Abfrage(
-        QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
-    if (flug.Ende() || flug.Wert("Auflaß").isNull())
-        throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
-    m_auflaß = flug.Wert("Auflaß").toDateTime().date();
-    m_reiseart = static_cast<int>(flug.Zahl("Art"));
-    FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
-}
-
-void Flugdatenlauf::Kopfsatz(qsizetype)
-{
-    // The question before the import took the file's release.
-    if (!m_dateiauflaß)
-        return;
-    m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
-                   {*m_dateiauflaß, m_flug});
-    m_auflaß = m_dateiauflaß->date();
-}
-
-void Flugdatenlauf::Fortschreiten(qsizetype gezählt)
-{
-    if (!m_fortschritt)
-        return;
-    const double anteil =
-        static_cast<double>(gezählt) * 95.0 / static_cast<double>(m_zeilen.size());
-    if (static_cast<int>(std::floor(anteil)) == m_gezeigt)
-        return;
-    m_gezeigt = static_cast<int>(RundenGerade(anteil));
-    m_fortschritt->Zeigen(m_gezeigt);
-}
-
-void Flugdatenlauf::Reihenfolge()
-{
-    MsgBox(Reihenfolgefehler, vbExclamation);
-}
-
-void Flugdatenlauf::Nullnummer(qsizetype zeile)
-{
-    m_position = zeile;
-    MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
-                          "Züchter wird nicht übernommen!"),
-           vbExclamation);
-}
-
-void Flugdatenlauf::Blocksatz(qsizetype zeile)
-{
-    m_position = zeile;
-    switch (Art()) {
-    case '2':
-        Uhrensatz();
-        break;
-    case '3':
-        Taubensatz();
-        break;
-    case '4':
-        Geldsatz();
-        break;
-    default:
-        break;
-    }
-}
-
-void Flugdatenlauf::Blockende()
-{
-    const QVariantList wo{m_flug, m_züchterID};
-    if (m_neueTaube && m_gesetzt == 0) {
-        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=(SELECT Count(*) FROM "
-                                      "Taubenflugdaten WHERE Flugnummer=?1 AND ZüchterID=?2) "
-                                      "WHERE Flugnummer=?1 AND ZüchterID=?2"),
-                       wo);
-    } else if (m_neueTaube) {
-        // The file's figure adds to one already entered.
-        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=CASE WHEN TGesetzt<>0 "
-                                      "THEN TGesetzt+?3 ELSE ?3 END WHERE Flugnummer=?1 AND "
-                                      "ZüchterID=?2"),
-                       wo + QVariantList{m_gesetzt});
-    } else if (m_gesetzt != 0) {
-        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=?3 WHERE "
-                                      "Flugnummer=?1 AND ZüchterID=?2"),
-                       wo + QVariantList{m_gesetzt});
-    }
-}
-
-void Flugdatenlauf::Folgeflugsatz(qsizetype zeile)
-{
-    m_position = zeile;
-    // The race manager's number, whole, from its column to the line's end.
-    const Feld flugleiter =
-        Übergabedatei::Folgeflugbeschreibung().Lage(Zeile(), Übergabedatei::Folgeflug::Flugleiter);
-    const QString nummer = Spaltentext(Zeile(), flugleiter.von, flugleiter.bis);
-    m_db.Ausführen(QStringLiteral("INSERT INTO Flugleiter (Nummer) SELECT ?1 WHERE NOT EXISTS "
-                                  "(SELECT 1 FROM Flugleiter WHERE Nummer=?1)"),
-                   {nummer});
-}
-
-void Flugdatenlauf::Abschluss()
-{
-    const QVariantList flug{m_flug};
-    // A pigeons set below the pigeon rows is raised to them; an entry without any goes.
-    m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=(SELECT Count(*) FROM "
-                                  "Taubenflugdaten t WHERE t.Flugnummer=?1 AND t.ZüchterID="
-                                  "Züchterflugdaten.ZüchterID) WHERE Flugnummer=?1 AND TGesetzt<"
-                                  "(SELECT Count(*) FROM Taubenflugdaten t WHERE t.Flugnummer=?1 "
-                                  "AND t.ZüchterID=Züchterflugdaten.ZüchterID)"),
-                   flug);
-    m_db.Ausführen(
-        QStringLiteral("DELETE FROM Züchterflugdaten WHERE Flugnummer=?1 AND TGesetzt=0"), flug);
-    if (m_fortschritt)
-        m_fortschritt->Zeigen(98);
-
-    const QDateTime tag(m_auflaß, QTime(0, 0), Qt::UTC);
-    m_db.Ausführen(QStringLiteral("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, Gestellt, "
-                                  "Kontrolle, Kontrollschlag) SELECT ?1, ZüchterID, 1, ?2, ?2, ?3 "
-                                  "FROM Züchterflugdaten WHERE Flugnummer=?1 AND ZüchterID NOT IN "
-                                  "(SELECT ZüchterID FROM Uhren WHERE Flugnummer=?1)"),
-                   {m_flug, tag, QDateTime(Wanduhr::TagNull, QTime(0, 0), Qt::UTC)});
 }

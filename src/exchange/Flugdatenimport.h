@@ -42,11 +42,11 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
 // What the check before the import knows of a file of flight-data records in the dialect: a
 // fancier record ("1" and digits at 2-6) somewhere, and every line as the dialect's reader
 // takes it, by the walk of its record loop (Satzgang): the header in the header's place (the W
-// file's reader compares its release, "0000" behind it; the transfer files' reader passes it
-// over), the fancier records and the clock, pigeon and stake records of their blocks, and the
+// file's reader compares its release, four digits behind it; the transfer files' reader passes
+// it over), the fancier records and the clock, pigeon and stake records of their blocks, and the
 // W file's next-race record, each as the export writes it (Uebergabedatei.h) and its reader
-// takes it, blanks after it free and after its whole record what does not go on with its last
-// field; of a line that ends a block by another fancier's key that key. A line between blocks
+// takes it, blanks after it free and after its whole record what a blank or a tab sets apart
+// from it; of a line that ends a block by another fancier's key that key. A line between blocks
 // that opens none (out of order, "5" or "9", a transfer file's blank or star line) and a line of
 // the block's fancier of another type are free but for a "0", a record that lost its type; a
 // line that the loop passes over unread is free whatever it holds. A W file that ends right

@@ -2,10 +2,14 @@
 
 #include "Codepage.h"
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
+#include "Fehlernummern.h"
 #include "Globale.h"
 #include "Koordinaten.h"
 #include "MsgBox.h"
+#include "Reiseplan.h"
 #include "Ringnummern.h"
+#include "RundenGerade.h"
 #include "Satzbeschreibung.h"
 #include "Taubenflugdaten.h"
 #include "Texthelfer.h"
@@ -15,12 +19,15 @@
 #include "Zuechterflugdaten.h"
 
 #include <QStringList>
+#include <cmath>
 
 using namespace Übergabedatei;
 
 namespace {
 
 constexpr qint64 Fremdverein = 100;
+
+const QString Reihenfolgefehler = QStringLiteral("Falsche Reihenfolge der Datensätze!");
 
 // Columns as they stand in the file, for the messages.
 QString Text(QByteArrayView satz, int von, int bis)
@@ -71,6 +78,77 @@ QDateTime Uhrzeit(const QTime& zeit)
 }
 
 } // namespace
+
+Flugdatenlauf::Flugdatenlauf(Datenbankverbindung& db, const QList<QByteArray>& zeilen,
+                             const Importdialekt& dialekt, const Importzeilenziel& ziel, bool fremd,
+                             qint64 kv, qint64 rv, const std::optional<QDateTime>& dateiauflaß)
+    : m_db(db), m_zeilen(zeilen), m_dialekt(dialekt), m_ziel(ziel), m_fremd(fremd), m_kv(kv),
+      m_rv(rv), m_flug(AktFlugnummer), m_dateiauflaß(dateiauflaß)
+{
+}
+
+QString Flugdatenlauf::Schlusszeile() const
+{
+    return QStringLiteral("%1 / %2: %3 Taube(n) eingelesen\r\n")
+        .arg(MitNullen(m_vereinsnummer, 2), MitNullen(m_züchternummer, 3))
+        .arg(m_tauben);
+}
+
+void Flugdatenlauf::Ausführen()
+{
+    if (!m_dialekt.lauftext.isEmpty())
+        m_fortschritt.emplace(m_dialekt.lauftext);
+    RennenLesen();
+    m_nacht = NachtfensterLesen(m_db);
+    Gehen(m_zeilen, m_dialekt);
+    Abschluss();
+}
+
+void Flugdatenlauf::RennenLesen()
+{
+    Datensatzgruppe flug = m_db.Abfrage(
+        QStringLiteral("SELECT Auflaß, Art, Medaille FROM Flüge WHERE Nummer=?"), {m_flug});
+    if (flug.Ende() || flug.Wert("Auflaß").isNull())
+        throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
+    m_auflaß = flug.Wert("Auflaß").toDateTime().date();
+    m_reiseart = static_cast<int>(flug.Zahl("Art"));
+    FlugMedaille = ::Reiseplan::Medaillenklasse(flug.Wert("Medaille"));
+}
+
+void Flugdatenlauf::Kopfsatz(qsizetype)
+{
+    // The question before the import took the file's release.
+    if (!m_dateiauflaß)
+        return;
+    m_db.Ausführen(QStringLiteral("UPDATE Flüge SET Auflaß=? WHERE Nummer=?"),
+                   {*m_dateiauflaß, m_flug});
+    m_auflaß = m_dateiauflaß->date();
+}
+
+void Flugdatenlauf::Fortschreiten(qsizetype gezählt)
+{
+    if (!m_fortschritt)
+        return;
+    const double anteil =
+        static_cast<double>(gezählt) * 95.0 / static_cast<double>(m_zeilen.size());
+    if (static_cast<int>(std::floor(anteil)) == m_gezeigt)
+        return;
+    m_gezeigt = static_cast<int>(RundenGerade(anteil));
+    m_fortschritt->Zeigen(m_gezeigt);
+}
+
+void Flugdatenlauf::Reihenfolge()
+{
+    MsgBox(Reihenfolgefehler, vbExclamation);
+}
+
+void Flugdatenlauf::Nullnummer(qsizetype zeile)
+{
+    m_position = zeile;
+    MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
+                          "Züchter wird nicht übernommen!"),
+           vbExclamation);
+}
 
 void Flugdatenlauf::Züchtersatz(qsizetype zeile, qint64 verein, qint64 nummer)
 {
@@ -419,4 +497,81 @@ void Flugdatenlauf::Geldsatz()
     for (int i = 0; i < Züchterflugdaten::Geldfelder; ++i)
         werte << Ganzzahl(satz, Geld::Betrag(i));
     m_db.Ausführen(sql, werte);
+}
+
+void Flugdatenlauf::Blocksatz(qsizetype zeile)
+{
+    m_position = zeile;
+    switch (Art()) {
+    case '2':
+        Uhrensatz();
+        break;
+    case '3':
+        Taubensatz();
+        break;
+    case '4':
+        Geldsatz();
+        break;
+    default:
+        break;
+    }
+}
+
+void Flugdatenlauf::Blockende()
+{
+    const QVariantList wo{m_flug, m_züchterID};
+    if (m_neueTaube && m_gesetzt == 0) {
+        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=(SELECT Count(*) FROM "
+                                      "Taubenflugdaten WHERE Flugnummer=?1 AND ZüchterID=?2) "
+                                      "WHERE Flugnummer=?1 AND ZüchterID=?2"),
+                       wo);
+    } else if (m_neueTaube) {
+        // The file's figure adds to one already entered.
+        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=CASE WHEN TGesetzt<>0 "
+                                      "THEN TGesetzt+?3 ELSE ?3 END WHERE Flugnummer=?1 AND "
+                                      "ZüchterID=?2"),
+                       wo + QVariantList{m_gesetzt});
+    } else if (m_gesetzt != 0) {
+        m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=?3 WHERE "
+                                      "Flugnummer=?1 AND ZüchterID=?2"),
+                       wo + QVariantList{m_gesetzt});
+    }
+}
+
+void Flugdatenlauf::Folgeflugsatz(qsizetype zeile)
+{
+    m_position = zeile;
+    // The race manager's number from its column to the line's end, but what a blank sets apart
+    // after its usual form.
+    const Feld flugleiter =
+        Übergabedatei::Folgeflugbeschreibung().Lage(Zeile(), Übergabedatei::Folgeflug::Flugleiter);
+    const QByteArrayView teil =
+        Flugleiterteil(Spaltenansicht(Zeile(), flugleiter.von, flugleiter.bis));
+    const QString nummer = Spaltentext(teil, 1, static_cast<int>(teil.size()));
+    m_db.Ausführen(QStringLiteral("INSERT INTO Flugleiter (Nummer) SELECT ?1 WHERE NOT EXISTS "
+                                  "(SELECT 1 FROM Flugleiter WHERE Nummer=?1)"),
+                   {nummer});
+}
+
+void Flugdatenlauf::Abschluss()
+{
+    const QVariantList flug{m_flug};
+    // A pigeons set below the pigeon rows is raised to them; an entry without any goes.
+    m_db.Ausführen(QStringLiteral("UPDATE Züchterflugdaten SET TGesetzt=(SELECT Count(*) FROM "
+                                  "Taubenflugdaten t WHERE t.Flugnummer=?1 AND t.ZüchterID="
+                                  "Züchterflugdaten.ZüchterID) WHERE Flugnummer=?1 AND TGesetzt<"
+                                  "(SELECT Count(*) FROM Taubenflugdaten t WHERE t.Flugnummer=?1 "
+                                  "AND t.ZüchterID=Züchterflugdaten.ZüchterID)"),
+                   flug);
+    m_db.Ausführen(
+        QStringLiteral("DELETE FROM Züchterflugdaten WHERE Flugnummer=?1 AND TGesetzt=0"), flug);
+    if (m_fortschritt)
+        m_fortschritt->Zeigen(98);
+
+    const QDateTime tag(m_auflaß, QTime(0, 0), Qt::UTC);
+    m_db.Ausführen(QStringLiteral("INSERT INTO Uhren (Flugnummer, ZüchterID, Uhrnummer, Gestellt, "
+                                  "Kontrolle, Kontrollschlag) SELECT ?1, ZüchterID, 1, ?2, ?2, ?3 "
+                                  "FROM Züchterflugdaten WHERE Flugnummer=?1 AND ZüchterID NOT IN "
+                                  "(SELECT ZüchterID FROM Uhren WHERE Flugnummer=?1)"),
+                   {m_flug, tag, QDateTime(Wanduhr::TagNull, QTime(0, 0), Qt::UTC)});
 }

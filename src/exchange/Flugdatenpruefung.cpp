@@ -16,14 +16,15 @@ char Satztyp(QByteArrayView zeile)
 }
 
 // The clock record as the transfer files' reader takes it besides: the key alone, a letter as
-// the clock or first in the times (clock 3, no times), and any characters from column 34 on.
+// the clock or first in the times (clock 3, no times), and any character in column 34, which it
+// does not read.
 const Satzbeschreibung& FremdeUhr()
 {
     static const Satzbeschreibung satz = Uhrbeschreibung().Anders(
         {Inhaltsfeld(Schlüssel, Feldinhalt::Zahl, Schreibweise::Wie, true),
          Inhaltsfeld(Uhr::Uhrnummer, Feldinhalt::UhrOderBuchstabe, Schreibweise::Zahl, true),
          Inhaltsfeld(Uhr::Gestellt, Feldinhalt::ZeitenOderBuchstabe, Schreibweise::Datum, true),
-         Restfeld(Uhr::Fernabschlag.von, Feldinhalt::Ungelesen)});
+         Inhaltsfeld(Uhr::Fernabschlag, Feldinhalt::Ungelesen, Schreibweise::Wie)});
     return satz;
 }
 

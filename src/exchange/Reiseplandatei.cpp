@@ -69,7 +69,7 @@ std::optional<Dateifehler> DoppelteNummer(const QList<QByteArrayView>& zeilen,
 {
     QHash<qint64, qsizetype> erste;
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
-        if (zeilen[i].isEmpty() || !Flugbeschreibung().Satzteil(zeilen[i]))
+        if (zeilen[i].isEmpty() || !Flugbeschreibung().Form(zeilen[i]))
             continue;
         const auto nummer = static_cast<qint64>(Zahlwert(zeilen[i], Nummer));
         const auto vorige = erste.constFind(nummer);
@@ -135,19 +135,18 @@ void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)
     for (qsizetype i = 0; i < zeilen.size(); ++i) {
         const QByteArray zeile = Getrimmt(zeilen[i]);
         fortschritt.Zeile(i + 1);
-        const auto satz = Flugbeschreibung().Satzteil(zeile);
-        if (!satz) {
+        if (!Flugbeschreibung().Form(zeile)) {
             MsgBox(QStringLiteral("Falsche Satzlänge!"), vbExclamation);
             continue;
         }
         Reiseplan::Flug flug;
-        flug.nummer = static_cast<int>(Zahlwert(*satz, Nummer));
-        flug.ortID = Ort(db, *satz);
-        flug.auflaß = Auflaßlesen(*satz);
+        flug.nummer = static_cast<int>(Zahlwert(zeile, Nummer));
+        flug.ortID = Ort(db, zeile);
+        flug.auflaß = Auflaßlesen(zeile);
         // A blank days, type or medal character reads as 0.
-        flug.tage = static_cast<int>(Zahlwert(*satz, Tage));
-        flug.art = static_cast<int>(Zahlwert(*satz, Art));
-        flug.medaille = static_cast<int>(Zahlwert(*satz, Medaille));
+        flug.tage = static_cast<int>(Zahlwert(zeile, Tage));
+        flug.art = static_cast<int>(Zahlwert(zeile, Art));
+        flug.medaille = static_cast<int>(Zahlwert(zeile, Medaille));
         Reiseplan::Speichern(db, flug, std::nullopt);
     }
 }
@@ -158,10 +157,8 @@ const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Reiseplandatei"),
-        .istSatz =
-            [](const QByteArray& zeile) { return Flugbeschreibung().Satzteil(zeile).has_value(); },
+        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Flugbeschreibung()); },
         .lesarten = JeZeile(Beschreibung),
-        .einrückung = true,
         .andereLänge = true,
         .zusammen = DoppelteNummer};
     return art;

@@ -19,8 +19,8 @@ void ExportR(Datenbankverbindung& db);
 bool ImportR(Datenbankverbindung& db);
 
 // What the check before the import knows of the file: a record is 51 characters, or 52 with
-// the sign of a western longitude in column 36, followed by what does not go on with the
-// latitude, with digits in the date and time columns, digits and blanks in the number, the
-// days, type and medal class and the coordinates, and a name without a tab. A line of another
-// length, an empty one too, is left to the reader ("Falsche Satzlänge!").
+// the sign of a western longitude in column 36, with digits in the date and time columns,
+// digits and blanks in the number, the days, type and medal class and the coordinates, and a
+// name without a tab. A line of another length, an empty one too, or a note after the record,
+// is left to the reader ("Falsche Satzlänge!"); a line of two races joined is refused.
 const Dateiart& Reiseplandatei();

@@ -50,6 +50,23 @@ bool OemFremd(unsigned char b)
            b == 0xFC;
 }
 
+// A race manager's number in its usual form: three digits, a hyphen, the four-digit year.
+constexpr int Flugleiterlänge = 8;
+
+bool Flugleiterform(QByteArrayView feld)
+{
+    if (feld.size() < Flugleiterlänge || feld[3] != '-')
+        return false;
+    for (const qsizetype i : {0, 1, 2, 4, 5, 6, 7})
+        if (!Ziffer(feld[i]))
+            return false;
+    return true;
+}
+
+// The most digits a whole number (a long) has: a number written wider than its field is no
+// wider, and a line longer by more has more in it than a wider number.
+constexpr int LängsteZahl = 10;
+
 // The lengths an electronic ring at a record's end may have.
 constexpr std::array<int, 3> Ringlängen{6, 8, 10};
 
@@ -87,11 +104,12 @@ Lagen Lagenbestimmen(QByteArrayView zeile, const QList<Satzfeld>& felder, qsizet
 }
 
 // The lengths from `von` to `bis` characters (both included) of a record; `bis` OhneGrenze for
-// a record of free length from `von` on.
+// a record of free length from `von` on; `getrimmt` for lengths that only the trim leaves.
 struct Längenbereich
 {
     int von;
     int bis;
+    bool getrimmt = false;
 };
 
 // Calls `ziel` with every range of lengths the record may have on this line.
@@ -101,12 +119,12 @@ template <typename Ziel> void Längen(const QList<Satzfeld>& felder, const Lagen
         const Satzfeld& f = felder[i];
         const Lage& l = lagen[i];
         if (f.offen) {
-            ziel(Längenbereich{l.von, l.bis});
+            ziel(Längenbereich{l.von, l.bis, f.getrimmt});
         } else if (f.inhalt == Feldinhalt::RingAmEnde) {
             for (const int n : Ringlängen)
                 ziel(Längenbereich{l.von - 1 + n, l.von - 1 + n});
         } else if (f.ende || i + 1 == felder.size()) {
-            ziel(Längenbereich{l.bis, l.bis});
+            ziel(Längenbereich{l.bis, l.bis, f.getrimmt});
         }
     }
 }
@@ -245,6 +263,14 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         const Satzfeld& f = felder[i];
         const int gelesen = f.letzteUngelesen && bis == l.bis ? bis - 1 : bis;
         const QByteArrayView wert = zeile.sliced(l.von - 1, gelesen - l.von + 1);
+        // The usual form of a race manager's number, and right after it no blank: another
+        // record glued to it. What a blank sets apart is cut off before (Fehler).
+        if (f.inhalt == Feldinhalt::Flugleiter && wert.size() > Flugleiterlänge &&
+            Flugleiterform(wert))
+            return Satzfehler{Satzfehler::Art::Feld,
+                              {l.von + Flugleiterlänge, bis},
+                              QStringLiteral("nach der Flugleiternummer ohne Leerzeichen weiteren "
+                                             "Text")};
         if (tabulator) {
             const qsizetype tab = f.inhalt == Feldinhalt::Ungelesen ? -1 : wert.indexOf('\t');
             if (tab >= 0) {
@@ -254,7 +280,9 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
         }
         if (!InhaltGut(wert, f))
             return Satzfehler{Satzfehler::Art::Feld, {l.von, bis}, Inhaltsfehler(f)};
-        if (gelesen < bis && !Ziffer(zeile[bis - 1]))
+        // A field left blank reads as 0.
+        if (gelesen < bis && !Ziffer(zeile[bis - 1]) &&
+            !(zeile[bis - 1] == ' ' && Leerzeichen(wert)))
             return Satzfehler{Satzfehler::Art::Feld, {bis, bis}, QStringLiteral("keine Ziffer")};
     }
     return std::nullopt;
@@ -284,9 +312,11 @@ std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Sa
     return std::nullopt;
 }
 
-// "56 statt 53 oder 59 Zeichen.": the nearest lengths a record may have below and above.
-QString Längenfehler(qsizetype länge, const QList<Längenbereich>& bereiche)
+// "56 statt 53 oder 59 Zeichen.": the nearest lengths below and above that a writer ends a
+// record with.
+QString Längenfehler(qsizetype länge, QList<Längenbereich> bereiche)
 {
+    bereiche.removeIf([](const Längenbereich& b) { return b.getrimmt; });
     QStringList statt;
     const auto unten = std::find_if(bereiche.rbegin(), bereiche.rend(),
                                     [&](const Längenbereich& b) { return b.bis < länge; });
@@ -333,55 +363,46 @@ std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& fel
         };
         if (mehr <= 0 || längste >= OhneGrenze)
             return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
+        // No wider than a whole number can be, and digits: a record glued to the line is none.
         for (qsizetype i = felder.size() - 1; i >= 0 && felder[i].inhalt == Feldinhalt::Ungelesen;
              --i)
-            if (felder[i].schreibweise == Schreibweise::Zahl && breiter(i))
+            if (felder[i].schreibweise == Schreibweise::Zahl &&
+                felder[i].feld.Stellen() + mehr <= LängsteZahl &&
+                Alle(zeile.sliced(lagen[i].von - 1, lagen[i].bis - lagen[i].von + 1 + mehr),
+                     [](char c) { return Ziffer(c) || c == ' '; }) &&
+                breiter(i))
                 return std::nullopt;
         for (qsizetype i = 0; i < felder.size(); ++i) {
             const int danach = lagen[i].bis + 1;
-            if (Zahlenfeld(felder[i]) && danach <= zeile.size() && Ziffer(zeile[danach - 1]) &&
-                breiter(i)) {
+            if (Zahlenfeld(felder[i]) && felder[i].feld.Stellen() + mehr <= LängsteZahl &&
+                danach <= zeile.size() && Ziffer(zeile[danach - 1]) && breiter(i)) {
                 text += QStringLiteral(" Eine Zahl, breiter als ihr Feld, verschiebt die "
                                        "Spalten dahinter.");
-                break;
+                return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
             }
         }
-        return Satzfehler{Satzfehler::Art::Länge, {0, 0}, text};
+        // The line goes on right after the record's last column.
+        return Satzfehler{Satzfehler::Art::Länge, {längste, längste}, text};
     }
     return Feldfehler(zeile, felder, lagen);
 }
 
-// True when the character would go on with the field's value: after the record's last column
-// it would stand in a value written wider than its field, or in a line that gained a character.
-bool Fortsetzung(const Satzfeld& f, char c)
-{
-    if (c == ' ' || c == '\t')
-        return false;
-    switch (f.inhalt) {
-    case Feldinhalt::Fest:
-    case Feldinhalt::Leer:
-    case Feldinhalt::Ungelesen:
-        return false;
-    case Feldinhalt::Ziffern:
-    case Feldinhalt::Zahl:
-    case Feldinhalt::ZahlMitVorzeichen:
-    case Feldinhalt::DatumUhrzeit:
-        return Ziffer(c);
-    case Feldinhalt::Ring:
-    case Feldinhalt::RingAmEnde:
-        return Hexziffer(c);
-    default:
-        return InhaltGut(QByteArrayView(&c, 1), f);
-    }
-}
-
 // The record's last column on the line when the line goes on after it with what no reader
-// reads: a character that does not go on with its last field, and anything after that.
+// reads: a blank or a tab that sets it apart, and anything after that. A race manager's number
+// that runs to the line's end ends so after its usual form.
 std::optional<qsizetype> FreiAb(QByteArrayView zeile, const QList<Satzfeld>& felder)
 {
     const Lagen lagen = Lagenbestimmen(zeile, felder);
-    const int ende = lagen.back().bis;
-    if (ende >= OhneGrenze || zeile.size() <= ende || Fortsetzung(felder.back(), zeile[ende]))
+    const Lage& letzte = lagen.back();
+    if (felder.back().inhalt == Feldinhalt::Flugleiter && letzte.von <= zeile.size()) {
+        const QByteArrayView feld = zeile.sliced(letzte.von - 1);
+        const QByteArrayView teil = Flugleiterteil(feld);
+        if (teil.size() < feld.size())
+            return letzte.von - 1 + teil.size();
+        return std::nullopt;
+    }
+    const int ende = letzte.bis;
+    if (ende >= OhneGrenze || zeile.size() <= ende || (zeile[ende] != ' ' && zeile[ende] != '\t'))
         return std::nullopt;
     return ende;
 }
@@ -461,6 +482,10 @@ Satz Satzbeschreibung::Schreiben(const QList<Feldwert>& werte, int bis) const
 
 std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
 {
+    // What a blank sets apart after the race manager's number is no part of the record.
+    if (m_felder.back().inhalt == Feldinhalt::Flugleiter)
+        if (const auto ende = FreiAb(zeile, m_felder))
+            zeile = zeile.first(*ende);
     const auto fehler = Genau(zeile, m_felder);
     if (!fehler)
         return std::nullopt;
@@ -482,20 +507,13 @@ bool Satzbeschreibung::Form(QByteArrayView zeile) const
     return LängeErlaubt(zeile.size(), m_felder, Lagenbestimmen(zeile, m_felder));
 }
 
-std::optional<QByteArrayView> Satzbeschreibung::Satzteil(QByteArrayView zeile) const
-{
-    if (Form(zeile))
-        return zeile;
-    if (const auto ende = FreiAb(zeile, m_felder))
-        return zeile.first(*ende);
-    return std::nullopt;
-}
-
 int Satzbeschreibung::Kürzeste(QByteArrayView zeile) const
 {
     int kürzeste = OhneGrenze;
-    Längen(m_felder, Lagenbestimmen(zeile, m_felder),
-           [&](const Längenbereich& b) { kürzeste = std::min(kürzeste, b.von); });
+    Längen(m_felder, Lagenbestimmen(zeile, m_felder), [&](const Längenbereich& b) {
+        if (!b.getrimmt)
+            kürzeste = std::min(kürzeste, b.von);
+    });
     return kürzeste;
 }
 
@@ -512,4 +530,12 @@ const Satzbeschreibung& Freizeile()
 {
     static const Satzbeschreibung frei{Restfeld(1, Feldinhalt::Ungelesen)};
     return frei;
+}
+
+QByteArrayView Flugleiterteil(QByteArrayView feld)
+{
+    if (feld.size() > Flugleiterlänge && Flugleiterform(feld) &&
+        (feld[Flugleiterlänge] == ' ' || feld[Flugleiterlänge] == '\t'))
+        return feld.first(Flugleiterlänge);
+    return feld;
 }

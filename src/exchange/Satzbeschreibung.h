@@ -28,7 +28,7 @@ enum class Feldinhalt : quint8 {
     Benennungen,         // nomination marks: letters, digits, blanks, "-" and "."
     Schalter,            // "0" or "1"
     Flugleiter,          // a race manager's number of any length: any character but a tab, not
-                         // blanks alone
+                         // blanks alone; in its usual form nothing glued to it (Flugleiterteil)
     RingAmEnde,          // an electronic ring that ends its record: 6, 8 or 10 hexadecimal
                          // digits, blanks after them, or blanks over the whole field
     Ring,                // an electronic ring: 6, 8 or 10 hexadecimal digits with blanks
@@ -76,14 +76,25 @@ struct Satzfeld
     // Zahl: the digits, when fewer than the field's columns.
     int stellen = 0;
     // The readers skip the field's last column (a coordinate's eighth digit), which every writer
-    // fills with a digit: anything else there shows a record shifted by a character.
+    // fills with a digit, or a blank in a field left blank: anything else there shows a record
+    // shifted by a character.
     bool letzteUngelesen = false;
+    // The short form that `ende` or `offen` gives arises only where the reader trims the blanks
+    // after it away: a form it takes, but no end of a line that a writer writes, so a last line
+    // without line end that ends there is cut.
+    bool getrimmt = false;
 };
 
 // Shorthands for the descriptions.
 constexpr Satzfeld Festfeld(Feld feld, const char* fest, bool ende = false)
 {
     return {feld, Feldinhalt::Fest, ende, false, fest};
+}
+// Digits that a writer writes as `fest` where no reader reads them: another writer may write
+// other digits, any other character shows a shift.
+constexpr Satzfeld Ziffernfest(Feld feld, const char* fest, bool ende = false)
+{
+    return {feld, Feldinhalt::Ziffern, ende, false, fest};
 }
 constexpr Satzfeld Satzart(const char* art)
 {
@@ -140,6 +151,14 @@ constexpr Satzfeld Frei(Satzfeld f)
     f.offen = true;
     return f;
 }
+// The field where the reader trims the blanks after it away, which may leave the record ending
+// right after it, or, with `darin`, anywhere in it (a text).
+constexpr Satzfeld BisZumTrimm(Satzfeld f, bool darin = false)
+{
+    (darin ? f.offen : f.ende) = true;
+    f.getrimmt = true;
+    return f;
+}
 // A text written as it stands from `von`, which may end anywhere up to `bis`.
 constexpr Satzfeld Restfeld(int von, Feldinhalt inhalt, int bis = OhneGrenze,
                             Zeichensatz zeichensatz = Zeichensatz::Ansi)
@@ -152,7 +171,8 @@ struct Satzfehler
 {
     enum class Art : quint8 {
         Länge,       // its length is none of the record's: `text` "die falsche Satzlänge: 66
-                     // statt 64 oder 67 Zeichen."
+                     // statt 64 oder 67 Zeichen."; `spalten.bis` the record's last column where
+                     // the line goes on right after it, else 0
         Feld,        // the field at `spalten` holds what it may not: `text` "keine Zahl", or
                      // "keine Ziffer" where a writer writes a digit that no reader reads
         Tabulator,   // a tab at the column `spalten.von`
@@ -187,19 +207,18 @@ public:
 
     // What is wrong with the line as its reader takes it (columns counted on it), nothing when
     // it is a form of this record, every field holding what it may where a reader reads it: its
-    // full form or a short one followed by blanks, or its full form followed by anything that
-    // does not go on with its last field (a tab, a note), which no reader reads. A line longer
-    // than every form that goes on so is one whose number its writer wrote wider than the
-    // field, or one that gained a character; either way its columns would be read shifted.
+    // full form or a short one followed by blanks, or its full form followed by what a blank or
+    // a tab sets apart from it (a note), which no reader reads. A line that goes on right after
+    // the record's last column is one whose number its writer wrote wider than the field, one
+    // that gained a character, or one that another record follows on the same line; either way
+    // it would be read otherwise than its writer meant. The length's refusal then names the
+    // record's last column in `spalten`.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.
     bool Form(QByteArrayView zeile) const;
-    // The record on the line for a reader that tells its forms by their lengths: the whole line
-    // when it has the length of a form, its full form when what follows does not go on with
-    // its last field; nothing for another length.
-    std::optional<QByteArrayView> Satzteil(QByteArrayView zeile) const;
-    // The length of the record's shortest form on this line (with the signs it holds).
+    // The length of the shortest form on this line (with the signs it holds) that a writer
+    // ends a line with.
     int Kürzeste(QByteArrayView zeile) const;
     // The columns of `feld` on this line: one further to the right behind a signed field's
     // sign, one wider when it is the signed field itself.
@@ -212,3 +231,8 @@ private:
 // A line of any content, in any code page: one that its reader passes over unread (an unknown
 // record type, a version line, a transfer file's header).
 const Satzbeschreibung& Freizeile();
+
+// The race manager's number as its reader takes it from a field that runs to the line's end:
+// in its usual form (three digits, a hyphen, the four-digit year) followed by a blank or a tab
+// its eight characters, and what follows them is free; in any other form the whole field.
+QByteArrayView Flugleiterteil(QByteArrayView feld);

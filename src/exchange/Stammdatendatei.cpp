@@ -68,36 +68,42 @@ const Satzbeschreibung& RVBeschreibung()
     return satz;
 }
 
+// A club without a federation number, or without a name and one, ends earlier once its blanks
+// are trimmed; the reader reads what the trim took as 0 or blank.
 const Satzbeschreibung& Vereinsbeschreibung()
 {
     static const Satzbeschreibung satz{
-        Satzart("3"), Zahlfeld(Vereinssatz::VNr, Zahl), Leerfeld(Vereinssatz::Leer),
-        Textfeld(Vereinssatz::Name, Zeichensatz::Oem, Schreibweise::Links),
+        Satzart("3"), BisZumTrimm(Zahlfeld(Vereinssatz::VNr, Zahl)), Leerfeld(Vereinssatz::Leer),
+        BisZumTrimm(Textfeld(Vereinssatz::Name, Zeichensatz::Oem, Schreibweise::Links), true),
         Zahlfeld(Vereinssatz::Verband, Zahl)};
     return satz;
 }
 
-// Its readers skip the eighth digit of each coordinate.
+// Its readers skip the eighth digit of each coordinate. A fancier whose loft is not measured
+// yet has blanks there, which read as 0, and with a blank status and membership number his line
+// ends after his latitude or his name once its blanks are trimmed.
 const Satzbeschreibung& Züchterbeschreibung()
 {
     using namespace Züchtersatz;
-    static const Satzbeschreibung satz{Satzart("4"),
-                                       Zahlfeld(VNr, Zahl),
-                                       Zahlfeld(ZNr, Zahl),
-                                       Textfeld(Name, Zeichensatz::Oem, Schreibweise::Links),
-                                       Koordinatenfeld(Breite, Zahl),
-                                       Koordinatenfeld(Länge, Zahl, true),
-                                       Leerfeld(Leer),
-                                       Zahlfeld(Status, Zahl, true),
-                                       Inhaltsfeld(MGNummer, Zahl, Schreibweise::Endziffern)};
+    static const Satzbeschreibung satz{
+        Satzart("4"),
+        Zahlfeld(VNr, Zahl),
+        BisZumTrimm(Zahlfeld(ZNr, Zahl)),
+        BisZumTrimm(Textfeld(Name, Zeichensatz::Oem, Schreibweise::Links), true),
+        BisZumTrimm(Koordinatenfeld(Breite, Zahl)),
+        Koordinatenfeld(Länge, Zahl, true),
+        Leerfeld(Leer),
+        Zahlfeld(Status, Zahl, true),
+        Inhaltsfeld(MGNummer, Zahl, Schreibweise::Endziffern)};
     return satz;
 }
 
-// The record of a trimmed line by its type; a line of any other first character is one the
-// reader skips.
+// The record of a trimmed line by its type; a line of another digit first is a record that lost
+// its type, one of any other first character one the reader skips.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
 {
-    switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
+    const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
+    switch (art) {
     case '1':
         return &KVBeschreibung();
     case '2':
@@ -107,7 +113,7 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
     case '4':
         return &Züchterbeschreibung();
     default:
-        return &Freizeile();
+        return art >= '0' && art <= '9' ? nullptr : &Freizeile();
     }
 }
 
@@ -161,21 +167,31 @@ QString Oemtext(const QByteArray& zeile, const Feld& feld)
     return Eingabetext(OemZuAnsi(Spaltentext(zeile, feld.von, feld.bis, Zeichensatz::Oem)));
 }
 
-// One run of the import: its mode, the numbers of a foreign file, what it has seen, what the
-// clerk chose to remove and what it counted.
+// One run of the import in two passes over the trimmed lines: the first reading, before the
+// transaction, shows each line's messages in their order and learns the clubs and fanciers of
+// the database that the file names, for the questions on those it no longer lists; the second
+// writes the lines in the transaction, without a word. Both go by the same rules, so that the
+// second takes exactly the lines the first reading told nothing against.
 class Stammdatenimport
 {
 public:
     Stammdatenimport(Datenbankverbindung& db, bool fremd) : m_db(db), m_fremd(fremd) {}
 
-    // The first reading of the trimmed lines, before anything changes: the clubs and the
-    // fanciers of the database that the lines will find, as Zeile finds them.
-    void Vorlesen(const QList<QByteArray>& zeilen);
+    // The first reading; the second pass begins afresh with the file's numbers.
+    void Vorlesen(const QList<QByteArray>& zeilen)
+    {
+        m_vorlesen = true;
+        for (const QByteArray& zeile : zeilen)
+            Zeile(zeile);
+        m_vorlesen = false;
+        m_fremdKV = m_fremdRV = 0;
+    }
     // The questions on the clubs and then the fanciers that the file does not list, asked
     // before the transaction; the confirmed ones are removed by Entfernen.
     void VereineFragen();
     void ZüchterFragen();
 
+    // The second pass, line by line.
     void Zeile(const QByteArray& zeile)
     {
         switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
@@ -208,6 +224,12 @@ private:
     void Verein(const QByteArray& zeile);
     void Züchter(const QByteArray& zeile);
 
+    // A line's message: shown in the first reading.
+    void Zeilenmeldung(const QString& text, int stil = 0) const
+    {
+        if (m_vorlesen)
+            MsgBox(text, stil);
+    }
     bool VereinGespeichert(qint64 vnr);
     // The fancier a record names, the first by ID: in foreign mode among the foreign fanciers of
     // the association `kv`, `rv`.
@@ -216,9 +238,11 @@ private:
 
     Datenbankverbindung& m_db;
     bool m_fremd;
+    bool m_vorlesen = false;
+    // The numbers of a foreign file as its records "1" and "2" have given them so far in the
+    // pass, and the whole file's, for the questions on its fanciers.
     qint64 m_fremdKV = 0;
     qint64 m_fremdRV = 0;
-    // The foreign numbers of the whole file, for the fancier pass.
     qint64 m_dateiKV = 0;
     qint64 m_dateiRV = 0;
     // The clubs and the fanciers of the database that the file names.
@@ -232,39 +256,6 @@ private:
     qint64 m_vereinszahl = 0;
     qint64 m_züchterzahl = 0;
 };
-
-void Stammdatenimport::Vorlesen(const QList<QByteArray>& zeilen)
-{
-    for (const QByteArray& zeile : zeilen) {
-        switch (zeile.isEmpty() ? ' ' : zeile.at(0)) {
-        case '1':
-            m_dateiKV = Ganzzahl(zeile, KVSatz::KVNr);
-            break;
-        case '2':
-            m_dateiRV = Ganzzahl(zeile, RVSatz::RVNr);
-            break;
-        case '3':
-            if (const qint64 vnr = Ganzzahl(zeile, Vereinssatz::VNr); vnr != 0 && !m_fremd)
-                m_vereine.insert(vnr);
-            break;
-        case '4': {
-            const qint64 vnr = Ganzzahl(zeile, Züchtersatz::VNr);
-            const qint64 znr = Ganzzahl(zeile, Züchtersatz::ZNr);
-            // The club is in the database, or a club record before has written it.
-            if (vnr == 0 || znr == 0 ||
-                (!m_fremd && !m_vereine.contains(vnr) && !VereinGespeichert(vnr)))
-                break;
-            m_züchterGelesen = true;
-            const Datensatzgruppe züchter = ZüchterSuchen(vnr, znr, m_dateiKV, m_dateiRV);
-            if (!züchter.Ende())
-                m_züchter.insert(züchter.Zahl("ID"));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-}
 
 bool Stammdatenimport::VereinGespeichert(qint64 vnr)
 {
@@ -285,19 +276,25 @@ Datensatzgruppe Stammdatenimport::ZüchterSuchen(qint64 vnr, qint64 znr, qint64 
 void Stammdatenimport::Regionalverband(const QByteArray& zeile)
 {
     const qint64 kv = Ganzzahl(zeile, KVSatz::KVNr);
+    if (m_vorlesen)
+        m_dateiKV = kv;
     if (m_fremd)
         m_fremdKV = kv;
-    else if (kv != 0)
+    else if (kv != 0 && !m_vorlesen)
         m_db.Ausführen(QStringLiteral("UPDATE RV SET KVNr=? WHERE ifnull(KVNr,0)=0"), {kv});
 }
 
 void Stammdatenimport::Verband(const QByteArray& zeile)
 {
     const qint64 rv = Ganzzahl(zeile, RVSatz::RVNr);
+    if (m_vorlesen)
+        m_dateiRV = rv;
     if (m_fremd) {
         m_fremdRV = rv;
         return;
     }
+    if (m_vorlesen)
+        return;
     if (rv != 0)
         m_db.Ausführen(QStringLiteral("UPDATE RV SET RVNr=? WHERE ifnull(RVNr,0)=0"), {rv});
     const QString name = Oemtext(zeile, RVSatz::Name);
@@ -309,12 +306,23 @@ void Stammdatenimport::Verein(const QByteArray& zeile)
 {
     const qint64 vnr = Ganzzahl(zeile, Vereinssatz::VNr);
     if (vnr == 0) {
-        MsgBox(QStringLiteral("Vereinsnummer ist gleich Null!\r\nVerein wird nicht übernommen!"),
-               vbExclamation);
+        Zeilenmeldung(
+            QStringLiteral("Vereinsnummer ist gleich Null!\r\nVerein wird nicht übernommen!"),
+            vbExclamation);
         return;
     }
+    // A blank federation number, or one the trim took, reads as 0: the stored one stays.
     const qint64 verband = Ganzzahl(zeile, Vereinssatz::Verband);
     QString name = Oemtext(zeile, Vereinssatz::Name);
+    if (name.isEmpty()) {
+        Zeilenmeldung(QStringLiteral("Vereinsname für den Verein %1 fehlt!\r\nVerein wird mit "
+                                     "dem Namen 'Verein%1' übernommen.")
+                          .arg(vnr));
+        name = QStringLiteral("Verein%1").arg(vnr);
+    }
+    m_vereine.insert(vnr);
+    if (m_vorlesen)
+        return;
     Datensatzgruppe verein =
         m_db.Abfrage(QStringLiteral("SELECT * FROM Vereine WHERE VNr=?"), {vnr}, Zugriff::Ändern);
     if (verein.Ende())
@@ -324,15 +332,8 @@ void Stammdatenimport::Verein(const QByteArray& zeile)
     verein.Setzen("VNr", vnr);
     if (verband != 0)
         verein.Setzen("Verband", verband);
-    if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Vereinsname für den Verein %1 fehlt!\r\nVerein wird mit dem "
-                              "Namen 'Verein%1' übernommen.")
-                   .arg(vnr));
-        name = QStringLiteral("Verein%1").arg(vnr);
-    }
     verein.Setzen("Name", name);
     verein.Speichern();
-    m_vereine.insert(vnr);
     ++m_vereinszahl;
 }
 
@@ -341,18 +342,43 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     const qint64 vnr = Ganzzahl(zeile, Züchtersatz::VNr);
     const qint64 znr = Ganzzahl(zeile, Züchtersatz::ZNr);
     if (vnr == 0 || znr == 0) {
-        MsgBox(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
-                              "Züchter wird nicht übernommen!"),
-               vbExclamation);
+        Zeilenmeldung(QStringLiteral("Vereins- oder Züchternummer ist gleich Null !!!\r\n"
+                                     "Züchter wird nicht übernommen!"),
+                      vbExclamation);
         return;
     }
-    if (!m_fremd && !VereinGespeichert(vnr)) {
-        MsgBox(QStringLiteral("Verein %1 für den Züchter %2 nicht gefunden!\r\n"
-                              "Die Übergabedatei hat möglicherweise ein falsches Format!!!\r\n"
-                              "Züchter wird nicht übernommen!")
-                   .arg(vnr)
-                   .arg(znr),
-               vbExclamation);
+    // The club is in the database, or a club record before has brought it: the second pass has
+    // written that.
+    if (!m_fremd && !(m_vorlesen && m_vereine.contains(vnr)) && !VereinGespeichert(vnr)) {
+        Zeilenmeldung(QStringLiteral("Verein %1 für den Züchter %2 nicht gefunden!\r\n"
+                                     "Die Übergabedatei hat möglicherweise ein falsches "
+                                     "Format!!!\r\nZüchter wird nicht übernommen!")
+                          .arg(vnr)
+                          .arg(znr),
+                      vbExclamation);
+        return;
+    }
+    QString name = Oemtext(zeile, Züchtersatz::Name);
+    if (name.isEmpty()) {
+        Zeilenmeldung(QStringLiteral("Name für den Züchter %1 fehlt!\r\nZüchter wird mit dem "
+                                     "Namen 'Züchter%1' übernommen.")
+                          .arg(znr),
+                      vbExclamation);
+        name = QStringLiteral("Züchter%1").arg(znr);
+    }
+    // Blank coordinates, or those the trim took, read as 0, which the check refuses.
+    const qint32 breite = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Breite));
+    const qint32 länge = AlsLong(
+        ZahlwertOhneLetzteStelle(zeile, Züchterbeschreibung().Lage(zeile, Züchtersatz::Länge)));
+    const bool koordinaten =
+        m_vorlesen ? KoordinatenPruefen(länge, breite,
+                                        QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))
+                   : KoordinatenGueltig(länge, breite);
+    if (m_vorlesen) {
+        m_züchterGelesen = true;
+        const Datensatzgruppe gefunden = ZüchterSuchen(vnr, znr, m_fremdKV, m_fremdRV);
+        if (!gefunden.Ende())
+            m_züchter.insert(gefunden.Zahl("ID"));
         return;
     }
     Datensatzgruppe züchter = ZüchterSuchen(vnr, znr, m_fremdKV, m_fremdRV, Zugriff::Ändern);
@@ -369,20 +395,8 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     züchter.Setzen("VNr", m_fremd ? Fremdverein : vnr);
     züchter.Setzen("FremdVerein", m_fremd ? vnr : 0);
     züchter.Setzen("ZNr", znr);
-    QString name = Oemtext(zeile, Züchtersatz::Name);
-    if (name.isEmpty()) {
-        MsgBox(QStringLiteral("Name für den Züchter %1 fehlt!\r\nZüchter wird mit dem Namen "
-                              "'Züchter%1' übernommen.")
-                   .arg(znr),
-               vbExclamation);
-        name = QStringLiteral("Züchter%1").arg(znr);
-    }
     züchter.Setzen("Name", name);
-    const qint32 breite = AlsLong(ZahlwertOhneLetzteStelle(zeile, Züchtersatz::Breite));
-    const qint32 länge = AlsLong(
-        ZahlwertOhneLetzteStelle(zeile, Züchterbeschreibung().Lage(zeile, Züchtersatz::Länge)));
-    if (KoordinatenPruefen(länge, breite,
-                           QStringLiteral("Züchter ") + name + QStringLiteral("\r\n"))) {
+    if (koordinaten) {
         züchter.Setzen("Breite", breite);
         züchter.Setzen("Länge", länge);
     }
@@ -396,7 +410,6 @@ void Stammdatenimport::Züchter(const QByteArray& zeile)
     if (zeile.size() >= mgNummer.bis && (mg.isNull() || mg.toDouble() == 0))
         züchter.Setzen("MGNummer", Zahlwert(zeile, mgNummer));
     züchter.Speichern();
-    m_züchter.insert(züchter.ZuletztGeändert());
     ++m_züchterzahl;
 }
 
@@ -552,7 +565,8 @@ bool ImportS(Datenbankverbindung& db)
     for (const QByteArray& zeile : datei->zeilen.zeilen)
         zeilen << Getrimmt(zeile);
     Stammdatenimport import(db, *fremd);
-    // Every question before the transaction, from a first reading of the file.
+    // The lines' messages in their order, then every question, before the transaction: from a
+    // first reading of the file.
     import.Vorlesen(zeilen);
     import.VereineFragen();
     import.ZüchterFragen();

@@ -18,18 +18,20 @@ void ExportS(Datenbankverbindung& db, const std::optional<QString>& pfad = std::
 
 // "RV-&Stammdaten" of the import menu: the open dialog, the check of the whole file, the
 // question when the file name's numbers are another association's (Yes: its fanciers are
-// taken over as foreign fanciers of club 100); from a first reading of the file, a question and
-// a confirmation on each club, then each fancier, that the file no longer lists; then in one
-// transaction the association, clubs and fanciers brought in line and those confirmed removed
-// with all that hangs on them; its messages, then the closing message. True when the import was
-// completed (the main list then reloads).
+// taken over as foreign fanciers of club 100); from a first reading of the file the messages of
+// its lines in their order, then a question and a confirmation on each club, then each fancier,
+// that the file no longer lists; then in one transaction the association, clubs and fanciers
+// brought in line and those confirmed removed with all that hangs on them; then the closing
+// message. True when the import was completed (the main list then reloads).
 bool ImportS(Datenbankverbindung& db);
 
 // What the check before the import knows of the file: the records "1", "2 ", "3" and "4" as
-// the export writes them, columns counted on the trimmed line; a fancier line also ending after
-// its longitude (42) or its status (53), its blanks trimmed; numbers in digits and blanks, a
-// minus sign before a western longitude taking a column of its own, the eighth digit of each
-// coordinate a digit; the OEM names; after a whole record what does not go on with its last
-// field. A line of another first character is passed over by the reader. The kind is told by
-// the fixed characters of a record and the numbers.
+// the export writes them, columns counted on the trimmed line; a club line also ending in its
+// name or after its number, a fancier line also ending after his longitude (42), his status
+// (53), his latitude or in his name, its blanks trimmed; numbers in digits and blanks, a minus
+// sign before a western longitude taking a column of its own, the eighth digit of each
+// coordinate a digit (a blank in a field left blank); the OEM names; after a whole record what
+// a blank or a tab sets apart from it. A line of another digit first is a record that lost its
+// type; one of any other first character is passed over by the reader. The kind is told by the
+// fixed characters of a record and the numbers.
 const Dateiart& Stammdatendatei();

@@ -7,7 +7,6 @@
 #include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Hauptfenster.h"
-#include "Meldungsaufschub.h"
 #include "MsgBox.h"
 #include "Ringnummern.h"
 #include "Satzbeschreibung.h"
@@ -274,8 +273,8 @@ struct Taubenfelder : Feldzugriff
 };
 
 // One run of the import in two passes. The first reading, before the transaction, finds each
-// line's fancier and pigeon, asks the owner and ring questions, and plans the writes; its
-// messages follow the commit. The second pass makes the writes in the transaction. The first
+// line's fancier and pigeon, tells the line's messages, asks the owner and ring questions, and
+// plans the writes. The second pass makes the writes in the transaction. The first
 // reading keeps the run's mode, the two checks the user may switch off, the fancier of the last
 // line's key, and the fanciers, the pigeons by ring number and by electronic ring, read once: a
 // lookup per line would cost more than the line's own writes.
@@ -633,12 +632,10 @@ bool ImportT(Datenbankverbindung& db)
     Taubenimport import(db, *fremd ? std::optional(NummernImNamen(datei->name)) : std::nullopt,
                         zeilen.size());
     // Every question before the transaction, from a first reading of the file and the
-    // database; its messages follow the commit.
-    Meldungsaufschub meldungen;
+    // database, with the lines' messages in their order.
     for (qsizetype i = 0; i < zeilen.size(); ++i)
         import.Vorlesen(GetrimmteAnsicht(zeilen[i]), i);
-    meldungen.Anhalten();
-    const bool fertig = Importieren(db, QStringLiteral("ImportT"), [&] {
+    return Importieren(db, QStringLiteral("ImportT"), [&] {
         Lesefortschritt fortschritt(datei->name + QStringLiteral(" wird übernommen..."),
                                     zeilen.size());
         Sanduhr sanduhr;
@@ -648,7 +645,4 @@ bool ImportT(Datenbankverbindung& db)
             Status(QStringLiteral("Tauben übernommen: %1").arg(i + 1));
         }
     });
-    if (fertig)
-        meldungen.Zeigen();
-    return fertig;
 }

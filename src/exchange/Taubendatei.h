@@ -21,18 +21,18 @@ void ExportT(Datenbankverbindung& db, bool nurJungtauben,
 
 // "&Taubendaten" of the import menu: the open dialog, the check of the whole file, the
 // question when the file name's numbers are another association's (Yes: the pigeons of the
-// foreign fanciers of that association); a first reading of the file that asks whether a pigeon
-// moves between fanciers and whether an electronic ring is taken from other pigeons (questions
-// that Cancel switches off for the rest of the file); then in one transaction the pigeons of
-// known fanciers created or updated as decided, and the messages after it. True when the
-// import was completed (the main list then reloads).
+// foreign fanciers of that association); a first reading of the file that tells each line's
+// messages and asks whether a pigeon moves between fanciers and whether an electronic ring is
+// taken from other pigeons (questions that Cancel switches off for the rest of the file), in the
+// order of the lines; then in one transaction the pigeons of known fanciers created or updated
+// as decided. True when the import was completed (the main list then reloads).
 bool ImportT(Datenbankverbindung& db);
 
 // What the check before the import knows of the file: a pigeon record "0" as the export writes
 // it, 29 characters, or 19 and 18 without electronic ring and sex (their blanks trimmed): the
 // numbers in digits and blanks, the ring's marker of letters, "0" and blanks, the sex blank,
 // "w" or "m", the electronic ring of 6, 8 or 10 hexadecimal digits with blanks around it; after
-// the whole record what does not go on with the ring. A line of another type is left to the
+// the whole record what a blank or a tab sets apart from it. A line of another type is left to the
 // reader ("Unbekannter Datensatz!"). The kind is told by a line beginning with "0" of 18 to 32
 // characters, or a longer one that is a record and what follows it.
 const Dateiart& Taubendatei();

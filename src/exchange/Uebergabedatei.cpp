@@ -68,12 +68,12 @@ void Textsatz(QByteArray& sätze, const char* art, const QByteArray& text)
 
 const Satzbeschreibung& Kopfbeschreibung()
 {
-    // The W file's reader compares the release; the "0000" behind it shows a release that lost
-    // or gained a digit. What follows no reader reads.
+    // The W file's reader compares the release; the digits of "0000" behind it, which no reader
+    // reads, show a release that lost a digit. What follows no reader reads.
     static const Satzbeschreibung satz{
         Satzart("0"),
         Datumsfeld(Kopf::Auflaß, u"ddmmyyhhnn", Zahl, true),
-        Festfeld(Kopf::Nullen, "0000", true),
+        Ziffernfest(Kopf::Nullen, "0000", true),
         Frei(Textfeld(Kopf::Ortsname, Zeichensatz::Oem, Schreibweise::Links)),
         Frei(Textfeld(Kopf::Platz, Zeichensatz::Oem, Schreibweise::Links)),
         Frei(Zahlfeld(Kopf::Breite, Zahl)),
@@ -84,8 +84,8 @@ const Satzbeschreibung& Kopfbeschreibung()
 
 // A fancier in the race (54 characters) or, ending after his loft, one who is not (45); it may
 // end after any field from the key on, as another office's program may write it, which the
-// reader fills up with "0". The readers skip the eighth digit of each coordinate and the
-// membership code.
+// reader fills up with "0". The readers skip the eighth digit of each coordinate, the "1" before
+// the membership code, which another writer may write otherwise, and the code itself.
 const Satzbeschreibung& Züchterbeschreibung()
 {
     static const Satzbeschreibung satz{
@@ -95,7 +95,7 @@ const Satzbeschreibung& Züchterbeschreibung()
         Textfeld(Züchter::Name, Zeichensatz::Oem, Schreibweise::Links, true),
         Koordinatenfeld(Züchter::Breite, Zahl, true),
         Koordinatenfeld(Züchter::Länge, Zahl, true),
-        Festfeld(Züchter::Eins, "1", true),
+        Ziffernfest(Züchter::Eins, "1", true),
         Inhaltsfeld(Züchter::Mitgliedschaft, Ungelesen, Schreibweise::Wie, true),
         Zahlfeld(Züchter::MGNummer, Zahl)};
     return satz;
@@ -157,9 +157,9 @@ const Satzbeschreibung& Geldbeschreibung()
 }
 
 // The W file's reader takes the race manager from column 46 (47 behind a western longitude's
-// sign) to the line's end; the block loop compares columns 2-6 with a fancier's key. Name and
-// direction no reader reads; the coordinates, as the writer writes them, show a shift of the
-// manager.
+// sign) to the line's end, in its usual form up to a blank after it (Flugleiterteil); the block
+// loop compares columns 2-6 with a fancier's key. Name and direction no reader reads; the
+// coordinates, as the writer writes them, show a shift of the manager.
 const Satzbeschreibung& Folgeflugbeschreibung()
 {
     static const Satzbeschreibung satz{

@@ -76,6 +76,25 @@ QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, con
         .arg(QString::number(nummer), Spaltenangabe(feld, versatz), was, Gezeigt(satz, feld));
 }
 
+// The length of the first record on a line that holds more than one of `beschreibung`, each in
+// a form of its own (a line break lost); nothing for any other line.
+std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung)
+{
+    // A record in a form of its own.
+    const auto einer = [&](QByteArrayView teil) {
+        return beschreibung.Form(teil) && !beschreibung.Fehler(teil);
+    };
+    // Too short to hold two: most lines.
+    if (satz.size() < 2 * beschreibung.Kürzeste(satz))
+        return std::nullopt;
+    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
+        const QByteArrayView rest = satz.sliced(länge);
+        if (einer(satz.first(länge)) && (einer(rest) || ErsterSatz(rest, beschreibung)))
+            return länge;
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a line the import reads as `beschreibung`, nothing when it may be read.
 std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
                                     const Satzbeschreibung* beschreibung, const Dateiart& art)
@@ -84,19 +103,25 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
     const qsizetype versatz = satz.data() - zeile.constData();
     // Formed for a refusal only: the check runs per line.
     const auto zeilentext = [nummer] { return QString::number(nummer); };
-    // The writers never indent a record: a blank there is a record type lost.
-    if (versatz > 0 && !art.einrückung && beschreibung != &Freizeile())
-        return QStringLiteral("hat in Zeile %1, Spalte 1, keine Satzart: ' '.").arg(zeilentext());
     if (!beschreibung)
         return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
-    // The reader passes it over with its message.
-    if (art.andereLänge && !beschreibung->Satzteil(satz))
+    // The reader passes a line of another length over with its message, but not two records.
+    if (art.andereLänge && !beschreibung->Form(satz)) {
+        if (const auto erster = ErsterSatz(satz, *beschreibung))
+            return QStringLiteral("hat in Zeile %1 zwei Sätze in einer Zeile: der zweite beginnt "
+                                  "in Spalte %2.")
+                .arg(zeilentext(), QString::number(*erster + 1 + versatz));
         return std::nullopt;
+    }
     const auto fehler = beschreibung->Fehler(satz);
     if (!fehler)
         return std::nullopt;
     switch (fehler->art) {
     case Satzfehler::Art::Länge:
+        if (fehler->spalten.bis > 0)
+            return QStringLiteral("hat in Zeile %1 %2 Nach Spalte %3 geht die Zeile ohne "
+                                  "Leerzeichen weiter.")
+                .arg(zeilentext(), fehler->text, QString::number(fehler->spalten.bis + versatz));
         return QStringLiteral("hat in Zeile %1 %2").arg(zeilentext(), fehler->text);
     case Satzfehler::Art::Feld:
         return Feldangabe(satz, versatz, nummer, fehler->spalten, fehler->text);
@@ -111,6 +136,11 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
 }
 
 } // namespace
+
+bool Längensatz(QByteArrayView zeile, const Satzbeschreibung& beschreibung)
+{
+    return beschreibung.Form(zeile) || ErsterSatz(zeile, beschreibung).has_value();
+}
 
 std::function<Lesarten(const QList<QByteArray>&)>
 JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt)

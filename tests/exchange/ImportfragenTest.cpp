@@ -7,7 +7,7 @@
 
 #include <functional>
 
-// Every import asks its questions before its transaction and tells its messages after it:
+// Every import asks its questions before its transaction and tells its messages outside it:
 // another program (a process of its own with SQLite's own locks, as the sqlite3 tool) writes to
 // "Stamm.mdb" while each box waits for the clerk, and the import still keeps its changes whole.
 
@@ -69,13 +69,15 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
     const QList<Fall> fälle{
         {"T file that moves a pigeon and takes a ring",
          [&] {
-             Wählen(QStringLiteral("T01203.D00"), {"001007  2612340006wABCDEF    ",
-                                                   "001007  2612340005w", "009001  2612340007w"});
+             Wählen(
+                 QStringLiteral("T01203.D00"),
+                 {"009001  2612340007w", "001007  2612340006wABCDEF    ", "001007  2612340005w"});
              return ImportT(*Datenbank);
          },
          {vbYes, vbYes},
-         {"Ring ABCDEF ist bereits", "Taube   2612340005w gehört bereits",
-          "Züchter VNr.:09 ZNr.:001 ist nicht im Stamm"},
+         // In the order of the lines that raise them.
+         {"Züchter VNr.:09 ZNr.:001 ist nicht im Stamm", "Ring ABCDEF ist bereits",
+          "Taube   2612340005w gehört bereits"},
          "SELECT Count(*) FROM Tauben WHERE ZüchterID=" + QString::number(jörg) + " AND LfdNr=5"},
         {"S file without club 2",
          [&] {
@@ -86,8 +88,9 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
              return ImportS(*Datenbank);
          },
          {vbYes, vbYes, vbYes, vbNo},
-         {"Verien 2 Zwei", "Sind Sie sicher", "Züchter 01 009 Otto", "Sind Sie sicher",
-          "Vereins- oder Züchternummer ist gleich Null", "1 Vereine und 1 Züchter"},
+         // The line's message before the questions that follow the whole file.
+         {"Vereins- oder Züchternummer ist gleich Null", "Verien 2 Zwei", "Sind Sie sicher",
+          "Züchter 01 009 Otto", "Sind Sie sicher", "1 Vereine und 1 Züchter"},
          "SELECT Count(*) = 0 FROM Züchter WHERE VNr=2"},
         {"W file of another association with another release",
          [&] {

@@ -66,15 +66,16 @@ QByteArray ZahlenGepolstert(Art art, const QByteArray& zeile)
 }
 
 // A tab after the record's last column, which the record reaches with blanks where its writer
-// ended it earlier: the W file's records "1" to "4" (the next-race record's race manager reaches
-// to the line's end), and every record of the other files, the association's name of S after its
-// 30 columns.
+// ended it earlier: the W file's records "1" to "4" and the next-race record after its race
+// manager, and every record of S and T, the association's name of S after its 30 columns.
 QByteArray MitTabulator(Art art, const QByteArray& zeile)
 {
     switch (art) {
     case Art::W: {
         static const QHash<char, int> längen{{'1', 54}, {'2', 34}, {'3', 92}, {'4', 67}};
         const int länge = längen.value(zeile.at(0));
+        if (zeile.startsWith('5'))
+            return zeile + "\tNotiz";
         return länge == 0 ? zeile : zeile.leftJustified(länge) + '\t';
     }
     case Art::S:
@@ -87,7 +88,7 @@ QByteArray MitTabulator(Art art, const QByteArray& zeile)
 } // namespace
 
 TEST_F(VerdorbeneDateien,
-       numbers_padded_with_blanks_and_a_tab_after_the_last_column_come_in_as_the_sound_file)
+       numbers_padded_with_blanks_and_a_tab_after_the_last_column_are_read_as_their_readers_say)
 {
     for (const Art art : {Art::W, Art::S, Art::T, Art::A, Art::R}) {
         const QByteArray& gesund = exporte[static_cast<int>(art)];
@@ -99,6 +100,18 @@ TEST_F(VerdorbeneDateien,
             ASSERT_NE(gepolstert, gesund);
 
             EXPECT_EQ(Eingelesen(art, gepolstert, *dialekt), erwartet);
+            if (art == Art::A || art == Art::R) {
+                // Their readers pass a line of another length over with their message, a tab
+                // after the record too: the file comes in without it.
+                const qsizetype zweite = gesund.indexOf('\n') + 1;
+                QStringList ohne = Eingelesen(art, gesund.mid(zweite), *dialekt);
+                // After the question whether every race goes.
+                ohne.insert(art == Art::R ? 1 : 0, QStringLiteral("Falsche Satzlänge!"));
+                EXPECT_EQ(Eingelesen(art, gesund.left(zweite - 2) + "\t\r\n" + gesund.mid(zweite),
+                                     *dialekt),
+                          ohne);
+                continue;
+            }
             EXPECT_EQ(
                 Eingelesen(art,
                            Zeilenweise(gesund,

@@ -367,8 +367,9 @@ TEST_F(Stammdaten, fanciers_are_added_and_updated_by_their_records)
               QStringList({"12|3|1|0|1|Neu Eins|51012340|7012340|1|42",
                            "12|3|2|0|1|Zwei Neu|50000000|6000000|2|5", "7|5|100|1|5|Fremd|0|0|0|0",
                            "12|3|2|0|2|Züchter2|51000000|7000000|3|0"}));
-    // After the three questions, which come before anything changes.
-    EXPECT_EQ(dialoge->texte().mid(3, 4),
+    // In the order of the lines, before the three questions, which come before anything
+    // changes.
+    EXPECT_EQ(dialoge->texte().mid(0, 4),
               QStringList({"Vereins- oder Züchternummer ist gleich Null !!!\r\nZüchter wird "
                            "nicht übernommen!",
                            "Verein 9 für den Züchter 1 nicht gefunden!\r\nDie Übergabedatei hat "
@@ -378,6 +379,7 @@ TEST_F(Stammdaten, fanciers_are_added_and_updated_by_their_records)
                            "mehr als 59 Minuten sein!",
                            "Name für den Züchter 2 fehlt!\r\nZüchter wird mit dem Namen "
                            "'Züchter2' übernommen."}));
+    EXPECT_TRUE(dialoge->texte().value(4).startsWith(QStringLiteral("Verien ")));
     EXPECT_EQ(dialoge->letzterText(), QStringLiteral("3 Züchter wurden übernommen."));
 }
 

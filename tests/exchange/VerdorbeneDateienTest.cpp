@@ -73,7 +73,9 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
         });
     };
     const QByteArray s = exporte[static_cast<int>(Art::S)];
+    const QByteArray t = exporte[static_cast<int>(Art::T)];
     const QByteArray r = exporte[static_cast<int>(Art::R)];
+    const auto eingerückt = [](const QByteArray& z) { return "   " + z; };
     const QList<Zwilling> zwillinge{
         {"a blank after every record", Art::W, w,
          Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
@@ -94,7 +96,15 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
                                     : z;
                      }) +
              dosWetter},
+        {"the digits before every fancier's membership code written as 0", Art::W, w,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('1') && z.size() > 48 ? z.left(45) + "000" + z.mid(48)
+                                                                   : z;
+                     })},
         {"a version line and comment lines", Art::S, s, "*Version 3.07\r\n" + s + "Ende\r\n"},
+        {"every line indented by blanks", Art::S, s, Zeilenweise(s, eingerückt)},
+        {"every line indented by blanks", Art::T, t, Zeilenweise(t, eingerückt)},
         {"the association's name beyond its 30 characters in the Windows code page", Art::S, s,
          Zeilenweise(s,
                      [](const QByteArray& z) {
@@ -237,7 +247,7 @@ namespace {
 // patterns of the line as its reader takes it: an oracle apart from the check's descriptions. N
 // a number's column (digits, and blanks, which the readers skip), T a text's column, H a
 // hexadecimal digit, "." a column that no reader reads. Blanks after a record are free, and so
-// is after a whole record whatever does not go on with its last field (Nach).
+// is after a whole record whatever a blank or a tab sets apart from it (Nach).
 const QString N = QStringLiteral("[\\d ]");
 const QString T = QStringLiteral("[^\\t]");
 const QString H = QStringLiteral("[\\dA-Fa-f]");
@@ -247,11 +257,16 @@ QString Mal(const QString& zeichen, int n)
     return QStringLiteral("%1{%2}").arg(zeichen).arg(n);
 }
 
-// After a whole record: nothing, or a first character that is none of `weiter`, which would go
-// on with its last field, and anything after it.
-QString Nach(const QString& weiter)
+// After a whole record: nothing, or a blank or a tab and anything after it.
+QString Nach()
 {
-    return "(?:[^" + weiter + "].*)?";
+    return QStringLiteral("(?:[ \\t].*)?");
+}
+
+// A coordinate of eight digits, the eighth not read, or eight blanks (read as 0).
+QString Koordinate(bool vorzeichen = false)
+{
+    return "(?:" + QString(vorzeichen ? "-?" : "") + Mal(N, 7) + "\\d| {8})";
 }
 
 // The fields one after another; the record may end after any of them from the `ab`-th on
@@ -273,12 +288,13 @@ QRegularExpression Ganz(const QStringList& formen)
 
 // The records "0" to "5" of a W file as its reader (or, `fremd`, the transfer files' reader)
 // reads them. The transfer files' reader takes besides a clock record of its key alone, a
-// letter as its clock or first in its times and anything from its column 34 on; it reads no
+// letter as its clock or first in its times and any character in its column 34; it reads no
 // header, nothing of a fancier record from column 45 on, and no next-race record. The eighth
-// digit of a fancier's coordinates is not read, but written as a digit.
+// digit of a fancier's coordinates is not read, but written as a digit; the digits behind the
+// header's release and before the fancier's membership code are not read either. The race
+// manager's number in its usual form ends before a blank.
 QRegularExpression Wsätze(bool fremd)
 {
-    const QString länge = "-?" + Mal(N, 7) + "\\d";
     const QString zeiten = [] {
         QStringList formen{Mal(N, 10)};
         for (int k = 0; k < 10; ++k)
@@ -290,28 +306,30 @@ QRegularExpression Wsätze(bool fremd)
     for (int spiel = 0; spiel < 5; ++spiel)
         taube << N << N << N << N << Mal(N, 2) << Mal(N, 2);
     taube << "(?:" + Mal(H, 6) + "|" + Mal(H, 8) + "|(?:" + Mal(H, 10) + "|" + Mal(H, 8) + " {2}|" +
-                 Mal(H, 6) + " {4}| {10})" + Nach("\\dA-Fa-f") + ")";
+                 Mal(H, 6) + " {4}| {10})" + Nach() + ")";
     QStringList geld{"4", Mal(N, 5), N};
     for (int i = 0; i < 19; ++i)
         geld << Mal(N, 3);
-    geld << Mal(N, 3) + Nach("\\d");
+    geld << Mal(N, 3) + Nach();
     const QString uhr =
         fremd ? "(?:" +
                     Kette({"2", Mal(N, 5), "[\\dA-Za-z ]", zeiten, Mal(N, 4), Mal(N, 6), Mal(N, 6)},
                           2) +
-                    " *|2" + Mal(N, 5) + "[\\dA-Za-z ]" + zeiten + Mal(N, 16) + ".*)"
+                    " *|2" + Mal(N, 5) + "[\\dA-Za-z ]" + zeiten + Mal(N, 16) + "." + Nach() + ")"
               : Kette({"2", Mal(N, 5), N, Mal(N, 10), Mal(N, 4), Mal(N, 6), Mal(N, 6),
-                       "[01]" + Nach("01")},
+                       "[01]" + Nach()},
                       3) +
                     " *";
-    return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:0000.*)? *",
-                 // A number there that no reader reads may be written wider.
-                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Mal(N, 7) + "\\d", länge, "1", "..",
-                        fremd ? ".{6,}" : Mal(N, 6) + Nach("\\d")},
+    const QString flugleiter =
+        "(?:\\d{3}-\\d{4}" + Nach() + "|(?!\\d{3}-\\d{4})[^\\t]*[^\\t ][^\\t]*)";
+    return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:\\d{4}.*)? *",
+                 // A number there that no reader reads may be written wider, up to ten digits.
+                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Koordinate(), Koordinate(true),
+                        "\\d", "..", (fremd ? "(?:.{6}|[\\d ]{7,10})" : Mal(N, 6)) + Nach()},
                        2) +
                      " *",
                  uhr, Kette(taube, 5) + " *", Kette(geld, 3) + " *",
-                 fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}[^\\t]*[^\\t ][^\\t]*"});
+                 fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}" + flugleiter});
 }
 
 // A line of a W file in its place: the header only in the header's place (after a version
@@ -334,8 +352,8 @@ bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, b
     return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
 }
 
-// A site line of the file A of `länge` characters: 63 or 59, or 63 with what does not go on
-// with it after it; a line of any other length the reader passes over with its message.
+// A site line of the file A: 63 or 59 characters; a line of any other length the reader passes
+// over with its message.
 bool OrtGelesen(const QString& zeile)
 {
     QStringList länge{Mal(N, 9)};
@@ -343,38 +361,37 @@ bool OrtGelesen(const QString& zeile)
         länge << Mal(" ", k) + "-" + Mal(N, 8 - k);
     static const QRegularExpression a =
         Ganz({Mal(T, 40) + " (?:" + länge.join('|') + ") " + Mal(N, 8) + "(?:" + Mal(N, 4) + ")?"});
-    const bool rest = zeile.size() > 63 && !zeile.at(63).isDigit();
-    if (zeile.size() != 59 && zeile.size() != 63 && !rest)
+    if (zeile.size() != 59 && zeile.size() != 63)
         return true;
-    return a.match(rest ? zeile.left(63) : zeile).hasMatch();
+    return a.match(zeile).hasMatch();
 }
 
-// A race line of the file R: 51 characters, 52 with a western longitude's sign in column 36,
-// or that with what does not go on with it after it; a line of any other length the reader
-// passes over with its message.
+// A race line of the file R: 51 characters, 52 with a western longitude's sign in column 36; a
+// line of any other length the reader passes over with its message.
 bool FlugGelesen(const QString& zeile)
 {
     static const QRegularExpression r =
         Ganz({"[\\d ]{2}" + Mal(T, 20) + "\\d{10}[\\d ]{3}-?" + Mal(N, 16)});
     const bool west = zeile.size() > 35 && zeile.at(35) == u'-';
     const int ende = west ? 52 : 51;
-    const bool rest = zeile.size() > ende && !zeile.at(ende).isDigit();
-    if (zeile.size() != ende && !rest)
+    if (zeile.size() != ende)
         return true;
-    return r.match(rest ? zeile.left(ende) : zeile).hasMatch();
+    return r.match(zeile).hasMatch();
 }
 
 // A file of that kind (and dialect) that the check before the import must take: every line a
 // form its reader reads as a writer writes it.
 bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& zeilen)
 {
-    const QString rest = Nach("\\d");
-    static const QRegularExpression s =
-        Ganz({"1" + Mal(N, 3) + rest, "2 " + Mal(N, 2) + "(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
-              "3" + Mal(N, 2) + "   " + Mal(T, 30) + Mal(N, 5) + rest,
-              "4" + Mal(N, 5) + Mal(T, 20) + Mal(N, 7) + "\\d-?" + Mal(N, 7) + "\\d(?: {10}" + N +
-                  "(?:" + Mal(N, 6) + rest + ")?)?",
-              "[^1-4].*"});
+    // A club line ends in its name, or after its number, where its reader trims the blanks of
+    // a missing name and federation number away; a fancier line in his name or after his
+    // latitude, where his coordinates, status and membership number are missing.
+    static const QRegularExpression s = Ganz(
+        {"1" + Mal(N, 3) + Nach(), "2 " + Mal(N, 2) + "(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
+         "3" + Mal(N, 2) + "(?:   " + T + "{1,30}|   " + Mal(T, 30) + Mal(N, 5) + Nach() + ")?",
+         "4" + Mal(N, 5) + "(?:" + T + "{1,20}|" + Mal(T, 20) + Koordinate() +
+             "(?:" + Koordinate(true) + "(?: {10}" + N + "(?:" + Mal(N, 6) + Nach() + ")?)?)?)?",
+         "[^0-9].*"});
     static const QRegularExpression t = [] {
         // The electronic ring: 6, 8 or 10 hexadecimal digits with blanks around them in its ten
         // columns, or blanks alone.
@@ -385,7 +402,7 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
         const QString nummer = "0" + Mal(N, 5) + "[A-Za-z0 ]{2}" + Mal(N, 10);
         return Ganz({nummer + "(?:[ wmWM](?: {0,4}" + Mal(H, 6) + "| {0,2}" + Mal(H, 8) + "|" +
                          Mal(H, 10) + ")?)?",
-                     nummer + "[ wmWM](?:" + ring.join('|') + ")[^\\dA-Fa-f].*", "[^0].*"});
+                     nummer + "[ wmWM](?:" + ring.join('|') + ")[ \\t].*", "[^0].*"});
     }();
     // The header's place, and from the next-race record up to the next fancier record nothing
     // is read.
@@ -396,11 +413,6 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
         const QString getrimmt = QString::fromLatin1(Getrimmt(zeile));
         if (getrimmt.isEmpty())
             continue;
-        // The writers never indent a record of S or T.
-        const auto eingerückt = [&](const char* arten) {
-            return zeile.startsWith(' ') &&
-                   QByteArrayView(arten).contains(getrimmt.at(0).toLatin1());
-        };
         bool gut = true;
         switch (art) {
         case Art::W:
@@ -412,10 +424,10 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
             gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
             break;
         case Art::S:
-            gut = !eingerückt("1234") && s.match(getrimmt).hasMatch();
+            gut = s.match(getrimmt).hasMatch();
             break;
         case Art::T:
-            gut = !eingerückt("0") && t.match(getrimmt).hasMatch();
+            gut = t.match(getrimmt).hasMatch();
             break;
         case Art::A:
             gut = OrtGelesen(getrimmt);
