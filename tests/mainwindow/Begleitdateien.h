@@ -45,6 +45,10 @@ qsizetype VonHinten(const QList<Rahmen>& rahmen, int n);
 // the log, as a failing disk does.
 void RahmenVerändern(QByteArray& log, int n);
 
+// Changes one character of a ring number ("DV" to "DW") on a leaf page of the table or index
+// `objekt` alone, as a flipped bit on the disk does: the other still holds the number as it was.
+void RingzeichenÄndern(const QString& datei, const QString& objekt);
+
 // Notes the database file's bytes whenever a message comes up, before anything else happens at
 // it (SkriptDialogdienst::vorAntwort).
 class Merkdialoge : public SkriptDialogdienst
