@@ -580,6 +580,23 @@ TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead
     }
 }
 
+// "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, of a
+// file that only its owner may read: nobody else may read it either, also where an older copy
+// that others could read lay.
+TEST_F(Datensicherungstest, the_copy_the_backup_saves_has_the_permissions_of_the_file)
+{
+    ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
+    DateiSchreiben(kopie(), "eine ältere Kopie");
+    ASSERT_TRUE(QFile::setPermissions(kopie(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther));
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(inhalt(kopie()), inhalt(stamm()));
+    EXPECT_EQ(QFile::permissions(kopie()) & QFile::Permissions(0x7077),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
 // while the program had the database open its write-ahead log; the next opening would write
 // the pages they hold into whatever file then has that name.
