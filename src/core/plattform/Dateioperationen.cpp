@@ -141,10 +141,11 @@ struct stat Angaben(const QString& datei)
 }
 
 // The permissions `datei` gets after `vorbild`, with `gruppe` its group now: the group's rights
-// only where it is the group of `vorbild`.
+// only where it is the group of `vorbild`. This process may read and write its own file (SQLite
+// writes a copy it made into it), whoever owns `vorbild`.
 mode_t Rechte(const struct stat& vorbild, gid_t gruppe)
 {
-    const mode_t rechte = vorbild.st_mode & 0777;
+    const mode_t rechte = (vorbild.st_mode & 0777) | S_IRUSR | S_IWUSR;
     return gruppe == vorbild.st_gid ? rechte : rechte & ~mode_t(0070);
 }
 

@@ -20,7 +20,8 @@ void DateiKopieren(const QString& quelle, const QString& ziel);
 // Creates the empty file `datei` (one left there is removed first, never `vorbild` itself) with
 // the permissions of `vorbild`, before anything is written into it: a copy of a file that only
 // its owner may read is no wider, and one of a file that a group shares is shared alike. Where
-// this process cannot give it the group of `vorbild`, the group has no rights to it.
+// this process cannot give it the group of `vorbild`, the group has no rights to it; this
+// process, its owner, may always read and write it.
 void DateiAnlegenWie(const QString& vorbild, const QString& datei);
 
 // Gives the existing file `datei` the permissions of `vorbild` as DateiAnlegenWie does, by its

@@ -113,12 +113,12 @@ bool LogBelegt(const Laufmarken& allein, const Laufmarken& mit)
 }
 
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
-// What surely belongs (a journal that is `belegt`, the log of the program's own run) belongs
-// whatever the file with it holds: then `befund.beschädigt` tells whether the file with it is
-// damaged, and `befund.allein` gets the tables it lacks, if any. `befund.geprüft`: the file
-// with it passed SQLite's integrity check.
+// A journal that surely belongs (`belegt`) belongs whatever the file with it holds: then
+// `befund.beschädigt` tells whether the file with it is damaged, and `befund.allein` gets the
+// tables it lacks, if any. `befund.geprüft`: the file with it passed SQLite's integrity check.
+// `eigenes`: the file with the log of the program's own run is damaged.
 Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bool belegt,
-                Befund& befund)
+                Befund& befund, bool& eigenes)
 {
     const std::optional<Laufmarken> marken = Datenbankdatei::Kopfmarken(stamm);
     std::unique_ptr<Datenbankverbindung> db;
@@ -136,7 +136,6 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bo
     const Laufmarken mit = db->Marken();
     if (!marken || !Fortsetzung(*marken, mit, lage))
         return Urteil::Fremd;
-    const bool eigen = zurückrollen || (lage.protokoll && !lage.journal && LogBelegt(*marken, mit));
     bool schaden = false;
     try {
         schaden =
@@ -147,8 +146,9 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bo
         schaden = true;
     }
     if (schaden) {
-        befund.beschädigt = eigen;
-        return eigen ? Urteil::Gehört : Urteil::Fehlerhaft;
+        befund.beschädigt = zurückrollen;
+        eigenes = lage.protokoll && !lage.journal && LogBelegt(*marken, mit);
+        return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
     }
     const QString fehlend = FehlendeTabellen(*db, stamm);
     if (fehlend.isEmpty()) {
@@ -492,12 +492,17 @@ Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, bo
     }
     Datenbankdatei::Kopieren(stamm, probe, ohne);
     Eingriff(Stelle, QStringLiteral("kopiert"));
-    const Urteil urteil = Zusammen(probe, stamm, lage, belegt, befund);
+    bool eigenes = false;
+    const Urteil urteil = Zusammen(probe, stamm, lage, belegt, befund, eigenes);
     Eingriff(Stelle, QStringLiteral("zusammen geprüft"));
     ProbeEntfernen(probe);
-    if (urteil != Urteil::Gehört)
-        AlleinPrüfen(stamm, probe, befund);
-    return urteil;
+    if (urteil == Urteil::Gehört)
+        return urteil;
+    AlleinPrüfen(stamm, probe, befund);
+    // The log of the program's own run beside a file that is damaged without it too: its
+    // committed changes go in before the repair. Where the file alone is sound, the damage came
+    // with the log, and it goes aside.
+    return eigenes && befund.beschädigt ? Urteil::Gehört : urteil;
 }
 
 // Opened for writing or reading and closed again, which changes nothing: the system answers as

@@ -55,8 +55,8 @@ struct Befund
     // The tables that the file lacks: alone where it was checked alone, or with a journal that
     // is rolled back whatever the file then holds; "" when it has them (or does not open).
     QString allein;
-    // The file as Anwenden leaves it is damaged: alone where it was checked alone, or with what
-    // belongs to it for certain (a journal that is rolled back, the program's own log).
+    // The file as Anwenden leaves it is damaged: alone where it was checked alone, or with a
+    // journal that is rolled back whatever the file then holds.
     bool beschädigt = false;
     // The journal beside the file is none that SQLite would play back
     // (Journaldatei::Wirksam): the file is judged without it.
@@ -82,8 +82,9 @@ struct Befund
 // the file, the file's change counter the image's) belongs to it whatever the file with it
 // holds: it is the undo of a change that a kill broke off (a repair or compaction writing into
 // the file in place among them), and the file is judged as it is after it. So does the log
-// that the program's own run began on the file with its mark (the log of a killed run): its
-// committed changes go into the file, damaged or not, before the repair mends it. The
+// that the program's own run began on the file with its mark (the log of a killed run) beside
+// a file that is damaged without it too: its committed changes go into the file before the
+// repair mends it. The
 // program's own log is read first (Protokolldatei): where nothing of it may go into the file,
 // the file alone is checked on a copy. No room for the copy (or for the check): 61 naming the
 // folder, everything as it was. A copy left by a start killed meanwhile is removed first, so
