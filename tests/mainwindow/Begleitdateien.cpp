@@ -179,6 +179,16 @@ QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endung
     return inhalt;
 }
 
+void Begleitdateien::NurDieDatenbank(const QByteArray& datei)
+{
+    for (const QString& name : ordnerinhalt()) {
+        if (name.startsWith("Stamm.mdb")) {
+            ASSERT_TRUE(QFile::remove(Datei(name)));
+        }
+    }
+    DateiSchreiben(Datenbankdatei(), datei);
+}
+
 bool Begleitdateien::mitBegleiternBeschädigt()
 {
     const QString probe = Datei("Probe.mdb");

@@ -90,6 +90,9 @@ protected:
     // "Stamm.mdb"; returns the bytes by ending.
     QMap<QString, QByteArray> danebenlegen(const QStringList& endungen, const QString& quelle = {});
 
+    // "Stamm.mdb" of the bytes `datei`, with nothing beside it.
+    void NurDieDatenbank(const QByteArray& datei);
+
     // Whether "Stamm.mdb" opens damaged with what lies beside it: a copy checked elsewhere.
     bool mitBegleiternBeschädigt();
 

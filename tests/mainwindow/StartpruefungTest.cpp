@@ -446,12 +446,7 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Neustart();
-        for (const QString& name : ordnerinhalt()) {
-            if (name.startsWith("Stamm.mdb")) {
-                ASSERT_TRUE(QFile::remove(Datei(name)));
-            }
-        }
-        DateiSchreiben(Datenbankdatei(), datei);
+        NurDieDatenbank(datei);
         const QByteArray journal = JournalOhneSeite1(fall.seiten);
         DateiSchreiben(Datenbankdatei() + "-journal", journal);
         dialoge->meldungen.clear();
@@ -508,12 +503,7 @@ TEST_F(Begleitdateien, the_copies_the_start_keeps_have_the_permissions_of_the_fi
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Neustart();
-        for (const QString& name : ordnerinhalt()) {
-            if (name.startsWith("Stamm.mdb")) {
-                ASSERT_TRUE(QFile::remove(Datei(name)));
-            }
-        }
-        DateiSchreiben(Datenbankdatei(), datei);
+        NurDieDatenbank(datei);
         ASSERT_TRUE(QFile::setPermissions(Datenbankdatei(), eigen));
         fall.hinlegen();
         for (const QString& name : ordnerinhalt()) {

@@ -31,12 +31,11 @@ QString Genannt(const QString& pfad)
 
 using namespace Startprüfung;
 
-Lage Finden(const QString& stamm)
+// What the files `dateien` beside the file are: an index of a log alone holds nothing.
+Lage Lagebild(const QStringList& dateien)
 {
     Lage lage;
-    for (const QString& datei : Stammdateien::Begleitdateien(stamm)) {
-        if (!QFileInfo::exists(datei))
-            continue;
+    for (const QString& datei : dateien) {
         lage.dateien.append(datei);
         lage.journal = lage.journal || datei.endsWith(QLatin1String("-journal"));
         lage.protokoll = lage.protokoll || datei.endsWith(QLatin1String("-wal"));
@@ -44,6 +43,15 @@ Lage Finden(const QString& stamm)
     if (!lage.journal && !lage.protokoll)
         lage.dateien.clear();
     return lage;
+}
+
+Lage Finden(const QString& stamm)
+{
+    QStringList da;
+    for (const QString& datei : Stammdateien::Begleitdateien(stamm))
+        if (QFileInfo::exists(datei))
+            da.append(datei);
+    return Lagebild(da);
 }
 
 // Whether the marks of the file with what lies beside it continue those of the file alone: the
@@ -321,18 +329,11 @@ QStringList Protokoll(const QString& stamm)
 // What lies beside the file but `ohne`.
 Lage Ohne(const Lage& lage, const QStringList& ohne)
 {
-    Lage rest;
-    for (const QString& datei : lage.dateien) {
-        if (ohne.contains(datei))
-            continue;
-        rest.dateien.append(datei);
-        rest.journal = rest.journal || datei.endsWith(QLatin1String("-journal"));
-        rest.protokoll = rest.protokoll || datei.endsWith(QLatin1String("-wal"));
-    }
-    // An index of a log alone holds nothing.
-    if (!rest.journal && !rest.protokoll)
-        rest.dateien.clear();
-    return rest;
+    QStringList rest;
+    for (const QString& datei : lage.dateien)
+        if (!ohne.contains(datei))
+            rest.append(datei);
+    return Lagebild(rest);
 }
 
 // What carries data first, the index of a log last: a start killed in between finds the
