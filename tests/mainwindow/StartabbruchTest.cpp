@@ -64,8 +64,8 @@ struct Abbruchfall
     bool stumm = false;
 };
 
-// The rows the files of the test hold, the log's where there is one: the program's own run
-// adds club 2 and renames the first ten fanciers.
+// The program's own run that is killed with its log beside the file: it adds club 2 and renames
+// the first ten fanciers.
 const QStringList Lauf = {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')",
                           "UPDATE Züchter SET Name=Name || ' neu' WHERE ID <= 10"};
 
