@@ -5,9 +5,9 @@
 #include "Datenbankhilfen.h"
 #include "Installation.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 #include "Startaufrufe.h"
 #include "Startlauf.h"
-#include "Stammdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +85,26 @@ void RahmenVerändern(QByteArray& log, int n)
     log[stelle] = static_cast<char>(log[stelle] ^ 0x01);
 }
 
+void RingzeichenÄndern(const QString& datei, const QString& objekt)
+{
+    qint64 seite = 0;
+    qint64 größe = 0;
+    {
+        Datenbankverbindung db(datei);
+        seite = db.Einzelwert("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' "
+                              "ORDER BY pageno LIMIT 1",
+                              {objekt})
+                    .toLongLong();
+        größe = db.Einzelwert("PRAGMA page_size").toLongLong();
+    }
+    ASSERT_GT(seite, 0);
+    QByteArray inhalt = Dateiinhalt(datei);
+    const qint64 stelle = inhalt.indexOf("DV", (seite - 1) * größe);
+    ASSERT_TRUE(stelle >= 0 && stelle < seite * größe);
+    inhalt[stelle + 1] = 'W';
+    DateiSchreiben(datei, inhalt);
+}
+
 int Merkdialoge::MsgBox(const QString& text, int stil, const QString& titel)
 {
     beiMeldung.append(Dateiinhalt(m_datei));
@@ -157,6 +177,16 @@ QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endung
         DateiSchreiben(Datenbankdatei() + endung, inhalt[endung]);
     }
     return inhalt;
+}
+
+void Begleitdateien::NurDieDatenbank(const QByteArray& datei)
+{
+    for (const QString& name : ordnerinhalt()) {
+        if (name.startsWith("Stamm.mdb")) {
+            ASSERT_TRUE(QFile::remove(Datei(name)));
+        }
+    }
+    DateiSchreiben(Datenbankdatei(), datei);
 }
 
 bool Begleitdateien::mitBegleiternBeschädigt()

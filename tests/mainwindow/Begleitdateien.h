@@ -45,6 +45,10 @@ qsizetype VonHinten(const QList<Rahmen>& rahmen, int n);
 // the log, as a failing disk does.
 void RahmenVerändern(QByteArray& log, int n);
 
+// Changes one character of a ring number ("DV" to "DW") on a leaf page of the table or index
+// `objekt` alone, as a flipped bit on the disk does: the other still holds the number as it was.
+void RingzeichenÄndern(const QString& datei, const QString& objekt);
+
 // Notes the database file's bytes whenever a message comes up, before anything else happens at
 // it (SkriptDialogdienst::vorAntwort).
 class Merkdialoge : public SkriptDialogdienst
@@ -85,6 +89,9 @@ protected:
     // Copies what the kill left beside the other database (or the file `quelle`) beside
     // "Stamm.mdb"; returns the bytes by ending.
     QMap<QString, QByteArray> danebenlegen(const QStringList& endungen, const QString& quelle = {});
+
+    // "Stamm.mdb" of the bytes `datei`, with nothing beside it.
+    void NurDieDatenbank(const QByteArray& datei);
 
     // Whether "Stamm.mdb" opens damaged with what lies beside it: a copy checked elsewhere.
     bool mitBegleiternBeschädigt();

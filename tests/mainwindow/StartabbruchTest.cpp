@@ -1,6 +1,7 @@
 #include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
+#include "Datenbankhilfen.h"
 #include "Programmordner.h"
 #include "Startlauf.h"
 #include "Startsperre.h"
@@ -43,6 +44,13 @@ enum class Beilage {
     FremdesJournal,    // another database's journal beside a damaged file
     DefektesProtokoll, // the program's own log with committed changes behind a damaged frame
     DefekterKopf,      // the program's own log whose header does not read
+    // The program's own log after a kill beside a file whose index of pigeons is damaged.
+    EigenesProtokollBeschädigt,
+    // A journal whose first bytes are 0, as a kill at the first writes of the start's repair
+    // leaves it beside the damaged file it was mending, `Started` "False".
+    NullkopfBeschädigt,
+    // The same as a kill at the first writes of the backup leaves it beside a sound file.
+    NullkopfHeil,
 };
 
 struct Abbruchfall
@@ -51,7 +59,15 @@ struct Abbruchfall
     Beilage beilage;
     bool weiter;
     int schritte; // at least this many steps of the check a kill can interrupt
+    // The start not killed goes on without a word, every row there, and the file passes the
+    // check (in the file's own pigeons and fanciers, and in what the log holds).
+    bool stumm = false;
 };
+
+// The program's own run that is killed with its log beside the file: it adds club 2 and renames
+// the first ten fanciers.
+const QStringList Lauf = {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')",
+                          "UPDATE Züchter SET Name=Name || ' neu' WHERE ID <= 10"};
 
 // Starts on the program folder, in this process and in a process of its own that is killed.
 class Abbruchlauf : public Begleitdateien
@@ -117,6 +133,20 @@ protected:
 class AbbruchBeimPrüfen : public Abbruchlauf, public ::testing::WithParamInterface<Abbruchfall>
 {
 protected:
+    // Kills the start (or the command `befehl`) at its second write into the journal: SQLite
+    // has written the journal's header, all 0 until the records are on the disk.
+    void NullkopfHinterlassen(const std::optional<QString>& befehl)
+    {
+        const Startlauf lauf =
+            befehl
+                ? BefehlslaufAusführen(Programmordner::Pfad(), *befehl, 2, Abbruchstelle::Begleiter)
+                : StartlaufAusführen(Programmordner::Pfad(), 2, false, Abbruchstelle::Begleiter);
+        ASSERT_TRUE(lauf.getötet);
+        const QByteArray journal = Dateiinhalt(Datenbankdatei() + "-journal");
+        ASSERT_FALSE(journal.isEmpty());
+        EXPECT_EQ(journal.left(12), QByteArray(12, '\0'));
+    }
+
     void Anrichten()
     {
         switch (GetParam().beilage) {
@@ -133,8 +163,23 @@ protected:
             break;
         case Beilage::FremdesJournal:
             andererAbgebrochen(Abbruchweise::Journal);
-            TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
+            RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
             danebenlegen({"-journal"});
+            break;
+        case Beilage::EigenesProtokollBeschädigt:
+            Markieren(Datenbankdatei());
+            RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+            AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm, Lauf);
+            break;
+        case Beilage::NullkopfBeschädigt:
+            Markieren(Datenbankdatei());
+            RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+            ini.StringValue("Brevolux", "Started", "False");
+            NullkopfHinterlassen(std::nullopt);
+            break;
+        case Beilage::NullkopfHeil:
+            Markieren(Datenbankdatei());
+            NullkopfHinterlassen("Sichern");
             break;
         case Beilage::DefektesProtokoll: {
             Markieren(Datenbankdatei());
@@ -172,6 +217,17 @@ TEST_P(AbbruchBeimPrüfen, the_next_start_ends_as_the_killed_one_would_have)
     Hinlegen(anfang);
     const Ende erwartet = Durchstarten(GetParam().weiter);
     ASSERT_EQ(erwartet.weiter, GetParam().weiter);
+    if (GetParam().stumm) {
+        EXPECT_EQ(erwartet.meldungen, QStringList());
+        for (const QString& name : erwartet.dateien)
+            EXPECT_FALSE(name.startsWith("Stamm.mdb") && name != "Stamm.mdb") << name.toStdString();
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        EXPECT_EQ(Anzahl(db, "Tauben"), 600);
+        const bool lauf = GetParam().beilage == Beilage::EigenesProtokollBeschädigt;
+        EXPECT_EQ(Anzahl(db, "Vereine", "VNr=2"), lauf ? 1 : 0);
+        EXPECT_EQ(Anzahl(db, "Züchter", "Name LIKE '% neu'"), lauf ? 10 : 0);
+    }
     if (GetParam().beilage == Beilage::DefekterKopf) { // the files' last change, as laid out
         EXPECT_TRUE(erwartet.meldungen.join(' ').contains(
             "bis zum 02.05.2026 10:30 in sie geschrieben wurden; die danach gespeicherten, "
@@ -202,9 +258,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Abbruchfall{"the_programs_own_log", Beilage::EigenesProtokoll, true, 3},
         Abbruchfall{"a_foreign_log_beside_a_sound_file", Beilage::FremdesProtokoll, true, 7},
-        Abbruchfall{"a_foreign_journal_beside_a_damaged_file", Beilage::FremdesJournal, false, 4},
+        Abbruchfall{"a_foreign_journal_beside_a_damaged_file", Beilage::FremdesJournal, true, 4},
         Abbruchfall{"the_programs_own_log_damaged", Beilage::DefektesProtokoll, true, 5},
-        Abbruchfall{"the_programs_own_log_with_a_damaged_header", Beilage::DefekterKopf, true, 5}),
+        Abbruchfall{"the_programs_own_log_with_a_damaged_header", Beilage::DefekterKopf, true, 5},
+        Abbruchfall{"the_programs_own_log_beside_a_damaged_file",
+                    Beilage::EigenesProtokollBeschädigt, true, 3, true},
+        Abbruchfall{"a_zero_header_journal_beside_a_damaged_file", Beilage::NullkopfBeschädigt,
+                    true, 2, true},
+        Abbruchfall{"a_zero_header_journal_beside_a_sound_file", Beilage::NullkopfHeil, true, 2,
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The repair after a start that broke off writes the rebuilt file, and then the compacted one,
@@ -296,6 +358,95 @@ TEST_F(Abbruchlauf, the_menus_repair_and_compaction_killed_while_they_write_are_
                     << meldung.toStdString();
         }
         EXPECT_GE(imSchreiben, fall.imSchreiben);
+    }
+}
+
+// The first writes of a command go into the journal of "Stamm.mdb" (the repair's, the backup's
+// and the restore's writes into the file in place, and the close's switch back from the log)
+// or into its log (the program's run): SQLite writes the journal's header with its magic
+// number only after the records, so a kill there leaves a journal whose first bytes are 0, or
+// an unfinished one, beside the file as it was. Killed at each such write in turn, the next
+// start goes on with every committed row: without a word about the journal, without a copy of
+// the file, the file passing the check, a damaged one repaired.
+TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a_start_that_goes_on)
+{
+    const struct
+    {
+        const char* name;
+        const char* befehl; // "": the start, which repairs after one that broke off
+        bool beschädigt;    // the index of pigeons
+        int mindestens;     // at least this many kills
+    } fälle[] = {
+        {"the start's repair", "", true, 12},  {"the menu's repair", "mnuReparieren", true, 12},
+        {"the backup", "Sichern", false, 10},  {"the restore", "Zurueckholen", false, 10},
+        {"the close", "Schliessen", false, 4},
+    };
+    Markieren(Datenbankdatei());
+    // A backup of fewer pigeons in "Sicher", for the restore.
+    {
+        const QString gesichert = Datei("Anderer/Gesichert.mdb");
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
+        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
+        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
+        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
+    }
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> ursprung = Ordnerstand();
+    // What a start makes of the file before any command (its upgrade among it).
+    const QStringList vorher = Durchstarten(true).datenbank;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString befehl = QString::fromUtf8(fall.befehl);
+        Hinlegen(ursprung);
+        if (fall.beschädigt)
+            RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+        ini.StringValue("Brevolux", "Started", befehl.isEmpty() ? "False" : "True");
+        const QMap<QString, QByteArray> anfang = Ordnerstand();
+        // What the command leaves when it runs to its end.
+        const Startlauf ganz =
+            befehl.isEmpty()
+                ? StartlaufAusführen(Programmordner::Pfad(), 0, false, Abbruchstelle::Begleiter)
+                : BefehlslaufAusführen(Programmordner::Pfad(), befehl, 0, Abbruchstelle::Begleiter);
+        ASSERT_EQ(ganz.weiter, true);
+        const Ende danach = Durchstarten(true);
+        ASSERT_TRUE(danach.weiter);
+
+        int getötet = 0;
+        int nullkopf = 0;
+        // Each of the first writes, then ever fewer of the hundreds that follow.
+        for (int schritt = 1;; schritt += schritt < 4 ? 1 : schritt / 2) {
+            SCOPED_TRACE(schritt);
+            Hinlegen(anfang);
+            const Startlauf lauf = befehl.isEmpty()
+                                       ? StartlaufAusführen(Programmordner::Pfad(), schritt, false,
+                                                            Abbruchstelle::Begleiter)
+                                       : BefehlslaufAusführen(Programmordner::Pfad(), befehl,
+                                                              schritt, Abbruchstelle::Begleiter);
+            if (!lauf.getötet)
+                break;
+            ++getötet;
+            const QString journal = Datenbankdatei() + "-journal";
+            if (QFile::exists(journal) && Dateiinhalt(journal).startsWith('\0'))
+                ++nullkopf;
+
+            const Ende nachher = Durchstarten(true);
+
+            EXPECT_TRUE(nachher.weiter);
+            EXPECT_EQ(nachher.meldungen, QStringList());
+            for (const QString& name : nachher.dateien)
+                EXPECT_FALSE(name.startsWith("Stamm.mdb") && name != "Stamm.mdb")
+                    << name.toStdString();
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            // A repair ends with the file it makes; a backup changes no row, a restore leaves
+            // the file before it or the one restored, and a change told as stored is there.
+            if (fall.beschädigt || lauf.meldungen.contains("gespeichert"))
+                EXPECT_EQ(nachher.datenbank, danach.datenbank);
+            else
+                EXPECT_TRUE(nachher.datenbank == vorher || nachher.datenbank == danach.datenbank);
+        }
+        EXPECT_GE(getötet, fall.mindestens);
+        EXPECT_GE(nullkopf, 1);
     }
 }
 

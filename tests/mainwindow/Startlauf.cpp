@@ -58,10 +58,21 @@ Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_
 
 } // namespace
 
-Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt)
+namespace {
+
+QString Stellenname(Abbruchstelle stelle)
+{
+    return stelle == Abbruchstelle::Begleiter ? QStringLiteral("begleiter")
+                                              : QStringLiteral("schreiben");
+}
+
+} // namespace
+
+Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt,
+                               Abbruchstelle stelle)
 {
     return Ausführen(QStringLiteral(BREVOLUX_STARTLAUF),
-                     {ordner, QString::number(schritt), QStringLiteral("schreiben"), befehl}, 0, 0);
+                     {ordner, QString::number(schritt), Stellenname(stelle), befehl}, 0, 0);
 }
 
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand,
@@ -90,8 +101,8 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt,
     QStringList argumente{ordner};
     if (schritt)
         argumente.append(QString::number(*schritt));
-    if (schritt && stelle == Abbruchstelle::Schreiben)
-        argumente.append(QStringLiteral("schreiben"));
+    if (schritt && stelle != Abbruchstelle::Prüfschritt)
+        argumente.append(Stellenname(stelle));
     return Ausführen(programm, argumente, benutzer, gruppe);
 }
 

@@ -15,9 +15,10 @@ struct Startlauf
     QStringList meldungen;      // the message boxes it answered
 };
 
-// Where a start is killed: at a step of the start check, or at a write of SQLite into
-// "Stamm.mdb" (before it is made).
-enum class Abbruchstelle { Prüfschritt, Schreiben };
+// Where a start is killed: at a step of the start check, at a write of SQLite into
+// "Stamm.mdb", or at one into its journal or its log ("Stamm.mdb-journal", "Stamm.mdb-wal"),
+// before the write is made.
+enum class Abbruchstelle { Prüfschritt, Schreiben, Begleiter };
 
 // Runs the start on the program folder `ordner`, killed at step `schritt` (counted at `stelle`)
 // where one is given. `alsNiemand`: as the user "nobody" (a test run as root gives its rights
@@ -28,10 +29,13 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt 
                              bool alsNiemand = false,
                              Abbruchstelle stelle = Abbruchstelle::Prüfschritt);
 
-// The menu command `befehl` ("mnuReparieren", "mnuReorg") of a running program on the program
-// folder `ordner`, in a process of its own killed at write `schritt` of SQLite into "Stamm.mdb"
-// (0: not killed). A failure to run fails the test.
-Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt);
+// The command `befehl` on the program folder `ordner` (see Startlaufprogramm.cpp: the menu's
+// "mnuReparieren" and "mnuReorg" of a running program, "Sichern" into the folder "Sicher",
+// "Zurueckholen" from there, "Schliessen": the program's opening, a change and its close), in a
+// process of its own killed at write `schritt` of SQLite into "Stamm.mdb" or, at `stelle`
+// Begleiter, into its journal or log (0: not killed). A failure to run fails the test.
+Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt,
+                               Abbruchstelle stelle = Abbruchstelle::Schreiben);
 
 // A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
 // folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the

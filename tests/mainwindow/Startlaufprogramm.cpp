@@ -1,29 +1,39 @@
 // Runs the program's start in a process of its own, as a test needs it when the start is to be
-// killed or to run as another user: startlauf <ordner> [<schritt> [schreiben [<befehl>]]]. The
+// killed or to run as another user: startlauf <ordner> [<schritt> [<stelle> [<befehl>]]]. The
 // start runs on the program folder <ordner> offscreen, the intro's wait cut to nothing. Every
 // message box is answered (a question with No) and its text written to standard output, a zero
 // byte after each, and at the end "weiter" or "beendet". With <schritt>, the process kills
 // itself at that step of the start check (the test point "Startprüfung"), a message box
-// counting as a step that the kill comes in the middle of; with "schreiben", at that write of
-// SQLite into the folder's "Stamm.mdb" instead, before the write is made. With <befehl>
-// ("mnuReparieren", "mnuReorg"), that menu command runs instead of the start, on the database
-// of a running program that the command has closed, and the writes are those of the command.
+// counting as a step that the kill comes in the middle of; with <stelle> "schreiben", at that
+// write of SQLite into the folder's "Stamm.mdb" instead, with "begleiter" at that write into
+// its journal or log ("Stamm.mdb-journal", "Stamm.mdb-wal"), before the write is made. With
+// <befehl>, that command runs instead of the start, and the writes are those of the command:
+// "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
+// closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
+// there, both questions answered with Yes; "Schliessen", the program's opening of the database,
+// one change ("gespeichert" written once it is committed) and the close.
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
+#include "Datensicherung.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Testeingriffe.h"
+#include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +41,7 @@ namespace {
 
 int schritte = 0;
 int abbruchschritt = 0;
+bool jaSagen = false; // questions are answered with Yes
 
 void Schritt()
 {
@@ -38,45 +49,67 @@ void Schritt()
         ::kill(::getpid(), SIGKILL);
 }
 
-// The writes of SQLite into "Stamm.mdb" (its inode: the file is written in place), counted
-// through SQLite's own table of system calls.
+// The writes of SQLite counted through its own table of system calls: those into "Stamm.mdb"
+// (its inode: the file is written in place), or those into its journal and its log (by name:
+// each change makes its journal anew).
 struct stat stamm = {};
+QByteArray journal;
+QByteArray protokoll;
 sqlite3_syscall_ptr echtesWrite = nullptr;
 sqlite3_syscall_ptr echtesPwrite = nullptr;
 sqlite3_syscall_ptr echtesPwrite64 = nullptr;
 
-void StammSchreiben(int datei)
+bool Begleiter(int datei)
+{
+    char pfad[PATH_MAX];
+    const std::string verweis = "/proc/self/fd/" + std::to_string(datei);
+    const ssize_t länge = ::readlink(verweis.c_str(), pfad, sizeof pfad);
+    if (länge <= 0)
+        return false;
+    const QByteArray name(pfad, länge);
+    return name == journal || name == protokoll;
+}
+
+void Gezählt(int datei)
 {
     struct stat angaben = {};
-    if (::fstat(datei, &angaben) == 0 && angaben.st_dev == stamm.st_dev &&
-        angaben.st_ino == stamm.st_ino)
+    if (journal.isEmpty() ? ::fstat(datei, &angaben) == 0 && angaben.st_dev == stamm.st_dev &&
+                                angaben.st_ino == stamm.st_ino
+                          : Begleiter(datei))
         Schritt();
 }
 
 ssize_t Write(int datei, const void* bytes, size_t länge)
 {
-    StammSchreiben(datei);
+    Gezählt(datei);
     return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(echtesWrite)(datei, bytes,
                                                                                 länge);
 }
 
 ssize_t Pwrite(int datei, const void* bytes, size_t länge, off_t stelle)
 {
-    StammSchreiben(datei);
+    Gezählt(datei);
     return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(echtesPwrite)(
         datei, bytes, länge, stelle);
 }
 
 ssize_t Pwrite64(int datei, const void* bytes, size_t länge, off64_t stelle)
 {
-    StammSchreiben(datei);
+    Gezählt(datei);
     return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(echtesPwrite64)(
         datei, bytes, länge, stelle);
 }
 
-void SchreibenZählen(const QString& datei)
+// `begleiter`: the writes into the journal and the log of the file, else those into the file.
+void SchreibenZählen(const QString& datei, bool begleiter)
 {
     ::stat(QFile::encodeName(datei).constData(), &stamm);
+    if (begleiter) {
+        const QByteArray pfad = QFile::encodeName(
+            QDir(QFileInfo(datei).canonicalPath()).filePath(QFileInfo(datei).fileName()));
+        journal = pfad + "-journal";
+        protokoll = pfad + "-wal";
+    }
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     const auto ersetzen = [vfs](const char* name, sqlite3_syscall_ptr& echt, auto* eigen) {
         echt = vfs->xGetSystemCall(vfs, name);
@@ -88,16 +121,65 @@ void SchreibenZählen(const QString& datei)
     ersetzen("pwrite64", echtesPwrite64, &Pwrite64);
 }
 
+void Ausgeben(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()) + 1, stdout);
+    std::fflush(stdout);
+}
+
+// What the backup window would show: nothing here.
+struct Ohneanzeige : Datensicherung::Sicherungsanzeige
+{
+    void Fortschritt(int) override {}
+    void Status(const QString&) override {}
+    void Volumenzahl(int) override {}
+};
+
+// The command `befehl` on the folder's database, the writes counted from its start.
+void BefehlAusführen(const QString& befehl, bool begleiter)
+{
+    ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
+    const QString sicher = Programmordner::Datei(QStringLiteral("Sicher"));
+    Ordnerlaufwerk laufwerk;
+    Ohneanzeige anzeige;
+    if (befehl == QLatin1String("Schliessen")) {
+        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+        StammdatenbankÖffnen();
+        Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (9,'Neun')"));
+        Ausgeben(QStringLiteral("gespeichert"));
+        Datenbank.reset();
+        return;
+    }
+    // Opened and closed as the command closes it first: the writes counted are the command's
+    // own.
+    StammdatenbankÖffnen();
+    Datenbank.reset();
+    SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+    if (befehl == QLatin1String("mnuReparieren")) {
+        mnuReparieren_Click();
+    } else if (befehl == QLatin1String("mnuReorg")) {
+        mnuReorg_Click();
+    } else if (befehl == QLatin1String("Sichern")) {
+        Datensicherung::Sicherungswahl wahl{false, true, sicher};
+        Datensicherung::DatenSichern(wahl, laufwerk, anzeige);
+    } else {
+        jaSagen = true;
+        Datensicherung::DatenZurueckholen({true, sicher}, laufwerk, anzeige);
+    }
+    Datenbank.reset();
+}
+
 class Antwortende : public Dialogdienst
 {
 public:
     int MsgBox(const QString& text, int stil, const QString&) override
     {
         Schritt();
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()) + 1, stdout);
-        std::fflush(stdout);
-        return (stil & 7) == vbOKOnly ? vbOK : vbNo;
+        Ausgeben(text);
+        if ((stil & 7) == vbOKOnly)
+            return vbOK;
+        return jaSagen && (stil & 7) == vbYesNo ? vbYes : vbNo;
     }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
     QString DateiWählen(const Dateiwahl&) override { return {}; }
@@ -115,25 +197,16 @@ int main(int argc, char** argv)
     Programmordner::Setzen(QString::fromLocal8Bit(argv[1]));
     abbruchschritt = argc > 2 ? std::atoi(argv[2]) : 0;
     const bool schreiben = argc > 3 && std::strcmp(argv[3], "schreiben") == 0;
+    const bool begleiter = argc > 3 && std::strcmp(argv[3], "begleiter") == 0;
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
     if (argc > 4) {
-        ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
-        // Opened and closed as the command closes it first: the writes counted are the
-        // command's own.
-        StammdatenbankÖffnen();
-        Datenbank.reset();
-        SchreibenZählen(Programmordner::Datenbankdatei());
-        if (std::strcmp(argv[4], "mnuReparieren") == 0)
-            mnuReparieren_Click();
-        else
-            mnuReorg_Click();
-        Datenbank.reset();
+        BefehlAusführen(QString::fromUtf8(argv[4]), begleiter);
         std::fputs("weiter", stdout);
         return 0;
     }
-    if (schreiben)
-        SchreibenZählen(Programmordner::Datenbankdatei());
+    if (schreiben || begleiter)
+        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
     else
         Testeingriffe::Setzen([](const QString& stelle, const QString&) {
             if (stelle == QStringLiteral("Startprüfung"))

@@ -217,28 +217,6 @@ TEST_P(BeschädigteStammdatenbank, is_found_at_start_and_offered_the_restore)
     EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
 }
 
-// Changes one character of a ring number ("DV" to "DW") on a leaf page of the table or index
-// `objekt` alone, as a flipped bit on the disk does: the other still holds the number as it was.
-void RingzeichenÄndern(const QString& datei, const QString& objekt)
-{
-    qint64 seite = 0;
-    qint64 größe = 0;
-    {
-        Datenbankverbindung db(datei);
-        seite = db.Einzelwert("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' "
-                              "ORDER BY pageno LIMIT 1",
-                              {objekt})
-                    .toLongLong();
-        größe = db.Einzelwert("PRAGMA page_size").toLongLong();
-    }
-    ASSERT_GT(seite, 0);
-    QByteArray inhalt = Dateiinhalt(datei);
-    const qint64 stelle = inhalt.indexOf("DV", (seite - 1) * größe);
-    ASSERT_TRUE(stelle >= 0 && stelle < seite * größe);
-    inhalt[stelle + 1] = 'W';
-    DateiSchreiben(datei, inhalt);
-}
-
 QString IndexMuster(const QString& datei)
 {
     return QRegularExpression::escape(QStringLiteral("In der Datenbank \"%1\" passen die Zeilen "
@@ -468,12 +446,7 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Neustart();
-        for (const QString& name : ordnerinhalt()) {
-            if (name.startsWith("Stamm.mdb")) {
-                ASSERT_TRUE(QFile::remove(Datei(name)));
-            }
-        }
-        DateiSchreiben(Datenbankdatei(), datei);
+        NurDieDatenbank(datei);
         const QByteArray journal = JournalOhneSeite1(fall.seiten);
         DateiSchreiben(Datenbankdatei() + "-journal", journal);
         dialoge->meldungen.clear();
@@ -497,48 +470,107 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
     }
 }
 
-// A foreign journal beside a file that is damaged in itself: the damage is reported with what
-// lies beside the file, and both stay as they lay, so that the next start, which repairs first
-// after a start that broke off, finds them and says the same before the repair.
-TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_stays_and_the_damage_is_reported)
+// The copies the start keeps of a file that only its owner may read (the file before a journal
+// that nothing ties to it, a damaged log) may be read by nobody else either.
+TEST_F(Begleitdateien, the_copies_the_start_keeps_have_the_permissions_of_the_file_they_copy)
 {
-    andererAbgebrochen(Abbruchweise::Journal);
-    const qint64 seite = TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
-    const QMap<QString, QByteArray> begleiter = danebenlegen({"-journal"});
-    const QByteArray vorher = Dateiinhalt(Datenbankdatei());
-
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-        dialoge->meldungen.clear();
-        dialoge->Antworten({vbNo});
-
-        EXPECT_FALSE(Starten());
-
-        ASSERT_EQ(dialoge->meldungen.size(), 1);
-        const QString text = dialoge->meldungen[0].text;
-        EXPECT_TRUE(Beschädigt(Seitenmuster(Datenbankdatei(), seite) +
-                               QRegularExpression::escape(
-                                   "\nNeben ihr liegt ein Journal (Stamm.mdb-journal). Das "
-                                   "Programm hat beide so gelassen, wie sie waren."))
-                        .match(text)
-                        .hasMatch())
-            << text.toStdString();
-        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
-        EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal"), begleiter["-journal"]);
-        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Stamm.mdb-journal"}));
-        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
-        EXPECT_EQ(protokoll(), QStringList());
+    const auto eigen = QFile::ReadOwner | QFile::WriteOwner;
+    const struct
+    {
+        const char* name;
+        std::function<void()> hinlegen;
+        const char* kopie;
+    } fälle[] = {
+        {"the file before a journal of another database",
+         [this] {
+             DateiSchreiben(Datenbankdatei() + "-journal",
+                            JournalOhneSeite1(Dateiinhalt(anderer())));
+         },
+         "Stamm.mdb.vor-Journal"},
+        {"the program's own log with a damaged frame",
+         [this] {
+             AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                                  {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')",
+                                   "INSERT INTO Vereine (VNr,Name) VALUES (3,'Drei')"});
+             QByteArray log = Dateiinhalt(Datenbankdatei() + "-wal");
+             RahmenVerändern(log, 2);
+             DateiSchreiben(Datenbankdatei() + "-wal", log);
+         },
+         "Stamm.mdb-wal.defekt"},
+    };
+    Markieren(Datenbankdatei());
+    const QByteArray datei = Dateiinhalt(Datenbankdatei());
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
         Neustart();
+        NurDieDatenbank(datei);
+        ASSERT_TRUE(QFile::setPermissions(Datenbankdatei(), eigen));
+        fall.hinlegen();
+        for (const QString& name : ordnerinhalt()) {
+            if (name.startsWith("Stamm.mdb")) {
+                ASSERT_TRUE(QFile::setPermissions(Datei(name), eigen));
+            }
+        }
+        dialoge->meldungen.clear();
+        IntroErwarten();
+
+        ASSERT_TRUE(Starten());
+
+        Datenbank.reset();
+        ASSERT_TRUE(QFile::exists(Datei(fall.kopie)));
+        // The owner's, the group's and the others' rights, not those the test's user has.
+        EXPECT_EQ(QFile::permissions(Datei(fall.kopie)) & QFile::Permissions(0x7077), eigen);
     }
 }
 
-// The restore after that question: the start goes on with the restored file and does not take
-// its own interruption for a start that broke off, which would repair the restored file.
-TEST_F(Begleitdateien, after_a_restore_for_a_damaged_file_the_start_goes_on_without_a_repair)
+// A foreign journal beside a file that is damaged in itself: nothing ties it to the file, and
+// every start would end the same way if it stayed. It goes aside byte for byte with a message
+// that says so, and the file is repaired as after a run that broke off; the next start finds
+// nothing beside it and says nothing.
+TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_and_the_file_is_repaired)
 {
     andererAbgebrochen(Abbruchweise::Journal);
     TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
-    danebenlegen({"-journal"});
+    const QMap<QString, QByteArray> begleiter = danebenlegen({"-journal"});
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList({QStringLiteral("Die Datenbank \"%1\" ist beschädigt, und neben ihr lag "
+                                          "ein Journal (Stamm.mdb-journal), das sich ihr nicht "
+                                          "sicher zuordnen lässt: Auch mit ihm ist die Datenbank "
+                                          "fehlerhaft.\nDas Programm hat es nicht übernommen und "
+                                          "repariert die Datenbank. Nach dieser Meldung liegt es "
+                                          "unverändert als Stamm.mdb-journal.fremd im selben "
+                                          "Ordner.")
+                               .arg(QDir::toNativeSeparators(Datenbankdatei())),
+                           "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
+                           "Datensätze der Tabellen Züchter konnten gelesen werden; der Stand vor "
+                           "der Reparatur liegt in \"Copy.mdb\"."}));
+    EXPECT_EQ(protokoll(), QStringList({"mnuReparieren_Click", "DatenbankKonvertieren"}));
+    EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal.fremd"), begleiter["-journal"]);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
+    Datenbank.reset();
+
+    Neustart();
+    dialoge->meldungen.clear();
+    protokoll().clear();
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren"}));
+}
+
+// A restore for a file damaged alone: the start goes on with the restored file and does not take
+// its own interruption for a start that broke off, which would repair the restored file.
+TEST_F(Begleitdateien, after_a_restore_for_a_damaged_file_the_start_goes_on_without_a_repair)
+{
+    TabellenseiteVerdrehen(Datenbankdatei(), "Züchter");
 
     MitSicherungWeiterstarten();
 }

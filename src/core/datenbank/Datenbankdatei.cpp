@@ -521,11 +521,11 @@ void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohn
     const QStringList begleiter = Stammdateien::Begleitdateien(quelle);
     const QStringList zielbegleiter = Stammdateien::Begleitdateien(ziel);
     try {
-        DateiKopieren(quelle, ziel);
+        DateiKopierenWie(quelle, ziel);
         for (qsizetype i = 0; i < begleiter.size(); ++i) {
             DateiEntfernen(zielbegleiter[i]);
             if (QFile::exists(begleiter[i]) && !ohne.contains(begleiter[i]))
-                DateiKopieren(begleiter[i], zielbegleiter[i]);
+                DateiKopierenWie(begleiter[i], zielbegleiter[i]);
         }
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::DatenträgerVoll)
@@ -590,8 +590,9 @@ bool Genau(const QString& pfad)
 
 void Komprimieren(Datenbankverbindung& quelle, const QString& ziel)
 {
-    DateiEntfernen(ziel);
     try {
+        // SQLite writes into an empty file as into a new one.
+        DateiAnlegenWie(quelle.Pfad(), ziel);
         quelle.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     } catch (const Fehler& fehler) {
         QFile::remove(ziel);
@@ -612,6 +613,7 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
         if (quelle.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() ==
             QLatin1String("wal")) {
             auto nach = Datenbankverbindung::Anlegen(ziel);
+            RechteWie(quelle.Pfad(), ziel);
             sqlite3_backup* kopie =
                 sqlite3_backup_init(nach->Handle(), "main", quelle.Handle(), "main");
             if (!kopie)
@@ -623,6 +625,7 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
             return;
         }
         Schreibdatei kopie(ziel);
+        RechteWie(quelle.Pfad(), ziel);
         DurchSqliteLesen(quelle.Pfad(),
                          [&kopie](const QByteArray& bytes) { kopie.Schreiben(bytes); });
         kopie.Schließen();
@@ -651,6 +654,7 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
     QStringList unvollständig;
     try {
         auto neu = Datenbankverbindung::Anlegen(ziel);
+        RechteWie(alt.Pfad(), ziel);
         // Rows whose related rows were lost are kept all the same.
         neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
         Transaktion transaktion(*neu);

@@ -65,6 +65,9 @@ bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 // page, is not, though SQLite reads it as sound. False on any failure.
 bool Genau(const QString& pfad);
 
+// Each new file below, written from a database file (a copy, a compacted or a rebuilt file),
+// has the permissions of that file, never wider (DateiAnlegenWie).
+
 // Writes a compacted copy of the file of `quelle` to the new file `ziel` (SQLite's VACUUM
 // INTO); a file left at `ziel` is removed first. Throws Fehler, and nothing of `ziel` stays
 // then; no room for it: DatenträgerVoll.

@@ -84,6 +84,29 @@ void DateifehlerWerfen(const QString& datei)
     DateifehlerWerfen(std::error_code(errno, std::generic_category()), datei);
 }
 
+namespace {
+
+// Every byte of the open file `von` after those of the open file `nach`, which is closed then;
+// a failure throws for the file it failed at.
+void Übertragen(int von, Offen& nach, const QString& quelle, const QString& ziel)
+{
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t gelesen = ::read(von, puffer.data(), puffer.size());
+        if (gelesen < 0 && errno == EINTR)
+            continue;
+        if (gelesen < 0)
+            DateifehlerWerfen(quelle);
+        if (gelesen == 0)
+            break;
+        AllesSchreiben(nach.nummer, QByteArrayView(puffer).first(gelesen), ziel);
+    }
+    if (::close(std::exchange(nach.nummer, -1)) != 0)
+        DateifehlerWerfen(ziel);
+}
+
+} // namespace
+
 void DateiKopieren(const QString& quelle, const QString& ziel)
 {
     // Plain calls: std::filesystem::copy_file reports a disk that runs full in the middle of a
@@ -104,19 +127,84 @@ void DateiKopieren(const QString& quelle, const QString& ziel)
         DateifehlerWerfen(std::error_code(EEXIST, std::generic_category()), ziel);
     if (::ftruncate(nach.nummer, 0) != 0)
         DateifehlerWerfen(ziel);
-    QByteArray puffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t gelesen = ::read(von.nummer, puffer.data(), puffer.size());
-        if (gelesen < 0 && errno == EINTR)
-            continue;
-        if (gelesen < 0)
-            DateifehlerWerfen(quelle);
-        if (gelesen == 0)
-            break;
-        AllesSchreiben(nach.nummer, QByteArrayView(puffer).first(gelesen), ziel);
+    Übertragen(von.nummer, nach, quelle, ziel);
+}
+
+namespace {
+
+struct stat Angaben(const QString& datei)
+{
+    struct stat angaben = {};
+    if (::stat(QFile::encodeName(datei).constData(), &angaben) != 0)
+        DateifehlerWerfen(datei);
+    return angaben;
+}
+
+// The permissions `datei` gets after `vorbild`, with `gruppe` its group now: the group's rights
+// only where it is the group of `vorbild`. This process may read and write its own file (SQLite
+// writes a copy it made into it), whoever owns `vorbild`.
+mode_t Rechte(const struct stat& vorbild, gid_t gruppe)
+{
+    const mode_t rechte = (vorbild.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    return gruppe == vorbild.st_gid ? rechte : rechte & ~mode_t(0070);
+}
+
+// The new file `datei`, opened for writing, with the permissions of `vorbild` (`quelle` its
+// details) before anything is written into it.
+int NeuWie(const struct stat& quelle, const QString& datei)
+{
+    struct stat alt = {};
+    if (::stat(QFile::encodeName(datei).constData(), &alt) == 0 && alt.st_dev == quelle.st_dev &&
+        alt.st_ino == quelle.st_ino)
+        DateifehlerWerfen(std::error_code(EEXIST, std::generic_category()), datei);
+    DateiEntfernen(datei);
+    // No rights at all until it has those of `vorbild`: nobody can open it in between, while
+    // this descriptor may write it whatever they are.
+    Offen neu(
+        ::open(QFile::encodeName(datei).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0));
+    struct stat angaben = {};
+    if (neu.nummer < 0)
+        DateifehlerWerfen(datei);
+    // A member of the group may give the file that group; otherwise it keeps this process's.
+    if (::fchown(neu.nummer, static_cast<uid_t>(-1), quelle.st_gid) != 0) {
     }
-    if (::close(std::exchange(nach.nummer, -1)) != 0)
-        DateifehlerWerfen(ziel);
+    if (::fstat(neu.nummer, &angaben) != 0 ||
+        ::fchmod(neu.nummer, Rechte(quelle, angaben.st_gid)) != 0) {
+        const std::error_code code(errno, std::generic_category());
+        ::unlink(QFile::encodeName(datei).constData());
+        DateifehlerWerfen(code, datei);
+    }
+    return std::exchange(neu.nummer, -1);
+}
+
+} // namespace
+
+void DateiAnlegenWie(const QString& vorbild, const QString& datei)
+{
+    Offen neu(NeuWie(Angaben(vorbild), datei));
+    if (::close(std::exchange(neu.nummer, -1)) != 0)
+        DateifehlerWerfen(datei);
+}
+
+void RechteWie(const QString& vorbild, const QString& datei)
+{
+    const struct stat quelle = Angaben(vorbild);
+    const QByteArray name = QFile::encodeName(datei);
+    if (::chown(name.constData(), static_cast<uid_t>(-1), quelle.st_gid) != 0) {
+        // Not a member of that group: the group's rights go below.
+    }
+    if (::chmod(name.constData(), Rechte(quelle, Angaben(datei).st_gid)) != 0)
+        DateifehlerWerfen(datei);
+}
+
+void DateiKopierenWie(const QString& quelle, const QString& ziel)
+{
+    const Offen von(::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat angaben = {};
+    if (von.nummer < 0 || ::fstat(von.nummer, &angaben) != 0)
+        DateifehlerWerfen(quelle);
+    Offen nach(NeuWie(angaben, ziel));
+    Übertragen(von.nummer, nach, quelle, ziel);
 }
 
 namespace {

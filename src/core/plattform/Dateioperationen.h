@@ -17,6 +17,23 @@
 // Copies the file; an existing target is overwritten.
 void DateiKopieren(const QString& quelle, const QString& ziel);
 
+// Creates the empty file `datei` (one left there is removed first, never `vorbild` itself) with
+// the permissions of `vorbild`, before anything is written into it: a copy of a file that only
+// its owner may read is no wider, and one of a file that a group shares is shared alike. Where
+// this process cannot give it the group of `vorbild`, the group has no rights to it; this
+// process, its owner, may always read and write it.
+void DateiAnlegenWie(const QString& vorbild, const QString& datei);
+
+// Gives the existing file `datei` the permissions of `vorbild` as DateiAnlegenWie does, by its
+// name: no descriptor of it is opened, which would give up the locks that a connection of this
+// process holds on it.
+void RechteWie(const QString& vorbild, const QString& datei);
+
+// Copies the file, as DateiKopieren does, into a new file made by DateiAnlegenWie: the copy
+// has the permissions of the file it copies, never wider, and is written also where they let
+// nobody write it.
+void DateiKopierenWie(const QString& quelle, const QString& ziel);
+
 // Writes what the system still holds of the file to the disk; a failure throws (a full disk:
 // 61).
 void DateiAufDiePlatte(const QString& datei);

@@ -413,7 +413,7 @@ QString DatenbankKomprimieren()
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
         // What SQLite cannot read at all is saved as it lies.
-        DateiKopieren(stamm, kopie);
+        DateiKopierenWie(stamm, kopie);
     }
     return kopie;
 }

@@ -103,10 +103,11 @@ struct Rückholwahl
 // volume lengths and that the result is a sound database as long as the file that was saved
 // (SQLite's full integrity check), asks before it replaces an existing "Stamm.mdb" and
 // reports. The restored file is written into "Stamm.mdb" in place under SQLite's write lock,
-// the previous state kept as "AltStamm.mdb" under the same lock (Datenbankdatei::Umschreiben).
-// A previous file with the journal or log of a run that broke off beside it, or one that SQLite
-// cannot open, is kept as it lies, with them, and replaced as a file. While another program has
-// the database open or holds the lock, the exchange waits (AnderesProgramm::MitSperre);
+// the previous state copied under the same lock (Datenbankdatei::Umschreiben) and kept as
+// "AltStamm.mdb" once the restored file is in place, with the permissions of the file it
+// copies. A previous file with the journal or log of a run that broke off beside it, or one
+// that SQLite cannot open, is kept as it lies, with them, and replaced as a file. While another
+// program has the database open or holds the lock, the exchange waits (AnderesProgramm::MitSperre);
 // "Abbrechen" replaces nothing. True when "Stamm.mdb" was replaced; on every other end
 // "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.
 bool DatenZurueckholen(const Rückholwahl& wahl, Wechsellaufwerk& laufwerk,

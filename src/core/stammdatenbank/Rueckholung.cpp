@@ -43,7 +43,8 @@ private:
     QString ort() const;
     bool ersetzen();
     void austauschen(bool vorhanden);
-    void altBehalten(const QString& alt, const std::function<void(const QString&)>& kopieren);
+    void altKopieren(const std::function<void(const QString&)>& kopieren);
+    void altEinsetzen();
     void lesefehlerMelden(long nummer);
 
     const Rückholwahl& m_wahl;
@@ -51,6 +52,9 @@ private:
     Sicherungsanzeige& m_anzeige;
     std::optional<Sicherungssatz> m_satz;
     const QString m_neu = Programmordner::Datei(QStringLiteral("NeuStamm.mdb"));
+    // The database that the restore replaces, and where its copy waits until it does.
+    const QString m_alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
+    const QString m_altNeu = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
 };
 
 bool Rückhollauf::Ausführen()
@@ -201,11 +205,12 @@ bool Rückhollauf::disketteAnfordern(int v, bool wiederholt)
 }
 
 // The questions and the exchange. The restored file is written into "Stamm.mdb" in place,
-// under SQLite's write lock on it from before the previous state is kept as "AltStamm.mdb" (a
-// copy through SQLite, with what a journal or log beside the file held) until the file is the
-// restored one: another program's commit is in "AltStamm.mdb", or waits and lands in the
-// restored file; "Stamm.mdb" keeps its inode, its permissions and its owner, and is at every
-// moment the previous database or the restored one, also after a kill.
+// under SQLite's write lock on it from before the previous state is copied (through SQLite,
+// with what a journal or log beside the file held) until the file is the restored one:
+// another program's commit is in the copy, or waits and lands in the restored file; "Stamm.mdb"
+// keeps its inode, its permissions and its owner, and is at every moment the previous database
+// or the restored one, also after a kill. The copy becomes "AltStamm.mdb" only then: a restore
+// that writes nothing (cancelled while another program holds the lock) leaves the one before.
 bool Rückhollauf::ersetzen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
@@ -235,7 +240,6 @@ bool Rückhollauf::ersetzen()
 void Rückhollauf::austauschen(bool vorhanden)
 {
     const QString stamm = Programmordner::Datenbankdatei();
-    const QString alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
     // A journal or log that a run left beside the previous file (no program has it open now)
     // belongs to that file alone: SQLite would play it into the file at its opening.
     const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
@@ -247,28 +251,41 @@ void Rückhollauf::austauschen(bool vorhanden)
     if (vorhanden && !begleitet) {
         try {
             Datenbankdatei::Umschreiben(stamm, [&](Datenbankverbindung& leser) {
-                altBehalten(alt,
-                            [&](const QString& kopie) { Datenbankdatei::Abbilden(leser, kopie); });
+                altKopieren([&](const QString& kopie) { Datenbankdatei::Abbilden(leser, kopie); });
                 behalten = true;
                 // Its journal then belongs to the previous file and to the restored one.
                 Datenbankverbindung(m_neu).MarkeFortsetzen(leser.Marken());
                 Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
                 return m_neu;
             });
-            return;
         } catch (const Fehler& fehler) {
+            // Written into nothing (another program's lock the clerk does not wait for among
+            // them): "AltStamm.mdb" stays as it was.
+            QFile::remove(m_altNeu);
             if (behalten || fehler.Nummer() != Fehlernummer::KeineDatenbank)
                 throw;
+        }
+        if (behalten) {
+            // The restored file is in place: the clerk learns where the previous one lies if it
+            // cannot get its name.
+            try {
+                altEinsetzen();
+            } catch (const Fehler& fehler) {
+                FehlerMelden(fehler.Nummer());
+            }
+            return;
         }
     }
     // No previous file, one with what a run left beside it, or one that SQLite cannot open at
     // all: the files are exchanged as they lie. "Stamm.mdb" stays in place until the restored
     // file takes its place in one rename.
-    if (vorhanden)
-        altBehalten(alt, [&](const QString& kopie) { DateiKopieren(stamm, kopie); });
+    if (vorhanden) {
+        altKopieren([&](const QString& kopie) { DateiKopierenWie(stamm, kopie); });
+        altEinsetzen();
+    }
     // What SQLite left beside the previous file belongs to it (and so to its copy): beside the
     // restored file the next opening would write old pages into it.
-    const QStringList altbegleiter = Stammdateien::Begleitdateien(alt);
+    const QStringList altbegleiter = Stammdateien::Begleitdateien(m_alt);
     for (qsizetype i = 0; i < begleiter.size(); ++i) {
         if (!QFileInfo::exists(begleiter[i]))
             continue;
@@ -281,24 +298,30 @@ void Rückhollauf::austauschen(bool vorhanden)
     DateiErsetzen(m_neu, stamm);
 }
 
-// "AltStamm.mdb" as `kopieren` writes it: a copy, not a second name of the same file (a
-// database used on after a run that broke off must not change the one kept), in place of the
-// previous one only when it is whole.
-void Rückhollauf::altBehalten(const QString& alt,
-                              const std::function<void(const QString&)>& kopieren)
+// The previous file as `kopieren` writes it into "AltStamm.mdb.neu": a copy, not a second name
+// of the same file (a database used on after a run that broke off must not change the one
+// kept), with the permissions of the file it copies. Nothing of it stays on a failure.
+void Rückhollauf::altKopieren(const std::function<void(const QString&)>& kopieren)
 {
-    const QString kopie = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
     try {
-        for (const QString& datei : Stammdateien::Begleitdateien(alt))
-            DateiEntfernen(datei);
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), kopie);
-        kopieren(kopie);
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), alt);
-        DateiErsetzen(kopie, alt);
+        Eingriff(QStringLiteral("Datensicherung ersetzt"), m_altNeu);
+        kopieren(m_altNeu);
     } catch (...) {
-        QFile::remove(kopie);
+        QFile::remove(m_altNeu);
         throw;
     }
+}
+
+// The copy in the place of "AltStamm.mdb", once the restore goes ahead: the one it replaces
+// goes with what lay beside it. A plain rename: the copy keeps its own permissions, not those of
+// the file it replaces.
+void Rückhollauf::altEinsetzen()
+{
+    for (const QString& datei : Stammdateien::Begleitdateien(m_alt))
+        DateiEntfernen(datei);
+    Eingriff(QStringLiteral("Datensicherung ersetzt"), m_alt);
+    DateiAufDiePlatte(m_altNeu);
+    DateiUmbenennen(m_altNeu, m_alt);
 }
 
 void Rückhollauf::lesefehlerMelden(long nummer)

@@ -31,12 +31,11 @@ QString Genannt(const QString& pfad)
 
 using namespace Startprüfung;
 
-Lage Finden(const QString& stamm)
+// What the files `dateien` beside the file are: an index of a log alone holds nothing.
+Lage Lagebild(const QStringList& dateien)
 {
     Lage lage;
-    for (const QString& datei : Stammdateien::Begleitdateien(stamm)) {
-        if (!QFileInfo::exists(datei))
-            continue;
+    for (const QString& datei : dateien) {
         lage.dateien.append(datei);
         lage.journal = lage.journal || datei.endsWith(QLatin1String("-journal"));
         lage.protokoll = lage.protokoll || datei.endsWith(QLatin1String("-wal"));
@@ -44,6 +43,15 @@ Lage Finden(const QString& stamm)
     if (!lage.journal && !lage.protokoll)
         lage.dateien.clear();
     return lage;
+}
+
+Lage Finden(const QString& stamm)
+{
+    QStringList da;
+    for (const QString& datei : Stammdateien::Begleitdateien(stamm))
+        if (QFileInfo::exists(datei))
+            da.append(datei);
+    return Lagebild(da);
 }
 
 // Whether the marks of the file with what lies beside it continue those of the file alone: the
@@ -76,20 +84,6 @@ QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
         .arg(Genannt(name), Aufzählung(fehlend));
 }
 
-// The damage of the file at `pfad`, or the tables it lacks, named as the file `name`; "" when
-// it is sound and the program's.
-QString Schadensbefund(const QString& pfad, const QString& name)
-{
-    try {
-        auto db = Datenbankdatei::GeprüftÖffnen(pfad, Datenbankdatei::Prüfung::Gründlich, name);
-        return FehlendeTabellen(*db, name);
-    } catch (const Fehler& fehler) {
-        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
-            throw;
-        return fehler.Beschreibung();
-    }
-}
-
 // Whether the marks tie the journal to the file for certain: they continue a mark that the
 // program wrote into the file (0 is the mark of every file no run of it has changed).
 bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
@@ -117,12 +111,22 @@ bool Belegt(const QString& stamm)
            allein->zähler - mit->zähler <= 1;
 }
 
+// Whether the log beside the file is the one the program's run began on it: its first change
+// wrote the run's new mark, and the mark the file holds beside it (a mark the program wrote,
+// not the 0 of every file that no run changed). A log of another program, or of a copy of the
+// file, writes none.
+bool LogBelegt(const Laufmarken& allein, const Laufmarken& mit)
+{
+    return allein.marke != 0 && mit.vormarke == allein.marke && mit.marke != allein.marke;
+}
+
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
 // A journal that surely belongs (`belegt`) belongs whatever the file with it holds: then
-// `allein` gets the tables the file lacks, if any. `geprüft`: the file with it passed SQLite's
-// integrity check.
+// `befund.beschädigt` tells whether the file with it is damaged, and `befund.allein` gets the
+// tables it lacks, if any. `befund.geprüft`: the file with it passed SQLite's integrity check.
+// `eigenes`: the file with the log of the program's own run is damaged.
 Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bool belegt,
-                QString& allein, bool& geprüft)
+                Befund& befund, bool& eigenes)
 {
     const std::optional<Laufmarken> marken = Datenbankdatei::Kopfmarken(stamm);
     std::unique_ptr<Datenbankverbindung> db;
@@ -133,26 +137,35 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bo
             throw;
     }
     const bool zurückrollen = lage.journal && !lage.protokoll && belegt;
-    if (!db)
+    if (!db) {
+        befund.beschädigt = zurückrollen;
         return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
-    if (!marken || !Fortsetzung(*marken, db->Marken(), lage))
+    }
+    const Laufmarken mit = db->Marken();
+    if (!marken || !Fortsetzung(*marken, mit, lage))
         return Urteil::Fremd;
+    bool schaden = false;
     try {
-        if (!Datenbankdatei::Schaden(*db, Datenbankdatei::Prüfung::Gründlich, stamm).isEmpty())
-            return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
+        schaden =
+            !Datenbankdatei::Schaden(*db, Datenbankdatei::Prüfung::Gründlich, stamm).isEmpty();
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;
+        schaden = true;
+    }
+    if (schaden) {
+        befund.beschädigt = zurückrollen;
+        eigenes = lage.protokoll && !lage.journal && LogBelegt(*marken, mit);
         return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
     }
     const QString fehlend = FehlendeTabellen(*db, stamm);
     if (fehlend.isEmpty()) {
-        geprüft = true;
+        befund.geprüft = true;
         return Urteil::Gehört;
     }
     if (!zurückrollen)
         return Urteil::Fremdschema;
-    allein = fehlend;
+    befund.allein = fehlend;
     return Urteil::Gehört;
 }
 
@@ -225,7 +238,7 @@ QString Aufbewahren(const QString& original, const QString& endung)
         }
         // Whole, or not under its name: a start killed meanwhile finds no half copy there.
         const QString vorläufig = name + QStringLiteral(".neu");
-        DateiKopieren(original, vorläufig);
+        DateiKopierenWie(original, vorläufig);
         DateiAufDiePlatte(vorläufig);
         if (DateiUmbenennenOhneErsetzen(vorläufig, name))
             return name;
@@ -313,15 +326,14 @@ QStringList Protokoll(const QString& stamm)
     return {stamm + QStringLiteral("-wal"), stamm + QStringLiteral("-shm")};
 }
 
-// What lies beside the file but the log and its index.
-Lage OhneProtokoll(const Lage& lage)
+// What lies beside the file but `ohne`.
+Lage Ohne(const Lage& lage, const QStringList& ohne)
 {
-    Lage ohne;
-    ohne.journal = lage.journal;
+    QStringList rest;
     for (const QString& datei : lage.dateien)
-        if (datei.endsWith(QLatin1String("-journal")))
-            ohne.dateien.append(datei);
-    return ohne;
+        if (!ohne.contains(datei))
+            rest.append(datei);
+    return Lagebild(rest);
 }
 
 // What carries data first, the index of a log last: a start killed in between finds the
@@ -352,17 +364,25 @@ QString NebenIhr(const Lage& lage)
         .arg(neben.was);
 }
 
-QString Grund(Urteil urteil, bool mehrere)
+// Why what lay beside the file does not belong, or cannot be tied to it; `beschädigt`: the file
+// alone is damaged too.
+QString Grund(Urteil urteil, bool mehrere, bool beschädigt)
 {
     switch (urteil) {
-    case Urteil::Fremd:
-        return mehrere ? QStringLiteral("Nach ihren Kennzeichen wurden sie nicht mit dieser "
-                                        "Datenbank geschrieben; die Datenbank selbst ist in "
-                                        "Ordnung.")
-                       : QStringLiteral("Nach seinem Kennzeichen wurde es nicht mit dieser "
-                                        "Datenbank geschrieben; die Datenbank selbst ist in "
-                                        "Ordnung.");
+    case Urteil::Fremd: {
+        const QString grund = mehrere ? QStringLiteral("Nach ihren Kennzeichen wurden sie nicht "
+                                                       "mit dieser Datenbank geschrieben")
+                                      : QStringLiteral("Nach seinem Kennzeichen wurde es nicht "
+                                                       "mit dieser Datenbank geschrieben");
+        return grund + (beschädigt ? QStringLiteral(".")
+                                   : QStringLiteral("; die Datenbank selbst ist in Ordnung."));
+    }
     case Urteil::Fremdschema:
+        if (beschädigt)
+            return mehrere ? QStringLiteral("Mit ihnen fehlten der Datenbank die Tabellen des "
+                                            "Programms.")
+                           : QStringLiteral("Mit ihm fehlten der Datenbank die Tabellen des "
+                                            "Programms.");
         return mehrere ? QStringLiteral("Mit ihnen fehlten der Datenbank die Tabellen des "
                                         "Programms, ohne sie ist sie in Ordnung.")
                        : QStringLiteral("Mit ihm fehlten der Datenbank die Tabellen des "
@@ -371,10 +391,47 @@ QString Grund(Urteil urteil, bool mehrere)
     case Urteil::Gehört:
         break;
     }
+    if (beschädigt)
+        return mehrere ? QStringLiteral("Auch mit ihnen ist die Datenbank fehlerhaft.")
+                       : QStringLiteral("Auch mit ihm ist die Datenbank fehlerhaft.");
     return mehrere ? QStringLiteral("Mit ihnen war die Datenbank fehlerhaft, ohne sie ist sie in "
                                     "Ordnung.")
                    : QStringLiteral("Mit ihm war die Datenbank fehlerhaft, ohne es ist sie in "
                                     "Ordnung.");
+}
+
+// What lay beside the file (`lage`) and does not belong to it, or cannot be tied to it where
+// the file alone is damaged too; `namen`: the names it gets aside.
+QString Fremdmeldung(const QString& stamm, const Lage& lage, const Befund& befund,
+                     const QStringList& namen)
+{
+    const Begleiter fremd = Beschreiben(lage);
+    const QString grund = Grund(befund.urteil, fremd.mehrere, befund.beschädigt);
+    const QString beiseite = Aufzählung(Namen(namen));
+    // Nothing can be tied to the damaged file for certain: it is kept aside byte for byte, and
+    // the file repaired as after a run that broke off.
+    if (befund.beschädigt)
+        return (fremd.mehrere
+                    ? QStringLiteral("Die Datenbank \"%1\" ist beschädigt, und neben ihr lagen %2, "
+                                     "die sich ihr nicht sicher zuordnen lassen: %3\nDas Programm "
+                                     "hat sie nicht übernommen und repariert die Datenbank. Nach "
+                                     "dieser Meldung liegen sie unverändert als %4 im selben "
+                                     "Ordner.")
+                    : QStringLiteral("Die Datenbank \"%1\" ist beschädigt, und neben ihr lag %2, "
+                                     "das sich ihr nicht sicher zuordnen lässt: %3\nDas Programm "
+                                     "hat es nicht übernommen und repariert die Datenbank. Nach "
+                                     "dieser Meldung liegt es unverändert als %4 im selben "
+                                     "Ordner."))
+            .arg(Genannt(stamm), fremd.was, grund, beiseite);
+    return (fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
+                                           "gehören: %3\nDas Programm hat sie nicht übernommen "
+                                           "und die Datenbank so gelassen, wie sie war. Nach "
+                                           "dieser Meldung liegen sie als %4 im selben Ordner.")
+                          : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
+                                           "gehört: %3\nDas Programm hat es nicht übernommen und "
+                                           "die Datenbank so gelassen, wie sie war. Nach dieser "
+                                           "Meldung liegt es als %4 im selben Ordner."))
+        .arg(Genannt(stamm), fremd.was, grund, beiseite);
 }
 
 // A failure of the check itself (no room): nothing has been changed.
@@ -401,44 +458,52 @@ QString NichtDesProgramms(const QString& stamm)
     }
 }
 
-// The file alone checked on the copy `probe`: its damage, or the tables it lacks; "" when it
-// is sound and the program's.
-QString AlleinPrüfen(const QString& stamm, const QString& probe)
+// The file alone checked on the copy `probe`: its damage (`befund.beschädigt`), or the tables
+// it lacks (`befund.allein`); `befund.geprüft` when it is sound and the program's.
+void AlleinPrüfen(const QString& stamm, const QString& probe, Befund& befund)
 {
-    DateiKopieren(stamm, probe);
-    const QString befund = Schadensbefund(probe, stamm);
+    DateiKopierenWie(stamm, probe);
+    try {
+        const auto db =
+            Datenbankdatei::GeprüftÖffnen(probe, Datenbankdatei::Prüfung::Gründlich, stamm);
+        befund.allein = FehlendeTabellen(*db, stamm);
+        befund.geprüft = befund.allein.isEmpty();
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        befund.beschädigt = true;
+    }
     Eingriff(Stelle, QStringLiteral("allein geprüft"));
     ProbeEntfernen(probe);
-    return befund;
 }
 
-// The checks of Beurteilen with the copy `probe`, changing nothing. `allein` is what is wrong
-// with the file alone (its damage, or the tables it lacks) where it was checked alone;
-// `geprüft` tells whether the file as Anwenden leaves it passed SQLite's integrity check.
-// `ohne`: files beside it that are left out of the copy, and whose presence beside the file
-// keeps it from being opened where it lies.
+// The checks of Beurteilen with the copy `probe`, changing nothing, into `befund`. `ohne`: files
+// beside the file that are left out of the copy, and whose presence beside the file keeps it
+// from being opened where it lies.
 Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, bool belegt,
-                const QStringList& ohne, QString& allein, bool& geprüft)
+                const QStringList& ohne, Befund& befund)
 {
     if (lage.dateien.isEmpty() && ohne.isEmpty()) {
-        allein = NichtDesProgramms(stamm);
+        befund.allein = NichtDesProgramms(stamm);
         return Urteil::Gehört;
     }
     if (lage.dateien.isEmpty()) {
-        allein = AlleinPrüfen(stamm, probe);
-        geprüft = allein.isEmpty();
+        AlleinPrüfen(stamm, probe, befund);
         return Urteil::Gehört;
     }
     Datenbankdatei::Kopieren(stamm, probe, ohne);
     Eingriff(Stelle, QStringLiteral("kopiert"));
-    const Urteil urteil = Zusammen(probe, stamm, lage, belegt, allein, geprüft);
+    bool eigenes = false;
+    const Urteil urteil = Zusammen(probe, stamm, lage, belegt, befund, eigenes);
     Eingriff(Stelle, QStringLiteral("zusammen geprüft"));
     ProbeEntfernen(probe);
     if (urteil == Urteil::Gehört)
         return urteil;
-    allein = AlleinPrüfen(stamm, probe);
-    geprüft = allein.isEmpty();
-    return urteil;
+    AlleinPrüfen(stamm, probe, befund);
+    // The log of the program's own run beside a file that is damaged without it too: its
+    // committed changes go in before the repair. Where the file alone is sound, the damage came
+    // with the log, and it goes aside.
+    return eigenes && befund.beschädigt ? Urteil::Gehört : urteil;
 }
 
 // Opened for writing or reading and closed again, which changes nothing: the system answers as
@@ -526,12 +591,17 @@ Befund Beurteilen()
         // checked without it.
         if (befund.lage.protokoll)
             befund.verlust = Protokolldatei::Prüfen(stamm);
-        const bool ohne = Protokolldatei::NichtsÜbernehmen(befund.verlust);
-        const Lage lage = ohne ? OhneProtokoll(befund.lage) : befund.lage;
+        QStringList ohne;
+        if (Protokolldatei::NichtsÜbernehmen(befund.verlust))
+            ohne += Protokoll(stamm);
+        // A journal that SQLite would not play back is none: the file is judged alone.
+        const QString journal = stamm + QStringLiteral("-journal");
+        befund.nichtig = befund.lage.journal && !Journaldatei::Wirksam(journal, stamm);
+        if (befund.nichtig)
+            ohne.append(journal);
+        const Lage lage = Ohne(befund.lage, ohne);
         const bool belegt = lage.journal && Belegt(stamm);
-        befund.urteil =
-            Urteilen(stamm, probe, lage, belegt, ohne ? Protokoll(stamm) : QStringList(),
-                     befund.allein, befund.geprüft);
+        befund.urteil = Urteilen(stamm, probe, lage, belegt, ohne, befund);
         befund.unbelegt = lage.journal && !belegt && befund.urteil == Urteil::Gehört;
     } catch (const Fehler& fehler) {
         ProbeEntfernen(probe);
@@ -550,9 +620,15 @@ bool Anwenden(const Befund& befund)
     // what lies beside the file with the file it replaces.
     if (!befund.allein.isEmpty())
         throw Fehler(Fehlernummer::KeineDatenbank, befund.allein + NebenIhr(befund.lage));
-    if (befund.lage.dateien.isEmpty())
-        return false;
     Lage lage = befund.lage;
+    if (befund.nichtig) {
+        // SQLite itself passes it over and writes over it with its next change: nothing of it
+        // can reach the file, and it goes without a word.
+        const QString journal = stamm + QStringLiteral("-journal");
+        DateiEntfernen(journal);
+        Eingriff(Stelle, QStringLiteral("entfernt ") + journal);
+        lage = Ohne(lage, {journal});
+    }
     if (Protokolldatei::NichtsÜbernehmen(befund.verlust)) {
         VerlustMelden(stamm, befund.verlust);
         // The log first: a start killed in between finds its index alone, which holds nothing.
@@ -560,10 +636,10 @@ bool Anwenden(const Befund& befund)
             DateiEntfernen(datei);
             Eingriff(Stelle, QStringLiteral("entfernt ") + datei);
         }
-        lage = OhneProtokoll(lage);
-        if (lage.dateien.isEmpty())
-            return befund.geprüft;
+        lage = Ohne(lage, Protokoll(stamm));
     }
+    if (lage.dateien.isEmpty())
+        return befund.geprüft;
     if (befund.urteil == Urteil::Gehört) {
         // SQLite drops what it cannot read; the log goes when it has been taken in, so it is
         // kept first, and the clerk told before anything is taken in.
@@ -576,8 +652,8 @@ bool Anwenden(const Befund& befund)
         try {
             Datenbankdatei::Einholen(stamm);
         } catch (const Fehler& fehler) {
-            // A journal played back onto a file that then reads as no database: the repair or
-            // the checked opening that follows tells what is wrong with it.
+            // Taken into a file that then reads as no database: the repair or the checked
+            // opening that follows tells what is wrong with it.
             if (befund.geprüft || fehler.Nummer() != Fehlernummer::KeineDatenbank)
                 throw;
             return false;
@@ -586,23 +662,17 @@ bool Anwenden(const Befund& befund)
         return befund.geprüft;
     }
 
-    const Begleiter fremd = Beschreiben(lage);
     const QStringList namen = Fremdnamen(lage.dateien);
     // Told before the files move, so that a start killed meanwhile tells it again.
-    MsgBox((fremd.mehrere ? QStringLiteral("Neben der Datenbank \"%1\" lagen %2, die nicht zu ihr "
-                                           "gehören: %3\nDas Programm hat sie nicht übernommen "
-                                           "und die Datenbank so gelassen, wie sie war. Nach "
-                                           "dieser Meldung liegen sie als %4 im selben Ordner.")
-                          : QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr "
-                                           "gehört: %3\nDas Programm hat es nicht übernommen und "
-                                           "die Datenbank so gelassen, wie sie war. Nach dieser "
-                                           "Meldung liegt es als %4 im selben Ordner."))
-               .arg(Genannt(stamm), fremd.was, Grund(befund.urteil, fremd.mehrere),
-                    Aufzählung(Namen(namen))),
-           vbOKOnly | vbExclamation);
+    MsgBox(Fremdmeldung(stamm, lage, befund, namen), vbOKOnly | vbExclamation);
     Eingriff(Stelle, QStringLiteral("gemeldet"));
     Beiseitelegen(lage.dateien, namen);
-    return true;
+    return befund.geprüft;
+}
+
+bool Reparaturfällig(const Befund& befund)
+{
+    return befund.beschädigt && !befund.lage.dateien.isEmpty();
 }
 
 bool Prüfen()

@@ -120,6 +120,17 @@ void Öffnen(bool geprüft)
         StammdatenbankGeprüftÖffnen();
 }
 
+// Does what the start's check found and repairs the file where a run broke off (`abgebrochen`)
+// or left it damaged; true when the file as it lies now passed the check.
+bool Einrichten(const Startprüfung::Befund& befund, bool abgebrochen)
+{
+    const bool reparieren = abgebrochen || Startprüfung::Reparaturfällig(befund);
+    const bool geprüft = Startprüfung::Anwenden(befund) && !reparieren;
+    if (reparieren)
+        Startaufruf.mnuReparieren_Click();
+    return geprüft;
+}
+
 // Everything up to the open database; false when the program ends. `abgebrochen` holds,
 // from the first run on, whether the previous start broke off: a run again after a restore
 // must not take the "False" that the first run wrote for such a start.
@@ -148,9 +159,7 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     // time too.
     ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel,
                             Startvermerk::Abgebrochen);
-    const bool geprüft = Startprüfung::Anwenden(befund) && !*abgebrochen;
-    if (*abgebrochen)
-        Startaufruf.mnuReparieren_Click();
+    const bool geprüft = Einrichten(befund, *abgebrochen);
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     Öffnen(geprüft);
@@ -301,7 +310,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
         try {
             // The restored file, and what lies beside it, as the start found the one it replaced.
             if (zurückgeholt && schritte[i].mitDatenbank)
-                Öffnen(Startprüfung::Prüfen());
+                Öffnen(Einrichten(Startprüfung::Beurteilen(), false));
             zurückgeholt = false;
             if (!schritte[i].aktion())
                 return false;

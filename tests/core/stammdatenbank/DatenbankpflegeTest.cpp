@@ -397,6 +397,31 @@ TEST_F(Beschädigung, the_compaction_and_the_rebuild_keep_the_files_inode_permis
     EXPECT_LT(Anzahl(*Datenbank, "Tauben"), tauben);
 }
 
+// "Copy.mdb" keeps the file as it was before the repair: of a file that only its owner may read,
+// a copy nobody else may read either, also where an older copy that others could read lay, and
+// also where SQLite cannot open the file and it is copied as it lies.
+TEST_F(Datenbankpflege, the_copy_the_repair_keeps_has_the_permissions_of_the_file)
+{
+    const QString kopie = ordner.filePath("Copy.mdb");
+    for (const bool lesbar : {true, false}) {
+        SCOPED_TRACE(lesbar);
+        Datenbank.reset();
+        if (!lesbar)
+            DateiSchreiben(Datenbankdatei(), QByteArray(8192, 'x'));
+        ASSERT_TRUE(QFile::setPermissions(Datenbankdatei(), QFile::ReadOwner | QFile::WriteOwner));
+        DateiSchreiben(kopie, "eine ältere Kopie");
+        ASSERT_TRUE(QFile::setPermissions(kopie, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
+
+        mnuReparieren_Click();
+
+        struct stat angaben = {};
+        ASSERT_EQ(::stat(QFile::encodeName(kopie).constData(), &angaben), 0);
+        EXPECT_EQ(angaben.st_mode & 0777, 0600u);
+        EXPECT_NE(Dateiinhalt(kopie), "eine ältere Kopie");
+    }
+}
+
 TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_counter)
 {
     Datenbank->Ausführen("DELETE FROM Züchter WHERE ID=3");

@@ -469,7 +469,8 @@ TEST_F(Datensicherungstest, a_no_to_either_question_replaces_nothing)
 }
 
 // The exchange watched at each of its steps, then stopped at each as by a failing disk:
-// "Stamm.mdb" is the previous database up to its write in place, and a stop leaves it so.
+// "Stamm.mdb" is the previous database up to its write in place, and a stop before leaves it
+// so; "AltStamm.mdb" takes the copy of the previous one only after that write.
 TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_at_every_step)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
@@ -482,14 +483,18 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         if (stelle != "Datensicherung ersetzt")
             return;
         schritte.append(QFileInfo(datei).fileName());
-        // The program holds its locks on the file now.
-        EXPECT_EQ(DurchSqliteLesen(stamm()), aktuell) << datei.toStdString();
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten") << datei.toStdString();
+        // The program holds its locks on the file until it has written it.
+        if (schritte.size() < 3)
+            EXPECT_EQ(DurchSqliteLesen(stamm()), aktuell) << datei.toStdString();
+        else
+            EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
     });
     dialoge->Antworten({vbYes, vbYes});
 
     EXPECT_TRUE(zurückholen(true));
 
-    EXPECT_EQ(schritte, QStringList({"AltStamm.mdb.neu", "AltStamm.mdb", "Stamm.mdb"}));
+    EXPECT_EQ(schritte, QStringList({"AltStamm.mdb.neu", "Stamm.mdb", "AltStamm.mdb"}));
     EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
     EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), aktuell);
     EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
@@ -505,16 +510,91 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         });
         dialoge->meldungen.clear();
         dialoge->Antworten({vbYes, vbYes});
+        const bool geschrieben = stopp == 2;
 
-        EXPECT_FALSE(zurückholen(true));
+        EXPECT_EQ(zurückholen(true), geschrieben);
 
-        EXPECT_EQ(dialoge->letzterText(), "Es ist ein Fehler(Error #75) aufgetreten.");
-        EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
-        // Only the last step finds the copy in place.
-        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")),
-                  stopp == 2 ? aktuell : QByteArray("frühere Daten"));
-        EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
+        EXPECT_TRUE(dialoge->texte().contains("Es ist ein Fehler(Error #75) aufgetreten."));
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
+        if (!geschrieben) {
+            EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
+            EXPECT_EQ(ordnerinhalt(ordner.path()), QStringList({"AltStamm.mdb", "Stamm.mdb"}));
+            continue;
+        }
+        // Restored, and the previous file kept where the clerk was told of the failure.
+        EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb.neu")), aktuell);
+        QFile::remove(Datei("AltStamm.mdb.neu"));
     }
+}
+
+// "AltStamm.mdb" is the file that the last restore replaced. A restore cancelled while another
+// program reads the file (its read outlasts the wait of the write, and the clerk is asked)
+// leaves it as it was; after "Wiederholen" it holds the file replaced, with that file's
+// permissions, not those of the older "AltStamm.mdb" that others could read.
+TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead)
+{
+    const QString meldung = Offenmeldung(
+        stamm(), NichtsGeändert("ersetzt dieses Programm sie nicht durch die Datensicherung"),
+        "bricht das Zurückholen ab");
+    const QString alt = Datei("AltStamm.mdb");
+    volumenAnlegen(sicher(), Dateiinhalt(stamm()));
+    Datenbankverbindung(stamm()).Ausführen("DELETE FROM Züchter");
+    const QByteArray aktuell = Dateiinhalt(stamm());
+    ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
+    DateiSchreiben(alt, "frühere Daten");
+    ASSERT_TRUE(QFile::setPermissions(alt, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther));
+    for (const int antwort : {vbCancel, vbRetry}) {
+        SCOPED_TRACE(antwort);
+        // Reads from the moment the restore has copied the file and is about to write it.
+        Fremdprogramm leser(stamm());
+        bool liest = false;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+            if (stelle != "Datensicherung ersetzt" || datei != stamm() || liest)
+                return;
+            EXPECT_EQ(leser.Ausführen("BEGIN"), "ok");
+            EXPECT_TRUE(leser.Ausführen("SELECT count(*) FROM Vereine").endsWith("ok"));
+            liest = true;
+        });
+        dialoge->vorAntwort = [&](const QString& text) {
+            if (text == meldung) {
+                EXPECT_EQ(Dateiinhalt(alt), "frühere Daten");
+                EXPECT_EQ(leser.Ausführen("COMMIT"), "ok");
+            }
+        };
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes, vbYes, antwort});
+
+        EXPECT_EQ(zurückholen(true), antwort == vbRetry);
+
+        EXPECT_TRUE(liest);
+        EXPECT_TRUE(dialoge->texte().contains(meldung));
+        EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb.neu")));
+        EXPECT_EQ(Dateiinhalt(alt), antwort == vbRetry ? aktuell : QByteArray("frühere Daten"));
+        EXPECT_EQ(QFile::permissions(alt) & QFile::Permissions(0x7077),
+                  antwort == vbRetry
+                      ? QFile::ReadOwner | QFile::WriteOwner
+                      : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        Testeingriffe::Setzen({});
+    }
+}
+
+// "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, of a
+// file that only its owner may read: nobody else may read it either, also where an older copy
+// that others could read lay.
+TEST_F(Datensicherungstest, the_copy_the_backup_saves_has_the_permissions_of_the_file)
+{
+    ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
+    DateiSchreiben(kopie(), "eine ältere Kopie");
+    ASSERT_TRUE(QFile::setPermissions(kopie(), QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther));
+
+    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+    EXPECT_EQ(inhalt(kopie()), inhalt(stamm()));
+    EXPECT_EQ(QFile::permissions(kopie()) & QFile::Permissions(0x7077),
+              QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
