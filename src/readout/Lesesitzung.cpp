@@ -77,12 +77,10 @@ QString Lesesitzung::Getrennttext(int port)
 
 bool Lesesitzung::Verbinden()
 {
-    Leseanzeige& anzeige = m_fenster.Anzeige();
     if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         KlubprogrammStarten(false);
-    if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfen([&] {
-            return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige);
-        })) {
+    if (!m_regeln.klubabschlag && m_regeln.direkt &&
+        !ProtokolliertPrüfen([this] { return PortÖffnen(false); })) {
         m_fenster.Entladen();
         return false;
     }
@@ -138,11 +136,17 @@ bool Lesesitzung::EigeneLeitungLesen()
             Pause(1000);
             if (m_fenster.Angehalten() || !LeitungWiederÖffnen())
                 return true;
-        } else if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
-                   !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige)) {
+        } else if (!(verbindung.PortComm && verbindung.PortComm->PortOpen())) {
             // The port stays open from pass to pass; one closed meanwhile is opened again.
-            m_fenster.Entladen();
-            return false;
+            switch (LeitungÖffnen()) {
+            case Leitung::Zu:
+                m_fenster.Entladen();
+                return false;
+            case Leitung::Getrennt:
+                return true;
+            case Leitung::Offen:
+                break;
+            }
         }
         QCoreApplication::processEvents();
         if (AufLeitung([&] {
@@ -152,15 +156,18 @@ bool Lesesitzung::EigeneLeitungLesen()
             BediengerätAufLeitungLesen();
         return true;
     }
-    // A gone line is looked for in every pass, the terminal still probed.
-    if (getrennt ? LeitungWiederÖffnen() : verbindung.PlovaPortOeffnen()) {
+    // A gone line is looked for in every pass, the terminal still probed. The port is opened
+    // anew in each pass: a line pulled in the pause since the last one fails to open.
+    const Leitung leitung =
+        getrennt ? (LeitungWiederÖffnen() ? Leitung::Offen : Leitung::Getrennt) : LeitungÖffnen();
+    if (leitung == Leitung::Offen) {
         ProtokolliertÜbergehen([&] {
             if (AufLeitung([&] { return !verbindung.PlovaVerbinden(false).isEmpty(); })) {
                 anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
                 BediengerätAufLeitungLesen();
             }
         });
-    } else if (!getrennt) {
+    } else if (leitung == Leitung::Zu) {
         m_fenster.Entladen();
         return false;
     }
@@ -218,17 +225,40 @@ void Lesesitzung::LeitungVerloren(const Fehler* fehler)
                         vbExclamation);
 }
 
-bool Lesesitzung::LeitungWiederÖffnen()
+bool Lesesitzung::PortÖffnen(bool still)
 {
     Plovaverbindung& verbindung = PlovaHolen();
-    const Öffnungsmeldung still = [](const QString&) {};
-    const bool offen = m_regeln.direkt ? Verbindungsaufbau::PlovaPort_oeffnen(verbindung, still)
-                                       : verbindung.PlovaPortOeffnen(still);
-    if (offen) {
-        m_getrennt.reset();
-        m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
-    }
+    const Öffnungsmeldung stumm = [](const QString&) {};
+    bool offen = false;
+    if (m_regeln.direkt)
+        offen = still ? Verbindungsaufbau::PlovaPort_oeffnen(verbindung, stumm)
+                      : Verbindungsaufbau::PlovaPort_oeffnen(verbindung, m_fenster.Anzeige());
+    else
+        offen = verbindung.PlovaPortOeffnen(still ? stumm : Öffnungsmeldung());
+    m_leitungGeöffnet |= offen;
     return offen;
+}
+
+Lesesitzung::Leitung Lesesitzung::LeitungÖffnen()
+{
+    const bool einmalOffen = m_leitungGeöffnet;
+    if (PortÖffnen(einmalOffen))
+        return Leitung::Offen;
+    if (!einmalOffen)
+        return Leitung::Zu;
+    // Its device gone (8006), or failing as it opens: what a read on the line would have met.
+    const Fehler weg(Fehlernummer::Gerätefehler);
+    LeitungVerloren(&weg);
+    return Leitung::Getrennt;
+}
+
+bool Lesesitzung::LeitungWiederÖffnen()
+{
+    if (!PortÖffnen(true))
+        return false;
+    m_getrennt.reset();
+    m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
+    return true;
 }
 
 void Lesesitzung::BediengerätLesen()

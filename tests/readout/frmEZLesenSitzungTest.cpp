@@ -613,6 +613,51 @@ TEST_F(Echtzeitsitzung, a_line_gone_while_waiting_is_told_once_and_a_new_line_on
               QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
 }
 
+// Polled: the unit's USB adapter pulled in the pause between two polls, once Adler's first unit
+// is in the race, then a new line plugged in on the same port with his next unit.
+TEST_F(Echtzeitsitzung, a_line_gone_in_the_pause_between_two_polls_is_told_once_and_read_on)
+{
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const QString getrennt = Lesesitzung::Getrennttext(PlovaPort);
+    bool gezogen = false;
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+        if (gezogen || art != Zeitdienst::Wartart::Frist || millisekunden != 2000 ||
+            Rennen().isEmpty())
+            return;
+        gezogen = true;
+        gerät->Auflegen();
+        wartetext = getrennt;
+    });
+    Protokollmitschnitt protokoll;
+    const QStringList beide{QString::number(züchter) + "|1", QString::number(züchter) + "|2"};
+    Öffnen([&] {
+        if (wartetext == getrennt) {
+            Gerät({Flugsatz("00000002", "102020", "18", '!', "0001")});
+            wartetext = Leseanzeige::Wartetext;
+            return true;
+        }
+        if (Rennen() != beide)
+            return true;
+        Schließen();
+        return false;
+    });
+    Zeitdienst::WartenBeobachten({});
+
+    EXPECT_TRUE(gezogen);
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rahmenTexte, (QStringList{Adlergerät,
+                                        QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                       "Geräte-E/A-Fehler (COM%1: %2)")
+                                            .arg(PlovaPort)
+                                            .arg(pfad),
+                                        Adlergerät}));
+    EXPECT_TRUE(dialoge->texte().isEmpty()) << dialoge->texte().join(u'|').toStdString();
+    EXPECT_EQ(Rennen(), beide);
+    EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
+}
+
 TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next_one_is_read)
 {
     Einstellen("Direktmodus", QStringLiteral("1"));

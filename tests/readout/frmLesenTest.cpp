@@ -7,8 +7,11 @@
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Lesefensterblick.h"
+#include "Lesesitzung.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
+#include "Portzuordnung.h"
+#include "Protokollmitschnitt.h"
 #include "Terminallesen.h"
 #include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
@@ -371,6 +374,51 @@ TEST_F(Wartend, another_program_writes_to_the_database_while_each_message_box_wa
         EXPECT_TRUE(zeile.endsWith(QStringLiteral(": ok"))) << zeile.toStdString();
     EXPECT_EQ(Anzahl(*Datenbank, "Fremd"), 3);
     EXPECT_TRUE(anderes.Beenden());
+}
+
+// The unit's USB adapter pulled in the pause between two polls, once Adler's first unit is
+// staged, then a new line plugged in on the same port with his next unit.
+TEST_F(Wartend, a_line_gone_in_the_pause_between_two_polls_is_told_once_and_read_on_when_back)
+{
+    Einstellen("Direktmodus", QStringLiteral("0"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0003")});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const auto gestaged = [this](const char* ring) {
+        return Anzahl(*Datenbank, "PlovaDaten", "Ring LIKE ?", {QString::fromLatin1(ring) + u'%'});
+    };
+    bool gezogen = false;
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+        if (gezogen || art != Zeitdienst::Wartart::Frist || millisekunden != 2000 ||
+            gestaged("00000001") == 0)
+            return;
+        gezogen = true;
+        gerät->Auflegen();
+    });
+    Protokollmitschnitt protokoll;
+    const QList<QObject*> blick{&fenster, fenster.StatusBar, fenster.cmdSchließen};
+    Ereigniswache neueLeitung(
+        blick, Anzeigeereignisse,
+        [this] { return WartetBedienbar(&fenster, Lesesitzung::Getrennttext(PlovaPort)); },
+        [this] { Gerät({Flugsatz("00000002", "111111", "18", '!', "0003")}); });
+    Ereigniswache schließen(
+        blick, Anzeigeereignisse,
+        [&] { return WartetBedienbar(&fenster) && gestaged("00000002") > 0; },
+        [this] { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); });
+    fenster.Öffnen({});
+    Zeitdienst::WartenBeobachten({});
+
+    EXPECT_TRUE(gezogen);
+    EXPECT_FALSE(fenster.isVisible());
+    const QStringList fehler = dialoge->texte().filter(QStringLiteral("Fehler"));
+    EXPECT_EQ(fehler, QStringList{QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                 "Geräte-E/A-Fehler (COM%1: %2)")
+                                      .arg(PlovaPort)
+                                      .arg(pfad)})
+        << dialoge->texte().join(u'|').toStdString();
+    EXPECT_EQ(gestaged("00000001"), 1);
+    EXPECT_EQ(gestaged("00000002"), 1);
+    EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
 }
 
 TEST_F(Wartend, either_stop_request_ends_with_the_normal_pointer)
