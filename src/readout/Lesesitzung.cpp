@@ -9,6 +9,7 @@
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
+#include "Programmschnittstelle.h"
 #include "SerielleSchnittstelle.h"
 #include "Taurisverbindung.h"
 #include "Terminallesen.h"
@@ -24,18 +25,26 @@ namespace {
 
 // ">5" and the reply listened for on the terminal's open port; the busy pointer only while a
 // reply comes in. However the reply ends, the pointer is normal and then the port closed.
-QByteArray Terminalantwort(Leseanzeige& anzeige)
+// Nothing when the terminal's line went away meanwhile (error 57 out of the line itself).
+std::optional<QByteArray> Terminalantwort(Leseanzeige& anzeige)
 {
     const auto schließen = qScopeGuard([] { TaurisPortSchließen(); });
     std::optional<Sanduhr> sanduhr;
-    return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
-        if (bisher.size() <= 4 || sanduhr)
-            return;
-        sanduhr.emplace();
-        anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
-        anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
-        anzeige.Neuzeichnen();
-    });
+    try {
+        return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+            if (bisher.size() <= 4 || sanduhr)
+                return;
+            sanduhr.emplace();
+            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+            anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+            anzeige.Neuzeichnen();
+        });
+    } catch (const Fehler& fehler) {
+        const SerielleSchnittstelle* comm = CommHolen();
+        if (fehler.Nummer() != Fehlernummer::Gerätefehler || !comm || !comm->Getrennt())
+            throw;
+        return std::nullopt;
+    }
 }
 
 // The fancier a reader found becomes the current one; without one it stays as it was.
@@ -172,14 +181,18 @@ bool Lesesitzung::EigeneLeitungLesen()
         return false;
     }
     Pause(500);
-    if (TaurisPortOeffnen()) {
-        TerminalLesen();
-        // Between terminals too the clerk sees that the unit's line is gone.
-        if (m_getrennt)
-            anzeige.StatusSetzen(Getrennttext(*m_getrennt));
-    } else if (!KeinTerminal()) {
-        m_fenster.Entladen();
-        return false;
+    if (!KeinTerminal()) {
+        const Leitung terminal = TerminalÖffnen();
+        if (terminal == Leitung::Zu) {
+            m_fenster.Entladen();
+            return false;
+        }
+        if (terminal == Leitung::Offen) {
+            TerminalLesen();
+            // Between terminals too the clerk sees that the unit's line is gone.
+            if (m_getrennt)
+                anzeige.StatusSetzen(Getrennttext(*m_getrennt));
+        }
     }
     if (!m_fenster.Angehalten())
         Pause(2000);
@@ -213,16 +226,21 @@ void Lesesitzung::LeitungVerloren(const Fehler* fehler)
     verbindung.PortSchließen();
     verbindung.BGVerbunden = false;
     m_getrennt = port;
-    const QString leitung = QStringLiteral("COM%1: %2").arg(port).arg(Portzuordnung::Pfad(port));
-    qWarning().noquote() << QStringLiteral("Leitung %1 getrennt").arg(leitung);
     Leseanzeige& anzeige = m_fenster.Anzeige();
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
     anzeige.StatusSetzen(Getrennttext(port));
+    GetrenntMelden(port, fehler);
+}
+
+void Lesesitzung::GetrenntMelden(int port, const Fehler* fehler)
+{
+    const QString leitung = QStringLiteral("COM%1: %2").arg(port).arg(Portzuordnung::Pfad(port));
+    qWarning().noquote() << QStringLiteral("Leitung %1 getrennt").arg(leitung);
     if (fehler)
-        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2 (%3)")
-                            .arg(fehler->Nummer())
-                            .arg(fehler->Beschreibung(), leitung),
-                        vbExclamation);
+        m_fenster.Anzeige().Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2 (%3)")
+                                        .arg(fehler->Nummer())
+                                        .arg(fehler->Beschreibung(), leitung),
+                                    vbExclamation);
 }
 
 bool Lesesitzung::PortÖffnen(bool still)
@@ -275,15 +293,42 @@ void Lesesitzung::BediengerätLesen()
     m_fenster.NachBediengerät(züchter);
 }
 
+Lesesitzung::Leitung Lesesitzung::TerminalÖffnen()
+{
+    const bool einmalOffen = m_terminalGeöffnet;
+    const Öffnungsmeldung stumm = [](const QString&) {};
+    if (TaurisPortOeffnen(einmalOffen ? stumm : Öffnungsmeldung())) {
+        m_terminalGeöffnet = true;
+        m_terminalGetrennt.reset();
+        return Leitung::Offen;
+    }
+    if (!einmalOffen)
+        return Leitung::Zu;
+    if (!m_terminalGetrennt)
+        TerminalVerloren();
+    return Leitung::Getrennt;
+}
+
+void Lesesitzung::TerminalVerloren()
+{
+    const SerielleSchnittstelle* comm = CommHolen();
+    const int port = comm ? comm->CommPort() : 0;
+    m_terminalGetrennt = port;
+    const Fehler weg(Fehlernummer::Gerätefehler);
+    GetrenntMelden(port, &weg);
+}
+
 void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
     ProtokolliertÜbergehen([&] {
-        const QByteArray antwort = Terminalantwort(anzeige);
-        if (!antwort.isEmpty())
+        const std::optional<QByteArray> antwort = Terminalantwort(anzeige);
+        if (!antwort)
+            TerminalVerloren();
+        else if (!antwort->isEmpty())
             züchter = Terminallesen::TaurisTerminal_auslesen(
-                OffeneDatenbank(), antwort, m_fenster.ÄltereTerminalversion(), anzeige,
+                OffeneDatenbank(), *antwort, m_fenster.ÄltereTerminalversion(), anzeige,
                 m_regeln.leseoptionen.echtzeit);
     });
     ZüchterMerken(züchter);

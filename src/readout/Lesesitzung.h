@@ -33,7 +33,8 @@ enum class Lesemodus { Klubabschlag, EigeneLeitung };
 // told it already), and its port closed: a gone line fails every read at once, and polling it
 // would spin. The passes then wait for the clerk to plug it in again, looking once a second (a
 // polled pass: once in each pass, the terminal still probed) with the status Getrennttext, and
-// read on it once it opens again. The club-striking program, found gone while the passes wait
+// read on it once it opens again. The terminal's line going away is told once the same way, and
+// each pass probes its port again. The club-striking program, found gone while the passes wait
 // for it, is started again as at the start; after a start that did not bring it up (the clerk
 // was told) only the clerk's switch to it starts it again.
 class Lesesitzung
@@ -128,6 +129,8 @@ private:
     // The own line gone: its port closed, one line in the log, the clerk told `fehler` where
     // given, the status Getrennttext.
     void LeitungVerloren(const Fehler* fehler);
+    // A line gone on `port`: one line in the log, the clerk told `fehler` where given.
+    void GetrenntMelden(int port, const Fehler* fehler);
     // The own port opened as the mode opens it, a failure told as the mode tells it or, `still`,
     // nowhere; true when it is open.
     bool PortÖffnen(bool still);
@@ -142,7 +145,14 @@ private:
     bool LeitungWiederÖffnen();
     // The connected control unit read, the waiting link shown, then the window's step.
     void BediengerätLesen();
-    // The terminal probe of a polled pass on the terminal's open port.
+    // The terminal's port opened for a pass, as the own port (LeitungÖffnen): after it was open
+    // in this session a failure is its line gone, told once until it opens again, and the
+    // passes probe it again in each pass.
+    Leitung TerminalÖffnen();
+    // The terminal's line gone: told as error 57 naming its port.
+    void TerminalVerloren();
+    // The terminal probe of a polled pass on the terminal's open port; its line going away
+    // meanwhile is TerminalVerloren.
     void TerminalLesen();
     // The club-striking steps of a pass: false when they unloaded the window.
     bool KlubabschlagprogrammBedienen();
@@ -160,5 +170,8 @@ private:
     std::optional<int> m_getrennt;
     // The own port opened once in this session: it failing to open later is the line gone.
     bool m_leitungGeöffnet = false;
+    // The same for the terminal's port, and its number while its line is gone (told).
+    bool m_terminalGeöffnet = false;
+    std::optional<int> m_terminalGetrennt;
     bool m_klubprogrammStartbar = true;
 };
