@@ -253,7 +253,10 @@ bool Lesesitzung::PortÖffnen(bool still)
                       : Verbindungsaufbau::PlovaPort_oeffnen(verbindung, m_fenster.Anzeige());
     else
         offen = verbindung.PlovaPortOeffnen(still ? stumm : Öffnungsmeldung());
-    m_leitungGeöffnet |= offen;
+    if (offen) {
+        m_leitungGeöffnet = true;
+        m_getrennt.reset();
+    }
     return offen;
 }
 
@@ -274,7 +277,6 @@ bool Lesesitzung::LeitungWiederÖffnen()
 {
     if (!PortÖffnen(true))
         return false;
-    m_getrennt.reset();
     m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
     return true;
 }
@@ -389,8 +391,11 @@ bool Lesesitzung::ModusUmschalten()
         if (zumKlubabschlag && m_regeln.starttextBeimUmschalten)
             anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
         m_fenster.UmschaltungLaeuftSetzen(true);
+        // The own line, gone while the program held the port, is waited for as anywhere else.
+        const auto direktÖffnen = [this] { return LeitungÖffnen() != Leitung::Zu; };
         const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
-            PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
+            PlovaHolen(), anzeige, zumKlubabschlag,
+            m_regeln.direkt ? std::function<bool()>(direktÖffnen) : std::function<bool()>(),
             [this] { m_fenster.UmschaltungErledigt(); }, [this] { return m_fenster.Angehalten(); });
         if (ergebnis == Umschaltung::EigenerPortZu) {
             m_fenster.Entladen();

@@ -132,7 +132,7 @@ private:
     // A line gone on `port`: one line in the log, the clerk told `fehler` where given.
     void GetrenntMelden(int port, const Fehler* fehler);
     // The own port opened as the mode opens it, a failure told as the mode tells it or, `still`,
-    // nowhere; true when it is open.
+    // nowhere; true when it is open (the line there again).
     bool PortÖffnen(bool still);
     // The own port opened for a pass while the line is there. A failure before the port first
     // opened in this session is told as the mode tells it (Zu: the session ends); a later one is

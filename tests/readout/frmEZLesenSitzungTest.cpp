@@ -987,3 +987,63 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
     // The unit on the own link was read and taken over.
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
 }
+
+// Direct mode: the own line, open before, pulled while the program holds the port; the clerk's
+// switch back finds it gone, is told once and waits for the new line on the same port.
+TEST_F(Echtzeitklubabschlag, the_switch_back_to_a_line_pulled_meanwhile_waits_for_it)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const QString getrennt = Lesesitzung::Getrennttext(PlovaPort);
+    const QStringList beide{QString::number(züchter) + "|1", QString::number(züchter) + "|2"};
+    Protokollmitschnitt protokoll;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt) {
+        case 0:
+            // Waiting for the program: the clerk takes the port to the window's own link.
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = Leseanzeige::Wartetext;
+            break;
+        case 1:
+            gerät->Einstecken();
+            break;
+        case 2:
+            if (Rennen().isEmpty())
+                return true;
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = QStringLiteral("Warte auf Clubabschlag...");
+            break;
+        case 3:
+            // The own line's adapter pulled meanwhile; the clerk switches back to it.
+            gerät->Auflegen();
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = getrennt;
+            break;
+        case 4:
+            Gerät({Flugsatz("00000002", "102020", "18", '!', "0001")});
+            gerät->Einstecken();
+            wartetext = Leseanzeige::Wartetext;
+            break;
+        default:
+            if (Rennen() != beide)
+                return true;
+            Schließen();
+            return false;
+        }
+        ++schritt;
+        return true;
+    });
+
+    EXPECT_EQ(schritt, 5);
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rahmenTexte, QStringList{QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                      "Geräte-E/A-Fehler (COM%1: %2)")
+                                           .arg(PlovaPort)
+                                           .arg(pfad)});
+    EXPECT_TRUE(dialoge->texte().isEmpty()) << dialoge->texte().join(u'|').toStdString();
+    EXPECT_EQ(Rennen(), beide);
+    EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
+}
