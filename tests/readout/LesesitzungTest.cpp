@@ -407,11 +407,6 @@ TEST_F(Sitzungstest, every_path_of_a_polled_pass_ends_with_the_normal_pointer)
         Einstellen("PlovaTimeout", fall.plovaPortFehlt ? QStringLiteral("300") : QString());
         Gerät({Flugsatz("00000001", "101010", "18", '!')});
         Terminal({taube});
-        const QString weg =
-            QStringLiteral("Fehler 57 ist aufgetreten!\nGeräte-E/A-Fehler (COM%1: %2)")
-                .arg(TaurisPort)
-                .arg(Portzuordnung::Pfad(TaurisPort));
-        dialoge->meldungen.clear();
         Zeigeraufzeichnung zeiger;
         störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
         störanzeige.fehler = fall.fehler;
