@@ -34,19 +34,23 @@ bool KeinTerminal()
            Kommunikation::KeinGerät;
 }
 
-bool TaurisPortOeffnen()
+bool TaurisPortOeffnen(const Öffnungsmeldung& melden)
 {
     if (KeinTerminal())
         return false;
-    return LeitungÖffnen(TaurisSchnittstelle, [] {
-        LeitungEinrichten(Leitung(), [] {
-            const qint32 port = ProgrammIni.LongValue(
-                Portzuordnung::Abschnitt, Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
-            return Leitungseinstellungen{.port = PortAußerNull(port),
-                                         .settings = QStringLiteral("9600,N,8,1"),
-                                         .eingangVerwerfen = true};
-        });
-    });
+    return LeitungÖffnen(
+        TaurisSchnittstelle,
+        [] {
+            LeitungEinrichten(Leitung(), [] {
+                const qint32 port =
+                    ProgrammIni.LongValue(Portzuordnung::Abschnitt,
+                                          Kommunikation::Name(Kommunikation::Schlüssel::TaurisCOM));
+                return Leitungseinstellungen{.port = PortAußerNull(port),
+                                             .settings = QStringLiteral("9600,N,8,1"),
+                                             .eingangVerwerfen = true};
+            });
+        },
+        melden);
 }
 
 QByteArray TaurisAbfrage(const QByteArray& prompt, bool mitEreignissen,

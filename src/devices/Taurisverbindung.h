@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Leitungsoeffnung.h"
+
 #include <QByteArray>
 #include <functional>
 
@@ -25,9 +27,9 @@ bool KeinTerminal();
 // false and nothing else happens; otherwise its number names the port (0, as for any other
 // text, keeps the port number the control has), "9600,N,8,1", input length 0, and whatever
 // waited is discarded. On any failure shows "Beim Öffnen der TauRIS-Schnittstelle ist Fehler
-// <n> aufgetreten!" with the description and returns false; the port stays as the failure left
-// it.
-bool TaurisPortOeffnen();
+// <n> aufgetreten!" with the description (through `melden` where given) and returns false; the
+// port stays as the failure left it.
+bool TaurisPortOeffnen(const Öffnungsmeldung& melden = {});
 
 // Sends the prompt and collects everything that arrives until no bytes have been seen waiting
 // for the quiet interval, serving the event loop meanwhile unless `mitEreignissen` is off (the

@@ -13,7 +13,6 @@
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
 #include "SerielleSchnittstelle.h"
-#include "Verbindungsaufbau.h"
 #include "Zeitdienst.h"
 #include "modKlubabschlag.h"
 
@@ -291,7 +290,8 @@ bool ZurEigenenLeitung(Leseanzeige& anzeige)
 }
 
 Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
-                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& direktÖffnen,
+                       const std::function<void()>& erledigt,
                        const std::function<bool()>& angehalten)
 {
     const bool beantwortet = ProtokolliertPrüfen(
@@ -306,13 +306,10 @@ Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool z
     // The port went where the mode says: a failing start of the program must not leave the
     // switch pending, to be asked for again at every pass.
     erledigt();
-    if (zumKlubabschlag || !direkt)
+    if (zumKlubabschlag || !direktÖffnen)
         return Umschaltung::Erledigt;
     anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-    return ProtokolliertPrüfen(
-               [&] { return Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige); })
-               ? Umschaltung::Erledigt
-               : Umschaltung::EigenerPortZu;
+    return ProtokolliertPrüfen(direktÖffnen) ? Umschaltung::Erledigt : Umschaltung::EigenerPortZu;
 }
 
 void ProgrammBeenden()

@@ -86,7 +86,7 @@ enum class Umschaltung {
     Ausstehend,    // the running program did not answer the request, or it failed: the switch
                    // stays pending
     Erledigt,      // the port went where the mode says, or the program that held it is gone
-    EigenerPortZu, // the port came back, but the own port did not open (after its message)
+    EigenerPortZu, // the port came back, but the own port did not open: the session ends
 };
 
 // The mode-switch step's hand-over of the port for the mode now shown: to the club-striking
@@ -95,11 +95,13 @@ enum class Umschaltung {
 // cannot come, the program no longer running, is not waited for again: the status says so
 // (Programmweg), the request is withdrawn and the port counts as where the mode says, as nobody
 // holds it; not so once the clerk closes the window (`angehalten`), whose close ends the program.
-// Once the switch is no longer pending (`erledigt`, before anything else), with `direkt` the own
-// port is opened after "Öffne Direktverbindung..."; the switch to the program leaves its start
-// to the caller (ProgrammSicherstellen).
+// Once the switch is no longer pending (`erledigt`, before anything else), in direct mode the
+// own port is opened after "Öffne Direktverbindung..." through `direktÖffnen` (empty: not in
+// direct mode), which tells its own failure and says whether the session goes on; the switch to
+// the program leaves its start to the caller (ProgrammSicherstellen).
 Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool zumKlubabschlag,
-                       bool direkt, const std::function<void()>& erledigt,
+                       const std::function<bool()>& direktÖffnen,
+                       const std::function<void()>& erledigt,
                        const std::function<bool()>& angehalten);
 
 // Ends the club-striking program when it runs.

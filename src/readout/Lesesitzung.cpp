@@ -9,6 +9,7 @@
 #include "Plovaverbindung.h"
 #include "Portumschaltung.h"
 #include "Portzuordnung.h"
+#include "Programmschnittstelle.h"
 #include "SerielleSchnittstelle.h"
 #include "Taurisverbindung.h"
 #include "Terminallesen.h"
@@ -24,18 +25,26 @@ namespace {
 
 // ">5" and the reply listened for on the terminal's open port; the busy pointer only while a
 // reply comes in. However the reply ends, the pointer is normal and then the port closed.
-QByteArray Terminalantwort(Leseanzeige& anzeige)
+// Nothing when the terminal's line went away meanwhile (error 57 out of the line itself).
+std::optional<QByteArray> Terminalantwort(Leseanzeige& anzeige)
 {
     const auto schließen = qScopeGuard([] { TaurisPortSchließen(); });
     std::optional<Sanduhr> sanduhr;
-    return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
-        if (bisher.size() <= 4 || sanduhr)
-            return;
-        sanduhr.emplace();
-        anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
-        anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
-        anzeige.Neuzeichnen();
-    });
+    try {
+        return TaurisAbfrage(TaurisAuslesen, false, [&](const QByteArray& bisher) {
+            if (bisher.size() <= 4 || sanduhr)
+                return;
+            sanduhr.emplace();
+            anzeige.VerbindungZeigen(Leseanzeige::Verbindung::TerminalLiest);
+            anzeige.StatusSetzen(Echtzeitlauf::Terminalstatus(bisher));
+            anzeige.Neuzeichnen();
+        });
+    } catch (const Fehler& fehler) {
+        const SerielleSchnittstelle* comm = CommHolen();
+        if (fehler.Nummer() != Fehlernummer::Gerätefehler || !comm || !comm->Getrennt())
+            throw;
+        return std::nullopt;
+    }
 }
 
 // The fancier a reader found becomes the current one; without one it stays as it was.
@@ -77,12 +86,10 @@ QString Lesesitzung::Getrennttext(int port)
 
 bool Lesesitzung::Verbinden()
 {
-    Leseanzeige& anzeige = m_fenster.Anzeige();
     if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         KlubprogrammStarten(false);
-    if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfen([&] {
-            return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige);
-        })) {
+    if (!m_regeln.klubabschlag && m_regeln.direkt &&
+        !ProtokolliertPrüfen([this] { return PortÖffnen(false); })) {
         m_fenster.Entladen();
         return false;
     }
@@ -138,11 +145,17 @@ bool Lesesitzung::EigeneLeitungLesen()
             Pause(1000);
             if (m_fenster.Angehalten() || !LeitungWiederÖffnen())
                 return true;
-        } else if (!(verbindung.PortComm && verbindung.PortComm->PortOpen()) &&
-                   !Verbindungsaufbau::PlovaPort_oeffnen(verbindung, anzeige)) {
+        } else if (!(verbindung.PortComm && verbindung.PortComm->PortOpen())) {
             // The port stays open from pass to pass; one closed meanwhile is opened again.
-            m_fenster.Entladen();
-            return false;
+            switch (LeitungÖffnen()) {
+            case Leitung::Zu:
+                m_fenster.Entladen();
+                return false;
+            case Leitung::Getrennt:
+                return true;
+            case Leitung::Offen:
+                break;
+            }
         }
         QCoreApplication::processEvents();
         if (AufLeitung([&] {
@@ -152,27 +165,34 @@ bool Lesesitzung::EigeneLeitungLesen()
             BediengerätAufLeitungLesen();
         return true;
     }
-    // A gone line is looked for in every pass, the terminal still probed.
-    if (getrennt ? LeitungWiederÖffnen() : verbindung.PlovaPortOeffnen()) {
+    // A gone line is looked for in every pass, the terminal still probed. The port is opened
+    // anew in each pass: a line pulled in the pause since the last one fails to open.
+    const Leitung leitung =
+        getrennt ? (LeitungWiederÖffnen() ? Leitung::Offen : Leitung::Getrennt) : LeitungÖffnen();
+    if (leitung == Leitung::Offen) {
         ProtokolliertÜbergehen([&] {
             if (AufLeitung([&] { return !verbindung.PlovaVerbinden(false).isEmpty(); })) {
                 anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
                 BediengerätAufLeitungLesen();
             }
         });
-    } else if (!getrennt) {
+    } else if (leitung == Leitung::Zu) {
         m_fenster.Entladen();
         return false;
     }
     Pause(500);
-    if (TaurisPortOeffnen()) {
-        TerminalLesen();
-        // Between terminals too the clerk sees that the unit's line is gone.
-        if (m_getrennt)
-            anzeige.StatusSetzen(Getrennttext(*m_getrennt));
-    } else if (!KeinTerminal()) {
-        m_fenster.Entladen();
-        return false;
+    if (!KeinTerminal()) {
+        const Leitung terminal = TerminalÖffnen();
+        if (terminal == Leitung::Zu) {
+            m_fenster.Entladen();
+            return false;
+        }
+        if (terminal == Leitung::Offen) {
+            TerminalLesen();
+            // Between terminals too the clerk sees that the unit's line is gone.
+            if (m_getrennt)
+                anzeige.StatusSetzen(Getrennttext(*m_getrennt));
+        }
     }
     if (!m_fenster.Angehalten())
         Pause(2000);
@@ -206,29 +226,59 @@ void Lesesitzung::LeitungVerloren(const Fehler* fehler)
     verbindung.PortSchließen();
     verbindung.BGVerbunden = false;
     m_getrennt = port;
-    const QString leitung = QStringLiteral("COM%1: %2").arg(port).arg(Portzuordnung::Pfad(port));
-    qWarning().noquote() << QStringLiteral("Leitung %1 getrennt").arg(leitung);
     Leseanzeige& anzeige = m_fenster.Anzeige();
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::NachBG);
     anzeige.StatusSetzen(Getrennttext(port));
+    GetrenntMelden(port, fehler);
+}
+
+void Lesesitzung::GetrenntMelden(int port, const Fehler* fehler)
+{
+    const QString leitung = QStringLiteral("COM%1: %2").arg(port).arg(Portzuordnung::Pfad(port));
+    qWarning().noquote() << QStringLiteral("Leitung %1 getrennt").arg(leitung);
     if (fehler)
-        anzeige.Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2 (%3)")
-                            .arg(fehler->Nummer())
-                            .arg(fehler->Beschreibung(), leitung),
-                        vbExclamation);
+        m_fenster.Anzeige().Meldung(QStringLiteral("Fehler %1 ist aufgetreten!\n%2 (%3)")
+                                        .arg(fehler->Nummer())
+                                        .arg(fehler->Beschreibung(), leitung),
+                                    vbExclamation);
+}
+
+bool Lesesitzung::PortÖffnen(bool still)
+{
+    Plovaverbindung& verbindung = PlovaHolen();
+    const Öffnungsmeldung stumm = [](const QString&) {};
+    bool offen = false;
+    if (m_regeln.direkt)
+        offen = still ? Verbindungsaufbau::PlovaPort_oeffnen(verbindung, stumm)
+                      : Verbindungsaufbau::PlovaPort_oeffnen(verbindung, m_fenster.Anzeige());
+    else
+        offen = verbindung.PlovaPortOeffnen(still ? stumm : Öffnungsmeldung());
+    if (offen) {
+        m_leitungGeöffnet = true;
+        m_getrennt.reset();
+    }
+    return offen;
+}
+
+Lesesitzung::Leitung Lesesitzung::LeitungÖffnen()
+{
+    const bool einmalOffen = m_leitungGeöffnet;
+    if (PortÖffnen(einmalOffen))
+        return Leitung::Offen;
+    if (!einmalOffen)
+        return Leitung::Zu;
+    // Its device gone (8006), or failing as it opens: what a read on the line would have met.
+    const Fehler weg(Fehlernummer::Gerätefehler);
+    LeitungVerloren(&weg);
+    return Leitung::Getrennt;
 }
 
 bool Lesesitzung::LeitungWiederÖffnen()
 {
-    Plovaverbindung& verbindung = PlovaHolen();
-    const Öffnungsmeldung still = [](const QString&) {};
-    const bool offen = m_regeln.direkt ? Verbindungsaufbau::PlovaPort_oeffnen(verbindung, still)
-                                       : verbindung.PlovaPortOeffnen(still);
-    if (offen) {
-        m_getrennt.reset();
-        m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
-    }
-    return offen;
+    if (!PortÖffnen(true))
+        return false;
+    m_fenster.Anzeige().StatusSetzen(Leseanzeige::Wartetext);
+    return true;
 }
 
 void Lesesitzung::BediengerätLesen()
@@ -245,15 +295,42 @@ void Lesesitzung::BediengerätLesen()
     m_fenster.NachBediengerät(züchter);
 }
 
+Lesesitzung::Leitung Lesesitzung::TerminalÖffnen()
+{
+    const bool einmalOffen = m_terminalGeöffnet;
+    const Öffnungsmeldung stumm = [](const QString&) {};
+    if (TaurisPortOeffnen(einmalOffen ? stumm : Öffnungsmeldung())) {
+        m_terminalGeöffnet = true;
+        m_terminalGetrennt.reset();
+        return Leitung::Offen;
+    }
+    if (!einmalOffen)
+        return Leitung::Zu;
+    if (!m_terminalGetrennt)
+        TerminalVerloren();
+    return Leitung::Getrennt;
+}
+
+void Lesesitzung::TerminalVerloren()
+{
+    const SerielleSchnittstelle* comm = CommHolen();
+    const int port = comm ? comm->CommPort() : 0;
+    m_terminalGetrennt = port;
+    const Fehler weg(Fehlernummer::Gerätefehler);
+    GetrenntMelden(port, &weg);
+}
+
 void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
     ProtokolliertÜbergehen([&] {
-        const QByteArray antwort = Terminalantwort(anzeige);
-        if (!antwort.isEmpty())
+        const std::optional<QByteArray> antwort = Terminalantwort(anzeige);
+        if (!antwort)
+            TerminalVerloren();
+        else if (!antwort->isEmpty())
             züchter = Terminallesen::TaurisTerminal_auslesen(
-                OffeneDatenbank(), antwort, m_fenster.ÄltereTerminalversion(), anzeige,
+                OffeneDatenbank(), *antwort, m_fenster.ÄltereTerminalversion(), anzeige,
                 m_regeln.leseoptionen.echtzeit);
     });
     ZüchterMerken(züchter);
@@ -314,8 +391,11 @@ bool Lesesitzung::ModusUmschalten()
         if (zumKlubabschlag && m_regeln.starttextBeimUmschalten)
             anzeige.StatusSetzen(Klubabschlaglesen::Starttext);
         m_fenster.UmschaltungLaeuftSetzen(true);
+        // The own line, gone while the program held the port, is waited for as anywhere else.
+        const auto direktÖffnen = [this] { return LeitungÖffnen() != Leitung::Zu; };
         const Umschaltung ergebnis = Klubabschlaglesen::Umschalten(
-            PlovaHolen(), anzeige, zumKlubabschlag, m_regeln.direkt,
+            PlovaHolen(), anzeige, zumKlubabschlag,
+            m_regeln.direkt ? std::function<bool()>(direktÖffnen) : std::function<bool()>(),
             [this] { m_fenster.UmschaltungErledigt(); }, [this] { return m_fenster.Angehalten(); });
         if (ergebnis == Umschaltung::EigenerPortZu) {
             m_fenster.Entladen();

@@ -22,19 +22,21 @@ enum class Lesemodus { Klubabschlag, EigeneLeitung };
 // window's race and live update, the collecting window's flights phase).
 //
 // Every step runs under continue-on-error: a run-time error abandons the step, is logged and
-// the session goes on. A port that does not open ends the session by unloading the window.
-// What a step takes it gives back by a guard, however it ends: the terminal's port, the club
-// port of a hand-over with club mode, the unit's connection and the marker (Klubabschlaglesen),
-// the running switch; the passes close the line when they end.
+// the session goes on. A port that does not open at the session's start ends the session by
+// unloading the window. What a step takes it gives back by a guard, however it ends: the
+// terminal's port, the club port of a hand-over with club mode, the unit's connection and the
+// marker (Klubabschlaglesen), the running switch; the passes close the line when they end.
 //
-// The own line going away (a pseudo-terminal closed, a USB adapter pulled: error 57 on it) is
-// told once, "Fehler 57 ist aufgetreten!" with the description naming the port (unless the
-// reader that met it told it already), and its port closed: a gone line fails every read at
-// once, and polling it would spin. The passes then wait for the clerk to plug it in again,
-// looking once a second (a polled pass: once in each pass, the terminal still probed) with the
-// status Getrennttext, and read on it once it opens again. The club-striking program, found gone
-// while the passes wait for it, is started again as at the start; after a start that did not
-// bring it up (the clerk was told) only the clerk's switch to it starts it again.
+// The own line going away at any moment (a pseudo-terminal closed, a USB adapter pulled: error
+// 57 on it, or its port, open before in this session, no longer opening) is told once, "Fehler
+// 57 ist aufgetreten!" with the description naming the port (unless the reader that met it
+// told it already), and its port closed: a gone line fails every read at once, and polling it
+// would spin. The passes then wait for the clerk to plug it in again, looking once a second (a
+// polled pass: once in each pass, the terminal still probed) with the status Getrennttext, and
+// read on it once it opens again. The terminal's line going away is told once the same way, and
+// each pass probes its port again. The club-striking program, found gone while the passes wait
+// for it, is started again as at the start; after a start that did not bring it up (the clerk
+// was told) only the clerk's switch to it starts it again.
 class Lesesitzung
 {
 public:
@@ -127,12 +129,30 @@ private:
     // The own line gone: its port closed, one line in the log, the clerk told `fehler` where
     // given, the status Getrennttext.
     void LeitungVerloren(const Fehler* fehler);
-    // The own port opened again as the mode opens it, a failure told nowhere; true when it is
-    // open, the line back and the waiting status shown.
+    // A line gone on `port`: one line in the log, the clerk told `fehler` where given.
+    void GetrenntMelden(int port, const Fehler* fehler);
+    // The own port opened as the mode opens it, a failure told as the mode tells it or, `still`,
+    // nowhere; true when it is open (the line there again).
+    bool PortÖffnen(bool still);
+    // The own port opened for a pass while the line is there. A failure before the port first
+    // opened in this session is told as the mode tells it (Zu: the session ends); a later one is
+    // the line gone (LeitungVerloren with error 57), wherever it went (a pause between two
+    // polls included), and the passes wait for it.
+    enum class Leitung { Offen, Getrennt, Zu };
+    Leitung LeitungÖffnen();
+    // The own port opened again, a failure told nowhere; true when it is open, the line back
+    // and the waiting status shown.
     bool LeitungWiederÖffnen();
     // The connected control unit read, the waiting link shown, then the window's step.
     void BediengerätLesen();
-    // The terminal probe of a polled pass on the terminal's open port.
+    // The terminal's port opened for a pass, as the own port (LeitungÖffnen): after it was open
+    // in this session a failure is its line gone, told once until it opens again, and the
+    // passes probe it again in each pass.
+    Leitung TerminalÖffnen();
+    // The terminal's line gone: told as error 57 naming its port.
+    void TerminalVerloren();
+    // The terminal probe of a polled pass on the terminal's open port; its line going away
+    // meanwhile is TerminalVerloren.
     void TerminalLesen();
     // The club-striking steps of a pass: false when they unloaded the window.
     bool KlubabschlagprogrammBedienen();
@@ -148,5 +168,10 @@ private:
     Regeln m_regeln;
     // The port of the own line while it is gone; none while it is there.
     std::optional<int> m_getrennt;
+    // The own port opened once in this session: it failing to open later is the line gone.
+    bool m_leitungGeöffnet = false;
+    // The same for the terminal's port, and its number while its line is gone (told).
+    bool m_terminalGeöffnet = false;
+    std::optional<int> m_terminalGetrennt;
     bool m_klubprogrammStartbar = true;
 };

@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 
 namespace modKlubabschlag {
 
@@ -109,8 +111,10 @@ bool Prozess_suchen(const QString& name)
         return false;
     const QString gesucht = name.toLower();
     for (const Prozesse::Prozess& prozess : *prozesse) {
-        if (prozess.programmdatei.toLower().contains(gesucht) ||
-            prozess.erstesArgument.toLower().contains(gesucht)) {
+        const bool gefunden = std::ranges::any_of(
+            std::array{prozess.programmdatei, prozess.erstesArgument, prozess.skript},
+            [&gesucht](const QString& name) { return name.toLower().contains(gesucht); });
+        if (gefunden) {
             prozessID = prozess.id;
             return true;
         }

@@ -37,8 +37,9 @@ bool FunkuhrEingestellt();
 // the event loop. File errors are thrown. True when the search found the program.
 bool Clubabschlag_starten(Datenbankverbindung& db, const QString& modus, bool funkuhr);
 
-// True when a running process's program file name, or the file name of its first argument,
-// contains `name`, both in lower case; the first such process in ascending id becomes
+// True when a running process's program file name, the file name of its first argument or,
+// for an interpreter, of the script it runs (a wrapper script, a compatibility layer's loader)
+// contains `name`, all in lower case; the first such process in ascending id becomes
 // ProzessID. ProzessID is 0 when none is found.
 bool Prozess_suchen(const QString& name);
 // The id of the process the last search found; 0 when it found none.

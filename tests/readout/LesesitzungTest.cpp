@@ -8,6 +8,7 @@
 #include "Klubabschlaglesen.h"
 #include "Klubabschlagumgebung.h"
 #include "Plovaverbindung.h"
+#include "Portzuordnung.h"
 #include "Protokollmitschnitt.h"
 #include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
@@ -436,18 +437,25 @@ TEST_F(Sitzungstest, every_way_out_of_a_terminal_read_closes_its_port)
         // While the terminal's fancier shows.
         std::function<void()> fehler;
         int entladen;
+        // The terminal's line told gone.
+        bool getrennt = false;
     };
     // The hang-up last: the terminal's line is gone for good then.
     const Fall fälle[] = {
         {"read to its end", {}, 0},
         {"the display failing", [] { throw Fehler(57); }, 0},
         {"an unexpected error", [] { throw std::logic_error("Programmfehler"); }, 1},
-        {"the terminal hanging up", [this] { terminal->Auflegen(); }, 0},
+        {"the terminal hanging up", [this] { terminal->Auflegen(); }, 0, true},
     };
     const Terminalsimulator::Flugsatz taube = Terminaltaube(4);
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Terminal({taube});
+        const QString weg =
+            QStringLiteral("Fehler 57 ist aufgetreten!\nGeräte-E/A-Fehler (COM%1: %2)")
+                .arg(TaurisPort)
+                .arg(Portzuordnung::Pfad(TaurisPort));
+        dialoge->meldungen.clear();
         Zeigeraufzeichnung zeiger;
         störanzeige.bei = QStringLiteral("Flugdaten vom Züchter");
         störanzeige.fehler = fall.fehler;
@@ -464,6 +472,8 @@ TEST_F(Sitzungstest, every_way_out_of_a_terminal_read_closes_its_port)
         EXPECT_EQ(offenNachTerminal, fall.entladen == 0 ? std::optional(false) : std::nullopt);
         EXPECT_FALSE(comm.PortOpen());
         EXPECT_TRUE(zeiger.NormalNachBeschäftigt()) << zeiger.Verlauf().size();
+        EXPECT_EQ(dialoge->texte().contains(weg), fall.getrennt)
+            << dialoge->texte().join(u'|').toStdString();
     }
 }
 

@@ -613,6 +613,51 @@ TEST_F(Echtzeitsitzung, a_line_gone_while_waiting_is_told_once_and_a_new_line_on
               QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
 }
 
+// Polled: the unit's USB adapter pulled in the pause between two polls, once Adler's first unit
+// is in the race, then a new line plugged in on the same port with his next unit.
+TEST_F(Echtzeitsitzung, a_line_gone_in_the_pause_between_two_polls_is_told_once_and_read_on)
+{
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const QString getrennt = Lesesitzung::Getrennttext(PlovaPort);
+    bool gezogen = false;
+    Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+        if (gezogen || art != Zeitdienst::Wartart::Frist || millisekunden != 2000 ||
+            Rennen().isEmpty())
+            return;
+        gezogen = true;
+        gerät->Auflegen();
+        wartetext = getrennt;
+    });
+    Protokollmitschnitt protokoll;
+    const QStringList beide{QString::number(züchter) + "|1", QString::number(züchter) + "|2"};
+    Öffnen([&] {
+        if (wartetext == getrennt) {
+            Gerät({Flugsatz("00000002", "102020", "18", '!', "0001")});
+            wartetext = Leseanzeige::Wartetext;
+            return true;
+        }
+        if (Rennen() != beide)
+            return true;
+        Schließen();
+        return false;
+    });
+    Zeitdienst::WartenBeobachten({});
+
+    EXPECT_TRUE(gezogen);
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rahmenTexte, (QStringList{Adlergerät,
+                                        QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                       "Geräte-E/A-Fehler (COM%1: %2)")
+                                            .arg(PlovaPort)
+                                            .arg(pfad),
+                                        Adlergerät}));
+    EXPECT_TRUE(dialoge->texte().isEmpty()) << dialoge->texte().join(u'|').toStdString();
+    EXPECT_EQ(Rennen(), beide);
+    EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
+}
+
 TEST_F(Echtzeitsitzung, a_unit_failing_halfway_is_told_in_the_frame_and_the_next_one_is_read)
 {
     Einstellen("Direktmodus", QStringLiteral("1"));
@@ -941,4 +986,64 @@ TEST_F(Echtzeitklubabschlag, the_mode_button_moves_the_port_to_the_own_link_and_
     EXPECT_TRUE(QFile::exists(Datei(QStringLiteral("Clubabschlag/open.port"))));
     // The unit on the own link was read and taken over.
     EXPECT_EQ(Rennen(), QStringList{QString::number(züchter) + "|1"});
+}
+
+// Direct mode: the own line, open before, pulled while the program holds the port; the clerk's
+// switch back finds it gone, is told once and waits for the new line on the same port.
+TEST_F(Echtzeitklubabschlag, the_switch_back_to_a_line_pulled_meanwhile_waits_for_it)
+{
+    Einstellen("Direktmodus", QStringLiteral("1"));
+    Gerät({Flugsatz("00000001", "101010", "18", '!', "0001")});
+    const QString pfad = Portzuordnung::Pfad(PlovaPort);
+    const QString getrennt = Lesesitzung::Getrennttext(PlovaPort);
+    const QStringList beide{QString::number(züchter) + "|1", QString::number(züchter) + "|2"};
+    Protokollmitschnitt protokoll;
+    int schritt = 0;
+    Öffnen([&] {
+        switch (schritt) {
+        case 0:
+            // Waiting for the program: the clerk takes the port to the window's own link.
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = Leseanzeige::Wartetext;
+            break;
+        case 1:
+            gerät->Einstecken();
+            break;
+        case 2:
+            if (Rennen().isEmpty())
+                return true;
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = QStringLiteral("Warte auf Clubabschlag...");
+            break;
+        case 3:
+            // The own line's adapter pulled meanwhile; the clerk switches back to it.
+            gerät->Auflegen();
+            QTest::mouseClick(fenster.cmdClubEsa, Qt::LeftButton);
+            wartetext = getrennt;
+            break;
+        case 4:
+            Gerät({Flugsatz("00000002", "102020", "18", '!', "0001")});
+            gerät->Einstecken();
+            wartetext = Leseanzeige::Wartetext;
+            break;
+        default:
+            if (Rennen() != beide)
+                return true;
+            Schließen();
+            return false;
+        }
+        ++schritt;
+        return true;
+    });
+
+    EXPECT_EQ(schritt, 5);
+    EXPECT_FALSE(EZLesenAktiv);
+    EXPECT_EQ(rahmenTexte, QStringList{QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                                      "Geräte-E/A-Fehler (COM%1: %2)")
+                                           .arg(PlovaPort)
+                                           .arg(pfad)});
+    EXPECT_TRUE(dialoge->texte().isEmpty()) << dialoge->texte().join(u'|').toStdString();
+    EXPECT_EQ(Rennen(), beide);
+    EXPECT_EQ(protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+              QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(PlovaPort).arg(pfad)});
 }

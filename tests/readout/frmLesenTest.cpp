@@ -7,8 +7,11 @@
 #include "Globale.h"
 #include "Hakendienst.h"
 #include "Lesefensterblick.h"
+#include "Lesesitzung.h"
 #include "Lesetestumgebung.h"
 #include "Plovabefehle.h"
+#include "Portzuordnung.h"
+#include "Protokollmitschnitt.h"
 #include "Terminallesen.h"
 #include "Zeigeraufzeichnung.h"
 #include "Zeitdienst.h"
@@ -371,6 +374,85 @@ TEST_F(Wartend, another_program_writes_to_the_database_while_each_message_box_wa
         EXPECT_TRUE(zeile.endsWith(QStringLiteral(": ok"))) << zeile.toStdString();
     EXPECT_EQ(Anzahl(*Datenbank, "Fremd"), 3);
     EXPECT_TRUE(anderes.Beenden());
+}
+
+// A USB adapter pulled in the pause between two polls once its first device is staged, then,
+// once the clerk has read the message, a new line plugged in on the same port with the next
+// device: the unit's line, whose wait the status shows, and the terminal's, probed each pass.
+TEST_F(Wartend, a_line_gone_in_the_pause_between_two_polls_is_told_once_and_read_on_when_back)
+{
+    struct Fall
+    {
+        const char* name;
+        int port;
+        const char* tabelle; // where its devices are staged
+        std::function<void()> anschließen;
+        std::function<void()> ziehen;
+        std::function<void()> neueLeitung;
+        QString status; // while the clerk reads the message
+    };
+    Einstellen("Direktmodus", QStringLiteral("0"));
+    const Terminalsimulator::Flugsatz taube3 = Terminaltaube(3);
+    const Terminalsimulator::Flugsatz taube4 = Terminaltaube(4);
+    const Fall fälle[] = {
+        {"the unit's line", PlovaPort, "PlovaDaten",
+         [this] { Gerät({Flugsatz("00000001", "101010", "18", '!', "0003")}); },
+         [this] { gerät->Auflegen(); },
+         [this] { Gerät({Flugsatz("00000002", "111111", "18", '!', "0003")}); },
+         Lesesitzung::Getrennttext(PlovaPort)},
+        {"the terminal's line", TaurisPort, "TaurisDaten",
+         [&] {
+             Einstellen("TaurisCOM", QString::number(TaurisPort));
+             Terminal({taube3});
+         },
+         [this] { terminal->Auflegen(); }, [&] { Terminal({taube4}); }, Leseanzeige::Wartetext},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        gerät.reset();
+        Datenbank->Ausführen(QStringLiteral("DELETE FROM PlovaDaten"));
+        fall.anschließen();
+        const QString pfad = Portzuordnung::Pfad(fall.port);
+        const auto gelesen = [&] { return Anzahl(*Datenbank, fall.tabelle); };
+        bool gezogen = false;
+        Zeitdienst::WartenBeobachten([&](Zeitdienst::Wartart art, int millisekunden) {
+            if (gezogen || art != Zeitdienst::Wartart::Frist || millisekunden != 2000 ||
+                gelesen() == 0)
+                return;
+            gezogen = true;
+            fall.ziehen();
+        });
+        QStringList stände;
+        haken->nach = [&](const QString& text) {
+            if (!text.startsWith(QStringLiteral("Fehler 57")))
+                return;
+            stände << fenster.StatusBar->text();
+            QMetaObject::invokeMethod(&fenster, fall.neueLeitung, Qt::QueuedConnection);
+        };
+        Protokollmitschnitt protokoll;
+        Sobald([this] { QTest::mouseClick(fenster.cmdSchließen, Qt::LeftButton); },
+               [&] { return gelesen() == 2; });
+        fenster.Öffnen({});
+        Zeitdienst::WartenBeobachten({});
+        haken->nach = {};
+
+        EXPECT_TRUE(gezogen);
+        EXPECT_FALSE(fenster.isVisible());
+        const QStringList texte = dialoge->texte();
+        EXPECT_EQ(texte.filter(QRegularExpression(QStringLiteral("^(Fehler 57|Beim Öffnen)"))),
+                  QStringList{QStringLiteral("Fehler 57 ist aufgetreten!\n"
+                                             "Geräte-E/A-Fehler (COM%1: %2)")
+                                  .arg(fall.port)
+                                  .arg(pfad)})
+            << texte.join(u'|').toStdString();
+        EXPECT_EQ(stände, QStringList{fall.status});
+        EXPECT_EQ(gelesen(), 2);
+        EXPECT_EQ(
+            protokoll.Zeilen().filter(QStringLiteral("Leitung")),
+            QStringList{QStringLiteral("Leitung COM%1: %2 getrennt").arg(fall.port).arg(pfad)});
+        dialoge->meldungen.clear();
+        Einstellen("TaurisCOM", QStringLiteral("na"));
+    }
 }
 
 TEST_F(Wartend, either_stop_request_ends_with_the_normal_pointer)

@@ -6,6 +6,7 @@
 #include "Klubabschlagumgebung.h"
 #include "Kommunikationseinstellungen.h"
 #include "MsgBox.h"
+#include "Startskript.h"
 #include "modKlubabschlag.h"
 
 #include <QDir>
@@ -130,6 +131,33 @@ TEST_F(Klubabschlagumgebung, an_existing_hand_over_folder_is_used_as_it_is_spelt
     EXPECT_FALSE(QDir(Übergabe()).exists());
     ASSERT_TRUE(zeuge.Aufruf());
     EXPECT_TRUE(zeuge.Aufruf()->argumente.at(3).endsWith(QStringLiteral("/CLUBABSCHLAG")));
+}
+
+// `ClubAbsPfad` names a wrapper script that runs the Windows program under its compatibility
+// layer. Right after the start only the shell running the script shows: it is the program,
+// which takes the request once the script goes on.
+TEST_F(Klubabschlagumgebung, a_program_started_through_a_shell_script_is_found_at_once)
+{
+    Clubabschlagzeuge windows{
+        Datei(QStringLiteral("wine/drive_c/PLOVA CLUB-Abschlag/PLOVAClubabschlag.exe"))};
+    ASSERT_TRUE(windows.Angelegt());
+    Startskript skript(zeuge.Pfad(), windows.Pfad());
+    ASSERT_TRUE(skript.Angelegt());
+
+    Clubabschlag_starten(*Datenbank, Abschlag, true);
+
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+    EXPECT_TRUE(QFile::exists(Übergabe(QStringLiteral("open.port"))));
+    const quint32 gefunden = ProzessID();
+    EXPECT_NE(gefunden, 0u);
+    EXPECT_FALSE(windows.Aufruf(0));
+    skript.Freigeben();
+    const auto start = windows.Aufruf();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->prozess, gefunden);
+    EXPECT_TRUE(
+        AbwartenBis([this] { return !QFile::exists(Übergabe(QStringLiteral("open.port"))); }));
+    EXPECT_EQ(windows.Erledigt(), QStringList{"open.port"});
 }
 
 // Copies of the stand-in started from the test's folder under other names.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
 #include <limits>
@@ -20,13 +21,60 @@ QString Dateiname(const QString& pfad)
     return pfad.mid(trenner + 1);
 }
 
-QString ErstesArgument(const QString& prozessordner)
+// The arguments, the first one the name the process was started under; none where the
+// system does not tell.
+QStringList Argumente(const QString& prozessordner)
 {
     QFile befehlszeile(prozessordner + QStringLiteral("/cmdline"));
     if (!befehlszeile.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray inhalt = befehlszeile.readAll();
-    return QFile::decodeName(inhalt.left(inhalt.indexOf('\0')));
+    QByteArray inhalt = befehlszeile.readAll();
+    if (inhalt.endsWith('\0'))
+        inhalt.chop(1);
+    QStringList argumente;
+    if (inhalt.isEmpty())
+        return argumente;
+    for (const QByteArray& argument : inhalt.split('\0'))
+        argumente.append(QFile::decodeName(argument));
+    return argumente;
+}
+
+// Programs that run another file named among their arguments: a wrapper script, or a Windows
+// program under its compatibility layer, shows only as one of them right after its start.
+bool Interpreter(const QString& name)
+{
+    static const QRegularExpression muster(
+        QStringLiteral("^(sh|ash|bash|dash|ksh|mksh|zsh|fish|csh|tcsh|busybox|env|"
+                       "perl[0-9.]*|python[0-9.]*|wine(64)?(-preloader)?)$"));
+    return muster.match(name).hasMatch();
+}
+
+// The script an interpreter runs as it is written in its arguments (a path of its own, or one
+// taken from its working folder); "" when it runs none.
+QString Skript(const QStringList& argumente)
+{
+    for (qsizetype i = 1; i < argumente.size(); ++i) {
+        const QString& argument = argumente[i];
+        if (!argument.startsWith(QLatin1Char('-')) && !Interpreter(Dateiname(argument)))
+            return argument;
+    }
+    return {};
+}
+
+// The script's file as /proc would name a program: relative to the process's working folder,
+// every link resolved.
+QString Skriptpfad(const QString& prozessordner, const QString& skript)
+{
+    const QString arbeitsordner = QFileInfo(prozessordner + QStringLiteral("/cwd")).symLinkTarget();
+    const QFileInfo datei(QDir(arbeitsordner).absoluteFilePath(skript));
+    const QString kanonisch = datei.canonicalFilePath();
+    return kanonisch.isEmpty() ? QDir::cleanPath(datei.absoluteFilePath()) : kanonisch;
+}
+
+// The file lies in the folder set by EingrenzenAuf or below.
+bool Eingegrenzt(const QString& datei)
+{
+    return datei.startsWith(eingrenzung + QLatin1Char('/'));
 }
 
 } // namespace
@@ -50,9 +98,15 @@ std::optional<QList<Prozess>> Liste()
     for (quint32 id : ids) {
         const QString ordner = proc.filePath(QString::number(id));
         const QString programm = QFileInfo(ordner + QStringLiteral("/exe")).symLinkTarget();
-        if (!eingrenzung.isEmpty() && !programm.startsWith(eingrenzung + QLatin1Char('/')))
+        const QStringList argumente = Argumente(ordner);
+        const QString erstes = argumente.value(0);
+        const QString skript = Interpreter(Dateiname(programm)) || Interpreter(Dateiname(erstes))
+                                   ? Skript(argumente)
+                                   : QString();
+        if (!eingrenzung.isEmpty() && !Eingegrenzt(programm) &&
+            !(!skript.isEmpty() && Eingegrenzt(Skriptpfad(ordner, skript))))
             continue;
-        prozesse.append({id, Dateiname(programm), Dateiname(ErstesArgument(ordner))});
+        prozesse.append({id, Dateiname(programm), Dateiname(erstes), Dateiname(skript)});
     }
     return prozesse;
 }

@@ -15,10 +15,15 @@ struct Prozess
     // system does not tell (another user's process, a process that has ended).
     QString programmdatei;
     QString erstesArgument;
+    // For an interpreter (a shell, python, perl, env, a compatibility layer's loader such as
+    // wine): the file-name part of the script it runs, its first argument after the first that
+    // is neither an option ("-…") nor the name of an interpreter; "" for any other process.
+    QString skript;
 };
 
 // The processes in ascending id; nothing when /proc cannot be read. While a folder is set
-// (EingrenzenAuf), only processes whose program file lies in it or below.
+// (EingrenzenAuf), only processes whose program file, or the script an interpreter runs, lies
+// in it or below.
 std::optional<QList<Prozess>> Liste();
 
 // Sends the process SIGTERM (an exit code cannot be chosen here); nothing is reported.

@@ -1,6 +1,7 @@
 #include "Prozesse.h"
 #include "Abwarten.h"
 #include "Clubabschlagzeuge.h"
+#include "Startskript.h"
 #include "Testumgebung.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,47 @@ TEST_F(Prozessliste, names_the_program_file_and_the_first_argument_of_processes_
     const auto selbst = Eintrag(static_cast<quint32>(QCoreApplication::applicationPid()));
     ASSERT_TRUE(selbst);
     EXPECT_EQ(selbst->programmdatei, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+// A script shows as the shell that runs it: the script is named beside the shell, and lying in
+// the folder it lets the shell be listed.
+TEST_F(Prozessliste, names_the_script_that_an_interpreter_runs)
+{
+    ASSERT_TRUE(zeuge.Angelegt());
+    Startskript skript(ordner.filePath(QStringLiteral("skripte/start.sh")), zeuge.Pfad());
+    ASSERT_TRUE(skript.Angelegt());
+    struct Fall
+    {
+        const char* name;
+        QString programm;
+        QStringList argumente;
+        const char* erstesArgument;
+        const char* skript;
+    };
+    const Fall fälle[] = {
+        {"run by its first line", skript.Pfad(), {}, "sh", "start.sh"},
+        {"an option before it", QStringLiteral("/bin/sh"), {"-e", skript.Pfad()}, "sh", "start.sh"},
+        {"through env", QStringLiteral("/usr/bin/env"), {"sh", skript.Pfad()}, nullptr, "start.sh"},
+        {"no interpreter", zeuge.Pfad(), {"start.sh"}, "zeuge", ""},
+    };
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        qint64 id = 0;
+        ASSERT_TRUE(QProcess::startDetached(fall.programm, fall.argumente, {}, &id));
+        std::optional<Prozesse::Prozess> eintrag;
+        // A program runs once it has recorded its start; a held script as soon as it is listed.
+        if (fall.programm == zeuge.Pfad()) {
+            ASSERT_TRUE(zeuge.Aufruf());
+        }
+        ASSERT_TRUE(AbwartenBis([&] {
+            eintrag = Eintrag(static_cast<quint32>(id));
+            return eintrag && eintrag->skript == QLatin1String(fall.skript) &&
+                   (!fall.erstesArgument || eintrag->erstesArgument == fall.erstesArgument);
+        })) << (eintrag ? eintrag->erstesArgument + u'|' + eintrag->skript : QString("-"))
+                   .toStdString();
+        Prozesse::Beenden(static_cast<quint32>(id));
+        EXPECT_TRUE(AbwartenBis([&] { return !Eintrag(static_cast<quint32>(id)); }));
+    }
 }
 
 TEST_F(Prozessliste, an_ended_process_leaves_the_list)
