@@ -4,6 +4,7 @@
 #include "Pdftext.h"
 #include "QtDruckdialog.h"
 #include "QtDrucker.h"
+#include "Sqlitedateien.h"
 #include "Stammdateien.h"
 #include "frmVorschau.h"
 
@@ -207,6 +208,25 @@ TEST_F(PdfEinstellung, a_key_written_by_hand_while_the_program_runs_counts_at_th
     EXPECT_EQ(DruckerHolen().Kopien(), 2);
     DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")), "[Drucker]\r\n");
     EXPECT_EQ(dynamic_cast<QtDrucker&>(DruckerHolen()).PdfDatei(), QString());
+}
+
+// A key that names a file of the database: the preview's "Drucken..." says so naming the key,
+// before the print dialog, and prints nothing.
+TEST_F(PdfEinstellung, a_key_naming_a_file_of_the_database_is_refused_before_the_print_dialog)
+{
+    DruckerSetzen(nullptr);
+    RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {QStringLiteral("Zeile 1")});
+    hauptfenster.tag = QStringLiteral("RL");
+    DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")), "[Drucker]\r\nPDFDatei=Stamm.mdb\r\n");
+    const QByteArray vorher = DurchSqliteLesen(Datei("Stamm.mdb"));
+    frmVorschau vorschau;
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{Stammdateien::Abweisung(Datei("Stamm.mdb"), "Drucker", "PDFDatei")});
+    EXPECT_TRUE(druckdialog.angebote.isEmpty());
+    EXPECT_EQ(DurchSqliteLesen(Datei("Stamm.mdb")), vorher);
 }
 
 } // namespace
