@@ -464,6 +464,9 @@ void Listen_rekonstruieren(Züchterangaben züchter, const QString& ordner,
                            const Exportdateien& dateien, const Listen& listen,
                            const Ausgabe& ausgabe)
 {
+    // Nothing is removed for lists that cannot be printed.
+    if (ausgabe.drucken && !DruckzielZulassen(DruckerHolen()))
+        return;
     const QString einsatzdatei = PfadVerbinden(ordner, QLatin1Char('K') + dateien.w.mid(1));
     if (listen.einsatzliste && QFileInfo(einsatzdatei).isFile())
         DateiEntfernen(einsatzdatei);

@@ -143,7 +143,8 @@ void Ringliste_rekonstruieren(const Listenrekonstruktion::Züchterangaben& züch
 // first character, deleted first. Then for every fancier record of his in the W file (beginning
 // "1", `vnr`, `znr`) his name (columns 10-29, OEM) and the lists asked for, the ring list first;
 // a basketing walk that ended on the next fancier record takes that record up as the next one.
-// Failures of the files and the printer pass on.
+// Failures of the files and the printer pass on. Printing into a file of the database is refused
+// first (DruckzielZulassen), and nothing is done.
 void Listen_rekonstruieren(Listenrekonstruktion::Züchterangaben züchter, const QString& ordner,
                            const Listenrekonstruktion::Exportdateien& dateien,
                            const Listenrekonstruktion::Listen& listen,

@@ -1,8 +1,10 @@
 #include "Drucker.h"
 
 #include "Globale.h"
+#include "MsgBox.h"
 #include "Programmordner.h"
 #include "QtDrucker.h"
+#include "Stammdateien.h"
 
 #include <QFileInfo>
 
@@ -20,10 +22,12 @@ std::unique_ptr<QtDrucker>& eigenerDrucker()
     return drucker;
 }
 
+const QString Abschnitt = QStringLiteral("Drucker");
+const QString PdfSchlüssel = QStringLiteral("PDFDatei");
+
 QString PdfDateiAusEinstellungen()
 {
-    const QString pfad =
-        ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"));
+    const QString pfad = ProgrammIni.StringValue(Abschnitt, PdfSchlüssel);
     if (pfad.isEmpty() || !QFileInfo(pfad).isRelative())
         return pfad;
     return Programmordner::Datei(pfad);
@@ -41,6 +45,25 @@ Drucker& DruckerHolen()
     if (!drucker || drucker->PdfDatei() != pdfDatei)
         drucker = std::make_unique<QtDrucker>(pdfDatei);
     return *drucker;
+}
+
+QString Druckzielabweisung(const Drucker& drucker)
+{
+    const QString datei = drucker.Ausgabedatei();
+    if (!Stammdateien::Geschützt(datei))
+        return {};
+    return datei == PdfDateiAusEinstellungen()
+               ? Stammdateien::Abweisung(datei, Abschnitt, PdfSchlüssel)
+               : Stammdateien::Abweisung(datei);
+}
+
+bool DruckzielZulassen(const Drucker& drucker)
+{
+    const QString abweisung = Druckzielabweisung(drucker);
+    if (abweisung.isEmpty())
+        return true;
+    MsgBox(abweisung, vbOKOnly | vbExclamation);
+    return false;
 }
 
 std::shared_ptr<Drucker> DruckerSetzen(std::shared_ptr<Drucker> drucker)

@@ -33,7 +33,8 @@ public:
     virtual int Kopien() const = 0;
 
     // Starts the print job without printing anything; does nothing while one runs. Throws
-    // Fehler 482 when the printer refuses the job.
+    // Fehler 482 when the printer refuses the job, also (writing nothing) when its file is the
+    // database or a file of it.
     virtual void Beginnen() = 0;
     // Prints the text and a line end, starting the job when none runs. A CR LF inside the text
     // starts a new line at the left edge; a line that no longer fits on the sheet goes on the
@@ -43,6 +44,9 @@ public:
     virtual void NeueSeite() = 0;
     // Ends the job, which goes to the printer; does nothing when none runs.
     virtual void DokumentBeenden() = 0;
+
+    // The file the job is written into ("" for a printer).
+    virtual QString Ausgabedatei() const { return {}; }
 };
 
 // The program's printer: the one installed, else a QtDrucker on the system's default printer,
@@ -51,6 +55,13 @@ public:
 // the same target the printer keeps its settings; a changed key gives a new printer on the new
 // target. The reference holds until the next call.
 Drucker& DruckerHolen();
+// Why the printer may not print into its file: the refusal when that is the database or a file
+// of it (Stammdateien::Geschützt), naming the key `PDFDatei` where the file is the setting's;
+// "" when it may.
+QString Druckzielabweisung(const Drucker& drucker);
+// Whether the printer may print into its file: false after the refusal (OK, exclamation icon).
+bool DruckzielZulassen(const Drucker& drucker);
+
 // Installs the printer and returns the one it replaces (null while the program's own is in
 // use); null goes back to the program's own.
 std::shared_ptr<Drucker> DruckerSetzen(std::shared_ptr<Drucker> drucker);

@@ -9,7 +9,7 @@ namespace Druckerdienst {
 bool DruckerPrüfen(Drucker& drucker)
 {
     if (drucker.AnzahlDrucker() > 0)
-        return true;
+        return DruckzielZulassen(drucker);
     MsgBox(QStringLiteral("Im System ist kein Drucker installiert!"), vbExclamation);
     return false;
 }

@@ -9,7 +9,8 @@ class Drucker;
 namespace Druckerdienst {
 
 // The printer check: false, after the message "Im System ist kein Drucker installiert!",
-// when no printer is installed.
+// when no printer is installed, and after the refusal when it would print into a file of the
+// database (DruckzielZulassen).
 bool DruckerPrüfen(Drucker& drucker);
 
 // The paper check: the lines per page, 50 on A4 and 55 on German standard fanfold; on other

@@ -93,6 +93,8 @@ void EinsatzlisteDrucken(qint32 züchterID, bool nurJungtauben)
         return;
 
     drucker = RohdruckerAusEinstellungen();
+    if (!drucker)
+        return;
     if (Schritt([&] { drucker->Öffnen(); }) == Ausgang::Abgebrochen)
         return abbrechen();
     const QList<Einsatzliste::Schritt> exemplar =

@@ -1,11 +1,21 @@
 #include "QtDruckdialog.h"
 
+#include "MsgBox.h"
+#include "Namenssymbole.h"
 #include "QtDrucker.h"
+#include "Stammdateien.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -19,6 +29,85 @@ QAbstractPrintDialog::PrintDialogOptions Grundoptionen(const QtDrucker& drucker)
     return optionen;
 }
 
+// The file of the dialog's name box that is refused, "" when none is: Qt prints into a relative
+// name in the home folder, and tests it in the working folder.
+QString Abgewiesen(const QString& name)
+{
+    QStringList dateien{name};
+    if (QDir::isRelativePath(name))
+        dateien.prepend(QDir::homePath() + QLatin1Char('/') + name);
+    for (const QString& datei : dateien)
+        if (Stammdateien::Geschützt(datei))
+            return datei;
+    return {};
+}
+
+// Qt's print dialog opens the file to print into as soon as OK is pressed (to see that it can
+// write there), and its name box's completer and browse button list folders with Qt's icons,
+// which read the files listed. On the database or a file beside it, closing them gives up
+// SQLite's locks. So the name passes the program's check first, the completer names files by
+// their names alone, and the browse button is the program's own file dialog. Where Qt's dialog
+// is not built so, the name is checked after it closed (Zeigen).
+void Absichern(QPrintDialog& dialog, Namenssymbole& symbole)
+{
+    auto* knöpfe = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!knöpfe || !name)
+        return;
+    if (QCompleter* ergänzung = name->completer())
+        if (auto* modell = qobject_cast<QFileSystemModel*>(ergänzung->model()))
+            modell->setIconProvider(&symbole);
+    if (QObject::disconnect(knöpfe, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
+        QObject::connect(knöpfe, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+            if (name->isEnabled()) {
+                if (const QString datei = Abgewiesen(name->text()); !datei.isEmpty()) {
+                    MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
+                    return;
+                }
+            }
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        });
+    auto* suchen = dialog.findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+    auto* drucker = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (suchen && drucker && QObject::disconnect(suchen, SIGNAL(clicked()), nullptr, nullptr))
+        QObject::connect(suchen, &QToolButton::clicked, &dialog, [name, drucker] {
+            Dateiwahl wahl;
+            wahl.speichern = true;
+            // The print dialog asks itself before it overwrites a file.
+            wahl.anhängen = true;
+            wahl.titel = QStringLiteral("In Datei drucken");
+            wahl.filter = QStringLiteral("PDF-Dateien (*.pdf);;Alle Dateien (*)");
+            wahl.ordner = QFileInfo(name->text()).absolutePath();
+            const QString datei = DateiWählen(wahl);
+            if (datei.isEmpty())
+                return;
+            name->setText(datei);
+            // Printing to a file is the last entry.
+            drucker->setCurrentIndex(drucker->count() - 1);
+        });
+}
+
+// Shows the dialog until it is cancelled or the printer prints into no file of the database. A
+// printer left with such a file by a cancelled dialog gets back the one it had. `symbole` must
+// outlive the dialog.
+bool Zeigen(QPrintDialog& dialog, Namenssymbole& symbole)
+{
+    Absichern(dialog, symbole);
+    QPrinter& gerät = *dialog.printer();
+    const QString vorher = gerät.outputFileName();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            if (Stammdateien::Geschützt(gerät.outputFileName()))
+                gerät.setOutputFileName(vorher);
+            return false;
+        }
+        const QString datei = gerät.outputFileName();
+        if (!Stammdateien::Geschützt(datei))
+            return true;
+        MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
+    }
+}
+
 } // namespace
 
 bool QtDruckdialog::Drucken(Drucker& drucker, Druckwahl& wahl)
@@ -29,13 +118,14 @@ bool QtDruckdialog::Drucken(Drucker& drucker, Druckwahl& wahl)
     QPrinter& gerät = qt->Gerät();
     gerät.setPrintRange(QPrinter::AllPages);
     gerät.setFromTo(0, 0);
+    Namenssymbole symbole;
     QPrintDialog dialog(&gerät, QApplication::activeWindow());
     auto optionen = Grundoptionen(*qt);
     if (wahl.seitenbereichWählbar)
         optionen |= QAbstractPrintDialog::PrintPageRange;
     dialog.setOptions(optionen);
     dialog.setMinMax(wahl.ersteSeite, wahl.letzteSeite);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!Zeigen(dialog, symbole))
         return false;
     wahl.seitenbereich = gerät.printRange() == QPrinter::PageRange;
     wahl.von = gerät.fromPage();
@@ -49,6 +139,7 @@ bool QtDruckdialog::Einrichten(Drucker& drucker)
     auto* qt = dynamic_cast<QtDrucker*>(&drucker);
     if (!qt)
         return false;
+    Namenssymbole symbole;
     QPrintDialog dialog(&qt->Gerät(), QApplication::activeWindow());
     dialog.setOptions(Grundoptionen(*qt));
     dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
@@ -57,5 +148,5 @@ bool QtDruckdialog::Einrichten(Drucker& drucker)
         if (QPushButton* ok = knöpfe->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
     }
-    return dialog.exec() == QDialog::Accepted;
+    return Zeigen(dialog, symbole);
 }

@@ -1,6 +1,7 @@
 #include "QtDrucker.h"
 
 #include "Fehler.h"
+#include "Stammdateien.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -107,6 +108,9 @@ void QtDrucker::Beginnen()
 {
     if (m_painter.isActive())
         return;
+    // The painter's start creates the output file: never the database's, whoever named it.
+    if (const QString datei = Ausgabedatei(); Stammdateien::Geschützt(datei))
+        throw Fehler(Fehlernummer::Druckerfehler, Stammdateien::Abweisung(datei));
     if (!m_painter.begin(&m_printer))
         throw Fehler(Fehlernummer::Druckerfehler);
     m_painter.setFont(Druckschrift());
@@ -133,6 +137,11 @@ void QtDrucker::NeueSeite()
     if (!m_printer.newPage())
         throw Fehler(Fehlernummer::Druckerfehler);
     m_y = 0;
+}
+
+QString QtDrucker::Ausgabedatei() const
+{
+    return m_printer.outputFileName();
 }
 
 void QtDrucker::DokumentBeenden()

@@ -43,6 +43,8 @@ public:
     void Drucken(const QString& text) override;
     void NeueSeite() override;
     void DokumentBeenden() override;
+    // The printer's output file (QPrinter::outputFileName), as the print dialog left it.
+    QString Ausgabedatei() const override;
 
     // The PDF file printed on, "" for the system printer.
     const QString& PdfDatei() const { return m_pdfDatei; }

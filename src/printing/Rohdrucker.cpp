@@ -4,6 +4,7 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -118,15 +119,19 @@ private:
 
 std::unique_ptr<Rohdrucker> RohdruckerAusEinstellungen()
 {
-    const QString ziel =
-        ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("Einsatzliste"));
+    const QString abschnitt = QStringLiteral("Drucker");
+    const QString schlüssel = QStringLiteral("Einsatzliste");
+    const QString ziel = ProgrammIni.StringValue(abschnitt, schlüssel);
     const QString cups = QStringLiteral("cups:");
     if (ziel.startsWith(cups, Qt::CaseInsensitive))
         return std::make_unique<Warteschlangendrucker>(ziel.mid(cups.size()));
     if (ziel.isEmpty())
         return std::make_unique<Dateidrucker>(QStringLiteral("/dev/lp0"), true);
-    if (ziel.startsWith(QLatin1String("/dev/")))
-        return std::make_unique<Dateidrucker>(ziel, true);
-    return std::make_unique<Dateidrucker>(
-        QFileInfo(ziel).isRelative() ? Programmordner::Datei(ziel) : ziel, false);
+    // A device path too: opened as it lies, a file of the database's would be written over.
+    const bool gerät = ziel.startsWith(QLatin1String("/dev/"));
+    const QString pfad =
+        gerät || !QFileInfo(ziel).isRelative() ? ziel : Programmordner::Datei(ziel);
+    if (!Stammdateien::EinstellungZulassen(pfad, abschnitt, schlüssel))
+        return nullptr;
+    return std::make_unique<Dateidrucker>(pfad, gerät);
 }

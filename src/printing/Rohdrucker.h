@@ -27,5 +27,7 @@ public:
 // The target set in the program ini, section `Drucker`, key `Einsatzliste`, read at every
 // call: "cups:" and a queue name prints through `lp -d <queue> -o raw`; a path under "/dev/"
 // is a device node that must exist; any other path is a file that each job replaces (a
-// relative path lies in the program folder). Missing or empty: the device "/dev/lp0".
+// relative path lies in the program folder). Missing or empty: the device "/dev/lp0". Null,
+// after the clerk read the refusal naming the setting, when the path is the database or a file
+// of it (Stammdateien::EinstellungZulassen).
 std::unique_ptr<Rohdrucker> RohdruckerAusEinstellungen();

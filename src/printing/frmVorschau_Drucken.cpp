@@ -46,6 +46,8 @@ template <typename Aktion> void Stillschweigend(Aktion aktion)
 void frmVorschau::cmdDrucken_Click()
 {
     Drucker& drucker = DruckerHolen();
+    if (!DruckzielZulassen(drucker))
+        return;
     Druckwahl wahl;
     wahl.ersteSeite = 1;
     wahl.letzteSeite = Data->Anzahl();

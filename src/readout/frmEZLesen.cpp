@@ -447,9 +447,12 @@ public:
     void AnzeigeAus() override { m_fenster.BalkenZeigen(false); }
     bool DruckerBereit(Drucker& drucker) override
     {
-        if (drucker.AnzahlDrucker() > 0)
+        const QString abweisung = drucker.AnzahlDrucker() > 0
+                                      ? Druckzielabweisung(drucker)
+                                      : QStringLiteral("Im System ist kein Drucker installiert!");
+        if (abweisung.isEmpty())
             return true;
-        Meldung(QStringLiteral("Im System ist kein Drucker installiert!"), vbExclamation);
+        Meldung(abweisung, vbExclamation);
         return false;
     }
 

@@ -5,12 +5,15 @@
 #include "Einstellungsschluessel.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "Sqlitedateien.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Testverband.h"
 #include "Zeitdienst.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <map>
 
 namespace {
@@ -438,6 +441,45 @@ TEST_F(Einsatzlistendruck, a_missing_or_full_device_is_reported_until_the_user_a
                             QStringLiteral("/dev/null"));
     Drucken(QStringLiteral("1"));
     EXPECT_EQ(dialoge->texte(), QStringList({Warnung, Gedruckt(1)}));
+}
+
+// A setting that names the database or a file beside it, as a file or as a device path, is
+// refused naming the setting before anything opens it: a file would be emptied, a device path
+// written over from its start, and closing either gives up SQLite's locks.
+TEST_F(Einsatzlistendruck, a_setting_that_names_the_database_is_refused_before_anything_opens_it)
+{
+    Tauben(1);
+    Datenbank->VorausprotokollFühren();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (9, 'Neun')");
+    const QString stamm = Datei("Stamm.mdb");
+    const QByteArray datei = DurchSqliteLesen(stamm);
+    const QByteArray log = DurchSqliteLesen(stamm + "-wal");
+    ASSERT_TRUE(EigeneSperre(stamm + "-shm"));
+    const struct
+    {
+        QString einstellung;
+        QString pfad;
+    } fälle[] = {
+        {"Stamm.mdb", stamm},
+        {stamm + "-wal", stamm + "-wal"},
+        {"/dev/.." + stamm + "-shm", "/dev/.." + stamm + "-shm"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.einstellung.toStdString());
+        dialoge->meldungen.clear();
+        ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("Einsatzliste"),
+                                fall.einstellung);
+
+        Drucken(QStringLiteral("1"));
+
+        EXPECT_EQ(
+            dialoge->texte(),
+            QStringList({Warnung, Stammdateien::Abweisung(fall.pfad, "Drucker", "Einsatzliste")}));
+    }
+    EXPECT_EQ(DurchSqliteLesen(stamm), datei);
+    EXPECT_EQ(DurchSqliteLesen(stamm + "-wal"), log);
+    EXPECT_TRUE(EigeneSperre(stamm + "-shm"));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
 }
 
 // A stand-in `lp` first on PATH: it records its arguments and the bytes it received, and fails

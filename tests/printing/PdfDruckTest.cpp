@@ -4,11 +4,17 @@
 #include "Pdftext.h"
 #include "QtDruckdialog.h"
 #include "QtDrucker.h"
+#include "Sqlitedateien.h"
+#include "Stammdateien.h"
 #include "frmVorschau.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -135,6 +141,41 @@ TEST_F(PdfDruck, the_qt_print_dialogs_on_the_pdf_printer_keep_its_file_and_repor
     EXPECT_EQ(qtDrucker->Gerät().outputFormat(), QPrinter::PdfFormat);
 }
 
+// In Qt's print dialog a file of the database is refused before Qt opens it to see that it can
+// write there (closing it would give up SQLite's locks), and the dialog stays for another
+// name; the browse button is the program's file dialog. Another file passes Qt's own test.
+TEST_F(PdfDruck, the_qt_print_dialog_refuses_a_file_of_the_database_before_qt_opens_it)
+{
+    const QString stamm = Datei("Stamm.mdb");
+    ASSERT_TRUE(QFileInfo::exists(stamm));
+    QtDruckdialog dialog;
+    Druckwahl wahl;
+    dialoge->dateien.enqueue(stamm + "-wal");
+    dialoge->dateien.enqueue(Datei("neu.pdf"));
+    Dialogfuehrer führer;
+    führer.Erwarten({}, [&](QWidget* fenster) {
+        auto* knöpfe = fenster->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* name = Steuerelement<QLineEdit>(fenster, "filename");
+        Steuerelement<QToolButton>(fenster, "fileBrowser")->click();
+        EXPECT_EQ(name->text(), Datei("neu.pdf"));
+        name->setText(stamm);
+        knöpfe->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(fenster->isVisible());
+        name->setText(Datei("neu.pdf"));
+        knöpfe->button(QDialogButtonBox::Ok)->click();
+    });
+
+    EXPECT_TRUE(dialog.Drucken(*qtDrucker, wahl));
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    EXPECT_EQ(dialoge->texte(), QStringList({Stammdateien::Abweisung(stamm + "-wal"),
+                                             Stammdateien::Abweisung(stamm)}));
+    ASSERT_EQ(dialoge->dateiwahlen.size(), 2);
+    EXPECT_TRUE(dialoge->dateiwahlen[0].speichern);
+    EXPECT_EQ(qtDrucker->Ausgabedatei(), Datei("neu.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(Datei("neu.pdf"))); // Qt's test leaves nothing behind
+}
+
 // The program's own printer under the settings of the program ini.
 class PdfEinstellung : public Vorschauumgebung
 {
@@ -167,6 +208,25 @@ TEST_F(PdfEinstellung, a_key_written_by_hand_while_the_program_runs_counts_at_th
     EXPECT_EQ(DruckerHolen().Kopien(), 2);
     DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")), "[Drucker]\r\n");
     EXPECT_EQ(dynamic_cast<QtDrucker&>(DruckerHolen()).PdfDatei(), QString());
+}
+
+// A key that names a file of the database: the preview's "Drucken..." says so naming the key,
+// before the print dialog, and prints nothing.
+TEST_F(PdfEinstellung, a_key_naming_a_file_of_the_database_is_refused_before_the_print_dialog)
+{
+    DruckerSetzen(nullptr);
+    RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {QStringLiteral("Zeile 1")});
+    hauptfenster.tag = QStringLiteral("RL");
+    DateiSchreiben(Datei(QStringLiteral("Brevolux.ini")), "[Drucker]\r\nPDFDatei=Stamm.mdb\r\n");
+    const QByteArray vorher = DurchSqliteLesen(Datei("Stamm.mdb"));
+    frmVorschau vorschau;
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{Stammdateien::Abweisung(Datei("Stamm.mdb"), "Drucker", "PDFDatei")});
+    EXPECT_TRUE(druckdialog.angebote.isEmpty());
+    EXPECT_EQ(DurchSqliteLesen(Datei("Stamm.mdb")), vorher);
 }
 
 } // namespace

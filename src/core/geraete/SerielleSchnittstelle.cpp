@@ -3,6 +3,7 @@
 #include "Bedienzeichen.h"
 #include "Fehler.h"
 #include "Portzuordnung.h"
+#include "Stammdateien.h"
 #include "Zeitdienst.h"
 
 #include <QCoreApplication>
@@ -230,6 +231,11 @@ void SerielleSchnittstelle::PortOpenSetzen(bool offen)
         throw Fehler(Fehlernummer::PortBereitsGeöffnet);
     const Portzuordnung::Ziel ziel = Portzuordnung::Auflösen(m_nummer);
     const QString& pfad = ziel.pfad;
+    // Opening a plain file to find it is no terminal gives up this process's locks on it.
+    if (ziel.eingetragen && Stammdateien::Geschützt(pfad))
+        throw Fehler(Fehlernummer::PortNichtVorhanden,
+                     Stammdateien::Abweisung(pfad, Portzuordnung::Abschnitt,
+                                             Portzuordnung::Schlüssel(m_nummer)));
     // A path set by hand is tried whether the platform lists it or not.
     if (!ziel.eingetragen && !Portzuordnung::Vorhanden(pfad))
         Öffnungsfehler(Fehlernummer::PortNichtVorhanden);

@@ -45,6 +45,9 @@ public:
     // process has since, is removed at once. What reached the line while no program
     // held the port is not kept, as with a real port. Closing never throws, and closing a closed
     // port does nothing.
+    //
+    // A path set by hand that is one of the database's files (Stammdateien::Geschützt) is
+    // refused by its name with 8006 and Stammdateien::Abweisung, before anything opens it.
     bool PortOpen() const { return m_port.isOpen(); }
     void PortOpenSetzen(bool offen);
 

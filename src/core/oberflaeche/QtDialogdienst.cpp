@@ -1,9 +1,10 @@
 #include "QtDialogdienst.h"
 
+#include "Namenssymbole.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileIconProvider>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -51,26 +52,6 @@ QMessageBox::Icon symbol(int stil)
         return QMessageBox::NoIcon;
     }
 }
-
-// Icons and type names from the name alone. Qt's own provider reads a file whose name says
-// nothing of its type ("Stamm.mdb-shm") to guess it; closing what it read gives up every lock
-// this process holds on that file, SQLite's among them.
-class Namenssymbole : public QFileIconProvider
-{
-public:
-    QIcon icon(const QFileInfo& info) const override
-    {
-        return QFileIconProvider::icon(info.isDir() ? Folder : File);
-    }
-    QString type(const QFileInfo& info) const override
-    {
-        if (info.isDir())
-            return QStringLiteral("Ordner");
-        const QString endung = info.suffix();
-        return endung.isEmpty() ? QStringLiteral("Datei")
-                                : QStringLiteral("%1-Datei").arg(endung.toUpper());
-    }
-};
 
 } // namespace
 

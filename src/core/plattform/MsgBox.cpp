@@ -59,10 +59,11 @@ QString DateiWählen(Dateiwahl wahl)
         return {};
     if (wahl.ordner.isEmpty())
         wahl.ordner = dateidialogOrdner();
-    // The program's own database is no file to read or write as a file: the clerk chooses again.
+    // The program's own database is no file to read or write as a file, nor a folder to make or
+    // write in: the clerk chooses again.
     for (;;) {
         const QString datei = dienst->DateiWählen(wahl);
-        if (wahl.verzeichnis || !Stammdateien::Geschützt(datei))
+        if (!Stammdateien::Geschützt(datei))
             return datei;
         MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
     }

@@ -70,5 +70,6 @@ void DateidialogOrdnerSetzen(const QString& ordner);
 QString DateidialogOrdner();
 
 // A file dialog; an empty folder in the request means the file dialogs' folder. Returns the
-// chosen path, or "" when cancelled.
+// chosen path, or "" when cancelled. A file or folder of the database (Stammdateien::Geschützt)
+// is refused with Stammdateien::Abweisung, and the dialog comes again.
 QString DateiWählen(Dateiwahl wahl);

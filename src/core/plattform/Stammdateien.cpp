@@ -1,32 +1,104 @@
 #include "Stammdateien.h"
 
+#include "MsgBox.h"
 #include "Programmordner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
 
-// The folder of the file, with every link and ".." resolved; "" when it does not exist.
-QString Ordner(const QString& pfad)
+// The names in the program folder that nothing but SQLite and the command that writes them may
+// touch: the database and the files that take its place, each with what SQLite keeps beside it.
+// The program finds its files there without regard to case ("STAMM.MDB"), and so does a folder
+// on a file system that ignores case.
+const QStringList& Namen()
 {
-    return QFileInfo(QFileInfo(pfad).absolutePath()).canonicalFilePath();
+    static const QStringList namen = [] {
+        QStringList alle;
+        for (const char* datei :
+             {"Stamm.mdb", "NeuStamm.mdb", "Copy2.mdb", "Stamm.mdb.neu", "AltStamm.mdb.neu"}) {
+            const QString name = QString::fromLatin1(datei);
+            alle << name << Stammdateien::Begleitdateien(name);
+        }
+        return alle;
+    }();
+    return namen;
 }
 
-bool Gleich(const QString& a, const QString& b)
+struct Inode
 {
-    const QString ordner = Ordner(a);
-    if (!ordner.isEmpty() && ordner == Ordner(b) &&
-        QFileInfo(a).fileName() == QFileInfo(b).fileName())
-        return true;
-    // A link to the file, or another name of it: the same inode.
-    struct stat ea = {}, eb = {};
-    return ::stat(QFile::encodeName(a).constData(), &ea) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &eb) == 0 && ea.st_dev == eb.st_dev &&
-           ea.st_ino == eb.st_ino;
+    dev_t gerät;
+    ino_t nummer;
+    bool operator==(const Inode&) const = default;
+};
+
+std::optional<Inode> InodeVon(const QString& pfad)
+{
+    struct stat angaben = {};
+    if (::stat(QFile::encodeName(pfad).constData(), &angaben) != 0)
+        return std::nullopt;
+    return Inode{angaben.st_dev, angaben.st_ino};
 }
+
+// One look at the program folder: its inode and the inodes of the protected files there now.
+struct Ort
+{
+    QString ordner;
+    std::optional<Inode> ordnerInode;
+    QList<Inode> dateien;
+
+    Ort() : ordner(Programmordner::Pfad()), ordnerInode(InodeVon(ordner))
+    {
+        const QDir dir(ordner);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::System |
+                                                 QDir::Hidden | QDir::NoDotAndDotDot))
+            if (Namen().contains(name, Qt::CaseInsensitive))
+                if (const auto inode = InodeVon(dir.filePath(name)))
+                    dateien.append(*inode);
+    }
+
+    bool IstProgrammordner(const QString& pfad) const
+    {
+        if (const auto inode = InodeVon(pfad))
+            return inode == ordnerInode;
+        const QString kanonisch = QFileInfo(pfad).canonicalFilePath();
+        return !kanonisch.isEmpty() && kanonisch == QFileInfo(ordner).canonicalFilePath();
+    }
+
+    // The absolute path itself, not the folders above it.
+    bool Trifft(const QString& pfad, int verweise) const
+    {
+        const QFileInfo info(pfad);
+        const QString name = info.fileName();
+        if (name != QLatin1String("..") && Namen().contains(name, Qt::CaseInsensitive) &&
+            IstProgrammordner(info.absolutePath()))
+            return true;
+        // Another name of the file: a hard link, or a symbolic link that leads there.
+        if (const auto inode = InodeVon(pfad); inode && dateien.contains(*inode))
+            return true;
+        // A link to a file that is not there yet would make it.
+        return verweise < 40 && info.isSymLink() && Unter(info.symLinkTarget(), verweise + 1);
+    }
+
+    // The path or a folder above it.
+    bool Unter(const QString& pfad, int verweise) const
+    {
+        for (QString stelle = pfad; !stelle.isEmpty();) {
+            if (Trifft(stelle, verweise))
+                return true;
+            const QString darüber = QFileInfo(stelle).path();
+            if (darüber == stelle)
+                break;
+            stelle = darüber;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -40,15 +112,13 @@ QStringList Begleitdateien(const QString& pfad)
 
 bool Geschützt(const QString& pfad)
 {
-    if (pfad.isEmpty())
+    if (pfad.isEmpty() || Programmordner::Pfad().isEmpty())
         return false;
-    for (const QString& datenbank :
-         {Programmordner::Datenbankdatei(), Programmordner::Datei(QStringLiteral("NeuStamm.mdb")),
-          Programmordner::Datei(QStringLiteral("Copy2.mdb"))})
-        for (const QString& datei : QStringList{datenbank} + Begleitdateien(datenbank))
-            if (Gleich(pfad, datei))
-                return true;
-    return false;
+    const Ort ort;
+    // Resolved by the system ("a/link/.." leads where the link leads) and by the name alone, as
+    // a command that makes the missing folders above it goes.
+    const QString absolut = QFileInfo(pfad).absoluteFilePath();
+    return ort.Unter(absolut, 0) || ort.Unter(QDir::cleanPath(absolut), 0);
 }
 
 QString Abweisung(const QString& pfad)
@@ -57,6 +127,24 @@ QString Abweisung(const QString& pfad)
                           "weder gelesen noch beschrieben werden, denn das könnte die Datenbank "
                           "zerstören.\nBitte wählen Sie eine andere Datei.")
         .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString Abweisung(const QString& pfad, const QString& abschnitt, const QString& schlüssel)
+{
+    return QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann hier "
+                          "weder gelesen noch beschrieben werden, denn das könnte die Datenbank "
+                          "zerstören.\nSie ist im Eintrag \"%2\" im Abschnitt [%3] der Datei "
+                          "\"Brevolux.ini\" eingestellt. Bitte tragen Sie dort eine andere Datei "
+                          "ein.")
+        .arg(QDir::toNativeSeparators(pfad), schlüssel, abschnitt);
+}
+
+bool EinstellungZulassen(const QString& pfad, const QString& abschnitt, const QString& schlüssel)
+{
+    if (!Geschützt(pfad))
+        return true;
+    MsgBox(Abweisung(pfad, abschnitt, schlüssel), vbOKOnly | vbExclamation);
+    return false;
 }
 
 } // namespace Stammdateien

@@ -3,6 +3,7 @@
 #include "Dateioperationen.h"
 #include "Fehler.h"
 #include "Globale.h"
+#include "Stammdateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,9 @@ QString Ordnerlaufwerk::Pfad() const
 void Ordnerlaufwerk::Prüfen(bool schreiben) const
 {
     const QString ordner = Pfad();
+    if (Stammdateien::Geschützt(ordner))
+        throw Fehler(Fehlernummer::PfadDateizugriffsfehler,
+                     Stammdateien::Abweisung(ordner, Abschnitt, Schlüssel));
     if (ordner.isEmpty() || !eingehängt(ordner))
         nichtBereit(ordner);
     if (!schreiben)

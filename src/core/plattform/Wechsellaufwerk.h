@@ -23,7 +23,8 @@ public:
 // The drive that the setting names. Not ready while the setting is empty, the folder is
 // missing, or nothing is mounted there: the folder must be a mount point or lie on another file
 // system than "/", so that the empty mount-point folder of an unmounted medium does not count
-// as a medium.
+// as a medium. A setting that names the database or a file of it (Stammdateien::Geschützt) is
+// refused by Prüfen with Fehler 75 and the refusal naming the setting.
 class Ordnerlaufwerk : public Wechsellaufwerk
 {
 public:

@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "Programmordner.h"
 #include "Sicherungsdateien.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Texthelfer.h"
 #include "Wechsellaufwerk.h"
@@ -75,6 +76,13 @@ private:
 
 Sicherungsausgang Sicherungslauf::Ausführen()
 {
+    // A target in the database's place is refused before anything is prepared: a folder made
+    // there would take the place of its log.
+    if (m_wahl.inOrdner && Stammdateien::Geschützt(m_wahl.ordner))
+        return abweisen(Stammdateien::Abweisung(m_wahl.ordner));
+    if (m_wahl.aufDisketten && Stammdateien::Geschützt(m_laufwerk.Pfad()))
+        return abweisen(Stammdateien::Abweisung(m_laufwerk.Pfad(), Ordnerlaufwerk::Abschnitt,
+                                                Ordnerlaufwerk::Schlüssel));
     const QString stamm = Programmordner::Datenbankdatei();
     m_zahl = DiskettenAnzahl(Dateilänge(stamm));
     if (m_zahl.anzahl == 0)

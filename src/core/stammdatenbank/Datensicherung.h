@@ -78,6 +78,9 @@ enum class Sicherungsausgang {
 // write lock, the run waits before the preparation (AnderesProgramm::MitSperre); "Abbrechen"
 // refuses it. A folder part that is dropped removes the volumes it wrote in this run and nothing
 // else; volumes reach their names only when the folder part has written them all.
+//
+// A folder or removable drive that is the database or a file of it (Stammdateien::Geschützt) is
+// refused first, before anything is prepared.
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,
                                Sicherungsanzeige& anzeige);
 

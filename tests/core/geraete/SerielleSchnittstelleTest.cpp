@@ -2,9 +2,12 @@
 #include "Abwarten.h"
 #include "Echosimulator.h"
 #include "Fehler.h"
+#include "Installation.h"
 #include "Leitungsparameter.h"
 #include "Portzuordnung.h"
 #include "SeriellTestumgebung.h"
+#include "Sqlitedateien.h"
+#include "Stammdateien.h"
 #include "Zeitdienst.h"
 
 #include <QDir>
@@ -427,6 +430,31 @@ TEST_F(Schnittstelle, a_path_set_by_hand_opens_when_it_is_a_terminal_listed_or_n
         }
         EXPECT_FALSE(comm.PortOpen());
     }
+}
+
+// A port path set by hand that names the database or a file beside it is refused by its name:
+// opening it to find that it is no terminal would give up this process's locks on it.
+TEST_F(Schnittstelle, a_path_set_by_hand_to_a_file_of_the_database_is_refused_before_it_is_opened)
+{
+    const QString stamm = Datei(QStringLiteral("Stamm.mdb"));
+    Installation::DatenbankAnlegen(stamm);
+    Datenbankverbindung db(stamm);
+    db.Einzelwert(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.Ausführen(QStringLiteral("CREATE TABLE Probe (Wert)"));
+    ASSERT_TRUE(EigeneSperre(stamm + "-shm"));
+    Portzuordnung::ZuordnungSetzen([&](int n) { return n == 5 ? stamm + "-shm" : QString(); });
+    SerielleSchnittstelle comm;
+    comm.CommPortSetzen(5);
+    try {
+        comm.PortOpenSetzen(true);
+        ADD_FAILURE() << "opened";
+    } catch (const Fehler& fehler) {
+        EXPECT_EQ(fehler.Nummer(), Fehlernummer::PortNichtVorhanden);
+        EXPECT_EQ(fehler.Beschreibung(),
+                  Stammdateien::Abweisung(stamm + "-shm", "Kommunikation", "COM5Pfad"));
+    }
+    EXPECT_FALSE(comm.PortOpen());
+    EXPECT_TRUE(EigeneSperre(stamm + "-shm"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Globale.h"
 #include "Programmordner.h"
 #include "Spezialordner.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Testumgebung.h"
 #include "Zeitdienst.h"
@@ -139,6 +140,8 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
                      QFile::encodeName(anderswo.filePath("hart.mdb")).constData()),
               0);
     DateiSchreiben(anderswo.filePath("Stamm.mdb"), "eine andere");
+    // A link to a file that is not there yet: writing it would make the journal.
+    ASSERT_TRUE(QFile::link(Datei("Stamm.mdb-journal"), anderswo.filePath("leer.txt")));
 
     const struct
     {
@@ -151,6 +154,13 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
         {Datei("Stamm.mdb-journal"), true},
         {Datei("NeuStamm.mdb"), true},
         {Datei("Copy2.mdb"), true},
+        {Datei("Stamm.mdb.neu"), true},
+        {Datei("AltStamm.mdb.neu"), true},
+        {Datei("stamm.MDB-wal"), true},            // the program finds it so too
+        {Datei("Stamm.mdb-wal/liste.txt"), true},  // its folder would be the log
+        {verweis + "/Neu/../Stamm.mdb-shm", true}, // through a folder not there yet
+        {anderswo.filePath("leer.txt"), true},
+        {Datei("AltStamm.mdb"), false},
         {ordner.path() + "/./Stamm.mdb", true},
         {ordner.path() + "/Sicher/../Stamm.mdb-wal", true},
         {verweis + "/Stamm.mdb-shm", true},
@@ -185,9 +195,19 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
             dialoge->dateien.clear();
         }
     }
+    // A folder dialog too: a folder of that name would take the index's place.
+    dialoge->meldungen.clear();
+    dialoge->dateien.enqueue(Datei("Stamm.mdb-shm"));
+    dialoge->dateien.enqueue(Datei("Sicher"));
+    Dateiwahl ordnerwahl;
+    ordnerwahl.verzeichnis = true;
+    EXPECT_EQ(DateiWählen(ordnerwahl), Datei("Sicher"));
+    EXPECT_EQ(dialoge->texte(), QStringList{Stammdateien::Abweisung(Datei("Stamm.mdb-shm"))});
+
     EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb")), "Datenbank");
     EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb-wal")), "Protokoll");
     EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-shm")));
+    EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-journal")));
 }
 
 TEST_F(Grunddienste, special_folders_are_settings_empty_by_default)

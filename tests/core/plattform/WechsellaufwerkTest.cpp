@@ -1,6 +1,8 @@
 #include "Wechsellaufwerk.h"
 #include "Dateioperationen.h"
+#include "Fehler.h"
 #include "Globale.h"
+#include "Stammdateien.h"
 #include "Testumgebung.h"
 
 #include <QDir>
@@ -66,6 +68,23 @@ TEST_F(Ordnerlaufwerke, the_backup_uses_the_drive_of_the_setting)
 {
     einstellen(Datei("stick"));
     EXPECT_EQ(WechsellaufwerkHolen().Pfad(), Datei("stick"));
+}
+
+// A setting that names a file of the database (here a folder in the log's name, which on a file
+// system other than "/" would count as a medium) is refused: nothing is read or written there.
+TEST_F(Ordnerlaufwerke, a_setting_in_the_databases_place_is_refused)
+{
+    ASSERT_TRUE(QDir(ordner.path()).mkdir("Stamm.mdb-wal"));
+    einstellen(Datei("Stamm.mdb-wal"));
+    try {
+        laufwerk.Prüfen(true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Fehler& fehler) {
+        EXPECT_EQ(fehler.Nummer(), Fehlernummer::PfadDateizugriffsfehler);
+        EXPECT_EQ(
+            fehler.Beschreibung(),
+            Stammdateien::Abweisung(Datei("Stamm.mdb-wal"), "Datensicherung", "Wechsellaufwerk"));
+    }
 }
 
 TEST(FreierSpeicher, a_path_not_made_yet_counts_by_the_folder_above_it)

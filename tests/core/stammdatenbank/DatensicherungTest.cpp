@@ -5,9 +5,11 @@
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fremdprogramm.h"
+#include "Globale.h"
 #include "Installation.h"
 #include "Programmordner.h"
 #include "Sqlitedateien.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Testlaufwerk.h"
 #include "Testumgebung.h"
@@ -1046,6 +1048,49 @@ TEST_F(Datensicherungstest, refusals_before_the_preparation_change_nothing)
     EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
     EXPECT_EQ(dialoge->texte(), QStringList{Abgebrochen});
     EXPECT_TRUE(ordnerinhalt(sicher()).isEmpty());
+}
+
+// A target in the database's place, chosen as the folder or set as the removable drive, is
+// refused before the preparation: the result tables keep their rows, no copy is made, and no
+// folder takes a name of the database's (that of its log ended every later start).
+TEST_F(Datensicherungstest, a_target_in_the_databases_place_is_refused_before_anything_is_prepared)
+{
+    ProgrammIni.File(Datei("Brevolux.ini"));
+    const QString vorher = Dateiinhalt(stamm());
+    const struct
+    {
+        const char* name;
+        bool aufDisketten;
+        QString ziel;
+    } fälle[] = {
+        {"the database", false, stamm()},
+        {"its log", false, stamm() + "-wal"},
+        {"its index", false, stamm() + "-shm"},
+        {"a folder below its log", false, stamm() + "-wal/Sicher"},
+        {"the restore's new file", false, Datei("NeuStamm.mdb")},
+        {"the removable drive", true, stamm() + "-wal"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        ProgrammIni.StringValue(Ordnerlaufwerk::Abschnitt, Ordnerlaufwerk::Schlüssel, fall.ziel);
+        Ordnerlaufwerk einstellung;
+        wahl = {fall.aufDisketten, !fall.aufDisketten, fall.ziel};
+
+        EXPECT_EQ(DatenSichern(wahl, einstellung, anzeige), Sicherungsausgang::Abgewiesen);
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{
+                      fall.aufDisketten
+                          ? Stammdateien::Abweisung(fall.ziel, "Datensicherung", "Wechsellaufwerk")
+                          : Stammdateien::Abweisung(fall.ziel)});
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
+    }
+    EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+    EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+    for (const QString& datei :
+         Stammdateien::Begleitdateien(stamm()) + QStringList{kopie(), Datei("NeuStamm.mdb")})
+        EXPECT_FALSE(QFileInfo::exists(datei)) << datei.toStdString();
 }
 
 // --- free space ---

@@ -1,0 +1,180 @@
+#include "Datenbank.h"
+#include "Dialogfuehrer.h"
+#include "Sqlitedateien.h"
+#include "Stammdateien.h"
+#include "Starttestumgebung.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+
+// The database and the files beside it named as the PDF file of the settings, as the print
+// dialog's file and as the backup's target, in a running program: each is refused with a
+// message before anything is written, and the next start finds the database as it was.
+
+namespace {
+
+enum class Weg {
+    PdfEinstellung, // [Drucker] PDFDatei, then "Extras > Züchterliste drucken"
+    Druckdialog,    // the preview's "Drucken..." with Qt's print dialog writing to a file
+    Sicherungsziel, // "Datensicherung" into a folder
+};
+
+struct Zielfall
+{
+    const char* name;
+    Weg weg;
+    const char* datei; // in the program folder
+};
+
+void PrintTo(const Zielfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+// What the test sees of the open database's files without a descriptor of its own: the file and
+// its log through SQLite's file layer, the log's index by its kind and size, and whether this
+// process still holds its lock on the index.
+struct Stand
+{
+    QByteArray datei;
+    QByteArray log;
+    bool indexIstDatei = false;
+    qint64 indexgröße = 0;
+    bool indexgesperrt = false;
+    bool operator==(const Stand&) const = default;
+};
+
+Stand Lesen(const QString& stamm)
+{
+    const QFileInfo index(stamm + "-shm");
+    return {DurchSqliteLesen(stamm), DurchSqliteLesen(stamm + "-wal"), index.isFile(), index.size(),
+            EigeneSperre(stamm + "-shm")};
+}
+
+class Datenbankziel : public Starttestumgebung, public ::testing::WithParamInterface<Zielfall>
+{
+protected:
+    void SetUp() override
+    {
+        Starttestumgebung::SetUp();
+        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        Ausführen("INSERT INTO Vereine (VNr,Name) VALUES (100,'Fremde'), (3,'Drei')");
+        Ausführen("INSERT INTO Züchter (VNr,ZNr,Name) VALUES (3,1,'Müller')");
+        Ausführen("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')");
+        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    }
+
+    // The preview of the prize list, its "Drucken..." and in Qt's print dialog the file typed
+    // and OK: the dialog stays with the message, and is cancelled.
+    void ImDruckdialog(const QString& datei)
+    {
+        // Active again for a moment when the print dialog has closed.
+        führer.Dulden(QStringLiteral("frmVorschau"));
+        führer.Erwarten(QStringLiteral("frmVorschau"), [](QWidget* vorschau) {
+            Steuerelement<QPushButton>(vorschau, "cmdDrucken")->click();
+            Steuerelement<QPushButton>(vorschau, "cmdSchließen")->click();
+        });
+        führer.Erwarten({}, [this, datei](QWidget* fenster) {
+            auto* dialog = qobject_cast<QPrintDialog*>(fenster);
+            ASSERT_NE(dialog, nullptr);
+            auto* knöpfe =
+                dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+            Steuerelement<QLineEdit>(dialog, "filename")->setText(datei);
+            knöpfe->button(QDialogButtonBox::Ok)->click();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialoge->meldungen.size(), 1);
+            knöpfe->button(QDialogButtonBox::Cancel)->click();
+        });
+        hauptfenster->mnuVorschau->trigger();
+    }
+
+    // "Datensicherung", "In Ordner sichern" into the folder typed: the window stays with the
+    // message, and is closed.
+    void AlsSicherungsziel(const QString& ordner)
+    {
+        führer.Erwarten(QStringLiteral("MDBExport"), [this, ordner](QWidget* fenster) {
+            Steuerelement<QCheckBox>(fenster, "DiskVerteiler")->setChecked(false);
+            Steuerelement<QCheckBox>(fenster, "HDVerteiler")->setChecked(true);
+            Steuerelement<QLineEdit>(fenster, "DirSicher")->setText(ordner);
+            Steuerelement<QPushButton>(fenster, "cmdok")->click();
+            EXPECT_TRUE(fenster->isVisible());
+            EXPECT_EQ(dialoge->meldungen.size(), 1);
+            Steuerelement<QPushButton>(fenster, "cmdabbrechen")->click();
+        });
+        hauptfenster->mnuDExport->trigger();
+    }
+};
+
+TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_changes)
+{
+    const Zielfall& fall = GetParam();
+    const QString datei = Datei(QString::fromLatin1(fall.datei));
+    const QString stamm = Datenbankdatei();
+    ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
+                    fall.weg == Weg::PdfEinstellung ? QString::fromLatin1(fall.datei)
+                                                    : QStringLiteral("ausdruck.pdf"));
+    IntroErwarten();
+    ASSERT_TRUE(Starten());
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (9, 'Neun')");
+    const Stand vorher = Lesen(stamm);
+    ASSERT_FALSE(vorher.log.isEmpty());
+    ASSERT_TRUE(vorher.indexgesperrt);
+    dialoge->meldungen.clear();
+
+    switch (fall.weg) {
+    case Weg::PdfEinstellung:
+        hauptfenster->mnuZüchterliste->trigger();
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{Stammdateien::Abweisung(datei, "Drucker", "PDFDatei")});
+        break;
+    case Weg::Druckdialog:
+        ImDruckdialog(datei);
+        EXPECT_EQ(dialoge->texte(), QStringList{Stammdateien::Abweisung(datei)});
+        break;
+    case Weg::Sicherungsziel:
+        AlsSicherungsziel(datei);
+        EXPECT_EQ(dialoge->texte(), QStringList{Stammdateien::Abweisung(datei)});
+        break;
+    }
+
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    // The backup closed the database and opened it again; the other ways left it open.
+    if (fall.weg != Weg::Sicherungsziel) {
+        EXPECT_EQ(Lesen(stamm), vorher);
+    }
+    for (const QString& begleiter : Stammdateien::Begleitdateien(stamm))
+        EXPECT_FALSE(QFileInfo(begleiter).isDir()) << begleiter.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stamm + "-journal"));
+    EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
+    // Not even prepared: the backup empties the result tables first.
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste"), 1);
+
+    Neustart();
+    dialoge->meldungen.clear();
+    protokoll().clear();
+    IntroErwarten();
+    ASSERT_TRUE(Starten());
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_EQ(protokoll(), QStringList{"DatenbankKonvertieren"});
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, Datenbankziel,
+    ::testing::Values(Zielfall{"pdf_setting_database", Weg::PdfEinstellung, "Stamm.mdb"},
+                      Zielfall{"pdf_setting_log", Weg::PdfEinstellung, "Stamm.mdb-wal"},
+                      Zielfall{"pdf_setting_index", Weg::PdfEinstellung, "Stamm.mdb-shm"},
+                      Zielfall{"print_dialog_database", Weg::Druckdialog, "Stamm.mdb"},
+                      Zielfall{"print_dialog_log", Weg::Druckdialog, "Stamm.mdb-wal"},
+                      Zielfall{"print_dialog_index", Weg::Druckdialog, "Stamm.mdb-shm"},
+                      Zielfall{"backup_database", Weg::Sicherungsziel, "Stamm.mdb"},
+                      Zielfall{"backup_log", Weg::Sicherungsziel, "Stamm.mdb-wal"},
+                      Zielfall{"backup_index", Weg::Sicherungsziel, "Stamm.mdb-shm"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
