@@ -490,6 +490,14 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad)
 
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück)
 {
+    // SQLite keeps the locks on a log's index apart from those on files it opens so: closing
+    // the descriptor opened here would give them up.
+    const QString echt = QFileInfo(datei).canonicalFilePath();
+    if ((echt.isEmpty() ? datei : echt).endsWith(QLatin1String("-shm")))
+        throw Fehler(Fehlernummer::NichtUnterstützt,
+                     QStringLiteral("Der Index \"%1\" eines Protokolls lässt sich nicht lesen, "
+                                    "ohne die Sperren des Programms darauf aufzugeben.")
+                         .arg(Dateiname(datei)));
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
     auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());

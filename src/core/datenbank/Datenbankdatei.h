@@ -54,7 +54,8 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // The bytes of the file `datei` (the database file or one beside it) as they lie, read through
 // SQLite's own file layer and handed to `stück` in pieces: its descriptor stays open as long as
 // a connection of this process holds a lock on the file, so that reading gives up none of them.
-// Throws Fehler when it cannot be read.
+// Throws Fehler when it cannot be read. A log's index ("-shm", also through a symbolic link),
+// whose locks SQLite keeps apart, it does not open: 3251.
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
 
 // True when the file passes the check; false on any failure.
