@@ -307,12 +307,28 @@ QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
 
 // How often the file changed as this connection has seen it, another program's commits
 // included (SQLite's data version of the file, which the connection reads afresh with each
-// transaction it begins).
-unsigned int Datenversion(sqlite3* db)
+// transaction it begins); nothing when SQLite cannot tell it (said in the log).
+std::optional<unsigned int> Datenversion(sqlite3* db, const QString& pfad)
 {
     unsigned int version = 0;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return version;
+    const auto ergebnis = static_cast<int>(
+        Eingriffswert(QStringLiteral("Umschreiben Datenversion"), pfad,
+                      sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version)));
+    if (ergebnis == SQLITE_OK)
+        return version;
+    qWarning().noquote()
+        << QStringLiteral("Datenversion von %1 nicht lesbar (SQLite %2)").arg(pfad).arg(ergebnis);
+    return std::nullopt;
+}
+
+// Without the data version a commit of another program in the hand-over would be written over
+// unseen.
+Fehler VersionUnbekannt(const QString& pfad)
+{
+    return Fehler(Fehlernummer::Datenbankfehler,
+                  QStringLiteral("Ob ein anderes Programm die Datenbank \"%1\" eben geändert hat, "
+                                 "lässt sich nicht feststellen; sie bleibt unverändert.")
+                      .arg(Dateiname(pfad)));
 }
 
 // SQLite's locks on Unix: in the database file the bytes from 0x40000000 on (the pending and
@@ -420,7 +436,9 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         if (neu.isEmpty())
             return false;
         Datenbankverbindung von(neu);
-        const unsigned int gelesen = Datenversion(nach.Handle());
+        const std::optional<unsigned int> gelesen = Datenversion(nach.Handle(), pfad);
+        if (!gelesen)
+            throw VersionUnbekannt(pfad);
         // SQLite's backup begins only on a target without a transaction: the lock is given up
         // for as short a moment as can be.
         nach.TransaktionZurücknehmen();
@@ -430,7 +448,9 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
             DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));
         // No page yet: the step takes the write lock, waiting as the transaction did.
         int schritt = sqlite3_backup_step(kopie, 0);
-        const bool unverändert = schritt == SQLITE_OK && Datenversion(nach.Handle()) == gelesen;
+        const std::optional<unsigned int> jetzt =
+            schritt == SQLITE_OK ? Datenversion(nach.Handle(), pfad) : std::nullopt;
+        const bool unverändert = jetzt == gelesen;
         // All pages in one step: one transaction of the target, which its journal undoes after a
         // kill.
         if (unverändert)
@@ -442,6 +462,8 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         }
         if (schritt != SQLITE_OK && schritt != SQLITE_DONE)
             DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
+        if (!jetzt)
+            throw VersionUnbekannt(pfad);
         if (versuch == versuche)
             throw Fehler(Fehlernummer::Gesperrt);
     }

@@ -96,7 +96,8 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 //    permissions and its owner, and is at every moment the old database or the new one, also
 //    after a kill.
 // The lock changes hands between SQLite's transaction and its backup; a commit of another
-// program in that moment (SQLite's data version of the file tells it) makes it start again.
+// program in that moment (SQLite's data version of the file tells it) makes it start again,
+// and a data version SQLite cannot tell ends it with 3000 before anything is written.
 // A journal or log beside `pfad` is taken in by the opening. Throws Fehler (a file SQLite
 // cannot open: as the opening; no room: DatenträgerVoll), `pfad` as it was. True when it wrote.
 bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen);

@@ -28,7 +28,8 @@
 // file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
-// the bytes free there.
+// the bytes free there; "Umschreiben Datenversion", with the path of the database file written
+// in place and SQLite's result code of its query of the file's data version.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;

@@ -312,6 +312,41 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
+// The rewrite tells another program's commit as the lock changes hands by SQLite's data version
+// of the file, read before the lock is given up and after it is taken again. Where SQLite
+// cannot tell it, nothing is written and the clerk reads why.
+TEST_F(Beschädigung, a_data_version_that_cannot_be_read_ends_the_rewrite_and_writes_nothing)
+{
+    beschädigen("Tauben");
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    const QString meldung =
+        QStringLiteral("Fehler 3000 ist aufgetreten!\nOb ein anderes Programm die Datenbank "
+                       "\"%1\" eben geändert hat, lässt sich nicht feststellen; sie bleibt "
+                       "unverändert.")
+            .arg(QDir::toNativeSeparators(Datenbankdatei()));
+    for (const int fehlschlag : {1, 2}) {
+        SCOPED_TRACE(fehlschlag == 1 ? "before the lock is given up" : "after it is taken again");
+        Datenbank.reset();
+        DateiSchreiben(Datenbankdatei(), beschädigt);
+        QFile::remove(Datei("Copy.mdb"));
+        dialoge->meldungen.clear();
+        int abfragen = 0;
+        Testeingriffe::WertSetzen([&](const QString& stelle, const QString&, qint64 wert) {
+            return stelle == "Umschreiben Datenversion" && ++abfragen == fehlschlag ? 1 : wert;
+        });
+
+        mnuReparieren_Click();
+
+        Testeingriffe::WertSetzen({});
+        EXPECT_EQ(abfragen, fehlschlag);
+        EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+        Datenbank.reset();
+        EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    }
+}
+
 // Another program that has the file open and has read it holds no lock between two commits in
 // the rollback mode. A commit of it while a command holds SQLite's write lock waits and lands
 // after the command's write, in the file; one where the lock changes hands makes the command
