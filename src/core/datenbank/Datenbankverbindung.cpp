@@ -369,6 +369,11 @@ void Datenbankverbindung::TransaktionZurücknehmen()
     AnweisungenVerwerfen();
 }
 
+bool Datenbankverbindung::TransaktionVerloren() const
+{
+    return m_tiefe > 0 && sqlite3_get_autocommit(m_db);
+}
+
 bool Datenbankverbindung::vonSelbstZurückgenommen()
 {
     // After some failures (a full disk, an I/O error, OR ROLLBACK) SQLite undoes the whole

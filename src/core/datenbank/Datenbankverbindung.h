@@ -87,6 +87,9 @@ public:
     void TransaktionBestätigen();
     void TransaktionZurücknehmen();
     int Transaktionstiefe() const { return m_tiefe; }
+    // True when SQLite has undone the open transaction itself after a failure (a full disk, an
+    // I/O error): nothing of it is left to commit, and TransaktionZurücknehmen only ends it.
+    bool TransaktionVerloren() const;
 
     // Tables in order of creation, without SQLite's own.
     QStringList Tabellen();
@@ -256,6 +259,20 @@ public:
             m_offen->Bestätigen();
         m_offen.reset();
     }
+    // Bestätigen after a failure: false, and the transaction ended, when SQLite has undone it
+    // itself (a full disk, an I/O error): what was written since the last commit is gone, and
+    // the failure's own cause is what the user must read, not that nothing was left to commit.
+    bool ErhaltenesBestätigen()
+    {
+        if (m_offen && m_datenbank.TransaktionVerloren()) {
+            m_offen.reset();
+            return false;
+        }
+        Bestätigen();
+        return true;
+    }
+    // Undoes the open transaction, if any (one whose commit failed too).
+    void Zurücknehmen() { m_offen.reset(); }
 
 private:
     Datenbankverbindung& m_datenbank;
