@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,21 @@ protected:
     {
         return SchemaAbbild(datenbank) + ZeilenAbbild(datenbank);
     }
+
+    // From now on the program's waits for a lock of another program (its connections' busy
+    // waits) go to `warten`; `weiter` is the test point handler for every other point.
+    void wartenMitschreiben(const std::function<void(const QString& stelle)>& weiter =
+                                [](const QString&) {})
+    {
+        Testeingriffe::Setzen([this, weiter](const QString& stelle, const QString& datei) {
+            if (stelle == "Datenbank wartet")
+                warten.append(datei);
+            else
+                weiter(stelle);
+        });
+    }
+
+    QStringList warten;
 
     Testhauptfenster fenster;
 };
@@ -508,6 +524,35 @@ TEST_P(AnderesProgramm, the_command_waits_while_the_file_is_open_there_and_loses
     EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"),
               QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+}
+
+// Another program that only reads the file at rest, in a read transaction of its own (a viewer),
+// holds a lock the command sees, and keeps the program from switching the file into its log.
+// After "Abbrechen" the program opens the file again at once and without an error, though it
+// changed nothing; it goes into its log at the first change after the other program let go.
+TEST_P(AnderesProgramm, after_cancel_beside_a_program_that_only_reads_the_file_opens_again_at_once)
+{
+    const Befehlsfall& fall = GetParam();
+    Datenbank.reset();
+    Fremdprogramm anderes(Datenbankdatei());
+    EXPECT_EQ(anderes.Ausführen("BEGIN"), "ok");
+    EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+    wartenMitschreiben();
+    dialoge->Antworten({vbCancel});
+
+    fall.befehl();
+
+    EXPECT_EQ(dialoge->texte(), QStringList{Offenmeldung(Datenbankdatei(), fall.tutNicht,
+                                                         QString::fromUtf8(fall.abbrechen))});
+    EXPECT_EQ(warten, QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(anderes.Ausführen("COMMIT"), "ok");
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Zwei')");
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA journal_mode"), QVariant("wal"));
+    EXPECT_TRUE(EigeneSperre(Datenbankdatei() + "-shm"));
+    EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "2\nok");
+    EXPECT_TRUE(anderes.Beenden());
+    EXPECT_FALSE(QFile::exists(Datei("Copy.mdb")));
 }
 
 // A program that begins to write right after the command looked for other programs holds the
