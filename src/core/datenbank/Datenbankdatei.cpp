@@ -358,6 +358,25 @@ bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
     return gesperrt;
 }
 
+// Writes what of the log no reader still needs into the file (SQLite's passive checkpoint); true
+// when the whole log is in the file then, or there is none. It waits for nobody: another
+// checkpoint waits the whole busy time for the write lock, which the caller itself may hold
+// (the repair under Umschreiben's lock), and for every reader of another program.
+bool ProtokollEingeholt(Datenbankverbindung& db)
+{
+    if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
+        return true;
+    int protokoll = 0;
+    int übertragen = 0;
+    const int ergebnis = sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   &protokoll, &übertragen);
+    if (ergebnis == SQLITE_BUSY || ergebnis == SQLITE_LOCKED)
+        return false;
+    if (ergebnis != SQLITE_OK)
+        DatenbankfehlerWerfen(db.Handle(), ergebnis);
+    return übertragen == protokoll;
+}
+
 // SQLite's own small page cache, for a pass over the whole file. A cache that holds the whole
 // file takes a fresh block of memory for every page such a pass reads, which made the integrity
 // check of a freshly started program some 1.3 times, the compaction three times and the
@@ -475,12 +494,15 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
     try {
         // Pages in a log beside the file are not in it yet: its length tells something only
         // once they are.
-        if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
-            db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const bool eingeholt = ProtokollEingeholt(db);
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
         // SQLite's check reads every page: what it finds sound is sound.
         if (prüfung == Prüfung::Gründlich)
             return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
+        // While a reader keeps part of the log out of the file the length cannot tell: SQLite
+        // decides as it reads.
+        if (!eingeholt)
+            return {};
         return Längenschaden(genannt, QFileInfo(db.Pfad()).size(),
                              seitenzahl *
                                  db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());

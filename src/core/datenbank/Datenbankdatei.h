@@ -11,12 +11,13 @@
 // Maintenance of a database file that no connection of the program has open.
 namespace Datenbankdatei {
 
-// How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
-// read, and it is no shorter than the length its header gives (no file cut short); milliseconds
-// on any size. Gründlich: the file opens, and SQLite's integrity check of every page and record
-// and of every index against its table (a row that its index misses shows only so) finds
-// nothing, whatever lies after the last page; some 200 ms on a season's database of 18 MB
-// (135,000 flight-data rows).
+// How thoroughly a file is checked. Either writes its log into it as far as no reader needs the
+// log, waiting for nobody. Öffnen: the file opens as a database, its table definitions read,
+// and, once its whole log is in it, it is no shorter than the length its header gives (no file
+// cut short); milliseconds on any size. Gründlich: the file opens, and SQLite's integrity check of
+// every page and record and of every index against its table (a row that its index misses shows
+// only so) finds nothing, whatever lies after the last page; some 200 ms on a season's database of
+// 18 MB (135,000 flight-data rows).
 enum class Prüfung { Öffnen, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every

@@ -555,6 +555,40 @@ TEST_P(AnderesProgramm, after_cancel_beside_a_program_that_only_reads_the_file_o
     EXPECT_FALSE(QFile::exists(Datei("Copy.mdb")));
 }
 
+// Another program that opens the file right after the repair looked for one, and keeps it in
+// its log mode: the repair's check takes the log into the file under the repair's write lock
+// without waiting (a checkpoint that waits would wait the whole busy time for that very lock).
+// The compaction after it asks, and runs with the other program's change once that program has
+// closed the file.
+TEST_F(Datenbankpflege, the_repair_waits_for_no_program_that_opened_the_file_after_its_look)
+{
+    Datenbank.reset();
+    std::unique_ptr<Fremdprogramm> anderes;
+    wartenMitschreiben([&](const QString& stelle) {
+        if (stelle != "Anderes Programm abgewartet" || anderes)
+            return;
+        anderes = std::make_unique<Fremdprogramm>(Datenbankdatei());
+        EXPECT_EQ(anderes->Ausführen("PRAGMA journal_mode=WAL"), "wal\nok");
+        EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"),
+                  "ok");
+    });
+    dialoge->vorAntwort = [&](const QString&) { EXPECT_TRUE(anderes->Beenden()); };
+    dialoge->Antworten({vbRetry});
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(warten, QStringList());
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{Offenmeldung(Datenbankdatei(),
+                                       "komprimiert dieses Programm sie nicht, denn es könnte "
+                                       "dabei Änderungen des anderen Programms zerstören.",
+                                       "lässt sie unkomprimiert")});
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_TRUE(QFile::exists(Datei("Copy.mdb")));
+}
+
 // A program that begins to write right after the command looked for other programs holds the
 // write lock the command needs: after the command's wait, the clerk is asked the same, and
 // "Wiederholen", once that program committed, runs the command with its change.
