@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -237,13 +238,17 @@ TEST_F(Sperrwachetest,
         GTEST_SKIP() << namensraum.toStdString();
     ASSERT_EQ(::mount("tmpfs", "/proc", "tmpfs", 0, nullptr), 0)
         << Systemfehler("mount tmpfs").toStdString();
-    Protokollmitschnitt protokoll;
-    for (const int verein : {1, 2}) {
-        StammdatenbankÖffnen();
-        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {verein});
-        Datenbank.reset();
+    {
+        // The later tests of this process need /proc again, whatever fails here.
+        const auto zurück = qScopeGuard([] { EXPECT_EQ(::umount("/proc"), 0); });
+        Protokollmitschnitt protokoll;
+        for (const int verein : {1, 2}) {
+            StammdatenbankÖffnen();
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {verein});
+            Datenbank.reset();
+        }
+        EXPECT_EQ(protokoll.Zeilen().filter("bis zum Ende dieses Laufs nicht geprüft").size(), 1);
     }
-    EXPECT_EQ(::umount("/proc"), 0);
 
     EXPECT_EQ(dialoge->texte(),
               QStringList{QStringLiteral(
@@ -255,7 +260,6 @@ TEST_F(Sperrwachetest,
                               "solange dieses läuft.")
                               .arg(QDir::toNativeSeparators(Datenbankdatei()))});
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
-    EXPECT_EQ(protokoll.Zeilen().filter("bis zum Ende dieses Laufs nicht geprüft").size(), 1);
     Datenbankverbindung db(Datenbankdatei());
     EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
 }
