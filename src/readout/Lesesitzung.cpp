@@ -57,7 +57,7 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
     try {
         sitzung();
     } catch (const std::exception& ausnahme) {
-        AusnahmeProtokollieren(ausnahme);
+        AusnahmeProtokollierenAbweisungZeigen(ausnahme);
         fenster.Entladen();
     }
 }
@@ -80,7 +80,7 @@ bool Lesesitzung::Verbinden()
     Leseanzeige& anzeige = m_fenster.Anzeige();
     if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         KlubprogrammStarten(false);
-    if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfen([&] {
+    if (!m_regeln.klubabschlag && m_regeln.direkt && !ProtokolliertPrüfenAbweisungZeigen([&] {
             return Verbindungsaufbau::PlovaPort_oeffnen(PlovaHolen(), anzeige);
         })) {
         m_fenster.Entladen();
@@ -102,7 +102,7 @@ bool Lesesitzung::Durchlaeufe()
     while (true) {
         if (EigeneLeitungFrei()) {
             bool weiter = true;
-            ProtokolliertÜbergehen([&] { weiter = EigeneLeitungLesen(); });
+            ProtokolliertÜbergehenAbweisungZeigen([&] { weiter = EigeneLeitungLesen(); });
             if (!weiter)
                 return false;
             // A step that failed halfway leaves neither the window nor its close button off.
@@ -120,7 +120,7 @@ bool Lesesitzung::Durchlaeufe()
 
 bool Lesesitzung::EigeneLeitungFrei() const
 {
-    return !m_regeln.klubabschlag || ProtokolliertPrüfen([this] {
+    return !m_regeln.klubabschlag || ProtokolliertPrüfenAbweisungZeigen([this] {
         return m_fenster.Modus() == Lesemodus::EigeneLeitung && !m_fenster.ModusGewechselt() &&
                !modKlubabschlag::AltesBG_vorhanden();
     });
@@ -154,7 +154,7 @@ bool Lesesitzung::EigeneLeitungLesen()
     }
     // A gone line is looked for in every pass, the terminal still probed.
     if (getrennt ? LeitungWiederÖffnen() : verbindung.PlovaPortOeffnen()) {
-        ProtokolliertÜbergehen([&] {
+        ProtokolliertÜbergehenAbweisungZeigen([&] {
             if (AufLeitung([&] { return !verbindung.PlovaVerbinden(false).isEmpty(); })) {
                 anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
                 BediengerätAufLeitungLesen();
@@ -235,7 +235,7 @@ void Lesesitzung::BediengerätLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         züchter = Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige,
                                                       m_referenz, m_regeln.leseoptionen);
     });
@@ -249,7 +249,7 @@ void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         const QByteArray antwort = Terminalantwort(anzeige);
         if (!antwort.isEmpty())
             züchter = Terminallesen::TaurisTerminal_auslesen(
@@ -266,9 +266,11 @@ bool Lesesitzung::KlubabschlagprogrammBedienen()
     const auto klubmodus = [this] {
         return m_fenster.Modus() == Lesemodus::Klubabschlag && !m_fenster.ModusGewechselt();
     };
-    if (ProtokolliertPrüfen([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
-        ProtokolliertÜbergehen([this] { ÜbergebenesGerätLesen(); });
-    if (ProtokolliertPrüfen([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); }))
+    if (ProtokolliertPrüfenAbweisungZeigen(
+            [&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
+        ProtokolliertÜbergehenAbweisungZeigen([this] { ÜbergebenesGerätLesen(); });
+    if (ProtokolliertPrüfenAbweisungZeigen(
+            [&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); }))
         KlubabschlagdateienAbwarten();
     if (m_fenster.ModusknopfFrei() && m_fenster.ModusGewechselt())
         return ModusUmschalten();
@@ -294,7 +296,7 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::WartenAufKlubabschlag);
     anzeige.StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
     anzeige.Neuzeichnen();
-    ProtokolliertÜbergehen([this] { m_fenster.KlubabschlagdateienEinlesen(); });
+    ProtokolliertÜbergehenAbweisungZeigen([this] { m_fenster.KlubabschlagdateienEinlesen(); });
     Pause(2000);
 }
 
@@ -306,7 +308,7 @@ bool Lesesitzung::ModusUmschalten()
     const bool zumKlubabschlag = m_fenster.Modus() == Lesemodus::Klubabschlag;
     const bool umschalten =
         zumKlubabschlag || !m_regeln.eigeneLeitungErstNachÜbergabe ||
-        !ProtokolliertPrüfen([] { return modKlubabschlag::AltesBG_vorhanden(); });
+        !ProtokolliertPrüfenAbweisungZeigen([] { return modKlubabschlag::AltesBG_vorhanden(); });
     // The mode button refuses clicks from the request to the end of the pause, however the step
     // ends.
     const auto frei = qScopeGuard([this] { m_fenster.UmschaltungLaeuftSetzen(false); });
@@ -335,7 +337,7 @@ void Lesesitzung::KlubprogrammStarten(bool nurWennWeg)
     m_klubprogrammStartbar = false;
     const auto starten =
         nurWennWeg ? &Klubabschlaglesen::ProgrammSicherstellen : &Klubabschlaglesen::Starten;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         m_klubprogrammStartbar =
             starten(OffeneDatenbank(), m_fenster.Anzeige(), m_regeln.übergabeVorStartVerwerfen);
     });

@@ -217,11 +217,12 @@ TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
 // another program's write lock held beyond the wait) is shown to the clerk as well.
 TEST_F(Grunddienste, a_refused_change_passed_over_still_reaches_the_clerk)
 {
-    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
-    ProtokolliertÜbergehen(
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
+    ProtokolliertÜbergehenAbweisungZeigen(
         [] { throw Fehler(Fehlernummer::SperreVerloren, QStringLiteral("los")); });
-    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Gesperrt); });
-    AusnahmeProtokollieren(Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Gesperrt); });
+    AusnahmeProtokollierenAbweisungZeigen(
+        Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
 
     EXPECT_EQ(dialoge->texte(), QStringList({QStringLiteral("Fehler 3197 ist aufgetreten!\nlos"),
                                              QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
