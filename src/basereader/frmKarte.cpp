@@ -229,7 +229,7 @@ void frmKarte::Form_Unload()
     for (int i = 0; i < 2; ++i) {
         ctlTimer[i]->stop();
         m_pause[i]->stop();
-        ProtokolliertÜbergehen([&] { KarteCOM[i]->PortOpenSetzen(false); });
+        ProtokolliertÜbergehenAbweisungZeigen([&] { KarteCOM[i]->PortOpenSetzen(false); });
     }
 }
 
@@ -268,14 +268,14 @@ void frmKarte::KarteCOM_OnComm(int index)
     if (!Leitungswache::EmpfangLesen(m_leitung[index].zustand))
         return;
     QByteArray empfangen;
-    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehenAbweisungZeigen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::Empfang, empfangen);
 }
 
 void frmKarte::PauseVorbei(int index)
 {
     QByteArray empfangen;
-    ProtokolliertÜbergehen([&] { empfangen = KarteCOM[index]->Input(); });
+    ProtokolliertÜbergehenAbweisungZeigen([&] { empfangen = KarteCOM[index]->Input(); });
     Ereignis(index, Leitungswache::Ereignis::PauseVorbei, empfangen);
 }
 
@@ -301,7 +301,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
         m_leitung[index] = übergang.leitung;
     Plovaverbindung& verbindung = *m_verbindung[index];
     if (a.wecken) {
-        ProtokolliertÜbergehen([&] { verbindung.Senden(Plova::Weckrahmen); });
+        ProtokolliertÜbergehenAbweisungZeigen([&] { verbindung.Senden(Plova::Weckrahmen); });
         LeitungZeigen(index, true);
         cmdSchließen->setEnabled(false);
         cmdSpeichern->setEnabled(false);
@@ -311,7 +311,7 @@ void frmKarte::Ereignis(int index, Leitungswache::Ereignis ereignis, const QByte
     if (a.pauseStarten)
         m_pause[index]->start(Zeitdienst::Dauer(1000));
     if (a.bestätigen)
-        ProtokolliertÜbergehen(
+        ProtokolliertÜbergehenAbweisungZeigen(
             [&] { verbindung.Senden(verbindung.PlovaXor(Plova::Bestaetigungsrahmen)); });
     if (a.status)
         StatusBar[index]->setText(*a.status);

@@ -43,7 +43,7 @@ Ringantenne::Antennenantwort Leseversuch(Plovaverbindung& verbindung)
             verbindung.PortComm->Input(); // what waited belongs to no reply of this attempt
         return Ringantenne::Austausch(verbindung, BefehlRingLesen, {});
     } catch (const Fehler& fehler) {
-        FehlerProtokollieren(fehler);
+        FehlerProtokollierenAbweisungZeigen(fehler);
         return {{}, true};
     }
 }
@@ -54,7 +54,7 @@ Ringantenne::Antennenantwort Leseversuch(Plovaverbindung& verbindung)
 void FehlerhaftenRingLöschen(Plovaverbindung& verbindung)
 {
     // A failure here is passed over: the next attempt meets it again and counts it.
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         const QByteArray ring = ERingLesen(verbindung);
         if (verbindung.PlovaPortOeffnen() && !ring.isEmpty())
             RingInfoLoeschen(verbindung);
@@ -260,7 +260,7 @@ void RingBeschreiben(Plovaverbindung& verbindung, Datenbankverbindung& db, int c
 void RingInfoLoeschen(Plovaverbindung& verbindung)
 {
     // An erase passes every failure over: the caller goes on as before.
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         Ringantenne::Austausch(verbindung, BefehlRingSchreiben, Ringblockcodec::LeererText);
     });
 }

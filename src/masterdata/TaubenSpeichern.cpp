@@ -35,10 +35,43 @@ bool DOderA(const QVariant& land)
            code.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
 }
 
+// The writes of a run, committed before each box (Teiltransaktion).
+struct Speicherlauf
+{
+    explicit Speicherlauf(Datenbankverbindung& db) : abschnitt(db) {}
+
+    // Commits what the run wrote since the last commit; nothing is open afterwards. False when
+    // that is gone: SQLite undid it itself after a failure, or the commit failed (a full disk).
+    // `anlass` is the failure that ends the run and is shown then; without one a failed commit
+    // is shown as a store's failure.
+    bool Sichern(std::optional<Fehler> anlass = std::nullopt)
+    {
+        bool erhalten = false;
+        try {
+            erhalten = abschnitt.ErhaltenesBestätigen();
+        } catch (const Fehler& fehler) {
+            abschnitt.Zurücknehmen();
+            if (!anlass)
+                anlass = fehler;
+        }
+        if (erhalten)
+            ++bestätigt;
+        else
+            verloren = true;
+        if (anlass)
+            Fehler_anzeigen(*anlass, QStringLiteral("cmdOK_click"));
+        return erhalten;
+    }
+
+    Teiltransaktion abschnitt;
+    int bestätigt = 0;     // the commits
+    bool verloren = false; // what was written since the last commit is gone
+};
+
 // A failed store: true when the ring was another fancier's and the user let it move here (his
 // pigeon is deleted, the row may be stored again); false when the run ends, after its message.
 // What the run stored before is committed before a box shows.
-bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, const Fehler& fehler,
+bool RingkonfliktLösen(Datenbankverbindung& db, Speicherlauf& lauf, const Fehler& fehler,
                        const Ring& ring, qint32 züchterID)
 {
     if (SchlüsselDoppelt(fehler.Nummer())) {
@@ -51,9 +84,9 @@ bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, con
             const qint32 halterID = halter.Wert("ZüchterID").toInt();
             const QVariant taubenID = halter.Wert("ID");
             if (halterID == züchterID) {
-                abschnitt.Bestätigen();
-                MsgBox(QStringLiteral("Taube ist bereits bei diesem Züchter vorhanden!"),
-                       vbOKOnly | vbInformation);
+                if (lauf.Sichern())
+                    MsgBox(QStringLiteral("Taube ist bereits bei diesem Züchter vorhanden!"),
+                           vbOKOnly | vbInformation);
                 return false;
             }
             const QString bisher = ZuechterNummerText(db, halterID, true);
@@ -62,31 +95,31 @@ bool RingkonfliktLösen(Datenbankverbindung& db, Teiltransaktion& abschnitt, con
                                   QStringLiteral(" gelöscht\nund bei ") +
                                   ZuechterNummerText(db, züchterID, true) +
                                   QStringLiteral(" eingetragen werden?");
-            abschnitt.Bestätigen();
-            if (MsgBox(frage, vbYesNo | vbExclamation) != vbYes)
+            if (!lauf.Sichern() || MsgBox(frage, vbYesNo | vbExclamation) != vbYes)
                 return false;
-            abschnitt.Beginnen();
+            lauf.abschnitt.Beginnen();
             db.Ausführen(QStringLiteral("DELETE FROM Tauben WHERE ID=?"), {taubenID});
             return true;
         }
     }
-    abschnitt.Bestätigen();
-    Fehler_anzeigen(fehler, QStringLiteral("cmdOK_click"));
+    // A full disk or an I/O error that SQLite answered by undoing the whole transaction leaves
+    // nothing to commit: the clerk reads that cause, not that a transaction was undone.
+    lauf.Sichern(fehler);
     return false;
 }
 
 // Runs `schreiben` until it stores the row or the conflict handling ends the run.
-bool Speichern(Datenbankverbindung& db, Teiltransaktion& abschnitt, const Ring& ring,
-               qint32 züchterID, const std::function<void()>& schreiben)
+bool Speichern(Datenbankverbindung& db, Speicherlauf& lauf, const Ring& ring, qint32 züchterID,
+               const std::function<void()>& schreiben)
 {
     for (;;) {
         try {
-            abschnitt.Beginnen();
+            lauf.abschnitt.Beginnen();
             schreiben();
             return true;
         } catch (const Fehler& fehler) {
             // Each Yes deletes the one holder of the ring, so the loop ends.
-            if (!RingkonfliktLösen(db, abschnitt, fehler, ring, züchterID))
+            if (!RingkonfliktLösen(db, lauf, fehler, ring, züchterID))
                 return false;
         }
     }
@@ -171,7 +204,12 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
     std::optional<Fortschritt> fortschritt;
     if (bis > von)
         fortschritt.emplace(QStringLiteral("Tauben werden gespeichert..."));
-    Teiltransaktion abschnitt(db);
+    Speicherlauf lauf(db);
+    // How far the committed part reaches: a failure that SQLite answers by undoing the whole
+    // transaction takes back what was stored since.
+    qint64 gesichertBis = von;
+    std::optional<qint32> gesichertID;
+    QString gesichertProtokoll = protokoll.letzteID;
     qint64 n = von;
     for (; n <= bis; ++n) {
         if (fortschritt)
@@ -181,6 +219,9 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
         werte[3] = static_cast<qint32>(n);
         if (anlegen)
             protokoll.angelegt = true;
+        const int bestätigt = lauf.bestätigt;
+        const std::optional<qint32> vorherID = ergebnis.letzteID;
+        const QString vorherProtokoll = protokoll.letzteID;
         qint32 id = auftrag.taubenID.value_or(0);
         const auto schreiben = [&] {
             if (!auftrag.taubenID) {
@@ -196,14 +237,26 @@ Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& a
                 throw Fehler(Fehlernummer::KeinAktuellerDatensatz);
             }
         };
-        if (!Speichern(db, abschnitt, {werte[0], werte[1], werte[2], werte[3]}, auftrag.züchterID,
-                       schreiben))
+        const bool gespeichert = Speichern(db, lauf, {werte[0], werte[1], werte[2], werte[3]},
+                                           auftrag.züchterID, schreiben);
+        // A box on this number committed everything before it.
+        if (lauf.bestätigt != bestätigt) {
+            gesichertBis = n;
+            gesichertID = vorherID;
+            gesichertProtokoll = vorherProtokoll;
+        }
+        if (!gespeichert)
             break;
         ergebnis.letzteID = id;
         if (anlegen)
             protokoll.letzteID = QString::number(id);
     }
-    abschnitt.Bestätigen();
+    lauf.Sichern();
+    if (lauf.verloren) {
+        n = gesichertBis;
+        ergebnis.letzteID = gesichertID;
+        protokoll.letzteID = gesichertProtokoll;
+    }
     if (fortschritt)
         fortschritt->Ende(); // before the reload, which shows its own progress
     // Once for the whole range: a reload per pigeon made a long range take minutes.
@@ -227,9 +280,9 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
 {
     Speicherergebnis ergebnis;
     Sanduhr sanduhr;
-    Teiltransaktion abschnitt(db);
+    Speicherlauf lauf(db);
     for (const qint32 id : ids) {
-        abschnitt.Beginnen();
+        lauf.abschnitt.Beginnen();
         const Datensatzgruppe taube = db.Abfrage(
             QStringLiteral("SELECT Land, Verband, Jahrgang, LfdNr, Geschlecht FROM Tauben "
                            "WHERE ID=?"),
@@ -243,7 +296,10 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
         const QVariant lfdNr = taube.Wert("LfdNr");
         if (eingabe.land >= 0) {
             if (DeutschOderÖsterreich(eingabe.land) && lfdNr.toLongLong() > 9999) {
-                abschnitt.Bestätigen();
+                if (!lauf.Sichern()) {
+                    ergebnis.ende = Speicherende::Fehlgeschlagen;
+                    break;
+                }
                 if (MsgBox(QStringLiteral("Laufende Nummer ist zu lang!"),
                            vbOKCancel | vbExclamation) != vbOK) {
                     ergebnis.ende = Speicherende::Abgebrochen;
@@ -261,7 +317,7 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
             geschlecht = *eingabe.weibchen ? QStringLiteral("w") : QStringLiteral("");
         ergebnis.letzteID = id;
         const bool gespeichert =
-            Speichern(db, abschnitt, {land, verband, jahrgang, lfdNr}, züchterID, [&] {
+            Speichern(db, lauf, {land, verband, jahrgang, lfdNr}, züchterID, [&] {
                 db.Ausführen(QStringLiteral("UPDATE Tauben SET Land=?, Verband=?, Jahrgang=?, "
                                             "Geschlecht=? WHERE ID=?"),
                              {land, verband, jahrgang, geschlecht, id});
@@ -271,6 +327,7 @@ Speicherergebnis MarkierteÄndern(Datenbankverbindung& db, const QList<qint32>& 
             break;
         }
     }
-    abschnitt.Bestätigen();
+    if (!lauf.Sichern())
+        ergebnis.ende = Speicherende::Fehlgeschlagen;
     return ergebnis;
 }

@@ -110,11 +110,14 @@ struct Taubenauftrag
 // transaction, with the busy pointer; a range shows its progress through Lauf. A ring that exists
 // already ends the run with a notice when the current fancier holds it; when another fancier holds
 // it, Yes to the question deletes his pigeon and stores this one after all, and the run goes on.
-// Any other failure is shown as "Fehler <n> ist in der Prozedur 'cmdOK_click' aufgetreten!" and
-// ends the run. Pigeons stored before a failure stay stored, and their count is shown.
-// Create-and-next sets the record's flag for every pigeon it begins and its ID for every one
-// stored, and the first running number of a range it completes. Throws Fehler only when the
-// database fails outside a store (then nothing of the run stays).
+// Any other failure, a failed commit too, is shown as "Fehler <n> ist in der Prozedur
+// 'cmdOK_click' aufgetreten!" with its own cause and ends the run. Pigeons stored before a
+// failure stay stored, and their count is shown; a failure that SQLite answers by undoing the
+// whole transaction (a full disk, an I/O error) takes back those stored since the last box,
+// and the count and the record are of the pigeons committed before. Create-and-next sets the
+// record's flag for every pigeon it begins and its ID for every one stored, and the first
+// running number of a range it completes. Throws Fehler only when the database fails outside a
+// store (then nothing of the run stays).
 Speicherergebnis TaubenSpeichern(Datenbankverbindung& db, const Taubenauftrag& auftrag,
                                  Anlegeprotokoll& protokoll);
 

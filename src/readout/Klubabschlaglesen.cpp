@@ -89,7 +89,7 @@ void AnfragenVerwerfen()
 
 bool ProgrammLäuft()
 {
-    return ProtokolliertPrüfen(
+    return ProtokolliertPrüfenAbweisungZeigen(
         [] { return modKlubabschlag::Prozess_suchen(Kommunikation::Clubprogramm); });
 }
 
@@ -138,7 +138,7 @@ Portleihe::~Portleihe()
         try {
             tun();
         } catch (const std::exception& ausnahme) {
-            AusnahmeProtokollieren(ausnahme);
+            AusnahmeProtokollierenAbweisungZeigen(ausnahme);
             gescheitert = true;
         }
     };
@@ -245,7 +245,7 @@ bool TransferdateienEinlesen(Datenbankverbindung& db, Leseanzeige& anzeige)
     for (const QString& name : *dateien) {
         anzeige.StatusSetzen(QStringLiteral("Importiere Clubabschlag Daten..."));
         // A failing import counts as refused.
-        const bool genommen = ProtokolliertPrüfen([&] {
+        const bool genommen = ProtokolliertPrüfenAbweisungZeigen([&] {
             return ImportClubabschlagW(
                 db, ordner + name, [&anzeige](const QString& text) { anzeige.StatusSetzen(text); });
         });
@@ -294,7 +294,7 @@ Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool z
                        const std::function<void()>& erledigt,
                        const std::function<bool()>& angehalten)
 {
-    const bool beantwortet = ProtokolliertPrüfen(
+    const bool beantwortet = ProtokolliertPrüfenAbweisungZeigen(
         [&] { return zumKlubabschlag ? ZumKlubabschlag(verbindung) : ZurEigenenLeitung(anzeige); });
     if (!beantwortet) {
         // A running program may answer the next time; a gone one never will.
@@ -309,7 +309,8 @@ Umschaltung Umschalten(Plovaverbindung& verbindung, Leseanzeige& anzeige, bool z
     if (zumKlubabschlag || !direktÖffnen)
         return Umschaltung::Erledigt;
     anzeige.StatusSetzen(QStringLiteral("Öffne Direktverbindung..."));
-    return ProtokolliertPrüfen(direktÖffnen) ? Umschaltung::Erledigt : Umschaltung::EigenerPortZu;
+    return ProtokolliertPrüfenAbweisungZeigen(direktÖffnen) ? Umschaltung::Erledigt
+                                                            : Umschaltung::EigenerPortZu;
 }
 
 void ProgrammBeenden()

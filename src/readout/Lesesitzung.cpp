@@ -66,7 +66,7 @@ void Lesesitzung::Bewacht(Fenster& fenster, const std::function<void()>& sitzung
     try {
         sitzung();
     } catch (const std::exception& ausnahme) {
-        AusnahmeProtokollieren(ausnahme);
+        AusnahmeProtokollierenAbweisungZeigen(ausnahme);
         fenster.Entladen();
     }
 }
@@ -89,7 +89,7 @@ bool Lesesitzung::Verbinden()
     if (m_regeln.klubabschlag && m_fenster.Modus() == Lesemodus::Klubabschlag)
         KlubprogrammStarten(false);
     if (!m_regeln.klubabschlag && m_regeln.direkt &&
-        !ProtokolliertPrüfen([this] { return PortÖffnen(false); })) {
+        !ProtokolliertPrüfenAbweisungZeigen([this] { return PortÖffnen(false); })) {
         m_fenster.Entladen();
         return false;
     }
@@ -109,7 +109,7 @@ bool Lesesitzung::Durchlaeufe()
     while (true) {
         if (EigeneLeitungFrei()) {
             bool weiter = true;
-            ProtokolliertÜbergehen([&] { weiter = EigeneLeitungLesen(); });
+            ProtokolliertÜbergehenAbweisungZeigen([&] { weiter = EigeneLeitungLesen(); });
             if (!weiter)
                 return false;
             // A step that failed halfway leaves neither the window nor its close button off.
@@ -127,7 +127,7 @@ bool Lesesitzung::Durchlaeufe()
 
 bool Lesesitzung::EigeneLeitungFrei() const
 {
-    return !m_regeln.klubabschlag || ProtokolliertPrüfen([this] {
+    return !m_regeln.klubabschlag || ProtokolliertPrüfenAbweisungZeigen([this] {
         return m_fenster.Modus() == Lesemodus::EigeneLeitung && !m_fenster.ModusGewechselt() &&
                !modKlubabschlag::AltesBG_vorhanden();
     });
@@ -170,7 +170,7 @@ bool Lesesitzung::EigeneLeitungLesen()
     const Leitung leitung =
         getrennt ? (LeitungWiederÖffnen() ? Leitung::Offen : Leitung::Getrennt) : LeitungÖffnen();
     if (leitung == Leitung::Offen) {
-        ProtokolliertÜbergehen([&] {
+        ProtokolliertÜbergehenAbweisungZeigen([&] {
             if (AufLeitung([&] { return !verbindung.PlovaVerbinden(false).isEmpty(); })) {
                 anzeige.VerbindungZeigen(Leseanzeige::Verbindung::BGVerbunden);
                 BediengerätAufLeitungLesen();
@@ -285,7 +285,7 @@ void Lesesitzung::BediengerätLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         züchter = Bediengeraetlesen::PlovaBG_auslesen(OffeneDatenbank(), PlovaHolen(), anzeige,
                                                       m_referenz, m_regeln.leseoptionen);
     });
@@ -324,7 +324,7 @@ void Lesesitzung::TerminalLesen()
 {
     Leseanzeige& anzeige = m_fenster.Anzeige();
     std::optional<qint32> züchter;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         const std::optional<QByteArray> antwort = Terminalantwort(anzeige);
         if (!antwort)
             TerminalVerloren();
@@ -343,9 +343,11 @@ bool Lesesitzung::KlubabschlagprogrammBedienen()
     const auto klubmodus = [this] {
         return m_fenster.Modus() == Lesemodus::Klubabschlag && !m_fenster.ModusGewechselt();
     };
-    if (ProtokolliertPrüfen([&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
-        ProtokolliertÜbergehen([this] { ÜbergebenesGerätLesen(); });
-    if (ProtokolliertPrüfen([&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); }))
+    if (ProtokolliertPrüfenAbweisungZeigen(
+            [&] { return klubmodus() && modKlubabschlag::AltesBG_vorhanden(); }))
+        ProtokolliertÜbergehenAbweisungZeigen([this] { ÜbergebenesGerätLesen(); });
+    if (ProtokolliertPrüfenAbweisungZeigen(
+            [&] { return klubmodus() && !modKlubabschlag::AltesBG_vorhanden(); }))
         KlubabschlagdateienAbwarten();
     if (m_fenster.ModusknopfFrei() && m_fenster.ModusGewechselt())
         return ModusUmschalten();
@@ -371,7 +373,7 @@ void Lesesitzung::KlubabschlagdateienAbwarten()
     anzeige.VerbindungZeigen(Leseanzeige::Verbindung::WartenAufKlubabschlag);
     anzeige.StatusSetzen(QStringLiteral("Warte auf Clubabschlag..."));
     anzeige.Neuzeichnen();
-    ProtokolliertÜbergehen([this] { m_fenster.KlubabschlagdateienEinlesen(); });
+    ProtokolliertÜbergehenAbweisungZeigen([this] { m_fenster.KlubabschlagdateienEinlesen(); });
     Pause(2000);
 }
 
@@ -383,7 +385,7 @@ bool Lesesitzung::ModusUmschalten()
     const bool zumKlubabschlag = m_fenster.Modus() == Lesemodus::Klubabschlag;
     const bool umschalten =
         zumKlubabschlag || !m_regeln.eigeneLeitungErstNachÜbergabe ||
-        !ProtokolliertPrüfen([] { return modKlubabschlag::AltesBG_vorhanden(); });
+        !ProtokolliertPrüfenAbweisungZeigen([] { return modKlubabschlag::AltesBG_vorhanden(); });
     // The mode button refuses clicks from the request to the end of the pause, however the step
     // ends.
     const auto frei = qScopeGuard([this] { m_fenster.UmschaltungLaeuftSetzen(false); });
@@ -415,7 +417,7 @@ void Lesesitzung::KlubprogrammStarten(bool nurWennWeg)
     m_klubprogrammStartbar = false;
     const auto starten =
         nurWennWeg ? &Klubabschlaglesen::ProgrammSicherstellen : &Klubabschlaglesen::Starten;
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         m_klubprogrammStartbar =
             starten(OffeneDatenbank(), m_fenster.Anzeige(), m_regeln.übergabeVorStartVerwerfen);
     });

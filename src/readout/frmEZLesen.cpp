@@ -166,7 +166,7 @@ bool frmEZLesen::Form_Load()
                 Entladen();
                 throw;
             }
-            AusnahmeProtokollieren(fehler);
+            AusnahmeProtokollierenAbweisungZeigen(fehler);
         }
     };
     if (KlubabschlagEin)

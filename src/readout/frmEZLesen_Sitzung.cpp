@@ -50,7 +50,7 @@ public:
     void KlubabschlagdateienEinlesen() override
     {
         // The import writes into the race itself: no take-over follows.
-        if (ProtokolliertPrüfen([this] {
+        if (ProtokolliertPrüfenAbweisungZeigen([this] {
                 return Klubabschlaglesen::TransferdateienEinlesen(OffeneDatenbank(), m_fenster);
             }))
             m_fenster.Liveupdate();
@@ -65,7 +65,7 @@ void frmEZLesen::Öffnen(bool jungtauben)
 {
     m_jungtauben = jungtauben;
     // The reading command passes over a failed load.
-    if (!ProtokolliertPrüfen([this] { return Form_Load(); }))
+    if (!ProtokolliertPrüfenAbweisungZeigen([this] { return Form_Load(); }))
         return;
     exec();
 }
@@ -121,11 +121,12 @@ void frmEZLesen::Geraete_auslesen(Sitzungsrahmen& rahmen, bool direkt)
 bool frmEZLesen::RennenVorbereiten()
 {
     Datenbankverbindung& db = OffeneDatenbank();
-    ProtokolliertÜbergehen([&db] { db.Ausführen(QStringLiteral("DELETE FROM Auswertung")); });
+    ProtokolliertÜbergehenAbweisungZeigen(
+        [&db] { db.Ausführen(QStringLiteral("DELETE FROM Auswertung")); });
     // The ranking follows the emptied evaluation: an earlier opening's lists are not this one's.
     flugdatenanzeigen({});
     if (AktFlugnummer == 0) {
-        ProtokolliertÜbergehen([this] {
+        ProtokolliertÜbergehenAbweisungZeigen([this] {
             frmOrtFlug picker(this);
             picker.cmdAbbrechen->setText(QStringLiteral("Abbrechen"));
             Flugzuordnung::FlugWählen(picker, QString());
@@ -136,12 +137,12 @@ bool frmEZLesen::RennenVorbereiten()
     if (FortsetzenAntwort == vbYes) {
         // The continuation takes over every pending fancier, of units and terminals alike: the
         // load asked about both.
-        ProtokolliertÜbergehen(
+        ProtokolliertÜbergehenAbweisungZeigen(
             [this, &db] { Echtzeitlauf::BediengerätÜbernehmen(db, Uebernahme(), std::nullopt); });
-        ProtokolliertÜbergehen(
+        ProtokolliertÜbergehenAbweisungZeigen(
             [this, &db] { Echtzeitlauf::TerminalÜbernehmen(db, Uebernahme(), std::nullopt); });
         Liveupdate();
-    } else if (ProtokolliertPrüfen([&db] {
+    } else if (ProtokolliertPrüfenAbweisungZeigen([&db] {
                    return !db.Abfrage(QStringLiteral("SELECT 1 FROM Taubenflugdaten WHERE "
                                                      "Flugnummer=? LIMIT 1"),
                                       {AktFlugnummer})
@@ -156,7 +157,7 @@ void frmEZLesen::Uebernehmen(const std::function<bool()>& übernehmen)
 {
     // A take-over that fails still leaves the race to be shown as it is.
     bool gestaged = true;
-    ProtokolliertÜbergehen([&] { gestaged = übernehmen(); });
+    ProtokolliertÜbergehenAbweisungZeigen([&] { gestaged = übernehmen(); });
     setEnabled(true);
     cmdSchließen->setEnabled(true);
     if (gestaged)
@@ -168,7 +169,7 @@ void frmEZLesen::Uebernehmen(const std::function<bool()>& übernehmen)
 void frmEZLesen::Liveupdate()
 {
     Datenbankverbindung& db = OffeneDatenbank();
-    const bool aktualisiert = ProtokolliertÜbergehen([&] {
+    const bool aktualisiert = ProtokolliertÜbergehenAbweisungZeigen([&] {
         const Echtzeitlauf::Livestand stand = Echtzeitlauf::Aktualisieren(
             db, AktFlugnummer, [&db](qint32 ortID) { return SchlagvermessungOrt(db, ortID); });
         ZählerZeigen(stand.zähler, stand.gelesen, AktZüchterID);
@@ -176,7 +177,7 @@ void frmEZLesen::Liveupdate()
     });
     // The counters stand before the evaluation that failed.
     if (!aktualisiert)
-        ProtokolliertÜbergehen([this] { Zaehler_anzeigen(); });
+        ProtokolliertÜbergehenAbweisungZeigen([this] { Zaehler_anzeigen(); });
 }
 
 void frmEZLesen::flugdatenanzeigen(const Echtzeitrangliste::Listen& listen)

@@ -125,7 +125,7 @@ void frmLesen::Öffnen(const Vorgaben& vorgaben)
 {
     m_vorgaben = vorgaben;
     // The reading command passes over a failed load.
-    if (!ProtokolliertPrüfen([this] { return Form_Load(); }))
+    if (!ProtokolliertPrüfenAbweisungZeigen([this] { return Form_Load(); }))
         return;
     exec();
 }

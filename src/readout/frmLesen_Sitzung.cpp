@@ -32,7 +32,7 @@ public:
             return Klubabschlagdumps::ClubabschlagDatei_einlesen(
                 OffeneDatenbank(), datei, m_fenster.m_vorgaben.jungtauben, &anzeige);
         };
-        if (ProtokolliertPrüfen(
+        if (ProtokolliertPrüfenAbweisungZeigen(
                 [&] { return Klubabschlaglesen::DumpsEinlesen(m_fenster, import); }))
             m_fenster.Zaehler_anzeigen();
     }

@@ -48,7 +48,7 @@ QString Codiert(const QString& text)
     try {
         return TextCodieren(text, Protokollschlüssel, true, 1, true);
     } catch (const Fehler& fehler) {
-        FehlerProtokollieren(fehler);
+        FehlerProtokollierenAbweisungZeigen(fehler);
         return {};
     }
 }
@@ -57,7 +57,7 @@ QString Codiert(const QString& text)
 // transaction (the statement's own savepoint is undone).
 void Ausführen(Datenbankverbindung& db, const QString& sql, const QVariantList& parameter = {})
 {
-    ProtokolliertÜbergehen([&] {
+    ProtokolliertÜbergehenAbweisungZeigen([&] {
         Transaktion transaktion(db);
         db.Ausführen(sql, parameter);
         transaktion.Bestätigen();

@@ -1,9 +1,12 @@
 #include "TaubenSpeichern.h"
 #include "Datenbankhilfen.h"
+#include "Kleindatentraeger.h"
 #include "Laenderliste.h"
 #include "MsgBox.h"
 #include "Taubenumgebung.h"
 
+#include <QDir>
+#include <QFile>
 #include <array>
 
 namespace {
@@ -305,6 +308,75 @@ TEST_F(Taubenspeicher, another_failure_shows_the_error_and_stores_nothing)
     EXPECT_EQ(dialoge->letzterText(),
               QStringLiteral("Fehler 3021 ist in der Prozedur 'cmdOK_click' aufgetreten!\nKein "
                              "aktueller Datensatz."));
+}
+
+// A disk that runs full while pigeons are stored: in the rollback journal the first insert
+// fails, in the log the commit; SQLite undoes the whole transaction either way. The clerk reads
+// that the disk is full, and the count and the record tell only the pigeons committed before a
+// box.
+TEST_F(Taubenspeicher, a_full_disk_shows_its_cause_and_counts_only_what_was_committed)
+{
+    const struct
+    {
+        const char* name;
+        bool protokoll; // the program's log mode
+        qint64 frei;
+        const char* bis;
+        qint32 fremd; // the running number of another fancier's pigeon, 0 for none
+        qsizetype gespeichert;
+    } fälle[] = {
+        {"journal, full at the first pigeon", false, 0, "5", 0, 0},
+        {"log, full at the commit", true, 0, "5", 0, 0},
+        {"log, full after the question", true, 64 * 1024, "2000", 20, 19},
+    };
+    int nummer = 0;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString voll = Datei(QStringLiteral("voll%1").arg(++nummer));
+        Kleindatenträger platte(voll, 4 * 1024 * 1024);
+        ASSERT_EQ(platte.Fehler(), QString());
+        Datenbank.reset();
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), voll + "/Stamm.mdb"));
+        Datenbank = std::make_unique<Datenbankverbindung>(voll + "/Stamm.mdb");
+        if (fall.protokoll)
+            Datenbank->VorausprotokollFühren();
+        if (fall.fremd)
+            Taube(dort, "B", 21, 0, fall.fremd);
+        platte.Füllen(fall.frei);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes});
+        protokoll = {};
+        neuGeladen = 0;
+
+        const Speicherergebnis ergebnis =
+            Speichern(Eingabe(belgien, "", "21", "1", fall.bis), Taubenbefehl::AnlegenUndNächste);
+
+        QStringList texte;
+        if (fall.fremd)
+            texte << QStringLiteral("Die Taube ist bereits beim Züchter 07 001 Weber vorhanden "
+                                    "!!!\n\nSoll die Taube bei 07 001 Weber gelöscht\nund bei 03 "
+                                    "012 Müller, Hans eingetragen werden?");
+        texte << QStringLiteral("Fehler 61 ist in der Prozedur 'cmdOK_click' aufgetreten!\n"
+                                "Datenträger voll: Im Ordner \"%1\" ist kein Platz mehr frei.")
+                     .arg(QDir::toNativeSeparators(voll));
+        if (fall.gespeichert)
+            texte << QStringLiteral("%1 Tauben wurden angelegt.").arg(fall.gespeichert);
+        EXPECT_EQ(dialoge->texte(), texte);
+        EXPECT_EQ(ergebnis.ende,
+                  fall.gespeichert ? Speicherende::Teilweise : Speicherende::Fehlgeschlagen);
+        const QStringList hierGespeichert = Tauben(hier);
+        EXPECT_EQ(hierGespeichert.size(), fall.gespeichert);
+        EXPECT_EQ(Tauben(dort).size(), fall.fremd ? 1 : 0);
+        EXPECT_EQ(ergebnis.letzteID.has_value(), fall.gespeichert > 0);
+        if (ergebnis.letzteID) {
+            EXPECT_EQ(LfdNr(*ergebnis.letzteID), fall.gespeichert);
+            EXPECT_EQ(protokoll.letzteID, QString::number(*ergebnis.letzteID));
+        } else {
+            EXPECT_TRUE(protokoll.letzteID.isEmpty());
+        }
+        EXPECT_EQ(neuGeladen, fall.gespeichert ? 1 : 0);
+        Datenbank.reset();
+    }
 }
 
 // OK after create-and-next.

@@ -319,7 +319,7 @@ TEST_F(Klubabschlagschritte, a_hand_over_failing_at_any_step_leaves_everything_a
         QList<bool> bilder;
         Protokollmitschnitt protokoll;
 
-        ProtokolliertÜbergehen([&] {
+        ProtokolliertÜbergehenAbweisungZeigen([&] {
             Klubabschlaglesen::Übergabe(PlovaHolen(), anzeige,
                                         {[&] {
                                              if (fall.lesefehler)

@@ -13,8 +13,8 @@
 // connection of the process holds a lock on the file.
 
 // The bytes of the file as they lie on the disk at this moment (what a power failure leaves),
-// read through SQLite's file layer: for the database file, its journal and its log, never for
-// the log's index ("-shm"). A failure fails the test.
+// read through SQLite's file layer: for the database file, its journal and its log; the log's
+// index ("-shm") it refuses. A failure fails the test.
 QByteArray DurchSqliteLesen(const QString& datei);
 
 // Those bytes written to `ziel` (a file no connection has open).

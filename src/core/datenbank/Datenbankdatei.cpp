@@ -307,12 +307,28 @@ QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
 
 // How often the file changed as this connection has seen it, another program's commits
 // included (SQLite's data version of the file, which the connection reads afresh with each
-// transaction it begins).
-unsigned int Datenversion(sqlite3* db)
+// transaction it begins); nothing when SQLite cannot tell it (said in the log).
+std::optional<unsigned int> Datenversion(sqlite3* db, const QString& pfad)
 {
     unsigned int version = 0;
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return version;
+    const auto ergebnis = static_cast<int>(
+        Eingriffswert(QStringLiteral("Umschreiben Datenversion"), pfad,
+                      sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version)));
+    if (ergebnis == SQLITE_OK)
+        return version;
+    qWarning().noquote()
+        << QStringLiteral("Datenversion von %1 nicht lesbar (SQLite %2)").arg(pfad).arg(ergebnis);
+    return std::nullopt;
+}
+
+// Without the data version a commit of another program in the hand-over would be written over
+// unseen.
+Fehler VersionUnbekannt(const QString& pfad)
+{
+    return Fehler(Fehlernummer::Datenbankfehler,
+                  QStringLiteral("Ob ein anderes Programm die Datenbank \"%1\" eben geändert hat, "
+                                 "lässt sich nicht feststellen; sie bleibt unverändert.")
+                      .arg(Dateiname(pfad)));
 }
 
 // SQLite's locks on Unix: in the database file the bytes from 0x40000000 on (the pending and
@@ -340,6 +356,25 @@ bool Gesperrt(const QString& datei, off_t anfang, off_t länge)
     const bool gesperrt = ::fcntl(offen, F_GETLK, &sperre) == 0 && sperre.l_type != F_UNLCK;
     ::close(offen);
     return gesperrt;
+}
+
+// Writes what of the log no reader still needs into the file (SQLite's passive checkpoint); true
+// when the whole log is in the file then, or there is none. It waits for nobody: another
+// checkpoint waits the whole busy time for the write lock, which the caller itself may hold
+// (the repair under Umschreiben's lock), and for every reader of another program.
+bool ProtokollEingeholt(Datenbankverbindung& db)
+{
+    if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
+        return true;
+    int protokoll = 0;
+    int übertragen = 0;
+    const int ergebnis = sqlite3_wal_checkpoint_v2(db.Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   &protokoll, &übertragen);
+    if (ergebnis == SQLITE_BUSY || ergebnis == SQLITE_LOCKED)
+        return false;
+    if (ergebnis != SQLITE_OK)
+        DatenbankfehlerWerfen(db.Handle(), ergebnis);
+    return übertragen == protokoll;
 }
 
 // SQLite's own small page cache, for a pass over the whole file. A cache that holds the whole
@@ -420,7 +455,9 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         if (neu.isEmpty())
             return false;
         Datenbankverbindung von(neu);
-        const unsigned int gelesen = Datenversion(nach.Handle());
+        const std::optional<unsigned int> gelesen = Datenversion(nach.Handle(), pfad);
+        if (!gelesen)
+            throw VersionUnbekannt(pfad);
         // SQLite's backup begins only on a target without a transaction: the lock is given up
         // for as short a moment as can be.
         nach.TransaktionZurücknehmen();
@@ -430,7 +467,9 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
             DatenbankfehlerWerfen(nach.Handle(), sqlite3_errcode(nach.Handle()));
         // No page yet: the step takes the write lock, waiting as the transaction did.
         int schritt = sqlite3_backup_step(kopie, 0);
-        const bool unverändert = schritt == SQLITE_OK && Datenversion(nach.Handle()) == gelesen;
+        const std::optional<unsigned int> jetzt =
+            schritt == SQLITE_OK ? Datenversion(nach.Handle(), pfad) : std::nullopt;
+        const bool unverändert = jetzt == gelesen;
         // All pages in one step: one transaction of the target, which its journal undoes after a
         // kill.
         if (unverändert)
@@ -442,6 +481,8 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         }
         if (schritt != SQLITE_OK && schritt != SQLITE_DONE)
             DatenbankfehlerWerfen(nach.Handle(), ende != SQLITE_OK ? ende : schritt);
+        if (!jetzt)
+            throw VersionUnbekannt(pfad);
         if (versuch == versuche)
             throw Fehler(Fehlernummer::Gesperrt);
     }
@@ -453,12 +494,15 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
     try {
         // Pages in a log beside the file are not in it yet: its length tells something only
         // once they are.
-        if (db.Einzelwert(QStringLiteral("PRAGMA journal_mode")).toString() == QLatin1String("wal"))
-            db.Einzelwert(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const bool eingeholt = ProtokollEingeholt(db);
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
         // SQLite's check reads every page: what it finds sound is sound.
         if (prüfung == Prüfung::Gründlich)
             return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
+        // While a reader keeps part of the log out of the file the length cannot tell: SQLite
+        // decides as it reads.
+        if (!eingeholt)
+            return {};
         return Längenschaden(genannt, QFileInfo(db.Pfad()).size(),
                              seitenzahl *
                                  db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong());
@@ -490,6 +534,14 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad)
 
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück)
 {
+    // SQLite keeps the locks on a log's index apart from those on files it opens so: closing
+    // the descriptor opened here would give them up.
+    const QString echt = QFileInfo(datei).canonicalFilePath();
+    if ((echt.isEmpty() ? datei : echt).endsWith(QLatin1String("-shm")))
+        throw Fehler(Fehlernummer::NichtUnterstützt,
+                     QStringLiteral("Der Index \"%1\" eines Protokolls lässt sich nicht lesen, "
+                                    "ohne die Sperren des Programms darauf aufzugeben.")
+                         .arg(Dateiname(datei)));
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
     auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());

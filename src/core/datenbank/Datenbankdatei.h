@@ -11,12 +11,13 @@
 // Maintenance of a database file that no connection of the program has open.
 namespace Datenbankdatei {
 
-// How thoroughly a file is checked. Öffnen: the file opens as a database, its table definitions
-// read, and it is no shorter than the length its header gives (no file cut short); milliseconds
-// on any size. Gründlich: the file opens, and SQLite's integrity check of every page and record
-// and of every index against its table (a row that its index misses shows only so) finds
-// nothing, whatever lies after the last page; some 200 ms on a season's database of 18 MB
-// (135,000 flight-data rows).
+// How thoroughly a file is checked. Either writes its log into it as far as no reader needs the
+// log, waiting for nobody. Öffnen: the file opens as a database, its table definitions read,
+// and, once its whole log is in it, it is no shorter than the length its header gives (no file
+// cut short); milliseconds on any size. Gründlich: the file opens, and SQLite's integrity check of
+// every page and record and of every index against its table (a row that its index misses shows
+// only so) finds nothing, whatever lies after the last page; some 200 ms on a season's database of
+// 18 MB (135,000 flight-data rows).
 enum class Prüfung { Öffnen, Gründlich };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every
@@ -54,7 +55,8 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // The bytes of the file `datei` (the database file or one beside it) as they lie, read through
 // SQLite's own file layer and handed to `stück` in pieces: its descriptor stays open as long as
 // a connection of this process holds a lock on the file, so that reading gives up none of them.
-// Throws Fehler when it cannot be read.
+// Throws Fehler when it cannot be read. A log's index ("-shm", also through a symbolic link),
+// whose locks SQLite keeps apart, it does not open: 3251.
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
 
 // True when the file passes the check; false on any failure.
@@ -98,7 +100,8 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 //    permissions and its owner, and is at every moment the old database or the new one, also
 //    after a kill.
 // The lock changes hands between SQLite's transaction and its backup; a commit of another
-// program in that moment (SQLite's data version of the file tells it) makes it start again.
+// program in that moment (SQLite's data version of the file tells it) makes it start again,
+// and a data version SQLite cannot tell ends it with 3000 before anything is written.
 // A journal or log beside `pfad` is taken in by the opening. Throws Fehler (a file SQLite
 // cannot open: as the opening; no room: DatenträgerVoll), `pfad` as it was. True when it wrote.
 bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen);

@@ -6,12 +6,14 @@
 #include "Sperrwache.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
+#include "Testeingriffe.h"
 #include "Wartewaechter.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
@@ -27,6 +29,33 @@ constexpr qsizetype höchstensAnweisungen = 200;
 
 // How long a statement waits for another connection's lock.
 constexpr int warteMs = 5000;
+
+// SQLite's own wait for a lock (sqlite3_busy_timeout), step by step, that says when it begins
+// (Testeingriffe: "Datenbank wartet"): a test sees that the program waited for another one
+// without timing it.
+int Warten(void* verbindung, int versuch)
+{
+    static constexpr int schritte[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int bisher[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int anzahl = static_cast<int>(std::size(schritte));
+    if (versuch == 0) {
+        try {
+            Eingriff(QStringLiteral("Datenbank wartet"),
+                     static_cast<Datenbankverbindung*>(verbindung)->Pfad());
+        } catch (...) {
+            // Nothing may leave through SQLite: the wait ends as if it had run out.
+            return 0;
+        }
+    }
+    const int schritt = schritte[std::min(versuch, anzahl - 1)];
+    const int gewartet =
+        versuch < anzahl ? bisher[versuch] : bisher[anzahl - 1] + schritt * (versuch - anzahl + 1);
+    const int noch = std::min(schritt, warteMs - gewartet);
+    if (noch <= 0)
+        return 0;
+    sqlite3_sleep(noch);
+    return 1;
+}
 
 // A log of more pages than this is written into the file and started afresh (SQLite's own
 // bound for its automatic checkpoints).
@@ -104,7 +133,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
         sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, warteMs);
+        sqlite3_busy_handler(m_db, Warten, this);
         Sqlfunktionen::Registrieren(m_db);
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a
@@ -142,29 +171,43 @@ Datenbankverbindung::~Datenbankverbindung()
 
 void Datenbankverbindung::VorausprotokollFühren()
 {
-    // A file system without shared memory keeps the rollback journal; that is no failure.
-    m_vorausprotokoll = Einzelwert(QStringLiteral("PRAGMA journal_mode=WAL"))
-                            .toString()
-                            .compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    if (m_vorausprotokoll) {
-        // In place of SQLite's own checkpoints, which start a new log at whatever change comes
-        // next: ours start it with a mark.
-        sqlite3_wal_hook(m_db, &Datenbankverbindung::ProtokollGewachsen, this);
-        // The log file is written over from its start each time; one that a long transaction
-        // made big is cut back then.
-        const qint64 seite = Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
-        Ausführen(QStringLiteral("PRAGMA journal_size_limit=%1")
-                      .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
-    }
-    // A log that the opening found goes into the file first, so that this run's log begins
-    // with its mark.
-    m_markeFällig = true;
+    m_protokollFällig = true;
     ProtokollBegrenzen();
-    if (m_vorausprotokoll) {
-        // SQLite opens the index and takes its locks with the first read in the log mode.
-        Einzelwert(QStringLiteral("PRAGMA schema_version"));
-        m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
+}
+
+bool Datenbankverbindung::ProtokollEinschalten()
+{
+    // A statement of this connection still reading would refuse the switch.
+    Einfrieren();
+    QVariant modus;
+    {
+        // No wait: a program that reads the file in its rollback mode may read for long.
+        sqlite3_busy_handler(m_db, nullptr, nullptr);
+        const auto warten = qScopeGuard([this] { sqlite3_busy_handler(m_db, Warten, this); });
+        try {
+            modus = Einzelwert(QStringLiteral("PRAGMA journal_mode=WAL"));
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::Gesperrt)
+                throw;
+            return false;
+        }
     }
+    // A file system without shared memory keeps the rollback journal; that is no failure.
+    m_vorausprotokoll = modus.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    if (!m_vorausprotokoll)
+        return true;
+    // In place of SQLite's own checkpoints, which start a new log at whatever change comes
+    // next: ours start it with a mark.
+    sqlite3_wal_hook(m_db, &Datenbankverbindung::ProtokollGewachsen, this);
+    // The log file is written over from its start each time; one that a long transaction made
+    // big is cut back then.
+    const qint64 seite = Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
+    Ausführen(QStringLiteral("PRAGMA journal_size_limit=%1")
+                  .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
+    // SQLite opens the index and takes its locks with the first read in the log mode.
+    Einzelwert(QStringLiteral("PRAGMA schema_version"));
+    m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
+    return true;
 }
 
 Laufmarken Datenbankverbindung::Marken()
@@ -214,7 +257,27 @@ int Datenbankverbindung::ProtokollÜbertragen()
 
 void Datenbankverbindung::ProtokollBegrenzen()
 {
-    if (!m_markeFällig || !sqlite3_get_autocommit(m_db))
+    if (!sqlite3_get_autocommit(m_db))
+        return;
+    if (m_protokollFällig) {
+        // Its own statements must not ask for the switch once more.
+        m_protokollFällig = false;
+        bool eingeschaltet = false;
+        try {
+            eingeschaltet = ProtokollEinschalten();
+        } catch (...) {
+            m_protokollFällig = true;
+            throw;
+        }
+        if (!eingeschaltet) {
+            m_protokollFällig = true;
+            return;
+        }
+        // A log that the opening found goes into the file first, so that this run's log
+        // begins with its mark.
+        m_markeFällig = true;
+    }
+    if (!m_markeFällig)
         return;
     if (!m_protokollImDatei) {
         // A statement of this connection still reading would hold the log.
@@ -383,6 +446,11 @@ void Datenbankverbindung::TransaktionZurücknehmen()
     }
     --m_tiefe;
     AnweisungenVerwerfen();
+}
+
+bool Datenbankverbindung::TransaktionVerloren() const
+{
+    return m_tiefe > 0 && sqlite3_get_autocommit(m_db);
 }
 
 bool Datenbankverbindung::vonSelbstZurückgenommen()
@@ -588,7 +656,7 @@ void Datenbankverbindung::SperrenPrüfen()
 {
     if (!m_sperrwache)
         return;
-    const QString datei = m_sperrwache->Verloren();
+    const QString datei = m_sperrwache->Verloren(!sqlite3_get_autocommit(m_db));
     if (datei.isEmpty())
         return;
     throw Fehler(Fehlernummer::SperreVerloren,

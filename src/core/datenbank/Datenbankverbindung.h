@@ -92,6 +92,9 @@ public:
     void TransaktionBestätigen();
     void TransaktionZurücknehmen();
     int Transaktionstiefe() const { return m_tiefe; }
+    // True when SQLite has undone the open transaction itself after a failure (a full disk, an
+    // I/O error): nothing of it is left to commit, and TransaktionZurücknehmen only ends it.
+    bool TransaktionVerloren() const;
 
     // Tables in order of creation, without SQLite's own.
     QStringList Tabellen();
@@ -121,6 +124,9 @@ public:
     // written over from its start. A failure of either, other than a reader holding the log,
     // is thrown before the next change, which is then not made (no room: DatenträgerVoll), and
     // tried again before each later one.
+    // A program that reads the file in its rollback mode (a read transaction of its own) keeps
+    // it from switching into the log: the connection then stays in the rollback journal without
+    // waiting, and switches before the first change after that program has let go.
     void VorausprotokollFühren();
 
     // The marks of the file as this connection sees it, a journal or log beside it taken in.
@@ -183,9 +189,9 @@ private:
     // `zurücknehmen`: the change is a ROLLBACK, which a transaction that only reads makes too.
     void VorÄnderung(bool zurücknehmen = false);
     void Einfrieren();
-    // Outside a transaction, before a change: the new mark that is due, once the whole log is
-    // in the file. A reader that holds the log lets it go before a later change; any other
-    // failure throws, and the mark stays due.
+    // Outside a transaction, before a change: the switch into the log that is due, then the
+    // new mark that is due, once the whole log is in the file. A reader that holds the log lets
+    // it go before a later change; any other failure throws, and the mark stays due.
     void ProtokollBegrenzen();
     // Writes into the file what of the log no reader still needs, without waiting (SQLite's
     // passive checkpoint; the next log is written over this one from its start). SQLITE_OK
@@ -198,6 +204,9 @@ private:
     void NachÄnderung();
     // A new mark, the file's present one kept beside it, in one transaction of its own.
     void MarkeSetzen();
+    // Switches into the log mode (VorausprotokollFühren), without waiting: false while another
+    // program reads the file in its rollback mode.
+    bool ProtokollEinschalten();
     // After each commit (SQLite's wal hook): a log grown past its bound goes into the file at
     // once, as SQLite's own checkpoint does.
     static int ProtokollGewachsen(void* verbindung, sqlite3* db, const char* name, int seiten);
@@ -211,6 +220,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_pfad;
     bool m_vorausprotokoll = false;
+    bool m_protokollFällig = false;           // the switch into the log, before the next change
     std::unique_ptr<Sperrwache> m_sperrwache; // in the log mode
     bool m_markeFällig = false;               // before the next change, once the log is in the file
     bool m_protokollImDatei = false; // the whole log went into the file since the last mark
@@ -266,6 +276,20 @@ public:
             m_offen->Bestätigen();
         m_offen.reset();
     }
+    // Bestätigen after a failure: false, and the transaction ended, when SQLite has undone it
+    // itself (a full disk, an I/O error): what was written since the last commit is gone, and
+    // the failure's own cause is what the user must read, not that nothing was left to commit.
+    bool ErhaltenesBestätigen()
+    {
+        if (m_offen && m_datenbank.TransaktionVerloren()) {
+            m_offen.reset();
+            return false;
+        }
+        Bestätigen();
+        return true;
+    }
+    // Undoes the open transaction, if any (one whose commit failed too).
+    void Zurücknehmen() { m_offen.reset(); }
 
 private:
     Datenbankverbindung& m_datenbank;

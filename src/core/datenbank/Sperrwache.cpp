@@ -1,14 +1,19 @@
 #include "Sperrwache.h"
 
+#include "MsgBox.h"
+
 #include <QByteArrayView>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -30,6 +35,14 @@ bool Lesen(int angaben, QByteArray& puffer)
         return false;
     puffer.truncate(gelesen);
     return true;
+}
+
+// A failure that passes: the process or the system is short of descriptors or memory for a
+// moment. Any other (no /proc, no right to read it) stays for the whole run.
+bool Vorübergehend(int fehler)
+{
+    return fehler == EMFILE || fehler == ENFILE || fehler == ENOMEM || fehler == EAGAIN ||
+           fehler == EINTR;
 }
 
 // The next field of a line from `zeichen` on, blanks and tabs before it skipped.
@@ -88,10 +101,8 @@ Sperrwache::Sperrwache(const QString& datenbankpfad)
     for (Gesperrt* g : {&m_datei, &m_index})
         g->systempfad = QFile::encodeName(g->pfad);
     QString datei;
-    const Stand stand = Ansehen(true, datei);
-    if (stand != Stand::Gehalten)
-        Unbestimmt(QStringLiteral("Das System zeigt die Sperre des Programms auf \"%1\" nicht an.")
-                       .arg(datei));
+    Erstmals(Ansehen(true, datei), datei);
+    Sagen();
 }
 
 Sperrwache::~Sperrwache()
@@ -108,12 +119,14 @@ void Sperrwache::Schließen(Gesperrt& datei)
     datei.deskriptoren.clear();
 }
 
-void Sperrwache::Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten)
+bool Sperrwache::Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten)
 {
     Schließen(datei);
     DIR* liste = ::opendir("/proc/self/fd");
-    if (!liste)
-        return;
+    if (!liste) {
+        m_fehler = errno;
+        return false;
+    }
     const int eigener = ::dirfd(liste);
     while (const dirent* eintrag = ::readdir(liste)) {
         bool zahl = false;
@@ -122,10 +135,14 @@ void Sperrwache::Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten)
         if (!zahl || nummer == eigener || ::fstat(nummer, &offen) != 0 || offen.st_dev != gerät ||
             offen.st_ino != knoten)
             continue;
-        const QByteArray angaben = "/proc/self/fdinfo/" + QByteArray::number(nummer);
-        datei.deskriptoren.append({nummer, ::open(angaben.constData(), O_RDONLY | O_CLOEXEC)});
+        const QByteArray pfad = "/proc/self/fdinfo/" + QByteArray::number(nummer);
+        const int angaben = ::open(pfad.constData(), O_RDONLY | O_CLOEXEC);
+        if (angaben < 0)
+            m_fehler = errno;
+        datei.deskriptoren.append({nummer, angaben});
     }
     ::closedir(liste);
+    return true;
 }
 
 Sperrwache::Stand Sperrwache::Ansehen(Gesperrt& datei, bool neuSuchen)
@@ -135,8 +152,8 @@ Sperrwache::Stand Sperrwache::Ansehen(Gesperrt& datei, bool neuSuchen)
     // this connection uses.
     if (::stat(datei.systempfad.constData(), &info) != 0)
         return Stand::Ersetzt;
-    if (neuSuchen)
-        Suchen(datei, info.st_dev, info.st_ino);
+    if (neuSuchen && !Suchen(datei, info.st_dev, info.st_ino))
+        return Stand::Unbekannt;
     bool offen = false;
     for (const Deskriptor& d : std::as_const(datei.deskriptoren)) {
         struct stat eigene = {};
@@ -144,8 +161,12 @@ Sperrwache::Stand Sperrwache::Ansehen(Gesperrt& datei, bool neuSuchen)
             eigene.st_ino != info.st_ino)
             continue;
         offen = true;
-        if (d.angaben < 0 || !Lesen(d.angaben, m_puffer))
+        if (d.angaben < 0)
             return Stand::Unbekannt;
+        if (!Lesen(d.angaben, m_puffer)) {
+            m_fehler = errno;
+            return Stand::Unbekannt;
+        }
         if (Sperrt(m_puffer, datei.byte))
             return Stand::Gehalten;
     }
@@ -166,33 +187,95 @@ Sperrwache::Stand Sperrwache::Ansehen(bool neuSuchen, QString& datei)
     return Stand::Gehalten;
 }
 
-void Sperrwache::Unbestimmt(const QString& warum)
+void Sperrwache::Erstmals(Stand stand, const QString& datei)
 {
-    if (m_blind)
+    switch (stand) {
+    case Stand::Gehalten:
+        m_bestätigt = true;
+        m_unlesbar = false;
         return;
-    m_blind = true;
-    qWarning().noquote() << warum
-                         << QStringLiteral("Ob es seine Sperren auf die Datenbank behält, wird "
-                                           "bis zum Ende dieses Laufs nicht geprüft.");
+    case Stand::Unbekannt:
+        if (Vorübergehend(m_fehler)) {
+            Unlesbar(datei);
+            return;
+        }
+        Blind(QStringLiteral("Das System lässt die Sperren des Programms auf \"%1\" nicht lesen.")
+                  .arg(datei),
+              QString::fromLocal8Bit(std::strerror(m_fehler)));
+        return;
+    case Stand::Fehlt:
+    case Stand::Ersetzt:
+        Blind(QStringLiteral("Das System zeigt die Sperre des Programms auf \"%1\" nicht an.")
+                  .arg(datei));
+        return;
+    }
 }
 
-QString Sperrwache::Verloren()
+void Sperrwache::Unlesbar(const QString& datei)
 {
+    // The next look seeks the descriptors afresh: one that could not be opened has none.
+    m_neuSuchen = true;
+    if (m_unlesbar)
+        return;
+    m_unlesbar = true;
+    qWarning().noquote() << QStringLiteral("Die Sperren des Programms auf \"%1\" lassen sich "
+                                           "gerade nicht lesen (%2); die Änderung wird "
+                                           "ungeprüft gespeichert, die nächste wieder geprüft.")
+                                .arg(datei, QString::fromLocal8Bit(std::strerror(m_fehler)));
+}
+
+void Sperrwache::Blind(const QString& warum, const QString& systemfehler)
+{
+    m_blind = true;
+    // Once a run, however often the database is opened again.
+    static bool gesagt = false;
+    if (std::exchange(gesagt, true))
+        return;
+    const QString grund =
+        systemfehler.isEmpty() ? warum : QStringLiteral("%1 (%2)").arg(warum, systemfehler);
+    qWarning().noquote() << grund
+                         << QStringLiteral("Ob es seine Sperren auf die Datenbank behält, wird "
+                                           "bis zum Ende dieses Laufs nicht geprüft.");
+    m_sagen = QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
+                             "Datenbank \"%1\" behält: %2 Öffnet ein anderes Programm die "
+                             "Datenbank, während dieses läuft, können Änderungen verloren gehen. "
+                             "Öffnen Sie sie deshalb in keinem anderen Programm, solange dieses "
+                             "läuft.")
+                  .arg(QDir::toNativeSeparators(m_datei.pfad), warum);
+}
+
+void Sperrwache::Sagen()
+{
+    if (!m_sagen.isEmpty())
+        MsgBox(std::exchange(m_sagen, {}), vbOKOnly | vbExclamation);
+}
+
+QString Sperrwache::Verloren(bool inTransaktion)
+{
+    // No box while a transaction holds the write lock: it waits for the next look outside one.
+    if (!inTransaktion)
+        Sagen();
     if (!m_verloren.isEmpty() || m_blind)
         return m_verloren;
     QString datei;
-    Stand stand = Ansehen(false, datei);
-    if (stand == Stand::Gehalten)
+    // After a look that could not read the system's view, this one seeks it afresh.
+    Stand stand = Ansehen(std::exchange(m_neuSuchen, false), datei);
+    if (!m_bestätigt) {
+        Erstmals(stand, datei);
+        if (!inTransaktion)
+            Sagen();
         return {};
+    }
     // A second look, with the descriptors sought afresh, before the change is refused.
-    if (stand != Stand::Unbekannt)
+    if (stand == Stand::Fehlt || stand == Stand::Ersetzt)
         stand = Ansehen(true, datei);
     switch (stand) {
     case Stand::Gehalten:
+        m_unlesbar = false;
         return {};
     case Stand::Unbekannt:
-        Unbestimmt(QStringLiteral("Die Sperren des Programms auf \"%1\" lassen sich nicht lesen.")
-                       .arg(datei));
+        // Cannot tell: the change goes through rather than be lost to a false alarm.
+        Unlesbar(datei);
         return {};
     case Stand::Fehlt:
     case Stand::Ersetzt:

@@ -16,21 +16,23 @@
 // for each of them (/proc/self/fdinfo), each read in one piece: nothing there depends on other
 // processes, device or process numbers, and it opens neither file. A loss counts only when a
 // second look confirms it; it stays lost for the rest of the run, since SQLite takes the locks
-// only when it opens the files.
+// only when it opens the files. A look that cannot read the system's view (too many open files
+// at that moment) lets the change through, said on stderr, and the next change looks again.
 class Sperrwache
 {
 public:
     // Call once the connection holds its locks (after its first read in the log mode). Where
-    // the system does not show them then, the watch cannot tell and lets every change through
-    // (said once on stderr).
+    // the system does not show them then, the watch cannot tell and lets every change through;
+    // that is said once a run on stderr and to the clerk.
     explicit Sperrwache(const QString& datenbankpfad);
     ~Sperrwache();
     Sperrwache(const Sperrwache&) = delete;
     Sperrwache& operator=(const Sperrwache&) = delete;
 
     // "" while the process holds both locks; else the name of the file ("Stamm.mdb-shm") whose
-    // lock is gone, or that another file has replaced.
-    QString Verloren();
+    // lock is gone, or that another file has replaced. `inTransaktion`: a write transaction is
+    // open, and what the clerk is to be told waits for a look outside one.
+    QString Verloren(bool inTransaktion = false);
 
     // Whether the lock lines of one descriptor (as /proc/self/fdinfo shows them, "lock:\t1:
     // POSIX  ADVISORY  READ 4711 fe:00:1234 128 128") hold a granted POSIX lock over `byte`.
@@ -52,16 +54,29 @@ private:
         off_t byte = 0; // a byte that the lock covers
         QList<Deskriptor> deskriptoren;
     };
-    static void Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten);
+    // False when the list of descriptors cannot be read.
+    bool Suchen(Gesperrt& datei, dev_t gerät, ino_t knoten);
     static void Schließen(Gesperrt& datei);
     Stand Ansehen(Gesperrt& datei, bool neuSuchen);
     // One look at both files; the first that is not held, with its state.
     Stand Ansehen(bool neuSuchen, QString& datei);
-    void Unbestimmt(const QString& warum);
+    // The first look that could read the system's view tells whether it shows the locks.
+    void Erstmals(Stand stand, const QString& datei);
+    // A look that could not read the view, at a passing shortage.
+    void Unlesbar(const QString& datei);
+    // Every change goes through from now on; `systemfehler` only for the log.
+    void Blind(const QString& warum, const QString& systemfehler = {});
+    // Shows the clerk what is due for him.
+    void Sagen();
 
     Gesperrt m_datei;
     Gesperrt m_index;
-    bool m_blind = false; // the system does not show the locks: every change goes through
-    QString m_verloren;   // once lost, for the rest of the run
-    QByteArray m_puffer;  // the memory kept from one look to the next
+    bool m_bestätigt = false; // the system has shown the locks once
+    bool m_blind = false;     // the system does not show the locks: every change goes through
+    bool m_neuSuchen = false; // after a look that could not read the view
+    bool m_unlesbar = false;  // said on stderr, until a look reads the view again
+    int m_fehler = 0;         // the system's error of the last look that could not read it
+    QString m_sagen;          // for the clerk, once no transaction is open
+    QString m_verloren;       // once lost, for the rest of the run
+    QByteArray m_puffer;      // the memory kept from one look to the next
 };

@@ -27,7 +27,7 @@ void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&))
     abweisungsanzeige = anzeige;
 }
 
-void FehlerProtokollieren(const Fehler& fehler)
+void FehlerProtokollierenAbweisungZeigen(const Fehler& fehler)
 {
     qWarning().noquote() << QStringLiteral("Fehler %1 übergangen: %2")
                                 .arg(fehler.Nummer())
@@ -36,10 +36,10 @@ void FehlerProtokollieren(const Fehler& fehler)
         abweisungsanzeige(fehler);
 }
 
-void AusnahmeProtokollieren(const std::exception& ausnahme)
+void AusnahmeProtokollierenAbweisungZeigen(const std::exception& ausnahme)
 {
     if (const auto* fehler = dynamic_cast<const Fehler*>(&ausnahme)) {
-        FehlerProtokollieren(*fehler);
+        FehlerProtokollierenAbweisungZeigen(*fehler);
         return;
     }
     qWarning().noquote()

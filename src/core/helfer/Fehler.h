@@ -29,35 +29,36 @@ private:
 // such a refusal, wherever it is passed over.
 bool ÄnderungAbgewiesen(const Fehler& fehler);
 
-// Where FehlerProtokollieren shows a refused change; the dialog service registers it.
+// Where FehlerProtokollierenAbweisungZeigen shows a refused change; the dialog service registers
+// it.
 void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&));
 
 // Writes an error that is passed over to the log (stderr), with its number and description,
 // so that a step skipped on race day still leaves a trace; a refused change
 // (ÄnderungAbgewiesen) is shown to the clerk as well.
-void FehlerProtokollieren(const Fehler& fehler);
+void FehlerProtokollierenAbweisungZeigen(const Fehler& fehler);
 
 // Writes an error that escaped where none was expected to the log: a run-time error as
-// FehlerProtokollieren does, any other with its text.
-void AusnahmeProtokollieren(const std::exception& ausnahme);
+// FehlerProtokollierenAbweisungZeigen does, any other with its text.
+void AusnahmeProtokollierenAbweisungZeigen(const std::exception& ausnahme);
 
 // A condition whose failure is passed over: an error that leaves it is logged
-// (FehlerProtokollieren) and the condition counts as not met.
-template <typename Bedingung> bool ProtokolliertPrüfen(Bedingung&& bedingung)
+// (FehlerProtokollierenAbweisungZeigen) and the condition counts as not met.
+template <typename Bedingung> bool ProtokolliertPrüfenAbweisungZeigen(Bedingung&& bedingung)
 {
     try {
         return bedingung();
     } catch (const Fehler& fehler) {
-        FehlerProtokollieren(fehler);
+        FehlerProtokollierenAbweisungZeigen(fehler);
         return false;
     }
 }
 
-// A step whose failure is passed over: an error that leaves it is logged (FehlerProtokollieren)
-// and the caller goes on. True when the step ran to its end.
-template <typename Schritt> bool ProtokolliertÜbergehen(Schritt&& schritt)
+// A step whose failure is passed over: an error that leaves it is logged
+// (FehlerProtokollierenAbweisungZeigen) and the caller goes on. True when the step ran to its end.
+template <typename Schritt> bool ProtokolliertÜbergehenAbweisungZeigen(Schritt&& schritt)
 {
-    return ProtokolliertPrüfen([&] {
+    return ProtokolliertPrüfenAbweisungZeigen([&] {
         schritt();
         return true;
     });

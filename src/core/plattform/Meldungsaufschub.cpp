@@ -29,7 +29,14 @@ void Meldungsaufschub::Anhalten()
     if (!m_behält)
         return;
     m_behält = false;
-    Innerster() = m_äußerer;
+    // Taken out of the chain wherever it stands: one stopped out of order leaves no holder
+    // inside it pointing to it, which may be gone when that one stops.
+    for (Meldungsaufschub** platz = &Innerster(); *platz; platz = &(*platz)->m_äußerer)
+        if (*platz == this) {
+            *platz = m_äußerer;
+            break;
+        }
+    m_äußerer = nullptr;
 }
 
 void Meldungsaufschub::Zeigen()

@@ -8,7 +8,8 @@
 // its transaction is open tells him what it found once the transaction has ended. A box with
 // other buttons (a question) is shown at once, since its answer is needed. The innermost one
 // keeps; what it has not shown when it goes is dropped (the messages of a command that failed
-// describe changes that were undone).
+// describe changes that were undone). They may stop in any order: one stopped while another
+// inside it still keeps leaves that one keeping for the one around both.
 class Meldungsaufschub
 {
 public:
@@ -35,6 +36,6 @@ private:
     };
 
     QList<Meldung> m_meldungen;
-    Meldungsaufschub* m_äußerer;
+    Meldungsaufschub* m_äußerer; // the next one outwards that keeps, while this one keeps
     bool m_behält = true;
 };

@@ -25,10 +25,13 @@
 // what lies beside it), "allein geprüft", "aufbewahrt" and the path of the copy of the
 // program's own log kept before it is taken in, "entfernt" and the path of the log or its
 // index removed when nothing of the log may go into the file, "übernommen" (what lay beside the
-// file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside.
+// file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside;
+// "Datenbank wartet", with the path of a database file, when a connection of the program begins
+// to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once).
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
-// the bytes free there.
+// the bytes free there; "Umschreiben Datenversion", with the path of the database file written
+// in place and SQLite's result code of its query of the file's data version.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;

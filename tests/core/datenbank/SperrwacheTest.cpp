@@ -4,12 +4,16 @@
 #include "Datenbankhilfen.h"
 #include "Fremdprogramm.h"
 #include "Namensraum.h"
+#include "Protokollmitschnitt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 
 // The program's look at its own locks before each change: right about them whatever the
 // machine, its file system or its process namespace, and blind to every other process.
@@ -51,6 +55,29 @@ const QString Sperrmeldung = QStringLiteral(
     "verloren, so dass ein anderes Programm die Datenbank unter ihm neu einrichten könnte. "
     "Beenden Sie das Programm und starten Sie es neu; alles bis hierher Gespeicherte bleibt "
     "erhalten.");
+
+// No descriptor left for the process while the object lives: every file it opens fails with
+// the system's "too many open files" (EMFILE), as on a machine that ran out of them.
+class Deskriptorgrenze
+{
+public:
+    Deskriptorgrenze()
+    {
+        getrlimit(RLIMIT_NOFILE, &m_vorher);
+        int frei = 0;
+        while (::fcntl(frei, F_GETFD) != -1)
+            ++frei;
+        rlimit grenze = m_vorher;
+        grenze.rlim_cur = static_cast<rlim_t>(frei);
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &grenze), 0);
+    }
+    ~Deskriptorgrenze() { setrlimit(RLIMIT_NOFILE, &m_vorher); }
+    Deskriptorgrenze(const Deskriptorgrenze&) = delete;
+    Deskriptorgrenze& operator=(const Deskriptorgrenze&) = delete;
+
+private:
+    rlimit m_vorher{};
+};
 
 // The lines as the system shows them; other file systems and namespaces print other device and
 // process numbers, which say nothing about whose lock it is: the descriptor tells that.
@@ -165,6 +192,76 @@ TEST_F(Sperrwachetest, on_an_overlay_over_two_file_systems_commits_go_through_an
     }
     EXPECT_EQ(::umount(gemischt.constData()), 0);
     EXPECT_EQ(::umount(oben.constData()), 0);
+}
+
+// A look that cannot read the system's view of the locks (no descriptor left at that moment)
+// lets the change through, since a false alarm would lose it, says so on stderr, and the next
+// change looks again: a lock really lost is refused then. The clerk is not bothered with it.
+TEST_F(Sperrwachetest, a_look_that_cannot_read_the_locks_lets_the_change_through_and_the_next_looks)
+{
+    StammdatenbankÖffnen();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    // The test's own descriptor gives up the process's lock on the index.
+    {
+        QFile index(Datenbankdatei() + "-shm");
+        ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    }
+    {
+        Protokollmitschnitt protokoll;
+        const Deskriptorgrenze keinerMehr;
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+        ASSERT_EQ(protokoll.Zeilen().size(), 1);
+        EXPECT_TRUE(protokoll.Zeilen()[0].contains("lassen sich gerade nicht lesen"))
+            << protokoll.Zeilen()[0].toStdString();
+    }
+    try {
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (3)");
+        ADD_FAILURE() << "committed without the lock";
+    } catch (const Fehler& fehler) {
+        EXPECT_EQ(fehler.Beschreibung(), Sperrmeldung.arg("Stamm.mdb-shm"));
+    }
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    Datenbank.reset();
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
+}
+
+// A system that shows no process's locks (here: no /proc): the watch cannot tell a loss, so
+// every change goes through, and the clerk and stderr are told once a run, however often the
+// database is opened again.
+TEST_F(Sperrwachetest,
+       where_the_system_shows_no_locks_changes_go_through_and_the_clerk_is_told_once)
+{
+    Datenbank.reset();
+    const QString namensraum = EigenerMountNamensraum(true);
+    if (!namensraum.isEmpty())
+        GTEST_SKIP() << namensraum.toStdString();
+    ASSERT_EQ(::mount("tmpfs", "/proc", "tmpfs", 0, nullptr), 0)
+        << Systemfehler("mount tmpfs").toStdString();
+    {
+        // The later tests of this process need /proc again, whatever fails here.
+        const auto zurück = qScopeGuard([] { EXPECT_EQ(::umount("/proc"), 0); });
+        Protokollmitschnitt protokoll;
+        for (const int verein : {1, 2}) {
+            StammdatenbankÖffnen();
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {verein});
+            Datenbank.reset();
+        }
+        EXPECT_EQ(protokoll.Zeilen().filter("bis zum Ende dieses Laufs nicht geprüft").size(), 1);
+    }
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral(
+                              "Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
+                              "Datenbank \"%1\" behält: Das System lässt die Sperren des "
+                              "Programms auf \"Stamm.mdb\" nicht lesen. Öffnet ein anderes "
+                              "Programm die Datenbank, während dieses läuft, können Änderungen "
+                              "verloren gehen. Öffnen Sie sie deshalb in keinem anderen Programm, "
+                              "solange dieses läuft.")
+                              .arg(QDir::toNativeSeparators(Datenbankdatei()))});
+    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
 }
 
 } // namespace

@@ -303,6 +303,41 @@ TEST_F(Vorausprotokoll, a_transaction_that_only_reads_lets_another_program_write
     EXPECT_TRUE(anderes.Beenden());
 }
 
+// Reading the files through SQLite's file layer gives up none of the process's locks; the log's
+// index, whose locks SQLite keeps apart from that layer, is refused under any name.
+TEST_F(Vorausprotokoll, reading_through_sqlite_gives_up_no_lock_and_refuses_the_index)
+{
+    StammdatenbankÖffnen();
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (1)");
+    const QString index = Datenbankdatei() + "-shm";
+    ASSERT_TRUE(QFile::link(index, Datei("Verweis")));
+    const struct
+    {
+        QString datei;
+        bool lesbar;
+    } fälle[] = {{Datenbankdatei(), true},
+                 {Datenbankdatei() + "-wal", true},
+                 {index, false},
+                 {Datei("Verweis"), false}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.datei.toStdString());
+        qint64 bytes = 0;
+        try {
+            Datenbankdatei::DurchSqliteLesen(
+                fall.datei, [&bytes](const QByteArray& stück) { bytes += stück.size(); });
+            EXPECT_TRUE(fall.lesbar);
+            EXPECT_GT(bytes, 0);
+        } catch (const Fehler& fehler) {
+            EXPECT_FALSE(fall.lesbar);
+            EXPECT_EQ(fehler.Nummer(), Fehlernummer::NichtUnterstützt);
+        }
+        EXPECT_TRUE(EigeneSperre(Datenbankdatei()));
+        EXPECT_TRUE(EigeneSperre(index));
+    }
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (2)");
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"), (QStringList{"1", "2"}));
+}
+
 // A process gives up all its locks on a file when it closes any descriptor of that file: another
 // program that connects then finds the log's index unused and starts it afresh, cut short under
 // the program's mapping of it, and the program's next commit died of SIGBUS. The commit is

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-TEST(ProtokolliertÜbergehen, logs_a_failing_step_with_its_number_and_text_and_goes_on)
+TEST(ProtokolliertÜbergehenAbweisungZeigen,
+     logs_a_failing_step_with_its_number_and_text_and_goes_on)
 {
     int danach = 0;
     testing::internal::CaptureStderr();
-    const bool fertig = ProtokolliertÜbergehen([&] {
+    const bool fertig = ProtokolliertÜbergehenAbweisungZeigen([&] {
         throw Fehler(3022, QStringLiteral("Doppelter Schlüssel"));
         ++danach;
     });
@@ -19,38 +20,41 @@ TEST(ProtokolliertÜbergehen, logs_a_failing_step_with_its_number_and_text_and_g
         << protokoll.toStdString();
 
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(ProtokolliertÜbergehen([&] { ++danach; }));
+    EXPECT_TRUE(ProtokolliertÜbergehenAbweisungZeigen([&] { ++danach; }));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(danach, 1);
 }
 
-TEST(ProtokolliertÜbergehen, passes_on_what_is_not_a_run_time_error)
+TEST(ProtokolliertÜbergehenAbweisungZeigen, passes_on_what_is_not_a_run_time_error)
 {
-    EXPECT_THROW(ProtokolliertÜbergehen([] { throw std::logic_error("Programmfehler"); }),
-                 std::logic_error);
+    EXPECT_THROW(
+        ProtokolliertÜbergehenAbweisungZeigen([] { throw std::logic_error("Programmfehler"); }),
+        std::logic_error);
 }
 
-TEST(ProtokolliertPrüfen, a_failing_condition_is_logged_and_counts_as_not_met)
+TEST(ProtokolliertPrüfenAbweisungZeigen, a_failing_condition_is_logged_and_counts_as_not_met)
 {
     testing::internal::CaptureStderr();
-    const bool erfüllt = ProtokolliertPrüfen([]() -> bool { throw Fehler(57); });
+    const bool erfüllt = ProtokolliertPrüfenAbweisungZeigen([]() -> bool { throw Fehler(57); });
     const QString protokoll = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_FALSE(erfüllt);
     EXPECT_TRUE(protokoll.contains(QStringLiteral("57"))) << protokoll.toStdString();
 
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(ProtokolliertPrüfen([] { return true; }));
-    EXPECT_FALSE(ProtokolliertPrüfen([] { return false; }));
+    EXPECT_TRUE(ProtokolliertPrüfenAbweisungZeigen([] { return true; }));
+    EXPECT_FALSE(ProtokolliertPrüfenAbweisungZeigen([] { return false; }));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_THROW(ProtokolliertPrüfen([]() -> bool { throw std::logic_error("Programmfehler"); }),
+    EXPECT_THROW(ProtokolliertPrüfenAbweisungZeigen(
+                     []() -> bool { throw std::logic_error("Programmfehler"); }),
                  std::logic_error);
 }
 
-TEST(AusnahmeProtokollieren, logs_a_run_time_error_by_number_and_any_other_by_its_text)
+TEST(AusnahmeProtokollierenAbweisungZeigen,
+     logs_a_run_time_error_by_number_and_any_other_by_its_text)
 {
     testing::internal::CaptureStderr();
-    AusnahmeProtokollieren(Fehler(3022, QStringLiteral("Doppelter Schlüssel")));
-    AusnahmeProtokollieren(std::logic_error("Programmfehler"));
+    AusnahmeProtokollierenAbweisungZeigen(Fehler(3022, QStringLiteral("Doppelter Schlüssel")));
+    AusnahmeProtokollierenAbweisungZeigen(std::logic_error("Programmfehler"));
     const QString protokoll = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(protokoll.contains(QStringLiteral("3022"))) << protokoll.toStdString();
     EXPECT_TRUE(protokoll.contains(QStringLiteral("Doppelter Schlüssel")));

@@ -1,6 +1,7 @@
 #include "Dateioperationen.h"
 #include "Fehleranzeige.h"
 #include "Globale.h"
+#include "Meldungsaufschub.h"
 #include "Programmordner.h"
 #include "Spezialordner.h"
 #include "Stammdateien.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -235,16 +237,47 @@ TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
 // another program's write lock held beyond the wait) is shown to the clerk as well.
 TEST_F(Grunddienste, a_refused_change_passed_over_still_reaches_the_clerk)
 {
-    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
-    ProtokolliertÜbergehen(
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
+    ProtokolliertÜbergehenAbweisungZeigen(
         [] { throw Fehler(Fehlernummer::SperreVerloren, QStringLiteral("los")); });
-    ProtokolliertÜbergehen([] { throw Fehler(Fehlernummer::Gesperrt); });
-    AusnahmeProtokollieren(Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Gesperrt); });
+    AusnahmeProtokollierenAbweisungZeigen(
+        Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
 
     EXPECT_EQ(dialoge->texte(), QStringList({QStringLiteral("Fehler 3197 ist aufgetreten!\nlos"),
                                              QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
                                                  Fehlertext(Fehlernummer::Gesperrt),
                                              QStringLiteral("Fehler 3197 ist aufgetreten!\nweg")}));
+}
+
+// Message holders nested, the outer one stopped or gone before the inner one: the inner one
+// keeps for as long as it lives, and afterwards every message is shown at once.
+TEST_F(Grunddienste, nested_message_holders_may_stop_in_any_order)
+{
+    const struct
+    {
+        const char* name;
+        bool äußererGeht; // the outer one is gone, not only stopped, before the inner one
+    } fälle[] = {{"outer stopped first", false}, {"outer gone first", true}};
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        auto äußerer = std::make_unique<Meldungsaufschub>();
+        auto innerer = std::make_unique<Meldungsaufschub>();
+        if (fall.äußererGeht)
+            äußerer.reset();
+        else
+            äußerer->Anhalten();
+        MsgBox(QStringLiteral("Innen"));
+        EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        innerer->Zeigen();
+        innerer.reset();
+        MsgBox(QStringLiteral("Danach"));
+        äußerer.reset();
+        MsgBox(QStringLiteral("Zuletzt"));
+
+        EXPECT_EQ(dialoge->texte(), QStringList({"Innen", "Danach", "Zuletzt"}));
+    }
 }
 
 TEST_F(Grunddienste, a_fixed_clock_gives_now_and_today)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,21 @@ protected:
     {
         return SchemaAbbild(datenbank) + ZeilenAbbild(datenbank);
     }
+
+    // From now on the program's waits for a lock of another program (its connections' busy
+    // waits) go to `warten`; `weiter` is the test point handler for every other point.
+    void wartenMitschreiben(const std::function<void(const QString& stelle)>& weiter =
+                                [](const QString&) {})
+    {
+        Testeingriffe::Setzen([this, weiter](const QString& stelle, const QString& datei) {
+            if (stelle == "Datenbank wartet")
+                warten.append(datei);
+            else
+                weiter(stelle);
+        });
+    }
+
+    QStringList warten;
 
     Testhauptfenster fenster;
 };
@@ -312,6 +328,41 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
+// The rewrite tells another program's commit as the lock changes hands by SQLite's data version
+// of the file, read before the lock is given up and after it is taken again. Where SQLite
+// cannot tell it, nothing is written and the clerk reads why.
+TEST_F(Beschädigung, a_data_version_that_cannot_be_read_ends_the_rewrite_and_writes_nothing)
+{
+    beschädigen("Tauben");
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    const QString meldung =
+        QStringLiteral("Fehler 3000 ist aufgetreten!\nOb ein anderes Programm die Datenbank "
+                       "\"%1\" eben geändert hat, lässt sich nicht feststellen; sie bleibt "
+                       "unverändert.")
+            .arg(QDir::toNativeSeparators(Datenbankdatei()));
+    for (const int fehlschlag : {1, 2}) {
+        SCOPED_TRACE(fehlschlag == 1 ? "before the lock is given up" : "after it is taken again");
+        Datenbank.reset();
+        DateiSchreiben(Datenbankdatei(), beschädigt);
+        QFile::remove(Datei("Copy.mdb"));
+        dialoge->meldungen.clear();
+        int abfragen = 0;
+        Testeingriffe::WertSetzen([&](const QString& stelle, const QString&, qint64 wert) {
+            return stelle == "Umschreiben Datenversion" && ++abfragen == fehlschlag ? 1 : wert;
+        });
+
+        mnuReparieren_Click();
+
+        Testeingriffe::WertSetzen({});
+        EXPECT_EQ(abfragen, fehlschlag);
+        EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+        Datenbank.reset();
+        EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    }
+}
+
 // Another program that has the file open and has read it holds no lock between two commits in
 // the rollback mode. A commit of it while a command holds SQLite's write lock waits and lands
 // after the command's write, in the file; one where the lock changes hands makes the command
@@ -498,6 +549,69 @@ TEST_P(AnderesProgramm, the_command_waits_while_the_file_is_open_there_and_loses
     EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"),
               QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA freelist_count"), QVariant(0));
+}
+
+// Another program that only reads the file at rest, in a read transaction of its own (a viewer),
+// holds a lock the command sees, and keeps the program from switching the file into its log.
+// After "Abbrechen" the program opens the file again at once and without an error, though it
+// changed nothing; it goes into its log at the first change after the other program let go.
+TEST_P(AnderesProgramm, after_cancel_beside_a_program_that_only_reads_the_file_opens_again_at_once)
+{
+    const Befehlsfall& fall = GetParam();
+    Datenbank.reset();
+    Fremdprogramm anderes(Datenbankdatei());
+    EXPECT_EQ(anderes.Ausführen("BEGIN"), "ok");
+    EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "1\nok");
+    wartenMitschreiben();
+    dialoge->Antworten({vbCancel});
+
+    fall.befehl();
+
+    EXPECT_EQ(dialoge->texte(), QStringList{Offenmeldung(Datenbankdatei(), fall.tutNicht,
+                                                         QString::fromUtf8(fall.abbrechen))});
+    EXPECT_EQ(warten, QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(anderes.Ausführen("COMMIT"), "ok");
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Zwei')");
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA journal_mode"), QVariant("wal"));
+    EXPECT_TRUE(EigeneSperre(Datenbankdatei() + "-shm"));
+    EXPECT_EQ(anderes.Ausführen("SELECT count(*) FROM Vereine"), "2\nok");
+    EXPECT_TRUE(anderes.Beenden());
+    EXPECT_FALSE(QFile::exists(Datei("Copy.mdb")));
+}
+
+// Another program that opens the file right after the repair looked for one, and keeps it in
+// its log mode: the repair's check takes the log into the file under the repair's write lock
+// without waiting (a checkpoint that waits would wait the whole busy time for that very lock).
+// The compaction after it asks, and runs with the other program's change once that program has
+// closed the file.
+TEST_F(Datenbankpflege, the_repair_waits_for_no_program_that_opened_the_file_after_its_look)
+{
+    Datenbank.reset();
+    std::unique_ptr<Fremdprogramm> anderes;
+    wartenMitschreiben([&](const QString& stelle) {
+        if (stelle != "Anderes Programm abgewartet" || anderes)
+            return;
+        anderes = std::make_unique<Fremdprogramm>(Datenbankdatei());
+        EXPECT_EQ(anderes->Ausführen("PRAGMA journal_mode=WAL"), "wal\nok");
+        EXPECT_EQ(anderes->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (2, 'Anderes')"),
+                  "ok");
+    });
+    dialoge->vorAntwort = [&](const QString&) { EXPECT_TRUE(anderes->Beenden()); };
+    dialoge->Antworten({vbRetry});
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(warten, QStringList());
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{Offenmeldung(Datenbankdatei(),
+                                       "komprimiert dieses Programm sie nicht, denn es könnte "
+                                       "dabei Änderungen des anderen Programms zerstören.",
+                                       "lässt sie unkomprimiert")});
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Zeilen(*Datenbank, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_TRUE(QFile::exists(Datei("Copy.mdb")));
 }
 
 // A program that begins to write right after the command looked for other programs holds the
