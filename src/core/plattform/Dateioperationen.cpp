@@ -303,13 +303,22 @@ qint64 FreierSpeicher(const QString& datei)
                          static_cast<qint64>(platz.available));
 }
 
-Schreibdatei::Schreibdatei(QString pfad, Schreibart art)
+int RechteFürKopie(const QString& vorbild)
+{
+    struct stat angaben = {};
+    if (::stat(QFile::encodeName(vorbild).constData(), &angaben) != 0)
+        return 0666;
+    return static_cast<int>((angaben.st_mode & 0666) | S_IRUSR | S_IWUSR);
+}
+
+Schreibdatei::Schreibdatei(QString pfad, Schreibart art, int rechte)
     : m_pfad(std::move(pfad)), m_gerät(art == Schreibart::Gerät)
 {
     const int wie = art == Schreibart::Neu        ? O_CREAT | O_TRUNC
                     : art == Schreibart::Anhängen ? O_APPEND
                                                   : 0;
-    m_datei = ::open(QFile::encodeName(m_pfad).constData(), O_WRONLY | O_CLOEXEC | wie, 0666);
+    m_datei = ::open(QFile::encodeName(m_pfad).constData(), O_WRONLY | O_CLOEXEC | wie,
+                     static_cast<mode_t>(rechte));
     if (m_datei < 0)
         DateifehlerWerfen(m_pfad);
 }
@@ -339,8 +348,8 @@ void Schreibdatei::Schließen()
         DateifehlerWerfen(std::error_code(fehler, std::generic_category()), m_pfad);
 }
 
-Ersatzdatei::Ersatzdatei(QString ziel)
-    : m_ziel(std::move(ziel)), m_vorläufig(m_ziel + QStringLiteral(".neu"))
+Ersatzdatei::Ersatzdatei(QString ziel, int rechte)
+    : m_ziel(std::move(ziel)), m_vorläufig(m_ziel + QStringLiteral(".neu")), m_rechte(rechte)
 {
 }
 
@@ -358,7 +367,8 @@ void Ersatzdatei::Öffnen()
     // A folder of that name can never be replaced: say so before anything is written for it.
     if (QFileInfo(m_ziel).isDir())
         DateifehlerWerfen(std::error_code(EISDIR, std::generic_category()), m_ziel);
-    m_datei = std::make_unique<Schreibdatei>(m_vorläufig);
+    DateiEntfernen(m_vorläufig);
+    m_datei = std::make_unique<Schreibdatei>(m_vorläufig, Schreibart::Neu, m_rechte);
 }
 
 void Ersatzdatei::Schließen()

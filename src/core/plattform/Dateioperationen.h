@@ -34,6 +34,11 @@ void RechteWie(const QString& vorbild, const QString& datei);
 // nobody write it.
 void DateiKopierenWie(const QString& quelle, const QString& ziel);
 
+// The permissions a new file that holds what `vorbild` holds is created with, for a
+// Schreibdatei or an Ersatzdatei: no reader that `vorbild` does not have, the user's umask on
+// top. Where it cannot be seen, those of any new file.
+int RechteFürKopie(const QString& vorbild);
+
 // Writes what the system still holds of the file to the disk; a failure throws (a full disk:
 // 61).
 void DateiAufDiePlatte(const QString& datei);
@@ -74,8 +79,9 @@ enum class Schreibart {
 class Schreibdatei
 {
 public:
-    // A device has no disk to flush to: Schließen only closes it.
-    explicit Schreibdatei(QString pfad, Schreibart art = Schreibart::Neu);
+    // A device has no disk to flush to: Schließen only closes it. `rechte` are those of a file
+    // that Neu creates; an existing one keeps its own.
+    explicit Schreibdatei(QString pfad, Schreibart art = Schreibart::Neu, int rechte = 0666);
     ~Schreibdatei();
     Schreibdatei(const Schreibdatei&) = delete;
     Schreibdatei& operator=(const Schreibdatei&) = delete;
@@ -97,13 +103,14 @@ private:
 class Ersatzdatei
 {
 public:
-    explicit Ersatzdatei(QString ziel);
+    // The passing file is created with `rechte` (see RechteFürKopie).
+    explicit Ersatzdatei(QString ziel, int rechte = 0666);
     ~Ersatzdatei();
     Ersatzdatei(const Ersatzdatei&) = delete;
     Ersatzdatei& operator=(const Ersatzdatei&) = delete;
 
-    // Creates the passing file (one left over under that name is emptied); a folder named
-    // `ziel` throws 75.
+    // Creates the passing file (one left over under that name is removed first, so that it
+    // has its own permissions); a folder named `ziel` throws 75.
     void Öffnen();
     // After Öffnen.
     void Schreiben(const QByteArray& bytes) { m_datei->Schreiben(bytes); }
@@ -117,6 +124,7 @@ public:
 private:
     QString m_ziel;
     QString m_vorläufig;
+    int m_rechte;
     std::unique_ptr<Schreibdatei> m_datei;
     bool m_eingesetzt = false;
 };

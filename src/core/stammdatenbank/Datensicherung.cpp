@@ -64,6 +64,7 @@ private:
     Wechsellaufwerk& m_laufwerk;
     Sicherungsanzeige& m_anzeige;
     qint64 m_länge = 0; // of the saved file
+    int m_rechte = 0;   // of its volumes
     Volumenzahl m_zahl;
     int m_v = 0;
     qint64 m_bedarf = 0; // free bytes the medium of volume v needs
@@ -111,6 +112,7 @@ Sicherungsausgang Sicherungslauf::Ausführen()
     }
     // Everything from here on counts by the file that is saved: the compacted copy.
     m_länge = Dateilänge(gesichert);
+    m_rechte = RechteFürKopie(gesichert);
     if (m_wahl.aufDisketten && ::FreierSpeicher(Programmordner::Pfad()) < m_länge + 500) {
         Beep();
         MsgBox(QStringLiteral("Der Festplatttenspeicher reicht nicht aus, ") +
@@ -201,7 +203,8 @@ void Sicherungslauf::diskettenteil(bool erstes, const QByteArray& stück, int sc
         if (!diskettePrüfen())
             return;
         const QString ziel = PfadVerbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
-        if (!versuchen(Teil::Diskette, [&] { m_diskette = std::make_unique<Volumendatei>(ziel); }))
+        if (!versuchen(Teil::Diskette,
+                       [&] { m_diskette = std::make_unique<Volumendatei>(ziel, m_rechte); }))
             return;
         m_anzeige.Status(
             QStringLiteral("Diskette %1 von %2 wird beschrieben").arg(m_v).arg(m_zahl.anzahl));
@@ -269,7 +272,7 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
             return;
         const QString ziel = PfadVerbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Ordner,
-                       [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel)); }))
+                       [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel, m_rechte)); }))
             return;
     }
     if (m_wahl.inOrdner)

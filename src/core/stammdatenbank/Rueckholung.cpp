@@ -73,7 +73,10 @@ bool Rückhollauf::Ausführen()
 bool Rückhollauf::zurückholen()
 {
     {
-        Schreibdatei neu(m_neu);
+        // The saved data are no more readable here than the file they replace; a file left by
+        // a run that broke off would keep its own permissions.
+        DateiEntfernen(m_neu);
+        Schreibdatei neu(m_neu, Schreibart::Neu, RechteFürKopie(Programmordner::Datenbankdatei()));
         if (!zusammenfügen(neu))
             return false;
         neu.Schließen();

@@ -62,7 +62,7 @@ QByteArray Lesedatei::Lesen(qint64 länge)
     return stück;
 }
 
-Volumendatei::Volumendatei(const QString& ziel) : Ersatzdatei(ziel)
+Volumendatei::Volumendatei(const QString& ziel, int rechte) : Ersatzdatei(ziel, rechte)
 {
     Eingriff(QStringLiteral("Datensicherung Volumen"), ziel);
     Öffnen();

@@ -40,7 +40,9 @@ private:
 class Volumendatei : public Ersatzdatei
 {
 public:
-    explicit Volumendatei(const QString& ziel);
+    // `rechte` after the saved file's (RechteFürKopie): a backup of a file only its owner may
+    // read is no wider.
+    Volumendatei(const QString& ziel, int rechte);
 };
 
 } // namespace Datensicherung

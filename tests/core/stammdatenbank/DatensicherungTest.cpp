@@ -555,6 +555,9 @@ TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead
         Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
             if (stelle != "Datensicherung ersetzt" || datei != stamm() || liest)
                 return;
+            // The saved data, about to be written into the file, are no more readable either.
+            EXPECT_EQ(QFile::permissions(Datei("NeuStamm.mdb")) & QFile::Permissions(0x7077),
+                      QFile::ReadOwner | QFile::WriteOwner);
             EXPECT_EQ(leser.Ausführen("BEGIN"), "ok");
             EXPECT_TRUE(leser.Ausführen("SELECT count(*) FROM Vereine").endsWith("ok"));
             liest = true;
@@ -582,21 +585,27 @@ TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead
     }
 }
 
-// "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, of a
-// file that only its owner may read: nobody else may read it either, also where an older copy
-// that others could read lay.
-TEST_F(Datensicherungstest, the_copy_the_backup_saves_has_the_permissions_of_the_file)
+// "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, and
+// the volumes in the folder, of a file that only its owner may read: nobody else may read them
+// either, also where an older copy or a volume's passing file that others could read lay.
+TEST_F(Datensicherungstest, the_copies_the_backup_writes_have_the_permissions_of_the_file)
 {
+    const auto alle = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
-    DateiSchreiben(kopie(), "eine ältere Kopie");
-    ASSERT_TRUE(QFile::setPermissions(kopie(), QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ReadGroup | QFile::ReadOther));
+    QDir().mkpath(sicher());
+    for (const QString& älter : {kopie(), imOrdner("D001v001.vtd.neu")}) {
+        DateiSchreiben(älter, "eine ältere Kopie");
+        ASSERT_TRUE(QFile::setPermissions(älter, alle));
+    }
 
     EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
 
     EXPECT_EQ(inhalt(kopie()), inhalt(stamm()));
-    EXPECT_EQ(QFile::permissions(kopie()) & QFile::Permissions(0x7077),
-              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ordnerinhalt(sicher()), QStringList{"D001v001.vtd"});
+    for (const QString& datei : {kopie(), imOrdner("D001v001.vtd")})
+        EXPECT_EQ(QFile::permissions(datei) & QFile::Permissions(0x7077),
+                  QFile::ReadOwner | QFile::WriteOwner)
+            << datei.toStdString();
 }
 
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
