@@ -367,7 +367,6 @@ void Ersatzdatei::Öffnen()
     // A folder of that name can never be replaced: say so before anything is written for it.
     if (QFileInfo(m_ziel).isDir())
         DateifehlerWerfen(std::error_code(EISDIR, std::generic_category()), m_ziel);
-    DateiEntfernen(m_vorläufig);
     m_datei = std::make_unique<Schreibdatei>(m_vorläufig, Schreibart::Neu, m_rechte);
 }
 

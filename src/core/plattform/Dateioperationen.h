@@ -109,8 +109,8 @@ public:
     Ersatzdatei(const Ersatzdatei&) = delete;
     Ersatzdatei& operator=(const Ersatzdatei&) = delete;
 
-    // Creates the passing file (one left over under that name is removed first, so that it
-    // has its own permissions); a folder named `ziel` throws 75.
+    // Creates the passing file (one left over under that name is emptied, and keeps its
+    // permissions); a folder named `ziel` throws 75.
     void Öffnen();
     // After Öffnen.
     void Schreiben(const QByteArray& bytes) { m_datei->Schreiben(bytes); }

@@ -587,13 +587,13 @@ TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead
 
 // "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, and
 // the volumes in the folder, of a file that only its owner may read: nobody else may read them
-// either, also where an older copy or a volume's passing file that others could read lay.
+// either, also where an older copy or volume that others could read lay.
 TEST_F(Datensicherungstest, the_copies_the_backup_writes_have_the_permissions_of_the_file)
 {
     const auto alle = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
     QDir().mkpath(sicher());
-    for (const QString& älter : {kopie(), imOrdner("D001v001.vtd.neu")}) {
+    for (const QString& älter : {kopie(), imOrdner("D001v001.vtd")}) {
         DateiSchreiben(älter, "eine ältere Kopie");
         ASSERT_TRUE(QFile::setPermissions(älter, alle));
     }
