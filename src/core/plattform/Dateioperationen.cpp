@@ -303,12 +303,17 @@ qint64 FreierSpeicher(const QString& datei)
                          static_cast<qint64>(platz.available));
 }
 
-int RechteFürKopie(const QString& vorbild)
+int RechteFürKopie(const QString& vorbild, const QString& datei)
 {
     struct stat angaben = {};
     if (::stat(QFile::encodeName(vorbild).constData(), &angaben) != 0)
         return 0666;
-    return static_cast<int>((angaben.st_mode & 0666) | S_IRUSR | S_IWUSR);
+    // A new file gets the group of a folder marked so, else that of this process.
+    struct stat ordner = {};
+    const QByteArray oben = QFile::encodeName(QFileInfo(datei).absolutePath());
+    const bool vomOrdner = ::stat(oben.constData(), &ordner) == 0 && (ordner.st_mode & S_ISGID);
+    const gid_t gruppe = vomOrdner ? ordner.st_gid : ::getegid();
+    return static_cast<int>(Rechte(angaben, gruppe) & 0666);
 }
 
 Schreibdatei::Schreibdatei(QString pfad, Schreibart art, int rechte)

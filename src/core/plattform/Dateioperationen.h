@@ -34,10 +34,11 @@ void RechteWie(const QString& vorbild, const QString& datei);
 // nobody write it.
 void DateiKopierenWie(const QString& quelle, const QString& ziel);
 
-// The permissions a new file that holds what `vorbild` holds is created with, for a
-// Schreibdatei or an Ersatzdatei: no reader that `vorbild` does not have, the user's umask on
-// top. Where it cannot be seen, those of any new file.
-int RechteFürKopie(const QString& vorbild);
+// The permissions the new file `datei`, which will hold what `vorbild` holds, is created with
+// by a Schreibdatei or an Ersatzdatei: no reader that `vorbild` does not have, the user's umask
+// on top; the group's rights only where `datei` gets the group of `vorbild`. Where `vorbild`
+// cannot be seen, those of any new file.
+int RechteFürKopie(const QString& vorbild, const QString& datei);
 
 // Writes what the system still holds of the file to the disk; a failure throws (a full disk:
 // 61).

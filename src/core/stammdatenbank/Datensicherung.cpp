@@ -63,8 +63,8 @@ private:
     Sicherungswahl& m_wahl;
     Wechsellaufwerk& m_laufwerk;
     Sicherungsanzeige& m_anzeige;
-    qint64 m_länge = 0; // of the saved file
-    int m_rechte = 0;   // of its volumes
+    qint64 m_länge = 0;  // of the saved file
+    QString m_gesichert; // the saved file
     Volumenzahl m_zahl;
     int m_v = 0;
     qint64 m_bedarf = 0; // free bytes the medium of volume v needs
@@ -112,7 +112,7 @@ Sicherungsausgang Sicherungslauf::Ausführen()
     }
     // Everything from here on counts by the file that is saved: the compacted copy.
     m_länge = Dateilänge(gesichert);
-    m_rechte = RechteFürKopie(gesichert);
+    m_gesichert = gesichert;
     if (m_wahl.aufDisketten && ::FreierSpeicher(Programmordner::Pfad()) < m_länge + 500) {
         Beep();
         MsgBox(QStringLiteral("Der Festplatttenspeicher reicht nicht aus, ") +
@@ -203,8 +203,10 @@ void Sicherungslauf::diskettenteil(bool erstes, const QByteArray& stück, int sc
         if (!diskettePrüfen())
             return;
         const QString ziel = PfadVerbinden(m_laufwerk.Pfad(), Volumenname(m_v, m_zahl.anzahl));
-        if (!versuchen(Teil::Diskette,
-                       [&] { m_diskette = std::make_unique<Volumendatei>(ziel, m_rechte); }))
+        if (!versuchen(Teil::Diskette, [&] {
+                m_diskette =
+                    std::make_unique<Volumendatei>(ziel, RechteFürKopie(m_gesichert, ziel));
+            }))
             return;
         m_anzeige.Status(
             QStringLiteral("Diskette %1 von %2 wird beschrieben").arg(m_v).arg(m_zahl.anzahl));
@@ -271,8 +273,10 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
         if (!m_ordner.empty() && !versuchen(Teil::Ordner, [&] { m_ordner.back()->Schließen(); }))
             return;
         const QString ziel = PfadVerbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
-        if (!versuchen(Teil::Ordner,
-                       [&] { m_ordner.push_back(std::make_unique<Volumendatei>(ziel, m_rechte)); }))
+        if (!versuchen(Teil::Ordner, [&] {
+                m_ordner.push_back(
+                    std::make_unique<Volumendatei>(ziel, RechteFürKopie(m_gesichert, ziel)));
+            }))
             return;
     }
     if (m_wahl.inOrdner)

@@ -76,7 +76,8 @@ bool Rückhollauf::zurückholen()
         // The saved data are no more readable here than the file they replace; a file left by
         // a run that broke off would keep its own permissions.
         DateiEntfernen(m_neu);
-        Schreibdatei neu(m_neu, Schreibart::Neu, RechteFürKopie(Programmordner::Datenbankdatei()));
+        Schreibdatei neu(m_neu, Schreibart::Neu,
+                         RechteFürKopie(Programmordner::Datenbankdatei(), m_neu));
         if (!zusammenfügen(neu))
             return false;
         neu.Schließen();

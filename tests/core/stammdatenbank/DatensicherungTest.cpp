@@ -22,6 +22,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -587,25 +590,48 @@ TEST_F(Datensicherungstest, AltStamm_changes_only_with_a_restore_that_goes_ahead
 
 // "Copy2.mdb", the compacted copy that the backup saves and keeps until the window closes, and
 // the volumes in the folder, of a file that only its owner may read: nobody else may read them
-// either, also where an older copy or volume that others could read lay.
+// either, also where an older copy or volume that others could read lay. A file that a group
+// of its own may read gives that group's rights to no other group.
 TEST_F(Datensicherungstest, the_copies_the_backup_writes_have_the_permissions_of_the_file)
 {
-    const auto alle = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    ASSERT_TRUE(QFile::setPermissions(stamm(), QFile::ReadOwner | QFile::WriteOwner));
-    QDir().mkpath(sicher());
-    for (const QString& älter : {kopie(), imOrdner("D001v001.vtd")}) {
-        DateiSchreiben(älter, "eine ältere Kopie");
-        ASSERT_TRUE(QFile::setPermissions(älter, alle));
+    const struct
+    {
+        const char* name;
+        mode_t modus;
+        gid_t gruppe; // 0: the process's own
+        mode_t kopie, volumen;
+    } fälle[] = {
+        {"owner_only", 0600, 0, 0600, 0600},
+        {"a_group_of_its_own", 0640, 4712, 0640, 0600},
+    };
+    const QByteArray datei = QFile::encodeName(stamm());
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        // Only root may give the file to a group it is no member of.
+        if (fall.gruppe != 0 && ::geteuid() != 0)
+            continue;
+        ASSERT_EQ(::chown(datei.constData(), static_cast<uid_t>(-1),
+                          fall.gruppe != 0 ? fall.gruppe : ::getegid()),
+                  0);
+        ASSERT_EQ(::chmod(datei.constData(), fall.modus), 0);
+        QDir(sicher()).removeRecursively();
+        QDir().mkpath(sicher());
+        for (const QString& älter : {kopie(), imOrdner("D001v001.vtd")}) {
+            DateiSchreiben(älter, "eine ältere Kopie");
+            ASSERT_EQ(::chmod(QFile::encodeName(älter).constData(), 0644), 0);
+        }
+
+        EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
+
+        EXPECT_EQ(inhalt(kopie()), inhalt(stamm()));
+        EXPECT_EQ(ordnerinhalt(sicher()), QStringList{"D001v001.vtd"});
+        for (const auto& [pfad, modus] :
+             {std::pair{kopie(), fall.kopie}, std::pair{imOrdner("D001v001.vtd"), fall.volumen}}) {
+            struct stat angaben = {};
+            ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &angaben), 0);
+            EXPECT_EQ(angaben.st_mode & 0777, modus) << pfad.toStdString();
+        }
     }
-
-    EXPECT_EQ(sichern(false, true), Sicherungsausgang::Beendet);
-
-    EXPECT_EQ(inhalt(kopie()), inhalt(stamm()));
-    EXPECT_EQ(ordnerinhalt(sicher()), QStringList{"D001v001.vtd"});
-    for (const QString& datei : {kopie(), imOrdner("D001v001.vtd")})
-        EXPECT_EQ(QFile::permissions(datei) & QFile::Permissions(0x7077),
-                  QFile::ReadOwner | QFile::WriteOwner)
-            << datei.toStdString();
 }
 
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
