@@ -53,12 +53,6 @@ void Melden(const QString& text)
     MsgBox(text, vbExclamation);
 }
 
-[[noreturn]] void NichtMehrAktuell(const QString& was)
-{
-    throw Rekonstruktionsstopp{was +
-                               QStringLiteral(" nicht mehr aktuell!\nVorgang wird abgebrochen.")};
-}
-
 // The main list reloaded in its view with the fancier selected (or none when he is gone).
 void ListeZeigen(qint32 züchterID)
 {

@@ -56,6 +56,12 @@ private:
 
 } // namespace
 
+void NichtMehrAktuell(const QString& was)
+{
+    throw Rekonstruktionsstopp{was +
+                               QStringLiteral(" nicht mehr aktuell!\nVorgang wird abgebrochen.")};
+}
+
 Gerätetaube Tabelleneintrag(const QByteArray& eintrag)
 {
     const Plovaantworten::Zuordnungseintrag e = Plovaantworten::ZuordnungseintragLesen(eintrag);
@@ -163,8 +169,7 @@ int Taubenabgleich::Antwort(QHash<qsizetype, int>& antworten, const std::functio
     }
     const auto gegeben = antworten.constFind(m_nummer);
     if (gegeben == antworten.cend())
-        throw Rekonstruktionsstopp{
-            QStringLiteral("Daten sind nicht mehr aktuell!\nVorgang wird abgebrochen.")};
+        NichtMehrAktuell(QStringLiteral("Daten sind"));
     return *gegeben;
 }
 

@@ -38,6 +38,9 @@ struct Rekonstruktionsstopp
     QString meldung;
 };
 
+// Throws the stop "`was` nicht mehr aktuell!": what the rebuild was asked about has changed.
+[[noreturn]] void NichtMehrAktuell(const QString& was);
+
 // The pigeons of one rebuild for one fancier, in two passes, so that no question waits inside
 // the transaction and no answer has to undo a write.
 // Vormerken, before the transaction, takes each pigeon of the table against the database as

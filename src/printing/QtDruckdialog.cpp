@@ -101,10 +101,8 @@ bool Zeigen(QPrintDialog& dialog, Namenssymbole& symbole)
                 gerät.setOutputFileName(vorher);
             return false;
         }
-        const QString datei = gerät.outputFileName();
-        if (!Stammdateien::Geschützt(datei))
+        if (Stammdateien::Zulassen(gerät.outputFileName()))
             return true;
-        MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
     }
 }
 

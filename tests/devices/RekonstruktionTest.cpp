@@ -657,8 +657,7 @@ TEST_P(Einheitsrekonstruktion, another_program_writes_while_each_question_waits)
         dialoge->vorAntwort = [&](const QString& text) {
             if (geschrieben.isEmpty() && !fall.fremd.isEmpty())
                 geschrieben << anderes.Ausführen(fall.fremd.arg(krause));
-            geschrieben << text.left(30) + QStringLiteral(": ") +
-                               anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+            geschrieben << anderes.BeiDerBoxSchreiben(text, 30);
         };
         dialoge->meldungen.clear();
         dialoge->antworten.append(fall.antworten);

@@ -443,8 +443,7 @@ TEST_F(TaurisRekonstruktionstest, another_program_writes_while_each_question_wai
     Fremdprogramm anderes(Datenbankdatei());
     QStringList geschrieben;
     dialoge->vorAntwort = [&](const QString& text) {
-        geschrieben << text.left(30) + QStringLiteral(": ") +
-                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        geschrieben << anderes.BeiDerBoxSchreiben(text, 30);
     };
     int boxen = 0;
     for (const auto& fall : fälle) {

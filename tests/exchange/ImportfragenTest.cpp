@@ -141,8 +141,7 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
     Fremdprogramm anderes(Datenbankdatei());
     QStringList geschrieben;
     dialoge->vorAntwort = [&](const QString& text) {
-        geschrieben << text.left(40) + QStringLiteral(": ") +
-                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        geschrieben << anderes.BeiDerBoxSchreiben(text, 40);
     };
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);

@@ -142,8 +142,7 @@ TEST_F(Löschfragen, another_program_writes_while_each_box_of_the_delete_waits)
     Fremdprogramm anderes(Datenbankdatei());
     QStringList geschrieben;
     dialoge->vorAntwort = [&](const QString& text) {
-        geschrieben << text.left(40) + QStringLiteral(": ") +
-                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        geschrieben << anderes.BeiDerBoxSchreiben(text, 40);
     };
     AktZüchterID = müller;
     AktFlugnummer = 1;

@@ -541,8 +541,7 @@ TEST_F(Echtzeitsitzung, another_program_writes_to_the_database_while_each_messag
             antworten.enqueue(knopf);
         QStringList geschrieben;
         rahmenHaken = [&](const QString& text) {
-            geschrieben << text.left(40) + QStringLiteral(": ") +
-                               anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+            geschrieben << anderes.BeiDerBoxSchreiben(text, 40);
         };
         int schritt = 0;
         wartetext = Leseanzeige::Wartetext;

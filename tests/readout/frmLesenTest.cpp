@@ -357,8 +357,7 @@ TEST_F(Wartend, another_program_writes_to_the_database_while_each_message_box_wa
     Fremdprogramm anderes(Datenbankdatei());
     QStringList geschrieben;
     dialoge->vorAntwort = [&](const QString& text) {
-        geschrieben << text.left(40) + QStringLiteral(": ") +
-                           anderes.Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+        geschrieben << anderes.BeiDerBoxSchreiben(text, 40);
     };
     dialoge->Antworten({vbCancel});
     Sobald([&] { fenster.cmdSchließen_Click(); });

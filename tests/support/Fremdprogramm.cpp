@@ -33,6 +33,12 @@ QString Fremdprogramm::Ausführen(const QString& sql)
     return Antwort();
 }
 
+QString Fremdprogramm::BeiDerBoxSchreiben(const QString& text, qsizetype zeichen)
+{
+    return text.left(zeichen) + QStringLiteral(": ") +
+           Ausführen(QStringLiteral("INSERT INTO Fremd VALUES (1)"));
+}
+
 void Fremdprogramm::Senden(const QString& sql)
 {
     m_prozess.write(sql.toUtf8() + '\n');

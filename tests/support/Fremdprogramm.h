@@ -25,6 +25,10 @@ public:
 
     // Its answer: the rows and "ok", or "fehler …", each on a line of its own.
     QString Ausführen(const QString& sql);
+    // A row written into the table "Fremd" (which the test makes) while the box `text` waits,
+    // without waiting for a lock: the box's first `zeichen` characters, ": " and the answer
+    // ("ok" while the program holds no write lock).
+    QString BeiDerBoxSchreiben(const QString& text, qsizetype zeichen);
     // The statement given without waiting for its answer (while it waits for a lock of this
     // process), and the answer read later.
     void Senden(const QString& sql);

@@ -457,7 +457,7 @@ bool Datenbankverbindung::vonSelbstZurückgenommen()
 {
     // After some failures (a full disk, an I/O error, OR ROLLBACK) SQLite undoes the whole
     // transaction itself: no savepoint is left.
-    if (!sqlite3_get_autocommit(m_db))
+    if (!TransaktionVerloren())
         return false;
     m_tiefe = 0;
     AnweisungenVerwerfen();

@@ -63,9 +63,8 @@ QString DateiWählen(Dateiwahl wahl)
     // write in: the clerk chooses again.
     for (;;) {
         const QString datei = dienst->DateiWählen(wahl);
-        if (!Stammdateien::Geschützt(datei))
+        if (Stammdateien::Zulassen(datei))
             return datei;
-        MsgBox(Stammdateien::Abweisung(datei), vbOKOnly | vbExclamation);
     }
 }
 

@@ -121,22 +121,38 @@ bool Geschützt(const QString& pfad)
     return ort.Unter(absolut, 0) || ort.Unter(QDir::cleanPath(absolut), 0);
 }
 
-QString Abweisung(const QString& pfad)
+namespace {
+
+// Why the file is refused, before what the clerk is to do.
+QString Gehört(const QString& pfad)
 {
     return QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann hier "
                           "weder gelesen noch beschrieben werden, denn das könnte die Datenbank "
-                          "zerstören.\nBitte wählen Sie eine andere Datei.")
+                          "zerstören.\n")
         .arg(QDir::toNativeSeparators(pfad));
+}
+
+} // namespace
+
+QString Abweisung(const QString& pfad)
+{
+    return Gehört(pfad) + QStringLiteral("Bitte wählen Sie eine andere Datei.");
 }
 
 QString Abweisung(const QString& pfad, const QString& abschnitt, const QString& schlüssel)
 {
-    return QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann hier "
-                          "weder gelesen noch beschrieben werden, denn das könnte die Datenbank "
-                          "zerstören.\nSie ist im Eintrag \"%2\" im Abschnitt [%3] der Datei "
-                          "\"Brevolux.ini\" eingestellt. Bitte tragen Sie dort eine andere Datei "
-                          "ein.")
-        .arg(QDir::toNativeSeparators(pfad), schlüssel, abschnitt);
+    return Gehört(pfad) + QStringLiteral("Sie ist im Eintrag \"%1\" im Abschnitt [%2] der Datei "
+                                         "\"Brevolux.ini\" eingestellt. Bitte tragen Sie dort eine "
+                                         "andere Datei ein.")
+                              .arg(schlüssel, abschnitt);
+}
+
+bool Zulassen(const QString& pfad)
+{
+    if (!Geschützt(pfad))
+        return true;
+    MsgBox(Abweisung(pfad), vbOKOnly | vbExclamation);
+    return false;
 }
 
 bool EinstellungZulassen(const QString& pfad, const QString& abschnitt, const QString& schlüssel)

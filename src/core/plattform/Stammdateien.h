@@ -35,6 +35,10 @@ QString Abweisung(const QString& pfad);
 // such a file.
 QString Abweisung(const QString& pfad, const QString& abschnitt, const QString& schlüssel);
 
+// The check of a name the clerk chose: true when `pfad` may be used; otherwise he reads the
+// refusal (OK, exclamation icon), and false.
+bool Zulassen(const QString& pfad);
+
 // The check of a name that a setting of the program ini gives: true when `pfad` may be used;
 // otherwise the clerk reads the refusal naming the setting (OK, exclamation icon), and false.
 bool EinstellungZulassen(const QString& pfad, const QString& abschnitt, const QString& schlüssel);

@@ -29,6 +29,12 @@ QString Genannt(const QString& pfad)
     return QDir::toNativeSeparators(pfad);
 }
 
+// The rollback journal beside the file.
+QString Journal(const QString& stamm)
+{
+    return stamm + QStringLiteral("-journal");
+}
+
 using namespace Startprüfung;
 
 // What the files `dateien` beside the file are: an index of a log alone holds nothing.
@@ -99,8 +105,7 @@ bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
 // database, or of a copy of the file that has gone its own way since, proves nothing.
 bool Belegt(const QString& stamm)
 {
-    const std::optional<QByteArray> bild =
-        Journaldatei::Seite1Kopf(stamm + QStringLiteral("-journal"));
+    const std::optional<QByteArray> bild = Journaldatei::Seite1Kopf(Journal(stamm));
     QFile datei(stamm);
     if (!bild || !datei.open(QIODevice::ReadOnly))
         return false;
@@ -595,7 +600,7 @@ Befund Beurteilen()
         if (Protokolldatei::NichtsÜbernehmen(befund.verlust))
             ohne += Protokoll(stamm);
         // A journal that SQLite would not play back is none: the file is judged alone.
-        const QString journal = stamm + QStringLiteral("-journal");
+        const QString journal = Journal(stamm);
         befund.nichtig = befund.lage.journal && !Journaldatei::Wirksam(journal, stamm);
         if (befund.nichtig)
             ohne.append(journal);
@@ -624,7 +629,7 @@ bool Anwenden(const Befund& befund)
     if (befund.nichtig) {
         // SQLite itself passes it over and writes over it with its next change: nothing of it
         // can reach the file, and it goes without a word.
-        const QString journal = stamm + QStringLiteral("-journal");
+        const QString journal = Journal(stamm);
         DateiEntfernen(journal);
         Eingriff(Stelle, QStringLiteral("entfernt ") + journal);
         lage = Ohne(lage, {journal});
