@@ -154,11 +154,7 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     // Not even prepared: the backup empties the result tables first.
     EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste"), 1);
 
-    Neustart();
-    dialoge->meldungen.clear();
-    protokoll().clear();
-    IntroErwarten();
-    ASSERT_TRUE(Starten());
+    ASSERT_TRUE(WiederStarten());
     EXPECT_EQ(dialoge->texte(), QStringList());
     EXPECT_EQ(protokoll(), QStringList{"DatenbankKonvertieren"});
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");

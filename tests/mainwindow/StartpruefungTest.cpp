@@ -555,12 +555,7 @@ TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_and_th
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
     Datenbank.reset();
 
-    Neustart();
-    dialoge->meldungen.clear();
-    protokoll().clear();
-    IntroErwarten();
-
-    ASSERT_TRUE(Starten());
+    ASSERT_TRUE(WiederStarten());
 
     EXPECT_EQ(dialoge->texte(), QStringList());
     EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren"}));

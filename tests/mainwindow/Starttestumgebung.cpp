@@ -67,6 +67,15 @@ void Starttestumgebung::Neustart()
     hauptfenster = std::make_unique<FRMMAIN>();
 }
 
+bool Starttestumgebung::WiederStarten()
+{
+    Neustart();
+    dialoge->meldungen.clear();
+    m_protokoll.clear();
+    IntroErwarten();
+    return Starten();
+}
+
 QString Starttestumgebung::Datenbankdatei() const
 {
     return Datei(QStringLiteral("Stamm.mdb"));

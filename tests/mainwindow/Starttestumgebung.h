@@ -25,6 +25,9 @@ protected:
     void IntroErwarten();
     // Closes the main window (the shutdown) and builds a new one for the next start.
     void Neustart();
+    // Neustart, then the next start with no message and no call recorded yet, the intro
+    // expected; true when the program goes on.
+    bool WiederStarten();
 
     QString Datenbankdatei() const;
     // The first value of a query on the folder's database, through a connection of its own.
