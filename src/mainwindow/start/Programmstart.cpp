@@ -6,6 +6,7 @@
 #include "Datenbank.h"
 #include "Datenbankfehler.h"
 #include "Datenbankpflege.h"
+#include "Einstellungsdatei.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -82,6 +83,8 @@ bool HauptfensterZeigen(FRMMAIN& hauptfenster)
 
 bool EinstellungenAnlegen()
 {
+    // A new run: a settings file it cannot use is told again.
+    Einstellungsdatei::Zurücksetzen();
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
     // Serial port n lies where the program ini maps it, read at each use.
@@ -227,11 +230,18 @@ bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
     return true;
 }
 
-bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
+// The update server of both online checks, checked once: a refused address is told once and
+// means no check.
+QString GeprüfterUpdateServer()
+{
+    const QString server = Versionsprüfung::UpdateServer();
+    return Versionsprüfung::ServerZulassen(server) ? server : QString();
+}
+
+bool ProgrammstandPrüfen(FRMMAIN& hauptfenster, const QString& updateServer)
 {
     // The check waits for the server while events run: the window may have been closed.
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm,
-                                          Versionsprüfung::UpdateServer(), 0) != 0 ||
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, updateServer, 0) != 0 ||
         hauptfenster.Geschlossen())
         return true;
     frmupdate hinweis(&hauptfenster);
@@ -240,11 +250,10 @@ bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
     return true;
 }
 
-bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
+bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster, const QString& updateServer)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte,
-                                          Versionsprüfung::UpdateServer(),
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, updateServer,
                                           ZahlLesen(Brevolux, lupdao)) != 0 ||
         hauptfenster.Geschlossen())
         return true;
@@ -276,6 +285,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
     std::optional<bool> abgebrochen;
+    QString updateServer;
     struct Schritt
     {
         std::function<bool()> aktion;
@@ -292,8 +302,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {[&] { return VereinigungPrüfen(f); }, true},
         {Verein100Anlegen, true},
         {[&] { return JungtaubenoptionSetzen(f); }, true},
-        {[&] { return ProgrammstandPrüfen(f); }, true},
-        {[&] { return VerbandsortestandPrüfen(f); }, true},
+        {[&] {
+             updateServer = GeprüfterUpdateServer();
+             return ProgrammstandPrüfen(f, updateServer);
+         },
+         true},
+        {[&] { return VerbandsortestandPrüfen(f, updateServer); }, true},
         {[&] { return RennplanZeigen(f); }, true},
     };
 

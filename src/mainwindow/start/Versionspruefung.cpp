@@ -2,8 +2,10 @@
 
 #include "Globale.h"
 #include "Programm.h"
+#include "Stammdateien.h"
 #include "Texthelfer.h"
 #include "UrlLesen.h"
+#include "Verbandsorte.h"
 
 #include <limits>
 
@@ -75,6 +77,16 @@ QString Versionsdatei(int modus)
 QString UpdateServer()
 {
     return ProgrammIni.StringValue(UpdateServerSektion, UpdateServerSchlüssel);
+}
+
+bool ServerZulassen(const QString& updateServer)
+{
+    for (const QString& datei :
+         {Versionsdatei(ModusProgramm), Versionsdatei(ModusVerbandsorte), VerbandsdateiPfad})
+        if (const QString adresse = ServerAdresse(updateServer, datei);
+            !Stammdateien::AdresseZulassen(adresse, UpdateServerSektion, UpdateServerSchlüssel))
+            return false;
+    return true;
 }
 
 QString ServerAdresse(const QString& updateServer, const QString& datei)

@@ -32,6 +32,12 @@ inline constexpr int TimeoutMs = 5000;
 // The program ini's update server.
 QString UpdateServer();
 
+// Whether the update server `updateServer` may be asked: no file that the program fetches below
+// it (the two version files, the release-site list) names a file of the program on this
+// computer (Stammdateien::AdresseZulassen); otherwise the clerk reads the refusal naming the
+// setting, and false. Nothing is opened either way.
+bool ServerZulassen(const QString& updateServer);
+
 // The address of a file below the update server ("verbandsorte/Verbandsorte.mdb"); "" when no
 // server is set.
 QString ServerAdresse(const QString& updateServer, const QString& datei);
