@@ -53,7 +53,7 @@ void AllesSchreiben(int datei, QByteArrayView bytes, const QString& pfad)
 
 } // namespace
 
-Fehler Dateifehler(const std::error_code& code, const QString& datei)
+Fehler DateifehlerBilden(const std::error_code& code, const QString& datei)
 {
     const auto fall = code.default_error_condition();
     if (fall == std::errc::no_such_file_or_directory)
@@ -81,7 +81,7 @@ Fehler Dateifehler(const std::error_code& code, const QString& datei)
 
 void DateifehlerWerfen(const std::error_code& code, const QString& datei)
 {
-    throw Dateifehler(code, datei);
+    throw DateifehlerBilden(code, datei);
 }
 
 void DateifehlerWerfen(const QString& datei)

@@ -12,7 +12,7 @@
 // drive, 75 any other path or file access error) as Fehler.
 
 // The Fehler of a failed file operation on `datei`.
-Fehler Dateifehler(const std::error_code& code, const QString& datei);
+Fehler DateifehlerBilden(const std::error_code& code, const QString& datei);
 // Throws it.
 [[noreturn]] void DateifehlerWerfen(const std::error_code& code, const QString& datei);
 // The same for the system call on `datei` that has just failed (errno).

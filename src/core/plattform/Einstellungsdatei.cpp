@@ -111,7 +111,7 @@ QString ZuGroß(const QString& pfad, qint64 größe)
 
 QString Lesefehler(const QString& pfad, int fehler)
 {
-    const Fehler grund = Dateifehler(std::error_code(fehler, std::generic_category()), pfad);
+    const Fehler grund = DateifehlerBilden(std::error_code(fehler, std::generic_category()), pfad);
     return QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht gelesen werden (Fehler %2: "
                           "%3).")
         .arg(Genannt(pfad))

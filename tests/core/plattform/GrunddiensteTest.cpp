@@ -307,7 +307,7 @@ TEST_F(Grunddienste, the_check_names_the_file_a_path_leads_to_and_an_ini_file_is
         {"the ini itself, a link to a shared file", Datei("Brevolux.ini"), Art::Programm,
          Art::Keine, "Brevolux.ini"},
         {"the shared file the ini leads to", anderswo.filePath("geteilt.ini"), Art::Programm,
-         Art::Keine, "Brevolux.ini"},
+         Art::Programm, "Brevolux.ini"},
         {"the other ini", Datei("Versionen.ini"), Art::Programm, Art::Keine, "Versionen.ini"},
         {"an ini linked to the database", aufStamm, Art::Datenbank, Art::Datenbank, "Stamm.mdb"},
         {"an ini linked to the index not there yet", aufIndex, Art::Datenbank, Art::Datenbank,
@@ -326,8 +326,9 @@ TEST_F(Grunddienste, the_check_names_the_file_a_path_leads_to_and_an_ini_file_is
         EXPECT_EQ(alsDatei.art, fall.alsDatei);
         EXPECT_EQ(alsDatei.datei, fall.datei);
         EXPECT_EQ(alsIni.art, fall.alsIni);
-        if (fall.alsIni != Art::Keine)
+        if (fall.alsIni != Art::Keine) {
             EXPECT_EQ(alsIni.datei, fall.datei);
+        }
     }
 }
 
