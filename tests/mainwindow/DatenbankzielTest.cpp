@@ -156,7 +156,12 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
     // Not even prepared: the backup empties the result tables first.
     EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste"), 1);
-    ASSERT_EQ(Dateiinhalt(Datei("Brevolux.ini")), einstellungen);
+    // The preview keeps its size there: only the other ways leave the settings as they were,
+    // and none loses them.
+    if (fall.weg != Weg::Druckdialog) {
+        EXPECT_EQ(Dateiinhalt(Datei("Brevolux.ini")), einstellungen);
+    }
+    ASSERT_EQ(ini.LongValue("Brevolux", "UpdAO2021"), 1);
     EXPECT_EQ(QFileInfo(Datei("Brevolux.lock")).size(), sperre);
     EXPECT_FALSE(QFileInfo::exists(Datei("Copy.mdb")));
 

@@ -182,8 +182,9 @@ TEST_P(Inidatei, is_refused_once_and_the_database_keeps_its_file_rows_and_locks)
     const struct stat nachher = Angaben(ini);
     EXPECT_EQ(nachher.st_ino, vorher.st_ino);
     EXPECT_EQ(nachher.st_mode, vorher.st_mode);
-    if (fall.form == Form::Verweis)
+    if (fall.form == Form::Verweis) {
         EXPECT_EQ(QFile::symLinkTarget(ini), ziel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -197,13 +197,17 @@ TEST_F(Downloadtest, a_file_that_cannot_be_stored_is_reported_and_not_imported)
 }
 
 // Only a server is asked: an address of a file on this computer is no answer, and one whose
-// file is the database is refused once, naming the key, before anything opens it.
+// file is the log's index is refused once, naming the key, before anything opens it.
 TEST_F(Downloadtest, a_server_address_that_names_a_file_is_never_opened)
 {
+    Datenbank->VorausprotokollFühren();
+    const QString index = Datenbankdatei() + "-shm";
+    ASSERT_TRUE(EigeneSperre(index));
     Fernabschläger(1, 7);
     Fernabschläger(1, 8);
+    ASSERT_TRUE(QDir().mkpath(Ordner()));
     DateiSchreiben(Ordner("w0120323_01007.d00"), Transfer("01007", "Jens"));
-    const QString datenbank = QUrl::fromLocalFile(Datenbankdatei()).toString() + "?";
+    const QString indexadresse = QUrl::fromLocalFile(index).toString() + "?";
     const QString verbindung = "Fehler bei der Internetverbindung!\r\n";
     const struct
     {
@@ -216,10 +220,10 @@ TEST_F(Downloadtest, a_server_address_that_names_a_file_is_never_opened)
          QUrl::fromLocalFile(Ordner()).toString().chopped(1),
          {"01 / 007: " + verbindung, "01 / 008: " + verbindung},
          {}},
-        {"the database",
-         datenbank,
+        {"the log's index",
+         indexadresse,
          {},
-         {Stammdateien::Adressabweisung(datenbank + "/w0120323_01007.d00", "Brevolux",
+         {Stammdateien::Adressabweisung(indexadresse + "/w0120323_01007.d00", "Brevolux",
                                         "FernabschlagServer")}},
     };
     for (const auto& fall : fälle) {
@@ -231,7 +235,7 @@ TEST_F(Downloadtest, a_server_address_that_names_a_file_is_never_opened)
 
         EXPECT_EQ(dialoge->texte(), fall.meldungen);
         EXPECT_TRUE(importiert.isEmpty());
-        EXPECT_TRUE(EigeneSperre(Datenbankdatei()));
+        EXPECT_TRUE(EigeneSperre(index));
     }
 }
 
