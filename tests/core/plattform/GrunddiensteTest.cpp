@@ -128,8 +128,10 @@ TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
 }
 
 // A file dialog never hands the program's database, or a file beside it, to a command as a file
-// to read or write, by whatever path the clerk reached it: he is told so and chooses again.
-TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
+// to read or write, by whatever path the clerk reached it: he is told so and chooses again. Nor
+// the program's own other files: a PDF or an export written there would replace the settings,
+// the start lock or the state before the last repair.
+TEST_F(Grunddienste, file_dialogs_refuse_the_database_its_files_and_the_programs_own_by_any_path)
 {
     const QDir folder(ordner.path());
     DateiSchreiben(Datei("Stamm.mdb"), "Datenbank");
@@ -145,11 +147,20 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
     DateiSchreiben(anderswo.filePath("Stamm.mdb"), "eine andere");
     // A link to a file that is not there yet: writing it would make the journal.
     ASSERT_TRUE(QFile::link(Datei("Stamm.mdb-journal"), anderswo.filePath("leer.txt")));
+    DateiSchreiben(Datei("Brevolux.ini"), "[Brevolux]\r\nStarted=True\r\n");
+    DateiSchreiben(Datei("Versionen.ini"), "[Handgeraete]\r\nBG=5.04\r\n");
+    ASSERT_TRUE(QFile::link(Datei("Brevolux.ini"), anderswo.filePath("verweis.ini")));
+    ASSERT_EQ(::link(QFile::encodeName(Datei("Versionen.ini")).constData(),
+                     QFile::encodeName(anderswo.filePath("hart.ini")).constData()),
+              0);
+    // Not there yet: a file written through the link would be the lock.
+    ASSERT_TRUE(QFile::link(Datei("Brevolux.lock"), anderswo.filePath("sperre.pdf")));
 
     const struct
     {
         QString pfad;
         bool geschützt;
+        const char* programmdatei = nullptr; // the program's own file it leads to
     } fälle[] = {
         {Datei("Stamm.mdb"), true},
         {Datei("Stamm.mdb-wal"), true},
@@ -169,6 +180,17 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
         {verweis + "/Stamm.mdb-shm", true},
         {anderswo.filePath("verweis.mdb"), true},
         {anderswo.filePath("hart.mdb"), true},
+        {Datei("Brevolux.ini"), true, "Brevolux.ini"},
+        {Datei("VERSIONEN.INI"), true, "Versionen.ini"},
+        {Datei("Brevolux.lock"), true, "Brevolux.lock"},
+        {Datei("Copy.mdb"), true, "Copy.mdb"},
+        {Datei("Copy.mdb-wal"), true, "Copy.mdb-wal"},
+        {anderswo.filePath("verweis.ini"), true, "Brevolux.ini"},
+        {anderswo.filePath("hart.ini"), true, "Versionen.ini"},
+        {anderswo.filePath("sperre.pdf"), true, "Brevolux.lock"},
+        {Datei("Brevolux.ini.bak"), false},
+        {Datei("Sicher/Brevolux.ini"), false},
+        {anderswo.filePath("Copy.mdb"), false},
         {Datei("Stamm.mdb.txt"), false},
         {Datei("Sicher/Stamm.mdb"), false},
         {anderswo.filePath("Stamm.mdb"), false},
@@ -181,7 +203,16 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
 
         const QString gewählt = DateiWählen({true, QStringLiteral("Export"), {}, {}, {}});
 
-        if (fall.geschützt) {
+        if (fall.programmdatei) {
+            EXPECT_EQ(gewählt, Datei("A01203.D00"));
+            EXPECT_EQ(dialoge->texte(),
+                      QStringList{QStringLiteral("Die Datei \"%1\" gehört zu diesem Programm: Sie "
+                                                 "ist seine Datei \"%2\" oder führt zu ihr. Sie "
+                                                 "kann hier weder gelesen noch beschrieben werden, "
+                                                 "denn das Programm braucht sie, wie sie ist.\n"
+                                                 "Bitte wählen Sie eine andere Datei.")
+                                      .arg(fall.pfad, fall.programmdatei)});
+        } else if (fall.geschützt) {
             EXPECT_EQ(gewählt, Datei("A01203.D00"));
             ASSERT_EQ(dialoge->meldungen.size(), 1);
             EXPECT_EQ(dialoge->meldungen[0].text,
@@ -210,64 +241,7 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
     EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb-wal")), "Protokoll");
     EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-shm")));
     EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-journal")));
-}
-
-// The program's own other files are no file of a command either: a PDF or an export written
-// there would replace the settings, the start lock or the state before the last repair.
-TEST_F(Grunddienste, file_dialogs_refuse_the_programs_own_files_by_any_path)
-{
-    DateiSchreiben(Datei("Brevolux.ini"), "[Brevolux]\r\nStarted=True\r\n");
-    DateiSchreiben(Datei("Versionen.ini"), "[Handgeraete]\r\nBG=5.04\r\n");
-    QTemporaryDir anderswo;
-    ASSERT_TRUE(QFile::link(Datei("Brevolux.ini"), anderswo.filePath("verweis.ini")));
-    ASSERT_EQ(::link(QFile::encodeName(Datei("Versionen.ini")).constData(),
-                     QFile::encodeName(anderswo.filePath("hart.ini")).constData()),
-              0);
-    // Not there yet: a file written through the link would be the lock.
-    ASSERT_TRUE(QFile::link(Datei("Brevolux.lock"), anderswo.filePath("sperre.pdf")));
-
-    const struct
-    {
-        QString pfad;
-        const char* datei; // the file it leads to; none: not refused
-    } fälle[] = {
-        {Datei("Brevolux.ini"), "Brevolux.ini"},
-        {Datei("VERSIONEN.INI"), "Versionen.ini"},
-        {Datei("Brevolux.lock"), "Brevolux.lock"},
-        {Datei("Copy.mdb"), "Copy.mdb"},
-        {Datei("Copy.mdb-wal"), "Copy.mdb-wal"},
-        {anderswo.filePath("verweis.ini"), "Brevolux.ini"},
-        {anderswo.filePath("hart.ini"), "Versionen.ini"},
-        {anderswo.filePath("sperre.pdf"), "Brevolux.lock"},
-        {Datei("Brevolux.ini.bak"), nullptr},
-        {Datei("Sicher/Brevolux.ini"), nullptr},
-        {anderswo.filePath("Copy.mdb"), nullptr},
-        {Datei("AltStamm.mdb"), nullptr},
-    };
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.pfad.toStdString());
-        dialoge->meldungen.clear();
-        dialoge->dateien.enqueue(fall.pfad);
-        dialoge->dateien.enqueue(Datei("A01203.D00"));
-
-        const QString gewählt = DateiWählen({true, QStringLiteral("Export"), {}, {}, {}});
-
-        if (fall.datei) {
-            EXPECT_EQ(gewählt, Datei("A01203.D00"));
-            EXPECT_EQ(dialoge->texte(),
-                      QStringList{QStringLiteral(
-                                      "Die Datei \"%1\" gehört zu diesem Programm: Sie ist seine "
-                                      "Datei \"%2\" oder führt zu ihr. Sie kann hier weder gelesen "
-                                      "noch beschrieben werden, denn das Programm braucht sie, wie "
-                                      "sie ist.\nBitte wählen Sie eine andere Datei.")
-                                      .arg(fall.pfad, fall.datei)});
-        } else {
-            EXPECT_EQ(gewählt, fall.pfad);
-            EXPECT_TRUE(dialoge->meldungen.isEmpty());
-            dialoge->dateien.clear();
-        }
-    }
-    EXPECT_FALSE(QFileInfo::exists(Datei("Brevolux.lock")));
+    EXPECT_FALSE(QFile::exists(Datei("Brevolux.lock")));
 }
 
 // What a name leads to, and the program's own ini file checked as itself: its own name counts
