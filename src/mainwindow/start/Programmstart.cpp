@@ -17,6 +17,7 @@
 #include "Startaufrufe.h"
 #include "Startpruefung.h"
 #include "Startsperre.h"
+#include "Verbandsorte.h"
 #include "Versionspruefung.h"
 #include "frmintro.h"
 #include "frmupdate.h"
@@ -230,12 +231,15 @@ bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
     return true;
 }
 
-// The update server of both online checks, checked once: a refused address is told once and
-// means no check.
+// The update server of both online checks and the download after them, checked once: a
+// refused address is told once and means no check.
 QString GeprüfterUpdateServer()
 {
-    const QString server = Versionsprüfung::UpdateServer();
-    return Versionsprüfung::ServerZulassen(server) ? server : QString();
+    namespace V = Versionsprüfung;
+    const QString server = V::UpdateServer();
+    const QStringList dateien{V::Versionsdatei(V::ModusProgramm),
+                              V::Versionsdatei(V::ModusVerbandsorte), VerbandsdateiPfad};
+    return V::ServerZulassen(server, dateien) ? server : QString();
 }
 
 bool ProgrammstandPrüfen(FRMMAIN& hauptfenster, const QString& updateServer)

@@ -5,7 +5,6 @@
 #include "Stammdateien.h"
 #include "Texthelfer.h"
 #include "UrlLesen.h"
-#include "Verbandsorte.h"
 
 #include <limits>
 
@@ -79,10 +78,9 @@ QString UpdateServer()
     return ProgrammIni.StringValue(UpdateServerSektion, UpdateServerSchlüssel);
 }
 
-bool ServerZulassen(const QString& updateServer)
+bool ServerZulassen(const QString& updateServer, const QStringList& dateien)
 {
-    for (const QString& datei :
-         {Versionsdatei(ModusProgramm), Versionsdatei(ModusVerbandsorte), VerbandsdateiPfad})
+    for (const QString& datei : dateien)
         if (const QString adresse = ServerAdresse(updateServer, datei);
             !Stammdateien::AdresseZulassen(adresse, UpdateServerSektion, UpdateServerSchlüssel))
             return false;
