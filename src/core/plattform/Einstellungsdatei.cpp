@@ -26,8 +26,9 @@ QSet<QString>& Gemeldet()
     return gemeldet;
 }
 
-// Shown when no transaction is open: a box would keep every other program from writing for as
-// long as the clerk takes.
+// Shown at once when no transaction is open, else when the program next serves its events, which
+// it does only after the transaction: a box inside it would keep every other program from
+// writing for as long as the clerk takes.
 void Zeigen(const QString& text)
 {
     if (!Wartewaechter::TransaktionOffen()) {
