@@ -216,7 +216,7 @@ void frmGeld::Form_Unload()
 {
     // A working copy that stays is only logged: what the clerk asked for is done, and the next
     // opening replaces the copy (and says so when it cannot).
-    ProtokolliertÜbergehenAbweisungZeigen([] { DateiEntfernen(GeldIni.File()); });
+    ProtokolliertÜbergehenAbweisungZeigen([this] { DateiEntfernen(GeldIni.File()); });
 }
 
 void frmGeld::Geldspiel_laden(int spiel)

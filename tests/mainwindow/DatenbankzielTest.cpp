@@ -8,12 +8,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <utility>
 
 // The database and the files beside it named as the PDF file of the settings, as the print
 // dialog's file and as the backup's target, in a running program: each is refused with a
@@ -170,6 +172,14 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
 // database keeps its bytes and the program its lock, and no file is printed.
 class Ungeschützter : public Starttestumgebung
 {
+protected:
+    void SetUp() override
+    {
+        Starttestumgebung::SetUp();
+        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        Ausführen("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')");
+        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    }
 };
 
 TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_database)
@@ -202,12 +212,20 @@ TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_
     // Should the dialog come after all, the clerk types the database's index as the file to
     // print into and presses OK, then cancels.
     QPointer<QLineEdit> namensfeld;
+    bool getippt = false;
     führer.Dulden(QStringLiteral("frmVorschau"));
     führer.Dulden(QString(), [&](QWidget* fenster) {
+        // Qt's own question whether to overwrite the file: No.
+        if (!qobject_cast<QPrintDialog*>(fenster)) {
+            static_cast<QDialog*>(fenster)->reject();
+            return;
+        }
         auto* knöpfe = fenster->findChild<QDialogButtonBox*>();
         ASSERT_TRUE(namensfeld && knöpfe);
-        namensfeld->setText(stamm + "-shm");
-        knöpfe->button(QDialogButtonBox::Ok)->click();
+        if (!std::exchange(getippt, true)) {
+            namensfeld->setText(stamm + "-shm");
+            knöpfe->button(QDialogButtonBox::Ok)->click();
+        }
         if (fenster->isVisible())
             knöpfe->button(QDialogButtonBox::Cancel)->click();
     });
@@ -233,6 +251,7 @@ TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_
         });
         dialoge->meldungen.clear();
         führer.gesehen.clear();
+        getippt = false;
 
         if (fall.einrichten) {
             hauptfenster->mnuDrucker->trigger();
