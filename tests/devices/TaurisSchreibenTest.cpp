@@ -320,7 +320,7 @@ TEST_F(Terminalschreibtest, a_line_that_no_longer_opens_for_the_write_is_told_in
 {
     const qint32 sonder = Züchter(25, QStringLiteral("Müller"));
     dialoge->vorAntwort = [this](const QString& text) {
-        if (text.startsWith(QLatin1String("Züchtername enthält Sonderzeichen")))
+        if (text.startsWith(QStringLiteral("Züchtername enthält Sonderzeichen")))
             TaurisCOM(QStringLiteral("8")); // a port the system does not have
     };
 
