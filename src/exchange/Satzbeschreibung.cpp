@@ -387,9 +387,15 @@ std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& fel
     return Feldfehler(zeile, felder, lagen);
 }
 
+bool Trenner(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // The record's last column on the line when the line goes on after it with what no reader
-// reads: a blank or a tab that sets it apart, and anything after that. A race manager's number
-// that runs to the line's end ends so after its usual form.
+// reads: a blank or a tab that sets it apart, and anything after that; so too after a short
+// form that a writer writes. A race manager's number that runs to the line's end ends so after
+// its usual form.
 std::optional<qsizetype> FreiAb(QByteArrayView zeile, const QList<Satzfeld>& felder)
 {
     const Lagen lagen = Lagenbestimmen(zeile, felder);
@@ -402,9 +408,12 @@ std::optional<qsizetype> FreiAb(QByteArrayView zeile, const QList<Satzfeld>& fel
         return std::nullopt;
     }
     const int ende = letzte.bis;
-    if (ende >= OhneGrenze || zeile.size() <= ende || (zeile[ende] != ' ' && zeile[ende] != '\t'))
-        return std::nullopt;
-    return ende;
+    if (ende < OhneGrenze && zeile.size() > ende && Trenner(zeile[ende]))
+        return ende;
+    for (qsizetype i = 0; i < felder.size(); ++i)
+        if (felder[i].kurzform && zeile.size() > lagen[i].bis && Trenner(zeile[lagen[i].bis]))
+            return lagen[i].bis;
+    return std::nullopt;
 }
 
 } // namespace
@@ -502,6 +511,13 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
     return fehler;
 }
 
+QByteArrayView Satzbeschreibung::OhneNotiz(QByteArrayView zeile) const
+{
+    if (const auto ende = FreiAb(zeile, m_felder))
+        return zeile.first(*ende);
+    return zeile;
+}
+
 bool Satzbeschreibung::Form(QByteArrayView zeile) const
 {
     return LängeErlaubt(zeile.size(), m_felder, Lagenbestimmen(zeile, m_felder));
@@ -534,8 +550,7 @@ const Satzbeschreibung& Freizeile()
 
 QByteArrayView Flugleiterteil(QByteArrayView feld)
 {
-    if (feld.size() > Flugleiterlänge && Flugleiterform(feld) &&
-        (feld[Flugleiterlänge] == ' ' || feld[Flugleiterlänge] == '\t'))
+    if (feld.size() > Flugleiterlänge && Flugleiterform(feld) && Trenner(feld[Flugleiterlänge]))
         return feld.first(Flugleiterlänge);
     return feld;
 }
