@@ -122,6 +122,16 @@ protected:
         return ende;
     }
 
+    // A backup in "Sicher" of the database with every second pigeon, for the restore.
+    void SicherungAnlegen()
+    {
+        const QString gesichert = Datei("Anderer/Gesichert.mdb");
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
+        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
+        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
+        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
+    }
+
     // The start in a process of its own killed at step `schritt`; the messages it answered
     // before, nothing when it ran to its end.
     std::optional<QStringList> AbgebrochenStarten(int schritt,
@@ -386,14 +396,7 @@ TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a
         {"the close", "Schliessen", false, 4},
     };
     Markieren(Datenbankdatei());
-    // A backup of fewer pigeons in "Sicher", for the restore.
-    {
-        const QString gesichert = Datei("Anderer/Gesichert.mdb");
-        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
-        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
-        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
-        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
-    }
+    SicherungAnlegen();
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
     // What a start makes of the file before any command (its upgrade among it).
@@ -497,14 +500,7 @@ TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_th
          false},
     };
     Markieren(Datenbankdatei());
-    // A backup of fewer pigeons in "Sicher".
-    {
-        const QString gesichert = Datei("Anderer/Gesichert.mdb");
-        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
-        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
-        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
-        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
-    }
+    SicherungAnlegen();
     DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
@@ -514,9 +510,10 @@ TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_th
         if (!fall.sql.isEmpty())
             AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
         const QMap<QString, QByteArray> anfang = Ordnerstand();
-        if (!fall.sql.isEmpty())
+        if (!fall.sql.isEmpty()) {
             ASSERT_TRUE(anfang.contains(fall.weise == Abbruchweise::Journal ? "Stamm.mdb-journal"
                                                                             : "Stamm.mdb-wal"));
+        }
         const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
         // What a start makes of the previous file, and of the restored one.
         const QStringList vorher = Durchstarten(true).datenbank;
@@ -574,6 +571,44 @@ TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_th
         EXPECT_GE(rückgängig, 2);
         EXPECT_GE(beendet, 1);
     }
+}
+
+// A restore killed before its copy got the name "AltStamm.mdb", which a folder of that name
+// holds: each start tells once where the data from before the restore lie and goes on with the
+// restored file; once the name is free, the next start gives the copy its name without a word.
+TEST_F(Abbruchlauf, a_copy_that_cannot_get_its_name_is_told_at_each_start_until_it_can)
+{
+    Markieren(Datenbankdatei());
+    SicherungAnlegen();
+    ini.StringValue("Brevolux", "Started", "True");
+    ASSERT_TRUE(QDir().mkpath(Datei("AltStamm.mdb/Inhalt")));
+    const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+    // Killed before the third step of the exchange: the copy made, the restored file written.
+    ASSERT_TRUE(
+        BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 3, Abbruchstelle::Austausch)
+            .getötet);
+    const QString meldung =
+        QStringLiteral("Beim Abschluss eines unterbrochenen Zurückholens ist ein Fehler(Error #75) "
+                       "aufgetreten.\nDie Daten von vor dem Zurückholen liegen in \"%1\"; sie "
+                       "konnten nicht unter dem Namen \"%2\" abgelegt werden. Das Programm "
+                       "versucht es beim nächsten Start noch einmal.")
+            .arg(Datei("AltStamm.mdb.neu"), Datei("AltStamm.mdb"));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const Ende ende = Durchstarten(true);
+
+        EXPECT_TRUE(ende.weiter);
+        EXPECT_EQ(ende.meldungen, QStringList{meldung});
+        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb.neu")), früher);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(Anzahl(db, "Tauben"), 300);
+    }
+
+    ASSERT_TRUE(QDir(Datei("AltStamm.mdb")).removeRecursively());
+    EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb.neu")));
 }
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any

@@ -7,8 +7,8 @@
 // counting as a step that the kill comes in the middle of; with <stelle> "schreiben", at that
 // write of SQLite into the folder's "Stamm.mdb" instead, with "begleiter" at that write into
 // its journal or log ("Stamm.mdb-journal", "Stamm.mdb-wal"), before the write is made, with
-// "austausch" at that step of the restore's exchange (the test point "Datensicherung ersetzt"),
-// the file taken as it lies, not opened first.
+// "austausch" at that step of the restore's exchange (the test point "Datensicherung ersetzt",
+// no message box counting), the file taken as it lies, not opened first.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
@@ -44,7 +44,8 @@ namespace {
 
 int schritte = 0;
 int abbruchschritt = 0;
-bool jaSagen = false; // questions are answered with Yes
+bool jaSagen = false;     // questions are answered with Yes
+bool kastenZählen = true; // a message box counts as a step
 
 void Schritt()
 {
@@ -158,6 +159,7 @@ void BefehlAusführen(const QString& befehl, bool begleiter, bool austausch)
     // The steps of the exchange, with the file as it lies (a journal or log a run left beside
     // it among it, as at a restore offered by the start).
     if (austausch) {
+        kastenZählen = false;
         Testeingriffe::Setzen([](const QString& stelle, const QString&) {
             if (stelle == QStringLiteral("Datensicherung ersetzt"))
                 Schritt();
@@ -188,7 +190,8 @@ class Antwortende : public Dialogdienst
 public:
     int MsgBox(const QString& text, int stil, const QString&) override
     {
-        Schritt();
+        if (kastenZählen)
+            Schritt();
         Ausgeben(text);
         if ((stil & 7) == vbOKOnly)
             return vbOK;

@@ -62,7 +62,7 @@ std::optional<bool> Ersetzt(const QString& stamm)
     // Page 1 unchanged: nothing written, or a journal beside it undoes what was.
     if (kopie && datei && GleicheMarken(*datei, *kopie))
         return false;
-    if (!Da(Programmordner::VorhandeneDatei(QStringLiteral("NeuStamm.mdb"))))
+    if (!Da(Programmordner::Datei(QStringLiteral("NeuStamm.mdb"))))
         return true; // put in its place by a rename, or written and the run ended after it
     // A copy without a header: the run was killed before anything could be written.
     if (!kopie)
@@ -166,14 +166,18 @@ void Abschließen(Ungewiss ungewiss)
 
 QString Liegengeblieben()
 {
-    QStringList dateien;
-    for (const QString& datei : QStringList{Kopie()} + Stammdateien::Begleitdateien(Kopie()))
+    // The copy, or "AltStamm.mdb" once the copy has its name, with what still lies beside the
+    // copy.
+    QStringList dateien{Da(Kopie()) ? Kopie() : Datei()};
+    for (const QString& datei : Stammdateien::Begleitdateien(Kopie()))
         if (Da(datei))
-            dateien.append(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(datei)));
+            dateien.append(datei);
+    for (QString& datei : dateien)
+        datei = QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(datei));
     return QStringLiteral("Die Daten von vor dem Zurückholen liegen in %1; sie konnten nicht "
                           "unter dem Namen \"%2\" abgelegt werden. Das Programm versucht es beim "
                           "nächsten Start noch einmal.")
-        .arg(dateien.join(QStringLiteral(", ")), QDir::toNativeSeparators(Datei()));
+        .arg(dateien.join(QStringLiteral(" und ")), QDir::toNativeSeparators(Datei()));
 }
 
 } // namespace Altstamm

@@ -315,11 +315,32 @@ void Rückhollauf::austauschen(bool vorhanden)
         DateiErsetzen(m_neu, stamm);
     }
     // Beside the restored file the next opening would write the previous file's pages into it.
-    for (const QString& datei : begleiter) {
-        if (!QFileInfo::exists(datei))
-            continue;
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), datei);
-        DateiEntfernen(datei);
+    try {
+        for (const QString& datei : begleiter) {
+            if (!QFileInfo::exists(datei))
+                continue;
+            Eingriff(QStringLiteral("Datensicherung ersetzt"), datei);
+            DateiEntfernen(datei);
+        }
+    } catch (...) {
+        // The previous file goes back, with what lay beside it, as it was: the restore has
+        // replaced nothing. The copy of the file goes back last, so that a copy that is there
+        // still has what belongs to it. Where even that fails, the next start finishes the
+        // exchange.
+        if (vorhanden) {
+            try {
+                const QStringList kopiebegleiter = Stammdateien::Begleitdateien(Altstamm::Kopie());
+                for (qsizetype i = 0; i < begleiter.size(); ++i) {
+                    if (!QFileInfo::exists(begleiter[i]) && QFileInfo::exists(kopiebegleiter[i]))
+                        DateiUmbenennen(kopiebegleiter[i], begleiter[i]);
+                    else
+                        DateiEntfernen(kopiebegleiter[i]);
+                }
+                DateiUmbenennen(Altstamm::Kopie(), stamm);
+            } catch (const Fehler&) {
+            }
+        }
+        throw;
     }
     if (vorhanden)
         altEinsetzen();

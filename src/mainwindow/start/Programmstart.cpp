@@ -158,15 +158,23 @@ void Öffnen(bool geprüft)
         StammdatenbankGeprüftÖffnen();
 }
 
+// Whether this start has told that it could not finish what a killed restore left: told once.
+bool rückholungGemeldet = false;
+
 // Finishes what a restore killed in its exchange left (Altstamm::Abschließen); where it cannot,
 // the clerk learns where the data from before that restore lie, and the start goes on.
 void RückholungAbschließen(Altstamm::Ungewiss ungewiss)
 {
+    if (rückholungGemeldet)
+        return;
     try {
         Altstamm::Abschließen(ungewiss);
     } catch (const Fehler& fehler) {
-        MsgBox(QStringLiteral("Ein Zurückholen einer Datensicherung wurde unterbrochen. %1\n%2")
-                   .arg(Altstamm::Liegengeblieben(), fehler.Beschreibung()),
+        rückholungGemeldet = true;
+        MsgBox(QStringLiteral("Beim Abschluss eines unterbrochenen Zurückholens ist ein "
+                              "Fehler(Error #%1) aufgetreten.\n%2")
+                   .arg(fehler.Nummer())
+                   .arg(Altstamm::Liegengeblieben()),
                vbOKOnly | vbExclamation);
     }
 }
@@ -332,6 +340,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
     std::optional<bool> abgebrochen;
+    rückholungGemeldet = false;
     struct Schritt
     {
         std::function<bool()> aktion;
