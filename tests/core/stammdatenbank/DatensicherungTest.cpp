@@ -134,6 +134,18 @@ protected:
         return DatenZurueckholen({ausOrdner, sicher()}, laufwerk, anzeige);
     }
 
+    // The next restore answered Yes twice and stopped at step `stopp` (from 0) of its exchange
+    // as by a failing disk.
+    void ersetzenBeimSchrittStoppen(int stopp)
+    {
+        Testeingriffe::Setzen([stopp, schritt = 0](const QString& stelle, const QString&) mutable {
+            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
+                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        });
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes, vbYes});
+    }
+
     // The bytes as volumes of a set, written by the test itself; names "D<v>v<N>.vtd".
     void volumenAnlegen(const QString& ordner, const QByteArray& bytes)
     {
@@ -508,13 +520,7 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         SCOPED_TRACE(schritte[stopp].toStdString());
         DateiSchreiben(stamm(), aktuell);
         DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
-        int schritt = 0;
-        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
-                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-        });
-        dialoge->meldungen.clear();
-        dialoge->Antworten({vbYes, vbYes});
+        ersetzenBeimSchrittStoppen(stopp);
         const bool geschrieben = stopp == 2;
 
         EXPECT_EQ(zurückholen(true), geschrieben);
@@ -590,13 +596,7 @@ TEST_F(Datensicherungstest,
     for (int stopp = 0; stopp < schritte.size(); ++stopp) {
         SCOPED_TRACE(schritte[stopp].toStdString());
         hinlegen();
-        int schritt = 0;
-        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
-                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-        });
-        dialoge->meldungen.clear();
-        dialoge->Antworten({vbYes, vbYes});
+        ersetzenBeimSchrittStoppen(stopp);
         // Up to the removal of the journal beside the restored file, the exchange is undone.
         const bool ersetzt = stopp >= 4;
 
