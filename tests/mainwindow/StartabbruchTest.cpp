@@ -1,15 +1,19 @@
 #include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
+#include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 #include "Startlauf.h"
 #include "Startsperre.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,16 @@ protected:
             ende.datenbankdatei = Dateiinhalt(Datenbankdatei());
         }
         return ende;
+    }
+
+    // A backup in "Sicher" of the database with every second pigeon, for the restore.
+    void SicherungAnlegen()
+    {
+        const QString gesichert = Datei("Anderer/Gesichert.mdb");
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
+        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
+        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
+        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
     }
 
     // The start in a process of its own killed at step `schritt`; the messages it answered
@@ -382,14 +396,7 @@ TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a
         {"the close", "Schliessen", false, 4},
     };
     Markieren(Datenbankdatei());
-    // A backup of fewer pigeons in "Sicher", for the restore.
-    {
-        const QString gesichert = Datei("Anderer/Gesichert.mdb");
-        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
-        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
-        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
-        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
-    }
+    SicherungAnlegen();
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
     // What a start makes of the file before any command (its upgrade among it).
@@ -448,6 +455,160 @@ TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a
         EXPECT_GE(getötet, fall.mindestens);
         EXPECT_GE(nullkopf, 1);
     }
+}
+
+// The rows of the database file with what lies beside it, as SQLite reads them, read from a copy
+// in "Anderer", so that the file and what lies beside it stay as they are.
+QStringList ZeilenMitBegleitern(const QString& datei)
+{
+    const QString kopie = QFileInfo(datei).dir().filePath("Anderer/Gelesen.mdb");
+    Datenbankdatei::Kopieren(datei, kopie);
+    QStringList zeilen;
+    {
+        Datenbankverbindung db(kopie);
+        zeilen = ZeilenAbbild(db);
+    }
+    for (const QString& name : Stammdateien::Begleitdateien(kopie) + QStringList{kopie})
+        QFile::remove(name);
+    return zeilen;
+}
+
+// The restore's exchange killed before each of its steps (and, where it writes the restored file
+// into "Stamm.mdb" in place, at the writes of that), with the previous file alone, with the
+// journal of a change that a kill broke off beside it, and with the program's own log of a
+// killed run: the next start and the one after it go on without a word, and the exchange is
+// undone ("Stamm.mdb" the previous data, "AltStamm.mdb" the one before) or finished
+// ("Stamm.mdb" the restored data, "AltStamm.mdb" with what lies beside it the previous data as
+// they lay), with no copy left over and the database sound.
+TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_the_next_start)
+{
+    const struct
+    {
+        const char* name;
+        Abbruchweise weise;
+        QStringList sql; // none: the file alone
+        bool schreiben;  // also killed at its writes into "Stamm.mdb"
+    } fälle[] = {
+        {"alone", Abbruchweise::Programm, {}, true},
+        {"with_a_journal",
+         Abbruchweise::Journal,
+         {"UPDATE Züchter SET Name=Name || ' offen'"},
+         false},
+        {"with_the_programs_log",
+         Abbruchweise::Programm,
+         {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
+         false},
+    };
+    Markieren(Datenbankdatei());
+    SicherungAnlegen();
+    DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> ursprung = Ordnerstand();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Hinlegen(ursprung);
+        if (!fall.sql.isEmpty())
+            AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
+        const QMap<QString, QByteArray> anfang = Ordnerstand();
+        if (!fall.sql.isEmpty()) {
+            ASSERT_TRUE(anfang.contains(fall.weise == Abbruchweise::Journal ? "Stamm.mdb-journal"
+                                                                            : "Stamm.mdb-wal"));
+        }
+        const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+        // What a start makes of the previous file, and of the restored one.
+        const QStringList vorher = Durchstarten(true).datenbank;
+        Hinlegen(anfang);
+        ASSERT_EQ(BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 0,
+                                       Abbruchstelle::Austausch)
+                      .weiter,
+                  true);
+        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+        const QStringList danach = Durchstarten(true).datenbank;
+        ASSERT_NE(danach, vorher);
+
+        int beendet = 0;
+        int rückgängig = 0;
+        std::vector<Abbruchstelle> stellen{Abbruchstelle::Austausch};
+        if (fall.schreiben)
+            stellen.push_back(Abbruchstelle::Schreiben);
+        for (const Abbruchstelle stelle : stellen) {
+            for (int schritt = 1;;
+                 schritt += stelle == Abbruchstelle::Austausch || schritt < 4 ? 1 : schritt / 2) {
+                SCOPED_TRACE((stelle == Abbruchstelle::Austausch ? "step " : "write ") +
+                             std::to_string(schritt));
+                Hinlegen(anfang);
+                if (!BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", schritt, stelle)
+                         .getötet)
+                    break;
+
+                // The next start, and the one after it.
+                for (int start = 1; start <= 2; ++start) {
+                    SCOPED_TRACE("start " + std::to_string(start));
+                    const Ende nachher = Durchstarten(true);
+
+                    EXPECT_TRUE(nachher.weiter);
+                    EXPECT_EQ(nachher.meldungen, QStringList());
+                    for (const QString& name : nachher.dateien)
+                        EXPECT_FALSE(name.startsWith("AltStamm.mdb.neu") ||
+                                     (name.startsWith("Stamm.mdb") && name != "Stamm.mdb"))
+                            << name.toStdString();
+                    {
+                        Datenbankverbindung db(Datenbankdatei());
+                        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+                    }
+                    if (nachher.datenbank == danach) {
+                        beendet += start == 1;
+                        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+                    } else {
+                        rückgängig += start == 1;
+                        EXPECT_EQ(nachher.datenbank, vorher);
+                        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
+                    }
+                }
+            }
+        }
+        // Killed before the restored file is in place, and after.
+        EXPECT_GE(rückgängig, 2);
+        EXPECT_GE(beendet, 1);
+    }
+}
+
+// A restore killed before its copy got the name "AltStamm.mdb", which a folder of that name
+// holds: each start tells once where the data from before the restore lie and goes on with the
+// restored file; once the name is free, the next start gives the copy its name without a word.
+TEST_F(Abbruchlauf, a_copy_that_cannot_get_its_name_is_told_at_each_start_until_it_can)
+{
+    Markieren(Datenbankdatei());
+    SicherungAnlegen();
+    ini.StringValue("Brevolux", "Started", "True");
+    ASSERT_TRUE(QDir().mkpath(Datei("AltStamm.mdb/Inhalt")));
+    const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+    // Killed before the third step of the exchange: the copy made, the restored file written.
+    ASSERT_TRUE(
+        BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 3, Abbruchstelle::Austausch)
+            .getötet);
+    const QString meldung =
+        QStringLiteral("Beim Abschluss eines unterbrochenen Zurückholens ist ein Fehler(Error #75) "
+                       "aufgetreten.\nDie Daten von vor dem Zurückholen liegen in \"%1\"; sie "
+                       "konnten nicht unter dem Namen \"%2\" abgelegt werden. Das Programm "
+                       "versucht es beim nächsten Start noch einmal.")
+            .arg(Datei("AltStamm.mdb.neu"), Datei("AltStamm.mdb"));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const Ende ende = Durchstarten(true);
+
+        EXPECT_TRUE(ende.weiter);
+        EXPECT_EQ(ende.meldungen, QStringList{meldung});
+        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb.neu")), früher);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(Anzahl(db, "Tauben"), 300);
+    }
+
+    ASSERT_TRUE(QDir(Datei("AltStamm.mdb")).removeRecursively());
+    EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb.neu")));
 }
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any
