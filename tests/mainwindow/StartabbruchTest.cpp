@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -308,6 +309,136 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
         EXPECT_EQ(nachher, erwartet);
     }
     EXPECT_GE(imSchreiben, 6);
+}
+
+// Sixty commits of the program's own run, each 60 pigeons more: its log adds pages to the file.
+QStringList SechzigCommits()
+{
+    QStringList sql;
+    for (int commit = 1; commit <= 60; ++commit)
+        sql.append(QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,LfdNr) "
+                                  "SELECT ID,'DV',25,601,ID*100+%1 FROM Züchter")
+                       .arg(commit));
+    return sql;
+}
+
+// The rows a case counts, in one text: pigeons, clubs, fanciers renamed.
+const QString Zählung = "SELECT (SELECT count(*) FROM Tauben) || '/' || (SELECT count(*) FROM "
+                        "Vereine) || '/' || (SELECT count(*) FROM Züchter WHERE Name LIKE '% neu')";
+
+// The start's own recovery killed at each of its writes: the take-in of the program's own log
+// into a damaged file (a checkpoint writes page 1 first, so that the file holds the log's mark
+// from the first write on), the rollback of its own journal, and the repair that follows both,
+// into "Stamm.mdb" and into its journal and log. Each of the first writes, then ever fewer. The
+// next start finishes what the kill left, and so does the one after it: both go on without a
+// word, nothing put aside, every committed row there, the file passing SQLite's check, as after
+// the start that was not killed.
+TEST_F(Abbruchlauf, the_start_killed_at_any_write_of_its_recovery_is_finished_by_the_next_start)
+{
+    const struct
+    {
+        const char* name;
+        Abbruchweise weise;
+        QStringList sql;
+        const char* zählung; // of the start not killed
+        Abbruchstelle stelle;
+        int mindestens; // at least this many kills
+    } fälle[] = {
+        {"the take-in of a log of 60 commits that grew the file", Abbruchweise::Programm,
+         SechzigCommits(), "4200/2/0", Abbruchstelle::Schreiben, 20},
+        {"the take-in of a log of 3 commits", Abbruchweise::Programm,
+         Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES (3,'Drei')"}, "600/4/10",
+         Abbruchstelle::Schreiben, 12},
+        {"the take-in of a log of 3 commits, at the writes into the journal and the log",
+         Abbruchweise::Programm,
+         Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES (3,'Drei')"}, "600/4/10",
+         Abbruchstelle::Begleiter, 6},
+        {"the rollback of a journal",
+         Abbruchweise::Journal,
+         {"UPDATE Züchter SET Name=Name || ' neu'",
+          "INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
+         "600/2/0",
+         Abbruchstelle::Schreiben,
+         12},
+    };
+    const QMap<QString, QByteArray> ursprung = Ordnerstand();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Hinlegen(ursprung);
+        Markieren(Datenbankdatei());
+        RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+        AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
+        ASSERT_TRUE(mitBegleiternBeschädigt());
+        ini.StringValue("Brevolux", "Started", "True");
+        const QMap<QString, QByteArray> anfang = Ordnerstand();
+        const Ende erwartet = Durchstarten(true);
+        ASSERT_EQ(erwartet.meldungen, QStringList());
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            ASSERT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            ASSERT_EQ(db.Einzelwert(Zählung).toString(), fall.zählung);
+        }
+
+        int getötet = 0;
+        for (int schritt = 1;; schritt += schritt < 16 ? 1 : schritt / 2) {
+            SCOPED_TRACE(schritt);
+            Hinlegen(anfang);
+            if (!AbgebrochenStarten(schritt, fall.stelle))
+                break;
+            ++getötet;
+
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+
+                const Ende nachher = Durchstarten(true);
+
+                EXPECT_EQ(nachher, erwartet);
+                Datenbankverbindung db(Datenbankdatei());
+                EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            }
+        }
+        EXPECT_GE(getötet, fall.mindestens);
+    }
+}
+
+// The program's run on a damaged file (a damage in the index of pigeons that no look so far
+// tripped over) killed at its first writes into its journal and its log: the switch into the
+// log, then the log's header and the header of its first frame. An own log that holds no frame
+// (0, 32 or 56 bytes) is no log: the next start removes it without a word and repairs the file,
+// as it does with a journal that SQLite would not play back; the start after it is silent too.
+TEST_F(Abbruchlauf, an_own_log_without_a_frame_beside_a_damaged_file_is_no_log)
+{
+    Markieren(Datenbankdatei());
+    RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    QList<qint64> längen;
+    for (int schritt = 1;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        ASSERT_TRUE(BefehlslaufAusführen(Programmordner::Pfad(), "Schliessen", schritt,
+                                         Abbruchstelle::Begleiter)
+                        .getötet);
+        const QString wal = Datenbankdatei() + "-wal";
+        const qint64 länge = QFile::exists(wal) ? QFileInfo(wal).size() : -1;
+        // A frame written: the log holds the run's mark, and is a log.
+        if (länge > 56)
+            break;
+        längen.append(länge);
+
+        const Ende erster = Durchstarten(true);
+        const Ende zweiter = Durchstarten(true);
+
+        EXPECT_EQ(erster.meldungen, QStringList());
+        EXPECT_EQ(erster.dateien, QStringList({"Brevolux.ini", "Stamm.mdb", "Versionen.ini"}));
+        EXPECT_EQ(zweiter, erster);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        EXPECT_EQ(Anzahl(db, "Tauben"), 600);
+        EXPECT_EQ(Anzahl(db, "Vereine", "VNr=9"), 0);
+    }
+    for (const qint64 länge : {0, 32, 56})
+        EXPECT_TRUE(längen.contains(länge)) << länge;
 }
 
 // "Datenbank reparieren" and "Daten reorganisieren" from the menu of a running program (the ini
