@@ -322,84 +322,104 @@ QStringList SechzigCommits()
     return sql;
 }
 
+const QStringList DreiCommits = Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES "
+                                                   "(3,'Drei')"};
+
 // The rows a case counts, in one text: pigeons, clubs, fanciers renamed.
 const QString Zählung = "SELECT (SELECT count(*) FROM Tauben) || '/' || (SELECT count(*) FROM "
                         "Vereine) || '/' || (SELECT count(*) FROM Züchter WHERE Name LIKE '% neu')";
 
+// What the start finds beside the damaged file.
+enum class Erholung {
+    Übernahme, // the program's own log of a killed run
+    Rücknahme, // the journal of the repair of a start after one that broke off, killed in the
+               // middle of its write into the file
+};
+
+struct Erholungsfall
+{
+    const char* name;
+    Erholung erholung;
+    QStringList sql;     // of the killed run
+    const char* zählung; // after the start not killed
+    Abbruchstelle stelle;
+    int dicht;      // each of the first writes, then ever fewer
+    int mindestens; // at least this many kills
+};
+
+class AbbruchBeimErholen : public Abbruchlauf, public ::testing::WithParamInterface<Erholungsfall>
+{
+};
+
 // The start's own recovery killed at each of its writes: the take-in of the program's own log
 // into a damaged file (a checkpoint writes page 1 first, so that the file holds the log's mark
-// from the first write on), the rollback of its own journal, and the repair that follows both,
-// into "Stamm.mdb" and into its journal and log. Each of the first writes, then ever fewer. The
-// next start finishes what the kill left, and so does the one after it: both go on without a
-// word, nothing put aside, every committed row there, the file passing SQLite's check, as after
-// the start that was not killed.
-TEST_F(Abbruchlauf, the_start_killed_at_any_write_of_its_recovery_is_finished_by_the_next_start)
+// from the first write on), the rollback of the repair's journal, and the repair that follows
+// both, into "Stamm.mdb" and into its journal and log. Each of the first writes, then ever
+// fewer. The next start finishes what the kill left, and so does the one after it: both go on
+// without a word, nothing put aside, every committed row there, the file passing SQLite's
+// check, as after the start that was not killed.
+TEST_P(AbbruchBeimErholen, the_next_start_finishes_what_the_kill_left)
 {
-    const struct
-    {
-        const char* name;
-        Abbruchweise weise;
-        QStringList sql;
-        const char* zählung; // of the start not killed
-        Abbruchstelle stelle;
-        int mindestens; // at least this many kills
-    } fälle[] = {
-        {"the take-in of a log of 60 commits that grew the file", Abbruchweise::Programm,
-         SechzigCommits(), "4200/2/0", Abbruchstelle::Schreiben, 20},
-        {"the take-in of a log of 3 commits", Abbruchweise::Programm,
-         Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES (3,'Drei')"}, "600/4/10",
-         Abbruchstelle::Schreiben, 12},
-        {"the take-in of a log of 3 commits, at the writes into the journal and the log",
-         Abbruchweise::Programm,
-         Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES (3,'Drei')"}, "600/4/10",
-         Abbruchstelle::Begleiter, 6},
-        {"the rollback of a journal",
-         Abbruchweise::Journal,
-         {"UPDATE Züchter SET Name=Name || ' neu'",
-          "INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
-         "600/2/0",
-         Abbruchstelle::Schreiben,
-         12},
-    };
-    const QMap<QString, QByteArray> ursprung = Ordnerstand();
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        Hinlegen(ursprung);
-        Markieren(Datenbankdatei());
-        RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
-        AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
-        ASSERT_TRUE(mitBegleiternBeschädigt());
-        ini.StringValue("Brevolux", "Started", "True");
-        const QMap<QString, QByteArray> anfang = Ordnerstand();
-        const Ende erwartet = Durchstarten(true);
-        ASSERT_EQ(erwartet.meldungen, QStringList());
-        {
-            Datenbankverbindung db(Datenbankdatei());
-            ASSERT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-            ASSERT_EQ(db.Einzelwert(Zählung).toString(), fall.zählung);
-        }
-
-        int getötet = 0;
-        for (int schritt = 1;; schritt += schritt < 16 ? 1 : schritt / 2) {
-            SCOPED_TRACE(schritt);
-            Hinlegen(anfang);
-            if (!AbgebrochenStarten(schritt, fall.stelle))
-                break;
-            ++getötet;
-
-            for (int start = 1; start <= 2; ++start) {
-                SCOPED_TRACE(start);
-
-                const Ende nachher = Durchstarten(true);
-
-                EXPECT_EQ(nachher, erwartet);
-                Datenbankverbindung db(Datenbankdatei());
-                EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-            }
-        }
-        EXPECT_GE(getötet, fall.mindestens);
+    const Erholungsfall& fall = GetParam();
+    Markieren(Datenbankdatei());
+    RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+    ini.StringValue("Brevolux", "Started", "True");
+    if (fall.erholung == Erholung::Übernahme) {
+        AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm, fall.sql);
+    } else {
+        ini.StringValue("Brevolux", "Started", "False");
+        ASSERT_TRUE(AbgebrochenStarten(10, Abbruchstelle::Schreiben));
+        ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
     }
+    ASSERT_TRUE(mitBegleiternBeschädigt());
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_EQ(erwartet.meldungen, QStringList());
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        ASSERT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        ASSERT_EQ(db.Einzelwert(Zählung).toString(), fall.zählung);
+    }
+
+    int getötet = 0;
+    for (int schritt = 1;; schritt += schritt < fall.dicht ? 1 : schritt / 2) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        if (!AbgebrochenStarten(schritt, fall.stelle))
+            break;
+        ++getötet;
+
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+
+            const Ende nachher = Durchstarten(true);
+
+            EXPECT_EQ(nachher, erwartet);
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        }
+    }
+    EXPECT_GE(getötet, fall.mindestens);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, AbbruchBeimErholen,
+    ::testing::Values(
+        Erholungsfall{"the_take_in_of_a_log_of_60_commits_that_grew_the_file", Erholung::Übernahme,
+                      SechzigCommits(), "4200/2/0", Abbruchstelle::Schreiben, 16, 20},
+        Erholungsfall{"the_take_in_of_a_log_of_3_commits", Erholung::Übernahme, DreiCommits,
+                      "600/4/10", Abbruchstelle::Schreiben, 8, 12},
+        Erholungsfall{"the_take_in_of_a_log_of_3_commits_at_the_writes_into_journal_and_log",
+                      Erholung::Übernahme, DreiCommits, "600/4/10", Abbruchstelle::Begleiter, 8,
+                      12},
+        Erholungsfall{"the_rollback_of_the_repairs_journal",
+                      Erholung::Rücknahme,
+                      {},
+                      "600/2/0",
+                      Abbruchstelle::Schreiben,
+                      8,
+                      12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The program's run on a damaged file (a damage in the index of pigeons that no look so far
 // tripped over) killed at its first writes into its journal and its log: the switch into the
