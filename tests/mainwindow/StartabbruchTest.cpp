@@ -347,6 +347,11 @@ struct Erholungsfall
     int mindestens; // at least this many kills
 };
 
+void PrintTo(const Erholungsfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
 class AbbruchBeimErholen : public Abbruchlauf, public ::testing::WithParamInterface<Erholungsfall>
 {
 };
