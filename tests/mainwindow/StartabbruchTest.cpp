@@ -1,6 +1,7 @@
 #include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
+#include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Programmordner.h"
 #include "Startlauf.h"
@@ -342,6 +343,7 @@ struct Erholungsfall
     Erholung erholung;
     QStringList sql;     // of the killed run
     const char* zählung; // after the start not killed
+    bool wächst;         // the file with the log holds pages beyond the file's end
     Abbruchstelle stelle;
     int dicht;      // each of the first writes, then ever fewer
     int mindestens; // at least this many kills
@@ -377,6 +379,14 @@ TEST_P(AbbruchBeimErholen, the_next_start_finishes_what_the_kill_left)
         ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
     }
     ASSERT_TRUE(mitBegleiternBeschädigt());
+    {
+        const QString probe = Datei("Anderer/Probe.mdb");
+        Datenbankdatei::Kopieren(Datenbankdatei(), probe);
+        Datenbankverbindung db(probe);
+        const qint64 länge = db.Einzelwert("PRAGMA page_count").toLongLong() *
+                             db.Einzelwert("PRAGMA page_size").toLongLong();
+        ASSERT_EQ(länge > QFileInfo(Datenbankdatei()).size(), fall.wächst);
+    }
     const QMap<QString, QByteArray> anfang = Ordnerstand();
     const Ende erwartet = Durchstarten(true);
     ASSERT_EQ(erwartet.meldungen, QStringList());
@@ -411,16 +421,17 @@ INSTANTIATE_TEST_SUITE_P(
     Programmstart, AbbruchBeimErholen,
     ::testing::Values(
         Erholungsfall{"the_take_in_of_a_log_of_60_commits_that_grew_the_file", Erholung::Übernahme,
-                      SechzigCommits(), "4200/2/0", Abbruchstelle::Schreiben, 16, 20},
+                      SechzigCommits(), "4200/2/0", true, Abbruchstelle::Schreiben, 16, 20},
         Erholungsfall{"the_take_in_of_a_log_of_3_commits", Erholung::Übernahme, DreiCommits,
-                      "600/4/10", Abbruchstelle::Schreiben, 8, 12},
+                      "600/4/10", false, Abbruchstelle::Schreiben, 16, 16},
         Erholungsfall{"the_take_in_of_a_log_of_3_commits_at_the_writes_into_journal_and_log",
-                      Erholung::Übernahme, DreiCommits, "600/4/10", Abbruchstelle::Begleiter, 8,
-                      12},
+                      Erholung::Übernahme, DreiCommits, "600/4/10", false, Abbruchstelle::Begleiter,
+                      8, 12},
         Erholungsfall{"the_rollback_of_the_repairs_journal",
                       Erholung::Rücknahme,
                       {},
                       "600/2/0",
+                      false,
                       Abbruchstelle::Schreiben,
                       8,
                       12}),
