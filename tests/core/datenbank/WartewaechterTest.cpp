@@ -57,8 +57,11 @@ TEST_F(Wartewaechter_, a_wait_inside_an_open_transaction_of_any_connection_is_re
         Warten(1, true);
         außen.Bestätigen();
     }
-    EXPECT_EQ(gemeldet, QStringList({QStringLiteral("MsgBox: Zeile"),
-                                     QStringLiteral("Warten mit Ereignissen")}));
+    // The pause serves events: its event loop counts too.
+    EXPECT_EQ(gemeldet.mid(0, 2), QStringList({QStringLiteral("MsgBox: Zeile"),
+                                               QStringLiteral("Warten mit Ereignissen")}));
+    EXPECT_TRUE(gemeldet.mid(2).contains(QStringLiteral("Ereignisschleife")));
+    EXPECT_EQ(gemeldet.mid(2).filter(QStringLiteral("Ereignisschleife")), gemeldet.mid(2));
     gemeldet.clear();
 
     // A second connection of the process, its transaction begun by plain SQL; a pause without
@@ -69,7 +72,8 @@ TEST_F(Wartewaechter_, a_wait_inside_an_open_transaction_of_any_connection_is_re
     Warten(1, true);
     zweite.Ausführen(QStringLiteral("COMMIT"));
     MsgBox(QStringLiteral("danach"));
-    EXPECT_EQ(gemeldet, QStringList{QStringLiteral("Warten mit Ereignissen")});
+    EXPECT_EQ(gemeldet.value(0), QStringLiteral("Warten mit Ereignissen"));
+    EXPECT_EQ(gemeldet.mid(1).filter(QStringLiteral("Ereignisschleife")), gemeldet.mid(1));
 }
 
 namespace {

@@ -27,7 +27,8 @@ TEST_F(Datenbankhinweise, the_lock_watchs_notice_reaches_the_clerk_once_outside_
         GTEST_SKIP() << namensraum.toStdString();
     ASSERT_EQ(::mount("tmpfs", "/proc", "tmpfs", 0, nullptr), 0)
         << Systemfehler("mount tmpfs").toStdString();
-    QStringList währenddessen;
+    // The boxes shown before each pass of the event loop.
+    QList<qsizetype> vorher;
     {
         // The later tests of this process need /proc again, whatever fails here.
         const auto zurück = qScopeGuard([] { EXPECT_EQ(::umount("/proc"), 0); });
@@ -37,13 +38,13 @@ TEST_F(Datenbankhinweise, the_lock_watchs_notice_reaches_the_clerk_once_outside_
             Transaktion transaktion(*Datenbank);
             Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {verein});
             transaktion.Bestätigen();
-            währenddessen << dialoge->texte();
+            vorher << dialoge->meldungen.size();
             QCoreApplication::processEvents();
             Datenbank.reset();
         }
     }
 
-    EXPECT_EQ(währenddessen, QStringList());
+    EXPECT_EQ(vorher, QList<qsizetype>({0, 1}));
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
         QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die Datenbank "
