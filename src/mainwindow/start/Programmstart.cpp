@@ -6,6 +6,7 @@
 #include "Dateitests.h"
 #include "Datenbank.h"
 #include "Datenbankfehler.h"
+#include "Datenbankhinweise.h"
 #include "Datenbankpflege.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
@@ -227,6 +228,8 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     Öffnen(geprüft);
+    // Where the lock watch cannot see the program's locks, the clerk reads it now.
+    DatenbankhinweiseZeigen();
     return true;
 }
 
