@@ -29,7 +29,9 @@
 // index removed when nothing of the log may go into the file, "übernommen" (what lay beside the
 // file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside;
 // "Datenbank wartet", with the path of a database file, when a connection of the program begins
-// to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once).
+// to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once);
+// "Druckdialog gebaut", with the window title of Qt's print dialog once it is built, before the
+// program looks for the children of it that it guards.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written
