@@ -6,6 +6,8 @@
 
 namespace {
 
+int gemeldet = 0;
+
 QString Öffnungsfehlertext(const QString& name, const Fehler& fehler)
 {
     return QStringLiteral("Beim Öffnen der %1 ist Fehler %2 aufgetreten!\n%3")
@@ -58,7 +60,13 @@ void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen&
 
 void ÖffnungsfehlerMelden(const QString& name, const Fehler& fehler)
 {
+    ++gemeldet;
     MsgBox(Öffnungsfehlertext(name, fehler), vbExclamation);
+}
+
+int GemeldeteÖffnungsfehler()
+{
+    return gemeldet;
 }
 
 bool LeitungÖffnen(const QString& name, const std::function<void()>& öffnen,

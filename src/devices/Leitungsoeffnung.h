@@ -63,6 +63,10 @@ void LeitungEinrichten(SerielleSchnittstelle& comm, const Leitungseinstellungen&
 // description (which names the port and its path), in a message box with the exclamation icon.
 void ÖffnungsfehlerMelden(const QString& name, const Fehler& fehler);
 
+// How many failed openings ÖffnungsfehlerMelden has shown in this run: a command that finds no
+// device after one of them has told why, and says nothing more (one refusal, one box).
+int GemeldeteÖffnungsfehler();
+
 // Where a failed opening is told, as that text; without one ÖffnungsfehlerMelden.
 using Öffnungsmeldung = std::function<void(const QString& text)>;
 

@@ -291,8 +291,11 @@ Terminalschreiben TaurisSchreiben(Datenbankverbindung& db, const QList<qint32>& 
         ergebnis.terminal = true;
 
         const QList<Eintrag> gültig = EinträgePrüfen(db, einträge, ergebnis.abgewählt);
-        if (!TaurisPortOeffnen()) {
-            MsgBox(QStringLiteral("Die Kommunikation zum Terminal wurde unterbrochen!") + Erneut,
+        // A line that no longer opens is told in one box, with the opening's failure.
+        QString grund;
+        if (!TaurisPortOeffnen([&grund](const QString& text) { grund = text; })) {
+            MsgBox(QStringLiteral("Die Kommunikation zum Terminal wurde unterbrochen!") +
+                       (grund.isEmpty() ? QString() : QLatin1Char('\n') + grund) + Erneut,
                    vbInformation);
             return ergebnis;
         }

@@ -7,7 +7,6 @@
 #include "Texthelfer.h"
 #include "Wanduhr.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
@@ -148,10 +147,10 @@ private:
     int m_anzahl = 0;
 };
 
-// Before each entry: the window painted and the progress moved.
+// Before each entry: the progress moved. Lauf paints it itself; an event loop here would run
+// inside the list's write transaction and keep every other program from writing meanwhile.
 void Weiter(Fortschritt& fortschritt, int position, int anzahl)
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     fortschritt.Schritt(position + 1, anzahl);
 }
 

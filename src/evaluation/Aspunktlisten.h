@@ -16,8 +16,9 @@ class Datenbankverbindung;
 // Entries with equal sort values come by pigeon ID, then fancier ID. Each list runs in one
 // transaction that first deletes every "ASListe" page (Kopf1 without regard to case): a
 // failure throws and leaves the pages and the work table as they were. Progress through Lauf
-// with "ASpunktlist wird berechnet...   "; the event loop is served once per entry (painting
-// only: no click starts another command in the middle of a list).
+// with "ASpunktlist wird berechnet...   ", which paints the bar itself: no event loop runs
+// inside the transaction, so no click starts another command in the middle of a list and no
+// other program waits for more than the list's own time.
 namespace Aspunktlisten {
 
 // A chosen race: its number and its text in the title block.

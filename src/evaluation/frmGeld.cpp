@@ -5,6 +5,7 @@
 #include "Dateitests.h"
 #include "Einstellungsdatei.h"
 #include "Einstellungsschluessel.h"
+#include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "Geldspielparameter.h"
 #include "Globale.h"
@@ -215,11 +216,9 @@ void frmGeld::Form_Load()
 
 void frmGeld::Form_Unload()
 {
-    // A copy that stays is replaced at the next opening.
-    try {
-        DateiEntfernen(GeldIni.File());
-    } catch (const std::exception&) {
-    }
+    // A working copy that stays is only logged: what the clerk asked for is done, and the next
+    // opening replaces the copy (and says so when it cannot).
+    ProtokolliertÜbergehenAbweisungZeigen([this] { DateiEntfernen(GeldIni.File()); });
 }
 
 void frmGeld::Geldspiel_laden(int spiel)

@@ -165,7 +165,7 @@ const Dateiart& Auflaßortdatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Auflaßortdatei"),
-        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Ortsbeschreibung()); },
+        .istSatz = [](const QByteArray& zeile) { return Ortsbeschreibung().Form(zeile); },
         .lesarten = JeZeile(Beschreibung),
         .andereLänge = true};
     return art;

@@ -395,7 +395,8 @@ void SeitenAusgeben(const QStringList& seiten, Drucker* drucker, const QString& 
         if (gedruckt) {
             try {
                 drucker->DokumentBeenden();
-            } catch (...) { // the first failure is the one reported
+            } catch (const Fehler& fehler) { // the first failure is the one reported
+                FehlerProtokollieren(fehler);
             }
         }
         throw;

@@ -157,7 +157,7 @@ const Dateiart& Reiseplandatei()
 {
     static const Dateiart art{
         .bezeichnung = QStringLiteral("Reiseplandatei"),
-        .istSatz = [](const QByteArray& zeile) { return Längensatz(zeile, Flugbeschreibung()); },
+        .istSatz = [](const QByteArray& zeile) { return Flugbeschreibung().Form(zeile); },
         .lesarten = JeZeile(Beschreibung),
         .andereLänge = true,
         .zusammen = DoppelteNummer};

@@ -387,6 +387,11 @@ std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& fel
     return Feldfehler(zeile, felder, lagen);
 }
 
+bool Trenner(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // The record's last column on the line when the line goes on after it with what no reader
 // reads: a blank or a tab that sets it apart, and anything after that. A race manager's number
 // that runs to the line's end ends so after its usual form.
@@ -402,9 +407,20 @@ std::optional<qsizetype> FreiAb(QByteArrayView zeile, const QList<Satzfeld>& fel
         return std::nullopt;
     }
     const int ende = letzte.bis;
-    if (ende >= OhneGrenze || zeile.size() <= ende || (zeile[ende] != ' ' && zeile[ende] != '\t'))
+    if (ende >= OhneGrenze || zeile.size() <= ende || !Trenner(zeile[ende]))
         return std::nullopt;
     return ende;
+}
+
+// The last column of a short form that a writer writes when the line goes on after it with a
+// blank or a tab (Satzfeld::kurzform).
+std::optional<qsizetype> KurzAb(QByteArrayView zeile, const QList<Satzfeld>& felder)
+{
+    const Lagen lagen = Lagenbestimmen(zeile, felder);
+    for (qsizetype i = 0; i < felder.size(); ++i)
+        if (felder[i].kurzform && zeile.size() > lagen[i].bis && Trenner(zeile[lagen[i].bis]))
+            return lagen[i].bis;
+    return std::nullopt;
 }
 
 } // namespace
@@ -496,10 +512,30 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
     for (qsizetype länge = kern; länge < zeile.size(); ++länge)
         if (!Genau(zeile.first(länge), m_felder))
             return std::nullopt;
-    // The full record followed by what no reader reads: the record alone is judged.
+    // The full record, or a short form that a writer writes, followed by what no reader reads:
+    // the record alone is judged, the full one's fault told first.
+    std::optional<Satzfehler> voll;
+    if (const auto ende = FreiAb(zeile, m_felder)) {
+        voll = Genau(zeile.first(*ende), m_felder);
+        if (!voll)
+            return std::nullopt;
+    }
+    if (const auto ende = KurzAb(zeile, m_felder)) {
+        const auto kurz = Genau(zeile.first(*ende), m_felder);
+        if (!kurz || !voll)
+            return kurz;
+    }
+    return voll ? voll : fehler;
+}
+
+QByteArrayView Satzbeschreibung::OhneNotiz(QByteArrayView zeile) const
+{
+    // A line that a blank or a tab goes on with after a short form holds no longer form.
+    if (const auto ende = KurzAb(zeile, m_felder))
+        return zeile.first(*ende);
     if (const auto ende = FreiAb(zeile, m_felder))
-        return Genau(zeile.first(*ende), m_felder);
-    return fehler;
+        return zeile.first(*ende);
+    return zeile;
 }
 
 bool Satzbeschreibung::Form(QByteArrayView zeile) const
@@ -534,8 +570,7 @@ const Satzbeschreibung& Freizeile()
 
 QByteArrayView Flugleiterteil(QByteArrayView feld)
 {
-    if (feld.size() > Flugleiterlänge && Flugleiterform(feld) &&
-        (feld[Flugleiterlänge] == ' ' || feld[Flugleiterlänge] == '\t'))
+    if (feld.size() > Flugleiterlänge && Flugleiterform(feld) && Trenner(feld[Flugleiterlänge]))
         return feld.first(Flugleiterlänge);
     return feld;
 }

@@ -83,6 +83,10 @@ struct Satzfeld
     // after it away: a form it takes, but no end of a line that a writer writes, so a last line
     // without line end that ends there is cut.
     bool getrimmt = false;
+    // A writer ends the record's short form right after this field: as after the full form,
+    // what a blank or a tab sets apart after it is a note that no reader reads. Only where the
+    // next field holds neither in its first column, so that no longer form begins so.
+    bool kurzform = false;
 };
 
 // Shorthands for the descriptions.
@@ -159,6 +163,13 @@ constexpr Satzfeld BisZumTrimm(Satzfeld f, bool darin = false)
     f.getrimmt = true;
     return f;
 }
+// The field after which a writer ends the record's short form.
+constexpr Satzfeld Kurzform(Satzfeld f)
+{
+    f.ende = true;
+    f.kurzform = true;
+    return f;
+}
 // A text written as it stands from `von`, which may end anywhere up to `bis`.
 constexpr Satzfeld Restfeld(int von, Feldinhalt inhalt, int bis = OhneGrenze,
                             Zeichensatz zeichensatz = Zeichensatz::Ansi)
@@ -212,8 +223,13 @@ public:
     // the record's last column is one whose number its writer wrote wider than the field, one
     // that gained a character, or one that another record follows on the same line; either way
     // it would be read otherwise than its writer meant. The length's refusal then names the
-    // record's last column in `spalten`.
+    // record's last column in `spalten`. A short form that a writer writes (Kurzform) may carry
+    // a note as the full form does.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
+
+    // The line without the note that a blank or a tab sets apart after the record's full form
+    // or a short form that a writer writes: what its reader fills up and reads.
+    QByteArrayView OhneNotiz(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.
     bool Form(QByteArrayView zeile) const;

@@ -51,10 +51,11 @@ constexpr Feld MGNummer{54, 59};
 constexpr auto Zahl = Feldinhalt::Zahl;
 
 // The records as the export writes them and the import reads them: every number padded with
-// zeros, which another writer may write as blanks, the names OEM.
+// zeros, which another writer may write as blanks, the names OEM. A blank regional number
+// leaves the type alone once the blanks are trimmed; it reads as 0.
 const Satzbeschreibung& KVBeschreibung()
 {
-    static const Satzbeschreibung satz{Satzart("1"), Zahlfeld(KVSatz::KVNr, Zahl)};
+    static const Satzbeschreibung satz{BisZumTrimm(Satzart("1")), Zahlfeld(KVSatz::KVNr, Zahl)};
     return satz;
 }
 
@@ -98,8 +99,8 @@ const Satzbeschreibung& Züchterbeschreibung()
     return satz;
 }
 
-// The record of a trimmed line by its type; a line of another digit first is a record that lost
-// its type, one of any other first character one the reader skips.
+// The record of a trimmed line by its type; a line of any other first character, a digit too,
+// is one the reader skips without a word.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
 {
     const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
@@ -113,7 +114,7 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile)
     case '4':
         return &Züchterbeschreibung();
     default:
-        return art >= '0' && art <= '9' ? nullptr : &Freizeile();
+        return &Freizeile();
     }
 }
 

@@ -84,8 +84,9 @@ const Satzbeschreibung& Kopfbeschreibung()
 
 // A fancier in the race (54 characters) or, ending after his loft, one who is not (45); it may
 // end after any field from the key on, as another office's program may write it, which the
-// reader fills up with "0". The readers skip the eighth digit of each coordinate, the "1" before
-// the membership code, which another writer may write otherwise, and the code itself.
+// reader fills up with "0". A note may follow either written form. The readers skip the eighth
+// digit of each coordinate, the "1" before the membership code, which another writer may write
+// otherwise, and the code itself.
 const Satzbeschreibung& Züchterbeschreibung()
 {
     static const Satzbeschreibung satz{
@@ -94,7 +95,7 @@ const Satzbeschreibung& Züchterbeschreibung()
         Zahlfeld(Züchter::Gesetzt, Zahl, true),
         Textfeld(Züchter::Name, Zeichensatz::Oem, Schreibweise::Links, true),
         Koordinatenfeld(Züchter::Breite, Zahl, true),
-        Koordinatenfeld(Züchter::Länge, Zahl, true),
+        Kurzform(Koordinatenfeld(Züchter::Länge, Zahl)),
         Ziffernfest(Züchter::Eins, "1", true),
         Inhaltsfeld(Züchter::Mitgliedschaft, Ungelesen, Schreibweise::Wie, true),
         Zahlfeld(Züchter::MGNummer, Zahl)};

@@ -105,14 +105,9 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
     const auto zeilentext = [nummer] { return QString::number(nummer); };
     if (!beschreibung)
         return Feldangabe(satz, versatz, nummer, {1, 1}, QStringLiteral("keine Satzart"));
-    // The reader passes a line of another length over with its message, but not two records.
-    if (art.andereLänge && !beschreibung->Form(satz)) {
-        if (const auto erster = ErsterSatz(satz, *beschreibung))
-            return QStringLiteral("hat in Zeile %1 zwei Sätze in einer Zeile: der zweite beginnt "
-                                  "in Spalte %2.")
-                .arg(zeilentext(), QString::number(*erster + 1 + versatz));
+    // The reader passes a line of another length over with its message, two records too.
+    if (art.andereLänge && !beschreibung->Form(satz))
         return std::nullopt;
-    }
     const auto fehler = beschreibung->Fehler(satz);
     if (!fehler)
         return std::nullopt;
@@ -135,12 +130,28 @@ std::optional<QString> Zeilenfehler(const QByteArray& zeile, qsizetype nummer,
     return std::nullopt;
 }
 
-} // namespace
-
-bool Längensatz(QByteArrayView zeile, const Satzbeschreibung& beschreibung)
+// "hat in Zeile 3 zwei Sätze in einer Zeile: der zweite beginnt in Spalte 64." for the first
+// line that holds two records or more of a kind whose reader tells its record by the line's
+// length; nothing when there is none.
+std::optional<QString> Verbunden(const Dateizeilen& zeilen, const Dateiart& art)
 {
-    return beschreibung.Form(zeile) || ErsterSatz(zeile, beschreibung).has_value();
+    if (!art.andereLänge)
+        return std::nullopt;
+    const QList<const Satzbeschreibung*> sätze = art.lesarten(zeilen.zeilen).sätze;
+    for (qsizetype i = 0; i < zeilen.zeilen.size(); ++i) {
+        const QByteArrayView satz = Lesart(zeilen.zeilen[i], art);
+        if (!sätze[i])
+            continue;
+        if (const auto erster = ErsterSatz(satz, *sätze[i]))
+            return QStringLiteral("hat in Zeile %1 zwei Sätze in einer Zeile: der zweite beginnt "
+                                  "in Spalte %2.")
+                .arg(zeilen.nummern[i])
+                .arg(*erster + 1 + (satz.data() - zeilen.zeilen[i].constData()));
+    }
+    return std::nullopt;
 }
+
+} // namespace
 
 std::function<Lesarten(const QList<QByteArray>&)>
 JeZeile(const Satzbeschreibung* (*satz)(QByteArrayView zeile), bool getrimmt)
@@ -172,7 +183,9 @@ std::optional<QString> Vorprüfung(const QByteArray& inhalt, const Dateizeilen& 
             // Lent, not copied: the lines outlive the check.
             return art.istSatz(QByteArray::fromRawData(satz.data(), satz.size()));
         }))
-        return QStringLiteral("ist keine %1.").arg(art.bezeichnung);
+        // Records that lost their line breaks are not taken for another kind of file.
+        return Verbunden(zeilen, art)
+            .value_or(QStringLiteral("ist keine %1.").arg(art.bezeichnung));
     const Lesarten lesarten = art.lesarten(zeilen.zeilen);
     const QList<const Satzbeschreibung*>& sätze = lesarten.sätze;
     if (zeilen.letzteOffen) {

@@ -15,28 +15,39 @@
 
 namespace {
 
+// A read of the federation's sites that fails: nothing, as the command passes over it, but a
+// read the database refused (another program's write lock, an input/output error) ends the
+// command with its message, since "no sites" would not be true.
+template <typename Lesen> auto OhneFehler(Lesen&& lesen) -> decltype(lesen())
+{
+    try {
+        return lesen();
+    } catch (const Fehler& fehler) {
+        if (ÄnderungAbgewiesen(fehler))
+            throw;
+        FehlerProtokollieren(fehler);
+        return std::nullopt;
+    }
+}
+
 // The list, or nothing when it is empty or cannot be read. The status line says what is
 // being loaded while the lines are built.
 std::optional<Verbandsortliste> Auflaßortliste()
 {
-    try {
+    return OhneFehler([]() -> std::optional<Verbandsortliste> {
         Datensatzgruppe orte = VerbandsorteAbfragen(OffeneDatenbank(), false);
         if (orte.Ende())
             return std::nullopt;
         const Statustext status(QStringLiteral("Auflaßorte laden..."));
         return Verbandsortzeilen(orte);
-    } catch (const Fehler&) {
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<Verbandsort> Gewählt(const QString& id)
 {
-    try {
+    return OhneFehler([&id]() -> std::optional<Verbandsort> {
         return VerbandsortLesen(OffeneDatenbank(), id.toInt());
-    } catch (const Fehler&) {
-        return std::nullopt;
-    }
+    });
 }
 
 } // namespace

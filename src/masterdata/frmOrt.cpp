@@ -103,8 +103,8 @@ void frmOrt::Form_Load()
         return;
     }
     setWindowTitle(QStringLiteral("Parameter des Auflaßortes ändern"));
-    // A field that cannot be shown stays empty; no failure of the opening is reported.
-    try {
+    // A field that cannot be shown stays empty; a refused read is told (Versuchen).
+    Versuchen([this] {
         Datensatzgruppe rs = OffeneDatenbank().Abfrage(
             QStringLiteral("SELECT * FROM Orte WHERE ID=?"), {Listenschlüssel().value_or(0)});
         if (rs.Ende()) {
@@ -125,8 +125,7 @@ void frmOrt::Form_Load()
         const QVariant breite = rs.Wert("Breite");
         if (!breite.isNull())
             Breite->Laden(breite.toInt());
-    } catch (const Fehler&) {
-    }
+    });
 }
 
 Ortseingabe frmOrt::Eingabe() const

@@ -2,6 +2,7 @@
 
 #include "Druckdialog.h"
 #include "Drucker.h"
+#include "Fehleranzeige.h"
 #include "MsgBox.h"
 
 namespace Druckerdienst {
@@ -53,6 +54,9 @@ void mnuDrucker_Click()
             return;
         }
         DruckdialogHolen().Einrichten(drucker);
-    } catch (...) { // the command passes over every failure, a cancelled dialog included
+    } catch (const Fehler& fehler) {
+        // A cancelled dialog is no failure and passes without a word; a dialog that failed
+        // took no printer, and the clerk is told.
+        Fehler_anzeigen(fehler);
     }
 }

@@ -3,6 +3,7 @@
 #include "Fehler.h"
 #include "Stammdateien.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -111,8 +112,13 @@ void QtDrucker::Beginnen()
     // The painter's start creates the output file: never the database's, whoever named it.
     if (const QString datei = Ausgabedatei(); Stammdateien::Geschützt(datei))
         throw Fehler(Fehlernummer::Druckerfehler, Stammdateien::Abweisung(datei));
-    if (!m_painter.begin(&m_printer))
+    if (!m_painter.begin(&m_printer)) {
+        if (const QString datei = Ausgabedatei(); !datei.isEmpty())
+            throw Fehler(Fehlernummer::Druckerfehler,
+                         QStringLiteral("In die Datei \"%1\" kann nicht gedruckt werden.")
+                             .arg(QDir::toNativeSeparators(datei)));
         throw Fehler(Fehlernummer::Druckerfehler);
+    }
     m_painter.setFont(Druckschrift());
     m_y = 0;
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-// One step of printing. A printer failure (482) ends the command; any other failure shows its
-// message and printing goes on with the next step, so a page that fails is missing while the
-// others are printed.
+// One step of printing. A printer failure (482) ends the command with its message; any other
+// failure shows its message and printing goes on with the next step, so a page that fails is
+// missing while the others are printed.
 template <typename Aktion> void Schritt(Aktion aktion)
 {
     try {
@@ -31,13 +31,14 @@ template <typename Aktion> void Schritt(Aktion aktion)
     }
 }
 
-// A step of the clean-up after a printer failure: the printer may fail again, and the command
-// ends without a message all the same.
-template <typename Aktion> void Stillschweigend(Aktion aktion)
+// A step of the clean-up after a printer failure: the printer may fail again; that failure is
+// only logged, the clerk reads the first one.
+template <typename Aktion> void Nachrangig(Aktion aktion)
 {
     try {
         aktion();
-    } catch (...) {
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
     }
 }
 
@@ -61,12 +62,15 @@ void frmVorschau::cmdDrucken_Click()
         QCoreApplication::processEvents();
         Sanduhr sanduhr;
         SeitenDrucken(drucker, wahl, gemerkt);
-    } catch (const Fehler&) { // the printer failed: back to the page, without a message
+    } catch (const Fehler& fehler) { // the printer failed (482): back to the page
         // A job left open would take the next print's sheets as well.
-        Stillschweigend([&] { drucker.DokumentBeenden(); });
-        Stillschweigend([&] { drucker.KopienSetzen(1); });
+        Nachrangig([&] { drucker.DokumentBeenden(); });
+        Nachrangig([&] { drucker.KopienSetzen(1); });
         Balke->hide();
         Data->Bewegen(gemerkt);
+        // Nothing else tells the clerk that the pages were not printed (a file that cannot be
+        // written, a printer gone).
+        Fehler_anzeigen(fehler);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Zusatzinfo.h"
 
+#include "Fehler.h"
 #include "Kommazahl.h"
 #include "Texthelfer.h"
 
@@ -14,7 +15,7 @@ std::optional<double> Zahl(const QString& text)
 {
     try {
         return KommazahlLesenDoppelt(text);
-    } catch (...) {
+    } catch (const Fehler&) { // no number, or one too large
         return std::nullopt;
     }
 }

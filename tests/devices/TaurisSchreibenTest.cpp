@@ -314,6 +314,34 @@ TEST_F(Terminalschreibtest, a_short_answer_to_a_further_identification_ends_the_
     EXPECT_TRUE(terminal->Rahmen().isEmpty());
 }
 
+// The line no longer opens for the write (its port gone while the clerk read a check's
+// message): one box says that the communication broke off, and why, and nothing is sent.
+TEST_F(Terminalschreibtest, a_line_that_no_longer_opens_for_the_write_is_told_in_one_box)
+{
+    const qint32 sonder = Züchter(25, QStringLiteral("Müller"));
+    dialoge->vorAntwort = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("Züchtername enthält Sonderzeichen")))
+            TaurisCOM(QStringLiteral("8")); // a port the system does not have
+    };
+
+    const Terminalschreiben ergebnis = Schreiben({hans, sonder});
+
+    EXPECT_TRUE(ergebnis.terminal);
+    EXPECT_EQ(ergebnis.abgewählt, QList<qint32>{sonder});
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 2) << texte.join('|').toStdString();
+    EXPECT_TRUE(texte[1].startsWith(
+        QStringLiteral("Die Kommunikation zum Terminal wurde unterbrochen!\nBeim Öffnen der "
+                       "TauRIS-Schnittstelle ist Fehler 8006 aufgetreten!\n")))
+        << texte[1].toStdString();
+    EXPECT_TRUE(texte[1].endsWith(
+        QStringLiteral("\nPrüfen Sie alle Anschlüsse und starten Sie den Vorgang erneut!")));
+    EXPECT_EQ(dialoge->meldungen[1].symbol(), vbInformation);
+    EXPECT_EQ(Empfangen(2), QByteArray(">3"));
+    EXPECT_TRUE(terminal->Rahmen().isEmpty());
+    dialoge->vorAntwort = {};
+}
+
 TEST_F(Terminalschreibtest, a_fancier_without_pigeons_goes_in_with_none_when_the_user_agrees)
 {
     const QString keine = QStringLiteral(

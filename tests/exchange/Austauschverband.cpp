@@ -17,6 +17,24 @@ void Austauschtest::SetUp()
         .Einfügen(QStringLiteral("RV"), {{"KVNr", 12}, {"RVNr", 3}, {"Name", "Testverband"}});
 }
 
+QString Vereinsfrage(const QString& verein)
+{
+    return QStringLiteral("Verien %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, dass "
+                          "dieser Verein mit allen Züchter- und Taubendaten \r\naus den "
+                          "Stammdaten gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle "
+                          "in Stammdaten bestehende Daten beizubehalten.")
+        .arg(verein);
+}
+
+QString Züchterfrage(const QString& züchter)
+{
+    return QStringLiteral("Züchter %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, "
+                          "dass dieser Züchter mit allen Taubendaten \r\naus den Stammdaten "
+                          "gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle in "
+                          "Stammdaten bestehende Züchter beizubehalten.")
+        .arg(züchter);
+}
+
 QByteArray Austauschtest::Ansi(const QStringList& zeilen)
 {
     QByteArray bytes;

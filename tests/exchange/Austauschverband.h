@@ -30,6 +30,11 @@ protected:
     Testhauptfenster hauptfenster;
 };
 
+// The questions of the import of the file S on a club or a fancier (as the question names
+// them) that the file does not list.
+QString Vereinsfrage(const QString& verein);
+QString Züchterfrage(const QString& züchter);
+
 // The small association of the golden files A01203.D00 and R01203.D00: four sites (umlauts,
 // an eastern and a western longitude, a five-digit and a missing federation number, a
 // missing place) and the races 1, 2 and 12 on them (a blank medal class on race 2) and race 8

@@ -21,28 +21,10 @@ const QString Fremdfrage =
                    "mit RegV- oder RV-Nummer in den Stammdaten überein!\r\nMöchten Sie, daß alle "
                    "Züchter aus der Importdatei\r\nals Fremdzüchter übernommen werden?");
 
-QString Vereinsfrage(const QString& verein)
-{
-    return QStringLiteral("Verien %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, dass "
-                          "dieser Verein mit allen Züchter- und Taubendaten \r\naus den "
-                          "Stammdaten gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle "
-                          "in Stammdaten bestehende Daten beizubehalten.")
-        .arg(verein);
-}
-
 QString Vereinsbestätigung(const QString& verein)
 {
     return QStringLiteral("Sind Sie sicher, dass Sie alle Daten vom Verein %1 löschen wollen?")
         .arg(verein);
-}
-
-QString Züchterfrage(const QString& züchter)
-{
-    return QStringLiteral("Züchter %1 ist nicht in der Import-Datei vorhanden.\r\nWollen Sie, "
-                          "dass dieser Züchter mit allen Taubendaten \r\naus den Stammdaten "
-                          "gelöscht wird?\r\n\r\nKlicken Sie auf <Abbrechen>, um alle in "
-                          "Stammdaten bestehende Züchter beizubehalten.")
-        .arg(züchter);
 }
 
 QString Züchterbestätigung(const QString& züchter)

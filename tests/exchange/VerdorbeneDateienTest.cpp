@@ -291,7 +291,8 @@ QRegularExpression Ganz(const QStringList& formen)
 // letter as its clock or first in its times and any character in its column 34; it reads no
 // header, nothing of a fancier record from column 45 on, and no next-race record. The eighth
 // digit of a fancier's coordinates is not read, but written as a digit; the digits behind the
-// header's release and before the fancier's membership code are not read either. The race
+// header's release and before the fancier's membership code are not read either. The short
+// fancier record, ending after his loft, may be followed by a note as the full one. The race
 // manager's number in its usual form ends before a blank.
 QRegularExpression Wsätze(bool fremd)
 {
@@ -322,14 +323,16 @@ QRegularExpression Wsätze(bool fremd)
                     " *";
     const QString flugleiter =
         "(?:\\d{3}-\\d{4}" + Nach() + "|(?!\\d{3}-\\d{4})[^\\t]*[^\\t ][^\\t]*)";
-    return Ganz({fremd ? "0.*" : "0" + Mal(N, 10) + "(?:\\d{4}.*)? *",
-                 // A number there that no reader reads may be written wider, up to ten digits.
-                 Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Koordinate(), Koordinate(true),
-                        "\\d", "..", (fremd ? "(?:.{6}|[\\d ]{7,10})" : Mal(N, 6)) + Nach()},
-                       2) +
-                     " *",
-                 uhr, Kette(taube, 5) + " *", Kette(geld, 3) + " *",
-                 fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}" + flugleiter});
+    return Ganz(
+        {fremd ? "0.*" : "0" + Mal(N, 10) + "(?:\\d{4}.*)? *",
+         // A number there that no reader reads may be written wider, up to ten digits.
+         Kette({"1", Mal(N, 5), Mal(N, 3), Mal(T, 20), Koordinate(), Koordinate(true), "\\d", "..",
+                (fremd ? "(?:.{6}|[\\d ]{7,10})" : Mal(N, 6)) + Nach()},
+               2) +
+             " *",
+         "1" + Mal(N, 5) + Mal(N, 3) + Mal(T, 20) + Koordinate() + Koordinate(true) + Nach(), uhr,
+         Kette(taube, 5) + " *", Kette(geld, 3) + " *",
+         fremd ? "5.*" : "5" + Mal(N, 6) + ".{22}\\d{8}-?\\d{8}" + flugleiter});
 }
 
 // A line of a W file in its place: the header only in the header's place (after a version
@@ -385,13 +388,16 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
 {
     // A club line ends in its name, or after its number, where its reader trims the blanks of
     // a missing name and federation number away; a fancier line in his name or after his
-    // latitude, where his coordinates, status and membership number are missing.
+    // latitude, where his coordinates, status and membership number are missing; the regional
+    // record after its type, its number blank. A line of any other first character, a digit
+    // too, is passed over.
     static const QRegularExpression s = Ganz(
-        {"1" + Mal(N, 3) + Nach(), "2 " + Mal(N, 2) + "(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
+        {"1(?:" + Mal(N, 3) + Nach() + ")?",
+         "2 " + Mal(N, 2) + "(?:  " + T + "{1,30}|  " + T + "{30}.+)?",
          "3" + Mal(N, 2) + "(?:   " + T + "{1,30}|   " + Mal(T, 30) + Mal(N, 5) + Nach() + ")?",
          "4" + Mal(N, 5) + "(?:" + T + "{1,20}|" + Mal(T, 20) + Koordinate() +
              "(?:" + Koordinate(true) + "(?: {10}" + N + "(?:" + Mal(N, 6) + Nach() + ")?)?)?)?",
-         "[^0-9].*"});
+         "[^1-4].*"});
     static const QRegularExpression t = [] {
         // The electronic ring: 6, 8 or 10 hexadecimal digits with blanks around them in its ten
         // columns, or blanks alone.

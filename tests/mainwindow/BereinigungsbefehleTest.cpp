@@ -1,20 +1,28 @@
 // The delete, reset and clean-up commands in the real main window, with scripted answers.
 
+#include "Dateigrenze.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
 #include "FRMMAIN.h"
+#include "Fehleranzeige.h"
+#include "Fremdprogramm.h"
 #include "Globale.h"
+#include "Kleindatentraeger.h"
 #include "Listeninhalt.h"
 #include "Tabellenstand.h"
+#include "Testeingriffe.h"
 #include "Testverein.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -282,6 +290,96 @@ TEST_F(Bereinigungsbefehle, a_failing_delete_of_all_pigeons_is_passed_over_and_k
     EXPECT_EQ(Tabellenstand(*Datenbank), vorher);
     // the list is reloaded all the same
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Gesamt : 3  Beringt: 1"));
+}
+
+// The database refuses the delete: the program lost its lock on the file, another program
+// holds the write lock, the disk is full, the system refuses a write. The command passes over
+// its failures, but each of these means that nothing was deleted: the clerk reads one message
+// after the two questions, every pigeon stays, and the list is reloaded all the same.
+TEST_F(Bereinigungsbefehle, a_refused_delete_of_all_pigeons_is_told_once_and_keeps_them_all)
+{
+    enum class Ursache { SperreVerloren, AnderesProgramm, DatenträgerVoll, Schreibfehler };
+    const struct
+    {
+        const char* name;
+        Ursache ursache;
+        bool protokoll; // the program's log mode
+        QString meldung;
+    } fälle[] = {
+        {"the lock on the file lost", Ursache::SperreVerloren, true,
+         QStringLiteral("Fehler 3197 ist aufgetreten!\nDie Änderung wurde nicht gespeichert: Das "
+                        "Programm hat seine Sperre auf die Datei \"")},
+        {"another program holding the write lock", Ursache::AnderesProgramm, false,
+         QStringLiteral("Fehler 3218 ist aufgetreten!\n") + Fehlertext(Fehlernummer::Gesperrt)},
+        {"a full disk, rollback journal", Ursache::DatenträgerVoll, false,
+         QStringLiteral("Fehler 61 ist aufgetreten!\nDatenträger voll: Im Ordner \"")},
+        {"a full disk, log", Ursache::DatenträgerVoll, true,
+         QStringLiteral("Fehler 61 ist aufgetreten!\nDatenträger voll: Im Ordner \"")},
+        {"a write the system refuses", Ursache::Schreibfehler, false,
+         QStringLiteral("Fehler 3043 ist aufgetreten!\n") +
+             Fehlertext(Fehlernummer::Datenträgerfehler)},
+    };
+    int nummer = 0;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Datenbank.reset();
+        QString datei = Datenbankdatei();
+        std::optional<Kleindatenträger> platte;
+        if (fall.ursache == Ursache::DatenträgerVoll) {
+            const QString ordner = Datei(QStringLiteral("voll%1").arg(++nummer));
+            platte.emplace(ordner, 4 * 1024 * 1024);
+            ASSERT_EQ(platte->Fehler(), QString());
+            datei = ordner + QStringLiteral("/Stamm.mdb");
+            ASSERT_TRUE(QFile::copy(Datenbankdatei(), datei));
+        }
+        Datenbank = std::make_unique<Datenbankverbindung>(datei);
+        if (fall.protokoll)
+            Datenbank->VorausprotokollFühren();
+        const QStringList vorher = Tabellenstand(*Datenbank);
+        TaubenVon(müller);
+        fenster->StatusBar->clear();
+        std::unique_ptr<Fremdprogramm> anderes;
+        std::optional<Dateigrenze> grenze;
+        switch (fall.ursache) {
+        case Ursache::SperreVerloren:
+            // A descriptor of the log's index opened and closed in the process.
+            QFile(datei + QStringLiteral("-shm")).open(QIODevice::ReadOnly);
+            break;
+        case Ursache::AnderesProgramm:
+            anderes = std::make_unique<Fremdprogramm>(datei);
+            ASSERT_EQ(anderes->Ausführen(QStringLiteral("BEGIN IMMEDIATE")), QStringLiteral("ok"));
+            // The program's wait for the lock ends at once.
+            Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+                if (stelle == QLatin1String("Datenbank wartet"))
+                    throw Fehler(Fehlernummer::Gesperrt);
+            });
+            break;
+        case Ursache::DatenträgerVoll:
+            platte->Füllen(0);
+            break;
+        case Ursache::Schreibfehler:
+            grenze.emplace(1024);
+            break;
+        }
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes, vbOK});
+
+        fenster->mnuAlleTaubenLöschen->trigger();
+
+        grenze.reset();
+        Testeingriffe::Setzen({});
+        if (anderes) {
+            EXPECT_EQ(anderes->Ausführen(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+            EXPECT_TRUE(anderes->Beenden());
+        }
+        ASSERT_EQ(dialoge->meldungen.size(), 3) << dialoge->texte().join('|').toStdString();
+        EXPECT_TRUE(dialoge->meldungen[2].text.startsWith(fall.meldung))
+            << dialoge->meldungen[2].text.toStdString();
+        EXPECT_EQ(dialoge->meldungen[2].stil, vbExclamation);
+        EXPECT_EQ(Tabellenstand(*Datenbank), vorher);
+        EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Gesamt : 3  Beringt: 1"));
+        Datenbank.reset();
+    }
 }
 
 // ---- race 99 stock update -------------------------------------------------------------------

@@ -3,14 +3,19 @@
 #include "Sqlitedateien.h"
 #include "Stammdateien.h"
 #include "Starttestumgebung.h"
+#include "Testeingriffe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <utility>
 
 // The database and the files beside it named as the PDF file of the settings, as the print
 // dialog's file and as the backup's target, in a running program: each is refused with a
@@ -168,6 +173,116 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     ASSERT_TRUE(WiederStarten());
     EXPECT_EQ(dialoge->texte(), QStringList());
     EXPECT_EQ(protokoll(), QStringList{"DatenbankKonvertieren"});
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
+}
+
+// Qt's print dialog built otherwise than the program knows it: one of the children that the
+// program guards is missing under its name (hidden here as Qt is built). Then "Drucken..." in
+// the preview and "Drucker einrichten" refuse printing into a file with a message instead of
+// showing a dialog in which Qt would open the file typed (the database's index here) itself; the
+// database keeps its bytes and the program its lock, and no file is printed.
+class Ungeschützter : public Starttestumgebung
+{
+protected:
+    void SetUp() override
+    {
+        Starttestumgebung::SetUp();
+        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        Ausführen("INSERT INTO Preisliste (Eintrag) VALUES ('Seite 1')");
+        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    }
+};
+
+TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_database)
+{
+    const QString refusal = QStringLiteral(
+        "Drucken in eine Datei ist über den Druckdialog nicht möglich: Das Programm kann die dort "
+        "gewählte Datei nicht prüfen, bevor der Dialog sie öffnet.\nUm auf einem Drucker zu "
+        "drucken, entfernen Sie den Eintrag \"PDFDatei\" im Abschnitt [Drucker] der Datei "
+        "\"Brevolux.ini\".");
+    const QString stamm = Datenbankdatei();
+    ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
+                    QStringLiteral("ausdruck.pdf"));
+    IntroErwarten();
+    ASSERT_TRUE(Starten());
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (9, 'Neun')");
+    const Stand vorher = Lesen(stamm);
+    ASSERT_TRUE(vorher.indexgesperrt);
+    const struct
+    {
+        const char* name;
+        const char* kind; // its object name; "" for the button box, found by its type
+        bool einrichten;  // "Drucker einrichten" rather than the preview's "Drucken..."
+    } fälle[] = {
+        {"the name box missing", "filename", false},
+        {"the browse button missing", "fileBrowser", false},
+        {"the printer list missing", "printers", false},
+        {"the buttons not where they were", "", false},
+        {"the set-up form, the name box missing", "filename", true},
+    };
+    // Should the dialog come after all, the clerk types the database's index as the file to
+    // print into and presses OK, then cancels.
+    QPointer<QLineEdit> namensfeld;
+    bool getippt = false;
+    führer.Dulden(QStringLiteral("frmVorschau"));
+    führer.Dulden(QString(), [&](QWidget* fenster) {
+        // Qt's own question whether to overwrite the file: No.
+        if (!qobject_cast<QPrintDialog*>(fenster)) {
+            static_cast<QDialog*>(fenster)->reject();
+            return;
+        }
+        auto* knöpfe = fenster->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(namensfeld && knöpfe);
+        if (!std::exchange(getippt, true)) {
+            namensfeld->setText(stamm + "-shm");
+            knöpfe->button(QDialogButtonBox::Ok)->click();
+        }
+        if (fenster->isVisible())
+            knöpfe->button(QDialogButtonBox::Cancel)->click();
+    });
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Testeingriffe::Setzen([&fall, &namensfeld](const QString& stelle, const QString&) {
+            if (stelle != QLatin1String("Druckdialog gebaut"))
+                return;
+            for (QWidget* fenster : QApplication::allWidgets()) {
+                auto* dialog = qobject_cast<QPrintDialog*>(fenster);
+                if (!dialog)
+                    continue;
+                namensfeld = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                if (*fall.kind) {
+                    auto* kind = dialog->findChild<QWidget*>(QString::fromLatin1(fall.kind));
+                    ASSERT_NE(kind, nullptr);
+                    kind->setObjectName(QStringLiteral("verborgen"));
+                } else {
+                    dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)
+                        ->setParent(new QWidget(dialog));
+                }
+            }
+        });
+        dialoge->meldungen.clear();
+        führer.gesehen.clear();
+        getippt = false;
+
+        if (fall.einrichten) {
+            hauptfenster->mnuDrucker->trigger();
+        } else {
+            führer.Erwarten(QStringLiteral("frmVorschau"), [](QWidget* vorschau) {
+                Steuerelement<QPushButton>(vorschau, "cmdDrucken")->click();
+                Steuerelement<QPushButton>(vorschau, "cmdSchließen")->click();
+            });
+            hauptfenster->mnuVorschau->trigger();
+        }
+
+        Testeingriffe::Setzen({});
+        EXPECT_EQ(dialoge->texte(), QStringList{refusal});
+        EXPECT_EQ(führer.gesehen, fall.einrichten ? QStringList() : QStringList{"frmVorschau"});
+        EXPECT_EQ(Lesen(stamm), vorher);
+        EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
+    }
+    EXPECT_EQ(führer.offeneSchritte(), 0);
+    ASSERT_TRUE(WiederStarten());
+    EXPECT_EQ(dialoge->texte(), QStringList());
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
 }
 

@@ -6,7 +6,10 @@
 #include "Mindestversion.h"
 #include "MsgBox.h"
 #include "Plovabefehle.h"
+#include "Portzuordnung.h"
 #include "PseudoComPorts.h"
+#include "Stammdateien.h"
+#include "Tabellenstand.h"
 #include "Terminalsimulator.h"
 #include "Testdrucker.h"
 #include "Testverein.h"
@@ -355,6 +358,35 @@ TEST_F(Tabellenbefehle, a_terminal_that_answers_is_served_and_the_unit_never_tri
             EXPECT_EQ(dialoge->texte(), fall.texte);
         }
         EXPECT_TRUE(dialoge->antworten.isEmpty());
+        Aufgeräumt();
+    }
+}
+
+// The unit's port set by hand to the database file: the opening is refused by the path's name
+// (8006) with its one message, and the table write (F6) and the rebuild (F3) add no "no system"
+// box after it: the clerk has read why no unit answered. Nothing is written, the database keeps
+// its rows.
+TEST_F(Tabellenbefehle, a_refused_port_is_one_box_and_no_no_system_box_follows)
+{
+    const QString abschnitt = QStringLiteral("Kommunikation");
+    ProgrammIni.StringValue(abschnitt, QStringLiteral("TaurisCOM"), QStringLiteral("na"));
+    ProgrammIni.StringValue(abschnitt, QStringLiteral("PlovaCOM"), QStringLiteral("9"));
+    ProgrammIni.StringValue(abschnitt, QStringLiteral("COM9Pfad"), Datenbankdatei());
+    Portzuordnung::AusProgrammIni();
+    const QString abweisung =
+        QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler 8006 aufgetreten!\n") +
+        Stammdateien::Abweisung(Datenbankdatei(), abschnitt, QStringLiteral("COM9Pfad"));
+    const QStringList vorher = Tabellenstand(*Datenbank);
+    for (const int taste : {Qt::Key_F6, Qt::Key_F3}) {
+        SCOPED_TRACE(taste == Qt::Key_F6 ? "F6" : "F3");
+        Wählen(QStringLiteral("07 001 Weber"));
+        dialoge->meldungen.clear();
+
+        Taste(taste);
+
+        EXPECT_EQ(dialoge->texte(), QStringList{abweisung});
+        EXPECT_EQ(Tabelle(), alteTabelle);
+        EXPECT_EQ(Tabellenstand(*Datenbank), vorher);
         Aufgeräumt();
     }
 }

@@ -4,6 +4,7 @@
 #include "Globale.h"
 #include "HttpTestserver.h"
 #include "Installation.h"
+#include "Namensraum.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "PseudoComPorts.h"
@@ -22,7 +23,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
+#include <sys/mount.h>
 
 namespace {
 
@@ -95,6 +98,37 @@ TEST_F(Programmstart, a_later_start_adds_no_rows_and_opens_no_dialog)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=100").toString(),
               QStringLiteral("Fremde"));
     EXPECT_EQ(Anzahl(*Datenbank, "Vereine"), 1);
+}
+
+// A system that shows no process's locks (an old kernel, here: no /proc): the clerk reads once,
+// right after the database is opened and before the intro, that the program cannot watch its
+// locks; the program goes on.
+TEST_F(Programmstart, where_the_system_shows_no_locks_the_clerk_reads_it_before_the_intro)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    const QString namensraum = EigenerMountNamensraum(true);
+    if (!namensraum.isEmpty())
+        GTEST_SKIP() << namensraum.toStdString();
+    ASSERT_EQ(::mount("tmpfs", "/proc", "tmpfs", 0, nullptr), 0)
+        << Systemfehler("mount tmpfs").toStdString();
+    // The later tests of this process need /proc again, whatever fails here.
+    const auto zurück = qScopeGuard([] { EXPECT_EQ(::umount("/proc"), 0); });
+    qsizetype vorDemIntro = -1;
+    führer.Erwarten(QStringLiteral("frmintro"),
+                    [&](QWidget*) { vorDemIntro = dialoge->meldungen.size(); });
+
+    ASSERT_TRUE(Starten());
+
+    const QString hinweis =
+        QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die Datenbank "
+                       "\"%1\" behält: ")
+            .arg(QDir::toNativeSeparators(Datenbankdatei()));
+    const QStringList texte = dialoge->texte();
+    EXPECT_EQ(texte.filter(hinweis).size(), 1) << texte.join('\n').toStdString();
+    const qsizetype stelle = texte.indexOf(texte.filter(hinweis).value(0));
+    EXPECT_GE(stelle, 0);
+    EXPECT_LT(stelle, vorDemIntro);
 }
 
 TEST_F(Programmstart, the_settings_and_the_port_mapping_are_bound_to_the_program_folder)

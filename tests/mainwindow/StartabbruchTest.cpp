@@ -1,15 +1,19 @@
 #include "Begleitdateien.h"
 #include "Datenbank.h"
 #include "Datenbankabbild.h"
+#include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 #include "Startlauf.h"
 #include "Startsperre.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -116,6 +120,16 @@ protected:
             ende.datenbankdatei = Dateiinhalt(Datenbankdatei());
         }
         return ende;
+    }
+
+    // A backup in "Sicher" of the database with every second pigeon, for the restore.
+    void SicherungAnlegen()
+    {
+        const QString gesichert = Datei("Anderer/Gesichert.mdb");
+        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
+        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
+        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
+        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
     }
 
     // The start in a process of its own killed at step `schritt`; the messages it answered
@@ -310,6 +324,171 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
     EXPECT_GE(imSchreiben, 6);
 }
 
+// Sixty commits of the program's own run, each 60 pigeons more: its log adds pages to the file.
+QStringList SechzigCommits()
+{
+    QStringList sql;
+    for (int commit = 1; commit <= 60; ++commit)
+        sql.append(QStringLiteral("INSERT INTO Tauben (ZüchterID,Land,Jahrgang,Verband,LfdNr) "
+                                  "SELECT ID,'DV',25,601,ID*100+%1 FROM Züchter")
+                       .arg(commit));
+    return sql;
+}
+
+const QStringList DreiCommits = Lauf + QStringList{"INSERT INTO Vereine (VNr,Name) VALUES "
+                                                   "(3,'Drei')"};
+
+// The rows a case counts, in one text: pigeons, clubs, fanciers renamed.
+const QString Zählung = "SELECT (SELECT count(*) FROM Tauben) || '/' || (SELECT count(*) FROM "
+                        "Vereine) || '/' || (SELECT count(*) FROM Züchter WHERE Name LIKE '% neu')";
+
+// What the start finds beside the damaged file.
+enum class Erholung {
+    Übernahme, // the program's own log of a killed run
+    Rücknahme, // the journal of the repair of a start after one that broke off, killed in the
+               // middle of its write into the file
+};
+
+struct Erholungsfall
+{
+    const char* name;
+    Erholung erholung;
+    QStringList sql;     // of the killed run
+    const char* zählung; // after the start not killed
+    bool wächst;         // the file with the log holds pages beyond the file's end
+    Abbruchstelle stelle;
+    int dicht;      // each of the first writes, then ever fewer
+    int mindestens; // at least this many kills
+};
+
+void PrintTo(const Erholungsfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class AbbruchBeimErholen : public Abbruchlauf, public ::testing::WithParamInterface<Erholungsfall>
+{
+};
+
+// The start's own recovery killed at each of its writes: the take-in of the program's own log
+// into a damaged file (a checkpoint writes page 1 first, so that the file holds the log's mark
+// from the first write on), the rollback of the repair's journal, and the repair that follows
+// both, into "Stamm.mdb" and into its journal and log. Each of the first writes, then ever
+// fewer. The next start finishes what the kill left, and so does the one after it: both go on
+// without a word, nothing put aside, every committed row there, the file passing SQLite's
+// check, as after the start that was not killed.
+TEST_P(AbbruchBeimErholen, the_next_start_finishes_what_the_kill_left)
+{
+    const Erholungsfall& fall = GetParam();
+    Markieren(Datenbankdatei());
+    RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+    ini.StringValue("Brevolux", "Started", "True");
+    if (fall.erholung == Erholung::Übernahme) {
+        AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm, fall.sql);
+    } else {
+        ini.StringValue("Brevolux", "Started", "False");
+        ASSERT_TRUE(AbgebrochenStarten(10, Abbruchstelle::Schreiben));
+        ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
+    }
+    ASSERT_TRUE(mitBegleiternBeschädigt());
+    {
+        const QString probe = Datei("Anderer/Probe.mdb");
+        Datenbankdatei::Kopieren(Datenbankdatei(), probe);
+        Datenbankverbindung db(probe);
+        const qint64 länge = db.Einzelwert("PRAGMA page_count").toLongLong() *
+                             db.Einzelwert("PRAGMA page_size").toLongLong();
+        ASSERT_EQ(länge > QFileInfo(Datenbankdatei()).size(), fall.wächst);
+    }
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_EQ(erwartet.meldungen, QStringList());
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        ASSERT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        ASSERT_EQ(db.Einzelwert(Zählung).toString(), fall.zählung);
+    }
+
+    int getötet = 0;
+    for (int schritt = 1;; schritt += schritt < fall.dicht ? 1 : schritt / 2) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        if (!AbgebrochenStarten(schritt, fall.stelle))
+            break;
+        ++getötet;
+
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+
+            const Ende nachher = Durchstarten(true);
+
+            EXPECT_EQ(nachher, erwartet);
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        }
+    }
+    EXPECT_GE(getötet, fall.mindestens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, AbbruchBeimErholen,
+    ::testing::Values(
+        Erholungsfall{"the_take_in_of_a_log_of_60_commits_that_grew_the_file", Erholung::Übernahme,
+                      SechzigCommits(), "4200/2/0", true, Abbruchstelle::Schreiben, 16, 20},
+        Erholungsfall{"the_take_in_of_a_log_of_3_commits", Erholung::Übernahme, DreiCommits,
+                      "600/4/10", false, Abbruchstelle::Schreiben, 16, 16},
+        Erholungsfall{"the_take_in_of_a_log_of_3_commits_at_the_writes_into_journal_and_log",
+                      Erholung::Übernahme, DreiCommits, "600/4/10", false, Abbruchstelle::Begleiter,
+                      8, 12},
+        Erholungsfall{"the_rollback_of_the_repairs_journal",
+                      Erholung::Rücknahme,
+                      {},
+                      "600/2/0",
+                      false,
+                      Abbruchstelle::Schreiben,
+                      8,
+                      12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program's run on a damaged file (a damage in the index of pigeons that no look so far
+// tripped over) killed at its first writes into its journal and its log: the switch into the
+// log, then the log's header and the header of its first frame. An own log that holds no frame
+// (0, 32 or 56 bytes) is no log: the next start removes it without a word and repairs the file,
+// as it does with a journal that SQLite would not play back; the start after it is silent too.
+TEST_F(Abbruchlauf, an_own_log_without_a_frame_beside_a_damaged_file_is_no_log)
+{
+    Markieren(Datenbankdatei());
+    RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    QList<qint64> längen;
+    for (int schritt = 1;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        ASSERT_TRUE(BefehlslaufAusführen(Programmordner::Pfad(), "Schliessen", schritt,
+                                         Abbruchstelle::Begleiter)
+                        .getötet);
+        const QString wal = Datenbankdatei() + "-wal";
+        const qint64 länge = QFile::exists(wal) ? QFileInfo(wal).size() : -1;
+        // A frame written: the log holds the run's mark, and is a log.
+        if (länge > 56)
+            break;
+        längen.append(länge);
+
+        const Ende erster = Durchstarten(true);
+        const Ende zweiter = Durchstarten(true);
+
+        EXPECT_EQ(erster.meldungen, QStringList());
+        EXPECT_EQ(erster.dateien, QStringList({"Brevolux.ini", "Stamm.mdb", "Versionen.ini"}));
+        EXPECT_EQ(zweiter, erster);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        EXPECT_EQ(Anzahl(db, "Tauben"), 600);
+        EXPECT_EQ(Anzahl(db, "Vereine", "VNr=9"), 0);
+    }
+    for (const qint64 länge : {0, 32, 56})
+        EXPECT_TRUE(längen.contains(länge)) << länge;
+}
+
 // "Datenbank reparieren" and "Daten reorganisieren" from the menu of a running program (the ini
 // says "True" for its start) write the rebuilt and the compacted file into "Stamm.mdb" in place.
 // Killed at any write of it, the next start rolls the journal back and, as `Started` reads
@@ -382,14 +561,7 @@ TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a
         {"the close", "Schliessen", false, 4},
     };
     Markieren(Datenbankdatei());
-    // A backup of fewer pigeons in "Sicher", for the restore.
-    {
-        const QString gesichert = Datei("Anderer/Gesichert.mdb");
-        ASSERT_TRUE(QFile::copy(Datenbankdatei(), gesichert));
-        Datenbankverbindung(gesichert).Ausführen("DELETE FROM Tauben WHERE LfdNr % 2 = 0");
-        ASSERT_TRUE(QDir().mkpath(Datei("Sicher")));
-        ASSERT_TRUE(QFile::copy(gesichert, Datei("Sicher/D001v001.vtd")));
-    }
+    SicherungAnlegen();
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
     // What a start makes of the file before any command (its upgrade among it).
@@ -448,6 +620,160 @@ TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a
         EXPECT_GE(getötet, fall.mindestens);
         EXPECT_GE(nullkopf, 1);
     }
+}
+
+// The rows of the database file with what lies beside it, as SQLite reads them, read from a copy
+// in "Anderer", so that the file and what lies beside it stay as they are.
+QStringList ZeilenMitBegleitern(const QString& datei)
+{
+    const QString kopie = QFileInfo(datei).dir().filePath("Anderer/Gelesen.mdb");
+    Datenbankdatei::Kopieren(datei, kopie);
+    QStringList zeilen;
+    {
+        Datenbankverbindung db(kopie);
+        zeilen = ZeilenAbbild(db);
+    }
+    for (const QString& name : Stammdateien::Begleitdateien(kopie) + QStringList{kopie})
+        QFile::remove(name);
+    return zeilen;
+}
+
+// The restore's exchange killed before each of its steps (and, where it writes the restored file
+// into "Stamm.mdb" in place, at the writes of that), with the previous file alone, with the
+// journal of a change that a kill broke off beside it, and with the program's own log of a
+// killed run: the next start and the one after it go on without a word, and the exchange is
+// undone ("Stamm.mdb" the previous data, "AltStamm.mdb" the one before) or finished
+// ("Stamm.mdb" the restored data, "AltStamm.mdb" with what lies beside it the previous data as
+// they lay), with no copy left over and the database sound.
+TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_the_next_start)
+{
+    const struct
+    {
+        const char* name;
+        Abbruchweise weise;
+        QStringList sql; // none: the file alone
+        bool schreiben;  // also killed at its writes into "Stamm.mdb"
+    } fälle[] = {
+        {"alone", Abbruchweise::Programm, {}, true},
+        {"with_a_journal",
+         Abbruchweise::Journal,
+         {"UPDATE Züchter SET Name=Name || ' offen'"},
+         false},
+        {"with_the_programs_log",
+         Abbruchweise::Programm,
+         {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
+         false},
+    };
+    Markieren(Datenbankdatei());
+    SicherungAnlegen();
+    DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> ursprung = Ordnerstand();
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        Hinlegen(ursprung);
+        if (!fall.sql.isEmpty())
+            AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
+        const QMap<QString, QByteArray> anfang = Ordnerstand();
+        if (!fall.sql.isEmpty()) {
+            ASSERT_TRUE(anfang.contains(fall.weise == Abbruchweise::Journal ? "Stamm.mdb-journal"
+                                                                            : "Stamm.mdb-wal"));
+        }
+        const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+        // What a start makes of the previous file, and of the restored one.
+        const QStringList vorher = Durchstarten(true).datenbank;
+        Hinlegen(anfang);
+        ASSERT_EQ(BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 0,
+                                       Abbruchstelle::Austausch)
+                      .weiter,
+                  true);
+        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+        const QStringList danach = Durchstarten(true).datenbank;
+        ASSERT_NE(danach, vorher);
+
+        int beendet = 0;
+        int rückgängig = 0;
+        std::vector<Abbruchstelle> stellen{Abbruchstelle::Austausch};
+        if (fall.schreiben)
+            stellen.push_back(Abbruchstelle::Schreiben);
+        for (const Abbruchstelle stelle : stellen) {
+            for (int schritt = 1;;
+                 schritt += stelle == Abbruchstelle::Austausch || schritt < 4 ? 1 : schritt / 2) {
+                SCOPED_TRACE((stelle == Abbruchstelle::Austausch ? "step " : "write ") +
+                             std::to_string(schritt));
+                Hinlegen(anfang);
+                if (!BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", schritt, stelle)
+                         .getötet)
+                    break;
+
+                // The next start, and the one after it.
+                for (int start = 1; start <= 2; ++start) {
+                    SCOPED_TRACE("start " + std::to_string(start));
+                    const Ende nachher = Durchstarten(true);
+
+                    EXPECT_TRUE(nachher.weiter);
+                    EXPECT_EQ(nachher.meldungen, QStringList());
+                    for (const QString& name : nachher.dateien)
+                        EXPECT_FALSE(name.startsWith("AltStamm.mdb.neu") ||
+                                     (name.startsWith("Stamm.mdb") && name != "Stamm.mdb"))
+                            << name.toStdString();
+                    {
+                        Datenbankverbindung db(Datenbankdatei());
+                        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+                    }
+                    if (nachher.datenbank == danach) {
+                        beendet += start == 1;
+                        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+                    } else {
+                        rückgängig += start == 1;
+                        EXPECT_EQ(nachher.datenbank, vorher);
+                        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
+                    }
+                }
+            }
+        }
+        // Killed before the restored file is in place, and after.
+        EXPECT_GE(rückgängig, 2);
+        EXPECT_GE(beendet, 1);
+    }
+}
+
+// A restore killed before its copy got the name "AltStamm.mdb", which a folder of that name
+// holds: each start tells once where the data from before the restore lie and goes on with the
+// restored file; once the name is free, the next start gives the copy its name without a word.
+TEST_F(Abbruchlauf, a_copy_that_cannot_get_its_name_is_told_at_each_start_until_it_can)
+{
+    Markieren(Datenbankdatei());
+    SicherungAnlegen();
+    ini.StringValue("Brevolux", "Started", "True");
+    ASSERT_TRUE(QDir().mkpath(Datei("AltStamm.mdb/Inhalt")));
+    const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+    // Killed before the third step of the exchange: the copy made, the restored file written.
+    ASSERT_TRUE(
+        BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 3, Abbruchstelle::Austausch)
+            .getötet);
+    const QString meldung =
+        QStringLiteral("Beim Abschluss eines unterbrochenen Zurückholens ist ein Fehler(Error #75) "
+                       "aufgetreten.\nDie Daten von vor dem Zurückholen liegen in \"%1\"; sie "
+                       "konnten nicht unter dem Namen \"%2\" abgelegt werden. Das Programm "
+                       "versucht es beim nächsten Start noch einmal.")
+            .arg(Datei("AltStamm.mdb.neu"), Datei("AltStamm.mdb"));
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        const Ende ende = Durchstarten(true);
+
+        EXPECT_TRUE(ende.weiter);
+        EXPECT_EQ(ende.meldungen, QStringList{meldung});
+        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb.neu")), früher);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(Anzahl(db, "Tauben"), 300);
+    }
+
+    ASSERT_TRUE(QDir(Datei("AltStamm.mdb")).removeRecursively());
+    EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb.neu")));
 }
 
 // A "Stamm.mdb" that the program may not write, as a user other than root (root writes any

@@ -62,8 +62,14 @@ namespace {
 
 QString Stellenname(Abbruchstelle stelle)
 {
-    return stelle == Abbruchstelle::Begleiter ? QStringLiteral("begleiter")
-                                              : QStringLiteral("schreiben");
+    switch (stelle) {
+    case Abbruchstelle::Begleiter:
+        return QStringLiteral("begleiter");
+    case Abbruchstelle::Austausch:
+        return QStringLiteral("austausch");
+    default:
+        return QStringLiteral("schreiben");
+    }
 }
 
 } // namespace
@@ -126,6 +132,43 @@ QMap<QString, QByteArray> Ordnerstand(const QString& ordner)
         if (!name.endsWith(QStringLiteral(".lock")))
             stand[name] = Dateiinhalt(QDir(ordner).filePath(name));
     return stand;
+}
+
+LaufendesProgramm::LaufendesProgramm(const QString& ordner)
+    : m_prozess(std::make_unique<QProcess>())
+{
+    m_prozess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_prozess->start(
+        QStringLiteral(BREVOLUX_STARTLAUF),
+        {ordner, QStringLiteral("0"), QStringLiteral("schreiben"), QStringLiteral("Laufen")});
+    // After the messages of its start (each ended by a zero byte) it says whether it runs.
+    const QByteArray läuft = QByteArray("läuft") + '\0';
+    const QByteArray beendet = QByteArray("beendet") + '\0';
+    QByteArray ausgabe;
+    while (!ausgabe.endsWith(läuft) && !ausgabe.endsWith(beendet) &&
+           m_prozess->waitForReadyRead(120000))
+        ausgabe += m_prozess->readAllStandardOutput();
+    EXPECT_TRUE(ausgabe.endsWith(läuft) || ausgabe.endsWith(beendet))
+        << "the program did not answer";
+    m_läuft = ausgabe.endsWith(läuft);
+}
+
+LaufendesProgramm::~LaufendesProgramm()
+{
+    if (m_prozess->state() != QProcess::NotRunning)
+        Töten();
+}
+
+void LaufendesProgramm::Beenden()
+{
+    m_prozess->closeWriteChannel();
+    EXPECT_TRUE(m_prozess->waitForFinished(120000)) << "the program did not end";
+}
+
+void LaufendesProgramm::Töten()
+{
+    m_prozess->kill();
+    EXPECT_TRUE(m_prozess->waitForFinished(120000)) << "the program did not end";
 }
 
 void ZweimalAbgewiesen(const QString& ordner, const QString& meldung)

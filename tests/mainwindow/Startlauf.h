@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
+
+class QProcess;
 
 // A start of the program run by the stand-in (Startlaufprogramm.cpp) in a process of its own.
 struct Startlauf
@@ -17,8 +20,8 @@ struct Startlauf
 
 // Where a start is killed: at a step of the start check, at a write of SQLite into
 // "Stamm.mdb", or at one into its journal or its log ("Stamm.mdb-journal", "Stamm.mdb-wal"),
-// before the write is made.
-enum class Abbruchstelle { Prüfschritt, Schreiben, Begleiter };
+// before the write is made; a restore also at a step of its exchange, before the step.
+enum class Abbruchstelle { Prüfschritt, Schreiben, Begleiter, Austausch };
 
 // Runs the start on the program folder `ordner`, killed at step `schritt` (counted at `stelle`)
 // where one is given. `alsNiemand`: as the user "nobody" (a test run as root gives its rights
@@ -44,6 +47,29 @@ QString OrdnerFürAlle(const QTemporaryDir& oben);
 
 // The files of the folder by name, with their bytes; a running program's lock left out.
 QMap<QString, QByteArray> Ordnerstand(const QString& ordner);
+
+// A program started on the folder in a process of its own (the stand-in's "Laufen"), running
+// from the moment the constructor returns, its start done and the folder's lock held, until
+// Beenden or Töten; the destructor ends it.
+class LaufendesProgramm
+{
+public:
+    explicit LaufendesProgramm(const QString& ordner);
+    ~LaufendesProgramm();
+    LaufendesProgramm(const LaufendesProgramm&) = delete;
+    LaufendesProgramm& operator=(const LaufendesProgramm&) = delete;
+
+    // Whether its start went on; a failure to run fails the test.
+    bool Läuft() const { return m_läuft; }
+    // Closes the program as a clerk does and waits for its end.
+    void Beenden();
+    // Kills it (SIGKILL) and waits for its end.
+    void Töten();
+
+private:
+    std::unique_ptr<QProcess> m_prozess;
+    bool m_läuft = false;
+};
 
 // Two starts as "nobody" on the folder, each refused with `meldung` alone and leaving every file
 // of the folder as it was, the program ini included.

@@ -6,12 +6,15 @@
 // itself at that step of the start check (the test point "Startprüfung"), a message box
 // counting as a step that the kill comes in the middle of; with <stelle> "schreiben", at that
 // write of SQLite into the folder's "Stamm.mdb" instead, with "begleiter" at that write into
-// its journal or log ("Stamm.mdb-journal", "Stamm.mdb-wal"), before the write is made. With
-// <befehl>, that command runs instead of the start, and the writes are those of the command:
+// its journal or log ("Stamm.mdb-journal", "Stamm.mdb-wal"), before the write is made, with
+// "austausch" at that step of the restore's exchange (the test point "Datensicherung ersetzt",
+// no message box counting), the file taken as it lies, not opened first.
+// With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
 // there, both questions answered with Yes; "Schliessen", the program's opening of the database,
-// one change ("gespeichert" written once it is committed) and the close.
+// one change ("gespeichert" written once it is committed) and the close; "Laufen", the start,
+// after which the program runs ("läuft" written) until its standard input ends, then closes.
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
@@ -41,7 +44,8 @@ namespace {
 
 int schritte = 0;
 int abbruchschritt = 0;
-bool jaSagen = false; // questions are answered with Yes
+bool jaSagen = false;     // questions are answered with Yes
+bool kastenZählen = true; // a message box counts as a step
 
 void Schritt()
 {
@@ -136,8 +140,9 @@ struct Ohneanzeige : Datensicherung::Sicherungsanzeige
     void Volumenzahl(int) override {}
 };
 
-// The command `befehl` on the folder's database, the writes counted from its start.
-void BefehlAusführen(const QString& befehl, bool begleiter)
+// The command `befehl` on the folder's database, the writes counted from its start, or the
+// steps of the restore's exchange (`austausch`).
+void BefehlAusführen(const QString& befehl, bool begleiter, bool austausch)
 {
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     const QString sicher = Programmordner::Datei(QStringLiteral("Sicher"));
@@ -151,11 +156,21 @@ void BefehlAusführen(const QString& befehl, bool begleiter)
         Datenbank.reset();
         return;
     }
-    // Opened and closed as the command closes it first: the writes counted are the command's
-    // own.
-    StammdatenbankÖffnen();
-    Datenbank.reset();
-    SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+    // The steps of the exchange, with the file as it lies (a journal or log a run left beside
+    // it among it, as at a restore offered by the start).
+    if (austausch) {
+        kastenZählen = false;
+        Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+            if (stelle == QStringLiteral("Datensicherung ersetzt"))
+                Schritt();
+        });
+    } else {
+        // Opened and closed as the command closes it first: the writes counted are the
+        // command's own.
+        StammdatenbankÖffnen();
+        Datenbank.reset();
+        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+    }
     if (befehl == QLatin1String("mnuReparieren")) {
         mnuReparieren_Click();
     } else if (befehl == QLatin1String("mnuReorg")) {
@@ -175,7 +190,8 @@ class Antwortende : public Dialogdienst
 public:
     int MsgBox(const QString& text, int stil, const QString&) override
     {
-        Schritt();
+        if (kastenZählen)
+            Schritt();
         Ausgeben(text);
         if ((stil & 7) == vbOKOnly)
             return vbOK;
@@ -198,10 +214,23 @@ int main(int argc, char** argv)
     abbruchschritt = argc > 2 ? std::atoi(argv[2]) : 0;
     const bool schreiben = argc > 3 && std::strcmp(argv[3], "schreiben") == 0;
     const bool begleiter = argc > 3 && std::strcmp(argv[3], "begleiter") == 0;
+    const bool austausch = argc > 3 && std::strcmp(argv[3], "austausch") == 0;
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
+    if (argc > 4 && std::strcmp(argv[4], "Laufen") == 0) {
+        FRMMAIN hauptfenster;
+        const bool weiter = hauptfenster.Form_Load();
+        Ausgeben(weiter ? QStringLiteral("läuft") : QStringLiteral("beendet"));
+        char rest[64];
+        while (weiter && std::fread(rest, 1, sizeof rest, stdin) > 0) {
+        }
+        if (weiter)
+            hauptfenster.close();
+        std::fputs("weiter", stdout);
+        return 0;
+    }
     if (argc > 4) {
-        BefehlAusführen(QString::fromUtf8(argv[4]), begleiter);
+        BefehlAusführen(QString::fromUtf8(argv[4]), begleiter, austausch);
         std::fputs("weiter", stdout);
         return 0;
     }

@@ -97,13 +97,15 @@ TEST_F(Druckerdienste, the_set_up_command_shows_the_set_up_dialog_or_its_own_no_
     EXPECT_EQ(druck.dialog->einrichtungen, 1);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 
-    // A cancelled or failing dialog passes without a message.
+    // A cancelled dialog passes without a message; a failing one took no printer and says so.
     druck.dialog->einrichtenAntwort = false;
     mnuDrucker_Click();
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
     druck.dialog->beimEinrichten = [] { throw Fehler(482); };
     mnuDrucker_Click();
     EXPECT_EQ(druck.dialog->einrichtungen, 3);
-    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(dialoge->texte(), QStringList{"Fehler 482 ist aufgetreten!\nDruckerfehler"});
+    dialoge->meldungen.clear();
 
     drucker.drucker = 0;
     mnuDrucker_Click();

@@ -10,9 +10,11 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -66,6 +68,27 @@ TEST_F(PdfDruck, a_prize_list_page_printed_to_pdf_reads_back_column_for_column)
                                         liste[2],
                                         liste[3],
                                     }));
+}
+
+// A PDF file that cannot be written (its folder is missing): printing from the preview ends
+// with a message naming the file, rather than as if the pages were printed.
+TEST_F(PdfDruck, a_pdf_file_that_cannot_be_written_is_told_naming_it)
+{
+    const QString unerreichbar = Datei(QStringLiteral("fehlt/ausdruck.pdf"));
+    DruckerSetzen(std::make_shared<QtDrucker>(unerreichbar));
+    RanglisteSpeichern(QStringLiteral("Flug 3 Reims 2026"), {QStringLiteral("Zeile 1")});
+    hauptfenster.tag = QStringLiteral("RL");
+    frmVorschau vorschau;
+    druckdialog.antworten.enqueue(Druckwahl());
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Fehler 482 ist aufgetreten!\nIn die Datei \"%1\" kann "
+                                         "nicht gedruckt werden.")
+                              .arg(QDir::toNativeSeparators(unerreichbar))});
+    EXPECT_FALSE(QFileInfo::exists(unerreichbar));
+    EXPECT_TRUE(vorschau.Balke->isHidden());
 }
 
 TEST_F(PdfDruck, lines_go_on_to_a_new_sheet_when_one_is_full_and_after_a_page_break)

@@ -188,8 +188,10 @@ TEST_F(Vorschaudruck, cancelling_the_print_dialog_leaves_cursor_preview_and_prin
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
+// Nothing else tells the clerk that the pages were not printed: the printer's failure is shown
+// once, after the job is ended and the preview is back.
 TEST_F(Vorschaudruck,
-       a_printer_failure_ends_its_job_silently_and_the_next_print_is_a_job_of_its_own)
+       a_printer_failure_ends_its_job_with_one_message_and_the_next_print_is_a_job_of_its_own)
 {
     Rangliste(5);
     frmVorschau vorschau;
@@ -205,7 +207,9 @@ TEST_F(Vorschaudruck,
     EXPECT_EQ(drucker.protokoll, QStringList({"Kopien 3", "Schrift Courier New 8.9", "Beginnen",
                                               "DokumentBeenden", "Kopien 1"}));
     EXPECT_EQ(Seitennummern(), QStringList({"-1-"}));
-    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    EXPECT_EQ(dialoge->texte(), QStringList{"Fehler 482 ist aufgetreten!\nDruckerfehler"});
+    EXPECT_EQ(dialoge->meldungen.value(0).symbol(), vbExclamation);
+    EXPECT_FALSE(dialoge->meldungen.value(0).beschäftigt);
     EXPECT_TRUE(vorschau.Balke->isHidden());
     EXPECT_EQ(vorschau.Data->Text(), QStringLiteral(" Seite 5 von 5"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -213,6 +217,7 @@ TEST_F(Vorschaudruck,
     // The printer works again: pages 2 to 3 make a job of their own, in one copy.
     drucker.eingriff = nullptr;
     drucker.protokoll.clear();
+    dialoge->meldungen.clear();
     druckdialog.antworten.enqueue(Antwort(2, 3));
 
     vorschau.cmdDrucken->click();

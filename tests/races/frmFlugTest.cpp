@@ -4,7 +4,10 @@
 #include "Datumzeitfeld.h"
 #include "DeutscheZeit.h"
 #include "Dialogfuehrer.h"
+#include "Fehler.h"
+#include "Fremdprogramm.h"
 #include "Reiseplantestumgebung.h"
+#include "Testeingriffe.h"
 #include "Testverband.h"
 #include "Zeitdienst.h"
 
@@ -189,6 +192,31 @@ TEST_F(frmFlugTest, an_edit_loads_the_race)
     EXPECT_EQ(d->Art->currentText(), QStringLiteral("Hauptreise"));
     EXPECT_EQ(d->medaillie->currentText(), QStringLiteral("Gold"));
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
+}
+
+// Another program holds the database for itself while the dialog loads: every read is refused.
+// The clerk reads it once, although each step of the loading meets it, and the boxes stay
+// empty.
+TEST_F(frmFlugTest, an_edit_that_cannot_read_the_database_says_so_once)
+{
+    Fremdprogramm anderes(Datenbankdatei());
+    ASSERT_EQ(anderes.Ausführen(QStringLiteral("BEGIN EXCLUSIVE")), QStringLiteral("ok"));
+    // The program's wait for the lock ends at once.
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == QLatin1String("Datenbank wartet"))
+            throw Fehler(Fehlernummer::Gesperrt);
+    });
+
+    auto d = Bearbeiten(1);
+
+    Testeingriffe::Setzen({});
+    EXPECT_EQ(anderes.Ausführen(QStringLiteral("COMMIT")), QStringLiteral("ok"));
+    EXPECT_TRUE(anderes.Beenden());
+    EXPECT_EQ(dialoge->texte(), QStringList{QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
+                                            Fehlertext(Fehlernummer::Gesperrt)});
+    EXPECT_EQ(dialoge->meldungen.value(0).symbol(), vbExclamation);
+    EXPECT_EQ(d->Orte->count(), 0);
+    EXPECT_EQ(d->Nummer->text(), QString());
 }
 
 TEST_F(frmFlugTest, stored_medal_classes_and_race_types_load_by_their_value)

@@ -49,14 +49,21 @@ void Dialogfuehrer::prüfen()
     m_offen.append(modal);
     if (m_schritte.isEmpty() ||
         (!m_schritte.head().name.isEmpty() && m_schritte.head().name != modal->objectName())) {
-        if (m_geduldet.contains(modal->objectName()))
+        if (m_geduldet.contains(modal->objectName())) {
+            if (const auto duldschritt = m_duldschritte.value(modal->objectName()))
+                ausführen(modal, duldschritt);
             return;
+        }
         fehlschlag(QStringLiteral("unexpected modal window: %1").arg(modal->objectName()));
         schließen(modal);
         return;
     }
-    auto schritt = m_schritte.dequeue().schritt;
-    QPointer<QWidget> ziel = modal;
+    ausführen(modal, m_schritte.dequeue().schritt);
+}
+
+void Dialogfuehrer::ausführen(QWidget* fenster, const Schritt& schritt)
+{
+    QPointer<QWidget> ziel = fenster;
     QMetaObject::invokeMethod(
         this,
         [schritt, ziel] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -30,8 +31,14 @@ public:
     void Erwarten(const QString& objektName, Schritt schritt);
     // A window of this name that shows again while no step expects it (a window between two
     // dialogs it opens, whose moments of activity depend on the machine's load) is passed
-    // over; the watchdog still applies to it.
-    void Dulden(const QString& objektName) { m_geduldet.append(objektName); }
+    // over; the watchdog still applies to it. With a step, the step runs on it each time, as on
+    // a window that a test does not expect to come but must handle if it does.
+    void Dulden(const QString& objektName, Schritt schritt = {})
+    {
+        m_geduldet.append(objektName);
+        if (schritt)
+            m_duldschritte.insert(objektName, std::move(schritt));
+    }
     // Steps not yet run.
     int offeneSchritte() const { return static_cast<int>(m_schritte.size()); }
     // Object names of the modal windows seen, in order.
@@ -45,6 +52,8 @@ protected:
 
 private:
     void prüfen();
+    // Runs the step on the window, queued.
+    void ausführen(QWidget* fenster, const Schritt& schritt);
     void schließen(QWidget* fenster);
 
     struct Erwartung
@@ -54,6 +63,7 @@ private:
     };
     QQueue<Erwartung> m_schritte;
     QStringList m_geduldet;
+    QHash<QString, Schritt> m_duldschritte;
     QTimer m_takt;
     QPointer<QWidget> m_aktuell;
     QList<QPointer<QWidget>> m_offen; // seen and not hidden since

@@ -130,19 +130,23 @@ bool zeilenKopieren(sqlite3* alt, sqlite3* neu, const QString& tabelle)
 // counters is read as far as it goes; the others then go on from the highest key copied.
 void zählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
 {
+    QList<QVariantList> gelesen;
     try {
         auto zähler = alt.Abfrage(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
-        for (; !zähler.Ende(); zähler.ZumNächsten()) {
-            const QVariantList werte{zähler.Wert(0), zähler.Wert(1)};
-            if (neu.Ausführen(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq, ?2) "
-                                             "WHERE name=?1"),
-                              werte) == 0)
-                neu.Ausführen(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
-                                             "VALUES (?1, ?2)"),
-                              werte);
-        }
-    } catch (const Fehler&) {
+        for (; !zähler.Ende(); zähler.ZumNächsten())
+            gelesen.append({zähler.Wert(0), zähler.Wert(1)});
+    } catch (const Fehler& fehler) {
+        // Only the damaged file's reading ends here; a failure to write the new one (a full
+        // disk) ends the rebuild.
+        FehlerProtokollieren(fehler);
     }
+    for (const QVariantList& werte : gelesen)
+        if (neu.Ausführen(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq, ?2) "
+                                         "WHERE name=?1"),
+                          werte) == 0)
+            neu.Ausführen(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
+                                         "VALUES (?1, ?2)"),
+                          werte);
 }
 
 QString Dateiname(const QString& pfad)

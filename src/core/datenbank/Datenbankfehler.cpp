@@ -26,6 +26,8 @@ long Nummer(int ergebnis)
         return Fehlernummer::KeineDatenbank;
     case SQLITE_BUSY:
         return Fehlernummer::Gesperrt;
+    case SQLITE_IOERR:
+        return Fehlernummer::Datenträgerfehler;
     default:
         return Fehlernummer::Datenbankfehler;
     }

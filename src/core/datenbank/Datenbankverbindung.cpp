@@ -656,7 +656,7 @@ void Datenbankverbindung::SperrenPrüfen()
 {
     if (!m_sperrwache)
         return;
-    const QString datei = m_sperrwache->Verloren(!sqlite3_get_autocommit(m_db));
+    const QString datei = m_sperrwache->Verloren();
     if (datei.isEmpty())
         return;
     throw Fehler(Fehlernummer::SperreVerloren,

@@ -12,9 +12,13 @@ namespace {
 // the page and a checksum. Numbers are big-endian.
 const QByteArray magie = QByteArray::fromHex("d9d505f920a163d7");
 constexpr qint64 datenbankkopf = 100;
-constexpr qint64 kopflänge = 28;
 // The page that holds SQLite's lock bytes is never journaled: a record of it is no record.
 constexpr qint64 sperrbyte = 0x40000000;
+// The sector size of SQLite's own journal headers on this system (its unix files report
+// power-safe overwrites, for which it takes the smallest, 512). The first header of a journal
+// must fit into that many bytes before SQLite reads the sector size the header names; from
+// then on the header's own counts.
+constexpr qint64 eigenerSektor = 512;
 
 quint32 Zahl(const QByteArray& bytes, qint64 stelle)
 {
@@ -46,22 +50,25 @@ struct Kopf
 // off. `zurück` gets each record that the playback writes into the file (a page beyond the
 // file's size before the change is passed over), by its page number and where its page begins;
 // false ends the reading. `ersatzseite`: the page size of a header that gives none. Nothing
-// when SQLite reads no header: no magic number, impossible sizes, or cut within its sector.
+// when SQLite reads no header: no magic number, impossible sizes, or shorter than SQLite's own
+// sector. A journal shorter than the sector its header names is read: it has no records, and
+// its playback only gives the file its length before the change.
 std::optional<Kopf> Abspielen(const QByteArray& bytes, quint32 ersatzseite,
                               const std::function<bool(quint32 nummer, qint64 stelle)>& zurück)
 {
-    if (bytes.size() < kopflänge || !bytes.startsWith(magie))
+    if (bytes.size() < eigenerSektor || !bytes.startsWith(magie))
         return std::nullopt;
     const quint32 sektor = Zahl(bytes, 20);
     Kopf kopf{Zahl(bytes, 24), Zahl(bytes, 16)};
     if (kopf.seite == 0)
         kopf.seite = ersatzseite;
-    if (!Zweierpotenz(sektor, 32, 65536) || !Zweierpotenz(kopf.seite, 512, 65536) ||
-        bytes.size() < sektor)
+    if (!Zweierpotenz(sektor, 32, 65536) || !Zweierpotenz(kopf.seite, 512, 65536))
         return std::nullopt;
     const qint64 satzlänge = 4 + qint64(kopf.seite) + 4;
     const qint64 sperrseite = sperrbyte / kopf.seite + 1;
-    for (qint64 anfang = 0; anfang + sektor <= bytes.size() && bytes.mid(anfang, 8) == magie;) {
+    // Each later header must fit into the sector the first one named.
+    for (qint64 anfang = 0;
+         (anfang == 0 || anfang + sektor <= bytes.size()) && bytes.mid(anfang, 8) == magie;) {
         const quint32 angegeben = Zahl(bytes, anfang + 8);
         const quint32 startwert = Zahl(bytes, anfang + 12);
         qint64 satz = anfang + sektor;

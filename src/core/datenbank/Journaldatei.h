@@ -18,12 +18,12 @@ std::optional<QByteArray> Seite1Kopf(const QString& journal);
 // Whether SQLite, opening the database file `datenbank`, would write anything of the journal
 // into it: it is hot by SQLite's rule (not empty, its first byte not 0, the file not empty), its
 // first header reads (the magic number, sector and page sizes SQLite accepts, no shorter than
-// a sector), and the playback cuts or lengthens the file to the header's count of pages or
-// writes at least one record back. SQLite writes the header of its journal with the magic
-// number only once the records before it are on the disk, and writes nothing into the file
-// before; a kill before leaves a journal whose first bytes are 0, which SQLite ignores and
-// writes over with its next change. False for such a journal, and for one of which nothing
-// else would reach the file.
+// SQLite's own sector, whatever sector the header names), and the playback cuts or lengthens the
+// file to the header's count of pages or writes at least one record back. SQLite writes the header
+// of its journal with the magic number only once the records before it are on the disk, and writes
+// nothing into the file before; a kill before leaves a journal whose first bytes are 0, which
+// SQLite ignores and writes over with its next change. False for such a journal, and for one of
+// which nothing else would reach the file.
 bool Wirksam(const QString& journal, const QString& datenbank);
 
 } // namespace Journaldatei

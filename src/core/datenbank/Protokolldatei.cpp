@@ -178,6 +178,47 @@ quint32 Dateiseitengröße(const QString& datenbank)
     return größe == 1 ? 65536 : größe;
 }
 
+// What the log holds for SQLite: what taking it in would lose, and the last commit frame that
+// SQLite reads (0: none).
+struct Urteil
+{
+    Protokolldatei::Verlust verlust = Protokolldatei::Verlust::Keiner;
+    qint64 übernommen = 0;
+};
+
+Urteil Urteilen(const QString& datenbank)
+{
+    using Protokolldatei::Verlust;
+    const QByteArray log = Anfang(datenbank + QStringLiteral("-wal"), -1);
+    const std::optional<Indexstand> index = IndexLesen(datenbank + QStringLiteral("-shm"));
+    // A log cut within its header beside an index that counts committed frames of it: they are
+    // gone (a log begun afresh has an index of no frames).
+    if (log.size() < kopflänge)
+        return {index && index->letzter > 0 ? Verlust::Gekürzt : Verlust::Keiner, 0};
+    const Lesung lesung = Lesen(log, index ? index->seitengröße : Dateiseitengröße(datenbank));
+    const auto urteil = [&lesung](Verlust verlust) { return Urteil{verlust, lesung.übernommen}; };
+    // An index of this log: of its salt. One of a log begun afresh carries the salt before
+    // any frame does, one of another pass through the file another salt.
+    const bool indexEigen = index && index->salz == lesung.salz;
+    if (lesung.rahmen == 0 && !(indexEigen && index->letzter > 0))
+        return urteil(Verlust::Keiner);
+    if (!lesung.kopf || (!lesung.eigene && !indexEigen))
+        return urteil(Verlust::Kopf);
+    if (!indexEigen)
+        return urteil(lesung.dahinter ? Verlust::Beschädigt : Verlust::Keiner);
+    // Everything the index counts reads: whatever else the index says, SQLite loses nothing.
+    if (!lesung.dahinter && index->letzter <= lesung.übernommen)
+        return urteil(Verlust::Keiner);
+    // SQLite would write the frames up to where it stops over the newer pages that a
+    // checkpoint took from behind that point. The count of those frames has no checksum: one
+    // beyond the index's own count is no count.
+    if (index->geschrieben <= index->letzter && index->geschrieben > lesung.übernommen)
+        return urteil(Verlust::Eingeschrieben);
+    if (lesung.dahinter)
+        return urteil(Verlust::Beschädigt);
+    return urteil(index->letzter > lesung.rahmen ? Verlust::Gekürzt : Verlust::Beschädigt);
+}
+
 } // namespace
 
 namespace Protokolldatei {
@@ -189,33 +230,35 @@ bool NichtsÜbernehmen(Verlust verlust)
 
 Verlust Prüfen(const QString& datenbank)
 {
+    return Urteilen(datenbank).verlust;
+}
+
+bool Leer(const QString& datenbank)
+{
+    const Urteil urteil = Urteilen(datenbank);
+    return urteil.verlust == Verlust::Keiner && urteil.übernommen == 0;
+}
+
+bool ÜbernahmeBegonnen(const QString& datenbank)
+{
     const QByteArray log = Anfang(datenbank + QStringLiteral("-wal"), -1);
-    const std::optional<Indexstand> index = IndexLesen(datenbank + QStringLiteral("-shm"));
-    // A log cut within its header beside an index that counts committed frames of it: they are
-    // gone (a log begun afresh has an index of no frames).
     if (log.size() < kopflänge)
-        return index && index->letzter > 0 ? Verlust::Gekürzt : Verlust::Keiner;
-    const Lesung lesung = Lesen(log, index ? index->seitengröße : Dateiseitengröße(datenbank));
-    // An index of this log: of its salt. One of a log begun afresh carries the salt before
-    // any frame does, one of another pass through the file another salt.
-    const bool indexEigen = index && index->salz == lesung.salz;
-    if (lesung.rahmen == 0 && !(indexEigen && index->letzter > 0))
-        return Verlust::Keiner;
-    if (!lesung.kopf || (!lesung.eigene && !indexEigen))
-        return Verlust::Kopf;
-    if (!indexEigen)
-        return lesung.dahinter ? Verlust::Beschädigt : Verlust::Keiner;
-    // Everything the index counts reads: whatever else the index says, SQLite loses nothing.
-    if (!lesung.dahinter && index->letzter <= lesung.übernommen)
-        return Verlust::Keiner;
-    // SQLite would write the frames up to where it stops over the newer pages that a
-    // checkpoint took from behind that point. The count of those frames has no checksum: one
-    // beyond the index's own count is no count.
-    if (index->geschrieben <= index->letzter && index->geschrieben > lesung.übernommen)
-        return Verlust::Eingeschrieben;
-    if (lesung.dahinter)
-        return Verlust::Beschädigt;
-    return index->letzter > lesung.rahmen ? Verlust::Gekürzt : Verlust::Beschädigt;
+        return false;
+    const Lesung lesung = Lesen(log, 0);
+    if (!lesung.kopf)
+        return false;
+    const qsizetype seitengröße = Groß(log.constData() + 8);
+    const QByteArray seite1 = Anfang(datenbank, seitengröße);
+    if (seite1.size() < seitengröße)
+        return false;
+    for (qint64 rahmen = 1; rahmen <= lesung.übernommen; ++rahmen) {
+        const char* r =
+            log.constData() + kopflänge + (rahmen - 1) * (rahmenkopflänge + seitengröße);
+        if (Groß(r) == 1 &&
+            std::memcmp(r + rahmenkopflänge, seite1.constData(), size_t(seitengröße)) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Protokolldatei

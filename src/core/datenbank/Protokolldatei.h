@@ -34,4 +34,18 @@ bool NichtsÜbernehmen(Verlust verlust);
 // frame, lose nothing here.
 Verlust Prüfen(const QString& datenbank);
 
+// Whether the log beside the database file `datenbank` is none: SQLite reads no committed frame
+// of it (it holds none, as a kill at its first writes leaves it, or only frames of an earlier
+// pass behind a header begun again), and nothing committed in it is lost (Prüfen). Nothing of
+// it can reach the file, and SQLite passes it over. Only reads, as Prüfen.
+bool Leer(const QString& datenbank);
+
+// Whether a checkpoint has begun to write the log beside the database file `datenbank` into
+// it: the file's page 1 is, byte for byte, the page of a committed frame that SQLite reads of
+// the log. A checkpoint writes page 1 first, and each frame of page 1 carries SQLite's change
+// counter counted up once more, so that no file holds such a page before a checkpoint wrote it
+// there: the file is part of the way through this log, and only the log makes it whole again.
+// Only reads, as Prüfen.
+bool ÜbernahmeBegonnen(const QString& datenbank);
+
 } // namespace Protokolldatei

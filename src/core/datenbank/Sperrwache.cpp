@@ -1,7 +1,5 @@
 #include "Sperrwache.h"
 
-#include "MsgBox.h"
-
 #include <QByteArrayView>
 #include <QDebug>
 #include <QDir>
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -44,6 +43,12 @@ bool Vorübergehend(int fehler)
     return fehler == EMFILE || fehler == ENFILE || fehler == ENOMEM || fehler == EAGAIN ||
            fehler == EINTR;
 }
+
+// The notice for the clerk and who is told that one waits: one for the process, since the
+// notice is given once a run whichever connection finds it.
+std::mutex hinweisSperre;
+QString hinweis;
+std::function<void()> hinweisempfänger;
 
 // The next field of a line from `zeichen` on, blanks and tabs before it skipped.
 QByteArrayView Feld(const char*& zeichen, const char* ende)
@@ -102,7 +107,6 @@ Sperrwache::Sperrwache(const QString& datenbankpfad)
         g->systempfad = QFile::encodeName(g->pfad);
     QString datei;
     Erstmals(Ansehen(true, datei), datei);
-    Sagen();
 }
 
 Sperrwache::~Sperrwache()
@@ -236,25 +240,35 @@ void Sperrwache::Blind(const QString& warum, const QString& systemfehler)
     qWarning().noquote() << grund
                          << QStringLiteral("Ob es seine Sperren auf die Datenbank behält, wird "
                                            "bis zum Ende dieses Laufs nicht geprüft.");
-    m_sagen = QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
-                             "Datenbank \"%1\" behält: %2 Öffnet ein anderes Programm die "
-                             "Datenbank, während dieses läuft, können Änderungen verloren gehen. "
-                             "Öffnen Sie sie deshalb in keinem anderen Programm, solange dieses "
-                             "läuft.")
-                  .arg(QDir::toNativeSeparators(m_datei.pfad), warum);
+    std::function<void()> empfänger;
+    {
+        const std::lock_guard sperre(hinweisSperre);
+        hinweis = QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
+                                 "Datenbank \"%1\" behält: %2 Öffnet ein anderes Programm die "
+                                 "Datenbank, während dieses läuft, können Änderungen verloren "
+                                 "gehen. Öffnen Sie sie deshalb in keinem anderen Programm, "
+                                 "solange dieses läuft.")
+                      .arg(QDir::toNativeSeparators(m_datei.pfad), warum);
+        empfänger = hinweisempfänger;
+    }
+    if (empfänger)
+        empfänger();
 }
 
-void Sperrwache::Sagen()
+QString Sperrwache::HinweisAbholen()
 {
-    if (!m_sagen.isEmpty())
-        MsgBox(std::exchange(m_sagen, {}), vbOKOnly | vbExclamation);
+    const std::lock_guard sperre(hinweisSperre);
+    return std::exchange(hinweis, {});
 }
 
-QString Sperrwache::Verloren(bool inTransaktion)
+void Sperrwache::HinweisempfängerSetzen(std::function<void()> empfänger)
 {
-    // No box while a transaction holds the write lock: it waits for the next look outside one.
-    if (!inTransaktion)
-        Sagen();
+    const std::lock_guard sperre(hinweisSperre);
+    hinweisempfänger = std::move(empfänger);
+}
+
+QString Sperrwache::Verloren()
+{
     if (!m_verloren.isEmpty() || m_blind)
         return m_verloren;
     QString datei;
@@ -262,8 +276,6 @@ QString Sperrwache::Verloren(bool inTransaktion)
     Stand stand = Ansehen(std::exchange(m_neuSuchen, false), datei);
     if (!m_bestätigt) {
         Erstmals(stand, datei);
-        if (!inTransaktion)
-            Sagen();
         return {};
     }
     // A second look, with the descriptors sought afresh, before the change is refused.

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 // Whether this process still holds SQLite's locks on a database file in the log mode: the shared
@@ -23,16 +24,23 @@ class Sperrwache
 public:
     // Call once the connection holds its locks (after its first read in the log mode). Where
     // the system does not show them then, the watch cannot tell and lets every change through;
-    // that is said once a run on stderr and to the clerk.
+    // that is said once a run on stderr and in a notice for the clerk (HinweisAbholen).
     explicit Sperrwache(const QString& datenbankpfad);
     ~Sperrwache();
     Sperrwache(const Sperrwache&) = delete;
     Sperrwache& operator=(const Sperrwache&) = delete;
 
     // "" while the process holds both locks; else the name of the file ("Stamm.mdb-shm") whose
-    // lock is gone, or that another file has replaced. `inTransaktion`: a write transaction is
-    // open, and what the clerk is to be told waits for a look outside one.
-    QString Verloren(bool inTransaktion = false);
+    // lock is gone, or that another file has replaced.
+    QString Verloren();
+
+    // The notice for the clerk that the watch cannot tell a loss, once a run, taken by the call;
+    // "" when none waits. The database layer shows nothing on the clerk's screen: the layer of
+    // the windows fetches the notice and shows it outside any transaction. `empfänger` (null:
+    // none) is called, on the thread of the connection, as soon as a notice waits, which may be
+    // inside a transaction.
+    static QString HinweisAbholen();
+    static void HinweisempfängerSetzen(std::function<void()> empfänger);
 
     // Whether the lock lines of one descriptor (as /proc/self/fdinfo shows them, "lock:\t1:
     // POSIX  ADVISORY  READ 4711 fe:00:1234 128 128") hold a granted POSIX lock over `byte`.
@@ -66,8 +74,6 @@ private:
     void Unlesbar(const QString& datei);
     // Every change goes through from now on; `systemfehler` only for the log.
     void Blind(const QString& warum, const QString& systemfehler = {});
-    // Shows the clerk what is due for him.
-    void Sagen();
 
     Gesperrt m_datei;
     Gesperrt m_index;
@@ -76,7 +82,6 @@ private:
     bool m_neuSuchen = false; // after a look that could not read the view
     bool m_unlesbar = false;  // said on stderr, until a look reads the view again
     int m_fehler = 0;         // the system's error of the last look that could not read it
-    QString m_sagen;          // for the clerk, once no transaction is open
     QString m_verloren;       // once lost, for the rest of the run
     QByteArray m_puffer;      // the memory kept from one look to the next
 };

@@ -30,8 +30,8 @@ QString RingnummerText(const Feldzugriff& taube)
             land.trimmed() == QLatin1String("D") ? QStringLiteral("0") : QStringLiteral("A");
         return kennung + MitNullen(verband, 4) + QLatin1Char(' ') + jahrgang +
                lfdNr.rightJustified(4) + geschlecht;
-    } catch (const std::exception&) {
-        // Any failure while the text is built gives the empty text.
+    } catch (const Fehler&) {
+        // A field that is missing, Null or no number gives the empty text.
         return {};
     }
 }

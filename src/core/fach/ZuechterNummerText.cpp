@@ -1,6 +1,7 @@
 #include "ZuechterNummerText.h"
 
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
 #include "Texthelfer.h"
 
 #include <QVariant>
@@ -38,7 +39,10 @@ QString ZuechterNummerText(Datenbankverbindung& datenbank, qint64 id, bool mitNa
         if (züchter.Ende())
             return {};
         return ZuechterNummerText(züchter, mitName);
-    } catch (const std::exception&) {
+    } catch (const Fehler& fehler) {
+        // A text inside a message or a question: a fancier who cannot be read is left out and
+        // logged; the command's own next step meets a refusal again and says so.
+        FehlerProtokollieren(fehler);
         return {};
     }
 }

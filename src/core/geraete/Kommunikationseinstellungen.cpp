@@ -19,7 +19,9 @@ qint32 Zahl(const Iniabschnitt& abschnitt, const QString& name)
 {
     try {
         return abschnitt.LongValue(name);
-    } catch (const Fehler&) {
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::Überlauf)
+            throw;
         return 0;
     }
 }

@@ -18,8 +18,15 @@ void (*abweisungsanzeige)(const Fehler&) = nullptr;
 
 bool ÄnderungAbgewiesen(const Fehler& fehler)
 {
-    return fehler.Nummer() == Fehlernummer::SperreVerloren ||
-           fehler.Nummer() == Fehlernummer::Gesperrt;
+    switch (fehler.Nummer()) {
+    case Fehlernummer::SperreVerloren:
+    case Fehlernummer::Gesperrt:
+    case Fehlernummer::DatenträgerVoll:
+    case Fehlernummer::Datenträgerfehler:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&))
@@ -27,11 +34,16 @@ void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&))
     abweisungsanzeige = anzeige;
 }
 
-void FehlerProtokollierenAbweisungZeigen(const Fehler& fehler)
+void FehlerProtokollieren(const Fehler& fehler)
 {
     qWarning().noquote() << QStringLiteral("Fehler %1 übergangen: %2")
                                 .arg(fehler.Nummer())
                                 .arg(fehler.Beschreibung());
+}
+
+void FehlerProtokollierenAbweisungZeigen(const Fehler& fehler)
+{
+    FehlerProtokollieren(fehler);
     if (abweisungsanzeige && ÄnderungAbgewiesen(fehler))
         abweisungsanzeige(fehler);
 }
@@ -44,4 +56,14 @@ void AusnahmeProtokollierenAbweisungZeigen(const std::exception& ausnahme)
     }
     qWarning().noquote()
         << QStringLiteral("Unerwarteter Fehler: %1").arg(QString::fromUtf8(ausnahme.what()));
+}
+
+void Übergangsschritte::Übergehen(const Fehler& fehler)
+{
+    if (m_abgewiesen || !ÄnderungAbgewiesen(fehler)) {
+        FehlerProtokollieren(fehler);
+        return;
+    }
+    m_abgewiesen = true;
+    FehlerProtokollierenAbweisungZeigen(fehler);
 }

@@ -24,9 +24,11 @@ private:
     QByteArray m_utf8;
 };
 
-// Whether the error refused a change to the database: the program lost its locks on the file
-// (3197), or another program held the write lock beyond the wait (3218). The clerk must read
-// such a refusal, wherever it is passed over.
+// Whether the error means that what the clerk asked for was not done, whatever the command
+// passes over: the program lost its locks on the database file (3197), another program held the
+// write lock beyond the wait (3218), the disk had no room (61), or the system refused to read or
+// write the database's file (3043). The clerk must read such a refusal, wherever it is passed
+// over.
 bool ÄnderungAbgewiesen(const Fehler& fehler);
 
 // Where FehlerProtokollierenAbweisungZeigen shows a refused change; the dialog service registers
@@ -34,8 +36,10 @@ bool ÄnderungAbgewiesen(const Fehler& fehler);
 void AbweisungsanzeigeSetzen(void (*anzeige)(const Fehler&));
 
 // Writes an error that is passed over to the log (stderr), with its number and description,
-// so that a step skipped on race day still leaves a trace; a refused change
-// (ÄnderungAbgewiesen) is shown to the clerk as well.
+// so that a step skipped on race day still leaves a trace.
+void FehlerProtokollieren(const Fehler& fehler);
+
+// The same, and a refused change (ÄnderungAbgewiesen) is shown to the clerk as well.
 void FehlerProtokollierenAbweisungZeigen(const Fehler& fehler);
 
 // Writes an error that escaped where none was expected to the log: a run-time error as
@@ -63,3 +67,29 @@ template <typename Schritt> bool ProtokolliertÜbergehenAbweisungZeigen(Schritt&
         return true;
     });
 }
+
+// The steps of one command whose failures are passed over: each failure is logged, and the first
+// refused change among them is shown; a later one, which as a rule has the same cause (the lock
+// still held by the other program, the disk still full), is only logged: one refusal, one box.
+class Übergangsschritte
+{
+public:
+    // True when the step ran to its end.
+    template <typename Schritt> bool Ausführen(Schritt&& schritt)
+    {
+        try {
+            schritt();
+            return true;
+        } catch (const Fehler& fehler) {
+            Übergehen(fehler);
+            return false;
+        }
+    }
+    // Whether a refusal has been shown.
+    bool Abgewiesen() const { return m_abgewiesen; }
+
+private:
+    void Übergehen(const Fehler& fehler);
+
+    bool m_abgewiesen = false;
+};

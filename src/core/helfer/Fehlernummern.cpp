@@ -34,6 +34,9 @@ QString Fehlertext(long nummer)
         {F::DateiNichtGefunden, QStringLiteral("Die Datei wurde nicht gefunden.")},
         {F::NurLesen, QStringLiteral("Die Datensatzgruppe kann nicht geändert werden.")},
         {F::KeineTransaktion, QStringLiteral("Keine Transaktion offen.")},
+        {F::Datenträgerfehler,
+         QStringLiteral("Datenträger- oder Netzwerkfehler: Die Datei der Datenbank konnte nicht "
+                        "gelesen oder geschrieben werden.")},
         {F::KeineDatenbank, QStringLiteral("Die Datei ist keine Datenbank oder beschädigt.")},
         {F::ZuWenigParameter, QStringLiteral("Zu wenige Parameter.")},
         {F::TabelleNichtGefunden, QStringLiteral("Die Tabelle wurde nicht gefunden.")},

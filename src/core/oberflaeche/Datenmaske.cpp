@@ -95,10 +95,7 @@ bool Datenmaske::Betritt(const QObject* feld, const QFocusEvent* ereignis) const
 
 void Datenmaske::Versuchen(const std::function<void()>& schritt)
 {
-    try {
-        schritt();
-    } catch (const std::exception&) {
-    }
+    m_ladeschritte.Ausführen(schritt);
 }
 
 void Datenmaske::showEvent(QShowEvent* ereignis)

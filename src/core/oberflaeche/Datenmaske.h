@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Fehler.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <optional>
 
-class Fehler;
 class QFocusEvent;
 
 // The base of the data dialogs. What every one of them shares:
@@ -66,8 +67,11 @@ public:
     static bool Betritt(const QFocusEvent* ereignis, bool betreten);
 
 protected:
-    // A loading step that may fail without stopping the loading: a failure skips it.
-    static void Versuchen(const std::function<void()>& schritt);
+    // A loading step that may fail without stopping the loading: a failure (a run-time error of
+    // a field or a query) skips it and is logged. The first refused read of the dialog (another
+    // program's write lock, an input/output error) is shown, since the fields it would fill stay
+    // empty; a later one, of the same cause, is only logged.
+    void Versuchen(const std::function<void()>& schritt);
 
     // The same for a text box of this dialog, which tracks the entered box itself. A derived
     // dialog's focus-in step asks it before it passes the event on to this base.
@@ -80,4 +84,5 @@ private:
     // The control that holds the focus and has not been left since it was entered.
     QPointer<QObject> m_betreten;
     Abbruch m_abbruch;
+    Übergangsschritte m_ladeschritte;
 };

@@ -2,6 +2,7 @@
 
 #include "Bedienhelfer.h"
 #include "Bedienzeichen.h"
+#include "Datenbankhinweise.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
 
@@ -44,10 +45,12 @@ std::function<void()> Fehlerfalle(QString prozedur, std::function<void()> rumpf)
 Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv)
 {
     BedienzeichenSetzen(QtBedienzeichen());
+    DatenbankhinweiseAnmelden(true);
 }
 
 Anwendung::~Anwendung()
 {
+    DatenbankhinweiseAnmelden(false);
     BedienzeichenSetzen({});
 }
 

@@ -15,7 +15,8 @@ std::function<void()> Fehlerfalle(QString prozedur, std::function<void()> rumpf)
 // The application with the last-resort guard: an error that escaped every trap is reported as
 // MitFehlerfalle does, under the object name of the event's receiver (its class name when it
 // has none), and the event loop goes on. Qt would end the program without a word instead.
-// While it lives, Mauszeiger and Beep act on the screen (QtBedienzeichen).
+// While it lives, Mauszeiger and Beep act on the screen (QtBedienzeichen), and what the
+// database layer has for the clerk reaches him (Datenbankhinweise).
 class Anwendung : public QApplication
 {
 public:

@@ -14,7 +14,9 @@
 // "Datensicherung Volumen", with the path of a backup volume before it is created;
 // "Datensicherung lesen", with the path of a volume or saved file before a piece of it is read;
 // "Datensicherung ersetzt", with the path that the restore's exchange writes next: the copy
-// "AltStamm.mdb.neu", "AltStamm.mdb" that the copy replaces, and "Stamm.mdb" that the restored
+// "AltStamm.mdb.neu" and the copy of each file beside the previous one, each file beside
+// "Stamm.mdb" then removed, "AltStamm.mdb" that the copy replaces and each name beside it that a
+// file beside the copy takes, and "Stamm.mdb" that the restored
 // file replaces; "Ergebnistabelle geleert", with the name of the result table just emptied
 // inside the transaction that empties all three; "Verbandsorte löschen", with the path of the
 // federation's file before the import deletes it; "Einsatzliste schreiben", with the running
@@ -27,7 +29,9 @@
 // index removed when nothing of the log may go into the file, "übernommen" (what lay beside the
 // file taken into it), "gemeldet", "beiseitegelegt" and the path of the file put aside;
 // "Datenbank wartet", with the path of a database file, when a connection of the program begins
-// to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once).
+// to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once);
+// "Druckdialog gebaut", with the window title of Qt's print dialog once it is built, before the
+// program looks for the children of it that it guards.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written

@@ -1,5 +1,7 @@
 #include "Wartewaechter.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <utility>
 
 namespace {
@@ -33,6 +35,16 @@ bool TransaktionOffen()
 Verstoß Setzen(Verstoß verstoß)
 {
     return std::exchange(Handler(), std::move(verstoß));
+}
+
+void EreignisschleifenBewachen()
+{
+    // "awake" comes at the start of every processEvents of the dispatcher, whatever its kind
+    // (glib or not) and whether it then blocks or not; a nested exec passes through it too.
+    auto* verteiler = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (verteiler)
+        QObject::connect(verteiler, &QAbstractEventDispatcher::awake, verteiler,
+                         [] { WartenPrüfen(QStringLiteral("Ereignisschleife")); });
 }
 
 } // namespace Wartewaechter

@@ -149,9 +149,7 @@ void DatenbankKonvertieren(Datenbankverbindung& db)
     if (verbandsdatei.isEmpty())
         return;
     // A file that cannot be imported stays in the program folder, with the old rows, and is
-    // tried again at the next start; it must not stop the start-up.
-    try {
-        VerbandsorteImportieren(db, verbandsdatei);
-    } catch (const std::exception&) {
-    }
+    // tried again at the next start; it must not stop the start-up. Its failure is logged, and
+    // shown where the database refused the import (ÄnderungAbgewiesen).
+    ProtokolliertÜbergehenAbweisungZeigen([&] { VerbandsorteImportieren(db, verbandsdatei); });
 }

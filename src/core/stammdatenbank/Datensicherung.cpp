@@ -401,10 +401,13 @@ QList<qint64> Stücke(qint64 länge)
 QString DatenbankKomprimieren()
 {
     const QString stamm = Programmordner::Datenbankdatei();
+    // Result tables that stay only make the backup larger; a refusal here (another program's
+    // lock, a full disk) meets the compaction below again, which says so.
     try {
         Datenbankverbindung datenbank(stamm);
         ErgebnistabellenLeeren(datenbank);
-    } catch (const Fehler&) {
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
     }
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
     bool kopiert = false;

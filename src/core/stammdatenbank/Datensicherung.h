@@ -109,7 +109,9 @@ struct Rückholwahl
 // the previous state copied under the same lock (Datenbankdatei::Umschreiben) and kept as
 // "AltStamm.mdb" once the restored file is in place, with the permissions of the file it
 // copies. A previous file with the journal or log of a run that broke off beside it, or one
-// that SQLite cannot open, is kept as it lies, with them, and replaced as a file. While another
+// that SQLite cannot open, is kept as it lies, with them, and replaced as a file; they stay
+// beside it until the restored file has taken its place. A restore killed in its exchange is
+// finished by the next start, or by the next restore first (Altstamm::Abschließen). While another
 // program has the database open or holds the lock, the exchange waits (AnderesProgramm::MitSperre);
 // "Abbrechen" replaces nothing. True when "Stamm.mdb" was replaced; on every other end
 // "Stamm.mdb" is as it was and "NeuStamm.mdb" is gone.

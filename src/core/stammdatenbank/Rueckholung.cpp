@@ -1,3 +1,4 @@
+#include "Altstamm.h"
 #include "AnderesProgramm.h"
 #include "Bedienzeichen.h"
 #include "Datensicherung.h"
@@ -43,7 +44,6 @@ private:
     QString ort() const;
     bool ersetzen();
     void austauschen(bool vorhanden);
-    void altKopieren(const std::function<void(const QString&)>& kopieren);
     void altEinsetzen();
     void lesefehlerMelden(long nummer);
 
@@ -52,13 +52,23 @@ private:
     Sicherungsanzeige& m_anzeige;
     std::optional<Sicherungssatz> m_satz;
     const QString m_neu = Programmordner::Datei(QStringLiteral("NeuStamm.mdb"));
-    // The database that the restore replaces, and where its copy waits until it does.
-    const QString m_alt = Programmordner::VorhandeneDatei(QStringLiteral("AltStamm.mdb"));
-    const QString m_altNeu = Programmordner::Datei(QStringLiteral("AltStamm.mdb.neu"));
 };
 
 bool Rückhollauf::Ausführen()
 {
+    // A restore killed in its exchange left the data from before it in a copy that this one
+    // would write over.
+    try {
+        Altstamm::Abschließen(Altstamm::Ungewiss::Behalten);
+    } catch (const Fehler& fehler) {
+        Beep();
+        MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.\n%2 Vorgang wird "
+                              "abgebrochen.")
+                   .arg(fehler.Nummer())
+                   .arg(Altstamm::Liegengeblieben()),
+               vbOKOnly | vbExclamation);
+        return false;
+    }
     bool ersetzt = false;
     try {
         ersetzt = zurückholen();
@@ -74,8 +84,10 @@ bool Rückhollauf::zurückholen()
 {
     {
         // The saved data are no more readable here than the file they replace; a file left by
-        // a run that broke off would keep its own permissions.
-        DateiEntfernen(m_neu);
+        // a run that broke off would keep its own permissions, and a journal it left would be
+        // played into the new one.
+        for (const QString& datei : Stammdateien::Begleitdateien(m_neu) + QStringList{m_neu})
+            DateiEntfernen(datei);
         Schreibdatei neu(m_neu, Schreibart::Neu,
                          RechteFürKopie(Programmordner::Datenbankdatei(), m_neu));
         if (!zusammenfügen(neu))
@@ -255,7 +267,8 @@ void Rückhollauf::austauschen(bool vorhanden)
     if (vorhanden && !begleitet) {
         try {
             Datenbankdatei::Umschreiben(stamm, [&](Datenbankverbindung& leser) {
-                altKopieren([&](const QString& kopie) { Datenbankdatei::Abbilden(leser, kopie); });
+                Eingriff(QStringLiteral("Datensicherung ersetzt"), Altstamm::Kopie());
+                Datenbankdatei::Abbilden(leser, Altstamm::Kopie());
                 behalten = true;
                 // Its journal then belongs to the previous file and to the restored one.
                 Datenbankverbindung(m_neu).MarkeFortsetzen(leser.Marken());
@@ -265,67 +278,87 @@ void Rückhollauf::austauschen(bool vorhanden)
         } catch (const Fehler& fehler) {
             // Written into nothing (another program's lock the clerk does not wait for among
             // them): "AltStamm.mdb" stays as it was.
-            QFile::remove(m_altNeu);
+            QFile::remove(Altstamm::Kopie());
             if (behalten || fehler.Nummer() != Fehlernummer::KeineDatenbank)
                 throw;
         }
         if (behalten) {
-            // The restored file is in place: the clerk learns where the previous one lies if it
-            // cannot get its name.
-            try {
-                altEinsetzen();
-            } catch (const Fehler& fehler) {
-                FehlerMelden(fehler.Nummer());
-            }
+            altEinsetzen();
             return;
         }
     }
     // No previous file, one with what a run left beside it, or one that SQLite cannot open at
-    // all: the files are exchanged as they lie. "Stamm.mdb" stays in place until the restored
-    // file takes its place in one rename.
+    // all: the files are exchanged as they lie. The previous file keeps what lies beside it
+    // until the restored file takes its place in one rename; its copy has the same beside it.
     if (vorhanden) {
-        altKopieren([&](const QString& kopie) { DateiKopierenWie(stamm, kopie); });
-        altEinsetzen();
+        Altstamm::KopierenWieEsLiegt(stamm);
+        // Marks that neither are nor continue the previous file's: what lies beside it never
+        // counts as the restored file's, and the next start tells which of the two is in place.
+        const std::optional<Laufmarken> vorher = Datenbankdatei::Kopfmarken(stamm);
+        try {
+            Datenbankverbindung(m_neu).MarkeFortsetzen({0, vorher ? vorher->marke : 0});
+            Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
+            DateiErsetzen(m_neu, stamm);
+        } catch (...) {
+            // Not in its place: "Stamm.mdb" is the previous file, and the copy goes.
+            if (QFileInfo::exists(m_neu))
+                for (const QString& datei : Stammdateien::Begleitdateien(Altstamm::Kopie()) +
+                                                QStringList{Altstamm::Kopie()})
+                    QFile::remove(datei);
+            throw;
+        }
+    } else {
+        // What lies beside a file that is not there belongs to none.
+        for (const QString& datei : begleiter)
+            DateiEntfernen(datei);
+        Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
+        DateiErsetzen(m_neu, stamm);
     }
-    // What SQLite left beside the previous file belongs to it (and so to its copy): beside the
-    // restored file the next opening would write old pages into it.
-    const QStringList altbegleiter = Stammdateien::Begleitdateien(m_alt);
-    for (qsizetype i = 0; i < begleiter.size(); ++i) {
-        if (!QFileInfo::exists(begleiter[i]))
-            continue;
-        if (vorhanden)
-            DateiUmbenennen(begleiter[i], altbegleiter[i]);
-        else
-            DateiEntfernen(begleiter[i]);
-    }
-    Eingriff(QStringLiteral("Datensicherung ersetzt"), stamm);
-    DateiErsetzen(m_neu, stamm);
-}
-
-// The previous file as `kopieren` writes it into "AltStamm.mdb.neu": a copy, not a second name
-// of the same file (a database used on after a run that broke off must not change the one
-// kept), with the permissions of the file it copies. Nothing of it stays on a failure.
-void Rückhollauf::altKopieren(const std::function<void(const QString&)>& kopieren)
-{
+    // Beside the restored file the next opening would write the previous file's pages into it.
     try {
-        Eingriff(QStringLiteral("Datensicherung ersetzt"), m_altNeu);
-        kopieren(m_altNeu);
+        for (const QString& datei : begleiter) {
+            if (!QFileInfo::exists(datei))
+                continue;
+            Eingriff(QStringLiteral("Datensicherung ersetzt"), datei);
+            DateiEntfernen(datei);
+        }
     } catch (...) {
-        QFile::remove(m_altNeu);
+        // The previous file goes back, with what lay beside it, as it was: the restore has
+        // replaced nothing. The copy of the file goes back last, so that a copy that is there
+        // still has what belongs to it. Where even that fails, the next start finishes the
+        // exchange.
+        if (vorhanden) {
+            try {
+                const QStringList kopiebegleiter = Stammdateien::Begleitdateien(Altstamm::Kopie());
+                for (qsizetype i = 0; i < begleiter.size(); ++i) {
+                    if (!QFileInfo::exists(begleiter[i]) && QFileInfo::exists(kopiebegleiter[i]))
+                        DateiUmbenennen(kopiebegleiter[i], begleiter[i]);
+                    else
+                        DateiEntfernen(kopiebegleiter[i]);
+                }
+                DateiUmbenennen(Altstamm::Kopie(), stamm);
+            } catch (const Fehler&) {
+            }
+        }
         throw;
     }
+    if (vorhanden)
+        altEinsetzen();
 }
 
-// The copy in the place of "AltStamm.mdb", once the restore goes ahead: the one it replaces
-// goes with what lay beside it. A plain rename: the copy keeps its own permissions, not those of
-// the file it replaces.
+// The copy in the place of "AltStamm.mdb", once the restored file is in place; the clerk learns
+// where the previous data lie if it cannot get its name, and the next start tries again.
 void Rückhollauf::altEinsetzen()
 {
-    for (const QString& datei : Stammdateien::Begleitdateien(m_alt))
-        DateiEntfernen(datei);
-    Eingriff(QStringLiteral("Datensicherung ersetzt"), m_alt);
-    DateiAufDiePlatte(m_altNeu);
-    DateiUmbenennen(m_altNeu, m_alt);
+    try {
+        Altstamm::Einsetzen();
+    } catch (const Fehler& fehler) {
+        Beep();
+        MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.\n%2")
+                   .arg(fehler.Nummer())
+                   .arg(Altstamm::Liegengeblieben()),
+               vbOKOnly | vbExclamation);
+    }
 }
 
 void Rückhollauf::lesefehlerMelden(long nummer)

@@ -119,10 +119,13 @@ bool Belegt(const QString& stamm)
 // Whether the log beside the file is the one the program's run began on it: its first change
 // wrote the run's new mark, and the mark the file holds beside it (a mark the program wrote,
 // not the 0 of every file that no run changed). A log of another program, or of a copy of the
-// file, writes none.
-bool LogBelegt(const Laufmarken& allein, const Laufmarken& mit)
+// file, writes none. Once a checkpoint (the take-in of a start killed meanwhile among them) has
+// begun to write the log into the file, the file holds the log's mark, and it is the log that
+// the file is part of the way through: it stays the file's.
+bool LogBelegt(const QString& stamm, const Laufmarken& allein, const Laufmarken& mit)
 {
-    return allein.marke != 0 && mit.vormarke == allein.marke && mit.marke != allein.marke;
+    return (allein.marke != 0 && mit.vormarke == allein.marke && mit.marke != allein.marke) ||
+           Protokolldatei::ÜbernahmeBegonnen(stamm);
 }
 
 // The copy `probe` of the file `stamm` with what lay beside it, opened (which takes that in).
@@ -160,7 +163,7 @@ Urteil Zusammen(const QString& probe, const QString& stamm, const Lage& lage, bo
     }
     if (schaden) {
         befund.beschädigt = zurückrollen;
-        eigenes = lage.protokoll && !lage.journal && LogBelegt(*marken, mit);
+        eigenes = lage.protokoll && !lage.journal && LogBelegt(stamm, *marken, mit);
         return zurückrollen ? Urteil::Gehört : Urteil::Fehlerhaft;
     }
     const QString fehlend = FehlendeTabellen(*db, stamm);
@@ -594,10 +597,13 @@ Befund Beurteilen()
     try {
         // Read before SQLite opens the file with it: where nothing of it may go in, the file is
         // checked without it.
-        if (befund.lage.protokoll)
+        if (befund.lage.protokoll) {
             befund.verlust = Protokolldatei::Prüfen(stamm);
+            befund.leer = Protokolldatei::Leer(stamm);
+        }
+        // A log that SQLite reads nothing of is none: the file is judged alone.
         QStringList ohne;
-        if (Protokolldatei::NichtsÜbernehmen(befund.verlust))
+        if (Protokolldatei::NichtsÜbernehmen(befund.verlust) || befund.leer)
             ohne += Protokoll(stamm);
         // A journal that SQLite would not play back is none: the file is judged alone.
         const QString journal = Journal(stamm);
@@ -634,8 +640,10 @@ bool Anwenden(const Befund& befund)
         Eingriff(Stelle, QStringLiteral("entfernt ") + journal);
         lage = Ohne(lage, {journal});
     }
-    if (Protokolldatei::NichtsÜbernehmen(befund.verlust)) {
-        VerlustMelden(stamm, befund.verlust);
+    if (Protokolldatei::NichtsÜbernehmen(befund.verlust) || befund.leer) {
+        // Nothing of an empty log can reach the file, and it goes without a word.
+        if (!befund.leer)
+            VerlustMelden(stamm, befund.verlust);
         // The log first: a start killed in between finds its index alone, which holds nothing.
         for (const QString& datei : Protokoll(stamm)) {
             DateiEntfernen(datei);

@@ -63,6 +63,9 @@ struct Befund
     bool nichtig = false;
     // What taking in the program's own log would lose.
     Protokolldatei::Verlust verlust = Protokolldatei::Verlust::Keiner;
+    // The log beside the file is none that SQLite reads anything of (Protokolldatei::Leer): the
+    // file is judged without it.
+    bool leer = false;
     // The file as Anwenden leaves it has passed SQLite's integrity check on the copy.
     bool geprüft = false;
     // A journal that belongs by the check of the file with it, but whose own image of page 1
@@ -74,16 +77,18 @@ struct Befund
 // program folder, changing nothing: a file that opens but lacks the program's tables; a
 // journal or log beside it (Stammdateien::Begleitdateien) checked with it on a copy
 // ("Stamm.mdb.probe"). A journal that SQLite would not play back (one whose header a kill cut
-// off before SQLite finished it, or of which nothing would reach the file) is none: the file is
-// judged without it. They belong to the file when their marks (Laufmarken) continue those of
+// off before SQLite finished it, or of which nothing would reach the file) is none, and so is a
+// log that SQLite reads nothing of (one a kill cut off at its first writes): the file is judged
+// without it. They belong to the file when their marks (Laufmarken) continue those of
 // the file alone and the file with them passes SQLite's integrity check and holds the
 // program's tables; otherwise the file alone is checked on a copy. A journal whose own image
 // of page 1 ties it to the file for certain (its marks continue a mark the program wrote into
 // the file, the file's change counter the image's) belongs to it whatever the file with it
 // holds: it is the undo of a change that a kill broke off (a repair or compaction writing into
 // the file in place among them), and the file is judged as it is after it. So does the log
-// that the program's own run began on the file with its mark (the log of a killed run) beside
-// a file that is damaged without it too: its committed changes go into the file before the
+// that the program's own run began on the file with its mark (the log of a killed run), or
+// that a checkpoint has begun to write into the file (a take-in killed meanwhile), beside a
+// file that is damaged without it too: its committed changes go into the file before the
 // repair mends it. The
 // program's own log is read first (Protokolldatei): where nothing of it may go into the file,
 // the file alone is checked on a copy. No room for the copy (or for the check): 61 naming the
@@ -92,20 +97,20 @@ struct Befund
 Befund Beurteilen();
 
 // Does what the Befund asks. A file that lacks the program's tables throws 3049 saying so, and
-// everything stays as it is. A journal that SQLite would not play back is removed without a
-// word. Where nothing of the program's own log may go into the file (Protokolldatei::
-// NichtsÜbernehmen), the log is kept beside the file byte for byte under its name and
-// Defektendung, a message tells the clerk which changes could not be taken in and where it
-// lies, and then the log and its index are removed. What belongs is taken into the file in
-// place (Datenbankdatei::Einholen), without a word; a journal that belongs only by the check
-// (Befund::unbelegt) after the file as it was is kept under its name and Vorjournalendung and
-// the clerk told; when committed changes of the program's own log cannot be taken in (a damaged
-// or cut log), the log is kept and the clerk told the same way first. What does not belong is
-// put aside under its name and Fremdendung after a message that tells the clerk what lay beside
-// the file, why it does not belong and where it will lie; beside a file that is damaged alone
-// too, that nothing could be tied to it for certain and that the file is repaired. True when the
-// file as it lies now has passed SQLite's integrity check here, so that its opening need not
-// check it again.
+// everything stays as it is. A journal that SQLite would not play back, and a log that SQLite
+// reads nothing of (the log first, then its index), are removed without a word. Where nothing of
+// the program's own log may go into the file (Protokolldatei:: NichtsÜbernehmen), the log is kept
+// beside the file byte for byte under its name and Defektendung, a message tells the clerk which
+// changes could not be taken in and where it lies, and then the log and its index are removed. What
+// belongs is taken into the file in place (Datenbankdatei::Einholen), without a word; a journal
+// that belongs only by the check (Befund::unbelegt) after the file as it was is kept under its name
+// and Vorjournalendung and the clerk told; when committed changes of the program's own log cannot
+// be taken in (a damaged or cut log), the log is kept and the clerk told the same way first. What
+// does not belong is put aside under its name and Fremdendung after a message that tells the clerk
+// what lay beside the file, why it does not belong and where it will lie; beside a file that is
+// damaged alone too, that nothing could be tied to it for certain and that the file is repaired.
+// True when the file as it lies now has passed SQLite's integrity check here, so that its opening
+// need not check it again.
 bool Anwenden(const Befund& befund);
 
 // Whether the file as Anwenden leaves it is damaged after a run that broke off (a journal or log

@@ -192,7 +192,7 @@ bool löschen(const QString& pfad)
 {
     try {
         Eingriff(QStringLiteral("Verbandsorte löschen"), pfad);
-    } catch (const std::exception&) {
+    } catch (const Fehler&) { // a test's failing disk: the file stays, and the caller says so
         return false;
     }
     return QFile::remove(pfad);

@@ -63,17 +63,16 @@ void FRMMAIN::mnuAlleTaubenLöschen_Click()
                             : QStringLiteral("Wenn Sie jetzt auf die Schaltfläche <OK> klicken, "
                                              "werden alle Taubendaten gelöscht.")))
         return;
-    // Every failure is passed over without a message, as the command always did; the delete
-    // itself is one transaction, so a failure leaves every pigeon in place.
-    try {
+    // A failing step is passed over and the list is reloaded all the same, as the command always
+    // did; but a refused delete (a lost lock, a full disk, another program's write lock, an
+    // input/output error) is shown, since nothing was deleted. The delete itself is one
+    // transaction, so a failure leaves every pigeon in place.
+    Übergangsschritte schritte;
+    schritte.Ausführen([jung] {
         Sanduhr sanduhr;
         Bereinigung::AlleTaubenLöschen(OffeneDatenbank(), jung);
-    } catch (const std::exception&) {
-    }
-    try {
-        Liste_laden();
-    } catch (const std::exception&) {
-    }
+    });
+    schritte.Ausführen([this] { Liste_laden(); });
 }
 
 void FRMMAIN::mnuFlug99_Click()

@@ -165,9 +165,12 @@ bool MDBExport::Form_Load()
     }
     // The default backup folder; the restore looks there first too.
     const QString ordner = sicherungsordner();
+    // A folder that cannot be made is only logged here: a backup into it, or a restore from
+    // it, says why.
     try {
         OrdnerAnlegen(ordner);
-    } catch (const Fehler&) {
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
     }
     DirSicher->setText(ordner);
     DirGetSave->setText(ordner);

@@ -7,6 +7,7 @@
 #include "Geheimzahl.h"
 #include "Globale.h"
 #include "Hauptliste.h"
+#include "Leitungsoeffnung.h"
 #include "Lesebefehl.h"
 #include "MsgBox.h"
 #include "Plovaverbindung.h"
@@ -25,11 +26,24 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+namespace {
+
+// After a command's tries at its devices: "no system" only where no line failed to open, for
+// such a failure has told the clerk why no device answered.
+void KeinSystemMelden(int gemeldetVorher)
+{
+    if (GemeldeteÖffnungsfehler() == gemeldetVorher)
+        MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+}
+
+} // namespace
+
 void FRMMAIN::mnuRekonstruieren_Click()
 {
+    const int gemeldet = GemeldeteÖffnungsfehler();
     if (TaurisRekonstruieren(OffeneDatenbank()) || Rekonstruieren(OffeneDatenbank(), PlovaHolen()))
         return;
-    MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+    KeinSystemMelden(gemeldet);
 }
 
 void FRMMAIN::mnuZüchterdaten_Click()
@@ -57,6 +71,7 @@ void FRMMAIN::mnuSchreiben_Click()
                               "bzw. Terminal geschrieben werden!"),
                vbExclamation);
 
+    const int gemeldet = GemeldeteÖffnungsfehler();
     QList<qint32> markiert;
     for (int i = 0; i < Liste->count(); ++i) {
         const QListWidgetItem* zeile = Liste->item(i);
@@ -74,7 +89,7 @@ void FRMMAIN::mnuSchreiben_Click()
         return;
     if (!Zuordnungstabelle_schreiben(OffeneDatenbank(), *schlüssel, nurJungtauben, Kestrum(),
                                      PlovaHolen()))
-        MsgBox(QStringLiteral("Es wurde kein angeschlossenes System erkannt!"), vbExclamation);
+        KeinSystemMelden(gemeldet);
 }
 
 void FRMMAIN::mnuZTSchreiben_Click()
@@ -134,13 +149,14 @@ void FRMMAIN::mnuLesen_Click()
     const frmLesen::Vorgaben vorgaben{mnuJungtauben->isChecked()};
     // However the flight details and the reading window close, the keys come back to the list.
     const auto zurück = qScopeGuard([this] { ListeFokussieren(); });
-    // A failing step is passed over and the command goes on, as the reading command does.
-    try {
-        if (!FlugangabenAbfragen(vorwahl))
-            return;
-    } catch (const Fehler&) {
-    }
-    try {
+    // A failing step is passed over and the command goes on, as the reading command does; a
+    // refused change among them is shown once.
+    Übergangsschritte schritte;
+    bool weiter = true;
+    schritte.Ausführen([&] { weiter = FlugangabenAbfragen(vorwahl); });
+    if (!weiter)
+        return;
+    schritte.Ausführen([&] {
         if (Lesebefehl::EchtzeitGewählt()) {
             Echtzeitmodus = true;
             if (!m_ezLesen)
@@ -152,8 +168,7 @@ void FRMMAIN::mnuLesen_Click()
                 m_lesen = std::make_unique<frmLesen>(this);
             m_lesen->Öffnen(vorgaben);
         }
-    } catch (const Fehler&) {
-    }
+    });
     if (!reiseplan)
         Liste_laden();
 }

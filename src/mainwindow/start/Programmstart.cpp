@@ -1,10 +1,12 @@
 #include "Programmstart.h"
 
+#include "Altstamm.h"
 #include "AnderesProgramm.h"
 #include "Bedienhelfer.h"
 #include "Dateitests.h"
 #include "Datenbank.h"
 #include "Datenbankfehler.h"
+#include "Datenbankhinweise.h"
 #include "Datenbankpflege.h"
 #include "Einstellungsdatei.h"
 #include "FRMMAIN.h"
@@ -47,9 +49,44 @@ long ZahlLesen(const QString& abschnitt, const QString& schlüssel)
     }
 }
 
+// Why the lock file `datei` cannot serve as the lock, and what the clerk can do; "" where the
+// result is no such reason.
+QString Sperrhindernis(Startsperre::Ergebnis ergebnis, const QString& datei)
+{
+    const QString grund = [&] {
+        switch (ergebnis) {
+        case Startsperre::Ergebnis::KeinZugriff:
+            return QStringLiteral("kann nicht geöffnet werden: Sie haben nicht das Recht dazu.\n"
+                                  "Wenn das Programm nicht schon unter einem anderen Benutzer "
+                                  "läuft, löschen Sie die Datei");
+        case Startsperre::Ergebnis::Datenbankname:
+            return QStringLiteral("ist ein anderer Name der Datenbank oder einer Datei neben ihr. "
+                                  "Das Programm öffnet sie nicht, denn das könnte die Datenbank "
+                                  "zerstören.\nEntfernen Sie diesen Namen (die Datenbank bleibt "
+                                  "dabei erhalten)");
+        case Startsperre::Ergebnis::KeineDatei:
+            return QStringLiteral("ist keine gewöhnliche Datei und kein Ordner, sondern etwa ein "
+                                  "Verweis, der ins Leere führt, oder eine Gerätedatei.\n"
+                                  "Entfernen Sie diesen Namen");
+        case Startsperre::Ergebnis::KeineSperre:
+            return QStringLiteral("lässt sich auf diesem Datenträger nicht sperren.\nLegen Sie "
+                                  "den Programmordner auf einen anderen Datenträger");
+        default:
+            return QString();
+        }
+    }();
+    if (grund.isEmpty())
+        return {};
+    return QStringLiteral("Die Datei \"%1\", mit der das Programm einen zweiten Start abweist, "
+                          "%2, und starten Sie das Programm dann neu. Das Programm wird beendet.")
+        .arg(QDir::toNativeSeparators(datei), grund);
+}
+
 bool ZweiteInstanzAbweisen()
 {
-    switch (Startsperre::Nehmen(Programmordner::Pfad())) {
+    const Startsperre::Ergebnis ergebnis = Startsperre::Nehmen(Programmordner::Pfad());
+    const QString datei = Startsperre::Pfad(Programmordner::Pfad());
+    switch (ergebnis) {
     case Startsperre::Ergebnis::Genommen:
         return true;
     case Startsperre::Ergebnis::Besetzt:
@@ -58,18 +95,20 @@ bool ZweiteInstanzAbweisen()
     case Startsperre::Ergebnis::KeinPlatz:
         Programmstart::Startfehler_anzeigen(
             Fehlernummer::DatenträgerVoll,
-            DatenträgerVoll(Programmordner::Datei(Startsperre::Dateiname)).Beschreibung() +
+            DatenträgerVoll(datei).Beschreibung() +
                 QStringLiteral(" Das Programm hat nichts geändert."));
         return false;
     case Startsperre::Ergebnis::NichtMöglich:
-        break;
+        MsgBox(QStringLiteral("Im Programmordner \"%1\" können keine Dateien angelegt werden.\n"
+                              "Prüfen Sie, ob es den Ordner gibt und ob Sie darin schreiben "
+                              "dürfen. Das Programm wird beendet.")
+                   .arg(QDir::toNativeSeparators(Programmordner::Pfad())),
+               vbOKOnly | vbCritical);
+        return false;
+    default:
+        MsgBox(Sperrhindernis(ergebnis, datei), vbOKOnly | vbCritical);
+        return false;
     }
-    MsgBox(QStringLiteral("Im Programmordner \"%1\" können keine Dateien angelegt werden.\n"
-                          "Prüfen Sie, ob es den Ordner gibt und ob Sie darin schreiben dürfen. "
-                          "Das Programm wird beendet.")
-               .arg(QDir::toNativeSeparators(Programmordner::Pfad())),
-           vbOKOnly | vbCritical);
-    return false;
 }
 
 bool HauptfensterZeigen(FRMMAIN& hauptfenster)
@@ -124,12 +163,36 @@ void Öffnen(bool geprüft)
         StammdatenbankGeprüftÖffnen();
 }
 
+// Whether this start has told that it could not finish what a killed restore left: told once.
+bool rückholungGemeldet = false;
+
+// Finishes what a restore killed in its exchange left (Altstamm::Abschließen); where it cannot,
+// the clerk learns where the data from before that restore lie, and the start goes on.
+void RückholungAbschließen(Altstamm::Ungewiss ungewiss)
+{
+    if (rückholungGemeldet)
+        return;
+    try {
+        Altstamm::Abschließen(ungewiss);
+    } catch (const Fehler& fehler) {
+        rückholungGemeldet = true;
+        MsgBox(QStringLiteral("Beim Abschluss eines unterbrochenen Zurückholens ist ein "
+                              "Fehler(Error #%1) aufgetreten.\n%2")
+                   .arg(fehler.Nummer())
+                   .arg(Altstamm::Liegengeblieben()),
+               vbOKOnly | vbExclamation);
+    }
+}
+
 // Does what the start's check found and repairs the file where a run broke off (`abgebrochen`)
 // or left it damaged; true when the file as it lies now passed the check.
 bool Einrichten(const Startprüfung::Befund& befund, bool abgebrochen)
 {
     const bool reparieren = abgebrochen || Startprüfung::Reparaturfällig(befund);
     const bool geprüft = Startprüfung::Anwenden(befund) && !reparieren;
+    // What lay beside the file is in it now: the file tells whether a killed restore wrote it,
+    // before the repair gives it a new mark.
+    RückholungAbschließen(Altstamm::Ungewiss::Behalten);
     if (reparieren)
         Startaufruf.mnuReparieren_Click();
     return geprüft;
@@ -150,6 +213,8 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     if (!AnderesProgramm::Abwarten(AnderesProgramm::Vorhaben::Prüfen))
         return false;
     Startprüfung::SchreibbarPrüfen();
+    // Before the check: a restored file must not be judged with the previous file's journal.
+    RückholungAbschließen(Altstamm::Ungewiss::Abwarten);
     // "False" left by a start that broke off before the intro: repair before anything reads.
     if (!abgebrochen)
         abgebrochen =
@@ -167,6 +232,8 @@ bool DatenbankÖffnen(const FRMMAIN& hauptfenster, std::optional<bool>& abgebroc
     VersionenIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Versionen.ini")));
     Mindestversion::AlleAnwenden(VersionenIni);
     Öffnen(geprüft);
+    // Where the lock watch cannot see the program's locks, the clerk reads it now.
+    DatenbankhinweiseZeigen();
     return true;
 }
 
@@ -289,6 +356,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
 {
     auto& f = hauptfenster;
     std::optional<bool> abgebrochen;
+    rückholungGemeldet = false;
     QString updateServer;
     struct Schritt
     {

@@ -56,6 +56,15 @@ void OhneSatz(QByteArray& journal, QByteArray& datei, int seiten)
     datei.resize(Vorher(journal) + seiten * seite);
 }
 
+// The journal cut to `länge` bytes, its header naming a sector of `sektor` bytes; the file a
+// page longer than before the change.
+void Gekürzt(QByteArray& journal, QByteArray& datei, quint32 sektor, qsizetype länge)
+{
+    Zahl(journal, 20, sektor);
+    journal.truncate(länge);
+    datei.resize(Vorher(journal) + Zahl(journal, 24));
+}
+
 // Whether SQLite itself changes a copy of the file when it reads it with a copy of the journal
 // beside it (which plays a hot journal back).
 bool VonSqliteGeändert(const QString& datei, const QString& probe)
@@ -120,7 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
                     [](QByteArray& journal, QByteArray& datei) { OhneSatz(journal, datei, -1); },
                     true},
         Journalfall{"beside_an_empty_file", [](QByteArray&, QByteArray& datei) { datei.clear(); },
-                    false}),
+                    false},
+        // Shorter than the sector its header names: SQLite measures the first header by its
+        // own sector (512 bytes), reads no record, and gives the file its length before.
+        Journalfall{
+            "shorter_than_the_sector_its_header_names",
+            [](QByteArray& journal, QByteArray& datei) { Gekürzt(journal, datei, 4096, 1000); },
+            true},
+        Journalfall{
+            "of_sqlites_own_sector_alone",
+            [](QByteArray& journal, QByteArray& datei) { Gekürzt(journal, datei, 4096, 512); },
+            true},
+        Journalfall{
+            "a_byte_shorter_than_sqlites_own_sector",
+            [](QByteArray& journal, QByteArray& datei) { Gekürzt(journal, datei, 4096, 511); },
+            false},
+        Journalfall{
+            "shorter_than_sqlites_own_sector_naming_a_smaller_one",
+            [](QByteArray& journal, QByteArray& datei) { Gekürzt(journal, datei, 32, 100); },
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

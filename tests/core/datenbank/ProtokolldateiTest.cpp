@@ -2,6 +2,7 @@
 #include "Abbruch.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
+#include "Datenbankverbindung.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -104,6 +105,7 @@ TEST_F(Protokollprüfung, tells_what_taking_in_the_log_would_lose)
         const char* name;
         std::function<void()> verändern;
         Verlust verlust;
+        bool leer = false; // SQLite reads nothing of it: it is no log
     } fälle[] = {
         {"as the kill left it", [] {}, Verlust::Keiner},
         // One changed byte anywhere in the header: SQLite takes in nothing of the log.
@@ -125,7 +127,26 @@ TEST_F(Protokollprüfung, tells_what_taking_in_the_log_would_lose)
              NeuesSalz();
              IndexBegonnen();
          },
-         Verlust::Keiner},
+         Verlust::Keiner, true},
+        // A log killed at its first writes, its index begun with it.
+        {"empty",
+         [&] {
+             IndexBegonnen();
+             log.clear();
+         },
+         Verlust::Keiner, true},
+        {"its header alone",
+         [&] {
+             IndexBegonnen();
+             log.truncate(32);
+         },
+         Verlust::Keiner, true},
+        {"its header and the header of its first frame",
+         [&] {
+             IndexBegonnen();
+             log.truncate(32 + 24);
+         },
+         Verlust::Keiner, true},
         {"a changed byte among the frames in the file",
          [&] {
              const qsizetype stelle = Rahmen(geschrieben / 2) + 24 + 100;
@@ -181,6 +202,56 @@ TEST_F(Protokollprüfung, tells_what_taking_in_the_log_would_lose)
         DateiSchreiben(Datenbankdatei() + "-shm", index);
 
         EXPECT_EQ(Protokolldatei::Prüfen(Datenbankdatei()), fall.verlust);
+        EXPECT_EQ(Protokolldatei::Leer(Datenbankdatei()), fall.leer);
+    }
+}
+
+// The program's own run killed with three commits in its log, the first of which wrote page 1
+// (the run's mark): whether a checkpoint has begun to write the log into the file is told by
+// the file's page 1 alone.
+TEST_F(DatenbankTestumgebung, a_checkpoint_begun_is_told_by_the_files_page_1)
+{
+    Datenbank.reset();
+    {
+        Datenbankverbindung(Datenbankdatei()).VorausprotokollFühren();
+    }
+    AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
+                         {"INSERT INTO Vereine (VNr) VALUES (1)",
+                          "INSERT INTO Vereine (VNr) VALUES (2)",
+                          "INSERT INTO Vereine (VNr) VALUES (3)"});
+    const QString wal = Datenbankdatei() + "-wal";
+    const QByteArray alt = Dateiinhalt(Datenbankdatei());
+    const QByteArray log = Dateiinhalt(wal);
+    // The file with the log taken in, as a whole checkpoint leaves it.
+    const QString voll = Datei("Voll.mdb");
+    DateiSchreiben(voll, alt);
+    DateiSchreiben(voll + "-wal", log);
+    {
+        Datenbankverbindung(voll).Einzelwert("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    const QByteArray geschrieben = Dateiinhalt(voll);
+    const qsizetype seite = qFromBigEndian<quint32>(log.constData() + 8);
+    ASSERT_NE(geschrieben.left(seite), alt.left(seite));
+    const struct
+    {
+        const char* name;
+        QByteArray datei;
+        QByteArray log;
+        bool begonnen;
+    } fälle[] = {
+        {"as the kill left them", alt, log, false},
+        {"page 1 written", geschrieben.left(seite) + alt.mid(seite), log, true},
+        {"every page written", geschrieben, log, true},
+        // SQLite stops before the first frame, which holds the run's mark on page 1.
+        {"page 1 written, the log's first frame changed", geschrieben,
+         log.left(32 + 24 + 100) + char(log[32 + 24 + 100] ^ 0x01) + log.mid(32 + 24 + 101), false},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        DateiSchreiben(Datenbankdatei(), fall.datei);
+        DateiSchreiben(wal, fall.log);
+
+        EXPECT_EQ(Protokolldatei::ÜbernahmeBegonnen(Datenbankdatei()), fall.begonnen);
     }
 }
 

@@ -227,8 +227,9 @@ TEST_F(Sperrwachetest, a_look_that_cannot_read_the_locks_lets_the_change_through
 }
 
 // A system that shows no process's locks (here: no /proc): the watch cannot tell a loss, so
-// every change goes through, and the clerk and stderr are told once a run, however often the
-// database is opened again.
+// every change goes through, and stderr and the clerk are told once a run, however often the
+// database is opened again. The layer shows no box itself: it keeps the notice for the layer
+// of the windows.
 TEST_F(Sperrwachetest,
        where_the_system_shows_no_locks_changes_go_through_and_the_clerk_is_told_once)
 {
@@ -238,6 +239,7 @@ TEST_F(Sperrwachetest,
         GTEST_SKIP() << namensraum.toStdString();
     ASSERT_EQ(::mount("tmpfs", "/proc", "tmpfs", 0, nullptr), 0)
         << Systemfehler("mount tmpfs").toStdString();
+    QStringList hinweise;
     {
         // The later tests of this process need /proc again, whatever fails here.
         const auto zurück = qScopeGuard([] { EXPECT_EQ(::umount("/proc"), 0); });
@@ -245,21 +247,23 @@ TEST_F(Sperrwachetest,
         for (const int verein : {1, 2}) {
             StammdatenbankÖffnen();
             Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {verein});
+            hinweise << Sperrwache::HinweisAbholen();
             Datenbank.reset();
         }
         EXPECT_EQ(protokoll.Zeilen().filter("bis zum Ende dieses Laufs nicht geprüft").size(), 1);
     }
 
-    EXPECT_EQ(dialoge->texte(),
-              QStringList{QStringLiteral(
-                              "Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
-                              "Datenbank \"%1\" behält: Das System lässt die Sperren des "
-                              "Programms auf \"Stamm.mdb\" nicht lesen. Öffnet ein anderes "
-                              "Programm die Datenbank, während dieses läuft, können Änderungen "
-                              "verloren gehen. Öffnen Sie sie deshalb in keinem anderen Programm, "
-                              "solange dieses läuft.")
-                              .arg(QDir::toNativeSeparators(Datenbankdatei()))});
-    EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+    EXPECT_EQ(hinweise,
+              QStringList(
+                  {QStringLiteral("Dieses Programm kann nicht prüfen, ob es seine Sperren auf die "
+                                  "Datenbank \"%1\" behält: Das System lässt die Sperren des "
+                                  "Programms auf \"Stamm.mdb\" nicht lesen. Öffnet ein anderes "
+                                  "Programm die Datenbank, während dieses läuft, können Änderungen "
+                                  "verloren gehen. Öffnen Sie sie deshalb in keinem anderen "
+                                  "Programm, solange dieses läuft.")
+                       .arg(QDir::toNativeSeparators(Datenbankdatei())),
+                   QString()}));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
     Datenbankverbindung db(Datenbankdatei());
     EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
 }

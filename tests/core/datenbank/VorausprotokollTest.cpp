@@ -1,3 +1,4 @@
+#include "Dateigrenze.h"
 #include "Datenbank.h"
 #include "DatenbankTestumgebung.h"
 #include "Datenbankdatei.h"
@@ -11,11 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 // The program's log beside the database while other programs have the file open too.
 
@@ -23,34 +22,6 @@ namespace {
 
 class Vorausprotokoll : public DatenbankTestumgebung
 {
-};
-
-// A limit of the size that the test's process may give a file (RLIMIT_FSIZE), as long as the
-// object lives: a write beyond it fails with the system's "file too large" (EFBIG), and only
-// that write, whatever room the disk has.
-class Dateigrenze
-{
-public:
-    explicit Dateigrenze(qint64 bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_vorher);
-        // Else the system ends the process at that write.
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit grenze = m_vorher;
-        grenze.rlim_cur = static_cast<rlim_t>(bytes);
-        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
-    }
-    ~Dateigrenze()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_vorher);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    Dateigrenze(const Dateigrenze&) = delete;
-    Dateigrenze& operator=(const Dateigrenze&) = delete;
-
-private:
-    rlimit m_vorher{};
-    void (*m_signal)(int) = nullptr;
 };
 
 // The database file with its log as they lie at this moment, with nothing closed: what a power
@@ -162,7 +133,7 @@ TEST_F(Vorausprotokoll, a_failing_checkpoint_or_mark_refuses_the_change_and_is_t
              ASSERT_GT(QFileInfo(datei).size(), 128 * 1024);
              grenze = std::make_unique<Dateigrenze>(QFileInfo(datei + "-wal").size() + 64 * 1024);
          },
-         Fehlernummer::Datenbankfehler, [&] { grenze.reset(); }},
+         Fehlernummer::Datenträgerfehler, [&] { grenze.reset(); }},
         // The other program writes when the mark is due; the program is told not to wait.
         {"another program writing when the mark is due",
          [&] {

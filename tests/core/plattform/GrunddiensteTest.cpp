@@ -372,7 +372,8 @@ TEST_F(Grunddienste, error_message_names_number_procedure_and_description)
 }
 
 // A step whose failure is passed over writes it to stderr; a refused change (a lost lock,
-// another program's write lock held beyond the wait) is shown to the clerk as well.
+// another program's write lock held beyond the wait, a full disk, a read or write the system
+// refused) is shown to the clerk as well.
 TEST_F(Grunddienste, a_refused_change_passed_over_still_reaches_the_clerk)
 {
     ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Datenbankfehler); });
@@ -381,11 +382,45 @@ TEST_F(Grunddienste, a_refused_change_passed_over_still_reaches_the_clerk)
     ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Gesperrt); });
     AusnahmeProtokollierenAbweisungZeigen(
         Fehler(Fehlernummer::SperreVerloren, QStringLiteral("weg")));
+    ProtokolliertÜbergehenAbweisungZeigen(
+        [] { throw Fehler(Fehlernummer::DatenträgerVoll, QStringLiteral("voll")); });
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Datenträgerfehler); });
+    ProtokolliertÜbergehenAbweisungZeigen([] { throw Fehler(Fehlernummer::Gerätefehler); });
 
     EXPECT_EQ(dialoge->texte(), QStringList({QStringLiteral("Fehler 3197 ist aufgetreten!\nlos"),
                                              QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
                                                  Fehlertext(Fehlernummer::Gesperrt),
-                                             QStringLiteral("Fehler 3197 ist aufgetreten!\nweg")}));
+                                             QStringLiteral("Fehler 3197 ist aufgetreten!\nweg"),
+                                             QStringLiteral("Fehler 61 ist aufgetreten!\nvoll"),
+                                             QStringLiteral("Fehler 3043 ist aufgetreten!\n") +
+                                                 Fehlertext(Fehlernummer::Datenträgerfehler)}));
+}
+
+// The steps of one command: every failure is passed over and the steps after it run; the first
+// refused change is shown, a later one (of the same cause, as a rule) only logged.
+TEST_F(Grunddienste, the_steps_of_one_command_show_one_refusal)
+{
+    Übergangsschritte schritte;
+    QStringList gelaufen;
+    const auto schritt = [&](const char* name, long nummer) {
+        return schritte.Ausführen([&] {
+            gelaufen << QString::fromLatin1(name);
+            if (nummer)
+                throw Fehler(nummer);
+        });
+    };
+
+    EXPECT_FALSE(schritt("a failure passed over", Fehlernummer::Datenbankfehler));
+    EXPECT_FALSE(schritte.Abgewiesen());
+    EXPECT_FALSE(schritt("the first refusal", Fehlernummer::Gesperrt));
+    EXPECT_TRUE(schritte.Abgewiesen());
+    EXPECT_FALSE(schritt("a second refusal", Fehlernummer::Gesperrt));
+    EXPECT_TRUE(schritt("a step that runs", 0));
+
+    EXPECT_EQ(gelaufen, QStringList({"a failure passed over", "the first refusal",
+                                     "a second refusal", "a step that runs"}));
+    EXPECT_EQ(dialoge->texte(), QStringList{QStringLiteral("Fehler 3218 ist aufgetreten!\n") +
+                                            Fehlertext(Fehlernummer::Gesperrt)});
 }
 
 // Message holders nested, the outer one stopped or gone before the inner one: the inner one

@@ -134,6 +134,18 @@ protected:
         return DatenZurueckholen({ausOrdner, sicher()}, laufwerk, anzeige);
     }
 
+    // The next restore answered Yes twice and stopped at step `stopp` (from 0) of its exchange
+    // as by a failing disk.
+    void ersetzenBeimSchrittStoppen(int stopp)
+    {
+        Testeingriffe::Setzen([stopp, schritt = 0](const QString& stelle, const QString&) mutable {
+            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
+                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
+        });
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbYes, vbYes});
+    }
+
     // The bytes as volumes of a set, written by the test itself; names "D<v>v<N>.vtd".
     void volumenAnlegen(const QString& ordner, const QByteArray& bytes)
     {
@@ -508,18 +520,19 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         SCOPED_TRACE(schritte[stopp].toStdString());
         DateiSchreiben(stamm(), aktuell);
         DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
-        int schritt = 0;
-        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-            if (stelle == "Datensicherung ersetzt" && schritt++ == stopp)
-                throw Fehler(Fehlernummer::PfadDateizugriffsfehler);
-        });
-        dialoge->meldungen.clear();
-        dialoge->Antworten({vbYes, vbYes});
+        ersetzenBeimSchrittStoppen(stopp);
         const bool geschrieben = stopp == 2;
 
         EXPECT_EQ(zurückholen(true), geschrieben);
 
-        EXPECT_TRUE(dialoge->texte().contains("Es ist ein Fehler(Error #75) aufgetreten."));
+        // Where the copy did not get its name, the clerk learns where it lies.
+        EXPECT_TRUE(dialoge->texte().contains(
+            geschrieben ? QStringLiteral("Es ist ein Fehler(Error #75) aufgetreten.\nDie Daten von "
+                                         "vor dem Zurückholen liegen in \"%1\"; sie konnten nicht "
+                                         "unter dem Namen \"%2\" abgelegt werden. Das Programm "
+                                         "versucht es beim nächsten Start noch einmal.")
+                              .arg(Datei("AltStamm.mdb.neu"), Datei("AltStamm.mdb"))
+                        : QStringLiteral("Es ist ein Fehler(Error #75) aufgetreten.")));
         EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
         if (!geschrieben) {
             EXPECT_EQ(Dateiinhalt(stamm()), aktuell);
@@ -530,6 +543,96 @@ TEST_F(Datensicherungstest, stamm_mdb_is_the_previous_or_the_restored_database_a
         EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
         EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb.neu")), aktuell);
         QFile::remove(Datei("AltStamm.mdb.neu"));
+    }
+}
+
+// A previous file with the journal of a change that a kill broke off beside it is exchanged as a
+// file. Watched at each step: as long as "Stamm.mdb" is the previous file, its journal lies
+// beside it. Stopped at each step as by a failing disk: "Stamm.mdb" is the previous file with its
+// journal and "AltStamm.mdb" the one before, or the restored file with nothing beside it and the
+// previous data with their journal in "AltStamm.mdb" or where the clerk is told.
+TEST_F(Datensicherungstest,
+       the_previous_files_journal_stays_beside_it_until_the_restored_file_is_in)
+{
+    const QByteArray gesichert = Dateiinhalt(stamm());
+    volumenAnlegen(sicher(), gesichert);
+    // The file as the journal's change found it, and the journal.
+    const QByteArray vorher = Dateiinhalt(stamm());
+    QByteArray journal;
+    {
+        Datenbankverbindung db(stamm());
+        db.Ausführen("PRAGMA cache_size=2");
+        db.Ausführen("BEGIN");
+        db.Ausführen("UPDATE Preisliste SET Eintrag=upper(Eintrag)");
+        journal = Dateiinhalt(stamm() + "-journal");
+        db.Ausführen("ROLLBACK");
+    }
+    ASSERT_FALSE(journal.isEmpty());
+    const auto hinlegen = [&] {
+        DateiSchreiben(stamm(), vorher);
+        DateiSchreiben(stamm() + "-journal", journal);
+        DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
+        QFile::remove(Datei("AltStamm.mdb-journal"));
+    };
+    hinlegen();
+    QStringList schritte;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+        if (stelle != "Datensicherung ersetzt")
+            return;
+        schritte.append(QFileInfo(datei).fileName());
+        if (Dateiinhalt(stamm()) == vorher) {
+            EXPECT_EQ(Dateiinhalt(stamm() + "-journal"), journal) << datei.toStdString();
+        }
+    });
+    dialoge->Antworten({vbYes, vbYes});
+
+    EXPECT_TRUE(zurückholen(true));
+
+    EXPECT_EQ(schritte, QStringList({"AltStamm.mdb.neu", "AltStamm.mdb.neu-journal", "Stamm.mdb",
+                                     "Stamm.mdb-journal", "AltStamm.mdb", "AltStamm.mdb-journal"}));
+    const QStringList ende{"AltStamm.mdb", "AltStamm.mdb-journal", "Stamm.mdb"};
+    EXPECT_EQ(ordnerinhalt(ordner.path()), ende);
+
+    for (int stopp = 0; stopp < schritte.size(); ++stopp) {
+        SCOPED_TRACE(schritte[stopp].toStdString());
+        hinlegen();
+        ersetzenBeimSchrittStoppen(stopp);
+        // Up to the removal of the journal beside the restored file, the exchange is undone.
+        const bool ersetzt = stopp >= 4;
+
+        EXPECT_EQ(zurückholen(true), ersetzt);
+
+        if (!ersetzt) {
+            EXPECT_TRUE(dialoge->texte().contains("Es ist ein Fehler(Error #75) aufgetreten."));
+            EXPECT_EQ(Dateiinhalt(stamm()), vorher);
+            EXPECT_EQ(Dateiinhalt(stamm() + "-journal"), journal);
+            EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
+            EXPECT_EQ(ordnerinhalt(ordner.path()),
+                      QStringList({"AltStamm.mdb", "Stamm.mdb", "Stamm.mdb-journal"}));
+            continue;
+        }
+        EXPECT_EQ(inhalt(stamm()), inhalt(gesichert));
+        EXPECT_FALSE(QFile::exists(stamm() + "-journal"));
+        // Where the previous data lie: the copy, or "AltStamm.mdb" with the copy's journal.
+        const QString kopie = stopp == 4 ? Datei("AltStamm.mdb.neu") : Datei("AltStamm.mdb");
+        EXPECT_TRUE(dialoge->texte().contains(
+            QStringLiteral("Es ist ein Fehler(Error #75) aufgetreten.\nDie Daten von vor dem "
+                           "Zurückholen liegen in \"%1\" und \"%2\"; sie konnten nicht unter "
+                           "dem Namen \"%3\" abgelegt werden. Das Programm versucht es beim "
+                           "nächsten Start noch einmal.")
+                .arg(kopie, Datei("AltStamm.mdb.neu-journal"), Datei("AltStamm.mdb"))));
+        EXPECT_EQ(Dateiinhalt(kopie), vorher);
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb.neu-journal")), journal);
+        // The next restore first finishes what this one left, whatever its answers.
+        Testeingriffe::Setzen({});
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbNo});
+
+        EXPECT_FALSE(zurückholen(true));
+
+        EXPECT_EQ(ordnerinhalt(ordner.path()), ende);
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), vorher);
+        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb-journal")), journal);
     }
 }
 
@@ -693,9 +796,16 @@ TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_
 
             EXPECT_TRUE(zurückholen(true));
 
-            // Read as the next start reads it: unchanged.
+            // Read as the next start reads it: unchanged; where it replaced a file, only with
+            // new marks in its header, which are not the previous file's.
             EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
-            EXPECT_EQ(Dateiinhalt(stamm()), gesichert);
+            const QByteArray zurückgeholt = Dateiinhalt(stamm());
+            EXPECT_EQ(zurückgeholt.mid(100), gesichert.mid(100));
+            if (vorhanden) {
+                EXPECT_NE(zurückgeholt.mid(60, 4), abbruch.datei.mid(60, 4));
+            } else {
+                EXPECT_EQ(zurückgeholt, gesichert);
+            }
             for (const QString& endung : abbruch.begleiter.keys())
                 EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
             if (vorhanden) {
