@@ -64,6 +64,11 @@ QString Sperrhindernis(Startsperre::Ergebnis ergebnis, const QString& datei)
                                   "Das Programm öffnet sie nicht, denn das könnte die Datenbank "
                                   "zerstören.\nEntfernen Sie diesen Namen (die Datenbank bleibt "
                                   "dabei erhalten)");
+        case Startsperre::Ergebnis::Programmdatei:
+            return QStringLiteral("ist ein anderer Name einer anderen Datei dieses Programms, "
+                                  "etwa seiner Einstellungen. Das Programm nimmt sie nicht als "
+                                  "Sperre.\nEntfernen Sie diesen Namen (die andere Datei bleibt "
+                                  "dabei erhalten)");
         case Startsperre::Ergebnis::KeineDatei:
             return QStringLiteral("ist keine gewöhnliche Datei und kein Ordner, sondern etwa ein "
                                   "Verweis, der ins Leere führt, oder eine Gerätedatei.\n"
