@@ -3,6 +3,7 @@
 #include "Bedienzeichen.h"
 #include "Dateioperationen.h"
 #include "Dateitests.h"
+#include "Einstellungsdatei.h"
 #include "Einstellungsschluessel.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
@@ -201,8 +202,9 @@ void frmGeld::Form_Load()
     const QString kopie = Arbeitskopie();
     if (DateiExistiert(programmIni)) {
         Schritt([&] { DateiEntfernen(kopie); });
+        // Read and written as settings files: a failure is told once, naming the file.
         m_kopieGültig =
-            Schritt([&] { DateiKopieren(programmIni, kopie); }) && QFileInfo(kopie).isReadable();
+            Einstellungsdatei::Kopieren(programmIni, kopie) && QFileInfo(kopie).isReadable();
     } else {
         // Without a program ini the copy starts empty: a copy left from an interrupted run
         // must not reach the program ini through OK.

@@ -6,10 +6,12 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 #include "Texthelfer.h"
 #include "UrlLesen.h"
 
 #include <QDir>
+#include <optional>
 
 namespace {
 
@@ -28,14 +30,15 @@ bool Speichern(const QString& pfad, const QByteArray& bytes)
     }
 }
 
+const QString Abschnitt = QStringLiteral("Brevolux");
+const QString Schlüssel = QStringLiteral("FernabschlagServer");
+
 } // namespace
 
 QString FernabschlagServer()
 {
     // The file name is joined with its own slash: one typed at the end would double it.
-    QString server =
-        ProgrammIni.StringValue(QStringLiteral("Brevolux"), QStringLiteral("FernabschlagServer"))
-            .trimmed();
+    QString server = ProgrammIni.StringValue(Abschnitt, Schlüssel).trimmed();
     while (server.endsWith(u'/'))
         server.chop(1);
     return server;
@@ -52,6 +55,13 @@ void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QSt
                        const std::function<void(const QString& datei)>& importieren)
 {
     const QString ordner = Programmordner::VorhandeneDatei(QStringLiteral("fernabschlag"));
+    // An address that names a file of the program is refused once, and the run ends.
+    const auto abrufen = [&server](const QString& name) -> std::optional<Urlantwort> {
+        const QString adresse = server + u'/' + name;
+        if (!Stammdateien::AdresseZulassen(adresse, Abschnitt, Schlüssel))
+            return std::nullopt;
+        return UrlAbrufen(adresse, FernabschlagWartezeitMs);
+    };
     bool abgelaufen = false;
     for (Datensatzgruppe züchter = db.Abfrage(QStringLiteral(
              "SELECT KV, RV, VNr, ZNr FROM Züchter WHERE Fernabschlag<>0 ORDER BY VNr, ZNr"));
@@ -71,7 +81,10 @@ void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QSt
                                                 züchter.Zahl("VNr"), züchter.Zahl("ZNr"));
         const QString name =
             QStringLiteral("w") + stamm + QStringLiteral(".d0") + QString::number(flugart);
-        const Urlantwort datei = UrlAbrufen(server + u'/' + name, FernabschlagWartezeitMs);
+        const auto abgerufen = abrufen(name);
+        if (!abgerufen)
+            return;
+        const Urlantwort& datei = *abgerufen;
         abgelaufen = datei.zeitüberschreitung;
         try {
             OrdnerAnlegen(ordner);
@@ -98,7 +111,10 @@ void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QSt
         const QString streifen = QStringLiteral("u") + stamm +
                                  (flugart == 1 ? QStringLiteral("_d01") : QString()) +
                                  QStringLiteral(".pdf");
-        const Urlantwort pdf = UrlAbrufen(server + u'/' + streifen, FernabschlagWartezeitMs);
+        const auto abgerufenerStreifen = abrufen(streifen);
+        if (!abgerufenerStreifen)
+            return;
+        const Urlantwort& pdf = *abgerufenerStreifen;
         abgelaufen = pdf.zeitüberschreitung;
         if (pdf.Erfolg() && pdf.inhalt.size() > 501 &&
             Speichern(QDir(ordner).filePath(streifen), pdf.inhalt))

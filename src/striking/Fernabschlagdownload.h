@@ -25,7 +25,9 @@ QString Fernabschlagstamm(qint64 kv, qint64 rv, const QString& woche, qint64 vnr
 // Online!" (404, or an answer holding "Error: File not Found"), "Fehler bei der
 // Internetverbindung!" (no answer, an empty or blank one, any other error status) or "Datei
 // konnte nicht gespeichert werden!" (no import then). After a request that timed out the
-// remaining fanciers get the connection line without a request of their own.
+// remaining fanciers get the connection line without a request of their own. An address that
+// names a file of the program on this computer (Stammdateien::AdresseZulassen) is refused with
+// a message naming the setting, and the run ends there.
 void FernabschlagLaden(Datenbankverbindung& db, const QString& server, const QString& woche,
                        int flugart, const std::function<void(const QString&)>& zeile,
                        const std::function<void(const QString& datei)>& importieren);

@@ -261,11 +261,16 @@ TEST_F(Geld, a_copy_that_cannot_be_made_is_reported_and_ok_writes_nothing_back)
     {
         auto d = Öffnen();
         ASSERT_EQ(dialoge->meldungen.size(), 2);
-        for (const auto& meldung : dialoge->meldungen) {
-            EXPECT_TRUE(meldung.text.startsWith(QStringLiteral("Fehler ")));
-            EXPECT_TRUE(meldung.text.contains(QStringLiteral(" ist aufgetreten!\n")));
+        for (const auto& meldung : dialoge->meldungen)
             EXPECT_EQ(meldung.stil, vbOKOnly | vbExclamation);
-        }
+        EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(QStringLiteral("Fehler ")));
+        EXPECT_TRUE(dialoge->meldungen[0].text.contains(QStringLiteral(" ist aufgetreten!\n")));
+        // The copy is written as a settings file: it names the file and what is lost.
+        EXPECT_EQ(dialoge->meldungen[1].text,
+                  QStringLiteral("Die Einstellungsdatei \"%1\" ist keine gewöhnliche Datei, "
+                                 "sondern ein Ordner. Das Programm liest und beschreibt sie "
+                                 "nicht.\nDie Einstellungen darin werden nicht gespeichert.")
+                      .arg(Kopie()));
         Tippen(d->Klasse[0], "5");
         d->cmdok->click();
         EXPECT_FALSE(d->isVisible());

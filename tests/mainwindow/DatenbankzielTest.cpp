@@ -19,7 +19,8 @@
 
 // The database and the files beside it named as the PDF file of the settings, as the print
 // dialog's file and as the backup's target, in a running program: each is refused with a
-// message before anything is written, and the next start finds the database as it was.
+// message before anything is written, and the next start finds the database as it was. So are
+// the program's own other files: its settings, its start lock and the safety copy "Copy.mdb".
 
 namespace {
 
@@ -129,6 +130,8 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     const Stand vorher = Lesen(stamm);
     ASSERT_FALSE(vorher.log.isEmpty());
     ASSERT_TRUE(vorher.indexgesperrt);
+    const QByteArray einstellungen = Dateiinhalt(Datei("Brevolux.ini"));
+    const qint64 sperre = QFileInfo(Datei("Brevolux.lock")).size();
     dialoge->meldungen.clear();
 
     switch (fall.weg) {
@@ -158,6 +161,14 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
     // Not even prepared: the backup empties the result tables first.
     EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Preisliste"), 1);
+    // The preview keeps its size there: only the other ways leave the settings as they were,
+    // and none loses them.
+    if (fall.weg != Weg::Druckdialog) {
+        EXPECT_EQ(Dateiinhalt(Datei("Brevolux.ini")), einstellungen);
+    }
+    ASSERT_EQ(ini.LongValue("Brevolux", "UpdAO2021"), 1);
+    EXPECT_EQ(QFileInfo(Datei("Brevolux.lock")).size(), sperre);
+    EXPECT_FALSE(QFileInfo::exists(Datei("Copy.mdb")));
 
     ASSERT_TRUE(WiederStarten());
     EXPECT_EQ(dialoge->texte(), QStringList());
@@ -285,7 +296,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Zielfall{"print_dialog_index", Weg::Druckdialog, "Stamm.mdb-shm"},
                       Zielfall{"backup_database", Weg::Sicherungsziel, "Stamm.mdb"},
                       Zielfall{"backup_log", Weg::Sicherungsziel, "Stamm.mdb-wal"},
-                      Zielfall{"backup_index", Weg::Sicherungsziel, "Stamm.mdb-shm"}),
+                      Zielfall{"backup_index", Weg::Sicherungsziel, "Stamm.mdb-shm"},
+                      Zielfall{"pdf_setting_program_ini", Weg::PdfEinstellung, "Brevolux.ini"},
+                      Zielfall{"pdf_setting_start_lock", Weg::PdfEinstellung, "Brevolux.lock"},
+                      Zielfall{"pdf_setting_safety_copy", Weg::PdfEinstellung, "Copy.mdb"},
+                      Zielfall{"print_dialog_versions_ini", Weg::Druckdialog, "Versionen.ini"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -53,7 +53,13 @@ TEST_F(MindestversionBeimStart, a_versions_file_that_cannot_be_read_does_not_sto
 
     EXPECT_TRUE(Starten());
 
-    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    // Told once, naming the file and what is lost.
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Die Einstellungsdatei \"%1\" ist keine gewöhnliche "
+                                         "Datei, sondern ein Ordner. Das Programm liest und "
+                                         "beschreibt sie nicht.\nDie Mindestversionen der Geräte "
+                                         "darin werden nicht gelesen und nicht gespeichert.")
+                              .arg(Datei("Versionen.ini"))});
     EXPECT_EQ(hauptfenster->ListeTag, QStringLiteral("F"));
 }
 

@@ -146,6 +146,10 @@ TEST_F(Startsperrentest, a_lock_file_the_program_cannot_open_safely_is_refused_n
     const QString keineDatei = QStringLiteral(
         "ist keine gewöhnliche Datei und kein Ordner, sondern etwa ein Verweis, der ins Leere "
         "führt, oder eine Gerätedatei.\nEntfernen Sie diesen Namen");
+    const QString programmdatei = QStringLiteral(
+        "ist ein anderer Name einer anderen Datei dieses Programms, etwa seiner Einstellungen. "
+        "Das Programm nimmt sie nicht als Sperre.\nEntfernen Sie diesen Namen (die andere Datei "
+        "bleibt dabei erhalten)");
     const QString stamm = Programmordner::Datenbankdatei();
     const struct
     {
@@ -168,6 +172,9 @@ TEST_F(Startsperrentest, a_lock_file_the_program_cannot_open_safely_is_refused_n
          datenbankname},
         {"a link to its journal, not there yet",
          [&](const QString& pfad) { return QFile::link(stamm + "-journal", pfad); }, datenbankname},
+        {"a link to the settings",
+         [&](const QString& pfad) { return QFile::link(Datei("Brevolux.ini"), pfad); },
+         programmdatei},
         {"a link that leads nowhere",
          [&](const QString& pfad) { return QFile::link(Datei("Fehlt/Brevolux.lock"), pfad); },
          keineDatei},

@@ -6,6 +6,7 @@
 #include "Fehler.h"
 #include "Globale.h"
 #include "HttpTestserver.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
 #include "Zeitdienst.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -215,6 +217,21 @@ TEST_F(VerbandsorteBefehl, without_an_update_server_or_with_one_that_is_down_the
         Datenbank->Ausführen("DELETE FROM Verbandsorte");
     }
     EXPECT_EQ(dialoge->dateiwahlen.size(), 2);
+}
+
+// An update server whose address names the database as a file: refused with the address and
+// the key before anything opens it, and nothing is imported or asked.
+TEST_F(VerbandsorteBefehl, an_update_server_naming_the_database_is_refused)
+{
+    const QString server = QUrl::fromLocalFile(Datenbankdatei()).toString() + "#";
+    UpdateServerSetzen(server);
+
+    EXPECT_FALSE(mnuVorte_Click());
+
+    EXPECT_EQ(dialoge->texte(), QStringList{Stammdateien::Adressabweisung(
+                                    server + Download, "Brevolux", "UpdateServer")});
+    EXPECT_TRUE(dialoge->dateiwahlen.isEmpty());
+    EXPECT_EQ(verbandsorte(), alteOrte);
 }
 
 TEST_F(VerbandsorteBefehl, an_empty_chosen_file_is_refused_before_anything_changes)

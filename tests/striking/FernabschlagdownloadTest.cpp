@@ -7,6 +7,8 @@
 #include "Globale.h"
 #include "HttpTestserver.h"
 #include "Programmordner.h"
+#include "Sqlitedateien.h"
+#include "Stammdateien.h"
 #include "Zeitdienst.h"
 #include "frmFernabschlag.h"
 #include "frmFernabschlagFlugart.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
 
 // The remote-strike download against the local HTTP server: what each fancier's answers give,
 // the files stored byte for byte, their import, and the window's command around it.
@@ -191,6 +194,49 @@ TEST_F(Downloadtest, a_file_that_cannot_be_stored_is_reported_and_not_imported)
     EXPECT_TRUE(importiert.isEmpty());
     EXPECT_EQ(server_.anfragen, QStringList{"/w0120323_01007.d00"});
     EXPECT_TRUE(QFileInfo(Ordner(QStringLiteral("w0120323_01007.d00"))).isDir());
+}
+
+// Only a server is asked: an address of a file on this computer is no answer, and one whose
+// file is the log's index is refused once, naming the key, before anything opens it.
+TEST_F(Downloadtest, a_server_address_that_names_a_file_is_never_opened)
+{
+    Datenbank->VorausprotokollFühren();
+    const QString index = Datenbankdatei() + "-shm";
+    ASSERT_TRUE(EigeneSperre(index));
+    Fernabschläger(1, 7);
+    Fernabschläger(1, 8);
+    ASSERT_TRUE(QDir().mkpath(Ordner()));
+    DateiSchreiben(Ordner("w0120323_01007.d00"), Transfer("01007", "Jens"));
+    const QString indexadresse = QUrl::fromLocalFile(index).toString() + "?";
+    const QString verbindung = "Fehler bei der Internetverbindung!\r\n";
+    const struct
+    {
+        const char* name;
+        QString server;
+        QStringList zeilen;
+        QStringList meldungen;
+    } fälle[] = {
+        {"a file",
+         QUrl::fromLocalFile(Ordner()).toString().chopped(1),
+         {"01 / 007: " + verbindung, "01 / 008: " + verbindung},
+         {}},
+        {"the log's index",
+         indexadresse,
+         {},
+         {Stammdateien::Adressabweisung(indexadresse + "/w0120323_01007.d00", "Brevolux",
+                                        "FernabschlagServer")}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        dialoge->meldungen.clear();
+        server = fall.server;
+
+        EXPECT_EQ(Laden(0), fall.zeilen);
+
+        EXPECT_EQ(dialoge->texte(), fall.meldungen);
+        EXPECT_TRUE(importiert.isEmpty());
+        EXPECT_TRUE(EigeneSperre(index));
+    }
 }
 
 TEST_F(Downloadtest, another_kind_of_race_and_wide_numbers_name_other_files)

@@ -1,6 +1,7 @@
 #include "Testumgebung.h"
 
 #include "Aussenprogramm.h"
+#include "Einstellungsdatei.h"
 #include "Fehler.h"
 #include "Globale.h"
 #include "Hauptfenster.h"
@@ -41,6 +42,7 @@ void Eingriffsschutz::Zurücksetzen()
     WechsellaufwerkSetzen(nullptr);
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
+    Einstellungsdatei::Zurücksetzen();
     Außenprogramm::ÖffnerSetzen({});
     Prozesse::EingrenzenAuf(QString());
 }

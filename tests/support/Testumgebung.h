@@ -41,9 +41,10 @@ QByteArray BeschädigteVerbandsdatei();
 // (Zeitdienst), no dialog service and the file dialogs' folder unset (MsgBox), no main window
 // (Hauptfenster), the platform's port paths and port list (Portzuordnung), no registered
 // serial control (CommSetzen), the setting's removable drive (WechsellaufwerkSetzen), the
-// program inis bound to no file (ProgrammIni, VersionenIni), the desktop's opener of files that
-// are not programs (Außenprogramm), every running process in the process list (Prozesse). It
-// does so when it is made and when it ends, so that no test leaks a hook into the next one.
+// program inis bound to no file (ProgrammIni, VersionenIni) and no settings file told yet
+// (Einstellungsdatei), the desktop's opener of files that are not programs (Außenprogramm),
+// every running process in the process list (Prozesse). It does so when it is made and when
+// it ends, so that no test leaks a hook into the next one.
 class Eingriffsschutz
 {
 public:

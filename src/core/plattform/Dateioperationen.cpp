@@ -53,30 +53,35 @@ void AllesSchreiben(int datei, QByteArrayView bytes, const QString& pfad)
 
 } // namespace
 
-void DateifehlerWerfen(const std::error_code& code, const QString& datei)
+Fehler DateifehlerBilden(const std::error_code& code, const QString& datei)
 {
     const auto fall = code.default_error_condition();
     if (fall == std::errc::no_such_file_or_directory)
-        throw Fehler(Fehlernummer::DateiFehlt,
-                     QStringLiteral("Datei nicht gefunden: %1").arg(datei));
+        return Fehler(Fehlernummer::DateiFehlt,
+                      QStringLiteral("Datei nicht gefunden: %1").arg(datei));
     if (fall == std::errc::no_space_on_device)
-        throw Fehler(Fehlernummer::DatenträgerVoll,
-                     QStringLiteral("Datenträger voll: %1").arg(datei));
+        return Fehler(Fehlernummer::DatenträgerVoll,
+                      QStringLiteral("Datenträger voll: %1").arg(datei));
     if (fall == std::errc::permission_denied || fall == std::errc::operation_not_permitted ||
         fall == std::errc::read_only_file_system)
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Zugriff verweigert: %1").arg(datei));
+        return Fehler(Fehlernummer::Zugriffverweigert,
+                      QStringLiteral("Zugriff verweigert: %1").arg(datei));
     if (fall == std::errc::io_error)
-        throw Fehler(Fehlernummer::Gerätefehler,
-                     QStringLiteral("Geräte-E/A-Fehler: %1").arg(datei));
+        return Fehler(Fehlernummer::Gerätefehler,
+                      QStringLiteral("Geräte-E/A-Fehler: %1").arg(datei));
     // A medium pulled out of its drive.
     if (fall == std::errc::no_such_device || fall == std::errc::no_such_device_or_address ||
         code.value() == ENOMEDIUM)
-        throw Fehler(Fehlernummer::LaufwerkNichtBereit,
-                     QStringLiteral("Datenträger nicht bereit: %1").arg(datei));
-    throw Fehler(Fehlernummer::PfadDateizugriffsfehler,
-                 QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (%2)")
-                     .arg(datei, QString::fromStdString(code.message())));
+        return Fehler(Fehlernummer::LaufwerkNichtBereit,
+                      QStringLiteral("Datenträger nicht bereit: %1").arg(datei));
+    return Fehler(Fehlernummer::PfadDateizugriffsfehler,
+                  QStringLiteral("Fehler beim Zugriff auf Pfad/Datei: %1 (%2)")
+                      .arg(datei, QString::fromStdString(code.message())));
+}
+
+void DateifehlerWerfen(const std::error_code& code, const QString& datei)
+{
+    throw DateifehlerBilden(code, datei);
 }
 
 void DateifehlerWerfen(const QString& datei)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fehler.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -9,7 +11,9 @@
 // input/output error, 61 disk full, 70 permission denied or write-protected, 71 no medium in the
 // drive, 75 any other path or file access error) as Fehler.
 
-// Throws the Fehler for a failed file operation on `datei`.
+// The Fehler of a failed file operation on `datei`.
+Fehler DateifehlerBilden(const std::error_code& code, const QString& datei);
+// Throws it.
 [[noreturn]] void DateifehlerWerfen(const std::error_code& code, const QString& datei);
 // The same for the system call on `datei` that has just failed (errno).
 [[noreturn]] void DateifehlerWerfen(const QString& datei);

@@ -1,11 +1,10 @@
 #include "Inifile.h"
 
 #include "Codepage.h"
+#include "Einstellungsdatei.h"
 #include "FuehrendeZahl.h"
 #include "RundenGerade.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -21,20 +20,18 @@ struct Zeilen
     // New lines end like the file's first line; a new file gets CRLF.
     bool crlf = true;
 
-    // Nothing when the file exists but cannot be read: writing then would wipe its other keys.
+    // Nothing when the file may not or cannot be read (Einstellungsdatei): writing then would
+    // wipe its other keys.
     static std::optional<Zeilen> Lesen(const QString& pfad)
     {
         Zeilen z;
-        QFile datei(pfad);
-        if (!datei.exists())
-            return z;
-        if (!datei.open(QIODevice::ReadOnly))
+        const auto inhalt = Einstellungsdatei::Lesen(pfad);
+        if (!inhalt)
             return std::nullopt;
-        const QByteArray inhalt = datei.readAll();
-        if (inhalt.isEmpty())
+        if (inhalt->isEmpty())
             return z;
-        z.zeilen = inhalt.split('\n');
-        z.endetMitUmbruch = inhalt.endsWith('\n');
+        z.zeilen = inhalt->split('\n');
+        z.endetMitUmbruch = inhalt->endsWith('\n');
         if (z.endetMitUmbruch)
             z.zeilen.removeLast();
         if (z.zeilen.size() > 1 || z.endetMitUmbruch)
@@ -47,10 +44,7 @@ struct Zeilen
         QByteArray inhalt = zeilen.join('\n');
         if (endetMitUmbruch)
             inhalt += '\n';
-        QSaveFile datei(pfad);
-        if (!datei.open(QIODevice::WriteOnly) || datei.write(inhalt) != inhalt.size() ||
-            !datei.commit())
-            qWarning("Ini file %s could not be written", qPrintable(pfad));
+        Einstellungsdatei::Schreiben(pfad, inhalt);
     }
 
     // Inserts a new line in the file's line-end style before position pos.
@@ -190,10 +184,8 @@ void Inifile::StringValue(const QString& abschnitt, const QString& schlüssel, c
 void Inifile::Schreiben(const QList<Inieintrag>& einträge)
 {
     auto gelesen = Zeilen::Lesen(m_pfad);
-    if (!gelesen) {
-        qWarning("Ini file %s could not be read", qPrintable(m_pfad));
+    if (!gelesen)
         return;
-    }
     for (const Inieintrag& e : einträge)
         WertSetzen(*gelesen, e.abschnitt, e.schlüssel, e.wert);
     gelesen->Schreiben(m_pfad);

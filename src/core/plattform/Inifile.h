@@ -29,7 +29,9 @@ struct Inieintrag
 // One ini file, read and written in the Windows profile format: CP1252 text, "[section]"
 // lines, "key=value" entries, section and key names matched without regard to case. Every
 // call reads or writes the file at once; the object keeps nothing but the path, so several
-// objects bound to the same file always see its current state.
+// objects bound to the same file always see its current state. The file is read and written
+// as a settings file (Einstellungsdatei): one that may not or cannot be read reads as missing
+// and is never written, and the clerk is told once.
 class Inifile
 {
 public:
@@ -45,7 +47,8 @@ public:
     // Writes the text unchanged, except that a carriage return or line feed becomes a blank. The
     // file, the section and the key are created when missing; an existing key keeps its place, a
     // new one goes to the end of its section; new lines end as the file's lines do (CRLF in a new
-    // file). A file that cannot be written loses the value without a message.
+    // file). A file that may not or cannot be written loses the value (Einstellungsdatei tells
+    // the clerk once).
     void StringValue(const QString& abschnitt, const QString& schlüssel, const QString& wert);
 
     // The value's leading number (see FührendeZahl), rounded half to even; a missing key gives

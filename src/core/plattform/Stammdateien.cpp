@@ -7,27 +7,57 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QUrl>
 #include <optional>
 #include <sys/stat.h>
 
 namespace {
 
-// The names in the program folder that nothing but SQLite and the command that writes them may
-// touch: the database and the files that take its place, each with what SQLite keeps beside it.
-// The program finds its files there without regard to case ("STAMM.MDB"), and so does a folder
-// on a file system that ignores case.
-const QStringList& Namen()
+using Stammdateien::Art;
+using Stammdateien::Schutz;
+
+struct Eintrag
 {
-    static const QStringList namen = [] {
-        QStringList alle;
-        for (const char* datei :
-             {"Stamm.mdb", "NeuStamm.mdb", "Copy2.mdb", "Stamm.mdb.neu", "AltStamm.mdb.neu"}) {
+    QString name;
+    Art art;
+};
+
+// The names in the program folder that nothing but SQLite and the command that writes them may
+// touch (the database and the files that take its place, each with what SQLite keeps beside
+// it), and the program's own other files. The program finds its files there without regard to
+// case ("STAMM.MDB"), and so does a folder on a file system that ignores case.
+const QList<Eintrag>& Einträge()
+{
+    static const QList<Eintrag> einträge = [] {
+        QList<Eintrag> alle;
+        const auto mitBegleitern = [&alle](const char* datei, Art art) {
             const QString name = QString::fromLatin1(datei);
-            alle << name << Stammdateien::Begleitdateien(name);
-        }
+            alle.append({name, art});
+            for (const QString& begleiter : Stammdateien::Begleitdateien(name))
+                alle.append({begleiter, art});
+        };
+        for (const char* datei :
+             {"Stamm.mdb", "NeuStamm.mdb", "Copy2.mdb", "Stamm.mdb.neu", "AltStamm.mdb.neu"})
+            mitBegleitern(datei, Art::Datenbank);
+        // The state before the last repair, which the clerk is sent to when rows were lost.
+        mitBegleitern("Copy.mdb", Art::Programm);
+        for (const char* datei : {"Brevolux.ini", "Versionen.ini", "Brevolux.lock"})
+            alle.append({QString::fromLatin1(datei), Art::Programm});
         return alle;
     }();
-    return namen;
+    return einträge;
+}
+
+// The entry of the name, unless it is `ausgenommen`.
+const Eintrag* EintragVon(const QString& name, const QString& ausgenommen)
+{
+    if (name == QLatin1String("..") ||
+        (!ausgenommen.isEmpty() && name.compare(ausgenommen, Qt::CaseInsensitive) == 0))
+        return nullptr;
+    for (const Eintrag& eintrag : Einträge())
+        if (eintrag.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &eintrag;
+    return nullptr;
 }
 
 struct Inode
@@ -45,21 +75,25 @@ std::optional<Inode> InodeVon(const QString& pfad)
     return Inode{angaben.st_dev, angaben.st_ino};
 }
 
-// One look at the program folder: its inode and the inodes of the protected files there now.
+// One look at the program folder: its inode and the inodes of the protected files there now,
+// but for the name `ausgenommen`.
 struct Ort
 {
     QString ordner;
+    QString ausgenommen;
     std::optional<Inode> ordnerInode;
-    QList<Inode> dateien;
+    QList<QPair<Inode, const Eintrag*>> dateien;
 
-    Ort() : ordner(Programmordner::Pfad()), ordnerInode(InodeVon(ordner))
+    explicit Ort(QString ausgenommen = {})
+        : ordner(Programmordner::Pfad()), ausgenommen(std::move(ausgenommen)),
+          ordnerInode(InodeVon(ordner))
     {
         const QDir dir(ordner);
         for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::System |
                                                  QDir::Hidden | QDir::NoDotAndDotDot))
-            if (Namen().contains(name, Qt::CaseInsensitive))
+            if (const Eintrag* eintrag = EintragVon(name, this->ausgenommen))
                 if (const auto inode = InodeVon(dir.filePath(name)))
-                    dateien.append(*inode);
+                    dateien.append({*inode, eintrag});
     }
 
     bool IstProgrammordner(const QString& pfad) const
@@ -70,33 +104,55 @@ struct Ort
         return !kanonisch.isEmpty() && kanonisch == QFileInfo(ordner).canonicalFilePath();
     }
 
+    // Another name of a protected file: the database's files first.
+    Schutz MitInode(const Inode& inode) const
+    {
+        Schutz gefunden;
+        for (const auto& [andere, eintrag] : dateien)
+            if (andere == inode && (!gefunden || eintrag->art == Art::Datenbank))
+                gefunden = {eintrag->art, eintrag->name};
+        return gefunden;
+    }
+
     // The absolute path itself, not the folders above it.
-    bool Trifft(const QString& pfad, int verweise) const
+    Schutz Trifft(const QString& pfad, int verweise) const
     {
         const QFileInfo info(pfad);
-        const QString name = info.fileName();
-        if (name != QLatin1String("..") && Namen().contains(name, Qt::CaseInsensitive) &&
-            IstProgrammordner(info.absolutePath()))
-            return true;
+        if (const Eintrag* eintrag = EintragVon(info.fileName(), ausgenommen);
+            eintrag && IstProgrammordner(info.absolutePath()))
+            return {eintrag->art, eintrag->name};
         // Another name of the file: a hard link, or a symbolic link that leads there.
-        if (const auto inode = InodeVon(pfad); inode && dateien.contains(*inode))
-            return true;
+        if (const auto inode = InodeVon(pfad))
+            if (Schutz schutz = MitInode(*inode))
+                return schutz;
         // A link to a file that is not there yet would make it.
-        return verweise < 40 && info.isSymLink() && Unter(info.symLinkTarget(), verweise + 1);
+        if (verweise < 40 && info.isSymLink())
+            return Unter(info.symLinkTarget(), verweise + 1);
+        return {};
     }
 
     // The path or a folder above it.
-    bool Unter(const QString& pfad, int verweise) const
+    Schutz Unter(const QString& pfad, int verweise) const
     {
         for (QString stelle = pfad; !stelle.isEmpty();) {
-            if (Trifft(stelle, verweise))
-                return true;
+            if (Schutz schutz = Trifft(stelle, verweise))
+                return schutz;
             const QString darüber = QFileInfo(stelle).path();
             if (darüber == stelle)
                 break;
             stelle = darüber;
         }
-        return false;
+        return {};
+    }
+
+    Schutz Prüfen(const QString& pfad) const
+    {
+        // Resolved by the system ("a/link/.." leads where the link leads) and by the name
+        // alone, as a command that makes the missing folders above it goes.
+        const QString absolut = QFileInfo(pfad).absoluteFilePath();
+        if (Schutz schutz = Unter(absolut, 0))
+            return schutz;
+        return Unter(QDir::cleanPath(absolut), 0);
     }
 };
 
@@ -110,15 +166,27 @@ QStringList Begleitdateien(const QString& pfad)
             pfad + QStringLiteral("-shm")};
 }
 
-bool Geschützt(const QString& pfad)
+Schutz Schutzart(const QString& pfad)
 {
     if (pfad.isEmpty() || Programmordner::Pfad().isEmpty())
-        return false;
-    const Ort ort;
-    // Resolved by the system ("a/link/.." leads where the link leads) and by the name alone, as
-    // a command that makes the missing folders above it goes.
-    const QString absolut = QFileInfo(pfad).absoluteFilePath();
-    return ort.Unter(absolut, 0) || ort.Unter(QDir::cleanPath(absolut), 0);
+        return {};
+    return Ort().Prüfen(pfad);
+}
+
+bool Geschützt(const QString& pfad)
+{
+    return static_cast<bool>(Schutzart(pfad));
+}
+
+Schutz AndereDatei(const QString& pfad)
+{
+    if (pfad.isEmpty() || Programmordner::Pfad().isEmpty())
+        return {};
+    // Only a name of the program's own files stands for the file itself; a file of the
+    // database named as an ini file is still the database.
+    const QString name = QFileInfo(pfad).fileName();
+    const Eintrag* eintrag = EintragVon(name, {});
+    return Ort(eintrag && eintrag->art == Art::Programm ? name : QString()).Prüfen(pfad);
 }
 
 namespace {
@@ -126,10 +194,22 @@ namespace {
 // Why the file is refused, before what the clerk is to do.
 QString Gehört(const QString& pfad)
 {
+    const Schutz schutz = Schutzart(pfad);
+    if (schutz.art == Art::Programm)
+        return QStringLiteral("Die Datei \"%1\" gehört zu diesem Programm: Sie ist seine Datei "
+                              "\"%2\" oder führt zu ihr. Sie kann hier weder gelesen noch "
+                              "beschrieben werden, denn das Programm braucht sie, wie sie ist.\n")
+            .arg(QDir::toNativeSeparators(pfad), schutz.datei);
     return QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann hier "
                           "weder gelesen noch beschrieben werden, denn das könnte die Datenbank "
                           "zerstören.\n")
         .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString Einstellung(const QString& abschnitt, const QString& schlüssel)
+{
+    return QStringLiteral("im Eintrag \"%1\" im Abschnitt [%2] der Datei \"Brevolux.ini\"")
+        .arg(schlüssel, abschnitt);
 }
 
 } // namespace
@@ -141,10 +221,9 @@ QString Abweisung(const QString& pfad)
 
 QString Abweisung(const QString& pfad, const QString& abschnitt, const QString& schlüssel)
 {
-    return Gehört(pfad) + QStringLiteral("Sie ist im Eintrag \"%1\" im Abschnitt [%2] der Datei "
-                                         "\"Brevolux.ini\" eingestellt. Bitte tragen Sie dort eine "
+    return Gehört(pfad) + QStringLiteral("Sie ist %1 eingestellt. Bitte tragen Sie dort eine "
                                          "andere Datei ein.")
-                              .arg(schlüssel, abschnitt);
+                              .arg(Einstellung(abschnitt, schlüssel));
 }
 
 bool Zulassen(const QString& pfad)
@@ -160,6 +239,28 @@ bool EinstellungZulassen(const QString& pfad, const QString& abschnitt, const QS
     if (!Geschützt(pfad))
         return true;
     MsgBox(Abweisung(pfad, abschnitt, schlüssel), vbOKOnly | vbExclamation);
+    return false;
+}
+
+QString Adressdatei(const QString& adresse)
+{
+    const QUrl url(adresse.trimmed());
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+QString Adressabweisung(const QString& adresse, const QString& abschnitt, const QString& schlüssel)
+{
+    return Gehört(Adressdatei(adresse)) +
+           QStringLiteral("Die Adresse \"%1\", die zu ihr führt, ist %2 eingestellt. Bitte tragen "
+                          "Sie dort die Adresse eines Servers ein.")
+               .arg(adresse, Einstellung(abschnitt, schlüssel));
+}
+
+bool AdresseZulassen(const QString& adresse, const QString& abschnitt, const QString& schlüssel)
+{
+    if (!Geschützt(Adressdatei(adresse)))
+        return true;
+    MsgBox(Adressabweisung(adresse, abschnitt, schlüssel), vbOKOnly | vbExclamation);
     return false;
 }
 

@@ -6,11 +6,13 @@
 // The program's database "Stamm.mdb" and the files that belong to it: what SQLite keeps beside
 // it, and the files the program builds to take its place. Nothing but SQLite may open them
 // while the database is open: a descriptor of this process opened and closed on one of them
-// gives up every lock the process holds there.
+// gives up every lock the process holds there. Beside them the program's own other files: its
+// ini files, its start lock "Brevolux.lock" and the safety copy "Copy.mdb" that the repair and
+// the compaction keep of the database; a file written by a name from outside would replace them.
 //
 // Every file that the program reads or writes by a name from outside (a file dialog, the print
-// dialog, a setting of the program ini, the backup's target) passes Geschützt before anything
-// is changed.
+// dialog, a setting of the program ini, an address of a setting, the backup's target) passes
+// Geschützt before anything is changed; the program's own ini files pass AndereDatei.
 namespace Stammdateien {
 
 // The files SQLite keeps beside the database file `pfad` while it changes it, or leaves there
@@ -19,14 +21,42 @@ namespace Stammdateien {
 // into it.
 QStringList Begleitdateien(const QString& pfad);
 
-// Whether `pfad` is, or lies in the place of, the database of the program folder, a file beside
-// it, or one that a command writes into its place ("NeuStamm.mdb" of the restore, "Copy2.mdb"
-// of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu" of the
-// restore), by any path: another spelling of the folder or of the name's case, "..", a symbolic
-// link (also one that leads nowhere yet) or a hard link. A path below such a name counts too:
-// making its folder would take the file's place. A relative path counts from the working
-// folder. Asks the system only for names and inodes, and opens nothing.
+// What a name leads to.
+enum class Art {
+    Keine,
+    Datenbank, // the database, a file beside it, or one a command writes into its place
+    Programm,  // one of the program's own other files
+};
+
+struct Schutz
+{
+    Art art = Art::Keine;
+    // The protected file's name in the program folder, as the program spells it
+    // ("Stamm.mdb-shm").
+    QString datei;
+
+    explicit operator bool() const { return art != Art::Keine; }
+};
+
+// Whether `pfad` is, or lies in the place of, a protected file of the program folder, and
+// which: the database, a file beside it, or one that a command writes into its place
+// ("NeuStamm.mdb" of the restore, "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction
+// and the repair, "AltStamm.mdb.neu" of the restore); or one of the program's own other files
+// ("Brevolux.ini", "Versionen.ini", "Brevolux.lock", "Copy.mdb" with the files beside it). By
+// any path: another spelling of the folder or of the name's case, "..", a symbolic link (also
+// one that leads nowhere yet) or a hard link. A path below such a name counts too: making its
+// folder would take the file's place. A relative path counts from the working folder. Asks the
+// system only for names and inodes, and opens nothing. Where a name leads to both, the database
+// counts.
+Schutz Schutzart(const QString& pfad);
+
+// Whether Schutzart finds anything.
 bool Geschützt(const QString& pfad);
+
+// The same check for a file of the program's own, `pfad` (its ini file), which it reads and
+// writes itself: whether it leads to another protected file. Its own name counts for nothing,
+// but a link or a second name that leads to another such file does.
+Schutz AndereDatei(const QString& pfad);
 
 // What the clerk reads when he chose such a file in a file dialog or the print dialog.
 QString Abweisung(const QString& pfad);
@@ -42,5 +72,18 @@ bool Zulassen(const QString& pfad);
 // The check of a name that a setting of the program ini gives: true when `pfad` may be used;
 // otherwise the clerk reads the refusal naming the setting (OK, exclamation icon), and false.
 bool EinstellungZulassen(const QString& pfad, const QString& abschnitt, const QString& schlüssel);
+
+// The file on this computer that Qt's network layer would open for the address `adresse` (a
+// "file:" address, its query and fragment left out); "" for the address of a server and for
+// one of Qt's resources ("qrc:"), which lie in the program itself.
+QString Adressdatei(const QString& adresse);
+
+// The check of an address that the key `schlüssel` in section `abschnitt` of the program ini
+// gives: true when it names no protected file (Adressdatei); otherwise the clerk reads the
+// refusal naming the address and the setting (OK, exclamation icon), and false.
+bool AdresseZulassen(const QString& adresse, const QString& abschnitt, const QString& schlüssel);
+
+// That refusal.
+QString Adressabweisung(const QString& adresse, const QString& abschnitt, const QString& schlüssel);
 
 } // namespace Stammdateien

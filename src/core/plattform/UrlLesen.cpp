@@ -23,6 +23,12 @@ Urlantwort UrlAbrufen(const QString& url, int timeoutMs)
     const QUrl adresse(url);
     if (!adresse.isValid() || adresse.isRelative())
         return {};
+    // Only a server answers: Qt would open a "file:" or "qrc:" address itself as a file, and a
+    // descriptor of this process closed on the database gives up its locks there.
+    const QString schema = adresse.scheme();
+    if (schema.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 &&
+        schema.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return {};
 
     QNetworkAccessManager zugang;
     QNetworkRequest anfrage(adresse);
@@ -45,8 +51,7 @@ Urlantwort UrlAbrufen(const QString& url, int timeoutMs)
         antwort->abort();
         return {std::nullopt, {}, true};
     }
-    // Schemes without a status (file:, data:) are no answer of a server; an error status is
-    // one, with its body.
+    // An error status is an answer of the server, with its body.
     const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return {};

@@ -7,7 +7,9 @@
 // Reads a URL over HTTP(S) and waits for the whole answer, running a local event loop (user
 // input is held back meanwhile). The time-out in milliseconds goes through Zeitdienst::Dauer.
 // Returns the body of a successful answer (status 2xx, possibly empty); every failure (no
-// network, refused, time-out, HTTP error status, broken answer) gives std::nullopt. Never throws.
+// network, refused, time-out, HTTP error status, broken answer) gives std::nullopt. Only
+// "http:" and "https:" addresses are requested: any other ("file:", "qrc:", "data:") is no
+// answer, and nothing is opened for it. Never throws.
 std::optional<QByteArray> UrlLesen(const QString& url, int timeoutMs);
 
 // The answer of UrlAbrufen: the HTTP status and body of any answer that came, error statuses

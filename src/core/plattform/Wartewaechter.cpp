@@ -27,6 +27,11 @@ void TransaktionsabfrageSetzen(std::function<bool()> abfrage)
     Abfrage() = std::move(abfrage);
 }
 
+bool TransaktionOffen()
+{
+    return Abfrage() && Abfrage()();
+}
+
 Verstoß Setzen(Verstoß verstoß)
 {
     return std::exchange(Handler(), std::move(verstoß));

@@ -20,6 +20,10 @@ namespace Wartewaechter {
 // The database layer: true while a connection of this process holds a transaction.
 void TransaktionsabfrageSetzen(std::function<bool()> abfrage);
 
+// Whether a connection of this process holds a transaction now (false before the database layer
+// has told how to ask).
+bool TransaktionOffen();
+
 // Tests: what a wait inside a write transaction does; `wo` names the wait. Returns the handler
 // it replaces.
 using Verstoß = std::function<void(const QString& wo)>;

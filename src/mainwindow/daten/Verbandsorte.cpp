@@ -80,6 +80,9 @@ bool wählen(const QString& ziel)
 bool mnuVorte_Click()
 {
     try {
+        // A server address that names a file of the program is refused, and nothing is done.
+        if (!Versionsprüfung::ServerZulassen(Versionsprüfung::UpdateServer(), {VerbandsdateiPfad}))
+            return false;
         const QString ziel = Programmordner::VorhandeneDatei(QStringLiteral("VOrte.mdb"));
         if (!herunterladen(ziel) && !wählen(ziel))
             return false;

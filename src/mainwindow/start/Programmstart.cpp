@@ -8,6 +8,7 @@
 #include "Datenbankfehler.h"
 #include "Datenbankhinweise.h"
 #include "Datenbankpflege.h"
+#include "Einstellungsdatei.h"
 #include "FRMMAIN.h"
 #include "Fehler.h"
 #include "Globale.h"
@@ -18,6 +19,7 @@
 #include "Startaufrufe.h"
 #include "Startpruefung.h"
 #include "Startsperre.h"
+#include "Verbandsorte.h"
 #include "Versionspruefung.h"
 #include "frmintro.h"
 #include "frmupdate.h"
@@ -61,6 +63,11 @@ QString Sperrhindernis(Startsperre::Ergebnis ergebnis, const QString& datei)
             return QStringLiteral("ist ein anderer Name der Datenbank oder einer Datei neben ihr. "
                                   "Das Programm öffnet sie nicht, denn das könnte die Datenbank "
                                   "zerstören.\nEntfernen Sie diesen Namen (die Datenbank bleibt "
+                                  "dabei erhalten)");
+        case Startsperre::Ergebnis::Programmdatei:
+            return QStringLiteral("ist ein anderer Name einer anderen Datei dieses Programms, "
+                                  "etwa seiner Einstellungen. Das Programm nimmt sie nicht als "
+                                  "Sperre.\nEntfernen Sie diesen Namen (die andere Datei bleibt "
                                   "dabei erhalten)");
         case Startsperre::Ergebnis::KeineDatei:
             return QStringLiteral("ist keine gewöhnliche Datei und kein Ordner, sondern etwa ein "
@@ -121,6 +128,8 @@ bool HauptfensterZeigen(FRMMAIN& hauptfenster)
 
 bool EinstellungenAnlegen()
 {
+    // A new run: a settings file it cannot use is told again.
+    Einstellungsdatei::Zurücksetzen();
     ProgrammIni.File(QString());
     VersionenIni.File(QString());
     // Serial port n lies where the program ini maps it, read at each use.
@@ -294,11 +303,21 @@ bool JungtaubenoptionSetzen(FRMMAIN& hauptfenster)
     return true;
 }
 
-bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
+// The update server of both online checks and the download after them, checked once: a
+// refused address is told once and means no check.
+QString GeprüfterUpdateServer()
+{
+    namespace V = Versionsprüfung;
+    const QString server = V::UpdateServer();
+    const QStringList dateien{V::Versionsdatei(V::ModusProgramm),
+                              V::Versionsdatei(V::ModusVerbandsorte), VerbandsdateiPfad};
+    return V::ServerZulassen(server, dateien) ? server : QString();
+}
+
+bool ProgrammstandPrüfen(FRMMAIN& hauptfenster, const QString& updateServer)
 {
     // The check waits for the server while events run: the window may have been closed.
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm,
-                                          Versionsprüfung::UpdateServer(), 0) != 0 ||
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusProgramm, updateServer, 0) != 0 ||
         hauptfenster.Geschlossen())
         return true;
     frmupdate hinweis(&hauptfenster);
@@ -307,11 +326,10 @@ bool ProgrammstandPrüfen(FRMMAIN& hauptfenster)
     return true;
 }
 
-bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster)
+bool VerbandsortestandPrüfen(FRMMAIN& hauptfenster, const QString& updateServer)
 {
     const QString lupdao = QStringLiteral("LUPDAO");
-    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte,
-                                          Versionsprüfung::UpdateServer(),
+    if (hauptfenster.NeueVersionVorhanden(Versionsprüfung::ModusVerbandsorte, updateServer,
                                           ZahlLesen(Brevolux, lupdao)) != 0 ||
         hauptfenster.Geschlossen())
         return true;
@@ -344,6 +362,7 @@ bool Ausführen(FRMMAIN& hauptfenster)
     auto& f = hauptfenster;
     std::optional<bool> abgebrochen;
     rückholungGemeldet = false;
+    QString updateServer;
     struct Schritt
     {
         std::function<bool()> aktion;
@@ -360,8 +379,12 @@ bool Ausführen(FRMMAIN& hauptfenster)
         {[&] { return VereinigungPrüfen(f); }, true},
         {Verein100Anlegen, true},
         {[&] { return JungtaubenoptionSetzen(f); }, true},
-        {[&] { return ProgrammstandPrüfen(f); }, true},
-        {[&] { return VerbandsortestandPrüfen(f); }, true},
+        {[&] {
+             updateServer = GeprüfterUpdateServer();
+             return ProgrammstandPrüfen(f, updateServer);
+         },
+         true},
+        {[&] { return VerbandsortestandPrüfen(f, updateServer); }, true},
         {[&] { return RennplanZeigen(f); }, true},
     };
 

@@ -107,9 +107,10 @@ Ergebnis Nehmen(const QString& ordner)
 {
     const QString pfad = Pfad(ordner);
     // Before anything opens it: closing a descriptor on the database would give up SQLite's
-    // locks there.
-    if (Stammdateien::Geschützt(pfad))
-        return Ergebnis::Datenbankname;
+    // locks there. Its own name is the lock's; a link or second name to another file is not.
+    if (const Stammdateien::Schutz schutz = Stammdateien::AndereDatei(pfad))
+        return schutz.art == Stammdateien::Art::Datenbank ? Ergebnis::Datenbankname
+                                                          : Ergebnis::Programmdatei;
     const QByteArray name = QFile::encodeName(pfad);
     // A program that ends removes its file while another start may have it open; the lock is
     // taken on the file that has the name afterwards. Bounded: a name that changes without end

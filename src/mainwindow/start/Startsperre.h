@@ -26,6 +26,9 @@ enum class Ergebnis {
     // The name leads to the database or a file beside it (Stammdateien::Geschützt): a
     // descriptor opened and closed on it would give up SQLite's locks there. Nothing is opened.
     Datenbankname,
+    // The name leads to another file of the program's own (its settings, "Copy.mdb"): the lock
+    // would be taken on it and the file removed at the end. Nothing is opened.
+    Programmdatei,
     // Neither a file nor a folder lies under the name (a link that leads nowhere, a device, a
     // pipe): nothing is opened.
     KeineDatei,

@@ -2,6 +2,7 @@
 
 #include "Globale.h"
 #include "Programm.h"
+#include "Stammdateien.h"
 #include "Texthelfer.h"
 #include "UrlLesen.h"
 
@@ -75,6 +76,15 @@ QString Versionsdatei(int modus)
 QString UpdateServer()
 {
     return ProgrammIni.StringValue(UpdateServerSektion, UpdateServerSchlüssel);
+}
+
+bool ServerZulassen(const QString& updateServer, const QStringList& dateien)
+{
+    for (const QString& datei : dateien)
+        if (const QString adresse = ServerAdresse(updateServer, datei);
+            !Stammdateien::AdresseZulassen(adresse, UpdateServerSektion, UpdateServerSchlüssel))
+            return false;
+    return true;
 }
 
 QString ServerAdresse(const QString& updateServer, const QString& datei)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What one online check found.
@@ -31,6 +32,12 @@ inline constexpr int TimeoutMs = 5000;
 
 // The program ini's update server.
 QString UpdateServer();
+
+// Whether the update server `updateServer` may be asked for the files `dateien` below it: no
+// address of them names a file of the program on this computer (Stammdateien::AdresseZulassen);
+// otherwise the clerk reads the refusal naming the first such address and the setting, and
+// false. Nothing is opened either way.
+bool ServerZulassen(const QString& updateServer, const QStringList& dateien);
 
 // The address of a file below the update server ("verbandsorte/Verbandsorte.mdb"); "" when no
 // server is set.

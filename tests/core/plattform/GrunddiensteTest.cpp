@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 #include <unistd.h>
 
@@ -127,8 +128,10 @@ TEST_F(Grunddienste, file_dialogs_open_in_the_set_folder_unless_told_otherwise)
 }
 
 // A file dialog never hands the program's database, or a file beside it, to a command as a file
-// to read or write, by whatever path the clerk reached it: he is told so and chooses again.
-TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
+// to read or write, by whatever path the clerk reached it: he is told so and chooses again. Nor
+// the program's own other files: a PDF or an export written there would replace the settings,
+// the start lock or the state before the last repair.
+TEST_F(Grunddienste, file_dialogs_refuse_the_database_its_files_and_the_programs_own_by_any_path)
 {
     const QDir folder(ordner.path());
     DateiSchreiben(Datei("Stamm.mdb"), "Datenbank");
@@ -144,11 +147,20 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
     DateiSchreiben(anderswo.filePath("Stamm.mdb"), "eine andere");
     // A link to a file that is not there yet: writing it would make the journal.
     ASSERT_TRUE(QFile::link(Datei("Stamm.mdb-journal"), anderswo.filePath("leer.txt")));
+    DateiSchreiben(Datei("Brevolux.ini"), "[Brevolux]\r\nStarted=True\r\n");
+    DateiSchreiben(Datei("Versionen.ini"), "[Handgeraete]\r\nBG=5.04\r\n");
+    ASSERT_TRUE(QFile::link(Datei("Brevolux.ini"), anderswo.filePath("verweis.ini")));
+    ASSERT_EQ(::link(QFile::encodeName(Datei("Versionen.ini")).constData(),
+                     QFile::encodeName(anderswo.filePath("hart.ini")).constData()),
+              0);
+    // Not there yet: a file written through the link would be the lock.
+    ASSERT_TRUE(QFile::link(Datei("Brevolux.lock"), anderswo.filePath("sperre.pdf")));
 
     const struct
     {
         QString pfad;
         bool geschützt;
+        const char* programmdatei = nullptr; // the program's own file it leads to
     } fälle[] = {
         {Datei("Stamm.mdb"), true},
         {Datei("Stamm.mdb-wal"), true},
@@ -168,7 +180,17 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
         {verweis + "/Stamm.mdb-shm", true},
         {anderswo.filePath("verweis.mdb"), true},
         {anderswo.filePath("hart.mdb"), true},
-        {Datei("Copy.mdb"), false},
+        {Datei("Brevolux.ini"), true, "Brevolux.ini"},
+        {Datei("VERSIONEN.INI"), true, "Versionen.ini"},
+        {Datei("Brevolux.lock"), true, "Brevolux.lock"},
+        {Datei("Copy.mdb"), true, "Copy.mdb"},
+        {Datei("Copy.mdb-wal"), true, "Copy.mdb-wal"},
+        {anderswo.filePath("verweis.ini"), true, "Brevolux.ini"},
+        {anderswo.filePath("hart.ini"), true, "Versionen.ini"},
+        {anderswo.filePath("sperre.pdf"), true, "Brevolux.lock"},
+        {Datei("Brevolux.ini.bak"), false},
+        {Datei("Sicher/Brevolux.ini"), false},
+        {anderswo.filePath("Copy.mdb"), false},
         {Datei("Stamm.mdb.txt"), false},
         {Datei("Sicher/Stamm.mdb"), false},
         {anderswo.filePath("Stamm.mdb"), false},
@@ -181,7 +203,16 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
 
         const QString gewählt = DateiWählen({true, QStringLiteral("Export"), {}, {}, {}});
 
-        if (fall.geschützt) {
+        if (fall.programmdatei) {
+            EXPECT_EQ(gewählt, Datei("A01203.D00"));
+            EXPECT_EQ(dialoge->texte(),
+                      QStringList{QStringLiteral("Die Datei \"%1\" gehört zu diesem Programm: Sie "
+                                                 "ist seine Datei \"%2\" oder führt zu ihr. Sie "
+                                                 "kann hier weder gelesen noch beschrieben werden, "
+                                                 "denn das Programm braucht sie, wie sie ist.\n"
+                                                 "Bitte wählen Sie eine andere Datei.")
+                                      .arg(fall.pfad, fall.programmdatei)});
+        } else if (fall.geschützt) {
             EXPECT_EQ(gewählt, Datei("A01203.D00"));
             ASSERT_EQ(dialoge->meldungen.size(), 1);
             EXPECT_EQ(dialoge->meldungen[0].text,
@@ -210,6 +241,113 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_and_its_files_by_any_path)
     EXPECT_EQ(Dateiinhalt(Datei("Stamm.mdb-wal")), "Protokoll");
     EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-shm")));
     EXPECT_FALSE(QFile::exists(Datei("Stamm.mdb-journal")));
+    EXPECT_FALSE(QFile::exists(Datei("Brevolux.lock")));
+}
+
+// What a name leads to, and the program's own ini file checked as itself: its own name counts
+// for nothing, but a link or a second name that leads to another protected file does, and a
+// link to the database counts as the database.
+TEST_F(Grunddienste, the_check_names_the_file_a_path_leads_to_and_an_ini_file_is_not_itself)
+{
+    using Stammdateien::Art;
+    DateiSchreiben(Datei("Stamm.mdb"), "Datenbank");
+    DateiSchreiben(Datei("Versionen.ini"), "[Handgeraete]\r\n");
+    QTemporaryDir anderswo;
+    DateiSchreiben(anderswo.filePath("geteilt.ini"), "[Brevolux]\r\n");
+    const auto verweis = [&](const QString& name, const QString& ziel) {
+        const QString pfad = anderswo.filePath(name) + "/Brevolux.ini";
+        EXPECT_TRUE(QDir().mkpath(anderswo.filePath(name)));
+        EXPECT_TRUE(QFile::link(ziel, pfad));
+        return pfad;
+    };
+    const QString aufStamm = verweis("stamm", Datei("Stamm.mdb"));
+    const QString aufIndex = verweis("index", Datei("Stamm.mdb-shm"));
+    const QString aufVersionen = verweis("versionen", Datei("Versionen.ini"));
+    ASSERT_TRUE(QFile::link(anderswo.filePath("geteilt.ini"), Datei("Brevolux.ini")));
+    const QString hart = anderswo.filePath("hart/Versionen.ini");
+    ASSERT_TRUE(QDir().mkpath(anderswo.filePath("hart")));
+    ASSERT_EQ(::link(QFile::encodeName(Datei("Stamm.mdb")).constData(),
+                     QFile::encodeName(hart).constData()),
+              0);
+
+    const struct
+    {
+        const char* name;
+        QString pfad;
+        Art alsDatei; // Schutzart
+        Art alsIni;   // AndereDatei
+        const char* datei;
+    } fälle[] = {
+        {"the ini itself, a link to a shared file", Datei("Brevolux.ini"), Art::Programm,
+         Art::Keine, "Brevolux.ini"},
+        {"the shared file the ini leads to", anderswo.filePath("geteilt.ini"), Art::Programm,
+         Art::Programm, "Brevolux.ini"},
+        {"the other ini", Datei("Versionen.ini"), Art::Programm, Art::Keine, "Versionen.ini"},
+        {"an ini linked to the database", aufStamm, Art::Datenbank, Art::Datenbank, "Stamm.mdb"},
+        {"an ini linked to the index not there yet", aufIndex, Art::Datenbank, Art::Datenbank,
+         "Stamm.mdb-shm"},
+        {"an ini linked to the other ini", aufVersionen, Art::Programm, Art::Programm,
+         "Versionen.ini"},
+        {"an ini that is a second name of the database", hart, Art::Datenbank, Art::Datenbank,
+         "Stamm.mdb"},
+        {"the database named as an ini", Datei("Stamm.mdb"), Art::Datenbank, Art::Datenbank,
+         "Stamm.mdb"},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const Stammdateien::Schutz alsDatei = Stammdateien::Schutzart(fall.pfad);
+        const Stammdateien::Schutz alsIni = Stammdateien::AndereDatei(fall.pfad);
+        EXPECT_EQ(alsDatei.art, fall.alsDatei);
+        EXPECT_EQ(alsDatei.datei, fall.datei);
+        EXPECT_EQ(alsIni.art, fall.alsIni);
+        if (fall.alsIni != Art::Keine) {
+            EXPECT_EQ(alsIni.datei, fall.datei);
+        }
+    }
+}
+
+// An address of a setting names a file where Qt's network layer would open it as one: a
+// "file:" address, also with a query or fragment cut off or spelled with escapes. It is refused
+// when that file is one of the program's, with a message that names the address and the key.
+TEST_F(Grunddienste, an_address_that_names_a_file_of_the_program_is_refused_naming_its_key)
+{
+    const QString ordnerUrl = QUrl::fromLocalFile(ordner.path()).toString();
+    const struct
+    {
+        QString adresse;
+        const char* datei; // the file of the program; none: let through
+    } fälle[] = {
+        {ordnerUrl + "/Stamm.mdb?/brevolux32.version", "Stamm.mdb"},
+        {ordnerUrl + "/Stamm.mdb-shm#/BrevoluxAO.version", "Stamm.mdb-shm"},
+        {"FILE://" + ordner.path() + "/Stamm%2Emdb-wal", "Stamm.mdb-wal"},
+        {ordnerUrl + "/Brevolux.ini?/w0120323_01007.d00", "Brevolux.ini"},
+        {ordnerUrl + "/Sicher/brevolux32.version", nullptr},
+        {"http://127.0.0.1/Stamm.mdb", nullptr},
+        {"qrc:/Stamm.mdb", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.adresse.toStdString());
+        dialoge->meldungen.clear();
+
+        const bool zugelassen =
+            Stammdateien::AdresseZulassen(fall.adresse, "Brevolux", "UpdateServer");
+
+        EXPECT_EQ(zugelassen, !fall.datei);
+        if (!fall.datei) {
+            EXPECT_TRUE(dialoge->meldungen.isEmpty());
+            continue;
+        }
+        const QString datei = Datei(fall.datei);
+        EXPECT_EQ(Stammdateien::Adressdatei(fall.adresse), datei);
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{Stammdateien::Abweisung(datei).section('\n', 0, 0) +
+                              QStringLiteral("\nDie Adresse \"%1\", die zu ihr führt, ist im "
+                                             "Eintrag \"UpdateServer\" im Abschnitt [Brevolux] der "
+                                             "Datei \"Brevolux.ini\" eingestellt. Bitte tragen Sie "
+                                             "dort die Adresse eines Servers ein.")
+                                  .arg(fall.adresse)});
+    }
 }
 
 TEST_F(Grunddienste, special_folders_are_settings_empty_by_default)

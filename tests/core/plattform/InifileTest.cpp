@@ -1,8 +1,16 @@
 #include "Inifile.h"
+#include "Einstellungsdatei.h"
 #include "Fehler.h"
+#include "MsgBox.h"
+#include "Schreibschutz.h"
 #include "Testumgebung.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -287,4 +295,151 @@ TEST_F(InifileTest, several_values_written_at_once_leave_the_file_as_one_by_one)
     ini.Schreiben(einträge);
     EXPECT_EQ(Lesen(pfad), einzeln);
     EXPECT_EQ(ini.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Poul")), "2,00");
+}
+
+namespace {
+
+// What the clerk reads after a reason when "Brevolux.ini" could not be read.
+const QString OhneEinstellungen = QStringLiteral(
+    "\nDas Programm arbeitet ohne seine Einstellungen weiter, und was Sie einstellen, wird nicht "
+    "gespeichert. Auch der Startvermerk \"Started\" wird nicht geschrieben: Bricht ein Start ab, "
+    "repariert der nächste Start die Datenbank nicht.");
+
+QString Verweis(const QString& ini, const char* datei, bool datenbank)
+{
+    return QStringLiteral("Die Einstellungsdatei \"%1\" führt über einen Verweis oder einen "
+                          "zweiten Namen zur Datei \"%2\" %3. Das Programm liest und beschreibt "
+                          "sie nicht, denn das könnte %4 zerstören.")
+        .arg(ini, datei, datenbank ? "der Datenbank" : "dieses Programms",
+             datenbank ? "die Datenbank" : "diese Datei");
+}
+
+QString KeineDatei(const QString& ini, const char* was)
+{
+    return QStringLiteral("Die Einstellungsdatei \"%1\" ist keine gewöhnliche Datei, sondern %2. "
+                          "Das Programm liest und beschreibt sie nicht.")
+        .arg(ini, was);
+}
+
+struct stat Angaben(const QString& pfad)
+{
+    struct stat angaben = {};
+    ::lstat(QFile::encodeName(pfad).constData(), &angaben);
+    return angaben;
+}
+
+} // namespace
+
+// "Brevolux.ini" that is no file of its own: a link or a second name of the database, of its
+// index or of the other ini, a device, a pipe, a folder, a file too big. None is opened: what
+// it leads to keeps its bytes and stays what it was, the value reads as missing and is not
+// written, and the clerk reads once why, and what is lost. One of the largest size is read.
+TEST_F(InifileTest, a_file_that_is_no_settings_file_is_neither_read_nor_written_and_told_once)
+{
+    const QString stamm = Datei("Stamm.mdb");
+    const QByteArray datenbank("SQLite format 3\0Daten", 21);
+    const QByteArray versionen = "[Handgeraete]\r\nBG=5.04\r\n";
+    const QByteArray größter = [] {
+        QByteArray bytes = "[Brevolux]\r\nStarted=Vorher\r\n;";
+        bytes += QByteArray(Einstellungsdatei::Höchstgröße - bytes.size(), 'x');
+        return bytes;
+    }();
+    const auto verweis = [this](const QString& ziel) { ASSERT_TRUE(QFile::link(ziel, pfad)); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> anlegen;
+        QString grund; // "": read and written
+    } fälle[] = {
+        {"a link to the database", [&] { verweis(stamm); }, Verweis(pfad, "Stamm.mdb", true)},
+        {"a link to the index not there yet", [&] { verweis(stamm + "-shm"); },
+         Verweis(pfad, "Stamm.mdb-shm", true)},
+        {"a second name of the database",
+         [&] {
+             ASSERT_EQ(
+                 ::link(QFile::encodeName(stamm).constData(), QFile::encodeName(pfad).constData()),
+                 0);
+         },
+         Verweis(pfad, "Stamm.mdb", true)},
+        {"a link to the other ini", [&] { verweis(Datei("Versionen.ini")); },
+         Verweis(pfad, "Versionen.ini", false)},
+        {"a device", [&] { verweis("/dev/zero"); }, KeineDatei(pfad, "ein Gerät")},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0); },
+         KeineDatei(pfad, "eine Pipe")},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(pfad)); }, KeineDatei(pfad, "ein Ordner")},
+        {"one byte too big", [&] { DateiSchreiben(pfad, größter + "x"); },
+         QStringLiteral("Die Einstellungsdatei \"%1\" ist mit 1048577 Bytes zu groß für eine "
+                        "Einstellungsdatei (höchstens 1048576 Bytes). Das Programm liest und "
+                        "beschreibt sie nicht.")
+             .arg(pfad)},
+        {"the largest file", [&] { DateiSchreiben(pfad, größter); }, {}},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        QFile::remove(pfad);
+        QDir().rmdir(pfad);
+        QFile::remove(stamm + "-shm");
+        DateiSchreiben(stamm, datenbank);
+        DateiSchreiben(Datei("Versionen.ini"), versionen);
+        fall.anlegen();
+        const struct stat vorher = Angaben(pfad);
+        dialoge->meldungen.clear();
+        Einstellungsdatei::Zurücksetzen();
+
+        const QString gelesen = ini.StringValue("Brevolux", "Started");
+        ini.StringValue("Brevolux", "Started", "False");
+
+        EXPECT_EQ(Dateiinhalt(stamm), datenbank);
+        EXPECT_FALSE(QFileInfo::exists(stamm + "-shm"));
+        EXPECT_EQ(Dateiinhalt(Datei("Versionen.ini")), versionen);
+        if (fall.grund.isEmpty()) {
+            EXPECT_EQ(gelesen, "Vorher");
+            EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+            EXPECT_TRUE(dialoge->meldungen.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(gelesen, QString());
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), QString());
+        EXPECT_EQ(dialoge->texte(), QStringList{fall.grund + OhneEinstellungen});
+        ASSERT_FALSE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
+        const struct stat nachher = Angaben(pfad);
+        EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+        EXPECT_EQ(nachher.st_mode, vorher.st_mode);
+        EXPECT_EQ(nachher.st_size, vorher.st_size);
+    }
+}
+
+// A file that can be read but not written (its folder write-protected): the values read stay,
+// no change is kept, and the clerk reads once that and why; a new run tells him again.
+TEST_F(InifileTest, a_file_that_cannot_be_written_keeps_what_it_read_and_is_told_once_per_run)
+{
+    const QByteArray inhalt = "[Brevolux]\r\nStarted=True\r\n";
+    DateiSchreiben(pfad, inhalt);
+    const Schreibschutz schutz(ordner.path());
+    ASSERT_TRUE(schutz.Wirksam());
+
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        Einstellungsdatei::Zurücksetzen();
+        dialoge->meldungen.clear();
+
+        ini.StringValue("Brevolux", "Started", "False");
+        ini.Schreiben({{"Reise", "Richtung", "S"}, {"Brevolux", "Started", "False"}});
+
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
+        EXPECT_EQ(Dateiinhalt(pfad), inhalt);
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        const QString text = dialoge->meldungen[0].text;
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden (")
+                .arg(pfad)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(
+            QStringLiteral(").\nDas Programm arbeitet mit den gelesenen Einstellungen weiter, aber "
+                           "was Sie einstellen, wird nicht gespeichert. Auch der Startvermerk "
+                           "\"Started\" wird nicht geschrieben: Bricht ein Start ab, repariert der "
+                           "nächste Start die Datenbank nicht.")))
+            << text.toStdString();
+    }
 }
