@@ -230,13 +230,18 @@ bool NichtsÜbernehmen(Verlust verlust)
 
 Verlust Prüfen(const QString& datenbank)
 {
-    return Urteilen(datenbank).verlust;
+    return Beurteilen(datenbank).verlust;
 }
 
 bool Leer(const QString& datenbank)
 {
+    return Beurteilen(datenbank).leer;
+}
+
+Stand Beurteilen(const QString& datenbank)
+{
     const Urteil urteil = Urteilen(datenbank);
-    return urteil.verlust == Verlust::Keiner && urteil.übernommen == 0;
+    return {urteil.verlust, urteil.verlust == Verlust::Keiner && urteil.übernommen == 0};
 }
 
 bool ÜbernahmeBegonnen(const QString& datenbank)

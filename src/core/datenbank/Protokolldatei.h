@@ -40,6 +40,14 @@ Verlust Prüfen(const QString& datenbank);
 // it can reach the file, and SQLite passes it over. Only reads, as Prüfen.
 bool Leer(const QString& datenbank);
 
+// Both from one reading of the log and its index.
+struct Stand
+{
+    Verlust verlust = Verlust::Keiner;
+    bool leer = false;
+};
+Stand Beurteilen(const QString& datenbank);
+
 // Whether a checkpoint has begun to write the log beside the database file `datenbank` into
 // it: the file's page 1 is, byte for byte, the page of a committed frame that SQLite reads of
 // the log. A checkpoint writes page 1 first, and each frame of page 1 carries SQLite's change

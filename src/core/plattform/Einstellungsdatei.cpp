@@ -143,58 +143,43 @@ std::optional<QByteArray> Lesen(const QString& pfad)
 {
     if (pfad.isEmpty())
         return QByteArray();
-    if (const Stammdateien::Schutz schutz = Stammdateien::AndereDatei(pfad)) {
-        Melden(pfad, Verweis(pfad, schutz), false);
+    const auto abgewiesen = [&pfad](const QString& grund) -> std::optional<QByteArray> {
+        Melden(pfad, grund, false);
         return std::nullopt;
-    }
+    };
+    if (const Stammdateien::Schutz schutz = Stammdateien::AndereDatei(pfad))
+        return abgewiesen(Verweis(pfad, schutz));
     const QByteArray name = QFile::encodeName(pfad);
     struct stat angaben = {};
-    if (::stat(name.constData(), &angaben) != 0) {
-        if (Fehlt(errno))
-            return QByteArray();
-        Melden(pfad, Lesefehler(pfad, errno), false);
-        return std::nullopt;
-    }
-    if (const QString grund = Unlesbar(pfad, angaben); !grund.isEmpty()) {
-        Melden(pfad, grund, false);
-        return std::nullopt;
-    }
+    if (::stat(name.constData(), &angaben) != 0)
+        return Fehlt(errno) ? QByteArray() : abgewiesen(Lesefehler(pfad, errno));
+    // Nothing but a regular file is opened: opening a device may already act on it.
+    if (const QString grund = Unlesbar(pfad, angaben); !grund.isEmpty())
+        return abgewiesen(grund);
     // Without waiting, should a pipe have taken the file's place meanwhile.
     const int datei = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (datei < 0) {
-        if (Fehlt(errno))
-            return QByteArray();
-        Melden(pfad, Lesefehler(pfad, errno), false);
-        return std::nullopt;
-    }
+    if (datei < 0)
+        return Fehlt(errno) ? QByteArray() : abgewiesen(Lesefehler(pfad, errno));
     const auto schließen = qScopeGuard([datei] { ::close(datei); });
-    if (::fstat(datei, &angaben) != 0) {
-        Melden(pfad, Lesefehler(pfad, errno), false);
-        return std::nullopt;
-    }
-    if (const QString grund = Unlesbar(pfad, angaben); !grund.isEmpty()) {
-        Melden(pfad, grund, false);
-        return std::nullopt;
-    }
+    if (::fstat(datei, &angaben) != 0)
+        return abgewiesen(Lesefehler(pfad, errno));
+    if (const QString grund = Unlesbar(pfad, angaben); !grund.isEmpty())
+        return abgewiesen(grund);
     // A file that grows meanwhile is read up to one byte past the limit.
     QByteArray inhalt(std::min<qint64>(angaben.st_size, Höchstgröße) + 1, Qt::Uninitialized);
     qint64 gelesen = 0;
     for (;;) {
         if (gelesen == inhalt.size()) {
-            if (gelesen > Höchstgröße) {
-                Melden(pfad, ZuGroß(pfad, gelesen), false);
-                return std::nullopt;
-            }
+            if (gelesen > Höchstgröße)
+                return abgewiesen(ZuGroß(pfad, gelesen));
             inhalt.resize(std::min<qint64>(inhalt.size() * 2, Höchstgröße + 1));
         }
         const ssize_t n =
             ::read(datei, inhalt.data() + gelesen, static_cast<size_t>(inhalt.size() - gelesen));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            Melden(pfad, Lesefehler(pfad, errno), false);
-            return std::nullopt;
-        }
+        if (n < 0)
+            return abgewiesen(Lesefehler(pfad, errno));
         if (n == 0)
             break;
         gelesen += n;

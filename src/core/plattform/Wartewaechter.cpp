@@ -52,6 +52,6 @@ void EreignisschleifenBewachen()
 void WartenPrüfen(const QString& wo)
 {
     // Without a handler (the program) the database is not even asked.
-    if (Handler() && Abfrage() && Abfrage()())
+    if (Handler() && Wartewaechter::TransaktionOffen())
         Handler()(wo);
 }

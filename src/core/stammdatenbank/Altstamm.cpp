@@ -106,10 +106,15 @@ void KopierenWieEsLiegt(const QString& stamm)
             DateiAufDiePlatte(kopiebegleiter[i]);
         }
     } catch (...) {
-        for (const QString& datei : kopiebegleiter + QStringList{Kopie()})
-            QFile::remove(datei);
+        KopieVerwerfen();
         throw;
     }
+}
+
+void KopieVerwerfen()
+{
+    for (const QString& datei : Stammdateien::Begleitdateien(Kopie()) + QStringList{Kopie()})
+        QFile::remove(datei);
 }
 
 void Einsetzen()

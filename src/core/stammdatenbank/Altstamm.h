@@ -23,6 +23,10 @@ QString Datei();
 // what lies beside it, which stays where it is. Throws Fehler, and nothing of the copy stays.
 void KopierenWieEsLiegt(const QString& stamm);
 
+// Removes the copy and what lies beside it, the copy last, passing over what fails: for a
+// restore that ends before the copy is of use, whose own failure is the one the clerk reads.
+void KopieVerwerfen();
+
 // Once the restored file has taken the place of "Stamm.mdb": the copy becomes "AltStamm.mdb",
 // then what lies beside the copy gets the same names beside it; the "AltStamm.mdb" it replaces
 // goes with what lay beside it. A plain rename: the copy keeps its own permissions. Throws

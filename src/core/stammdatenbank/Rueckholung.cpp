@@ -26,6 +26,16 @@ namespace Datensicherung {
 
 namespace {
 
+// The copy of the data from before a restore could not become "AltStamm.mdb": where they lie,
+// then `nachsatz`.
+void LiegengebliebenMelden(const Fehler& fehler, const QString& nachsatz = {})
+{
+    Beep();
+    MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.\n%2%3")
+               .arg(QString::number(fehler.Nummer()), Altstamm::Liegengeblieben(), nachsatz),
+           vbOKOnly | vbExclamation);
+}
+
 // One restore run; see DatenZurueckholen.
 class Rückhollauf
 {
@@ -61,12 +71,7 @@ bool Rückhollauf::Ausführen()
     try {
         Altstamm::Abschließen(Altstamm::Ungewiss::Behalten);
     } catch (const Fehler& fehler) {
-        Beep();
-        MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.\n%2 Vorgang wird "
-                              "abgebrochen.")
-                   .arg(fehler.Nummer())
-                   .arg(Altstamm::Liegengeblieben()),
-               vbOKOnly | vbExclamation);
+        LiegengebliebenMelden(fehler, QStringLiteral(" Vorgang wird abgebrochen."));
         return false;
     }
     bool ersetzt = false;
@@ -302,9 +307,7 @@ void Rückhollauf::austauschen(bool vorhanden)
         } catch (...) {
             // Not in its place: "Stamm.mdb" is the previous file, and the copy goes.
             if (QFileInfo::exists(m_neu))
-                for (const QString& datei : Stammdateien::Begleitdateien(Altstamm::Kopie()) +
-                                                QStringList{Altstamm::Kopie()})
-                    QFile::remove(datei);
+                Altstamm::KopieVerwerfen();
             throw;
         }
     } else {
@@ -337,7 +340,8 @@ void Rückhollauf::austauschen(bool vorhanden)
                         DateiEntfernen(kopiebegleiter[i]);
                 }
                 DateiUmbenennen(Altstamm::Kopie(), stamm);
-            } catch (const Fehler&) {
+            } catch (const Fehler& fehler) { // the exchange's own failure is the one told
+                FehlerProtokollieren(fehler);
             }
         }
         throw;
@@ -353,11 +357,7 @@ void Rückhollauf::altEinsetzen()
     try {
         Altstamm::Einsetzen();
     } catch (const Fehler& fehler) {
-        Beep();
-        MsgBox(QStringLiteral("Es ist ein Fehler(Error #%1) aufgetreten.\n%2")
-                   .arg(fehler.Nummer())
-                   .arg(Altstamm::Liegengeblieben()),
-               vbOKOnly | vbExclamation);
+        LiegengebliebenMelden(fehler);
     }
 }
 

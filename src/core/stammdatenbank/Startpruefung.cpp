@@ -598,8 +598,9 @@ Befund Beurteilen()
         // Read before SQLite opens the file with it: where nothing of it may go in, the file is
         // checked without it.
         if (befund.lage.protokoll) {
-            befund.verlust = Protokolldatei::Prüfen(stamm);
-            befund.leer = Protokolldatei::Leer(stamm);
+            const Protokolldatei::Stand stand = Protokolldatei::Beurteilen(stamm);
+            befund.verlust = stand.verlust;
+            befund.leer = stand.leer;
         }
         // A log that SQLite reads nothing of is none: the file is judged alone.
         QStringList ohne;
