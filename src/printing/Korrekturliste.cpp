@@ -52,8 +52,8 @@ void Züchterliste(Datenbankverbindung& db, Drucker& drucker, qint32 züchterID,
                                       QStringLiteral(" wird gedruckt...  "),
                                   static_cast<int>(tauben.size()));
     // The document opens with an empty line in the printer's own font.
-    MitFehlerbericht([&drucker] { drucker.Drucken(QString()); });
-    MitFehlerbericht([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
+    Druckschritt([&drucker] { drucker.Drucken(QString()); });
+    Druckschritt([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
     Zweispaltenliste::Kopf kopf;
     MitFehlerbericht([&] {
         kopf = Kopf(VerbandLesen(db), Zweispaltenliste::Züchter(db, züchterID), fußzeile1,
@@ -87,25 +87,28 @@ void Drucken(Datenbankverbindung& db, const QList<qint32>& züchter, bool nurJun
         ProgrammIni.StringValue(FußzeilenAbschnitt, Fußzeile1Schlüssel, fußzeile1);
         ProgrammIni.StringValue(FußzeilenAbschnitt, Fußzeile2Schlüssel, fußzeile2);
     });
-    Sanduhr sanduhr;
     const auto auswahl = nurJungtauben ? Zweispaltenliste::Taubenauswahl::Jungtauben
                                        : Zweispaltenliste::Taubenauswahl::AlleTauben;
-    for (const qint32 id : züchter) {
-        AktZüchterID = id;
-        QList<Zeilenabbild> tauben;
-        if (!MitFehlerbericht([&] {
-                tauben = Zweispaltenliste::Tauben(db, id, auswahl, Zeitdienst::Heute().year());
-            }))
-            continue;
-        if (tauben.isEmpty()) {
-            MsgBox(QStringLiteral("Beim Züchter ") + ZuechterNummerText(db, id, true) +
-                       QStringLiteral(" wurden keine Tauben gefunden!\nKorrekturliste für diesen "
-                                      "Züchter wird nicht gedruckt!"),
-                   vbInformation);
-            continue;
+    // The fanciers after a printer failure would each fail the same way.
+    Druckauftrag(drucker, [&] {
+        Sanduhr sanduhr;
+        for (const qint32 id : züchter) {
+            AktZüchterID = id;
+            QList<Zeilenabbild> tauben;
+            if (!MitFehlerbericht([&] {
+                    tauben = Zweispaltenliste::Tauben(db, id, auswahl, Zeitdienst::Heute().year());
+                }))
+                continue;
+            if (tauben.isEmpty()) {
+                MsgBox(QStringLiteral("Beim Züchter ") + ZuechterNummerText(db, id, true) +
+                           QStringLiteral(" wurden keine Tauben gefunden!\nKorrekturliste für "
+                                          "diesen Züchter wird nicht gedruckt!"),
+                       vbInformation);
+                continue;
+            }
+            Züchterliste(db, drucker, id, tauben, *proSpalte, fußzeile1, fußzeile2);
         }
-        Züchterliste(db, drucker, id, tauben, *proSpalte, fußzeile1, fußzeile2);
-    }
+    });
 }
 
 } // namespace Korrekturliste

@@ -46,7 +46,8 @@ Zweispaltenliste::Kopf Kopf(const Verbandsangaben& verband, const Feldzugriff& z
 // lines are stored as `FussZeile1` and `FussZeile2` before the first list is printed. A fancier
 // without pigeons gets a message and no list. AktZüchterID ends as the last fancier whose
 // pigeons were read. Passes no failure on: a failing step shows the error report and the
-// command goes on.
+// command goes on; a printer failure ends the command, the lists of the fanciers after it
+// included, after one message (Druckauftrag).
 void Drucken(Datenbankverbindung& db, const QList<qint32>& züchter, bool nurJungtauben);
 
 } // namespace Korrekturliste

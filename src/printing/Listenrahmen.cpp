@@ -5,6 +5,7 @@
 #include "Datumsformat.h"
 #include "Drucker.h"
 #include "Druckerdienst.h"
+#include "Fehler.h"
 #include "Fehleranzeige.h"
 #include "Koordinaten.h"
 #include "MsgBox.h"
@@ -18,6 +19,30 @@ namespace {
 QString Ziffern(const QVariant& wert, int stellen)
 {
     return wert.isNull() ? QString() : MitNullen(wert.toLongLong(), stellen);
+}
+
+// A printer failure at the end of the document: the job is over, whatever the printer made of
+// it, and ending it again would only fail again.
+class Abschlussausfall : public Fehler
+{
+public:
+    explicit Abschlussausfall(const Fehler& fehler) : Fehler(fehler) {}
+};
+
+// The error report of a step; a printer failure is passed on when `ausfallWeitergeben`.
+bool Bericht(const std::function<void()>& schritt, bool ausfallWeitergeben)
+{
+    try {
+        schritt();
+        return true;
+    } catch (const std::exception& fehler) {
+        if (ausfallWeitergeben && Druckerausfall(fehler))
+            throw;
+        // The pointer first, so that the clerk answers the message with a normal one.
+        Mauszeiger(0);
+        Fehler_anzeigen(fehler);
+        return false;
+    }
 }
 
 } // namespace
@@ -133,12 +158,53 @@ void Listenfortschritt::Ende()
 
 bool MitFehlerbericht(const std::function<void()>& schritt)
 {
+    return Bericht(schritt, false);
+}
+
+bool Druckerausfall(const std::exception& fehler)
+{
+    const auto* f = dynamic_cast<const Fehler*>(&fehler);
+    return f && f->Nummer() == Fehlernummer::Druckerfehler;
+}
+
+bool Druckschritt(const std::function<void()>& schritt)
+{
+    return Bericht(schritt, true);
+}
+
+void DokumentAbschließen(Drucker& drucker)
+{
     try {
-        schritt();
+        drucker.DokumentBeenden();
+    } catch (const Fehler& fehler) {
+        if (!Druckerausfall(fehler))
+            throw;
+        throw Abschlussausfall(fehler);
+    }
+}
+
+void AuftragNachAusfallBeenden(Drucker& drucker, const std::exception& ausfall)
+{
+    if (dynamic_cast<const Abschlussausfall*>(&ausfall))
+        return;
+    try {
+        drucker.DokumentBeenden();
+    } catch (const Fehler& fehler) {
+        FehlerProtokollieren(fehler);
+    }
+}
+
+bool Druckauftrag(Drucker& drucker, const std::function<void()>& drucken)
+{
+    try {
+        drucken();
         return true;
-    } catch (const std::exception& fehler) {
-        // The pointer first, so that the clerk answers the message with a normal one.
+    } catch (const Fehler& fehler) {
+        if (!Druckerausfall(fehler))
+            throw;
+        AuftragNachAusfallBeenden(drucker, fehler);
         Mauszeiger(0);
+        // Said once: every line after it would fail the same way.
         Fehler_anzeigen(fehler);
         return false;
     }
@@ -148,7 +214,7 @@ void SeitenDrucken(Drucker& drucker, const QList<Listenseite>& seiten,
                    Listenfortschritt& fortschritt)
 {
     const auto drucken = [&drucker](const QString& zeile) {
-        MitFehlerbericht([&] { drucker.Drucken(zeile); });
+        Druckschritt([&] { drucker.Drucken(zeile); });
     };
     int position = 0;
     for (qsizetype seite = 0; seite < seiten.size(); ++seite) {
@@ -163,31 +229,34 @@ void SeitenDrucken(Drucker& drucker, const QList<Listenseite>& seiten,
             drucken(zeile);
         }
         if (seite + 1 < seiten.size())
-            MitFehlerbericht([&drucker] { drucker.NeueSeite(); });
+            Druckschritt([&drucker] { drucker.NeueSeite(); });
     }
-    MitFehlerbericht([&drucker] { drucker.DokumentBeenden(); });
+    Druckschritt([&drucker] { DokumentAbschließen(drucker); });
 }
 
 void ListeDrucken(Datenbankverbindung& db, Drucker& drucker, const Listenauftrag& auftrag)
 {
     if (!Druckerdienst::DruckerPrüfen(drucker))
         return;
-    int zeilenProSeite = 0;
-    if (auftrag.seitenweise) {
-        MitFehlerbericht([&drucker] { drucker.KopienSetzen(1); });
-        const std::optional<int> zeilen = Druckerdienst::ZeilenProSeite(drucker);
-        if (!zeilen)
-            return;
-        zeilenProSeite = *zeilen;
-    }
-    Listenfortschritt fortschritt(auftrag.fortschrittstext, auftrag.datensätze);
-    Sanduhr sanduhr;
-    MitFehlerbericht([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
-    Kopfdaten kopf{{}, Zeitdienst::Jetzt()};
-    MitFehlerbericht([&] { kopf.verband = VerbandLesen(db); });
-    SeitenDrucken(drucker, auftrag.seiten(zeilenProSeite, kopf), fortschritt);
-    sanduhr.Freigeben();
-    fortschritt.Ende();
+    Druckauftrag(drucker, [&] {
+        int zeilenProSeite = 0;
+        if (auftrag.seitenweise) {
+            Druckschritt([&drucker] { drucker.KopienSetzen(1); });
+            const std::optional<int> zeilen = Druckerdienst::ZeilenProSeite(drucker);
+            if (!zeilen)
+                return;
+            zeilenProSeite = *zeilen;
+        }
+        // Both end (pointer, progress) before a printer failure is shown.
+        Listenfortschritt fortschritt(auftrag.fortschrittstext, auftrag.datensätze);
+        Sanduhr sanduhr;
+        Druckschritt([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
+        Kopfdaten kopf{{}, Zeitdienst::Jetzt()};
+        MitFehlerbericht([&] { kopf.verband = VerbandLesen(db); });
+        SeitenDrucken(drucker, auftrag.seiten(zeilenProSeite, kopf), fortschritt);
+        sanduhr.Freigeben();
+        fortschritt.Ende();
+    });
 }
 
 void AbfragelisteDrucken(Datenbankverbindung& db, Drucker& drucker, const Abfrageliste& liste)

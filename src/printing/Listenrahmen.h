@@ -118,7 +118,30 @@ private:
 // pointer and returns false, so that the command goes on with its next step.
 bool MitFehlerbericht(const std::function<void()>& schritt);
 
-// Prints the pages, each step under the error report: each page's header lines, then its
+// A failure of the printer itself (482: its file cannot be written, the printer is gone) fails
+// every further step the same way: it ends the printing of a list after one message, where a
+// failure that belongs to one step gets its report and the list goes on.
+bool Druckerausfall(const std::exception& fehler);
+
+// A step that touches the printer: as MitFehlerbericht, but a printer failure is passed on, so
+// that Druckauftrag ends the list.
+bool Druckschritt(const std::function<void()>& schritt);
+
+// Ends the document; a printer failure there is passed on, marked as one after which the job
+// is over (AuftragNachAusfallBeenden leaves it).
+void DokumentAbschließen(Drucker& drucker);
+
+// After a printer failure: ends the job that the failure left open, so that the next print does
+// not add its sheets to it; not when the failure was at the job's end. A further failure is
+// only logged: the clerk reads the first.
+void AuftragNachAusfallBeenden(Drucker& drucker, const std::exception& ausfall);
+
+// Runs the printing of a list. A printer failure in it ends the list: the job is ended
+// (AuftragNachAusfallBeenden), the normal pointer set and the failure shown once; false then.
+// Every other exception passes.
+bool Druckauftrag(Drucker& drucker, const std::function<void()>& drucken);
+
+// Prints the pages, each step a Druckschritt: each page's header lines, then its
 // records, each after its progress (the progress of a page's first record comes before the
 // header); a page break after every page but the last, the end of the document after the
 // last. A list that gathers a page whole may hand it over as header lines alone, with its own
@@ -143,7 +166,8 @@ struct Listenauftrag
 // Drucker installiert!" ends it); for a paged list the copies reset and the paper check (No
 // ends it); the progress display started; the busy pointer; the font set-up; the header data
 // (the association from `db`, the time from Zeitdienst); the pages printed; the normal pointer;
-// the progress display ended. A failing step is reported and the command goes on.
+// the progress display ended. A failing step is reported and the command goes on; a printer
+// failure ends it after one message (Druckauftrag).
 void ListeDrucken(Datenbankverbindung& db, Drucker& drucker, const Listenauftrag& auftrag);
 
 // An unpaged list printed a row of its query a line.

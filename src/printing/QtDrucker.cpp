@@ -112,13 +112,8 @@ void QtDrucker::Beginnen()
     // The painter's start creates the output file: never the database's, whoever named it.
     if (const QString datei = Ausgabedatei(); Stammdateien::Geschützt(datei))
         throw Fehler(Fehlernummer::Druckerfehler, Stammdateien::Abweisung(datei));
-    if (!m_painter.begin(&m_printer)) {
-        if (const QString datei = Ausgabedatei(); !datei.isEmpty())
-            throw Fehler(Fehlernummer::Druckerfehler,
-                         QStringLiteral("In die Datei \"%1\" kann nicht gedruckt werden.")
-                             .arg(QDir::toNativeSeparators(datei)));
-        throw Fehler(Fehlernummer::Druckerfehler);
-    }
+    if (!m_painter.begin(&m_printer))
+        throw Ausfall();
     m_painter.setFont(Druckschrift());
     m_y = 0;
 }
@@ -141,7 +136,7 @@ void QtDrucker::NeueSeite()
 {
     Beginnen();
     if (!m_printer.newPage())
-        throw Fehler(Fehlernummer::Druckerfehler);
+        throw Ausfall();
     m_y = 0;
 }
 
@@ -156,5 +151,18 @@ void QtDrucker::DokumentBeenden()
         return;
     m_y = 0;
     if (!m_painter.end())
-        throw Fehler(Fehlernummer::Druckerfehler);
+        throw Ausfall();
+}
+
+Fehler QtDrucker::Ausfall() const
+{
+    if (const QString datei = Ausgabedatei(); !datei.isEmpty())
+        return Fehler(Fehlernummer::Druckerfehler,
+                      QStringLiteral("In die Datei \"%1\" kann nicht gedruckt werden.")
+                          .arg(QDir::toNativeSeparators(datei)));
+    if (const QString name = m_printer.printerName(); !name.isEmpty())
+        return Fehler(
+            Fehlernummer::Druckerfehler,
+            QStringLiteral("Auf dem Drucker \"%1\" kann nicht gedruckt werden.").arg(name));
+    return Fehler(Fehlernummer::Druckerfehler);
 }

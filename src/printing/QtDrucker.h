@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+class Fehler;
+
 // The font of that name as the printer and the preview draw it: "Courier New" with the
 // fixed-pitch hint, so that a fixed-pitch font stands in where the system lacks it; no kerning,
 // which would move the columns.
@@ -54,6 +56,9 @@ public:
 private:
     // The font as the painter needs it on this printer.
     QFont Druckschrift() const;
+    // The printer's failure (482), naming its file or the printer, so that the clerk knows
+    // which one failed.
+    Fehler Ausfall() const;
 
     QString m_pdfDatei;
     QPrinter m_printer;

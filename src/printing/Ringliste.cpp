@@ -68,19 +68,21 @@ void Drucken(Datenbankverbindung& db, qint32 züchterID, Zweispaltenliste::Taube
     const std::optional<int> proSpalte = Zweispaltenliste::PapierPrüfen(drucker);
     if (!proSpalte)
         return;
-    Listenfortschritt fortschritt(QStringLiteral("Ringliste wird gedruckt...     "),
-                                  static_cast<int>(tauben.size()));
-    Sanduhr sanduhr;
-    MitFehlerbericht([&drucker] { drucker.KopienSetzen(1); });
-    MitFehlerbericht([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
-    Zweispaltenliste::Kopf kopf;
-    MitFehlerbericht([&] {
-        kopf = Kopf(VerbandLesen(db), Zweispaltenliste::Züchter(db, züchterID), weitere,
-                    Zeitdienst::Jetzt());
+    Druckauftrag(drucker, [&] {
+        Listenfortschritt fortschritt(QStringLiteral("Ringliste wird gedruckt...     "),
+                                      static_cast<int>(tauben.size()));
+        Sanduhr sanduhr;
+        Druckschritt([&drucker] { drucker.KopienSetzen(1); });
+        Druckschritt([&drucker] { Druckerdienst::SchriftEinrichten(drucker); });
+        Zweispaltenliste::Kopf kopf;
+        MitFehlerbericht([&] {
+            kopf = Kopf(VerbandLesen(db), Zweispaltenliste::Züchter(db, züchterID), weitere,
+                        Zeitdienst::Jetzt());
+        });
+        Zweispaltenliste::Drucken(drucker, Form, kopf, tauben, *proSpalte, fortschritt);
+        sanduhr.Freigeben();
+        fortschritt.Ende();
     });
-    Zweispaltenliste::Drucken(drucker, Form, kopf, tauben, *proSpalte, fortschritt);
-    sanduhr.Freigeben();
-    fortschritt.Ende();
 }
 
 } // namespace Ringliste

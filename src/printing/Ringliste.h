@@ -42,7 +42,8 @@ Zweispaltenliste::Kopf Kopf(const Verbandsangaben& verband, const Feldzugriff& z
 // young birds of the year of Zeitdienst's today: "Keine Tauben gefunden!" when the selection
 // is empty, before the printer is touched; then the printer check, the paper check (its No
 // ends it), progress, copies reset to 1, the font set-up and the pages. Asks nothing else and
-// passes no failure on: a failing step shows the error report and the list goes on.
+// passes no failure on: a failing step shows the error report and the list goes on; a printer
+// failure ends the list after one message (Druckauftrag).
 void Drucken(Datenbankverbindung& db, qint32 züchterID, Zweispaltenliste::Taubenauswahl auswahl);
 
 } // namespace Ringliste

@@ -184,11 +184,11 @@ void Drucken(Drucker& drucker, const Form& form, const Kopf& kopf,
         for (int position = erster; position < qMin(anzahl, erster + proSeite); ++position)
             fortschritt.Datensatz(position);
         for (const QString& zeile : Seitenzeilen(form, seiten[seite]))
-            MitFehlerbericht([&] { drucker.Drucken(zeile); });
+            Druckschritt([&] { drucker.Drucken(zeile); });
         if (seite + 1 < seiten.size())
-            MitFehlerbericht([&drucker] { drucker.NeueSeite(); });
+            Druckschritt([&drucker] { drucker.NeueSeite(); });
         else
-            MitFehlerbericht([&drucker] { drucker.DokumentBeenden(); });
+            Druckschritt([&drucker] { DokumentAbschließen(drucker); });
     }
 }
 

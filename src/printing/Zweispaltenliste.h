@@ -113,9 +113,10 @@ std::optional<int> PapierPrüfen(Drucker& drucker);
 // The entries of the pigeons in their order, numbered from 1.
 QStringList Einträge(const Form& form, const QList<Zeilenabbild>& tauben);
 
-// Prints the pages of the pigeons at `proSpalte` a column under `kopf`, each step under the
-// error report: the progress of each pigeon of a page, then the page's lines (Seitenzeilen); a
-// page break after every page but the last, the end of the document after it.
+// Prints the pages of the pigeons at `proSpalte` a column under `kopf`, each step a
+// Druckschritt (a printer failure is passed on, for Druckauftrag): the progress of each pigeon of a
+// page, then the page's lines (Seitenzeilen); a page break after every page but the last, the end
+// of the document after it.
 void Drucken(Drucker& drucker, const Form& form, const Kopf& kopf,
              const QList<Zeilenabbild>& tauben, int proSpalte, Listenfortschritt& fortschritt);
 

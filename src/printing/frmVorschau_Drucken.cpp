@@ -4,6 +4,7 @@
 #include "Drucker.h"
 #include "Druckerdienst.h"
 #include "Fehleranzeige.h"
+#include "Listenrahmen.h"
 #include "MsgBox.h"
 #include "RundenGerade.h"
 #include "Seitennavigator.h"
@@ -22,23 +23,10 @@ template <typename Aktion> void Schritt(Aktion aktion)
 {
     try {
         aktion();
-    } catch (const Fehler& fehler) {
-        if (fehler.Nummer() == Fehlernummer::Druckerfehler)
+    } catch (const std::exception& fehler) {
+        if (Druckerausfall(fehler))
             throw;
         Fehler_anzeigen(fehler);
-    } catch (const std::exception& fehler) {
-        Fehler_anzeigen(fehler);
-    }
-}
-
-// A step of the clean-up after a printer failure: the printer may fail again; that failure is
-// only logged, the clerk reads the first one.
-template <typename Aktion> void Nachrangig(Aktion aktion)
-{
-    try {
-        aktion();
-    } catch (const Fehler& fehler) {
-        FehlerProtokollieren(fehler);
     }
 }
 
@@ -63,9 +51,12 @@ void frmVorschau::cmdDrucken_Click()
         Sanduhr sanduhr;
         SeitenDrucken(drucker, wahl, gemerkt);
     } catch (const Fehler& fehler) { // the printer failed (482): back to the page
-        // A job left open would take the next print's sheets as well.
-        Nachrangig([&] { drucker.DokumentBeenden(); });
-        Nachrangig([&] { drucker.KopienSetzen(1); });
+        AuftragNachAusfallBeenden(drucker, fehler);
+        try {
+            drucker.KopienSetzen(1);
+        } catch (const Fehler& wieder) { // the clerk reads the first failure
+            FehlerProtokollieren(wieder);
+        }
         Balke->hide();
         Data->Bewegen(gemerkt);
         // Nothing else tells the clerk that the pages were not printed (a file that cannot be
@@ -120,7 +111,7 @@ void frmVorschau::SeitenDrucken(Drucker& drucker, const Druckwahl& wahl, int& ge
             Balke->repaint();
         });
     }
-    Schritt([&] { drucker.DokumentBeenden(); });
+    Schritt([&] { DokumentAbschließen(drucker); });
     Schritt([&] { drucker.KopienSetzen(1); });
     Schritt([&] { Balke->hide(); });
     Schritt([&] { Data->Bewegen(gemerkt); });

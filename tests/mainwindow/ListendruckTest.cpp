@@ -1,13 +1,18 @@
 #include "Abwarten.h"
 #include "Datenbank.h"
+#include "Datenbankabbild.h"
 #include "FRMMAIN.h"
 #include "Globale.h"
 #include "Pdftext.h"
+#include "Schreibschutz.h"
 #include "Testdrucker.h"
+#include "Testverband.h"
 #include "Testverein.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -125,6 +130,77 @@ TEST_F(Listendruck, the_release_sites_and_the_race_schedule_print_from_their_ent
               QStringLiteral("      1. Reims                  03.05.2026    07:30   Hauptreise"));
     EXPECT_TRUE(flüge[6].startsWith(QStringLiteral("     99. Bordeaux ")));
     EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+}
+
+// The program's own printer on a PDF file that cannot be written (its folder does not exist;
+// the file has no write rights), 40 races: "Reise&plan drucken" gives one box naming the file,
+// the database stays as it was and the program goes on.
+TEST_F(Listendruck,
+       a_pdf_file_that_cannot_be_written_gives_one_box_naming_it_and_the_program_goes_on)
+{
+    DruckerSetzen(nullptr); // the program's own printer
+    Testverband v(*Datenbank);
+    for (int nummer = 10; nummer < 43; ++nummer)
+        v.Flug(nummer, reims, QDateTime(QDate(2026, 7, 1), QTime(6, 0)), {{"Art", 1}});
+    ASSERT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Flüge JOIN Orte ON Flüge.OrtID=Orte.ID"),
+              40);
+    const QString gesperrt = Datei(QStringLiteral("gesperrt.pdf"));
+    DateiSchreiben(gesperrt, "vorher");
+    fenster->StatusBar->setText(QStringLiteral("Reiseplan"));
+    const struct
+    {
+        const char* name;
+        QString einstellung; // [Drucker] PDFDatei
+        QString datei;
+        bool schreibgeschützt;
+    } fälle[] = {
+        {"a folder that does not exist", QStringLiteral("fehlt/reiseplan.pdf"),
+         Datei(QStringLiteral("fehlt/reiseplan.pdf")), false},
+        {"a file without write rights", gesperrt, gesperrt, true},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
+                                fall.einstellung);
+        const QStringList daten = ZeilenAbbild(*Datenbank);
+        dialoge->meldungen.clear();
+        std::optional<Schreibschutz> schutz;
+        if (fall.schreibgeschützt) {
+            schutz.emplace(gesperrt);
+            ASSERT_TRUE(schutz->Wirksam());
+        }
+
+        Extras(Qt::Key_P); // "Reise&plan drucken"
+
+        schutz.reset();
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{QStringLiteral("Fehler 482 ist aufgetreten!\nIn die Datei \"%1\" "
+                                             "kann nicht gedruckt werden.")
+                                  .arg(QDir::toNativeSeparators(fall.datei))});
+        EXPECT_EQ(dialoge->meldungen.value(0).symbol(), vbExclamation);
+        EXPECT_FALSE(dialoge->meldungen.value(0).beschäftigt);
+        EXPECT_EQ(ZeilenAbbild(*Datenbank), daten);
+        EXPECT_EQ(Dateiinhalt(gesperrt), QByteArray("vorher"));
+        EXPECT_FALSE(QFileInfo::exists(Datei(QStringLiteral("fehlt"))));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("Reiseplan"));
+        EXPECT_FALSE(fenster->Laufbalke->isTextVisible());
+    }
+
+    // The program goes on: the same entry prints the 40 races into a file that can be written.
+    ProgrammIni.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
+                            QStringLiteral("reiseplan.pdf"));
+    dialoge->meldungen.clear();
+    Extras(Qt::Key_P);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->letzterText().toStdString();
+    const QString gelesen = PdfSeiten(Datei(QStringLiteral("reiseplan.pdf")), 6).join(u'\n');
+    for (const int nummer : {1, 2, 3, 4, 5, 6, 99})
+        EXPECT_TRUE(gelesen.contains(QStringLiteral("%1. ").arg(nummer, 3))) << nummer;
+    for (int nummer = 10; nummer < 43; ++nummer)
+        EXPECT_TRUE(gelesen.contains(QStringLiteral("%1. Reims                  01.07.2026    "
+                                                    "06:00   Herbstreise")
+                                         .arg(nummer, 3)))
+            << nummer;
 }
 
 } // namespace

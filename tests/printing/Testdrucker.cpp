@@ -1,6 +1,7 @@
 #include "Testdrucker.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 bool Testdrucker::SchriftVorhanden(const QString& name) const
 {
@@ -55,11 +56,11 @@ void Testdrucker::NeueSeite()
 
 void Testdrucker::DokumentBeenden()
 {
+    // A job whose end fails is over all the same, as a Qt painter's is.
+    const bool lief = std::exchange(läuft, false);
     Eingreifen(QStringLiteral("DokumentBeenden"));
-    if (!läuft)
-        return;
-    läuft = false;
-    protokoll << QStringLiteral("DokumentBeenden");
+    if (lief)
+        protokoll << QStringLiteral("DokumentBeenden");
 }
 
 void Testdrucker::Eingreifen(const QString& aufruf)

@@ -34,7 +34,8 @@ public:
     bool läuft = false;
 
     // Runs at the start of each call with the call's name ("Drucken", "NeueSeite",
-    // "DokumentBeenden", ...); may throw to make that call fail.
+    // "DokumentBeenden", ...); may throw to make that call fail (a failed end still ends the
+    // job, as a Qt painter's does).
     std::function<void(const QString& aufruf)> eingriff;
 
     int AnzahlDrucker() const override { return drucker; }

@@ -228,6 +228,28 @@ TEST_F(Vorschaudruck,
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
+// The end of the job fails: said once, and the end is not tried again after the break.
+TEST_F(Vorschaudruck, a_printer_failure_at_the_end_of_the_job_is_told_once_and_not_tried_again)
+{
+    Rangliste(2);
+    frmVorschau vorschau;
+    druckdialog.antworten.enqueue(Antwort(0, 0, 2));
+    int enden = 0;
+    drucker.eingriff = [&enden](const QString& aufruf) {
+        if (aufruf == QLatin1String("DokumentBeenden") && ++enden == 1)
+            throw Fehler(482);
+    };
+
+    vorschau.cmdDrucken->click();
+
+    EXPECT_EQ(enden, 1);
+    EXPECT_EQ(dialoge->texte(), QStringList{"Fehler 482 ist aufgetreten!\nDruckerfehler"});
+    EXPECT_EQ(Seitennummern(), QStringList({"-1-", "-2-"}));
+    EXPECT_EQ(drucker.protokoll.last(), QStringLiteral("Kopien 1"));
+    EXPECT_TRUE(vorschau.Balke->isHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Vorschaudruck, any_other_failure_is_reported_and_the_other_pages_are_printed)
 {
     Rangliste(3);

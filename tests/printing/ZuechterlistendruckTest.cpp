@@ -285,16 +285,17 @@ TEST_F(Züchterlistendruck, a_line_that_fails_is_reported_and_missing_while_the_
 {
     int zeilen = 0;
     drucker.eingriff = [&](const QString& aufruf) {
-        // The 15th line: Müller's, after the 13 of the header and Schmidt's.
+        // The 15th line: Müller's, after the 13 of the header and Schmidt's. A failure of
+        // that line alone; the printer's own failure (482) ends the list instead.
         if (aufruf == QLatin1String("Drucken") && ++zeilen == 15)
-            throw Fehler(482, QStringLiteral("Der Drucker antwortet nicht."));
+            throw Fehler(Fehlernummer::TypenUnverträglich);
     };
 
     ZüchterlisteDrucken(*Datenbank, 0);
 
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].text,
-              QStringLiteral("Fehler 482 ist aufgetreten!\nDer Drucker antwortet nicht."));
+              QStringLiteral("Fehler 13 ist aufgetreten!\nTypen unverträglich"));
     EXPECT_EQ(dialoge->meldungen[0].stil, vbExclamation);
     EXPECT_FALSE(dialoge->meldungen[0].beschäftigt);
     ASSERT_EQ(drucker.blätter.size(), 1);

@@ -123,14 +123,15 @@ TEST_F(Zweispaltendruck, a_failing_line_is_reported_and_the_rest_of_the_list_pri
 {
     int zeilen = 0;
     drucker.eingriff = [&zeilen](const QString& aufruf) {
+        // A failure of that line alone; the printer's own failure (482) ends the list instead.
         if (aufruf == QLatin1String("Drucken") && ++zeilen == 11)
-            throw Fehler(482, QStringLiteral("Druckerfehler."));
+            throw Fehler(Fehlernummer::TypenUnverträglich);
     };
     Ringliste::Drucken(*Datenbank, weber, Auswahl::AlleTauben);
 
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].text,
-              QStringLiteral("Fehler 482 ist aufgetreten!\nDruckerfehler."));
+              QStringLiteral("Fehler 13 ist aufgetreten!\nTypen unverträglich"));
     ASSERT_EQ(drucker.blätter.size(), 1);
     EXPECT_EQ(drucker.blätter[0].size(), 63); // line 10 with the first pigeon is missing
     EXPECT_EQ(drucker.blätter[0][10], QStringLiteral("      2. NL 24        2 w           "));

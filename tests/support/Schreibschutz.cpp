@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -40,10 +41,11 @@ bool ÜberschreibenSetzen(bool an)
 
 } // namespace
 
-Schreibschutz::Schreibschutz(const QString& ordner)
-    : m_ordner(ordner), m_rechte(QFile::permissions(ordner))
+Schreibschutz::Schreibschutz(const QString& pfad) : m_pfad(pfad), m_rechte(QFile::permissions(pfad))
 {
-    QFile::setPermissions(m_ordner, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_pfad, QFileInfo(m_pfad).isDir()
+                                      ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                      : QFileDevice::ReadOwner);
     m_überschreibenAbgegeben = ÜberschreibenSetzen(false);
 }
 
@@ -51,12 +53,16 @@ Schreibschutz::~Schreibschutz()
 {
     if (m_überschreibenAbgegeben)
         ÜberschreibenSetzen(true);
-    QFile::setPermissions(m_ordner, m_rechte);
+    QFile::setPermissions(m_pfad, m_rechte);
 }
 
 bool Schreibschutz::Wirksam() const
 {
-    QFile probe(QDir(m_ordner).filePath(QStringLiteral("Schreibprobe")));
+    if (!QFileInfo(m_pfad).isDir()) {
+        QFile datei(m_pfad);
+        return !datei.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    QFile probe(QDir(m_pfad).filePath(QStringLiteral("Schreibprobe")));
     if (!probe.open(QIODevice::WriteOnly))
         return true;
     probe.remove();
