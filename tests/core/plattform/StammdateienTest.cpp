@@ -261,3 +261,44 @@ INSTANTIATE_TEST_SUITE_P(Bäume, Namensaufloesung, ::testing::ValuesIn(Bäume())
                          });
 
 } // namespace
+
+// The program folder changes between two checks, many times over and as fast as it can: a name
+// that comes up there, in any case, counts at the next check, and one that went counts no more.
+// Here a PDF file outside is a second name of a file in the program folder that is renamed to
+// the database's log, to the start lock and back.
+class Programmordnerwechsel : public Testumgebung
+{
+};
+
+TEST_F(Programmordnerwechsel, a_change_of_the_program_folder_counts_at_the_next_check)
+{
+    QTemporaryDir anderswo;
+    const QString pdf = anderswo.filePath("liste.pdf");
+    DateiSchreiben(pdf, "%PDF-1.4");
+    ASSERT_EQ(::link(QFile::encodeName(pdf).constData(),
+                     QFile::encodeName(Datei("liste.pdf")).constData()),
+              0);
+    const struct
+    {
+        const char* name;
+        Art art;
+        const char* datei;
+    } schritte[] = {
+        {"STAMM.MDB-WAL", Art::Datenbank, "Stamm.mdb-wal"},
+        {"liste.pdf", Art::Keine, ""},
+        {"brevolux.LOCK", Art::Programm, "Brevolux.lock"},
+        {"Brevolux.lock.alt", Art::Keine, ""},
+    };
+    QString jetzt = QStringLiteral("liste.pdf");
+    for (int runde = 0; runde < 300; ++runde)
+        for (const auto& schritt : schritte) {
+            SCOPED_TRACE(schritt.name);
+            ASSERT_TRUE(QFile::rename(Datei(jetzt), Datei(schritt.name)));
+            jetzt = schritt.name;
+            for (int mal = 0; mal < 2; ++mal) {
+                const Stammdateien::Schutz schutz = Stammdateien::Schutzart(pdf);
+                ASSERT_EQ(schutz.art, schritt.art);
+                ASSERT_EQ(schutz.datei, schritt.datei);
+            }
+        }
+}
