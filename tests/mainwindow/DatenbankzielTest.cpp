@@ -18,6 +18,8 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <utility>
 
 // The database and the files beside it named as the PDF file of the settings, as the print
@@ -293,7 +295,8 @@ TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_
 // follows the link first and takes ".." from the subfolder, so "<L>/../Stamm.mdb" is the
 // database, with the link inside the folder or outside it. Named as the PDF file of the settings
 // and printed ("Reiseplan drucken"), or as the control unit's port (the port opened by
-// "Reiseplanorte löschen"), it is refused with one box naming it before anything opens it: the
+// "Reiseplanorte löschen"), it is refused with one box naming it before anything opens it (the
+// system reports no opening of the database and no write of the settings by any name): the
 // database keeps its bytes and this process its lock, the settings their bytes, and the next
 // start finds all as it was. A bare port name lies below /dev, where the serial port opens it.
 enum class Verweisweg {
@@ -319,6 +322,45 @@ void PrintTo(const Verweisfall& fall, std::ostream* aus)
 {
     *aus << fall.name;
 }
+
+// What the system saw done to files, by whatever name, while the object watched them: each
+// opening ("geöffnet") and each closing after a write ("geschrieben"), as "<file> <what>".
+class Dateiwache
+{
+public:
+    explicit Dateiwache(const QStringList& dateien)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString& datei : dateien)
+            m_namen.insert(::inotify_add_watch(m_fd, QFile::encodeName(datei).constData(),
+                                               IN_OPEN | IN_CLOSE_WRITE),
+                           QFileInfo(datei).fileName());
+    }
+    ~Dateiwache() { ::close(m_fd); }
+    Dateiwache(const Dateiwache&) = delete;
+    Dateiwache& operator=(const Dateiwache&) = delete;
+
+    QStringList Ereignisse() const
+    {
+        QStringList ereignisse;
+        alignas(inotify_event) char puffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, puffer, sizeof puffer)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                const QString datei = m_namen.value(ereignis->wd);
+                if (ereignis->mask & IN_OPEN)
+                    ereignisse << datei + " geöffnet";
+                if (ereignis->mask & IN_CLOSE_WRITE)
+                    ereignisse << datei + " geschrieben";
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+            }
+        return ereignisse;
+    }
+
+private:
+    int m_fd;
+    QMap<int, QString> m_namen;
+};
 
 class Verweisziel : public Starttestumgebung, public ::testing::WithParamInterface<Verweisfall>
 {
@@ -374,11 +416,16 @@ TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything
     ASSERT_TRUE(vorher.indexgesperrt);
     const QByteArray einstellungen = Dateiinhalt(Datei("Brevolux.ini"));
     dialoge->meldungen.clear();
+    const Dateiwache wache({stamm, Datei("Brevolux.ini")});
 
     if (fall.weg == Verweisweg::Pdf)
         hauptfenster->mnuReiseplanDrucken->trigger();
     else
         hauptfenster->mnuOrteLöschen->trigger();
+
+    // The settings are read again, as every print and every port reads them; nothing else.
+    for (const QString& ereignis : wache.Ereignisse())
+        EXPECT_EQ(ereignis, "Brevolux.ini geöffnet");
 
     const QString gehört =
         QString::fromLatin1(fall.datei) == "Stamm.mdb"
