@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nOne check beside 10 and 10,000 files (median):\n");
+    std::printf("\nOne check beside 10 and 10,000 files (median, us):\n");
     for (const char* name : {"BM_FremdeDatei", "BM_NeueDatei", "BM_Programmini"}) {
         const std::string klein = std::string(name) + "/" + std::to_string(wenige);
         const std::string groß = std::string(name) + "/" + std::to_string(viele);
