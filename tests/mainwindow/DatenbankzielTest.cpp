@@ -10,11 +10,16 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <utility>
 
 // The database and the files beside it named as the PDF file of the settings, as the print
@@ -285,6 +290,194 @@ TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_
     EXPECT_EQ(dialoge->texte(), QStringList());
     EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
 }
+
+// A name through a symbolic link to a subfolder of the program folder and "..": the system
+// follows the link first and takes ".." from the subfolder, so "<L>/../Stamm.mdb" is the
+// database, with the link inside the folder or outside it. Named as the PDF file of the settings
+// and printed ("Reiseplan drucken"), or as the control unit's port (the port opened by
+// "Reiseplanorte löschen"), it is refused with one box naming it before anything opens it (the
+// system reports no opening of the database and no write of the settings by any name): the
+// database keeps its bytes and this process its lock, the settings their bytes, and the next
+// start finds all as it was. A bare port name lies below /dev, where the serial port opens it.
+enum class Verweisweg {
+    Pdf,  // [Drucker] PDFDatei, then "Extras > Reiseplan drucken"
+    Port, // [Kommunikation] COM1Pfad of the control unit's port 1
+};
+
+enum class Verweisort {
+    Innen,  // the link in another subfolder of the program folder
+    Außen,  // the link in a folder elsewhere
+    Geräte, // no link: a bare port name, "shm/../../<folder>/<file>" below /dev
+};
+
+struct Verweisfall
+{
+    const char* name;
+    Verweisweg weg;
+    Verweisort ort;
+    const char* datei;
+};
+
+void PrintTo(const Verweisfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+// What the system saw done to files, by whatever name, while the object watched them: each
+// opening ("geöffnet") and each closing after a write ("geschrieben"), as "<file> <what>".
+class Dateiwache
+{
+public:
+    explicit Dateiwache(const QStringList& dateien)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString& datei : dateien)
+            m_namen.insert(::inotify_add_watch(m_fd, QFile::encodeName(datei).constData(),
+                                               IN_OPEN | IN_CLOSE_WRITE),
+                           QFileInfo(datei).fileName());
+    }
+    ~Dateiwache() { ::close(m_fd); }
+    Dateiwache(const Dateiwache&) = delete;
+    Dateiwache& operator=(const Dateiwache&) = delete;
+
+    QStringList Ereignisse() const
+    {
+        QStringList ereignisse;
+        alignas(inotify_event) char puffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, puffer, sizeof puffer)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                const QString datei = m_namen.value(ereignis->wd);
+                if (ereignis->mask & IN_OPEN)
+                    ereignisse << datei + " geöffnet";
+                if (ereignis->mask & IN_CLOSE_WRITE)
+                    ereignisse << datei + " geschrieben";
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+            }
+        return ereignisse;
+    }
+
+private:
+    int m_fd;
+    QMap<int, QString> m_namen;
+};
+
+class Verweisziel : public Starttestumgebung, public ::testing::WithParamInterface<Verweisfall>
+{
+protected:
+    void SetUp() override
+    {
+        Starttestumgebung::SetUp();
+        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+        Ausführen("INSERT INTO Orte (Name, Länge, Breite) VALUES ('Reims', 4021230, 49151230)");
+        Ausführen("INSERT INTO Flüge (Nummer, OrtID, Auflaß) VALUES (1, 1, "
+                  "'2026-05-03 07:30:00')");
+        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+        ASSERT_TRUE(QDir().mkpath(Datei("Listen")));
+        ASSERT_TRUE(QDir().mkpath(Datei("Zettel")));
+    }
+
+    // The name of the case: through its link, or below /dev.
+    QString Name(const Verweisfall& fall)
+    {
+        const QString datei = QString::fromLatin1(fall.datei);
+        if (fall.ort == Verweisort::Geräte)
+            return "shm/../.." + Datei(datei);
+        const QString verweis =
+            fall.ort == Verweisort::Innen ? Datei("Zettel/L") : anderswo.filePath("L");
+        EXPECT_TRUE(QFile::link(Datei("Listen"), verweis));
+        return verweis + "/../" + datei;
+    }
+
+    QTemporaryDir anderswo;
+};
+
+TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything_opens_it)
+{
+    const Verweisfall& fall = GetParam();
+    const QString name = Name(fall);
+    // The name as the port opens it.
+    const QString geöffnet = fall.ort == Verweisort::Geräte ? "/dev/" + name : name;
+    const QString stamm = Datenbankdatei();
+    if (fall.weg == Verweisweg::Pdf) {
+        ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"), name);
+    } else {
+        ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
+                        QStringLiteral("ausdruck.pdf"));
+        ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("PlovaCOM"),
+                        QStringLiteral("1"));
+        ini.StringValue(QStringLiteral("Kommunikation"), QStringLiteral("COM1Pfad"), name);
+    }
+    IntroErwarten();
+    ASSERT_TRUE(Starten());
+    Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (9, 'Neun')");
+    const Stand vorher = Lesen(stamm);
+    ASSERT_FALSE(vorher.log.isEmpty());
+    ASSERT_TRUE(vorher.indexgesperrt);
+    const QByteArray einstellungen = Dateiinhalt(Datei("Brevolux.ini"));
+    dialoge->meldungen.clear();
+    const Dateiwache wache({stamm, Datei("Brevolux.ini")});
+
+    if (fall.weg == Verweisweg::Pdf)
+        hauptfenster->mnuReiseplanDrucken->trigger();
+    else
+        hauptfenster->mnuOrteLöschen->trigger();
+
+    // The settings are read again, as every print and every port reads them; nothing else.
+    for (const QString& ereignis : wache.Ereignisse())
+        EXPECT_EQ(ereignis, "Brevolux.ini geöffnet");
+
+    const QString gehört =
+        QString::fromLatin1(fall.datei) == "Stamm.mdb"
+            ? QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann "
+                             "hier weder gelesen noch beschrieben werden, denn das könnte die "
+                             "Datenbank zerstören.\n")
+            : QStringLiteral("Die Datei \"%1\" gehört zu diesem Programm: Sie ist seine Datei "
+                             "\"Brevolux.ini\" oder führt zu ihr. Sie kann hier weder gelesen noch "
+                             "beschrieben werden, denn das Programm braucht sie, wie sie ist.\n");
+    const QString eingestellt = fall.weg == Verweisweg::Pdf
+                                    ? QStringLiteral("\"PDFDatei\" im Abschnitt [Drucker]")
+                                    : QStringLiteral("\"COM1Pfad\" im Abschnitt [Kommunikation]");
+    const QString abweisung =
+        gehört.arg(geöffnet) + QStringLiteral("Sie ist im Eintrag %1 der Datei \"Brevolux.ini\" "
+                                              "eingestellt. Bitte tragen Sie dort eine andere "
+                                              "Datei ein.")
+                                   .arg(eingestellt);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{fall.weg == Verweisweg::Pdf
+                              ? abweisung
+                              : QStringLiteral("Beim Öffnen der PLOVA-Schnittstelle ist Fehler "
+                                               "8006 aufgetreten!\n") +
+                                    abweisung});
+    EXPECT_EQ(Lesen(stamm), vorher);
+    EXPECT_EQ(Dateiinhalt(Datei("Brevolux.ini")), einstellungen);
+    EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
+    EXPECT_EQ(QDir(Datei("Listen")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(Datei("Zettel")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              fall.ort == Verweisort::Innen ? QStringList{"L"} : QStringList());
+    EXPECT_FALSE(hauptfenster->Comm.PortOpen());
+
+    ASSERT_TRUE(WiederStarten());
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=9"), "Neun");
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, Verweisziel,
+    ::testing::Values(
+        Verweisfall{"pdf_link_inside_database", Verweisweg::Pdf, Verweisort::Innen, "Stamm.mdb"},
+        Verweisfall{"pdf_link_outside_database", Verweisweg::Pdf, Verweisort::Außen, "Stamm.mdb"},
+        Verweisfall{"pdf_link_inside_ini", Verweisweg::Pdf, Verweisort::Innen, "Brevolux.ini"},
+        Verweisfall{"pdf_link_outside_ini", Verweisweg::Pdf, Verweisort::Außen, "Brevolux.ini"},
+        Verweisfall{"port_link_inside_database", Verweisweg::Port, Verweisort::Innen, "Stamm.mdb"},
+        Verweisfall{"port_link_outside_database", Verweisweg::Port, Verweisort::Außen, "Stamm.mdb"},
+        Verweisfall{"port_link_inside_ini", Verweisweg::Port, Verweisort::Innen, "Brevolux.ini"},
+        Verweisfall{"port_link_outside_ini", Verweisweg::Port, Verweisort::Außen, "Brevolux.ini"},
+        Verweisfall{"port_bare_name_below_dev_database", Verweisweg::Port, Verweisort::Geräte,
+                    "Stamm.mdb"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Wege, Datenbankziel,

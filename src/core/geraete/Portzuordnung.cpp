@@ -30,8 +30,14 @@ Ziel Auflösen(int nummer)
 {
     if (zuordnung) {
         const QString pfad = zuordnung(nummer).trimmed();
+        // Qt's serial port opens a bare name below /dev ("ttyUSB0"): the path is judged and
+        // shown where it is opened.
         if (!pfad.isEmpty())
-            return {pfad, true};
+            return {pfad.startsWith(QLatin1Char('/')) || pfad.startsWith(QLatin1String("./")) ||
+                            pfad.startsWith(QLatin1String("../"))
+                        ? pfad
+                        : QStringLiteral("/dev/") + pfad,
+                    true};
     }
     return {QStringLiteral("/dev/ttyS%1").arg(nummer - 1), false};
 }

@@ -19,7 +19,9 @@ inline const QString Abschnitt = QStringLiteral("Kommunikation");
 // Ini key of port n: "COM3Pfad".
 QString Schlüssel(int nummer);
 
-// Where port n lies: the path the installed lookup gives, set by hand, else /dev/ttyS<n-1>.
+// Where port n lies: the path the installed lookup gives, set by hand, else /dev/ttyS<n-1>. A
+// name set by hand that does not begin with "/", "./" or "../" lies below /dev, where Qt's
+// serial port opens it.
 struct Ziel
 {
     QString pfad;

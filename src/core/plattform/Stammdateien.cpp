@@ -8,8 +8,19 @@
 #include <QFileInfo>
 #include <QList>
 #include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <time.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -67,93 +78,285 @@ struct Inode
     bool operator==(const Inode&) const = default;
 };
 
+Inode InodeAus(const struct stat& angaben)
+{
+    return {angaben.st_dev, angaben.st_ino};
+}
+
 std::optional<Inode> InodeVon(const QString& pfad)
 {
     struct stat angaben = {};
     if (::stat(QFile::encodeName(pfad).constData(), &angaben) != 0)
         return std::nullopt;
-    return Inode{angaben.st_dev, angaben.st_ino};
+    return InodeAus(angaben);
 }
 
-// One look at the program folder: its inode and the inodes of the protected files there now,
-// but for the name `ausgenommen`.
-struct Ort
+// A folder reached on the way, held by a descriptor that reads nothing (O_PATH): no file is
+// opened, and a descriptor of that kind gives up no lock when it is closed.
+class Ordnerzeiger
 {
-    QString ordner;
-    QString ausgenommen;
-    std::optional<Inode> ordnerInode;
-    QList<QPair<Inode, const Eintrag*>> dateien;
-
-    explicit Ort(QString ausgenommen = {})
-        : ordner(Programmordner::Pfad()), ausgenommen(std::move(ausgenommen)),
-          ordnerInode(InodeVon(ordner))
+public:
+    // The program folder itself may be given through a link; a folder on the way is the
+    // folder of that name.
+    enum Weg : int { Folgen = 0, Genau = O_NOFOLLOW };
+    Ordnerzeiger(int ordner, const char* name, Weg weg = Genau)
+        : m_fd(::openat(ordner, name, O_PATH | O_DIRECTORY | O_CLOEXEC | weg))
     {
-        const QDir dir(ordner);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Dirs | QDir::System |
-                                                 QDir::Hidden | QDir::NoDotAndDotDot))
-            if (const Eintrag* eintrag = EintragVon(name, this->ausgenommen))
-                if (const auto inode = InodeVon(dir.filePath(name)))
-                    dateien.append({*inode, eintrag});
+    }
+    Ordnerzeiger(Ordnerzeiger&& anderer) noexcept : m_fd(std::exchange(anderer.m_fd, -1)) {}
+    Ordnerzeiger& operator=(Ordnerzeiger&& anderer) noexcept
+    {
+        std::swap(m_fd, anderer.m_fd);
+        return *this;
+    }
+    Ordnerzeiger(const Ordnerzeiger&) = delete;
+    Ordnerzeiger& operator=(const Ordnerzeiger&) = delete;
+    ~Ordnerzeiger()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+    std::optional<Inode> Stelle() const
+    {
+        struct stat angaben = {};
+        if (m_fd < 0 || ::fstat(m_fd, &angaben) != 0)
+            return std::nullopt;
+        return InodeAus(angaben);
     }
 
-    bool IstProgrammordner(const QString& pfad) const
+private:
+    int m_fd = -1;
+};
+
+// As many links as the system follows in one name before it gives up (ELOOP).
+constexpr int Verweisgrenze = 40;
+
+// The names of protected files in the program folder as the folder spells them ("STAMM.MDB"),
+// from its last listing while the folder is unchanged: a name there comes or goes only with a
+// change of the folder, which gives it a new change time. Kept only where that time shows every
+// change after the listing: on a file system that stamps in nanoseconds and with a change time
+// before the listing began by the clock the system stamps with, so that a change in the same
+// tick cannot go unseen. Elsewhere the folder is listed at every check.
+class Namensspeicher
+{
+public:
+    QList<QByteArray> Namen(int ordner, const struct stat& angaben)
     {
-        if (const auto inode = InodeVon(pfad))
-            return inode == ordnerInode;
-        const QString kanonisch = QFileInfo(pfad).canonicalFilePath();
-        return !kanonisch.isEmpty() && kanonisch == QFileInfo(ordner).canonicalFilePath();
+        const std::lock_guard sperre(m_sperre);
+        if (m_gültig && Gleich(m_stand, angaben))
+            return m_namen;
+        m_gültig = false;
+        timespec beginn = {};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &beginn);
+        QList<QByteArray> namen = Auflisten(ordner);
+        struct stat danach = {};
+        if (::fstat(ordner, &danach) == 0 && Gleich(angaben, danach) &&
+            Verlässlich(ordner, angaben, beginn)) {
+            m_stand = angaben;
+            m_namen = namen;
+            m_gültig = true;
+        }
+        return namen;
+    }
+
+private:
+    static bool Gleich(const struct stat& a, const struct stat& b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino &&
+               a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+               a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    }
+
+    static bool Verlässlich(int ordner, const struct stat& angaben, const timespec& beginn)
+    {
+        struct statfs system = {};
+        if (::fstatfs(ordner, &system) != 0)
+            return false;
+        // Local file systems that keep nanoseconds (ext4 only with large inodes: a time of
+        // whole seconds says it keeps none).
+        constexpr unsigned long genaue[] = {0xEF53,     0x01021994, 0x9123683E,
+                                            0x58465342, 0x794C7630, 0xF2F52010};
+        if (std::find(std::begin(genaue), std::end(genaue),
+                      static_cast<unsigned long>(system.f_type)) == std::end(genaue) ||
+            angaben.st_ctim.tv_nsec == 0)
+            return false;
+        return std::pair(angaben.st_ctim.tv_sec, angaben.st_ctim.tv_nsec) <
+               std::pair(beginn.tv_sec, beginn.tv_nsec);
+    }
+
+    static QList<QByteArray> Auflisten(int ordner)
+    {
+        QList<QByteArray> namen;
+        const int lesen = ::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lesen < 0)
+            return namen;
+        DIR* liste = ::fdopendir(lesen);
+        if (!liste) {
+            ::close(lesen);
+            return namen;
+        }
+        while (const dirent* eintrag = ::readdir(liste)) {
+            const QByteArray name(eintrag->d_name);
+            if (EintragVon(QFile::decodeName(name), {}))
+                namen.append(name);
+        }
+        ::closedir(liste);
+        return namen;
+    }
+
+    std::mutex m_sperre;
+    bool m_gültig = false;
+    struct stat m_stand = {};
+    QList<QByteArray> m_namen;
+};
+
+Namensspeicher& Namen()
+{
+    static Namensspeicher speicher;
+    return speicher;
+}
+
+// One check against the program folder as it is now, but for the name `ausgenommen`.
+class Ort
+{
+public:
+    explicit Ort(QString ausgenommen = {})
+        : m_ausgenommen(std::move(ausgenommen)),
+          m_ordner(AT_FDCWD, QFile::encodeName(Programmordner::Pfad()).constData(),
+                   Ordnerzeiger::Folgen),
+          m_ordnerInode(m_ordner.Stelle())
+    {
+    }
+
+    // Where the system's open of `pfad` lands: from the working folder or "/", part by part,
+    // each link followed where it stands and ".." taken from the folder reached, as far as the
+    // name exists; the part not made yet is read as the folders and file a command would make.
+    // Each place on the way is judged: a protected name in the program folder, or another name
+    // of a protected file (a path below it included).
+    Schutz Prüfen(const QString& pfad) const
+    {
+        // What the system itself reaches by the whole name, also where a link of /proc leads
+        // elsewhere than its text says.
+        if (const auto inode = InodeVon(pfad); inode && Merken(MitInode(*inode)))
+            return m_gefunden;
+        const QByteArray name = QFile::encodeName(pfad);
+        std::deque<QByteArray> teile;
+        Anhängen(teile, name);
+        Ordnerzeiger ordner(AT_FDCWD, name.startsWith('/') ? "/" : ".");
+        std::optional<Inode> hier = ordner.Stelle();
+        int neu = 0; // folders below `ordner` that are not there yet
+        int verweise = 0;
+        while (hier && !teile.empty()) {
+            const QByteArray teil = std::move(teile.front());
+            teile.pop_front();
+            if (teil == ".")
+                continue;
+            if (teil == "..") {
+                if (neu > 0) {
+                    --neu;
+                } else {
+                    ordner = Ordnerzeiger(ordner.fd(), "..");
+                    hier = ordner.Stelle();
+                }
+                continue;
+            }
+            if (neu > 0) {
+                ++neu;
+                continue;
+            }
+            if (hier == m_ordnerInode)
+                if (const Eintrag* eintrag = EintragVon(QFile::decodeName(teil), m_ausgenommen);
+                    eintrag && Merken({eintrag->art, eintrag->name}))
+                    return m_gefunden;
+            struct stat angaben = {};
+            if (::fstatat(ordner.fd(), teil.constData(), &angaben, AT_SYMLINK_NOFOLLOW) != 0) {
+                // A name not there yet; any other failure stops the system's open too.
+                if (errno != ENOENT)
+                    break;
+                ++neu;
+                continue;
+            }
+            if (S_ISLNK(angaben.st_mode)) {
+                // Its target in its place, from the folder the link is in or from "/". A link
+                // that leads nowhere yet is followed too: an open that makes the file makes it
+                // at the link's end.
+                QByteArray ziel(PATH_MAX, '\0');
+                const ssize_t länge =
+                    ::readlinkat(ordner.fd(), teil.constData(), ziel.data(), ziel.size());
+                if (++verweise > Verweisgrenze || länge <= 0 || länge >= ziel.size())
+                    break;
+                ziel.truncate(länge);
+                if (ziel.startsWith('/')) {
+                    ordner = Ordnerzeiger(AT_FDCWD, "/");
+                    hier = ordner.Stelle();
+                }
+                std::deque<QByteArray> davor;
+                Anhängen(davor, ziel);
+                teile.insert(teile.begin(), davor.begin(), davor.end());
+                continue;
+            }
+            if (Merken(MitInode(InodeAus(angaben))))
+                return m_gefunden;
+            // Below a file the system's open finds nothing.
+            if (!S_ISDIR(angaben.st_mode))
+                break;
+            ordner = Ordnerzeiger(ordner.fd(), teil.constData());
+            hier = ordner.Stelle();
+        }
+        return m_gefunden;
+    }
+
+private:
+    static void Anhängen(std::deque<QByteArray>& teile, const QByteArray& pfad)
+    {
+        for (const QByteArray& teil : pfad.split('/'))
+            if (!teil.isEmpty())
+                teile.push_back(teil);
+    }
+
+    // Keeps what was found, the database first; true when nothing can count more.
+    bool Merken(const Schutz& schutz) const
+    {
+        if (schutz &&
+            (!m_gefunden || (schutz.art == Art::Datenbank && m_gefunden.art != Art::Datenbank)))
+            m_gefunden = schutz;
+        return m_gefunden.art == Art::Datenbank;
     }
 
     // Another name of a protected file: the database's files first.
     Schutz MitInode(const Inode& inode) const
     {
         Schutz gefunden;
-        for (const auto& [andere, eintrag] : dateien)
+        for (const auto& [andere, eintrag] : Dateien())
             if (andere == inode && (!gefunden || eintrag->art == Art::Datenbank))
                 gefunden = {eintrag->art, eintrag->name};
         return gefunden;
     }
 
-    // The absolute path itself, not the folders above it.
-    Schutz Trifft(const QString& pfad, int verweise) const
+    // The protected files there now and what each leads to, looked up once per check.
+    const QList<QPair<Inode, const Eintrag*>>& Dateien() const
     {
-        const QFileInfo info(pfad);
-        if (const Eintrag* eintrag = EintragVon(info.fileName(), ausgenommen);
-            eintrag && IstProgrammordner(info.absolutePath()))
-            return {eintrag->art, eintrag->name};
-        // Another name of the file: a hard link, or a symbolic link that leads there.
-        if (const auto inode = InodeVon(pfad))
-            if (Schutz schutz = MitInode(*inode))
-                return schutz;
-        // A link to a file that is not there yet would make it.
-        if (verweise < 40 && info.isSymLink())
-            return Unter(info.symLinkTarget(), verweise + 1);
-        return {};
-    }
-
-    // The path or a folder above it.
-    Schutz Unter(const QString& pfad, int verweise) const
-    {
-        for (QString stelle = pfad; !stelle.isEmpty();) {
-            if (Schutz schutz = Trifft(stelle, verweise))
-                return schutz;
-            const QString darüber = QFileInfo(stelle).path();
-            if (darüber == stelle)
-                break;
-            stelle = darüber;
+        if (m_dateien)
+            return *m_dateien;
+        m_dateien.emplace();
+        struct stat ordner = {};
+        if (!m_ordnerInode || ::fstat(m_ordner.fd(), &ordner) != 0)
+            return *m_dateien;
+        for (const QByteArray& name : Namen().Namen(m_ordner.fd(), ordner)) {
+            const Eintrag* eintrag = EintragVon(QFile::decodeName(name), m_ausgenommen);
+            struct stat angaben = {};
+            if (eintrag && ::fstatat(m_ordner.fd(), name.constData(), &angaben, 0) == 0)
+                m_dateien->append({InodeAus(angaben), eintrag});
         }
-        return {};
+        return *m_dateien;
     }
 
-    Schutz Prüfen(const QString& pfad) const
-    {
-        // Resolved by the system ("a/link/.." leads where the link leads) and by the name
-        // alone, as a command that makes the missing folders above it goes.
-        const QString absolut = QFileInfo(pfad).absoluteFilePath();
-        if (Schutz schutz = Unter(absolut, 0))
-            return schutz;
-        return Unter(QDir::cleanPath(absolut), 0);
-    }
+    QString m_ausgenommen;
+    Ordnerzeiger m_ordner;
+    std::optional<Inode> m_ordnerInode;
+    mutable std::optional<QList<QPair<Inode, const Eintrag*>>> m_dateien;
+    mutable Schutz m_gefunden;
 };
 
 } // namespace

@@ -44,10 +44,13 @@ struct Schutz
 // and the repair, "AltStamm.mdb.neu" of the restore); or one of the program's own other files
 // ("Brevolux.ini", "Versionen.ini", "Brevolux.lock", "Copy.mdb" with the files beside it). By
 // any path: another spelling of the folder or of the name's case, "..", a symbolic link (also
-// one that leads nowhere yet) or a hard link. A path below such a name counts too: making its
-// folder would take the file's place. A relative path counts from the working folder. Asks the
-// system only for names and inodes, and opens nothing. Where a name leads to both, the database
-// counts.
+// one that leads nowhere yet) or a hard link. The name is followed as the system's open follows
+// it: part by part, each link where it stands, ".." from the folder a link led to; only the part
+// that does not exist yet is read as the folders and the file a command would make there. A path
+// below such a name counts too: making its folder would take the file's place. A relative path
+// counts from the working folder. Asks the system only for names and inodes: it opens no file,
+// and its cost does not grow with the files in the program folder. Where a name leads to both,
+// the database counts.
 Schutz Schutzart(const QString& pfad);
 
 // Whether Schutzart finds anything.

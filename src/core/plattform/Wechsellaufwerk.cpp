@@ -5,7 +5,6 @@
 #include "Globale.h"
 #include "Stammdateien.h"
 
-#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -45,8 +44,8 @@ bool eingehängt(const QString& ordner)
 
 QString Ordnerlaufwerk::Pfad() const
 {
-    const QString ordner = ProgrammIni.StringValue(Abschnitt, Schlüssel);
-    return ordner.isEmpty() ? QString() : QDir::cleanPath(ordner);
+    // As set: the system reads "<link>/.." from where the link leads, not as the text says.
+    return ProgrammIni.StringValue(Abschnitt, Schlüssel);
 }
 
 void Ordnerlaufwerk::Prüfen(bool schreiben) const

@@ -13,13 +13,29 @@ TEST(Portzuordnung, names_ttyS_below_the_number_unless_a_path_is_mapped)
     EXPECT_EQ(Portzuordnung::Pfad(20), QStringLiteral("/dev/ttyS19"));
 
     Portzuordnung::ZuordnungSetzen([](int n) {
-        if (n == 3)
+        switch (n) {
+        case 3:
             return QStringLiteral(" /dev/ttyUSB0 ");
-        return n == 4 ? QStringLiteral("  ") : QString();
+        case 4:
+            return QStringLiteral("  ");
+        case 6:
+            return QStringLiteral("ttyUSB1");
+        case 7:
+            return QStringLiteral("./ttyV0");
+        case 8:
+            return QStringLiteral("../ttyV1");
+        default:
+            return QString();
+        }
     });
     EXPECT_EQ(Portzuordnung::Pfad(3), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(Portzuordnung::Pfad(4), QStringLiteral("/dev/ttyS3")); // blank: not mapped
     EXPECT_EQ(Portzuordnung::Pfad(5), QStringLiteral("/dev/ttyS4"));
+    // Where Qt's serial port opens them: a bare name below /dev, "./" and "../" from the
+    // working folder.
+    EXPECT_EQ(Portzuordnung::Pfad(6), QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(Portzuordnung::Pfad(7), QStringLiteral("./ttyV0"));
+    EXPECT_EQ(Portzuordnung::Pfad(8), QStringLiteral("../ttyV1"));
     Portzuordnung::ZuordnungSetzen({});
     EXPECT_EQ(Portzuordnung::Pfad(3), QStringLiteral("/dev/ttyS2"));
 }

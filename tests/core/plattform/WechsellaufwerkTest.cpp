@@ -1,5 +1,6 @@
 #include "Wechsellaufwerk.h"
 #include "Dateioperationen.h"
+#include "Dateitests.h"
 #include "Fehler.h"
 #include "Globale.h"
 #include "Stammdateien.h"
@@ -68,6 +69,20 @@ TEST_F(Ordnerlaufwerke, the_backup_uses_the_drive_of_the_setting)
 {
     einstellen(Datei("stick"));
     EXPECT_EQ(WechsellaufwerkHolen().Pfad(), Datei("stick"));
+}
+
+// A folder named through a link and "..": the volumes go where the system finds that folder
+// (the link's target's parent), not where the text would lead once ".." is cut off.
+TEST_F(Ordnerlaufwerke, a_setting_through_a_link_and_dot_dot_is_the_folder_the_system_finds)
+{
+    ASSERT_TRUE(QDir(ordner.path()).mkpath("stick/tief"));
+    ASSERT_TRUE(QFile::link(Datei("stick/tief"), Datei("verweis")));
+    einstellen(Datei("verweis") + "/..");
+
+    DateiSchreiben(PfadVerbinden(WechsellaufwerkHolen().Pfad(), "Band1.mdb"), "Band");
+
+    EXPECT_EQ(Dateiinhalt(Datei("stick/Band1.mdb")), "Band");
+    EXPECT_FALSE(QFile::exists(Datei("Band1.mdb")));
 }
 
 // A setting that names a file of the database (here a folder in the log's name, which on a file

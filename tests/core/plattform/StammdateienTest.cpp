@@ -1,0 +1,304 @@
+#include "Stammdateien.h"
+#include "Programmordner.h"
+#include "Testumgebung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <list>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The one check of a name from outside held against the system itself: for every name of a
+// table of trees of folders and links, the check is asked first, and then, in the same fresh
+// tree, the name is written as a program writes a file it is given: its folders made one prefix
+// after the other (mkdir(2) by each prefix as written, so the system resolves them) and the file
+// opened with O_CREAT. The check must name a protected file exactly when that write reached one
+// (the opened file is one of them by device and inode, or a protected name came up in the
+// program folder), and name that file.
+
+namespace {
+
+using Stammdateien::Art;
+
+// The protected names the trees use, as the program spells them.
+const QMap<QString, Art>& Geschützte()
+{
+    static const QMap<QString, Art> namen{
+        {"Stamm.mdb", Art::Datenbank},     {"Stamm.mdb-wal", Art::Datenbank},
+        {"Stamm.mdb-shm", Art::Datenbank}, {"Stamm.mdb-journal", Art::Datenbank},
+        {"Brevolux.ini", Art::Programm},   {"Versionen.ini", Art::Programm},
+        {"Brevolux.lock", Art::Programm},
+    };
+    return namen;
+}
+
+std::optional<QString> Geschützt(const QString& name)
+{
+    for (auto it = Geschützte().begin(); it != Geschützte().end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return std::nullopt;
+}
+
+struct Stelle
+{
+    dev_t gerät;
+    ino_t nummer;
+    bool operator==(const Stelle&) const = default;
+};
+
+// The entries of the program folder with a protected name, as the folder spells them, and what
+// each leads to.
+QMap<QString, Stelle> ProgrammDateien(const QString& programm)
+{
+    QMap<QString, Stelle> dateien;
+    for (const QString& eintrag : QDir(programm).entryList(QDir::AllEntries | QDir::System |
+                                                           QDir::Hidden | QDir::NoDotAndDotDot))
+        if (Geschützt(eintrag)) {
+            struct stat angaben = {};
+            const bool da =
+                ::stat(QFile::encodeName(programm + '/' + eintrag).constData(), &angaben) == 0;
+            dateien.insert(eintrag, da ? Stelle{angaben.st_dev, angaben.st_ino} : Stelle{0, 0});
+        }
+    return dateien;
+}
+
+// What the write of `name` (from the working folder) reached: the protected file it opened or
+// whose name it made, none when it reached none.
+Stammdateien::Schutz Schreiben(const QString& programm, const QByteArray& name)
+{
+    const QMap<QString, Stelle> vorher = ProgrammDateien(programm);
+    for (qsizetype schnitt = name.indexOf('/', 1); schnitt > 0;
+         schnitt = name.indexOf('/', schnitt + 1))
+        ::mkdir(name.left(schnitt).constData(), 0777);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    struct stat geöffnet = {};
+    const bool offen = fd >= 0 && ::fstat(fd, &geöffnet) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    const QMap<QString, Stelle> nachher = ProgrammDateien(programm);
+    Stammdateien::Schutz erreicht;
+    for (auto it = nachher.begin(); it != nachher.end(); ++it) {
+        const bool getroffen = (offen && it.value() == Stelle{geöffnet.st_dev, geöffnet.st_ino}) ||
+                               !vorher.contains(it.key());
+        const QString datei = *Geschützt(it.key());
+        if (getroffen && (!erreicht || Geschützte()[datei] == Art::Datenbank))
+            erreicht = {Geschützte()[datei], datei};
+    }
+    return erreicht;
+}
+
+struct Baum
+{
+    const char* name;
+    // "d X" a folder, "f X" a file, "h X Y" X a second name of Y, "l X T" X a link to T; "@"
+    // stands for the tree's own folder. The program folder is "prog".
+    std::vector<const char*> teile;
+    // Names from the tree's folder (the working folder), "@" as above; a leading "+" marks
+    // one whose write reaches a protected file (kept to show the tree holds what it is for).
+    std::vector<const char*> namen;
+};
+
+void PrintTo(const Baum& baum, std::ostream* aus)
+{
+    *aus << baum.name;
+}
+
+void Bauen(const QString& wurzel, const Baum& baum)
+{
+    for (const char* teil : baum.teile) {
+        const QStringList wörter = QString::fromUtf8(teil).replace('@', wurzel).split(' ');
+        const QByteArray a = QFile::encodeName(wurzel + '/' + wörter[1]);
+        const QByteArray b = wörter.size() > 2 ? QFile::encodeName(wörter[2]) : QByteArray();
+        int fehler = 0;
+        if (wörter[0] == "d")
+            fehler = ::mkdir(a.constData(), 0777);
+        else if (wörter[0] == "f")
+            fehler = ::close(::open(a.constData(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+        else if (wörter[0] == "h")
+            fehler = ::link(QFile::encodeName(wurzel + '/' + wörter[2]).constData(), a.constData());
+        else
+            fehler = ::symlink(b.constData(), a.constData());
+        ASSERT_EQ(fehler, 0) << teil;
+    }
+}
+
+// Keeps the working folder of the test process and gives it back.
+class Arbeitsordner
+{
+public:
+    Arbeitsordner() : m_vorher(QDir::currentPath()) {}
+    ~Arbeitsordner() { QDir::setCurrent(m_vorher); }
+    Arbeitsordner(const Arbeitsordner&) = delete;
+    Arbeitsordner& operator=(const Arbeitsordner&) = delete;
+
+private:
+    QString m_vorher;
+};
+
+std::vector<const char*> Kette(const char* name, int verweise, const char* ziel)
+{
+    static std::list<QByteArray> texte;
+    std::vector<const char*> teile;
+    for (int i = 0; i < verweise; ++i) {
+        const QByteArray nächster =
+            i + 1 < verweise ? QByteArray(name) + QByteArray::number(i + 1) : QByteArray(ziel);
+        texte.push_back("l out/" + QByteArray(name) + QByteArray::number(i) + ' ' + nächster);
+        teile.push_back(texte.back().constData());
+    }
+    return teile;
+}
+
+const std::vector<Baum>& Bäume()
+{
+    static const std::vector<Baum> bäume = [] {
+        std::vector<Baum> alle{
+            {"a link inside the program folder to its subfolder",
+             {"d prog", "d prog/Sub", "f prog/Stamm.mdb", "f prog/Brevolux.ini", "l prog/L Sub"},
+             {"+prog/L/../Stamm.mdb", "+prog/L/../Brevolux.ini", "+prog/L/../Stamm.mdb-shm",
+              "+prog/L/../L/../Stamm.mdb-wal", "+prog/L/../../prog/Stamm.mdb", "prog/L/liste.pdf",
+              "prog/L/../liste.pdf", "+@/prog/L/./../Stamm.mdb"}},
+            {"a link outside to a subfolder of the program folder",
+             {"d prog", "d prog/Sub", "d prog/Sub/Tief", "f prog/Stamm.mdb", "f prog/Brevolux.ini",
+              "d out", "l out/L @/prog/Sub", "l out/R ../prog/Sub/Tief"},
+             {"+out/L/../Stamm.mdb", "+out/L/../Brevolux.ini", "+out/L/../Brevolux.lock",
+              "+@/out/L/../Stamm.mdb", "out/L/../liste.pdf", "out/L/../../out/Stamm.mdb",
+              "+out/R/../../Stamm.mdb", "out/R/../Stamm.mdb", "+out/R/../Neu/../../stamm.MDB",
+              "+out/L/Neu/../../Stamm.mdb"}},
+            {"a link in the program folder whose \"..\" leads outside it",
+             {"d prog", "f prog/Stamm.mdb", "d out", "d out/Tief", "f out/Stamm.mdb",
+              "l prog/A @/out/Tief", "l prog/B ../out/Tief"},
+             {"prog/A/../Stamm.mdb", "prog/A/../Brevolux.ini", "prog/B/../Stamm.mdb",
+              "+prog/A/../../prog/Stamm.mdb", "prog/A/Stamm.mdb"}},
+            {"a link to a folder whose \"..\" leads elsewhere",
+             {"d prog", "f prog/Stamm.mdb", "d a", "d a/b", "d a/b/c", "f a/b/Stamm.mdb",
+              "l prog/Z @/a/b/c", "d out", "l out/Z ../a/b/c"},
+             {"prog/Z/../Stamm.mdb", "+prog/Z/../../../prog/Stamm.mdb", "out/Z/../Stamm.mdb",
+              "+out/Z/../../../prog/Stamm.mdb-journal", "out/Z/../../../out/Stamm.mdb"}},
+            {"a chain of links, relative and absolute",
+             {"d prog", "d prog/Sub", "f prog/Stamm.mdb", "d out", "l out/K1 K2",
+              "l out/K2 ../prog/K3", "l prog/K3 @/prog/Sub", "l out/D1 D2",
+              "l out/D2 @/prog/Stamm.mdb"},
+             {"+out/K1/../Stamm.mdb", "out/K1/liste.pdf", "+out/K1/../K3/../Versionen.ini",
+              "+out/D1", "+@/out/D1"}},
+            {"\"..\" past the root",
+             {"d prog", "d prog/Sub", "f prog/Stamm.mdb", "d out", "l out/L @/prog/Sub",
+              "l out/W /../../..@/prog", "l out/V ../../../../../../../../../../../..@/prog/Sub"},
+             {"+/../../../..@/prog/Stamm.mdb", "+/..@/out/L/../Stamm.mdb", "+out/W/Stamm.mdb",
+              "+out/W/Sub/../Brevolux.ini", "+out/V/../Stamm.mdb-wal", "out/V/liste.pdf",
+              "/../../..@/out/Stamm.mdb"}},
+            {"a link to a file not made yet",
+             {"d prog", "d prog/Sub", "f prog/Stamm.mdb", "l prog/L Sub", "d out",
+              "l out/neu.pdf ../prog/Stamm.mdb-journal",
+              "l out/sperre.pdf @/prog/Sub/../Brevolux.lock",
+              "l out/log.pdf ../prog/L/../Stamm.mdb-wal", "l out/fremd.pdf ../prog/Sub/liste.pdf",
+              "l out/kette.pdf neu.pdf", "l out/fehlt.pdf ../prog/Fehlt/liste.pdf",
+              "l out/Ordner ../prog/L/../Neu"},
+             {"+out/neu.pdf", "+out/sperre.pdf", "+out/log.pdf", "out/fremd.pdf", "+out/kette.pdf",
+              "out/fehlt.pdf", "out/Ordner/liste.pdf"}},
+            {"second names and the case of the names",
+             {"d prog", "d prog/Sub", "f prog/STAMM.MDB", "f prog/versionen.INI", "d out",
+              "h out/hart.pdf prog/STAMM.MDB", "h out/hart.txt prog/versionen.INI",
+              "l out/L @/prog/Sub", "l out/auf.pdf hart.pdf"},
+             {"+out/hart.pdf", "+out/hart.txt", "+out/auf.pdf", "+out/L/../stamm.mdb",
+              "+out/L/../STAMM.MDB-WAL", "+out/L/../Versionen.ini", "out/L/../Stamm.mdb.txt"}},
+        };
+        // As many links as the system follows, and one more: then it follows none.
+        Baum grenze{"a chain of 40 links and one of 41",
+                    {"d prog", "f prog/Stamm.mdb", "d out"},
+                    {"+out/E0", "out/F0", "out/S/x"}};
+        for (const auto& kette :
+             {Kette("E", 40, "../prog/Stamm.mdb"), Kette("F", 41, "../prog/Stamm.mdb")})
+            grenze.teile.insert(grenze.teile.end(), kette.begin(), kette.end());
+        grenze.teile.push_back("l out/S S");
+        alle.push_back(grenze);
+        return alle;
+    }();
+    return bäume;
+}
+
+class Namensaufloesung : public Testumgebung, public ::testing::WithParamInterface<Baum>
+{
+};
+
+TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reaches)
+{
+    const Baum& baum = GetParam();
+    const Arbeitsordner arbeitsordner;
+    for (const char* eingabe : baum.namen) {
+        const bool erreichtErwartet = eingabe[0] == '+';
+        QTemporaryDir wurzel;
+        const QString ort = wurzel.path();
+        Bauen(ort, baum);
+        ASSERT_TRUE(QDir::setCurrent(ort));
+        Programmordner::Setzen(ort + "/prog");
+        const QString name =
+            QString::fromUtf8(eingabe + (erreichtErwartet ? 1 : 0)).replace('@', ort);
+        SCOPED_TRACE(name.toStdString());
+
+        const Stammdateien::Schutz geprüft = Stammdateien::Schutzart(name);
+        const Stammdateien::Schutz erreicht = Schreiben(ort + "/prog", QFile::encodeName(name));
+
+        EXPECT_EQ(static_cast<bool>(erreicht), erreichtErwartet);
+        EXPECT_EQ(geprüft.art, erreicht.art);
+        EXPECT_EQ(geprüft.datei, erreicht.datei);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bäume, Namensaufloesung, ::testing::ValuesIn(Bäume()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.name))
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     name += c;
+                                 else if (!name.empty() && name.back() != '_')
+                                     name += '_';
+                             return name;
+                         });
+
+} // namespace
+
+// The program folder changes between two checks, many times over and as fast as it can: a name
+// that comes up there, in any case, counts at the next check, and one that went counts no more.
+// Here a PDF file outside is a second name of a file in the program folder that is renamed to
+// the database's log, to the start lock and back.
+class Programmordnerwechsel : public Testumgebung
+{
+};
+
+TEST_F(Programmordnerwechsel, a_change_of_the_program_folder_counts_at_the_next_check)
+{
+    QTemporaryDir anderswo;
+    const QString pdf = anderswo.filePath("liste.pdf");
+    DateiSchreiben(pdf, "%PDF-1.4");
+    ASSERT_EQ(::link(QFile::encodeName(pdf).constData(),
+                     QFile::encodeName(Datei("liste.pdf")).constData()),
+              0);
+    const struct
+    {
+        const char* name;
+        Art art;
+        const char* datei;
+    } schritte[] = {
+        {"STAMM.MDB-WAL", Art::Datenbank, "Stamm.mdb-wal"},
+        {"liste.pdf", Art::Keine, ""},
+        {"brevolux.LOCK", Art::Programm, "Brevolux.lock"},
+        {"Brevolux.lock.alt", Art::Keine, ""},
+    };
+    QString jetzt = QStringLiteral("liste.pdf");
+    for (int runde = 0; runde < 300; ++runde)
+        for (const auto& schritt : schritte) {
+            SCOPED_TRACE(schritt.name);
+            ASSERT_TRUE(QFile::rename(Datei(jetzt), Datei(schritt.name)));
+            jetzt = schritt.name;
+            for (int mal = 0; mal < 2; ++mal) {
+                const Stammdateien::Schutz schutz = Stammdateien::Schutzart(pdf);
+                ASSERT_EQ(schutz.art, schritt.art);
+                ASSERT_EQ(schutz.datei, schritt.datei);
+            }
+        }
+}
