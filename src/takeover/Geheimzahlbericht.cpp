@@ -2,6 +2,8 @@
 
 #include "Datumsformat.h"
 #include "Drucker.h"
+#include "Fehler.h"
+#include "Listenrahmen.h"
 #include "Programm.h"
 
 namespace {
@@ -62,7 +64,13 @@ QStringList Geheimzahlbericht(const Geheimzahlfund& fund, int flug, const QDateT
 
 void BerichtDrucken(Drucker& drucker, const QStringList& zeilen)
 {
-    for (const QString& zeile : zeilen)
-        drucker.Drucken(zeile);
-    drucker.DokumentBeenden();
+    try {
+        for (const QString& zeile : zeilen)
+            drucker.Drucken(zeile);
+        DokumentAbschließen(drucker);
+    } catch (const Fehler& fehler) {
+        // A report printed again after the failure must not add its lines to the half one.
+        AuftragNachAusfallBeenden(drucker, fehler);
+        throw;
+    }
 }

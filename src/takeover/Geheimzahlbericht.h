@@ -33,5 +33,6 @@ QString Geheimzahlzeile(const Geheimzahlfund& fund);
 QStringList Geheimzahlbericht(const Geheimzahlfund& fund, int flug, const QDateTime& jetzt,
                               bool eingerückt);
 
-// Prints the lines in the printer's current font as one document of its own.
+// Prints the lines in the printer's current font as one document of its own. A failure ends
+// the job it left open (AuftragNachAusfallBeenden) before it is passed on.
 void BerichtDrucken(Drucker& drucker, const QStringList& zeilen);

@@ -92,15 +92,49 @@ Fehlerantwort Fehlerfalle(Lauf& lauf, const Fehler& fehler, bool nurOk = false)
     return Fehlerantwort::Abbrechen;
 }
 
+// Runs `vorgang` under the error trap: Wiederholen runs it again, Ignorieren returns false,
+// Abbrechen throws Abbruch.
+template <typename Vorgang> bool MitFehlerfalle(Lauf& lauf, Vorgang&& vorgang)
+{
+    for (;;) {
+        try {
+            vorgang();
+            return true;
+        } catch (const Fehler& fehler) {
+            switch (Fehlerfalle(lauf, fehler)) {
+            case Fehlerantwort::Wiederholen:
+                continue;
+            case Fehlerantwort::Ignorieren:
+                return false;
+            case Fehlerantwort::Abbrechen:
+                throw Abbruch{};
+            }
+        }
+    }
+}
+
+// The changed PINs of a committed step: each question, and its report, under a trap of its own,
+// so that a failure there (a printer failing) repeats only the question or the report, and
+// neither runs the committed step again nor takes back its counts.
+void GeheimzahlenMelden(Lauf& lauf)
+{
+    for (const Geheimzahlfund& fund : std::exchange(lauf.geheimzahlfunde, {})) {
+        bool drucken = false;
+        if (MitFehlerfalle(lauf, [&] { drucken = GeheimzahlFragen(lauf, fund); }) && drucken)
+            MitFehlerfalle(lauf, [&] { GeheimzahlberichtDrucken(lauf, fund); });
+    }
+}
+
 // Runs one step in a transaction of its own, committed before anything asks the clerk: a
 // question waiting inside it would keep every other program from writing. A failure undoes the
 // step and its counts and asks: Wiederholen runs it again, Ignorieren returns false, Abbrechen
-// throws Abbruch. A changed PIN that the step found is asked about after its commit. A step that
-// asks between its own writes (`eigeneTransaktion` off) runs without one.
+// throws Abbruch. A changed PIN that the step found is asked about after its commit
+// (GeheimzahlenMelden). A step that asks between its own writes (`eigeneTransaktion` off) runs
+// without one.
 template <typename Schritt>
 bool Ausführen(Lauf& lauf, Schritt&& schritt, bool eigeneTransaktion = true)
 {
-    for (;;) {
+    const bool ausgeführt = MitFehlerfalle(lauf, [&] {
         const Zähler vorher = lauf.zähler;
         try {
             if (eigeneTransaktion) {
@@ -113,22 +147,15 @@ bool Ausführen(Lauf& lauf, Schritt&& schritt, bool eigeneTransaktion = true)
             } else {
                 schritt();
             }
-            for (const Geheimzahlfund& fund : std::exchange(lauf.geheimzahlfunde, {}))
-                GeheimzahlFragen(lauf, fund);
-            return true;
-        } catch (const Fehler& fehler) {
+        } catch (const Fehler&) {
             lauf.zähler = vorher;
             lauf.geheimzahlfunde.clear();
-            switch (Fehlerfalle(lauf, fehler)) {
-            case Fehlerantwort::Wiederholen:
-                continue;
-            case Fehlerantwort::Ignorieren:
-                return false;
-            case Fehlerantwort::Abbrechen:
-                throw Abbruch{};
-            }
+            throw;
         }
-    }
+    });
+    if (ausgeführt)
+        GeheimzahlenMelden(lauf);
+    return ausgeführt;
 }
 
 std::vector<Bediengerätezeile> BediengerätezeilenLesen(Lauf& lauf, std::optional<qint32> züchter)

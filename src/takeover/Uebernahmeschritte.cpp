@@ -461,10 +461,13 @@ void Grenzprüfung(Lauf& lauf, qint32 züchterID)
     BenennungenPruefen(lauf.db, züchterID, ziel);
 }
 
-void GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund)
+bool GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund)
 {
-    if (!lauf.fenster.Geheimzahlfrage(lauf.variante.geheimzahlTitel, Geheimzahlfrage(fund)))
-        return;
+    return lauf.fenster.Geheimzahlfrage(lauf.variante.geheimzahlTitel, Geheimzahlfrage(fund));
+}
+
+void GeheimzahlberichtDrucken(Lauf& lauf, const Geheimzahlfund& fund)
+{
     Drucker& drucker = DruckerHolen();
     if (lauf.fenster.DruckerBereit(drucker))
         BerichtDrucken(drucker, Geheimzahlbericht(fund, lauf.flug, Zeitdienst::Jetzt(),

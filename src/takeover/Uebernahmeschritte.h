@@ -66,7 +66,8 @@ struct Lauf
     // Of the fancier in hand: the first clock number per transponder (upper case).
     QHash<QString, int> transponderUhren;
     // Changed PINs found by the step in hand, asked about (GeheimzahlFragen) once it is
-    // committed: no question waits inside its transaction.
+    // committed: no question waits inside its transaction, and no failure of the question or
+    // its report runs the committed step again.
     QList<Geheimzahlfund> geheimzahlfunde;
 };
 
@@ -94,7 +95,9 @@ void SatzUebernehmen(Lauf& lauf, const Terminalzeile& zeile, const QByteArray& s
 void Grenzprüfung(Lauf& lauf, qint32 züchterID);
 // `TGesetzt` raised by `anzahl` race records created (an empty value counting as 0).
 void TGesetztErhöhen(Lauf& lauf, qint32 züchterID, int anzahl);
-// The question of a changed PIN and, on Yes, its report printed.
-void GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund);
+// The question of a changed PIN: true when the clerk wants its report printed.
+bool GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund);
+// The report of a changed PIN, when there is a printer (else the window's message).
+void GeheimzahlberichtDrucken(Lauf& lauf, const Geheimzahlfund& fund);
 
 } // namespace Uebernahme

@@ -3,6 +3,7 @@
 #include "Ausleseprotokoll.h"
 #include "Datenbank.h"
 #include "Datenbankhilfen.h"
+#include "Fehler.h"
 #include "Globale.h"
 #include "Inifile.h"
 #include "MsgBox.h"
@@ -10,6 +11,7 @@
 #include "TaurisRingcode.h"
 #include "Testdrucker.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -588,6 +590,117 @@ TEST_F(Geheimzahlbericht, the_report_reaches_a_pdf_file)
     ASSERT_EQ(seiten.size(), 1);
     EXPECT_TRUE(seiten[0].contains("ABWEICHENDE GEHEIMZAHL"));
     EXPECT_TRUE(seiten[0].contains("mit der elektronischen Ringnummer ABCDEF12FF"));
+}
+
+// The report is printed after the pigeon's step is committed: a printer failure there is asked
+// about on its own. Whatever the answer, the pigeon stays taken over and counted once, in the
+// protocol and in `TGesetzt`; Wiederholen prints the report again as a job of its own, the one
+// the failure left open being ended; the terminal's OK-only trap ends the run.
+TEST_F(Geheimzahlbericht, a_printer_failure_is_asked_about_alone_and_keeps_the_pigeon_counted)
+{
+    const QString ausfall = QStringLiteral("Auf dem Drucker \"Test\" kann nicht gedruckt werden.");
+    const QString frage = QStringLiteral("Fehler 482 ist aufgetreten!\n") + ausfall;
+    const QString laufzeitfehler = QStringLiteral("Laufzeitfehler 482: ") + ausfall;
+    const QString plova = "Fehler: Taube 06013 24   12w mit Ring ABCDEF12 hat eine geänderte "
+                          "Geheimzahl !!!";
+    const QString tauris = "Fehler: Taube 06013 24 12w mit Ring ABCDEF12FF hat eine geänderte "
+                           "Geheimzahl !!!";
+    // The two empty lines before the failure.
+    const QList<QStringList> angefangen{{"", ""}};
+    const struct
+    {
+        const char* name;
+        Variante variante;
+        int antwort; // to the error question; 0 for the OK-only box
+        QStringList protokoll;
+        QList<QStringList> blätter; // of the last job
+    } fälle[] = {
+        {"Wiederholen",
+         PlovaSammeln(),
+         vbRetry,
+         Block(Adler, {plova, laufzeitfehler}, 1, 0),
+         {bericht("", "ABCDEF12FF", "06013 24   12w")}},
+        {"Ignorieren", PlovaSammeln(), vbIgnore, Block(Adler, {plova, laufzeitfehler}, 1, 0),
+         angefangen},
+        {"Abbrechen",
+         PlovaSammeln(),
+         vbAbort,
+         {"Flugdaten des Züchters: " + Adler, plova, laufzeitfehler},
+         angefangen},
+        {"terminal",
+         TaurisSammeln(),
+         0,
+         {"Flugdaten des Züchters: " + Adler, tauris, laufzeitfehler},
+         angefangen},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        nächsterFall();
+        bool kaputt = true;
+        int zeilen = 0;
+        drucker.drucker->eingriff = [&](const QString& aufruf) {
+            if (aufruf == "Drucken" && kaputt && ++zeilen == 3)
+                throw Fehler(Fehlernummer::Druckerfehler, ausfall);
+        };
+        // The clerk mends the printer before he answers.
+        dialoge->vorAntwort = [&](const QString& text) {
+            if (text == frage)
+                kaputt = false;
+        };
+        if (fall.antwort != 0)
+            dialoge->Antworten({vbYes, fall.antwort});
+        else
+            dialoge->Antworten({vbYes});
+
+        uebernehmen(fall.variante);
+
+        ASSERT_EQ(dialoge->meldungen.size(), 2);
+        EXPECT_EQ(dialoge->meldungen[0].stil, vbYesNo | vbCritical);
+        EXPECT_EQ(dialoge->meldungen[1].text, frage);
+        EXPECT_EQ(dialoge->meldungen[1].stil,
+                  (fall.antwort != 0 ? vbAbortRetryIgnore : vbOKOnly) | vbExclamation);
+        EXPECT_EQ(fenster.protokoll, fall.protokoll);
+        EXPECT_EQ(drucker.drucker->blätter, fall.blätter);
+        EXPECT_FALSE(drucker.drucker->läuft);
+        EXPECT_EQ(Zeilen(*Datenbank, "SELECT TaubenID, ZüchterID, Uhrnummer FROM "
+                                     "Taubenflugdaten"),
+                  QStringList({"2|1|0"}));
+        EXPECT_EQ(züchterflugsätze(), QStringList({"1|1"}));
+        EXPECT_EQ(fenster.anzeige.mid(fenster.anzeige.size() - 2), QStringList({"Aus", "Frei"}));
+    }
+}
+
+// Through the program's own printer: a PDF file in a folder that does not exist fails; the
+// clerk makes the folder and Wiederholen prints the report into it.
+TEST_F(Geheimzahlbericht, a_pdf_file_that_cannot_be_written_is_printed_on_wiederholen)
+{
+    DruckerSetzen(nullptr);
+    ProgrammIni.File(Datei("Brevolux.ini"));
+    ProgrammIni.StringValue("Drucker", "PDFDatei", "fehlt/bericht.pdf");
+    const QString ausfall = "In die Datei \"" +
+                            QDir::toNativeSeparators(Datei("fehlt/bericht.pdf")) +
+                            "\" kann nicht gedruckt werden.";
+    dialoge->vorAntwort = [&](const QString& text) {
+        if (text.startsWith("Fehler 482"))
+            QDir().mkpath(Datei("fehlt"));
+    };
+    dialoge->Antworten({vbYes, vbRetry});
+
+    uebernehmen(PlovaSammeln());
+
+    ASSERT_EQ(dialoge->meldungen.size(), 2);
+    EXPECT_EQ(dialoge->meldungen[1].text, "Fehler 482 ist aufgetreten!\n" + ausfall);
+    EXPECT_EQ(fenster.protokoll,
+              Block(Adler,
+                    {"Fehler: Taube 06013 24   12w mit Ring ABCDEF12 hat eine geänderte "
+                     "Geheimzahl !!!",
+                     "Laufzeitfehler 482: " + ausfall},
+                    1, 0));
+    ASSERT_TRUE(QFile::exists(Datei("fehlt/bericht.pdf")));
+    const QStringList seiten = PdfSeiten(Datei("fehlt/bericht.pdf"), 6);
+    ASSERT_EQ(seiten.size(), 1);
+    EXPECT_TRUE(seiten[0].contains("ABWEICHENDE GEHEIMZAHL"));
+    EXPECT_EQ(züchterflugsätze(), QStringList({"1|1"}));
 }
 
 } // namespace

@@ -140,11 +140,7 @@ TEST_F(Atomar, the_ok_only_traps_end_the_run_with_the_steps_before_kept)
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
-        Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
-        Datenbank->Ausführen("DELETE FROM Uhren");
-        Datenbank->Ausführen("DELETE FROM Züchterflugdaten");
-        fenster.protokoll.clear();
-        dialoge->meldungen.clear();
+        nächsterFall();
 
         uebernehmen(fall.variante);
 

@@ -109,6 +109,15 @@ void Uebernahmeumgebung::uebernehmen(const Uebernahme::Variante& variante, const
     Uebernahme::Uebernehmen(*Datenbank, variante, argument, fenster, filter);
 }
 
+void Uebernahmeumgebung::nächsterFall()
+{
+    Datenbank->Ausführen("DELETE FROM Taubenflugdaten");
+    Datenbank->Ausführen("DELETE FROM Uhren");
+    Datenbank->Ausführen("DELETE FROM Züchterflugdaten");
+    fenster.protokoll.clear();
+    dialoge->meldungen.clear();
+}
+
 QStringList Block(const QString& züchter, const QStringList& zeilen, int tauben, int konstatiert)
 {
     return QStringList{QStringLiteral("Flugdaten des Züchters: ") + züchter} + zeilen +

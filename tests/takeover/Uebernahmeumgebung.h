@@ -74,6 +74,8 @@ protected:
 
     void uebernehmen(const Uebernahme::Variante& variante, const QString& argument = "Alle",
                      std::optional<qint32> filter = std::nullopt);
+    // The next case of a table: the flight data taken over, the protocol and the messages gone.
+    void nächsterFall();
 
     std::unique_ptr<Testverband> verband;
     std::unique_ptr<Testauslesung> auslesung;
