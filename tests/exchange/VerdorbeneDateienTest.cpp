@@ -338,21 +338,40 @@ QRegularExpression Wsätze(bool fremd)
 // A line of a W file in its place: the header only in the header's place (after a version
 // line), a record "1" to "5" as its reader reads it, nothing read after the next-race record
 // up to the next fancier record; a line of any other first character free, a "0" elsewhere a
-// record that lost its type.
+// record that lost its type, but a sound header as the first line that the record loop reads
+// when another line took the header's place (`vorn`): out of order there, its first character
+// alone read.
 bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, bool übergangen,
-                   const Importdialekt& dialekt)
+                   bool vorn, const Importdialekt& dialekt)
 {
-    static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
+    static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true),
+                                    kopf = Ganz({"0" + Mal(N, 10) + "(?:\\d{4}.*)? *"});
     const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
     // The W file's reader passes over whatever stands in the header's place but a header, the
     // transfer files' reader a header there.
     if (übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
         return true;
     if (art == '0' && i != kopfstelle)
-        return false;
+        return vorn && kopf.match(QString::fromLatin1(zeile)).hasMatch();
     if (art != '0' && (art < '1' || art > '5'))
         return true;
     return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
+}
+
+// True for the first line that the W file's record loop reads when the line in the header's
+// place is no header: the W file's reader passes that place over, the transfer files' reader
+// reads on from it past star and blank lines.
+bool WVorn(const QList<QByteArray>& zeilen, qsizetype i, qsizetype kopfstelle,
+           const Importdialekt& dialekt)
+{
+    if (zeilen[kopfstelle].startsWith('0'))
+        return false;
+    if (dialekt.kopfPrüfen)
+        return i == kopfstelle + 1;
+    for (qsizetype k = kopfstelle; k < i; ++k)
+        if (!zeilen[k].startsWith('*') && !Getrimmt(zeilen[k]).isEmpty())
+            return false;
+    return i >= kopfstelle;
 }
 
 // A site line of the file A: 63 or 59 characters; a line of any other length the reader passes
@@ -427,7 +446,8 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
             frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5') ||
                    (!dialekt.kopfPrüfen && i == kopfstelle &&
                     !QByteArrayView("01*").contains(zeile.at(0)));
-            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
+            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'),
+                                WVorn(zeilen, i, kopfstelle, dialekt), dialekt);
             break;
         case Art::S:
             gut = s.match(getrimmt).hasMatch();
