@@ -224,6 +224,47 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
     }
 }
 
+// A transfer that lost every line break leaves the sites of an A file on one line of a megabyte;
+// an edit may leave a megabyte of blanks after a wrong sex in the W file. Each is refused by its
+// line, in every reader of the file, and nothing changes.
+TEST_F(VerdorbeneDateien, a_line_of_a_megabyte_is_refused_by_its_line_and_changes_nothing)
+{
+    constexpr qsizetype Megabyte = 1024 * 1024;
+    const QByteArray reims = exporte[static_cast<int>(Art::A)].left(63);
+    ASSERT_TRUE(reims.startsWith("Reims") && reims.endsWith("0017"));
+    QByteArray verbunden;
+    while (verbunden.size() < Megabyte)
+        verbunden += reims;
+    // Line 10: Anna's pigeon.
+    const QByteArray w = Zeilenweise(exporte[static_cast<int>(Art::W)], [&](const QByteArray& z) {
+        return z.startsWith("301008") ? z.left(18) + 'Q' + z.mid(19) + QByteArray(Megabyte, ' ')
+                                      : z;
+    });
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    struct Fall
+    {
+        Art art;
+        QByteArray inhalt;
+        const Importdialekt* dialekt;
+        QString grund;
+    };
+    QList<Fall> fälle{
+        {Art::A, verbunden + "\r\n", &Wdialekt(),
+         "hat in Zeile 1 zwei Sätze in einer Zeile: der zweite beginnt in Spalte 64."}};
+    for (const Importdialekt* dialekt : Dialekte)
+        fälle.append({Art::W, w, dialekt, "hat in Zeile 10, Spalte 19, kein Geschlecht: 'Q'."});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(Name(fall.art).toStdString() + " " + fall.dialekt->lauftext.toStdString());
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(Import(fall.art, fall.inhalt, *fall.dialekt));
+
+        EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei " + Name(fall.art) + " " + fall.grund +
+                                                "\nDie Datenbank bleibt unverändert."});
+        EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+    }
+}
+
 TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_the_w_file)
 {
     const QString bernd = QStringLiteral(
