@@ -1,6 +1,7 @@
 #include "Exportdateien.h"
 #include "Uebergabedatei.h"
 #include "Vorpruefung.h"
+#include "Zeigeraufzeichnung.h"
 
 #include <QRegularExpression>
 
@@ -226,7 +227,8 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
 
 // A transfer that lost every line break leaves the sites of an A file on one line of a megabyte;
 // an edit may leave a megabyte of blanks after a wrong sex in the W file. Each is refused by its
-// line, in every reader of the file, and nothing changes.
+// line, in every reader of the file, and nothing changes; the pointer is busy while the check
+// runs.
 TEST_F(VerdorbeneDateien, a_line_of_a_megabyte_is_refused_by_its_line_and_changes_nothing)
 {
     constexpr qsizetype Megabyte = 1024 * 1024;
@@ -256,12 +258,15 @@ TEST_F(VerdorbeneDateien, a_line_of_a_megabyte_is_refused_by_its_line_and_change
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(Name(fall.art).toStdString() + " " + fall.dialekt->lauftext.toStdString());
         dialoge->meldungen.clear();
+        Zeigeraufzeichnung zeiger;
 
         EXPECT_FALSE(Import(fall.art, fall.inhalt, *fall.dialekt));
 
         EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei " + Name(fall.art) + " " + fall.grund +
                                                 "\nDie Datenbank bleibt unverändert."});
         EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        // Busy while the file is read and checked, normal again for the refusal.
+        EXPECT_EQ(zeiger.Verlauf(), QList<int>({11, 0}));
     }
 }
 
