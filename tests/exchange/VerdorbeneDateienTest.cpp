@@ -81,6 +81,12 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
         {"a blank after every record", Art::W, w,
          Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
         {"every record padded with blanks to column 100", Art::W, w, blanks(100)},
+        // The race manager's field runs to the line's end: its blanks are read once.
+        {"a megabyte of blanks after the next-race record", Art::W, w,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('5') ? z + QByteArray(1024 * 1024, ' ') : z;
+                     })},
         {"the clock records' column 34 blank", Art::W, w, uhrEnde(" "), true},
         {"a note after the clock records' column 33", Art::W, w, uhrEnde("0 Uhr 2 nachgestellt"),
          true},
