@@ -101,10 +101,7 @@ QByteArray Sgross()
     for (int i = 0; i < Sfanzahl - 101; ++i)
         datei += "4" + QByteArray::number(1 + i / 999 % 99).rightJustified(2, '0') +
                  QByteArray::number(1 + i % 999).rightJustified(3, '0') +
-                 QByteArray("Z\x81"
-                            "chter " +
-                            QByteArray::number(i))
-                     .leftJustified(20) +
+                 (QByteArray("Z\x81") + "chter " + QByteArray::number(i)).leftJustified(20) +
                  "5101234507123456" + QByteArray(10, ' ') + "0" +
                  QByteArray::number(i % 1000000).rightJustified(6, '0') + "\r\n";
     return datei;
@@ -129,64 +126,43 @@ qsizetype Lesen(const QString& pfad)
     return datei.readAll().split('\n').size();
 }
 
-void BM_Pruefung_A(benchmark::State& state)
+// A kind of file measured: its files by size, and what its import checks them as.
+struct Probe
 {
-    const QString pfad = Adatei(static_cast<int>(state.range(0)));
+    QString (*datei)(int kilobytes);
+    Dateiart art;
+    bool abgelehnt;
+};
+
+void BM_Pruefung(benchmark::State& state, const Probe* probe)
+{
+    const QString pfad = probe->datei(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        if (!Prüfen(pfad, Auflaßortdatei()))
+        if (Prüfen(pfad, probe->art).has_value() != probe->abgelehnt)
             std::abort();
     state.SetBytesProcessed(state.iterations() * QFile(pfad).size());
 }
 
-void BM_Lesen_A(benchmark::State& state)
+void BM_Lesen(benchmark::State& state, const Probe* probe)
 {
-    const QString pfad = Adatei(static_cast<int>(state.range(0)));
+    const QString pfad = probe->datei(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(Lesen(pfad));
     state.SetBytesProcessed(state.iterations() * QFile(pfad).size());
-}
-
-void BM_Pruefung_W(benchmark::State& state)
-{
-    const QString pfad = Wdatei(static_cast<int>(state.range(0)));
-    const Dateiart art = Flugdatendatei(Wdialekt());
-    for (auto _ : state)
-        if (!Prüfen(pfad, art))
-            std::abort();
-    state.SetBytesProcessed(state.iterations() * QFile(pfad).size());
-}
-
-void BM_Lesen_W(benchmark::State& state)
-{
-    const QString pfad = Wdatei(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Lesen(pfad));
-    state.SetBytesProcessed(state.iterations() * QFile(pfad).size());
-}
-
-void BM_Pruefung_S(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (Prüfen(Sdatei(), Stammdatendatei()))
-            std::abort();
-    state.SetItemsProcessed(state.iterations() * Sfanzahl);
-}
-
-void BM_Lesen_S(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Lesen(Sdatei()));
-    state.SetItemsProcessed(state.iterations() * Sfanzahl);
 }
 
 constexpr int Größen[] = {64, 128, 1024};
 
-BENCHMARK(BM_Pruefung_A)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lesen_A)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pruefung_W)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lesen_W)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pruefung_S)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lesen_S)->Unit(benchmark::kMillisecond);
+const Probe a{&Adatei, Auflaßortdatei(), true};
+const Probe w{&Wdatei, Flugdatendatei(Wdialekt()), true};
+const Probe s{[](int) { return Sdatei(); }, Stammdatendatei(), false};
+
+BENCHMARK_CAPTURE(BM_Pruefung, A, &a)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lesen, A, &a)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pruefung, W, &w)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lesen, W, &w)->Arg(64)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pruefung, S, &s)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lesen, S, &s)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -207,19 +183,17 @@ int main(int argc, char** argv)
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
     std::printf("\nThe check before an import / reading the same bytes into lines (medians):\n");
-    for (const int kb : Größen) {
-        const std::string a = "BM_Pruefung_A/" + std::to_string(kb);
-        const std::string la = "BM_Lesen_A/" + std::to_string(kb);
-        const std::string text = "A, sites joined on one line of " + std::to_string(kb) + " KB";
-        bericht.VerhältnisAusgeben(text.c_str(), a.c_str(), la.c_str());
-    }
-    for (const int kb : Größen) {
-        const std::string w = "BM_Pruefung_W/" + std::to_string(kb);
-        const std::string lw = "BM_Lesen_W/" + std::to_string(kb);
-        const std::string text = "W, a pigeon record and " + std::to_string(kb) + " KB of blanks";
-        bericht.VerhältnisAusgeben(text.c_str(), w.c_str(), lw.c_str());
-    }
-    bericht.VerhältnisAusgeben("S, 200,000 lines", "BM_Pruefung_S", "BM_Lesen_S");
+    for (const char* art : {"A", "W"})
+        for (const int kb : Größen) {
+            const std::string größe = std::string(art) + "/" + std::to_string(kb);
+            const std::string text = std::string(art) +
+                                     (*art == 'A' ? ", sites joined on one line of "
+                                                  : ", a pigeon record and blanks, ") +
+                                     std::to_string(kb) + " KB";
+            bericht.VerhältnisAusgeben(text.c_str(), ("BM_Pruefung/" + größe).c_str(),
+                                       ("BM_Lesen/" + größe).c_str());
+        }
+    bericht.VerhältnisAusgeben("S, 200,000 lines", "BM_Pruefung/S/0", "BM_Lesen/S/0");
     benchmark::Shutdown();
     return 0;
 }
