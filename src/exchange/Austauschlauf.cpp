@@ -1,5 +1,6 @@
 #include "Austauschlauf.h"
 
+#include "Bedienzeichen.h"
 #include "Datenbankverbindung.h"
 #include "Fehler.h"
 #include "Fehleranzeige.h"
@@ -23,14 +24,22 @@ QString ImportdateiWählen(const QString& titel, const QString& filter)
 std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
                                             const QString& leertext)
 {
-    QFile datei(pfad);
-    const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-    Importdatei gelesen{QFileInfo(pfad).fileName(), Importzeilen(inhalt)};
+    Importdatei gelesen;
+    std::optional<QString> grund;
+    {
+        // A large file takes a moment to read and check.
+        Sanduhr sanduhr;
+        QFile datei(pfad);
+        const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+        gelesen = {QFileInfo(pfad).fileName(), Importzeilen(inhalt)};
+        if (!gelesen.zeilen.zeilen.isEmpty())
+            grund = Vorprüfung(inhalt, gelesen.zeilen, art);
+    }
     if (gelesen.zeilen.zeilen.isEmpty()) {
         MsgBox(leertext, vbExclamation);
         return std::nullopt;
     }
-    if (const auto grund = Vorprüfung(inhalt, gelesen.zeilen, art)) {
+    if (grund) {
         MsgBox(Ablehnungstext(gelesen.name, *grund), vbExclamation);
         return std::nullopt;
     }

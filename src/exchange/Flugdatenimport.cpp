@@ -151,13 +151,19 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
     QFile datei(pfad);
     const bool vorhanden = datei.exists();
     const QString name = vorhanden ? QFileInfo(pfad).fileName() : QString();
-    const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-    const Dateizeilen zeilen = Importzeilen(inhalt);
-    if (!zeilen.zeilen.isEmpty()) {
-        if (const auto grund = Vorprüfung(inhalt, zeilen, Flugdatendatei(dialekt))) {
-            MsgBox(Ablehnungstext(name, *grund), vbExclamation);
-            return false;
-        }
+    Dateizeilen zeilen;
+    std::optional<QString> grund;
+    {
+        // A large file takes a moment to read and check.
+        Sanduhr sanduhr;
+        const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+        zeilen = Importzeilen(inhalt);
+        if (!zeilen.zeilen.isEmpty())
+            grund = Vorprüfung(inhalt, zeilen, Flugdatendatei(dialekt));
+    }
+    if (grund) {
+        MsgBox(Ablehnungstext(name, *grund), vbExclamation);
+        return false;
     }
 
     const QByteArray namensbytes = name.toLatin1();

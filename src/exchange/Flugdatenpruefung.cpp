@@ -41,6 +41,8 @@ const Satzbeschreibung& FremderZüchter()
 enum class Rolle : quint8 {
     Ungelesen,      // passed over unread while the loop seeks the next fancier record
     Oben,           // between blocks without opening one: its first character is read
+    Vorneoben,      // so before the first block, no header in the header's place: there the
+                    // header stands out of order when a line before it took its place
     Schlüssel,      // ends a block by its key, or is a fancier record refused for a zero
                     // number: a key read shifted shows in the whole record
     Kopfübergangen, // a transfer file's header
@@ -62,20 +64,41 @@ private:
         m_rollen[zeile] = std::max(m_rollen[zeile], rolle);
     }
 
-    void Kopfsatz(qsizetype zeile) override { Setzen(zeile, Rolle::Gelesen); }
-    void Kopfübergangen(qsizetype zeile) override { Setzen(zeile, Rolle::Kopfübergangen); }
-    void Nullnummer(qsizetype zeile) override { Setzen(zeile, Rolle::Schlüssel); }
-    void Züchtersatz(qsizetype zeile, qint64, qint64) override { Setzen(zeile, Rolle::Gelesen); }
+    void Kopfsatz(qsizetype zeile) override
+    {
+        m_kopf = true;
+        Setzen(zeile, Rolle::Gelesen);
+    }
+    void Kopfübergangen(qsizetype zeile) override
+    {
+        m_kopf = true;
+        Setzen(zeile, Rolle::Kopfübergangen);
+    }
+    void Nullnummer(qsizetype zeile) override
+    {
+        m_block = true;
+        Setzen(zeile, Rolle::Schlüssel);
+    }
+    void Züchtersatz(qsizetype zeile, qint64, qint64) override
+    {
+        m_block = true;
+        Setzen(zeile, Rolle::Gelesen);
+    }
     void OffenesEnde(qsizetype zeile) override { m_ende = zeile; }
     void Blocksatz(qsizetype zeile) override { Setzen(zeile, Rolle::Blockzeile); }
     void Fremdschlüssel(qsizetype zeile) override { Setzen(zeile, Rolle::Schlüssel); }
     void Blockende() override {}
     void Folgeflugsatz(qsizetype zeile) override { Setzen(zeile, Rolle::Gelesen); }
-    void Obenzeile(qsizetype zeile) override { Setzen(zeile, Rolle::Oben); }
+    void Obenzeile(qsizetype zeile) override
+    {
+        Setzen(zeile, m_kopf || m_block ? Rolle::Oben : Rolle::Vorneoben);
+    }
     void Reihenfolge() override {}
 
     QList<Rolle> m_rollen;
     std::optional<qsizetype> m_ende;
+    bool m_kopf = false;  // a header in the header's place
+    bool m_block = false; // a fancier record has been read
 };
 
 // The record of type "0" to "5" as the dialect's reader reads it.
@@ -101,7 +124,10 @@ const Satzbeschreibung& Satzlesart(QByteArrayView zeile, const Importdialekt& di
 
 // The record a line is read as, by its type and what the loop does with it: Freizeile for a
 // line of which no reader reads more than its first character, whatever that is; nothing for a
-// "0" where the loop reads a record but in the header's place: a record that lost its type.
+// "0" where the loop reads a record but in the header's place: a record that lost its type. A
+// sound header out of its place before the first block, after a line that took the header's
+// place (an empty line, a second version line), is the header that the loop passes over as
+// out of order: judged as the header it is, the line before it is not blamed on it.
 const Satzbeschreibung* Beschreibung(QByteArrayView zeile, Rolle rolle,
                                      const Importdialekt& dialekt)
 {
@@ -112,6 +138,10 @@ const Satzbeschreibung* Beschreibung(QByteArrayView zeile, Rolle rolle,
         return &Freizeile();
     case Rolle::Gelesen:
         return &Satzlesart(zeile, dialekt);
+    case Rolle::Vorneoben:
+        if (art == '0' && !Kopfbeschreibung().Fehler(zeile))
+            return &Kopfbeschreibung();
+        break;
     case Rolle::Oben:
         break;
     case Rolle::Schlüssel:

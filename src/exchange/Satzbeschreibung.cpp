@@ -25,6 +25,12 @@ bool Hexziffer(char c)
     return Ziffer(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+// What sets a note apart after a record.
+bool Trenner(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 template <typename Prädikat> bool Alle(QByteArrayView wert, Prädikat prädikat)
 {
     return std::all_of(wert.begin(), wert.end(), prädikat);
@@ -160,6 +166,8 @@ bool InhaltGut(QByteArrayView wert, const Satzfeld& f)
         return Leerzeichen(wert);
     case Feldinhalt::Ziffern:
         return !wert.isEmpty() && Alle(wert, Ziffer);
+    case Feldinhalt::ZifferOderTrenner:
+        return !wert.isEmpty() && Alle(wert, [](char c) { return Ziffer(c) || Trenner(c); });
     case Feldinhalt::Zahl:
         return !wert.isEmpty() && Alle(wert, [](char c) { return Ziffer(c) || c == ' '; });
     case Feldinhalt::Text:
@@ -272,7 +280,10 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
                               QStringLiteral("nach der Flugleiternummer ohne Leerzeichen weiteren "
                                              "Text")};
         if (tabulator) {
-            const qsizetype tab = f.inhalt == Feldinhalt::Ungelesen ? -1 : wert.indexOf('\t');
+            const qsizetype tab =
+                f.inhalt == Feldinhalt::Ungelesen || f.inhalt == Feldinhalt::ZifferOderTrenner
+                    ? -1
+                    : wert.indexOf('\t');
             if (tab >= 0) {
                 const int spalte = l.von + static_cast<int>(tab);
                 return Satzfehler{Satzfehler::Art::Tabulator, {spalte, spalte}, {}};
@@ -293,7 +304,9 @@ std::optional<Satzfehler> Feldfehler(QByteArrayView zeile, const QList<Satzfeld>
 std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Satzfeld>& felder,
                                             const Lagen& lagen)
 {
-    for (qsizetype i = 0; i < zeile.size(); ++i) {
+    // Beyond the record the line has the wrong length: its characters there are not sought.
+    const qsizetype ende = std::min<qsizetype>(zeile.size(), lagen.back().bis);
+    for (qsizetype i = 0; i < ende; ++i) {
         const auto b = static_cast<unsigned char>(zeile[i]);
         if (b < 0x80)
             continue;
@@ -301,7 +314,6 @@ std::optional<Satzfehler> Zeichensatzfehler(QByteArrayView zeile, const QList<Sa
         qsizetype k = 0;
         while (k < felder.size() && !(spalte >= lagen[k].von && spalte <= lagen[k].bis))
             ++k;
-        // Beyond the record the line has the wrong length.
         if (k == felder.size() || !Gelesen(felder[k], lagen[k], spalte))
             continue;
         const Satzfeld& feld = felder[k];
@@ -335,7 +347,8 @@ QString Längenfehler(qsizetype länge, QList<Längenbereich> bereiche)
 
 bool Zahlenfeld(const Satzfeld& f)
 {
-    return f.inhalt == Feldinhalt::Ziffern || f.inhalt == Feldinhalt::Zahl;
+    return f.inhalt == Feldinhalt::Ziffern || f.inhalt == Feldinhalt::ZifferOderTrenner ||
+           f.inhalt == Feldinhalt::Zahl;
 }
 
 // What is wrong with the line as a form of the record, every field holding what it may where a
@@ -387,9 +400,50 @@ std::optional<Satzfehler> Genau(QByteArrayView zeile, const QList<Satzfeld>& fel
     return Feldfehler(zeile, felder, lagen);
 }
 
-bool Trenner(char c)
+// The longest form of the record on a line whose fields stand in `lagen`; OhneGrenze for a
+// record of free length.
+int LängsteForm(const QList<Satzfeld>& felder, const Lagen& lagen)
 {
-    return c == ' ' || c == '\t';
+    int längste = 0;
+    Längen(felder, lagen, [&](const Längenbereich& b) { längste = std::max(längste, b.bis); });
+    return längste;
+}
+
+// The lengths from `kern` on, short of the line's own, at which Genau may take the line cut
+// there, the blanks after `kern` left off. The blanks move no field, so the fields stand where
+// they stand on the whole line: a cut is a form at a length a form may have, or a number
+// written wider than its field, which ends less than LängsteZahl columns after the longest
+// form. Of the lengths of one form of free length only the first: a longer cut only adds blanks
+// to its text. A bounded number of cuts, each read once by Genau.
+QVarLengthArray<qsizetype, 16> Schnittlängen(QByteArrayView zeile, qsizetype kern,
+                                             const QList<Satzfeld>& felder)
+{
+    QVarLengthArray<qsizetype, 16> längen;
+    const Lagen lagen = Lagenbestimmen(zeile, felder);
+    Längen(felder, lagen, [&](const Längenbereich& b) {
+        const qsizetype von = std::max<qsizetype>(kern, b.von);
+        if (von <= b.bis && von < zeile.size())
+            längen.append(von);
+    });
+    const int längste = LängsteForm(felder, lagen);
+    if (längste < OhneGrenze)
+        for (qsizetype länge = std::max<qsizetype>(kern, längste + 1);
+             länge < std::min<qsizetype>(zeile.size(), längste + LängsteZahl); ++länge)
+            längen.append(länge);
+    return längen;
+}
+
+// True when the line without the blanks at its end, or cut somewhere among them, is a form of
+// the record: no reader reads such blanks.
+bool OhneLeerzeichenGenau(QByteArrayView zeile, const QList<Satzfeld>& felder)
+{
+    qsizetype kern = zeile.size();
+    while (kern > 0 && zeile[kern - 1] == ' ')
+        --kern;
+    for (const qsizetype länge : Schnittlängen(zeile, kern, felder))
+        if (!Genau(zeile.first(länge), felder))
+            return true;
+    return false;
 }
 
 // The record's last column on the line when the line goes on after it with what no reader
@@ -503,15 +557,8 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
         if (const auto ende = FreiAb(zeile, m_felder))
             zeile = zeile.first(*ende);
     const auto fehler = Genau(zeile, m_felder);
-    if (!fehler)
+    if (!fehler || OhneLeerzeichenGenau(zeile, m_felder))
         return std::nullopt;
-    // Blanks after a form of the record: no reader reads them.
-    qsizetype kern = zeile.size();
-    while (kern > 0 && zeile[kern - 1] == ' ')
-        --kern;
-    for (qsizetype länge = kern; länge < zeile.size(); ++länge)
-        if (!Genau(zeile.first(länge), m_felder))
-            return std::nullopt;
     // The full record, or a short form that a writer writes, followed by what no reader reads:
     // the record alone is judged, the full one's fault told first.
     std::optional<Satzfehler> voll;
@@ -530,12 +577,29 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
 
 QByteArrayView Satzbeschreibung::OhneNotiz(QByteArrayView zeile) const
 {
+    // A form of the record, blanks after it aside, holds no note: a line of the full form's
+    // length is the full record, whatever stands after its short form.
+    if (!Genau(zeile, m_felder) || OhneLeerzeichenGenau(zeile, m_felder))
+        return zeile;
     // A line that a blank or a tab goes on with after a short form holds no longer form.
     if (const auto ende = KurzAb(zeile, m_felder))
         return zeile.first(*ende);
     if (const auto ende = FreiAb(zeile, m_felder))
         return zeile.first(*ende);
     return zeile;
+}
+
+int Satzbeschreibung::Längste(QByteArrayView zeile) const
+{
+    return LängsteForm(m_felder, Lagenbestimmen(zeile, m_felder));
+}
+
+int Satzbeschreibung::KürzesteForm() const
+{
+    int kürzeste = OhneGrenze;
+    Längen(m_felder, Lagenbestimmen({}, m_felder),
+           [&](const Längenbereich& b) { kürzeste = std::min(kürzeste, b.von); });
+    return kürzeste;
 }
 
 bool Satzbeschreibung::Form(QByteArrayView zeile) const

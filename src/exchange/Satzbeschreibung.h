@@ -20,6 +20,8 @@ enum class Feldinhalt : quint8 {
     Fest,                // the characters of `fest` and nothing else
     Leer,                // blanks
     Ziffern,             // digits: where no reader reads, a writer's zeros show a shift
+    ZifferOderTrenner,   // as Ziffern, or a blank or a tab, which would set a note apart after
+                         // the short form before it: a line of the full form is the full record
     Zahl,                // digits, and blanks anywhere, which the readers skip
     Text,                // any character but a tab, in the field's code page
     Ungelesen,           // what no reader reads: any byte, in any code page
@@ -99,6 +101,12 @@ constexpr Satzfeld Festfeld(Feld feld, const char* fest, bool ende = false)
 constexpr Satzfeld Ziffernfest(Feld feld, const char* fest, bool ende = false)
 {
     return {feld, Feldinhalt::Ziffern, ende, false, fest};
+}
+// As Ziffernfest, right after a short form that a writer writes (Kurzform): a blank or a tab
+// there too, where a note would begin after the short form.
+constexpr Satzfeld ZiffernfestNachKurzform(Feld feld, const char* fest, bool ende = false)
+{
+    return {feld, Feldinhalt::ZifferOderTrenner, ende, false, fest};
 }
 constexpr Satzfeld Satzart(const char* art)
 {
@@ -224,15 +232,23 @@ public:
     // that gained a character, or one that another record follows on the same line; either way
     // it would be read otherwise than its writer meant. The length's refusal then names the
     // record's last column in `spalten`. A short form that a writer writes (Kurzform) may carry
-    // a note as the full form does.
+    // a note as the full form does. Reads each character of the line a bounded number of times.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
 
     // The line without the note that a blank or a tab sets apart after the record's full form
-    // or a short form that a writer writes: what its reader fills up and reads.
+    // or a short form that a writer writes: what its reader fills up and reads. A line that is a
+    // form of the record (blanks after it aside) holds no note: a line of the full form's length
+    // is the full record, whatever stands after its short form.
     QByteArrayView OhneNotiz(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.
     bool Form(QByteArrayView zeile) const;
+    // The length of the longest form on this line (with the signs it holds); OhneGrenze for a
+    // record of free length.
+    int Längste(QByteArrayView zeile) const;
+    // The length of the shortest form on any line (without signs, one that only the trim
+    // leaves included): no line shorter is a form.
+    int KürzesteForm() const;
     // The length of the shortest form on this line (with the signs it holds) that a writer
     // ends a line with.
     int Kürzeste(QByteArrayView zeile) const;

@@ -86,7 +86,8 @@ const Satzbeschreibung& Kopfbeschreibung()
 // end after any field from the key on, as another office's program may write it, which the
 // reader fills up with "0". A note may follow either written form. The readers skip the eighth
 // digit of each coordinate, the "1" before the membership code, which another writer may write
-// otherwise, and the code itself.
+// otherwise, and the code itself. A line of 54 characters is the full record even where a blank
+// or a tab stands in place of that "1": its membership number is read.
 const Satzbeschreibung& Züchterbeschreibung()
 {
     static const Satzbeschreibung satz{
@@ -96,7 +97,7 @@ const Satzbeschreibung& Züchterbeschreibung()
         Textfeld(Züchter::Name, Zeichensatz::Oem, Schreibweise::Links, true),
         Koordinatenfeld(Züchter::Breite, Zahl, true),
         Kurzform(Koordinatenfeld(Züchter::Länge, Zahl)),
-        Ziffernfest(Züchter::Eins, "1", true),
+        ZiffernfestNachKurzform(Züchter::Eins, "1", true),
         Inhaltsfeld(Züchter::Mitgliedschaft, Ungelesen, Schreibweise::Wie, true),
         Zahlfeld(Züchter::MGNummer, Zahl)};
     return satz;

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -77,19 +79,44 @@ QString Feldangabe(QByteArrayView satz, qsizetype versatz, qsizetype nummer, con
 }
 
 // The length of the first record on a line that holds more than one of `beschreibung`, each in
-// a form of its own (a line break lost); nothing for any other line.
+// a form of its own (a line break lost); nothing for any other line. The records are sought from
+// the line's start and from where each record found ends, each place once and each only up to
+// the record's longest form (a record of fixed lengths: A, R), then the chains that reach the
+// line's end from the last back: in time linear in the line's length.
 std::optional<qsizetype> ErsterSatz(QByteArrayView satz, const Satzbeschreibung& beschreibung)
 {
-    // A record in a form of its own.
-    const auto einer = [&](QByteArrayView teil) {
-        return beschreibung.Form(teil) && !beschreibung.Fehler(teil);
-    };
     // Too short to hold two: most lines.
-    if (satz.size() < 2 * beschreibung.Kürzeste(satz))
+    const qsizetype n = satz.size();
+    if (n < 2 * beschreibung.Kürzeste(satz))
         return std::nullopt;
-    for (qsizetype länge = 1; länge < satz.size(); ++länge) {
-        const QByteArrayView rest = satz.sliced(länge);
-        if (einer(satz.first(länge)) && (einer(rest) || ErsterSatz(rest, beschreibung)))
+    // Each record in a form of its own: where it begins and its length, in the order of both.
+    std::vector<std::pair<qsizetype, qsizetype>> sätze;
+    std::vector<bool> erreicht(static_cast<size_t>(n) + 1, false);
+    erreicht[0] = true;
+    const qsizetype kürzeste = std::max(1, beschreibung.KürzesteForm());
+    for (qsizetype anfang = 0; anfang < n; ++anfang) {
+        if (!erreicht[static_cast<size_t>(anfang)])
+            continue;
+        const QByteArrayView rest = satz.sliced(anfang);
+        const qsizetype längste = std::min<qsizetype>(beschreibung.Längste(rest), rest.size());
+        for (qsizetype länge = kürzeste; länge <= längste; ++länge) {
+            const QByteArrayView teil = rest.first(länge);
+            if (beschreibung.Form(teil) && !beschreibung.Fehler(teil)) {
+                sätze.emplace_back(anfang, länge);
+                erreicht[static_cast<size_t>(anfang + länge)] = true;
+            }
+        }
+    }
+    // From where on the line is records up to its end.
+    std::vector<bool> kette(static_cast<size_t>(n) + 1, false);
+    kette[static_cast<size_t>(n)] = true;
+    for (auto satz = sätze.rbegin(); satz != sätze.rend(); ++satz)
+        if (kette[static_cast<size_t>(satz->first + satz->second)])
+            kette[static_cast<size_t>(satz->first)] = true;
+    for (const auto& [anfang, länge] : sätze) {
+        if (anfang > 0)
+            break;
+        if (länge < n && kette[static_cast<size_t>(länge)])
             return länge;
     }
     return std::nullopt;

@@ -193,6 +193,17 @@ QList<Fall> Fälle()
           "2010131"},
          "SELECT ZNr, ifnull(MGNummer, 0), Breite, Länge FROM Züchter WHERE ZNr>7 ORDER BY ZNr",
          {"12|0|51012340|7123450", "13|0|51012340|-7123450"}},
+        // The reader cuts a fancier record to 54 columns and reads its membership number from
+        // columns 49-54, which no note after the short form of 45 reaches in a line of 54.
+        {"a fancier line of 54 characters is the full record, a blank or a tab in column 46 too, "
+         "but a note after the short record where columns 49-54 hold no number",
+         Wleser,
+         {Version, Kopf, "101009000Abwesend            5100000007000000 40123456",
+          "101010000Tab                 5100000007000000\t40654321",
+          "101011000Eins                5100000007000000140111111",
+          "101012000Kurz                5100000007000000 Notiz ab", "2010121"},
+         "SELECT ZNr, ifnull(MGNummer, 0) FROM Züchter WHERE ZNr>8 ORDER BY ZNr",
+         {"9|123456", "10|654321", "11|111111", "12|0"}},
         {"a fancier record ending inside its name is refused",
          Übergabe,
          {Version, Kopf, "101012003Kurt", "2010121"},
@@ -275,6 +286,24 @@ QList<Fall> Fälle()
           Taube("01008", "  260001  12", "m", '0', "0000000000")},
          züchter,
          {Reihenfolge, "7", "8"}},
+        // The W file's reader passes over the line in the header's place, the transfer files'
+        // reader an empty or star line at the top: the header comes after them out of order.
+        {"an empty line before the header: the header is out of order, the fanciers are taken",
+         Übergabe,
+         {Version, "", Kopf, Jörg, Uhr1},
+         imFlug,
+         {Reihenfolge, "1"}},
+        {"a second version line before the header: the header is out of order, the fanciers are "
+         "taken",
+         Übergabe,
+         {Version, Version, Kopf, Jörg, Uhr1},
+         imFlug,
+         {Reihenfolge, "1"}},
+        {"a fancier record that lost its type after an empty line is refused by its own line",
+         Übergabe,
+         {Version, "", Jörg.mid(1), Uhr1, Anna, "2010081"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3, Spalte 1, keine Satzart: '0'."), "0"}},
         {"without version line and header the first line is read at once",
          Transfer,
          {Jörg, Uhr1},

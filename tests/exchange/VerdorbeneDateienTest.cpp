@@ -1,6 +1,7 @@
 #include "Exportdateien.h"
 #include "Uebergabedatei.h"
 #include "Vorpruefung.h"
+#include "Zeigeraufzeichnung.h"
 
 #include <QRegularExpression>
 
@@ -80,6 +81,12 @@ TEST_F(VerdorbeneDateien, a_file_that_differs_only_where_no_reader_reads_comes_i
         {"a blank after every record", Art::W, w,
          Zeilenweise(w, [](const QByteArray& z) { return z + ' '; })},
         {"every record padded with blanks to column 100", Art::W, w, blanks(100)},
+        // The race manager's field runs to the line's end: its blanks are read once.
+        {"a megabyte of blanks after the next-race record", Art::W, w,
+         Zeilenweise(w,
+                     [](const QByteArray& z) {
+                         return z.startsWith('5') ? z + QByteArray(1024 * 1024, ' ') : z;
+                     })},
         {"the clock records' column 34 blank", Art::W, w, uhrEnde(" "), true},
         {"a note after the clock records' column 33", Art::W, w, uhrEnde("0 Uhr 2 nachgestellt"),
          true},
@@ -224,6 +231,51 @@ TEST_F(VerdorbeneDateien, a_file_spoiled_in_one_place_is_refused_by_its_line_and
     }
 }
 
+// A transfer that lost every line break leaves the sites of an A file on one line of a megabyte;
+// an edit may leave a megabyte of blanks after a wrong sex in the W file. Each is refused by its
+// line, in every reader of the file, and nothing changes; the pointer is busy while the check
+// runs.
+TEST_F(VerdorbeneDateien, a_line_of_a_megabyte_is_refused_by_its_line_and_changes_nothing)
+{
+    constexpr qsizetype Megabyte = 1024 * 1024;
+    const QByteArray reims = exporte[static_cast<int>(Art::A)].left(63);
+    ASSERT_TRUE(reims.startsWith("Reims") && reims.endsWith("0017"));
+    QByteArray verbunden;
+    while (verbunden.size() < Megabyte)
+        verbunden += reims;
+    // Line 10: Anna's pigeon.
+    const QByteArray w = Zeilenweise(exporte[static_cast<int>(Art::W)], [&](const QByteArray& z) {
+        return z.startsWith("301008") ? z.left(18) + 'Q' + z.mid(19) + QByteArray(Megabyte, ' ')
+                                      : z;
+    });
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    struct Fall
+    {
+        Art art;
+        QByteArray inhalt;
+        const Importdialekt* dialekt;
+        QString grund;
+    };
+    QList<Fall> fälle{
+        {Art::A, verbunden + "\r\n", &Wdialekt(),
+         "hat in Zeile 1 zwei Sätze in einer Zeile: der zweite beginnt in Spalte 64."}};
+    for (const Importdialekt* dialekt : Dialekte)
+        fälle.append({Art::W, w, dialekt, "hat in Zeile 10, Spalte 19, kein Geschlecht: 'Q'."});
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(Name(fall.art).toStdString() + " " + fall.dialekt->lauftext.toStdString());
+        dialoge->meldungen.clear();
+        Zeigeraufzeichnung zeiger;
+
+        EXPECT_FALSE(Import(fall.art, fall.inhalt, *fall.dialekt));
+
+        EXPECT_EQ(dialoge->texte(), QStringList{"Die Datei " + Name(fall.art) + " " + fall.grund +
+                                                "\nDie Datenbank bleibt unverändert."});
+        EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+        // Busy while the file is read and checked, normal again for the refusal.
+        EXPECT_EQ(zeiger.Verlauf(), QList<int>({11, 0}));
+    }
+}
+
 TEST_F(VerdorbeneDateien, a_fancier_west_of_greenwich_comes_back_from_the_s_and_the_w_file)
 {
     const QString bernd = QStringLiteral(
@@ -338,21 +390,40 @@ QRegularExpression Wsätze(bool fremd)
 // A line of a W file in its place: the header only in the header's place (after a version
 // line), a record "1" to "5" as its reader reads it, nothing read after the next-race record
 // up to the next fancier record; a line of any other first character free, a "0" elsewhere a
-// record that lost its type.
+// record that lost its type, but a sound header as the first line that the record loop reads
+// when another line took the header's place (`vorn`): out of order there, its first character
+// alone read.
 bool WZeileGelesen(const QByteArray& zeile, qsizetype i, qsizetype kopfstelle, bool übergangen,
-                   const Importdialekt& dialekt)
+                   bool vorn, const Importdialekt& dialekt)
 {
-    static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true);
+    static const QRegularExpression eigene = Wsätze(false), fremde = Wsätze(true),
+                                    kopf = Ganz({"0" + Mal(N, 10) + "(?:\\d{4}.*)? *"});
     const char art = zeile.isEmpty() ? ' ' : zeile.at(0);
     // The W file's reader passes over whatever stands in the header's place but a header, the
     // transfer files' reader a header there.
     if (übergangen || (i == kopfstelle && (art == '0') != dialekt.kopfPrüfen))
         return true;
     if (art == '0' && i != kopfstelle)
-        return false;
+        return vorn && kopf.match(QString::fromLatin1(zeile)).hasMatch();
     if (art != '0' && (art < '1' || art > '5'))
         return true;
     return (dialekt.uhrDreiErsatz ? fremde : eigene).match(QString::fromLatin1(zeile)).hasMatch();
+}
+
+// True for the first line that the W file's record loop reads when the line in the header's
+// place is no header: the W file's reader passes that place over, the transfer files' reader
+// reads on from it past star and blank lines.
+bool WVorn(const QList<QByteArray>& zeilen, qsizetype i, qsizetype kopfstelle,
+           const Importdialekt& dialekt)
+{
+    if (zeilen[kopfstelle].startsWith('0'))
+        return false;
+    if (dialekt.kopfPrüfen)
+        return i == kopfstelle + 1;
+    for (qsizetype k = kopfstelle; k < i; ++k)
+        if (!zeilen[k].startsWith('*') && !Getrimmt(zeilen[k]).isEmpty())
+            return false;
+    return i >= kopfstelle;
 }
 
 // A site line of the file A: 63 or 59 characters; a line of any other length the reader passes
@@ -427,7 +498,8 @@ bool Angenommen(Art art, const Importdialekt& dialekt, const QList<QByteArray>& 
             frei = (frei && !zeile.startsWith('1')) || zeile.startsWith('5') ||
                    (!dialekt.kopfPrüfen && i == kopfstelle &&
                     !QByteArrayView("01*").contains(zeile.at(0)));
-            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'), dialekt);
+            gut = WZeileGelesen(zeile, i, kopfstelle, frei && !zeile.startsWith('5'),
+                                WVorn(zeilen, i, kopfstelle, dialekt), dialekt);
             break;
         case Art::S:
             gut = s.match(getrimmt).hasMatch();
