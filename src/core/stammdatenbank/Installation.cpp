@@ -1,5 +1,6 @@
 #include "Installation.h"
 
+#include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 #include "Programmordner.h"
@@ -13,13 +14,30 @@
 
 namespace {
 
-// Whether the folder holds nothing but the entries named in `eigene`.
+// Where the installation builds "Stamm.mdb" before it gives it its name: a start killed
+// meanwhile leaves no "Stamm.mdb" that is not whole, and the next one starts over.
+QString Arbeitsdatei(const QString& ordner)
+{
+    return QDir(ordner).filePath(Programmordner::Datenbankname + QStringLiteral(".neu"));
+}
+
+// The file under the passing name and what SQLite keeps beside it.
+QStringList Arbeitsdateien(const QString& ordner)
+{
+    const QString arbeit = Arbeitsdatei(ordner);
+    return QStringList{arbeit} + Stammdateien::Begleitdateien(arbeit);
+}
+
+// Whether the folder holds nothing but the entries named in `eigene` and what an installation
+// killed there left.
 bool Unbenutzt(const QString& ordner, const QStringList& eigene)
 {
     QStringList einträge = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                   QDir::NoDotAndDotDot);
     for (const QString& name : eigene)
         einträge.removeAll(name);
+    for (const QString& datei : Arbeitsdateien(ordner))
+        einträge.removeAll(QFileInfo(datei).fileName());
     return einträge.isEmpty();
 }
 
@@ -61,16 +79,29 @@ bool ProgrammordnerAnlegen(const QString& ordner, const QStringList& eigene)
     if (neuerOrdner && !QDir().mkpath(ordner))
         throw Fehler(Fehlernummer::Zugriffverweigert,
                      QStringLiteral("Der Ordner '%1' kann nicht angelegt werden.").arg(ordner));
+    const QString arbeit = Arbeitsdatei(ordner);
+    bool eingesetzt = false;
     try {
-        DatenbankAnlegen(QDir(ordner).filePath(Programmordner::Datenbankname));
+        // What a killed installation left under the passing name is its own work: it starts
+        // over.
+        for (const QString& datei : Arbeitsdateien(ordner))
+            DateiEntfernen(datei);
+        DatenbankAnlegen(arbeit);
+        eingesetzt = DateiUmbenennenOhneErsetzen(
+            arbeit, QDir(ordner).filePath(Programmordner::Datenbankname));
     } catch (...) {
-        // DatenbankAnlegen removes its files; a folder made here goes when nothing else lies in
-        // it, so that one another program has begun to use stays with what is in it.
+        // Only what this call made: its files, and a folder created here when nothing else
+        // lies in it, so that one another program has begun to use stays with what is in it.
+        for (const QString& datei : Arbeitsdateien(ordner))
+            QFile::remove(datei);
         if (neuerOrdner)
             QDir().rmdir(ordner);
         throw;
     }
-    return true;
+    // A "Stamm.mdb" that came from elsewhere meanwhile is left as it is.
+    if (!eingesetzt)
+        QFile::remove(arbeit);
+    return eingesetzt;
 }
 
 } // namespace Installation
