@@ -57,8 +57,8 @@ Startsperre::Ergebnis Einrichten(const QString& ordner)
     try {
         Installation::ProgrammordnerAnlegen(ordner, {Startsperre::Dateiname});
     } catch (...) {
-        if (angelegt)
-            Startsperre::Freigeben();
+        // The program ends: its lock goes now, so that a folder it made can go after it.
+        Startsperre::Freigeben();
         ordnerAufgeben();
         throw;
     }

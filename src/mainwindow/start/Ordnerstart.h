@@ -12,10 +12,10 @@ namespace Ordnerstart {
 // Makes the folder where none is (the folders above it too) and takes the start lock in it
 // (Startsperre::Nehmen); returns the lock's result. With the lock taken, a folder that holds
 // nothing but the lock file gets the installation's "Stamm.mdb"
-// (Installation::ProgrammordnerAnlegen). A failed installation throws its Fehler, after only
-// what this start made has gone again: the database file (the installation's own clean-up),
-// and, where this start made the folder, the lock file (given up) and then the folder, when
-// nothing else lies in it.
+// (Installation::ProgrammordnerAnlegen). A failed installation throws its Fehler, after what
+// this start made has gone again: the database file (the installation's own clean-up), the
+// lock (given up, its file removed), and a folder this start made when nothing else lies in
+// it. A refused start removes nothing but a folder it made that is still empty.
 Startsperre::Ergebnis Einrichten(const QString& ordner);
 
 } // namespace Ordnerstart
