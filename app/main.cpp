@@ -1,12 +1,9 @@
 #include "Befehlszeile.h"
 #include "FRMMAIN.h"
-#include "Fehler.h"
 #include "Fehlerfalle.h"
-#include "Installation.h"
 #include "MsgBox.h"
 #include "Programm.h"
 #include "Programmordner.h"
-#include "Programmstart.h"
 #include "QtDialogdienst.h"
 
 #include <QApplication>
@@ -40,13 +37,8 @@ int main(int argc, char* argv[])
         QApplication::installTranslator(&qtDeutsch);
 
     DialogdienstSetzen(std::make_shared<QtDialogdienst>());
+    // The start makes and installs the folder once it holds the folder's lock.
     Programmordner::Setzen(Programmordner::Bestimmen(befehl.ordner));
-    try {
-        Installation::ProgrammordnerAnlegen(Programmordner::Pfad());
-    } catch (const Fehler& fehler) {
-        Programmstart::Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
-        return 1;
-    }
 
     FRMMAIN hauptfenster;
     if (!hauptfenster.Form_Load())

@@ -2,9 +2,11 @@
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
+#include "Fehler.h"
 #include "Fehlerfalle.h"
 #include "Herstellerangaben.h"
 #include "Hilfsprogramme.h"
+#include "MsgBox.h"
 #include "Programm.h"
 #include "Programmschnittstelle.h"
 #include "Programmstart.h"
@@ -137,7 +139,12 @@ bool FRMMAIN::Form_Load()
 
 void FRMMAIN::Form_QueryUnload()
 {
-    Datenbank.reset();
+    // The shutdown goes on whatever fails; a database that could not be put to rest is told.
+    try {
+        StammdatenbankSchließen();
+    } catch (const Fehler& fehler) {
+        MsgBox(fehler.Beschreibung(), vbOKOnly | vbExclamation);
+    }
     // The lock is the one file held open for the run; every other file is closed by the
     // operation that opened it.
     Startsperre::Freigeben();

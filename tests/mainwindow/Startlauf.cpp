@@ -134,23 +134,63 @@ QMap<QString, QByteArray> Ordnerstand(const QString& ordner)
     return stand;
 }
 
-LaufendesProgramm::LaufendesProgramm(const QString& ordner)
+QMap<QString, QString> Dateiangaben(const QString& ordner)
+{
+    QMap<QString, QString> angaben;
+    for (const QString& name :
+         QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st = {};
+        if (::lstat(QFile::encodeName(QDir(ordner).filePath(name)).constData(), &st) != 0)
+            continue;
+        angaben[name] = QStringLiteral("%1 %2 %3.%4")
+                            .arg(st.st_ino)
+                            .arg(st.st_size)
+                            .arg(st.st_mtim.tv_sec)
+                            .arg(st.st_mtim.tv_nsec);
+    }
+    return angaben;
+}
+
+LaufendesProgramm::LaufendesProgramm(const QString& ordner, const QString& halt)
     : m_prozess(std::make_unique<QProcess>())
 {
     m_prozess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_prozess->start(
-        QStringLiteral(BREVOLUX_STARTLAUF),
-        {ordner, QStringLiteral("0"), QStringLiteral("schreiben"), QStringLiteral("Laufen")});
-    // After the messages of its start (each ended by a zero byte) it says whether it runs.
-    const QByteArray läuft = QByteArray("läuft") + '\0';
-    const QByteArray beendet = QByteArray("beendet") + '\0';
+    m_prozess->start(QStringLiteral(BREVOLUX_STARTLAUF),
+                     {ordner, QStringLiteral("0"),
+                      halt.isEmpty() ? QStringLiteral("schreiben") : QStringLiteral("halt:") + halt,
+                      QStringLiteral("Laufen")});
+    Abwarten();
+}
+
+void LaufendesProgramm::Abwarten()
+{
+    // After the messages of its start (each ended by a zero byte) it says where it stands.
+    const QList<QByteArray> stände{QByteArray("angehalten"), QByteArray("läuft"),
+                                   QByteArray("beendet")};
     QByteArray ausgabe;
-    while (!ausgabe.endsWith(läuft) && !ausgabe.endsWith(beendet) &&
-           m_prozess->waitForReadyRead(120000))
+    QList<QByteArray> teile;
+    const auto steht = [&] {
+        teile = ausgabe.split('\0');
+        return teile.size() >= 2 && stände.contains(teile[teile.size() - 2]);
+    };
+    while (!steht() && m_prozess->waitForReadyRead(120000))
         ausgabe += m_prozess->readAllStandardOutput();
-    EXPECT_TRUE(ausgabe.endsWith(läuft) || ausgabe.endsWith(beendet))
-        << "the program did not answer";
-    m_läuft = ausgabe.endsWith(läuft);
+    EXPECT_TRUE(steht()) << "the program did not answer";
+    if (teile.size() < 2)
+        return;
+    for (qsizetype i = 0; i + 2 < teile.size(); ++i)
+        m_meldungen.append(QString::fromUtf8(teile[i]));
+    const QByteArray stand = teile[teile.size() - 2];
+    m_angehalten = stand == "angehalten";
+    m_läuft = stand == "läuft";
+}
+
+void LaufendesProgramm::Weiter()
+{
+    ASSERT_TRUE(m_angehalten) << "the program stands at no halt";
+    m_prozess->write("\n");
+    m_prozess->waitForBytesWritten(120000);
+    Abwarten();
 }
 
 LaufendesProgramm::~LaufendesProgramm()

@@ -48,27 +48,44 @@ QString OrdnerFürAlle(const QTemporaryDir& oben);
 // The files of the folder by name, with their bytes; a running program's lock left out.
 QMap<QString, QByteArray> Ordnerstand(const QString& ordner);
 
+// Every entry of the folder by name, with its inode, size and time of its last change, as the
+// system tells them without opening anything (a running program may have the files open).
+QMap<QString, QString> Dateiangaben(const QString& ordner);
+
 // A program started on the folder in a process of its own (the stand-in's "Laufen"), running
 // from the moment the constructor returns, its start done and the folder's lock held, until
-// Beenden or Töten; the destructor ends it.
+// Beenden or Töten; the destructor ends it. With a `halt` (a test point, Testeingriffe.h) the
+// constructor returns once the start stands at that point's first pass, and Weiter lets it go
+// on to its end.
 class LaufendesProgramm
 {
 public:
-    explicit LaufendesProgramm(const QString& ordner);
+    explicit LaufendesProgramm(const QString& ordner, const QString& halt = QString());
     ~LaufendesProgramm();
     LaufendesProgramm(const LaufendesProgramm&) = delete;
     LaufendesProgramm& operator=(const LaufendesProgramm&) = delete;
 
+    // Whether the start stands at its halt.
+    bool Angehalten() const { return m_angehalten; }
+    // The start goes on from its halt to its end.
+    void Weiter();
     // Whether its start went on; a failure to run fails the test.
     bool Läuft() const { return m_läuft; }
+    // The message boxes its start answered so far.
+    const QStringList& Meldungen() const { return m_meldungen; }
     // Closes the program as a clerk does and waits for its end.
     void Beenden();
     // Kills it (SIGKILL) and waits for its end.
     void Töten();
 
 private:
+    // Reads its output up to the next of its halt, its running or its end.
+    void Abwarten();
+
     std::unique_ptr<QProcess> m_prozess;
+    bool m_angehalten = false;
     bool m_läuft = false;
+    QStringList m_meldungen;
 };
 
 // Two starts as "nobody" on the folder, each refused with `meldung` alone and leaving every file

@@ -14,7 +14,11 @@
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
 // there, both questions answered with Yes; "Schliessen", the program's opening of the database,
 // one change ("gespeichert" written once it is committed) and the close; "Laufen", the start,
-// after which the program runs ("läuft" written) until its standard input ends, then closes.
+// after which the program runs ("läuft" written) until its standard input ends, then closes;
+// on a first start the intro's notice is confirmed as a clerk does, and the association and
+// communication dialogs are not shown (no one would answer them). "Laufen" with <stelle>
+// "halt:<point>": the start stops at the first pass of that test point (Testeingriffe.h), writes
+// "angehalten" and goes on once a line arrives on its standard input.
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
@@ -23,17 +27,22 @@
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
+#include "Startaufrufe.h"
 #include "Testeingriffe.h"
 #include "Wechsellaufwerk.h"
 #include "Zeitdienst.h"
+#include "frmintro.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
@@ -218,6 +227,28 @@ int main(int argc, char** argv)
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
     if (argc > 4 && std::strcmp(argv[4], "Laufen") == 0) {
+        Startaufruf.frmRV = [] {};
+        Startaufruf.frmKommunikation = [] {};
+        QTimer hinweis;
+        QObject::connect(&hinweis, &QTimer::timeout, [] {
+            auto* intro = qobject_cast<frmintro*>(QApplication::activeModalWidget());
+            if (intro && intro->cmdHnwsAO2021->isVisible())
+                intro->cmdHnwsAO2021->click();
+        });
+        hinweis.start(10);
+        if (std::strncmp(argv[3], "halt:", 5) == 0) {
+            static const QString halt = QString::fromUtf8(argv[3] + 5);
+            Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+                static bool angehalten = false;
+                if (stelle != halt || angehalten)
+                    return;
+                angehalten = true;
+                Ausgeben(QStringLiteral("angehalten"));
+                char zeile[64];
+                if (!std::fgets(zeile, sizeof zeile, stdin))
+                    std::exit(3);
+            });
+        }
         FRMMAIN hauptfenster;
         const bool weiter = hauptfenster.Form_Load();
         Ausgeben(weiter ? QStringLiteral("läuft") : QStringLiteral("beendet"));

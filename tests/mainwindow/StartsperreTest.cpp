@@ -1,13 +1,16 @@
+#include "Startsperre.h"
 #include "Datenbank.h"
 #include "Programmordner.h"
 #include "Startlauf.h"
 #include "Starttestumgebung.h"
+#include "Testeingriffe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +135,44 @@ TEST_F(Startsperrentest, only_a_running_copy_keeps_a_start_out)
         EXPECT_EQ(Durchstarten(true), QStringList());
         hauptfenster->close();
     }
+}
+
+// Three starts in the order that once let two copies run: start A makes the lock file, start B
+// (a program in a process of its own) opens it and takes the lock before A does, and A's lock
+// fails. Only the holder removes the file: A is refused and leaves every file as it found it,
+// B's file included, so that a third start C is refused too; B's end removes the file.
+TEST_F(Startsperrentest, a_start_that_made_the_lock_file_and_lost_the_lock_leaves_it_to_the_holder)
+{
+    ASSERT_FALSE(QFileInfo::exists(sperre()));
+    std::unique_ptr<LaufendesProgramm> b;
+    QMap<QString, QString> beiB;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& pfad) {
+        if (stelle != QStringLiteral("Startsperre geöffnet") || b)
+            return;
+        // A has made the file and holds it open, not yet locked.
+        EXPECT_EQ(pfad, sperre());
+        b = std::make_unique<LaufendesProgramm>(Programmordner::Pfad());
+        beiB = Dateiangaben(Programmordner::Pfad());
+    });
+
+    EXPECT_EQ(Durchstarten(false), QStringList{Bereits});
+
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->Läuft());
+    EXPECT_FALSE(Datenbank);
+    EXPECT_TRUE(protokoll().isEmpty());
+    EXPECT_TRUE(beiB.contains(Startsperre::Dateiname));
+    EXPECT_EQ(Dateiangaben(Programmordner::Pfad()), beiB);
+    Testeingriffe::Setzen({});
+
+    const Startlauf c = StartlaufAusführen(Programmordner::Pfad());
+
+    EXPECT_EQ(c.weiter, false);
+    EXPECT_EQ(c.meldungen, QStringList{Bereits});
+    EXPECT_EQ(Dateiangaben(Programmordner::Pfad()), beiB);
+    b->Beenden();
+    EXPECT_FALSE(QFileInfo::exists(sperre()));
+    EXPECT_EQ(Durchstarten(true), QStringList());
 }
 
 // A lock file that is another name of the database or of a file beside it (a symbolic link, also

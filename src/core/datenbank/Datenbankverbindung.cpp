@@ -10,6 +10,7 @@
 #include "Wartewaechter.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -151,22 +152,62 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
 
 Datenbankverbindung::~Datenbankverbindung()
 {
+    Loslassen();
+    sqlite3_close_v2(m_db);
+}
+
+int Datenbankverbindung::Loslassen()
+{
+    if (m_losgelassen)
+        return SQLITE_OK;
+    m_losgelassen = true;
     VerbindungAbmelden(m_db);
     for (auto* zustand : m_offen)
         Datensatzgruppe::Abtrennen(*zustand);
     AnweisungenVerwerfen();
-    if (m_vorausprotokoll) {
-        // Refused while another connection has the file open: the log stays beside the file
-        // for it, and the last one to close takes the log into the file; the file keeps the log
-        // mode then. A failure leaves the log too, for the next opening to take in.
-        sqlite3_busy_timeout(m_db, 0);
-        const int ergebnis =
-            sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        if (ergebnis != SQLITE_OK && ergebnis != SQLITE_BUSY)
-            ProtokollfehlerMelden(m_db, "Protokoll beim Schließen nicht in die Datei übertragen",
-                                  ergebnis);
+    if (!m_vorausprotokoll)
+        return SQLITE_OK;
+    // Refused while another connection has the file open: the log stays beside the file for
+    // it, and the last one to close takes the log into the file; the file keeps the log mode
+    // then. A failure leaves the log too, for the next opening to take in.
+    sqlite3_busy_timeout(m_db, 0);
+    const int ergebnis =
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (ergebnis == SQLITE_OK || ergebnis == SQLITE_BUSY)
+        return SQLITE_OK;
+    ProtokollfehlerMelden(m_db, "Protokoll beim Schließen nicht in die Datei übertragen", ergebnis);
+    return ergebnis;
+}
+
+void Datenbankverbindung::Schließen(std::unique_ptr<Datenbankverbindung> verbindung)
+{
+    if (!verbindung)
+        return;
+    const QString datei = QDir::toNativeSeparators(verbindung->m_pfad);
+    const int ergebnis = verbindung->Loslassen();
+    if (ergebnis == SQLITE_OK)
+        return;
+    const int art = ergebnis & 0xff;
+    if (art == SQLITE_CORRUPT || art == SQLITE_NOTADB)
+        throw Fehler(Fehlernummer::KeineDatenbank,
+                     QStringLiteral("Die Datenbank \"%1\" ist beschädigt: Beim Beenden konnte "
+                                    "das Programm sie nicht abschließen.\nLassen Sie die Datei "
+                                    "und die Dateien neben ihr, wie sie sind. Beim nächsten Start "
+                                    "prüft das Programm die Datenbank.")
+                         .arg(datei));
+    // The failure as the clerk reads it (a full disk names its folder), while SQLite still
+    // knows the system's own error.
+    Fehler grund(Fehlernummer::Datenbankfehler);
+    try {
+        DatenbankfehlerWerfen(verbindung->m_db, ergebnis);
+    } catch (const Fehler& fehler) {
+        grund = fehler;
     }
-    sqlite3_close_v2(m_db);
+    throw Fehler(grund.Nummer(),
+                 QStringLiteral("Beim Beenden konnte das Programm das Protokoll der Datenbank "
+                                "\"%1\" nicht in die Datei übertragen: %2\nEs bleibt neben "
+                                "ihr liegen; der nächste Start nimmt es in die Datei auf.")
+                     .arg(datei, grund.Beschreibung()));
 }
 
 void Datenbankverbindung::VorausprotokollFühren()

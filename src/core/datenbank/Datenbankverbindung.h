@@ -55,7 +55,15 @@ public:
     explicit Datenbankverbindung(const QString& pfad);
     // Creates a new, empty database file; an existing file throws 3204.
     static std::unique_ptr<Datenbankverbindung> Anlegen(const QString& pfad);
+    // Closes the file as Schließen does; a failure goes to the log (stderr) only.
     ~Datenbankverbindung();
+
+    // Closes the connection: in the log mode the file takes its log in and goes back to its
+    // rollback journal (VorausprotokollFühren). Where that fails, the connection is closed all
+    // the same, the log stays beside the file, and Fehler is thrown naming the file: 3049 when
+    // SQLite found the file damaged, else the failure's number with its German text (61 no
+    // room, 3043 input or output). Nothing happens for null.
+    static void Schließen(std::unique_ptr<Datenbankverbindung> verbindung);
 
     Datenbankverbindung(const Datenbankverbindung&) = delete;
     Datenbankverbindung& operator=(const Datenbankverbindung&) = delete;
@@ -144,6 +152,10 @@ private:
     friend struct Datensatzgruppe::Zustand;
     friend class Anweisung;
     Datenbankverbindung(const QString& pfad, bool anlegen);
+    // Everything of closing but SQLite's close itself, once: the recordsets detached, the
+    // statements finalized, the file back in its rollback journal. SQLITE_OK, also where
+    // another connection keeps the log; else SQLite's failure, logged.
+    int Loslassen();
 
     // What a statement does, by its leading keyword (Sqltext::Hauptwort), read once.
     struct Art
@@ -219,6 +231,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
+    bool m_losgelassen = false;
     bool m_vorausprotokoll = false;
     bool m_protokollFällig = false;           // the switch into the log, before the next change
     std::unique_ptr<Sperrwache> m_sperrwache; // in the log mode

@@ -31,7 +31,10 @@
 // "Datenbank wartet", with the path of a database file, when a connection of the program begins
 // to wait for a lock on it (SQLite's busy wait; a handler that throws ends that wait at once);
 // "Druckdialog gebaut", with the window title of Qt's print dialog once it is built, before the
-// program looks for the children of it that it guards.
+// program looks for the children of it that it guards; "Startsperre geöffnet", with the path of
+// the start's lock file once it is open, before the lock is taken on it; "Installation
+// angelegt", with the path of the installation's new database file once it is made and open,
+// before its tables.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written

@@ -30,3 +30,8 @@ void StammdatenbankGeprüftÖffnen()
     geprüft->VorausprotokollFühren();
     Datenbank = std::move(geprüft);
 }
+
+void StammdatenbankSchließen()
+{
+    Datenbankverbindung::Schließen(std::move(Datenbank));
+}

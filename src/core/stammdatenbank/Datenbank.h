@@ -21,3 +21,8 @@ void StammdatenbankÖffnen();
 // anything from it or writes to it: a damaged file throws 3049 naming the damage
 // (Datenbankdatei::GeprüftÖffnen) and stays as it was, and none is open then.
 void StammdatenbankGeprüftÖffnen();
+
+// Closes the open database, if any, as the program's end does (Datenbankverbindung::Schließen):
+// Datenbank is null afterwards, and a file found damaged or whose log could not go into it
+// throws Fehler naming the file.
+void StammdatenbankSchließen();

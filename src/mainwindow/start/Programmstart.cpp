@@ -14,6 +14,7 @@
 #include "Globale.h"
 #include "Mindestversion.h"
 #include "MsgBox.h"
+#include "Ordnerstart.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
 #include "Startaufrufe.h"
@@ -89,7 +90,14 @@ QString Sperrhindernis(Startsperre::Ergebnis ergebnis, const QString& datei)
 
 bool ZweiteInstanzAbweisen()
 {
-    const Startsperre::Ergebnis ergebnis = Startsperre::Nehmen(Programmordner::Pfad());
+    Startsperre::Ergebnis ergebnis = Startsperre::Ergebnis::NichtMöglich;
+    try {
+        // The lock before anything in the folder is made: a new folder's installation too.
+        ergebnis = Ordnerstart::Einrichten(Programmordner::Pfad());
+    } catch (const Fehler& fehler) {
+        Programmstart::Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
+        return false;
+    }
     const QString datei = Startsperre::Pfad(Programmordner::Pfad());
     switch (ergebnis) {
     case Startsperre::Ergebnis::Genommen:

@@ -4,10 +4,11 @@
 
 class FRMMAIN;
 
-// The start-up of the main window, in its fixed order: refuse a second instance, show the
-// window, bind the settings, find, check, repair and open "Stamm.mdb" (offering a restore when it
-// is missing or damaged), the intro, the schema upgrade, the association record on the first start,
-// club 100, the young-birds option, the two online checks and the race schedule.
+// The start-up of the main window, in its fixed order: lock the program folder against a second
+// instance (making and installing a new one under the lock, Ordnerstart), show the window, bind the
+// settings, find, check, repair and open "Stamm.mdb" (offering a restore when it is missing or
+// damaged), the intro, the schema upgrade, the association record on the first start, club 100, the
+// young-birds option, the two online checks and the race schedule.
 namespace Programmstart {
 
 // Runs the start-up on the constructed main window. False when the program ends at once

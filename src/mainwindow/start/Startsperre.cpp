@@ -1,6 +1,7 @@
 #include "Startsperre.h"
 
 #include "Stammdateien.h"
+#include "Testeingriffe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,7 +87,8 @@ Versuch Öffnen(const QByteArray& name, bool& angelegt)
     return {errno == ENOSPC || errno == EDQUOT ? Ergebnis::KeinPlatz : Ergebnis::NichtMöglich};
 }
 
-// Gives up the file this start opened; one it made goes again.
+// Gives up the file this start opened and holds the lock on; one it made goes again, while the
+// lock still keeps every other start off it.
 void Aufgeben(int datei, const QByteArray& name, bool angelegt)
 {
     if (angelegt)
@@ -123,13 +125,21 @@ Ergebnis Nehmen(const QString& ordner)
         if (offen.datei < 0)
             continue;
         const int datei = offen.datei;
+        try {
+            Eingriff(QStringLiteral("Startsperre geöffnet"), pfad);
+        } catch (...) {
+            ::close(datei);
+            throw;
+        }
         int gesperrt = -1;
         do
             gesperrt = ::flock(datei, LOCK_EX | LOCK_NB);
         while (gesperrt != 0 && errno == EINTR);
         if (gesperrt != 0) {
             const bool besetzt = errno == EWOULDBLOCK;
-            Aufgeben(datei, name, angelegt);
+            // Only the holder removes the file, also one this start made: another start may
+            // have opened it meanwhile and hold the lock on it now.
+            ::close(datei);
             return besetzt ? Ergebnis::Besetzt : Ergebnis::KeineSperre;
         }
         struct stat offenAngaben = {};

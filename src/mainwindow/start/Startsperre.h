@@ -37,7 +37,10 @@ enum class Ergebnis {
 };
 
 // Takes the folder's lock for this process. A lock file that this process makes holds its
-// number, for a person who looks; no start reads it.
+// number, for a person who looks; no start reads it. Only the holder of the lock removes the
+// file: a start that is refused removes nothing, also not a file it made itself, which another
+// start may have opened and locked before it (test point "Startsperre geöffnet", with the
+// path, between the opening and the lock).
 Ergebnis Nehmen(const QString& ordner);
 
 // The path of the lock file in the folder.

@@ -517,6 +517,25 @@ TEST_F(Installationen, an_existing_folder_with_files_is_left_untouched)
     }
 }
 
+// The start's own lock file, and what an installation killed there left under the passing
+// name (the file, its journal), leave a folder empty for the installation, which starts over.
+TEST_F(Installationen, a_folder_with_only_the_starts_lock_and_a_killed_installation_is_new)
+{
+    const QString ordner = Datei("Abgebrochen");
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    DateiSchreiben(ordner + "/Brevolux.lock", "4242\n");
+    DateiSchreiben(ordner + "/Stamm.mdb.neu", "SQLite format 3");
+    DateiSchreiben(ordner + "/Stamm.mdb.neu-journal", QByteArray(512, 'j'));
+
+    EXPECT_TRUE(Installation::ProgrammordnerAnlegen(ordner, {"Brevolux.lock"}));
+
+    EXPECT_EQ(QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"Brevolux.lock", "Stamm.mdb"}));
+    Datenbankverbindung datenbank(ordner + "/Stamm.mdb");
+    EXPECT_EQ(datenbank.Tabellen().size(), Schema::Basistabellen().size());
+    EXPECT_EQ(datenbank.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+}
+
 TEST_F(Installationen, an_existing_empty_folder_is_a_new_installation)
 {
     const QString ordner = Datei("Leer");

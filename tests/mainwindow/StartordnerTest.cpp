@@ -1,0 +1,158 @@
+#include "Datenbank.h"
+#include "Fehler.h"
+#include "Programmordner.h"
+#include "Startlauf.h"
+#include "Starttestumgebung.h"
+#include "Testeingriffe.h"
+#include "frmintro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <functional>
+
+// The program folder at the start: a new one is installed only under the start's lock, and a
+// failed installation takes away only what that start made.
+
+namespace {
+
+const QString Bereits = QStringLiteral("Das Programm ist bereits gestartet!");
+
+class Startordner : public Starttestumgebung
+{
+protected:
+    QStringList Einträge(const QString& ordner) const
+    {
+        return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+// Two starts on a new folder, the first held inside its installation with the new database
+// just made and open: the second is refused before it makes or changes anything; the first
+// installs, runs and ends, and the folder and its database stay whole throughout.
+TEST_F(Startordner, two_starts_on_a_new_folder_install_it_once_and_refuse_the_second)
+{
+    const QString neu = Datei(QStringLiteral("Neu/Programm"));
+    const QString stamm = neu + QStringLiteral("/Stamm.mdb");
+    LaufendesProgramm erster(neu, QStringLiteral("Installation angelegt"));
+    ASSERT_TRUE(erster.Angehalten());
+    const QMap<QString, QString> vorher = Dateiangaben(neu);
+    EXPECT_EQ(vorher.keys(), QStringList({"Brevolux.lock", "Stamm.mdb.neu"}));
+
+    const Startlauf zweiter = StartlaufAusführen(neu);
+
+    EXPECT_EQ(zweiter.weiter, false);
+    EXPECT_EQ(zweiter.meldungen, QStringList{Bereits});
+    EXPECT_EQ(Dateiangaben(neu), vorher);
+    erster.Weiter();
+    ASSERT_TRUE(erster.Läuft());
+    EXPECT_EQ(erster.Meldungen(), QStringList());
+    {
+        // Beside the running program, through SQLite.
+        Datenbankverbindung db(stamm);
+        EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
+        EXPECT_EQ(db.Einzelwert(QStringLiteral("SELECT count(*) FROM RV")), QVariant(1));
+    }
+    erster.Beenden();
+    EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("/Brevolux.lock")));
+    Datenbankverbindung db(stamm);
+    EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
+    EXPECT_EQ(db.Einzelwert(QStringLiteral("SELECT count(*) FROM Vereine WHERE VNr=100")),
+              QVariant(1));
+}
+
+// A start killed in the middle of its installation leaves no "Stamm.mdb" that is not whole: the
+// next start takes what it left for the installation's own work, installs anew and runs.
+TEST_F(Startordner, a_start_killed_in_its_installation_is_followed_by_a_whole_installation)
+{
+    const QString neu = Datei(QStringLiteral("Neu"));
+    {
+        LaufendesProgramm getötet(neu, QStringLiteral("Installation angelegt"));
+        ASSERT_TRUE(getötet.Angehalten());
+        getötet.Töten();
+    }
+    EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("/Stamm.mdb")));
+
+    LaufendesProgramm nächster(neu);
+
+    ASSERT_TRUE(nächster.Läuft());
+    EXPECT_EQ(nächster.Meldungen(), QStringList());
+    nächster.Beenden();
+    EXPECT_FALSE(QFileInfo::exists(neu + QStringLiteral("/Stamm.mdb.neu")));
+    Datenbankverbindung db(neu + QStringLiteral("/Stamm.mdb"));
+    EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
+    EXPECT_EQ(db.Einzelwert(QStringLiteral("SELECT count(*) FROM RV")), QVariant(1));
+}
+
+// A folder that holds nothing but a lock file no running program holds is a new installation.
+TEST_F(Startordner, a_folder_with_nothing_but_a_lock_file_left_behind_is_installed)
+{
+    const QString leer = Datei(QStringLiteral("Leer"));
+    ASSERT_TRUE(QDir().mkpath(leer));
+    DateiSchreiben(leer + QStringLiteral("/Brevolux.lock"), "4242\n");
+    Programmordner::Setzen(leer);
+    führer.Erwarten(QStringLiteral("frmintro"), [](QWidget* w) {
+        static_cast<frmintro*>(w)->cmdHnwsAO2021->click(); // the first start's notice
+    });
+
+    EXPECT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT count(*) FROM RV")), QVariant(1));
+    EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren", "frmRV", "frmKommunikation"}));
+}
+
+// The installation fails with its new database open: the start names the failure and ends,
+// and takes away what it made, no more: the database file, its lock file, and a folder it
+// made when nothing else has come into it meanwhile.
+TEST_F(Startordner, a_failed_installation_takes_away_only_what_the_start_made)
+{
+    const struct
+    {
+        const char* name;
+        bool ordnerDa;      // the folder exists, empty, before the start
+        const char* hinzu;  // a file another program puts into the folder meanwhile
+        QStringList danach; // the folder's entries afterwards; none: no folder
+        bool ordnerDanach;
+    } fälle[] = {
+        {"a new folder", false, nullptr, {}, false},
+        {"a new folder another program writes into", false, "Notizen.txt", {"Notizen.txt"}, true},
+        {"an empty folder", true, nullptr, {}, true},
+    };
+    const Fehler störung(Fehlernummer::Datenträgerfehler,
+                         QStringLiteral("Die Datei kann nicht geschrieben werden."));
+    const QString neu = Datei(QStringLiteral("Neu"));
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString ordner = neu + "/" + QString::fromUtf8(fall.name);
+        if (fall.ordnerDa) {
+            ASSERT_TRUE(QDir().mkpath(ordner));
+        }
+        Programmordner::Setzen(ordner);
+        Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+            if (stelle != QStringLiteral("Installation angelegt"))
+                return;
+            EXPECT_EQ(datei, ordner + QStringLiteral("/Stamm.mdb.neu"));
+            if (fall.hinzu)
+                DateiSchreiben(ordner + "/" + QString::fromUtf8(fall.hinzu), "fremd");
+            throw störung;
+        });
+        Neustart();
+        dialoge->meldungen.clear();
+
+        EXPECT_FALSE(Starten());
+
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{QStringLiteral("Fehler 3043 ist beim Programmstart aufgetreten!\n"
+                                             "Die Datei kann nicht geschrieben werden.")});
+        EXPECT_FALSE(Datenbank);
+        EXPECT_FALSE(hauptfenster->isVisible());
+        EXPECT_EQ(QFileInfo(ordner).isDir(), fall.ordnerDanach);
+        EXPECT_EQ(Einträge(ordner), fall.danach);
+        EXPECT_TRUE(QFileInfo(neu).isDir());
+    }
+}
+
+} // namespace
