@@ -9,7 +9,10 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +98,32 @@ Benchdatenbank::Benchdatenbank()
 Benchdatenbank::~Benchdatenbank()
 {
     Datenbank.reset();
+}
+
+void OrdnerFüllen(int einträge)
+{
+    const QString präfix = QStringLiteral("Fuellung");
+    QDir ordner(Programmordner::Pfad());
+    const auto alle = [&] {
+        return ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
+    };
+    QStringList namen = alle();
+    if (namen.size() > einträge)
+        for (const QString& name : namen)
+            if (name.startsWith(präfix) && !ordner.remove(name))
+                std::abort();
+    namen = alle();
+    QSet<QString> vorhanden(namen.cbegin(), namen.cend());
+    for (qsizetype nummer = 0; vorhanden.size() < einträge; ++nummer) {
+        const QString name = präfix + QStringLiteral("%1.txt").arg(nummer, 5, 10, QLatin1Char('0'));
+        if (vorhanden.contains(name))
+            continue;
+        QFile datei(ordner.filePath(name));
+        if (!datei.open(QIODevice::WriteOnly))
+            std::abort();
+        vorhanden.insert(name);
+    }
 }
 
 void GrenzenEinstellen(int grenze)

@@ -57,6 +57,11 @@ private:
     QTemporaryDir m_ordner;
 };
 
+// Fills the program folder with empty files of its own up to `einträge` entries, or removes every
+// one of its own when the folder holds more: the name check of the settings files lists the
+// folder, so its cost grows with the files there. The program's own files stay.
+void OrdnerFüllen(int einträge);
+
 // Switches on every limit check of the nomination kinds and of the five money games' series,
 // "Sieg für Alle" and "Toto für Alle", each limit at `grenze` pigeons.
 void GrenzenEinstellen(int grenze);

@@ -1,7 +1,9 @@
 // The nomination and series limit check as the imports call it: once per fancier of a race of
-// 250 fanciers and 6,000 pigeons, inside one transaction, with every switch on (the eight
-// nomination kinds, the series check, "Sieg für Alle" and "Toto für Alle" of all five games)
-// and no limit exceeded. Target: under 50 ms for the 250 calls; the time per call is printed.
+// 250 fanciers and 6,000 pigeons, inside one transaction, on the settings read once for the run,
+// with every switch on (the eight nomination kinds, the series check, "Sieg für Alle" and "Toto
+// für Alle" of all five games) and no limit exceeded; beside a program folder of 10 and of 10,000
+// entries, whose name check each reading of the settings pays. Target: under 50 ms for the 250
+// calls; the time per call is printed, and beside it the settings read for each fancier.
 
 #include "Benchhilfe.h"
 #include "BenennungenPruefen.h"
@@ -61,13 +63,22 @@ void Einstellen()
     FlugMedaille = 0;
 }
 
-void BM_BenennungenPruefen(benchmark::State& state)
+QList<qint64> Züchter()
 {
     QList<qint64> ids;
     for (Datensatzgruppe rs = Datenbank->Abfrage(
              "SELECT ZüchterID FROM Züchterflugdaten WHERE Flugnummer=1 ORDER BY ZüchterID");
          !rs.Ende(); rs.ZumNächsten())
         ids.append(rs.Zahl("ZüchterID"));
+    return ids;
+}
+
+// The 250 calls of one import: its settings read at the first fancier. Ranges: 1 when the rows
+// are as a first import writes them, the entries of the program folder.
+void BM_BenennungenPruefen(benchmark::State& state)
+{
+    Benchhilfe::OrdnerFüllen(static_cast<int>(state.range(1)));
+    const QList<qint64> ids = Züchter();
     QStringList zurück;
     for (int n = 1; n <= 5; ++n)
         zurück += QStringLiteral("Sieg%1=0, Toto%1=TaubenID % 2").arg(n);
@@ -82,8 +93,9 @@ void BM_BenennungenPruefen(benchmark::State& state)
             state.ResumeTiming();
         }
         Transaktion transaktion(*Datenbank);
+        Benennungseinstellungen einstellungen;
         for (const qint64 id : ids)
-            BenennungenPruefen(*Datenbank, id);
+            BenennungenPruefen(*Datenbank, id, einstellungen);
         // The import's commit is the import's own cost.
         state.PauseTiming();
         transaktion.Bestätigen();
@@ -91,7 +103,25 @@ void BM_BenennungenPruefen(benchmark::State& state)
     }
     state.SetLabel(std::to_string(ids.size()) + " calls");
 }
-BENCHMARK(BM_BenennungenPruefen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BenennungenPruefen)->ArgsProduct({{1, 0}, {10, 10000}})->Unit(benchmark::kMillisecond);
+
+// For comparison: the settings read again for each fancier (the check of one fancier on its
+// own), nothing to write. Range: the entries of the program folder.
+void BM_BenennungenEinzeln(benchmark::State& state)
+{
+    Benchhilfe::OrdnerFüllen(static_cast<int>(state.range(0)));
+    const QList<qint64> ids = Züchter();
+    for (auto _ : state) {
+        Transaktion transaktion(*Datenbank);
+        for (const qint64 id : ids)
+            BenennungenPruefen(*Datenbank, id);
+        state.PauseTiming();
+        transaktion.Bestätigen();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(ids.size()) + " calls");
+}
+BENCHMARK(BM_BenennungenEinzeln)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -108,11 +138,22 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nThe %d calls (median; target: under 50 ms):\n", züchter);
-    for (const auto& [name, was] : {std::pair{"BM_BenennungenPruefen/1", "writing the switches"},
-                                    std::pair{"BM_BenennungenPruefen/0", "nothing to write"}})
+    std::printf("\nThe %d calls (median; target: under 50 ms), beside a program folder of 10 "
+                "and of 10,000 entries:\n",
+                züchter);
+    for (const auto& [name, was] :
+         {std::pair{"BM_BenennungenPruefen/1/10", "writing the switches, 10"},
+          std::pair{"BM_BenennungenPruefen/1/10000", "writing the switches, 10,000"},
+          std::pair{"BM_BenennungenPruefen/0/10", "nothing to write, 10"},
+          std::pair{"BM_BenennungenPruefen/0/10000", "nothing to write, 10,000"},
+          std::pair{"BM_BenennungenEinzeln/10", "read per fancier, nothing to write, 10"},
+          std::pair{"BM_BenennungenEinzeln/10000", "read per fancier, nothing to write, 10,000"}})
         if (const auto zeit = bericht.Zeit(name))
-            std::printf("%-22s %.2f ms, per call %.1f us\n", was, *zeit, *zeit / züchter * 1000.0);
+            std::printf("%-44s %.2f ms, per call %.1f us\n", was, *zeit, *zeit / züchter * 1000.0);
+    bericht.VerhältnisAusgeben("read per fancier / once, 10 entries", "BM_BenennungenEinzeln/10",
+                               "BM_BenennungenPruefen/0/10");
+    bericht.VerhältnisAusgeben("read per fancier / once, 10,000 entries",
+                               "BM_BenennungenEinzeln/10000", "BM_BenennungenPruefen/0/10000");
     if (Datenbank->Einzelwert("SELECT Count(*) FROM Taubenflugdaten WHERE SerieA1=0")
             .toLongLong() != 0)
         std::printf("Fault: the check deleted series of the fixture\n");

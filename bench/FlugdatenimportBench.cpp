@@ -4,7 +4,9 @@
 // inserted into the same tables with prepared statements in one transaction with its commit.
 // Prints the ratio of the medians of repetitions (5 unless --benchmark_repetitions says
 // otherwise; target: at most 2), the time of every phase of the import, and the check of the
-// whole file against its records before the import, alone, as a share of the import.
+// whole file against its records before the import, alone, as a share of the import. The import
+// beside a program folder of 10 and of 10,000 entries, with its nomination pass printed for each:
+// the settings it reads pay the name check, which lists the folder.
 
 #include "Benchhilfe.h"
 #include "Datenbank.h"
@@ -18,9 +20,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -103,8 +108,15 @@ Phasen Importieren()
     return {ms(m[0]), ms(m[1] - m[0]), ms(m[3] - m[2]), ms(m[2] - m[1])};
 }
 
+// The nomination pass of each run of BM_Import (mean over its iterations), by the entries of
+// the program folder.
+std::map<int, std::vector<double>> prüfungen;
+
+// Range: the entries of the program folder, whose name check each reading of the settings pays.
 void BM_Import(benchmark::State& state)
 {
+    const int einträge = static_cast<int>(state.range(0));
+    Benchhilfe::OrdnerFüllen(einträge);
     Phasen summe{};
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,6 +135,8 @@ void BM_Import(benchmark::State& state)
     state.counters["saetze_ms"] = mittel(summe.sätze);
     state.counters["pruefung_ms"] = mittel(summe.prüfung);
     state.counters["commit_ms"] = mittel(summe.abschluss);
+    if (state.iterations() > 0)
+        prüfungen[einträge].push_back(summe.prüfung / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * Taubenzahl);
 }
 
@@ -222,7 +236,7 @@ void BM_Einfügen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Taubenzahl);
 }
 
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Einfügen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pruefung)->Unit(benchmark::kMillisecond);
 
@@ -251,11 +265,17 @@ int main(int argc, char** argv)
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
     std::printf("\nFlight-data import / plain SQLite inserts (medians; target: at most 2):\n");
-    bericht.VerhältnisAusgeben("W file of 250 fanciers and 10,000 pigeons", "BM_Import",
+    bericht.VerhältnisAusgeben("W file of 250 fanciers and 10,000 pigeons", "BM_Import/10",
                                "BM_Einfügen");
+    std::printf("\nThe nomination pass of the import (median of the runs), beside a program "
+                "folder of:\n");
+    for (auto& [einträge, zeiten] : prüfungen) {
+        std::sort(zeiten.begin(), zeiten.end());
+        std::printf("%6d entries %.2f ms\n", einträge, zeiten[zeiten.size() / 2]);
+    }
     std::printf("\nThe check of the file before the import, as a share of the import:\n");
     bericht.ZeitAusgeben("BM_Pruefung");
-    bericht.VerhältnisAusgeben("check / import", "BM_Pruefung", "BM_Import");
+    bericht.VerhältnisAusgeben("check / import", "BM_Pruefung", "BM_Import/10");
     benchmark::Shutdown();
     HauptfensterSetzen(nullptr);
     DialogdienstSetzen(nullptr);

@@ -5,7 +5,8 @@
 // 1 s each. Printed per phase: the selection (up to the progress panel), the rows (from a
 // fancier's heading to his count line: his race record and clock sets, his rows and his limit
 // check), the fancier ends (count line, `TGesetzt`, hyphens and the block's savepoint), and
-// the limit check alone for comparison.
+// the limit check alone for comparison: with the settings read once as the take-over reads them
+// and, as before, for each fancier, beside a program folder of 10 and of 10,000 entries.
 
 #include "Benchhilfe.h"
 #include "BenennungenPruefen.h"
@@ -163,6 +164,7 @@ void BM_Uebernahme(benchmark::State& state)
     const Uebernahme::Variante variante = terminal ? Uebernahme::TaurisSammeln()
                                           : basis  ? Uebernahme::Basisgerät()
                                                    : Uebernahme::PlovaSammeln();
+    Benchhilfe::OrdnerFüllen(10);
     std::array<double, 3> summe{};
     for (auto _ : state) {
         state.PauseTiming();
@@ -183,18 +185,26 @@ void BM_Uebernahme(benchmark::State& state)
 }
 BENCHMARK(BM_Uebernahme)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The limit check alone, once per fancier, on the race as the take-over leaves it.
+// The take-over's limit check alone, once per fancier, on the race as the take-over leaves it.
+// Ranges: 0 with the settings read once, as a take-over reads them, 1 read again for each
+// fancier, as every check read them before; the entries of the program folder, whose name
+// check each reading of the settings pays.
 void BM_Grenzpruefung(benchmark::State& state)
 {
+    Benchhilfe::OrdnerFüllen(static_cast<int>(state.range(1)));
     Leeren();
     Uebernahme::Uebernehmen(*Datenbank, Uebernahme::PlovaSammeln(), "Alle", fenster);
     for (auto _ : state) {
         Transaktion transaktion(*Datenbank);
+        Benennungseinstellungen einstellungen;
         for (qint64 id = 1; id <= züchter; ++id)
-            BenennungenPruefen(*Datenbank, id);
+            if (state.range(0) == 0)
+                BenennungenPruefen(*Datenbank, id, einstellungen);
+            else
+                BenennungenPruefen(*Datenbank, id);
     }
 }
-BENCHMARK(BM_Grenzpruefung)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grenzpruefung)->ArgsProduct({{0, 1}, {10, 10000}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -219,7 +229,17 @@ int main(int argc, char** argv)
     for (auto it = phasen.cbegin(); it != phasen.cend(); ++it)
         std::printf("%-13s selection %.1f ms, rows %.1f ms, fancier ends %.1f ms\n",
                     qPrintable(it.key()), it.value()[0], it.value()[1], it.value()[2]);
-    bericht.ZeitAusgeben("BM_Grenzpruefung");
+    std::printf("\nThe limit check of 250 fanciers (median, ms), settings read once / per "
+                "fancier:\n");
+    for (const char* name : {"BM_Grenzpruefung/0/10", "BM_Grenzpruefung/1/10",
+                             "BM_Grenzpruefung/0/10000", "BM_Grenzpruefung/1/10000"})
+        bericht.ZeitAusgeben(name);
+    bericht.VerhältnisAusgeben("per fancier / once, 10", "BM_Grenzpruefung/1/10",
+                               "BM_Grenzpruefung/0/10");
+    bericht.VerhältnisAusgeben("per fancier / once, 10,000", "BM_Grenzpruefung/1/10000",
+                               "BM_Grenzpruefung/0/10000");
+    bericht.VerhältnisAusgeben("once, 10,000 / 10", "BM_Grenzpruefung/0/10000",
+                               "BM_Grenzpruefung/0/10");
     if (fenster.fehler != 0 || Datenbank
                                        ->Einzelwert("SELECT Count(*) FROM Taubenflugdaten WHERE "
                                                     "Uhrnummer=0")

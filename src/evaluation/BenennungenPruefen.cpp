@@ -214,13 +214,22 @@ void FürAlleSchreiben(const Lage& lage)
 
 } // namespace
 
-void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protokollziel& protokoll,
+const QList<Iniabschnitt>& Benennungseinstellungen::Abschnitte()
+{
+    if (!m_abschnitte) {
+        QStringList namen{BenennungenAbschnitt};
+        for (int n = 1; n <= Spiele; ++n)
+            namen.append(Geldspielabschnitt(n));
+        m_abschnitte = ProgrammIni.Abschnitte(namen);
+    }
+    return *m_abschnitte;
+}
+
+void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID,
+                        Benennungseinstellungen& einstellungen, const Protokollziel& protokoll,
                         const std::function<void()>& vorFrage)
 {
-    QStringList abschnitte{BenennungenAbschnitt};
-    for (int n = 1; n <= Spiele; ++n)
-        abschnitte.append(Geldspielabschnitt(n));
-    const QList<Iniabschnitt> ini = ProgrammIni.Abschnitte(abschnitte);
+    const QList<Iniabschnitt> ini = einstellungen.Abschnitte();
     Lage lage{db, züchterID, protokoll, vorFrage, {}, {}, {}};
     lage.zeilen = ZeilenLesen(db, lage.Schlüssel());
     NominierungenPrüfen(lage, ini[0]);
@@ -237,4 +246,11 @@ void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protok
             FürAlleSetzen(lage, n, Toto, [n](const Zeile& z) { return z.spiel[n - 1][Toto] != 0; });
     }
     FürAlleSchreiben(lage);
+}
+
+void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID, const Protokollziel& protokoll,
+                        const std::function<void()>& vorFrage)
+{
+    Benennungseinstellungen einstellungen;
+    BenennungenPruefen(db, züchterID, einstellungen, protokoll, vorFrage);
 }

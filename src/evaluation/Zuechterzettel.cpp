@@ -31,14 +31,23 @@ QString Leer(int anzahl)
     return QString(anzahl, QLatin1Char(' '));
 }
 
-// A fee of section [Korbgeld]: nothing when absent or empty; the decimal comma is fixed, not
-// the locale's.
-std::optional<double> Gebühr(const QString& schlüssel)
+// The fees of section [Korbgeld], from one reading of the file: each nothing when absent or
+// empty; the decimal comma is fixed, not the locale's.
+struct Gebühren
 {
-    const QString text = ProgrammIni.StringValue(QStringLiteral("Korbgeld"), schlüssel);
-    if (text.isEmpty())
-        return std::nullopt;
-    return KommazahlLesenDoppelt(text);
+    std::optional<double> korb, liste;
+};
+
+Gebühren GebührenLesen()
+{
+    const Iniabschnitt korbgeld = ProgrammIni.Abschnitte({QStringLiteral("Korbgeld")}).constFirst();
+    const auto gebühr = [&korbgeld](const QString& schlüssel) -> std::optional<double> {
+        const QString text = korbgeld.StringValue(schlüssel);
+        if (text.isEmpty())
+            return std::nullopt;
+        return KommazahlLesenDoppelt(text);
+    };
+    return {gebühr(QStringLiteral("Korb")), gebühr(QStringLiteral("Liste"))};
 }
 
 // A clocked pigeon's line from its Auswertung row.
@@ -84,7 +93,7 @@ class Zettelschreiber
 public:
     Zettelschreiber(Datenbankverbindung& db, const Wertungsflug& flug)
         : m_db(db), m_flug(flug), m_mitPunkten(flug.rv.listenteilung > 0),
-          m_korb(Gebühr(QStringLiteral("Korb"))), m_liste(Gebühr(QStringLiteral("Liste")))
+          m_gebühren(GebührenLesen())
     {
         m_kopf1 = QStringLiteral("RV: ") + flug.rvName + QStringLiteral("    Flugnr.: ") +
                   QString::number(flug.nummer) + Leer(4) + flug.ortName +
@@ -105,7 +114,7 @@ private:
     Datenbankverbindung& m_db;
     const Wertungsflug& m_flug;
     const bool m_mitPunkten;
-    const std::optional<double> m_korb, m_liste;
+    const Gebühren m_gebühren;
     QString m_kopf1, m_kopf4;
     std::map<QString, Ergebnisdatei> m_dateien; // by path
 };
@@ -152,12 +161,12 @@ Zettel Zettelschreiber::Bilden(const Feldzugriff& züchter)
     körper += Zeilenende + QStringLiteral("Gesetzt: ") + QString::number(gesetzt);
     körper += Zeilenende + QStringLiteral("Preise: ") + QString::number(preise) +
               QStringLiteral(" = ") + Prozenttext(preise, gesetzt);
-    if (m_korb)
+    if (m_gebühren.korb)
         körper += Zeilenende + QStringLiteral("Korbgeld: ") + QString::number(gesetzt) +
-                  QStringLiteral(" x ") + Dezimal(*m_korb, 2) + QStringLiteral(" = ") +
-                  Dezimal(*m_korb * static_cast<double>(gesetzt), 2);
-    if (m_liste)
-        körper += Zeilenende + QStringLiteral("Listengeld: ") + Dezimal(*m_liste, 2);
+                  QStringLiteral(" x ") + Dezimal(*m_gebühren.korb, 2) + QStringLiteral(" = ") +
+                  Dezimal(*m_gebühren.korb * static_cast<double>(gesetzt), 2);
+    if (m_gebühren.liste)
+        körper += Zeilenende + QStringLiteral("Listengeld: ") + Dezimal(*m_gebühren.liste, 2);
     return zettel;
 }
 

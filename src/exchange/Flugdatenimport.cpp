@@ -87,9 +87,11 @@ void Benennungsprüfung(Datenbankverbindung& db, const Importdialekt& dialekt)
         prüfung.emplace(QStringLiteral("Benannte werden geprüft..."));
     Teiltransaktion gemeinsam(db);
     const auto vorFrage = [&gemeinsam] { gemeinsam.Bestätigen(); };
+    // Read at the first fancier's check, once for the whole race.
+    Benennungseinstellungen einstellungen;
     for (qsizetype i = 0; i < züchter.size(); ++i) {
         gemeinsam.Beginnen();
-        BenennungenPruefen(db, züchter[i], {}, vorFrage);
+        BenennungenPruefen(db, züchter[i], einstellungen, {}, vorFrage);
         // Below 100, which would end the display before the check has ended.
         if (prüfung)
             prüfung->Zeigen(

@@ -22,12 +22,12 @@ struct Dateiart;
 // with their clock, pigeon and stake records, the race manager of the next-race record, and the
 // completion (pigeons set raised to the pigeon rows and empty entries removed, clock set 1 for
 // every fancier without one). The messages of the records follow its commit in their order; then
-// BenennungenPruefen for every fancier of the race, whose questions change its rows one by one,
-// as after a take-over. Dates without a year take the year nearest to the release
-// (DatumNaheAuflass); arrivals pass the night rule (AnkunftNeutralisieren). A failure of the
-// transaction rolls everything back and shows its error under the name 'FImport' with "Die
-// Datenbank bleibt unverändert."; one of the limit check shows its error under the same name.
-// Returns true when the file's records are committed.
+// BenennungenPruefen for every fancier of the race, on the settings read once for all of them,
+// whose questions change its rows one by one, as after a take-over. Dates without a year take the
+// year nearest to the release (DatumNaheAuflass); arrivals pass the night rule
+// (AnkunftNeutralisieren). A failure of the transaction rolls everything back and shows its error
+// under the name 'FImport' with "Die Datenbank bleibt unverändert."; one of the limit check shows
+// its error under the same name. Returns true when the file's records are committed.
 bool ImportW(Datenbankverbindung& db, const QString& pfad);
 
 // The dialects: the flight-data file W, the transfer files of remote and of club striking.

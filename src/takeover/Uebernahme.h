@@ -15,9 +15,9 @@ class Datenbankverbindung;
 // record (`Taubenflugdaten`): pigeon found by its ring, young-bird rule with the race's year,
 // arrival from the release date with the night rule, clock number, changed PIN, nominations and
 // stakes; each fancier ends with the limit check (`BenennungenPruefen`, with `FlugMedaille`
-// set from the race's `Medaille` first), the line "Übernommen: n Tauben, davon m konstatiert.",
-// `TGesetzt` raised by the pigeons new to the race (an empty value counting as 0) and 130
-// hyphens. Every refusal is a protocol line.
+// set from the race's `Medaille` first, on the settings the run reads at its first check), the line
+// "Übernommen: n Tauben, davon m konstatiert.", `TGesetzt` raised by the pigeons new to the race
+// (an empty value counting as 0) and 130 hyphens. Every refusal is a protocol line.
 //
 // Transactions: each row, record or fancier step is one, committed before anything asks the
 // clerk, so that no question or message waits while another program could not write; a step

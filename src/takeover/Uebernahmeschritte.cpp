@@ -458,7 +458,13 @@ void Grenzprüfung(Lauf& lauf, qint32 züchterID)
     Protokollziel ziel;
     if (lauf.variante.grenzprüfungProtokoll)
         ziel = [&](const QString& zeile) { lauf.fenster.Protokoll(zeile); };
-    BenennungenPruefen(lauf.db, züchterID, ziel);
+    try {
+        BenennungenPruefen(lauf.db, züchterID, lauf.benennungen, ziel);
+    } catch (...) {
+        // Wiederholen runs the check from its start, the settings' reading included.
+        lauf.benennungen.Vergessen();
+        throw;
+    }
 }
 
 bool GeheimzahlFragen(Lauf& lauf, const Geheimzahlfund& fund)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenennungenPruefen.h"
 #include "Geheimzahlbericht.h"
 #include "Nachtregel.h"
 #include "Uebernahme.h"
@@ -60,6 +61,8 @@ struct Lauf
     QVariant art;       // the race type, Null when none
     int medaille = 0;   // `Flüge`.`Medaille`, for FlugMedaille
     Nachtfenster nacht; // the association's neutral night
+    // The limit check's settings, read at the run's first fancier end.
+    Benennungseinstellungen benennungen;
 
     qint32 züchter = -1;
     Zähler zähler;
@@ -91,7 +94,8 @@ void ZeileUebernehmen(Lauf& lauf, const Bediengerätezeile& zeile);
 // One record of a terminal read-out: passed over without a line when another flight's.
 void SatzUebernehmen(Lauf& lauf, const Terminalzeile& zeile, const QByteArray& satz);
 
-// The limit check of the fancier end, with `FlugMedaille` set from the race.
+// The limit check of the fancier end, with `FlugMedaille` set from the race and the run's
+// settings; a check that fails reads them again when it is repeated.
 void Grenzprüfung(Lauf& lauf, qint32 züchterID);
 // `TGesetzt` raised by `anzahl` race records created (an empty value counting as 0).
 void TGesetztErhöhen(Lauf& lauf, qint32 züchterID, int anzahl);

@@ -1,5 +1,9 @@
 #include "Flugdatenimportumgebung.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 // What the flight-data file W and the transfer files of remote and club striking share, each
 // case in every dialect, and where the dialects differ.
 
@@ -556,6 +560,70 @@ TEST_P(Dialekttest, the_completion_mends_every_entry_of_the_race_and_checks_the_
     EXPECT_EQ(Abfrage("SELECT Sum(Benennungen) FROM Taubenflugdaten"), QStringList{"128"});
     EXPECT_EQ(hauptfenster.läufe.mid(hauptfenster.läufe.indexOf(98)),
               Läufe({98, 100, 0, 33, 67, 99, 100}));
+}
+
+// The limits a run applies reach each of its fanciers, and what the clerk changes before the next
+// run counts there: a tighter limit, and a settings file that can no longer be read (checks off,
+// the clerk told once).
+TEST_P(Dialekttest, each_run_applies_the_settings_as_they_stand_at_its_start)
+{
+    Testverband v(*Datenbank);
+    QList<qint32> züchter;
+    for (const auto& [nummer, name] : {std::pair{8, "Anna"}, std::pair{9, "Bernd"}}) {
+        const qint32 id = v.Züchter(1, nummer, QString::fromUtf8(name), {{"KV", 12}, {"RV", 3}});
+        v.ZüchterImFlug(1, id, 2);
+        for (int i = 1; i <= 2; ++i)
+            v.TaubeImFlug(1, id, v.Taube(id, "D", 26, 1, nummer * 10 + i), {{"Benennungen", 128}});
+        züchter << id;
+    }
+    const auto medaillen = [&] {
+        return Abfrage(QStringLiteral("SELECT ZüchterID, Sum(Benennungen) FROM Taubenflugdaten "
+                                      "WHERE ZüchterID IN (%1, %2) GROUP BY ZüchterID")
+                           .arg(züchter[0])
+                           .arg(züchter[1]));
+    };
+    const QString datei = Pfad(QStringLiteral("Brevolux.ini"));
+    const auto importieren = [&] {
+        dialoge->meldungen.clear();
+        EXPECT_TRUE(Block({Taube("01007", "  261234  78", "w", '1', "0905140509")}));
+        // A message held back while a transaction was open comes when events are served.
+        QCoreApplication::processEvents();
+        return dialoge->texte();
+    };
+    const auto frage = [](const char* züchter) {
+        return QStringLiteral("Bei dem Züchter 01 %1\nsind zuviele (2) Benannten im "
+                              "Medaillen-Feld!\nSollen die Benennungen in diesem Feld gelöscht "
+                              "werden?")
+            .arg(QString::fromUtf8(züchter));
+    };
+    // The race is a silver race: two medal nominations allowed.
+    ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("MEDCheck"), "1");
+    ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("Silber"), "2");
+
+    EXPECT_EQ(importieren(), QStringList());
+    EXPECT_EQ(medaillen(), QStringList({QStringLiteral("%1|256").arg(züchter[0]),
+                                        QStringLiteral("%1|256").arg(züchter[1])}));
+
+    ProgrammIni.StringValue(QStringLiteral("Benennungen"), QStringLiteral("Silber"), "1");
+    dialoge->Antworten({vbYes, vbNo});
+    EXPECT_EQ(importieren(), QStringList({frage("008 Anna"), frage("009 Bernd")}));
+    EXPECT_EQ(medaillen(), QStringList({QStringLiteral("%1|0").arg(züchter[0]),
+                                        QStringLiteral("%1|256").arg(züchter[1])}));
+
+    ASSERT_TRUE(QFile::remove(datei));
+    ASSERT_TRUE(QDir().mkdir(datei));
+    EXPECT_EQ(importieren(),
+              QStringList({QStringLiteral("Die Einstellungsdatei \"%1\" ist keine gewöhnliche "
+                                          "Datei, sondern ein Ordner. Das Programm liest und "
+                                          "beschreibt sie nicht.\nDas Programm arbeitet ohne "
+                                          "seine Einstellungen weiter, und was Sie einstellen, "
+                                          "wird nicht gespeichert. Auch der Startvermerk "
+                                          "\"Started\" wird nicht geschrieben: Bricht ein Start "
+                                          "ab, repariert der nächste Start die Datenbank nicht.")
+                               .arg(datei)}));
+    EXPECT_EQ(medaillen(), QStringList({QStringLiteral("%1|0").arg(züchter[0]),
+                                        QStringLiteral("%1|256").arg(züchter[1])}));
+    EXPECT_TRUE(importieren().isEmpty());
 }
 
 TEST_P(Dialekttest, a_failure_late_in_the_run_leaves_the_database_as_it_was)

@@ -63,6 +63,23 @@ protected:
         AusleseProtokoll_schreiben(*Datenbank, "16.05", "19:30:00", "0000001001", 0, 0, true, true);
     }
 
+    // Adler's first pigeon basketed as Bussard's: VB and medal.
+    void AdlerBenennen()
+    {
+        Datenbank->Ausführen("UPDATE PlovaDaten SET Wettdaten=? WHERE Ring=?",
+                             {"1071" + QString(30, '0'), ring(1, 1)});
+    }
+
+    // "TaubenID|Benennungen" of the first pigeons of Adler and Bussard.
+    QStringList benannte() const
+    {
+        return Zeilen(*Datenbank,
+                      QStringLiteral("SELECT TaubenID, Benennungen FROM Taubenflugdaten WHERE "
+                                     "TaubenID IN (%1, %2) ORDER BY TaubenID")
+                          .arg(taube(1, 1))
+                          .arg(taube(2, 1)));
+    }
+
     static QStringList erwartetesProtokoll(int tauben1, int konst1, int tauben2, int konst2,
                                            int tauben3)
     {
@@ -238,6 +255,78 @@ TEST_F(Plovaauslesung, the_limit_check_runs_per_fancier_with_the_races_medal_cla
     EXPECT_EQ(rahmen.protokoll, Block(Bussard, {}, 0, 0));
     EXPECT_EQ(dialoge->meldungen.size(), 3);
     EXPECT_EQ(flugsätze()[2], "3|2|Null|0|1|7");
+}
+
+// The limit check of VB on at `max`.
+void VBGrenze(const QString& max)
+{
+    ProgrammIni.StringValue("Benennungen", "VBCheck", "1");
+    ProgrammIni.StringValue("Benennungen", "VBMax", max);
+}
+
+QString VBFrage(const QString& züchter)
+{
+    return "Bei dem Züchter " + züchter +
+           "\nsind zuviele (1) Benannten im Verbandsmeisterschaft-Feld!\n"
+           "Sollen die Benennungen in diesem Feld gelöscht werden?";
+}
+
+// The limit check's questions among the texts shown.
+QStringList Grenzfragen(const QStringList& texte)
+{
+    QStringList fragen;
+    for (const QString& text : texte)
+        if (text.startsWith("Bei dem Züchter"))
+            fragen << text;
+    return fragen;
+}
+
+// The limits a run applies reach each of its fanciers, and a limit the clerk changes before the
+// next run counts there.
+TEST_F(Plovaauslesung, each_run_applies_the_limits_as_they_stand_at_its_start)
+{
+    ProgrammIni.File(Datei("Brevolux.ini"));
+    AdlerBenennen();
+    VBGrenze("1");
+    dialoge->Antworten({vbNo});
+
+    uebernehmen(PlovaSammeln());
+
+    EXPECT_EQ(Grenzfragen(dialoge->texte()), QStringList());
+    EXPECT_EQ(benannte(), QStringList({"1|129", "3|129"}));
+
+    VBGrenze("0");
+    dialoge->meldungen.clear();
+    dialoge->Antworten({vbNo, vbYes, vbNo});
+
+    uebernehmen(PlovaSammeln());
+
+    EXPECT_EQ(Grenzfragen(dialoge->texte()), QStringList({VBFrage(Adler), VBFrage(Bussard)}));
+    EXPECT_EQ(benannte(), QStringList({"1|128", "3|129"}));
+}
+
+// A limit check that fails is repeated from its start: the settings the clerk mended before
+// Wiederholen are the ones it applies.
+TEST_F(Plovaauslesung, a_limit_check_repeated_after_a_failure_applies_the_mended_settings)
+{
+    ProgrammIni.File(Datei("Brevolux.ini"));
+    AdlerBenennen();
+    // Beyond every whole number the check reads: an overflow at Adler's end.
+    VBGrenze("99999999999");
+    Rahmenfenster rahmen;
+    rahmen.geheimzahlantworten.enqueue(false);
+    rahmen.fehlerantworten.enqueue(Fehlerantwort::Wiederholen);
+    rahmen.vorFehlerantwort = [] { VBGrenze("0"); };
+    dialoge->Antworten({vbYes, vbNo});
+
+    Uebernahme::Uebernehmen(*Datenbank, PlovaEchtzeit(), "Alle", rahmen);
+
+    ASSERT_EQ(rahmen.rahmen.size(), 2);
+    EXPECT_TRUE(rahmen.rahmen[1].startsWith("Fehler 6 ist aufgetreten!"))
+        << rahmen.rahmen[1].toStdString();
+    EXPECT_TRUE(rahmen.fehlerantworten.isEmpty());
+    EXPECT_EQ(Grenzfragen(dialoge->texte()), QStringList({VBFrage(Adler), VBFrage(Bussard)}));
+    EXPECT_EQ(benannte(), QStringList({"1|128", "3|129"}));
 }
 
 TEST_F(Plovaauslesung, the_young_bird_rule_uses_the_races_year)
