@@ -299,8 +299,8 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
     ASSERT_TRUE(erwartet.weiter);
     ASSERT_EQ(erwartet.meldungen,
               QStringList{"Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
-                          "Datensätze der Tabellen Züchter konnten gelesen werden; der Stand vor "
-                          "der Reparatur liegt in \"Copy.mdb\"."});
+                          "Datensätze der Tabellen Züchter (60 von 60 fehlen) konnten gelesen "
+                          "werden; der Stand vor der Reparatur liegt in \"Copy.mdb\"."});
 
     int imSchreiben = 0;
     for (int schritt = 1;; schritt += 4) {

@@ -297,10 +297,14 @@ TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT max(ID) FROM Tauben"), QVariant(tauben));
     if (fall.zeilenVerloren) {
         EXPECT_GT(verloren, 0);
+        // The pigeons' indexes still count every row.
         EXPECT_EQ(dialoge->letzterText(),
-                  "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
-                  "Datensätze der Tabellen Tauben konnten gelesen werden; der Stand vor der "
-                  "Reparatur liegt in \"Copy.mdb\".");
+                  QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. "
+                                 "Nicht alle Datensätze der Tabellen Tauben (%1 von %2 fehlen) "
+                                 "konnten gelesen werden; der Stand vor der Reparatur liegt in "
+                                 "\"Copy.mdb\".")
+                      .arg(verloren)
+                      .arg(tauben));
     }
 }
 
@@ -481,7 +485,7 @@ TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_coun
     Datenbank.reset();
     Datenbankverbindung alt(Datenbankdatei());
 
-    EXPECT_EQ(Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb")), QStringList());
+    EXPECT_EQ(Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb")), QList<Datenbankdatei::Verlust>());
 
     Datenbankverbindung neu(Datei("Neu.mdb"));
     EXPECT_EQ(abbild(neu), vorher);
