@@ -131,6 +131,8 @@ QString komprimiert(Datenbankverbindung& leser, bool vermerkEntfernen)
         if (vermerkEntfernen) {
             Datenbankverbindung datei(neu);
             Reparaturvermerk::Entfernen(datei);
+            // The pages the mark took, given back: the file is compact again.
+            datei.Ausführen(QStringLiteral("VACUUM"));
         }
     });
 }
