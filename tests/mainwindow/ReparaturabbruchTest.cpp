@@ -31,15 +31,16 @@ protected:
         anfang = Ordnerstand();
     }
 
-    // The loss as the repair tells it: the rows of the spoiled page, of those written.
-    QString Verlustmeldung() const
+    // The loss as the repair tells it: `fehlend` rows of "Ballast" of `gesamt`; by default the
+    // rows of the spoiled page, of those written.
+    QString Verlustmeldung(qint64 fehlend = 0, qint64 gesamt = 0) const
     {
         return QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht "
                               "alle Datensätze der Tabellen Ballast (%1 von %2 fehlen) konnten "
                               "gelesen werden; der Stand vor der Reparatur liegt in "
                               "\"Copy.mdb\".")
-            .arg(blatt.zeilen)
-            .arg(geschrieben.size());
+            .arg(fehlend ? fehlend : blatt.zeilen)
+            .arg(gesamt ? gesamt : geschrieben.size());
     }
 
     // "Copy.mdb" is the damaged file, from byte 100 on (its header SQLite may write anew).
@@ -212,6 +213,30 @@ TEST_F(Reparaturabbruch, the_damaged_file_stays_in_copy_mdb_until_the_clerk_comp
         EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
         EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")).mid(100), danach.mid(100));
     }
+}
+
+// A file damaged anew after the repair is no rebuild of that repair: the start's repair copies it
+// into "Copy.mdb" and tells its own loss.
+TEST_F(Reparaturabbruch, a_file_damaged_again_is_repaired_anew)
+{
+    Hinlegen(anfang);
+    ASSERT_EQ(Durchstarten(true).meldungen, QStringList{Verlustmeldung()});
+    const Blatt zweites = Blätter(Datenbankdatei(), "Ballast").at(5);
+    ZellzeigerVerdrehen(Datenbankdatei(), zweites.seite);
+    const QByteArray wiederBeschädigt = Dateiinhalt(Datenbankdatei());
+    ini.StringValue("Brevolux", "Started", "False");
+
+    const Ende ende = Durchstarten(true);
+
+    const qint64 übrig = geschrieben.size() - blatt.zeilen;
+    EXPECT_EQ(ende.meldungen, QStringList{Verlustmeldung(zweites.zeilen, übrig)});
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), wiederBeschädigt);
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+    EXPECT_EQ(gehalten.size(), übrig - zweites.zeilen);
+    for (const auto& [id, daten] : gehalten.asKeyValueRange())
+        EXPECT_EQ(daten, geschrieben.value(id)) << id;
 }
 
 } // namespace
