@@ -49,8 +49,13 @@ Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_
     EXPECT_TRUE(ergebnis.getötet || lauf.exitCode() == 0)
         << "the stand-in failed with " << lauf.exitCode();
     const QList<QByteArray> teile = lauf.readAllStandardOutput().split('\0');
-    for (qsizetype i = 0; i + 1 < teile.size(); ++i)
-        ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
+    for (qsizetype i = 0; i + 1 < teile.size(); ++i) {
+        // A test point passed, not a message: '\1', then the count of steps there.
+        if (teile[i].startsWith('\1'))
+            ergebnis.umgeschrieben.append(teile[i].mid(1).toInt());
+        else
+            ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
+    }
     if (!ergebnis.getötet && !teile.isEmpty())
         ergebnis.weiter = teile.last() == "weiter";
     return ergebnis;
@@ -67,6 +72,12 @@ QString Stellenname(Abbruchstelle stelle)
         return QStringLiteral("begleiter");
     case Abbruchstelle::Austausch:
         return QStringLiteral("austausch");
+    case Abbruchstelle::Umbenennen:
+        return QStringLiteral("umbenennen");
+    case Abbruchstelle::Entfernen:
+        return QStringLiteral("entfernen");
+    case Abbruchstelle::Kürzen:
+        return QStringLiteral("kuerzen");
     default:
         return QStringLiteral("schreiben");
     }

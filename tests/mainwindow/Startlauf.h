@@ -16,12 +16,26 @@ struct Startlauf
     bool getötet = false;       // killed at its step
     std::optional<bool> weiter; // whether the program went on, when it ran to its end
     QStringList meldungen;      // the message boxes it answered
+    // Where a run killed at its writes into "Stamm.mdb" or at its renames, unlinks or
+    // truncations passed the end of a rewrite of the file in place (the repair's, the
+    // compaction's): the count of its steps there, in order.
+    QList<int> umgeschrieben;
 };
 
 // Where a start is killed: at a step of the start check, at a write of SQLite into
 // "Stamm.mdb", or at one into its journal or its log ("Stamm.mdb-journal", "Stamm.mdb-wal"),
-// before the write is made; a restore also at a step of its exchange, before the step.
-enum class Abbruchstelle { Prüfschritt, Schreiben, Begleiter, Austausch };
+// before the write is made; a restore also at a step of its exchange, before the step. Or
+// before a rename, an unlink or a truncation of a file in the program folder, each counted on
+// its own (by whom ever: the program, SQLite, the saving of the settings).
+enum class Abbruchstelle {
+    Prüfschritt,
+    Schreiben,
+    Begleiter,
+    Austausch,
+    Umbenennen,
+    Entfernen,
+    Kürzen
+};
 
 // Runs the start on the program folder `ordner`, killed at step `schritt` (counted at `stelle`)
 // where one is given. `alsNiemand`: as the user "nobody" (a test run as root gives its rights

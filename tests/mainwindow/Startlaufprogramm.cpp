@@ -8,7 +8,11 @@
 // write of SQLite into the folder's "Stamm.mdb" instead, with "begleiter" at that write into
 // its journal or log ("Stamm.mdb-journal", "Stamm.mdb-wal"), before the write is made, with
 // "austausch" at that step of the restore's exchange (the test point "Datensicherung ersetzt",
-// no message box counting), the file taken as it lies, not opened first.
+// no message box counting), the file taken as it lies, not opened first; with "umbenennen",
+// "entfernen" or "kuerzen" before that rename, unlink or truncation of a file in the program
+// folder, whoever makes it (the program, SQLite, Qt's saving of the settings), each kind
+// counted on its own. With "schreiben" and these three, the count of steps at the end of each
+// rewrite of the file in place is written out as well, a byte 1 before the number.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
@@ -44,6 +48,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -134,6 +140,68 @@ void SchreibenZählen(const QString& datei, bool begleiter)
     ersetzen("pwrite64", echtesPwrite64, &Pwrite64);
 }
 
+// The renames, unlinks and truncations of files in the program folder, counted where the
+// process makes them: these stand in for the C library's own, and hand each call on to it.
+enum class Dateiakt { Keiner, Umbenennen, Entfernen, Kürzen };
+Dateiakt gezählterAkt = Dateiakt::Keiner;
+char ordner[PATH_MAX] = {};
+
+// Whether the file `pfad` (relative to the folder `basis`, or to the working folder) lies in the
+// program folder. Plain system calls only: Qt may be in the middle of the call.
+bool ImOrdner(int basis, const char* pfad)
+{
+    if (!pfad || !ordner[0])
+        return false;
+    char voll[PATH_MAX];
+    if (pfad[0] == '/') {
+        std::snprintf(voll, sizeof voll, "%s", pfad);
+    } else {
+        char anfang[PATH_MAX];
+        ssize_t länge = -1;
+        if (basis == AT_FDCWD) {
+            if (::getcwd(anfang, sizeof anfang))
+                länge = static_cast<ssize_t>(std::strlen(anfang));
+        } else {
+            const std::string verweis = "/proc/self/fd/" + std::to_string(basis);
+            länge = ::readlink(verweis.c_str(), anfang, sizeof anfang - 1);
+        }
+        if (länge < 0)
+            return false;
+        anfang[länge] = '\0';
+        std::snprintf(voll, sizeof voll, "%s/%s", anfang, pfad);
+    }
+    char* schrägstrich = std::strrchr(voll, '/');
+    if (!schrägstrich)
+        return false;
+    *schrägstrich = '\0';
+    char echt[PATH_MAX];
+    return ::realpath(voll[0] ? voll : "/", echt) && std::strcmp(echt, ordner) == 0;
+}
+
+void AktZählen(Dateiakt akt, int basis, const char* pfad)
+{
+    if (akt == gezählterAkt && ImOrdner(basis, pfad))
+        Schritt();
+}
+
+void AktZählen(Dateiakt akt, int datei)
+{
+    if (akt != gezählterAkt)
+        return;
+    char pfad[PATH_MAX];
+    const std::string verweis = "/proc/self/fd/" + std::to_string(datei);
+    const ssize_t länge = ::readlink(verweis.c_str(), pfad, sizeof pfad - 1);
+    if (länge <= 0)
+        return;
+    pfad[länge] = '\0';
+    AktZählen(akt, AT_FDCWD, pfad);
+}
+
+template <typename Funktion> Funktion Echt(const char* name)
+{
+    return reinterpret_cast<Funktion>(::dlsym(RTLD_NEXT, name));
+}
+
 void Ausgeben(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -149,16 +217,36 @@ struct Ohneanzeige : Datensicherung::Sicherungsanzeige
     void Volumenzahl(int) override {}
 };
 
-// The command `befehl` on the folder's database, the writes counted from its start, or the
-// steps of the restore's exchange (`austausch`).
-void BefehlAusführen(const QString& befehl, bool begleiter, bool austausch)
+// Writes out the count of steps at the end of each rewrite of the file in place, a byte 1
+// before it.
+void UmschreibenMelden()
+{
+    Testeingriffe::Setzen([](const QString& stelle, const QString&) {
+        if (stelle == QStringLiteral("Umschreiben geschrieben"))
+            Ausgeben(QStringLiteral("\1%1").arg(schritte));
+    });
+}
+
+// Counts the writes into the file (or, `begleiter`, into its journal and log); with the writes
+// into the file, UmschreibenMelden.
+void SchreibstellenZählen(bool begleiter)
+{
+    SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+    if (!begleiter)
+        UmschreibenMelden();
+}
+
+// The command `befehl` on the folder's database, the writes counted from its start (`zählen`),
+// or the steps of the restore's exchange (`austausch`).
+void BefehlAusführen(const QString& befehl, bool zählen, bool begleiter, bool austausch)
 {
     ProgrammIni.File(Programmordner::VorhandeneDatei(QStringLiteral("Brevolux.ini")));
     const QString sicher = Programmordner::Datei(QStringLiteral("Sicher"));
     Ordnerlaufwerk laufwerk;
     Ohneanzeige anzeige;
     if (befehl == QLatin1String("Schliessen")) {
-        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+        if (zählen)
+            SchreibstellenZählen(begleiter);
         StammdatenbankÖffnen();
         Datenbank->Ausführen(QStringLiteral("INSERT INTO Vereine (VNr,Name) VALUES (9,'Neun')"));
         Ausgeben(QStringLiteral("gespeichert"));
@@ -178,7 +266,10 @@ void BefehlAusführen(const QString& befehl, bool begleiter, bool austausch)
         // command's own.
         StammdatenbankÖffnen();
         Datenbank.reset();
-        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+        if (zählen)
+            SchreibstellenZählen(begleiter);
+        else if (gezählterAkt != Dateiakt::Keiner)
+            UmschreibenMelden();
     }
     if (befehl == QLatin1String("mnuReparieren")) {
         mnuReparieren_Click();
@@ -212,6 +303,73 @@ public:
 
 } // namespace
 
+extern "C" {
+
+int rename(const char* alt, const char* neu) noexcept
+{
+    AktZählen(Dateiakt::Umbenennen, AT_FDCWD, alt);
+    return Echt<int (*)(const char*, const char*)>("rename")(alt, neu);
+}
+
+int renameat(int altbasis, const char* alt, int neubasis, const char* neu) noexcept
+{
+    AktZählen(Dateiakt::Umbenennen, altbasis, alt);
+    return Echt<int (*)(int, const char*, int, const char*)>("renameat")(altbasis, alt, neubasis,
+                                                                         neu);
+}
+
+int renameat2(int altbasis, const char* alt, int neubasis, const char* neu,
+              unsigned int art) noexcept
+{
+    AktZählen(Dateiakt::Umbenennen, altbasis, alt);
+    return Echt<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
+        altbasis, alt, neubasis, neu, art);
+}
+
+int unlink(const char* pfad) noexcept
+{
+    AktZählen(Dateiakt::Entfernen, AT_FDCWD, pfad);
+    return Echt<int (*)(const char*)>("unlink")(pfad);
+}
+
+int unlinkat(int basis, const char* pfad, int art) noexcept
+{
+    AktZählen(Dateiakt::Entfernen, basis, pfad);
+    return Echt<int (*)(int, const char*, int)>("unlinkat")(basis, pfad, art);
+}
+
+int remove(const char* pfad) noexcept
+{
+    AktZählen(Dateiakt::Entfernen, AT_FDCWD, pfad);
+    return Echt<int (*)(const char*)>("remove")(pfad);
+}
+
+int truncate(const char* pfad, off_t länge) noexcept
+{
+    AktZählen(Dateiakt::Kürzen, AT_FDCWD, pfad);
+    return Echt<int (*)(const char*, off_t)>("truncate")(pfad, länge);
+}
+
+int truncate64(const char* pfad, off64_t länge) noexcept
+{
+    AktZählen(Dateiakt::Kürzen, AT_FDCWD, pfad);
+    return Echt<int (*)(const char*, off64_t)>("truncate64")(pfad, länge);
+}
+
+int ftruncate(int datei, off_t länge) noexcept
+{
+    AktZählen(Dateiakt::Kürzen, datei);
+    return Echt<int (*)(int, off_t)>("ftruncate")(datei, länge);
+}
+
+int ftruncate64(int datei, off64_t länge) noexcept
+{
+    AktZählen(Dateiakt::Kürzen, datei);
+    return Echt<int (*)(int, off64_t)>("ftruncate64")(datei, länge);
+}
+
+} // extern "C"
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -224,6 +382,15 @@ int main(int argc, char** argv)
     const bool schreiben = argc > 3 && std::strcmp(argv[3], "schreiben") == 0;
     const bool begleiter = argc > 3 && std::strcmp(argv[3], "begleiter") == 0;
     const bool austausch = argc > 3 && std::strcmp(argv[3], "austausch") == 0;
+    for (const auto& [name, akt] :
+         {std::pair{"umbenennen", Dateiakt::Umbenennen},
+          std::pair{"entfernen", Dateiakt::Entfernen}, std::pair{"kuerzen", Dateiakt::Kürzen}})
+        if (argc > 3 && std::strcmp(argv[3], name) == 0) {
+            kastenZählen = false;
+            gezählterAkt = akt;
+            if (!::realpath(argv[1], ordner))
+                return 2;
+        }
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
     if (argc > 4 && std::strcmp(argv[4], "Laufen") == 0) {
@@ -261,12 +428,14 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 4) {
-        BefehlAusführen(QString::fromUtf8(argv[4]), begleiter, austausch);
+        BefehlAusführen(QString::fromUtf8(argv[4]), schreiben || begleiter, begleiter, austausch);
         std::fputs("weiter", stdout);
         return 0;
     }
     if (schreiben || begleiter)
-        SchreibenZählen(Programmordner::Datenbankdatei(), begleiter);
+        SchreibstellenZählen(begleiter);
+    else if (gezählterAkt != Dateiakt::Keiner)
+        UmschreibenMelden();
     else
         Testeingriffe::Setzen([](const QString& stelle, const QString&) {
             if (stelle == QStringLiteral("Startprüfung"))

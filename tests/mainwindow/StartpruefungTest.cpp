@@ -546,8 +546,8 @@ TEST_F(Begleitdateien, a_foreign_journal_beside_a_damaged_file_goes_aside_and_th
                                           "Ordner.")
                                .arg(QDir::toNativeSeparators(Datenbankdatei())),
                            "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
-                           "Datensätze der Tabellen Züchter konnten gelesen werden; der Stand vor "
-                           "der Reparatur liegt in \"Copy.mdb\"."}));
+                           "Datensätze der Tabellen Züchter (60 von 60 fehlen) konnten gelesen "
+                           "werden; der Stand vor der Reparatur liegt in \"Copy.mdb\"."}));
     EXPECT_EQ(protokoll(), QStringList({"mnuReparieren_Click", "DatenbankKonvertieren"}));
     EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-journal.fremd"), begleiter["-journal"]);
     ASSERT_TRUE(Datenbank);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
@@ -82,12 +83,83 @@ std::optional<qint64> weiterAb(sqlite3_stmt* lesen, qint64 schlecht)
     return gut;
 }
 
-// Copies every row of the table that can be read; false when some could not.
-bool zeilenKopieren(sqlite3* alt, sqlite3* neu, const QString& tabelle)
+// Whether two values read are the same: of one type, with the same bytes.
+bool GleicherWert(sqlite3_value* a, sqlite3_value* b)
+{
+    const int art = sqlite3_value_type(a);
+    if (art != sqlite3_value_type(b))
+        return false;
+    switch (art) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(a);
+        const double y = sqlite3_value_double(b);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: {
+        const void* x = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a))
+                                           : sqlite3_value_blob(a);
+        const void* y = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b))
+                                           : sqlite3_value_blob(b);
+        const int länge = sqlite3_value_bytes(a);
+        return länge == sqlite3_value_bytes(b) && (länge == 0 || std::memcmp(x, y, länge) == 0);
+    }
+    }
+}
+
+// Whether the row the scan `lesen` stands on is found again by its key with the same values.
+// A cell that a spoiled pointer makes of other bytes of its page passes SQLite's check of cell
+// sizes now and then; its key does not lead to it (the keys of the pages above it bound the
+// page's keys), or the values differ.
+bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
+{
+    sqlite3_reset(suchen);
+    sqlite3_bind_int64(suchen, 1, sqlite3_column_int64(lesen, 0));
+    if (sqlite3_step(suchen) != SQLITE_ROW)
+        return false;
+    for (int i = 0; i < spalten; ++i)
+        if (!GleicherWert(sqlite3_column_value(lesen, i), sqlite3_column_value(suchen, i)))
+            return false;
+    return true;
+}
+
+// How many rows the table holds as the pages' own counts say (SQLite's count reads no row,
+// only how many each page holds), read without the check of cell sizes, whose damaged pages
+// it could not count; nothing where it cannot be read.
+std::optional<qint64> Zeilenzahl(sqlite3* alt, const QString& name)
+{
+    const auto prüfen = [alt](bool an) {
+        sqlite3_exec(alt, an ? "PRAGMA cell_size_check=ON" : "PRAGMA cell_size_check=OFF", nullptr,
+                     nullptr, nullptr);
+    };
+    prüfen(false);
+    const auto wieder = qScopeGuard([&prüfen] { prüfen(true); });
+    sqlite3_stmt* zählen = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1").arg(name).toUtf8();
+    if (sqlite3_prepare_v2(alt, sql.constData(), static_cast<int>(sql.size()), &zählen, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(zählen);
+        return std::nullopt;
+    }
+    const Vorbereitet anweisung(zählen);
+    if (sqlite3_step(zählen) != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(zählen, 0);
+}
+
+// Copies every row of the table that can be read (see NeuAufbauen); what could not be is the
+// table's loss.
+std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* alt, sqlite3* neu,
+                                                      const QString& tabelle)
 {
     const QString name = Bezeichner(tabelle);
     Vorbereitet lesen = vorbereiten(
         alt, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(name));
+    Vorbereitet suchen =
+        vorbereiten(alt, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name));
     const int spalten = sqlite3_column_count(lesen.get());
     QStringList felder{QStringLiteral("rowid")};
     for (int i = 1; i < spalten; ++i)
@@ -97,6 +169,19 @@ bool zeilenKopieren(sqlite3* alt, sqlite3* neu, const QString& tabelle)
                  .arg(name, felder.join(QLatin1Char(',')),
                       QStringList(spalten, QStringLiteral("?")).join(QLatin1Char(','))));
     bool vollständig = true;
+    qint64 kopiert = 0;
+    const auto verlust = [&]() -> std::optional<Datenbankdatei::Verlust> {
+        if (vollständig)
+            return std::nullopt;
+        Datenbankdatei::Verlust ergebnis{tabelle, std::nullopt, std::nullopt};
+        const std::optional<qint64> zahl = Zeilenzahl(alt, name);
+        // A count that a damaged page above the rows spoils may be below what was read.
+        if (zahl && *zahl > kopiert) {
+            ergebnis.gesamt = *zahl;
+            ergebnis.fehlend = *zahl - kopiert;
+        }
+        return ergebnis;
+    };
     qint64 ab = std::numeric_limits<qint64>::min();
     for (;;) {
         sqlite3_reset(lesen.get());
@@ -105,6 +190,10 @@ bool zeilenKopieren(sqlite3* alt, sqlite3* neu, const QString& tabelle)
         int ergebnis;
         while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
             zuletzt = sqlite3_column_int64(lesen.get(), 0);
+            if (!Wiedergefunden(lesen.get(), suchen.get(), spalten)) {
+                vollständig = false;
+                continue;
+            }
             for (int i = 0; i < spalten; ++i)
                 sqlite3_bind_value(schreiben.get(), i + 1, sqlite3_column_value(lesen.get(), i));
             const int geschrieben = sqlite3_step(schreiben.get());
@@ -114,14 +203,16 @@ bool zeilenKopieren(sqlite3* alt, sqlite3* neu, const QString& tabelle)
                 vollständig = false;
             else if (geschrieben != SQLITE_DONE)
                 DatenbankfehlerWerfen(neu, geschrieben);
+            else
+                ++kopiert;
         }
         if (ergebnis == SQLITE_DONE)
-            return vollständig;
+            return verlust();
         vollständig = false;
         // SQLite gives no keys below 1 unless told to; a scan that failed at once resumes there.
         const auto weiter = weiterAb(lesen.get(), zuletzt.value_or(qMax<qint64>(ab, 0)));
         if (!weiter)
-            return false;
+            return verlust();
         ab = *weiter;
     }
 }
@@ -691,8 +782,15 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
     }
 }
 
-QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
 {
+    // SQLite checks each page's cells as it reads the page: a page whose cells point outside it
+    // fails as a whole, the same way each time, where SQLite would otherwise read bytes beside
+    // it as rows.
+    alt.Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+    const auto prüfungAus = qScopeGuard([&alt] {
+        sqlite3_exec(alt.Handle(), "PRAGMA cell_size_check=OFF", nullptr, nullptr, nullptr);
+    });
     struct Eintrag
     {
         QString art, name, sql;
@@ -707,7 +805,7 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
     liste.Schließen();
 
     DateiEntfernen(ziel);
-    QStringList unvollständig;
+    QList<Verlust> verluste;
     try {
         auto neu = Datenbankverbindung::Anlegen(ziel);
         RechteWie(alt.Pfad(), ziel);
@@ -718,9 +816,9 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
             if (eintrag.art == QLatin1String("table"))
                 neu->Ausführen(eintrag.sql);
         for (const Eintrag& eintrag : schema)
-            if (eintrag.art == QLatin1String("table") &&
-                !zeilenKopieren(alt.Handle(), neu->Handle(), eintrag.name))
-                unvollständig.append(eintrag.name);
+            if (eintrag.art == QLatin1String("table"))
+                if (const auto verlust = zeilenKopieren(alt.Handle(), neu->Handle(), eintrag.name))
+                    verluste.append(*verlust);
         zählerÜbernehmen(alt, *neu);
         // Its marks, so that a journal of its putting in place belongs to the file it replaces.
         const Laufmarken marken = alt.Marken();
@@ -735,7 +833,7 @@ QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
         QFile::remove(ziel);
         throw;
     }
-    return unvollständig;
+    return verluste;
 }
 
 } // namespace Datenbankdatei

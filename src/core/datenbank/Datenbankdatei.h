@@ -83,11 +83,25 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
 // room: DatenträgerVoll.
 void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
 
+// The rows of a table that a rebuild could not read: how many of how many, where the pages'
+// own counts tell it.
+struct Verlust
+{
+    QString tabelle;
+    std::optional<qint64> fehlend;
+    std::optional<qint64> gesamt;
+
+    bool operator==(const Verlust&) const = default;
+};
+
 // Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
-// row that can still be read (with its key), the counters' positions. Returns the tables of
-// which some rows could not be read; throws Fehler when the table definitions cannot be read at
-// all. A file left at `ziel` is removed first.
-QStringList NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
+// row that can still be read (with its key), the counters' positions. A damaged file is read
+// the same way each time: SQLite checks every page's cells as it reads the page (a page it
+// cannot read whole gives none of its rows), and a row is kept only when its key finds it again
+// with the same values, so that no row comes from bytes that a damage made look like one.
+// Returns the tables of which some rows could not be read; throws Fehler when the table
+// definitions cannot be read at all. A file left at `ziel` is removed first.
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 
 // Writes a new content into the database file `pfad` in place, under SQLite's write lock on it
 // from before the content is read until it is written, so that another program's commit either

@@ -10,6 +10,7 @@
 #include "Hauptfenster.h"
 #include "Meldungsaufschub.h"
 #include "Programmordner.h"
+#include "Reparaturvermerk.h"
 #include "Testeingriffe.h"
 
 #include <QFile>
@@ -57,7 +58,8 @@ bool schritt(bool melden, const std::function<void()>& aktion)
 
 // "False" in the program ini's `Started` while a command writes into the file in place: a run
 // killed meanwhile leaves the file the command began with (its journal brings it back), and the
-// next start repairs it first, as after a start that broke off. Afterwards the value it had.
+// next start repairs it first, as after a start that broke off. Afterwards the value it had; a
+// value that says so already is left alone.
 class Vormerkung
 {
 public:
@@ -65,7 +67,11 @@ public:
     {
         if (ProgrammIni.File().isEmpty())
             return;
-        m_vorher = ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel);
+        const QString vorher =
+            ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel);
+        if (vorher.toUpper() == Startvermerk::Abgebrochen.toUpper())
+            return;
+        m_vorher = vorher;
         ProgrammIni.StringValue(Startvermerk::Abschnitt, Startvermerk::Schlüssel,
                                 Startvermerk::Abgebrochen);
     }
@@ -113,34 +119,87 @@ bool umschreiben(const std::function<QString(Datenbankverbindung&)>& bauen)
     return Datenbankdatei::Umschreiben(Programmordner::Datenbankdatei(), bauen);
 }
 
-// The compacted file of what `leser` reads.
-QString komprimiert(Datenbankverbindung& leser)
+// Who runs the repair: the start, after one that broke off (a repair killed among it), or the
+// clerk.
+enum class Anlass { Start, Befehl };
+
+// The compacted file of what `leser` reads; without the repair's mark (`vermerkEntfernen`).
+QString komprimiert(Datenbankverbindung& leser, bool vermerkEntfernen)
 {
-    return geprüftNeu("komprimiert",
-                      [&leser](const QString& neu) { Datenbankdatei::Komprimieren(leser, neu); });
+    return geprüftNeu("komprimiert", [&](const QString& neu) {
+        Datenbankdatei::Komprimieren(leser, neu);
+        if (vermerkEntfernen) {
+            Datenbankverbindung datei(neu);
+            Reparaturvermerk::Entfernen(datei);
+            // The pages the mark took, given back: the file is compact again.
+            datei.Ausführen(QStringLiteral("VACUUM"));
+        }
+    });
 }
 
 // The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
-// SQLite's check finds it damaged ("" for a sound one). Rows that could not be read go to
-// `unvollständig`; their last state stays in "Copy.mdb".
-QString repariert(Datenbankverbindung& leser, bool& gesichert, QStringList& unvollständig)
+// SQLite's check finds it damaged ("" for a sound one). A rebuild that could not read every row
+// carries the mark of what it lost (`vermerkt`); the last state of those rows stays in
+// "Copy.mdb". The start's repair keeps the "Copy.mdb" of a repair that left its mark while the
+// file is that repair's sound rebuild: the file is already repaired, and "Copy.mdb" the only
+// place of what it could not read. A file damaged again is repaired anew.
+QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bool& vermerkt)
 {
-    gesichert = schritt(true, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
-    QString neu;
-    if (gesichert)
+    vermerkt = false;
+    std::optional<QString> schaden;
+    bool behalten =
+        anlass == Anlass::Start && Reparaturvermerk::Vorhanden(leser) && DateiExistiert(kopie());
+    if (behalten) {
         schritt(true, [&] {
-            if (Datenbankdatei::Schaden(leser, Datenbankdatei::Prüfung::Gründlich).isEmpty())
+            schaden = Datenbankdatei::Schaden(leser, Datenbankdatei::Prüfung::Gründlich);
+        });
+        // A check that failed finds no new damage to set the copy aside for.
+        behalten = !schaden || schaden->isEmpty();
+    }
+    gesichert = behalten || schritt(true, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
+    QString neu;
+    if (gesichert && !behalten)
+        schritt(true, [&] {
+            if (!schaden)
+                schaden = Datenbankdatei::Schaden(leser, Datenbankdatei::Prüfung::Gründlich);
+            if (schaden->isEmpty())
                 return;
             neu = geprüftNeu("aufgebaut", [&](const QString& datei) {
-                unvollständig = Datenbankdatei::NeuAufbauen(leser, datei);
+                const QList<Datenbankdatei::Verlust> verluste =
+                    Datenbankdatei::NeuAufbauen(leser, datei);
+                if (verluste.isEmpty())
+                    return;
+                Reparaturvermerk::Schreiben(datei, verluste);
+                vermerkt = true;
             });
         });
     return neu;
 }
 
+// Tells the loss that the mark in "Stamm.mdb" holds and the clerk has not been told yet (of this
+// repair, or of one killed before it could tell it), then notes it as told. A failure to note it
+// is shown, and the next repair tells it again.
+void VerlustMelden()
+{
+    QList<Datenbankdatei::Verlust> verluste;
+    schritt(true, [&verluste] {
+        Datenbankverbindung datei(Programmordner::Datenbankdatei());
+        verluste = Reparaturvermerk::Ungemeldet(datei);
+    });
+    if (verluste.isEmpty())
+        return;
+    Fehler_anzeigen(Fehler(Fehlernummer::KeineDatenbank, Reparaturvermerk::Meldung(verluste)));
+    schritt(true, [] {
+        Datenbankverbindung datei(Programmordner::Datenbankdatei());
+        Reparaturvermerk::Gemeldet(datei);
+    });
+}
+
 // The reorganisation. Within the repair (`kopieDerReparatur` set) it takes no copy of its own:
-// "Copy.mdb" keeps the file as it was before the repair, damaged or not.
-void reorganisieren(std::optional<bool> kopieDerReparatur)
+// "Copy.mdb" keeps the file as it was before the repair, damaged or not. The compacted file
+// keeps the repair's mark where `vermerkBehalten`; a command of the clerk's that replaced the
+// "Copy.mdb" the mark kept removes it.
+void reorganisieren(std::optional<bool> kopieDerReparatur, bool vermerkBehalten)
 {
     Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
     if (Datenbank) {
@@ -158,11 +217,56 @@ void reorganisieren(std::optional<bool> kopieDerReparatur)
                         : schritt(false, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
                 if (!gesichert || !DateiExistiert(kopie()))
                     return {};
-                return komprimiert(leser);
+                return komprimiert(leser, !vermerkBehalten && Reparaturvermerk::Vorhanden(leser));
             });
         });
     });
     schritt(false, StammdatenbankÖffnen);
+}
+
+// The repair of `mnuReparieren_Click` and of the start (`anlass`), up to the reorganisation
+// that follows it.
+void reparieren(Anlass anlass)
+{
+    bool gesichert = false;
+    bool vermerkt = false;
+    {
+        Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
+        const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
+            // Until the clerk has been told what the rebuild could not read: a run killed
+            // before that is followed by the start's repair, which tells it.
+            const Vormerkung vormerkung;
+            bool aufgebaut = false;
+            // The steps' failures are told once the write lock is given back: another
+            // program's write would wait for the clerk's OK.
+            Meldungsaufschub meldungen;
+            try {
+                aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
+                    return repariert(leser, anlass, gesichert, vermerkt);
+                });
+                meldungen.Zeigen();
+            } catch (const Fehler& fehler) {
+                meldungen.Zeigen();
+                if (fehler.Nummer() == Fehlernummer::Gesperrt)
+                    throw;
+                // A file that SQLite cannot open at all: no program can use it, so it is copied
+                // as it lies, and the repair, which cannot read it either, says why.
+                if (!gesichert)
+                    gesichert = schritt(true, [] {
+                        Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
+                    });
+                if (gesichert)
+                    Fehler_anzeigen(fehler);
+                return;
+            }
+            vermerkt = vermerkt && aufgebaut;
+            VerlustMelden();
+        });
+        if (!weiter)
+            return;
+    }
+    // The start never removes the mark: it may follow a kill anywhere after the rebuild.
+    reorganisieren(gesichert, anlass == Anlass::Start || vermerkt);
 }
 
 } // namespace
@@ -190,56 +294,16 @@ void ErgebnistabellenLeeren(Datenbankverbindung& db)
 
 void mnuReorg_Click()
 {
-    reorganisieren(std::nullopt);
+    reorganisieren(std::nullopt, false);
 }
 
 void mnuReparieren_Click()
 {
-    StartReparatur();
+    reparieren(Anlass::Befehl);
     schritt(true, StammdatenbankÖffnen);
 }
 
 void StartReparatur()
 {
-    bool gesichert = false;
-    {
-        Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
-        const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
-            QStringList unvollständig;
-            bool aufgebaut = false;
-            // The steps' failures are told once the write lock is given back: another
-            // program's write would wait for the clerk's OK.
-            Meldungsaufschub meldungen;
-            try {
-                aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
-                    return repariert(leser, gesichert, unvollständig);
-                });
-                meldungen.Zeigen();
-            } catch (const Fehler& fehler) {
-                meldungen.Zeigen();
-                if (fehler.Nummer() == Fehlernummer::Gesperrt)
-                    throw;
-                // A file that SQLite cannot open at all: no program can use it, so it is copied
-                // as it lies, and the repair, which cannot read it either, says why.
-                if (!gesichert)
-                    gesichert = schritt(true, [] {
-                        Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
-                    });
-                if (gesichert)
-                    Fehler_anzeigen(fehler);
-                return;
-            }
-            if (aufgebaut && !unvollständig.isEmpty())
-                Fehler_anzeigen(
-                    Fehler(Fehlernummer::KeineDatenbank,
-                           QStringLiteral("Die Datenbank war beschädigt. Nicht alle "
-                                          "Datensätze der Tabellen %1 konnten gelesen "
-                                          "werden; der Stand vor der Reparatur liegt in "
-                                          "\"Copy.mdb\".")
-                               .arg(unvollständig.join(QStringLiteral(", ")))));
-        });
-        if (!weiter)
-            return;
-    }
-    reorganisieren(gesichert);
+    reparieren(Anlass::Start);
 }

@@ -22,7 +22,8 @@ extern const QString Abgebrochen;
 // integrity check, and only when this run's copy exists; otherwise it stays as it was. While
 // another program has the database open or holds the lock, the command waits
 // (AnderesProgramm::MitSperre); "Abbrechen" leaves it uncompacted. `Started` reads "False"
-// while the file is written (Startvermerk).
+// while the file is written (Startvermerk). The compacted file no longer carries the repair's
+// mark (Reparaturvermerk): "Copy.mdb" now holds the database as it was before this command.
 void mnuReorg_Click();
 
 // "Da&tenbank reparieren": closes the database, keeps "Stamm.mdb" in "Copy.mdb", rebuilds it
@@ -33,12 +34,19 @@ void mnuReorg_Click();
 // its description and the command goes on; so does a rebuild that could not read every row. A
 // file that SQLite cannot open at all is copied as it lies. While another program has the
 // database open or holds the lock, the repair waits (AnderesProgramm::MitSperre); "Abbrechen"
-// leaves the file as it is and only reopens it.
+// leaves the file as it is and only reopens it. A rebuild that lost rows carries the mark of
+// what it lost (Reparaturvermerk) into "Stamm.mdb"; the clerk is then told the tables, with how
+// many rows of how many are missing where that is known, and that "Copy.mdb" holds the state
+// before the repair. `Started` reads "False" from before the rebuild is written until the mark
+// notes the loss as told: a run killed before is followed by the start's repair, which tells
+// it. A mark of an earlier repair goes with the compaction, as "Copy.mdb" is replaced.
 void mnuReparieren_Click();
 
 // The repair of the start-up, before it opens the database: mnuReparieren_Click without its
 // last opening. The start-up opens the database itself and answers a file that still cannot
-// be read with the restore offer, so that the failure is not reported twice.
+// be read with the restore offer, so that the failure is not reported twice. Where the file is
+// the sound rebuild of a repair that left its mark (one killed before the start ended, among
+// them), it keeps "Copy.mdb" and the mark, and tells a loss not told yet.
 void StartReparatur();
 
 // Empties the result tables Auswertung, Preisliste and Züchterzettel, in this order and in one

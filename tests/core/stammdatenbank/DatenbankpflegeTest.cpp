@@ -10,6 +10,7 @@
 #include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
+#include "Zellschaden.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,10 +298,14 @@ TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
     EXPECT_EQ(Datenbank->Einzelwert("SELECT max(ID) FROM Tauben"), QVariant(tauben));
     if (fall.zeilenVerloren) {
         EXPECT_GT(verloren, 0);
+        // The pigeons' indexes still count every row.
         EXPECT_EQ(dialoge->letzterText(),
-                  "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
-                  "Datensätze der Tabellen Tauben konnten gelesen werden; der Stand vor der "
-                  "Reparatur liegt in \"Copy.mdb\".");
+                  QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. "
+                                 "Nicht alle Datensätze der Tabellen Tauben (%1 von %2 fehlen) "
+                                 "konnten gelesen werden; der Stand vor der Reparatur liegt in "
+                                 "\"Copy.mdb\".")
+                      .arg(verloren)
+                      .arg(tauben));
     }
 }
 
@@ -481,12 +486,89 @@ TEST_F(Datenbankpflege, a_rebuild_of_an_intact_file_keeps_every_row_key_and_coun
     Datenbank.reset();
     Datenbankverbindung alt(Datenbankdatei());
 
-    EXPECT_EQ(Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb")), QStringList());
+    EXPECT_EQ(Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb")), QList<Datenbankdatei::Verlust>());
 
     Datenbankverbindung neu(Datei("Neu.mdb"));
     EXPECT_EQ(abbild(neu), vorher);
     neu.Ausführen("INSERT INTO Züchter (VNr, ZNr) VALUES (1, 9)");
     EXPECT_EQ(neu.LetzteEingefügteID(), 4);
+}
+
+// The rows of "Ballast" as SQLite reads them with its check of cell sizes alone, as far as it
+// gets.
+QMap<qint64, QByteArray> NurGeprüftGelesen(const QString& datei)
+{
+    Datenbankverbindung db(datei);
+    db.Ausführen("PRAGMA cell_size_check=ON");
+    QMap<qint64, QByteArray> zeilen;
+    try {
+        auto liste = db.Abfrage("SELECT ID, Daten FROM Ballast ORDER BY ID");
+        for (; !liste.Ende(); liste.ZumNächsten())
+            zeilen[liste.Wert(0).toLongLong()] = liste.Wert(1).toByteArray();
+    } catch (const Fehler&) {
+    }
+    return zeilen;
+}
+
+// A leaf page of 13 rows whose cell pointers a failing disk spoiled: all of them turned, so that
+// they point outside the page, or one set to some place among the page's cells. SQLite, unless
+// it checks cell sizes, reads bytes beside the page as rows, differently from run to run; with
+// the check it fails the page as a whole where a pointer leads outside it, but a pointer into
+// the middle of a cell can still make a row of other bytes. Each rebuild keeps the same rows,
+// every one a row that was written, and tells how many of the 600 it lost.
+TEST_F(Datenbankpflege, a_spoiled_page_is_read_the_same_way_each_time_and_yields_no_row_it_lacks)
+{
+    const QMap<qint64, QByteArray> geschrieben = BallastAnlegen(*Datenbank);
+    Datenbank.reset();
+    const QByteArray heil = Dateiinhalt(Datenbankdatei());
+    const Blatt blatt = Blätter(Datenbankdatei(), "Ballast").at(10);
+    ASSERT_EQ(blatt.zeilen, 13);
+    const qint64 größe =
+        Datenbankverbindung(Datenbankdatei()).Einzelwert("PRAGMA page_size").toLongLong();
+    std::vector<std::optional<quint16>> fälle{std::nullopt}; // nullopt: all pointers turned
+    for (qint64 ziel = 8 + 2 * blatt.zeilen; ziel < größe; ziel += 29)
+        fälle.push_back(static_cast<quint16>(ziel));
+    int fremdeZeilen = 0; // cases in which SQLite's check alone gives a row never written
+    for (const auto& ziel : fälle) {
+        SCOPED_TRACE(ziel ? std::to_string(*ziel) : "all turned");
+        DateiSchreiben(Datenbankdatei(), heil);
+        if (ziel)
+            ZellzeigerSetzen(Datenbankdatei(), blatt.seite, 5, *ziel);
+        else
+            ZellzeigerVerdrehen(Datenbankdatei(), blatt.seite);
+        for (const auto& [id, daten] : NurGeprüftGelesen(Datenbankdatei()).asKeyValueRange())
+            if (geschrieben.value(id) != daten) {
+                ++fremdeZeilen;
+                break;
+            }
+
+        std::optional<QMap<qint64, QByteArray>> erste;
+        for (int lauf = 1; lauf <= 2; ++lauf) {
+            QList<Datenbankdatei::Verlust> verluste;
+            {
+                Datenbankverbindung alt(Datenbankdatei());
+                verluste = Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb"));
+            }
+            Datenbankverbindung neu(Datei("Neu.mdb"));
+            const QMap<qint64, QByteArray> gehalten = BallastLesen(neu);
+            for (const auto& [id, daten] : gehalten.asKeyValueRange())
+                EXPECT_EQ(geschrieben.value(id), daten) << id;
+            const qint64 fehlend = geschrieben.size() - gehalten.size();
+            QList<Datenbankdatei::Verlust> erwartet;
+            if (fehlend > 0)
+                erwartet.append({"Ballast", fehlend, geschrieben.size()});
+            EXPECT_EQ(verluste, erwartet);
+            // Only rows of the spoiled page go missing.
+            EXPECT_LE(fehlend, blatt.zeilen);
+            if (erste) {
+                EXPECT_EQ(gehalten, *erste);
+            }
+            erste = gehalten;
+            EXPECT_EQ(neu.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        }
+        QFile::remove(Datei("Neu.mdb"));
+    }
+    EXPECT_GT(fremdeZeilen, 0);
 }
 
 } // namespace

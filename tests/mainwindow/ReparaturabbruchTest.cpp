@@ -1,0 +1,242 @@
+#include "Abbruchlauf.h"
+#include "Datenbankabbild.h"
+#include "Datenbankhilfen.h"
+#include "Programmordner.h"
+#include "Startlauf.h"
+#include "Zellschaden.h"
+
+#include <QFile>
+
+namespace {
+
+// The folder of a start after one that broke off, with a damaged table that the repair cannot
+// read whole: "Ballast", 600 rows written by the test, one leaf page of 13 of them with its cell
+// pointers spoiled; the program's own tables (60 fanciers, 600 pigeons) sound.
+class Reparaturabbruch : public Abbruchlauf
+{
+protected:
+    void SetUp() override
+    {
+        Abbruchlauf::SetUp();
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            geschrieben = BallastAnlegen(db);
+        }
+        Markieren(Datenbankdatei());
+        blatt = Blätter(Datenbankdatei(), "Ballast").at(20);
+        ASSERT_EQ(blatt.zeilen, 13);
+        ZellzeigerVerdrehen(Datenbankdatei(), blatt.seite);
+        ini.StringValue("Brevolux", "Started", "False");
+        beschädigt = Dateiinhalt(Datenbankdatei());
+        anfang = Ordnerstand();
+    }
+
+    // The loss as the repair tells it: `fehlend` rows of "Ballast" of `gesamt`; by default the
+    // rows of the spoiled page, of those written.
+    QString Verlustmeldung(qint64 fehlend = 0, qint64 gesamt = 0) const
+    {
+        return QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht "
+                              "alle Datensätze der Tabellen Ballast (%1 von %2 fehlen) konnten "
+                              "gelesen werden; der Stand vor der Reparatur liegt in "
+                              "\"Copy.mdb\".")
+            .arg(fehlend ? fehlend : blatt.zeilen)
+            .arg(gesamt ? gesamt : geschrieben.size());
+    }
+
+    // "Copy.mdb" is the damaged file, from byte 100 on (its header SQLite may write anew).
+    void KopieIstDasOriginal()
+    {
+        EXPECT_TRUE(Dateiinhalt(Datei("Copy.mdb")).mid(100) == beschädigt.mid(100))
+            << "\"Copy.mdb\" is no longer the damaged file";
+    }
+
+    // The database sound, with every row of "Ballast" that was written but those of the spoiled
+    // page, and no other.
+    void RichtigRepariert()
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+        EXPECT_EQ(gehalten.size(), geschrieben.size() - blatt.zeilen);
+        for (const auto& [id, daten] : gehalten.asKeyValueRange())
+            EXPECT_EQ(daten, geschrieben.value(id)) << id;
+    }
+
+    QMap<qint64, QByteArray> geschrieben;
+    Blatt blatt;
+    QByteArray beschädigt;
+    QMap<QString, QByteArray> anfang;
+};
+
+// The same folder repaired five times, each by a start in a process of its own: each keeps the
+// same rows, none that the file never held, and tells the same loss.
+TEST_F(Reparaturabbruch, five_repairs_of_the_same_folder_keep_the_same_rows_and_none_it_never_had)
+{
+    std::optional<QStringList> erste;
+    for (int lauf = 1; lauf <= 5; ++lauf) {
+        SCOPED_TRACE(lauf);
+        Hinlegen(anfang);
+
+        const Startlauf start = StartlaufAusführen(Programmordner::Pfad());
+
+        ASSERT_EQ(start.weiter, true);
+        EXPECT_EQ(start.meldungen, QStringList{Verlustmeldung()});
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+        RichtigRepariert();
+        Datenbankverbindung db(Datenbankdatei());
+        const QStringList zeilen = ZeilenAbbild(db);
+        if (!erste)
+            erste = zeilen;
+        EXPECT_EQ(zeilen, *erste);
+    }
+}
+
+struct Abbruchart
+{
+    const char* name;
+    const char* befehl; // "": the start after one that broke off
+    Abbruchstelle stelle;
+    int mindestens; // at least this many kills
+};
+
+class RepariertAbgebrochen : public Reparaturabbruch,
+                             public ::testing::WithParamInterface<Abbruchart>
+{
+};
+
+// The start that repairs the folder, or the clerk's repair from the menu of a running program,
+// killed after the rebuilt file is committed into "Stamm.mdb" (at each write into it from then
+// on: the note that the loss was told, the compaction, the opening, the intro and after), or
+// before any rename, unlink or truncation of a file in the folder (the settings' saving, the
+// removal of the work files, the journals). The next start and the one after it go on:
+// "Copy.mdb" is still the damaged file, the loss is told by the killed run or the next start
+// (twice at most, where the kill came between the message and its note) and never again
+// afterwards, the database is sound and holds the rows a run not killed leaves.
+TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_told)
+{
+    const Abbruchart& art = GetParam();
+    const QString befehl = QString::fromUtf8(art.befehl);
+    Hinlegen(anfang);
+    if (!befehl.isEmpty())
+        ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> vorher = Ordnerstand();
+    const auto laufen = [&](int schritt, Abbruchstelle stelle) {
+        return befehl.isEmpty()
+                   ? StartlaufAusführen(Programmordner::Pfad(), schritt, false, stelle)
+                   : BefehlslaufAusführen(Programmordner::Pfad(), befehl, schritt, stelle);
+    };
+    const Startlauf ganz = laufen(0, art.stelle);
+    ASSERT_EQ(ganz.weiter, true);
+    ASSERT_EQ(ganz.meldungen, QStringList{Verlustmeldung()});
+    // The repair's rewrite, then the compaction's.
+    ASSERT_EQ(ganz.umgeschrieben.size(), 2);
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_EQ(erwartet.meldungen, QStringList());
+
+    int getötet = 0;
+    // The start from its beginning, the writes into the file after the rebuild's commit; the
+    // clerk's repair after that commit (killed before, it leaves the damaged file it began with
+    // and no repair to follow).
+    const int erster =
+        art.stelle == Abbruchstelle::Schreiben || !befehl.isEmpty() ? ganz.umgeschrieben[0] + 1 : 1;
+    for (int schritt = erster;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(vorher);
+        const Startlauf lauf = laufen(schritt, art.stelle);
+        if (!lauf.getötet)
+            break;
+        ++getötet;
+
+        QStringList gesagt = lauf.meldungen;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const Ende nachher = Durchstarten(true);
+
+            EXPECT_TRUE(nachher.weiter);
+            KopieIstDasOriginal();
+            RichtigRepariert();
+            EXPECT_EQ(nachher.datenbank, erwartet.datenbank);
+            if (start == 1) {
+                gesagt += nachher.meldungen;
+            } else {
+                EXPECT_EQ(nachher.meldungen, QStringList());
+            }
+        }
+        EXPECT_GE(gesagt.count(Verlustmeldung()), 1);
+        EXPECT_LE(gesagt.count(Verlustmeldung()), 2);
+        EXPECT_EQ(gesagt.count(Verlustmeldung()), gesagt.size()) << gesagt.join('|').toStdString();
+    }
+    EXPECT_GE(getötet, art.mindestens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programmstart, RepariertAbgebrochen,
+    ::testing::Values(Abbruchart{"the_start_at_each_write_after_the_rebuilds_commit", "",
+                                 Abbruchstelle::Schreiben, 100},
+                      Abbruchart{"the_start_before_each_rename", "", Abbruchstelle::Umbenennen, 3},
+                      Abbruchart{"the_start_before_each_unlink", "", Abbruchstelle::Entfernen, 20},
+                      Abbruchart{"the_start_before_each_truncation", "", Abbruchstelle::Kürzen, 3},
+                      Abbruchart{"the_menus_repair_at_each_write_after_the_rebuilds_commit",
+                                 "mnuReparieren", Abbruchstelle::Schreiben, 100},
+                      Abbruchart{"the_menus_repair_before_each_rename", "mnuReparieren",
+                                 Abbruchstelle::Umbenennen, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After the repair, "Copy.mdb" keeps the damaged file: a start after one that broke off repairs
+// again without a word and keeps it. The clerk's own reorganisation or repair replaces it with
+// the database as it then is, and takes the mark away, so that the next start's repair copies
+// afresh; the compacted file holds no page the mark took.
+TEST_F(Reparaturabbruch, the_damaged_file_stays_in_copy_mdb_until_the_clerk_compacts_or_repairs)
+{
+    for (const QString befehl : {"mnuReorg", "mnuReparieren"}) {
+        SCOPED_TRACE(befehl.toStdString());
+        Hinlegen(anfang);
+        ASSERT_EQ(Durchstarten(true).meldungen, QStringList{Verlustmeldung()});
+        ini.StringValue("Brevolux", "Started", "False");
+        const Ende wieder = Durchstarten(true);
+        EXPECT_EQ(wieder.meldungen, QStringList());
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+
+        ini.StringValue("Brevolux", "Started", "True");
+        const QByteArray vorher = Dateiinhalt(Datenbankdatei());
+        ASSERT_EQ(BefehlslaufAusführen(Programmordner::Pfad(), befehl, 0).weiter, true);
+
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")).mid(100), vorher.mid(100));
+        RichtigRepariert();
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_FALSE(db.Tabellen().contains("Reparaturvermerk"));
+            EXPECT_EQ(db.Einzelwert("PRAGMA freelist_count"), QVariant(0));
+        }
+        ini.StringValue("Brevolux", "Started", "False");
+        const QByteArray danach = Dateiinhalt(Datenbankdatei());
+        EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")).mid(100), danach.mid(100));
+    }
+}
+
+// A file damaged anew after the repair is no rebuild of that repair: the start's repair copies it
+// into "Copy.mdb" and tells its own loss.
+TEST_F(Reparaturabbruch, a_file_damaged_again_is_repaired_anew)
+{
+    Hinlegen(anfang);
+    ASSERT_EQ(Durchstarten(true).meldungen, QStringList{Verlustmeldung()});
+    const Blatt zweites = Blätter(Datenbankdatei(), "Ballast").at(5);
+    ZellzeigerVerdrehen(Datenbankdatei(), zweites.seite);
+    const QByteArray wiederBeschädigt = Dateiinhalt(Datenbankdatei());
+    ini.StringValue("Brevolux", "Started", "False");
+
+    const Ende ende = Durchstarten(true);
+
+    const qint64 übrig = geschrieben.size() - blatt.zeilen;
+    EXPECT_EQ(ende.meldungen, QStringList{Verlustmeldung(zweites.zeilen, übrig)});
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), wiederBeschädigt);
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+    EXPECT_EQ(gehalten.size(), übrig - zweites.zeilen);
+    for (const auto& [id, daten] : gehalten.asKeyValueRange())
+        EXPECT_EQ(daten, geschrieben.value(id)) << id;
+}
+
+} // namespace

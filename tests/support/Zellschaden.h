@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Datenbankverbindung.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// A table of the clerk's own beside the program's, "Ballast" (ID INTEGER PRIMARY KEY, Daten
+// BLOB), and the damage a failing disk does to the cell pointers of one of its leaf pages (the
+// directory of two-byte offsets after the page's header of 8 bytes, one for each row on it).
+
+// Creates the table in the database with `zeilen` rows of 300 bytes each, the same bytes in
+// every run; returns them by key.
+QMap<qint64, QByteArray> BallastAnlegen(Datenbankverbindung& db, int zeilen = 600);
+
+// The rows of "Ballast" in the database, by key.
+QMap<qint64, QByteArray> BallastLesen(Datenbankverbindung& db);
+
+// A leaf page of a table: its number, and how many rows it holds (SQLite's dbstat).
+struct Blatt
+{
+    qint64 seite = 0;
+    int zeilen = 0;
+};
+
+// The leaf pages of the table in the closed file, in the order of their keys.
+QList<Blatt> Blätter(const QString& datei, const QString& tabelle);
+
+// Sets cell pointer `zelle` of the leaf page `seite` (not page 1) of the closed file to the
+// offset `ziel` in the page.
+void ZellzeigerSetzen(const QString& datei, qint64 seite, int zelle, quint16 ziel);
+
+// Spoils every cell pointer of the leaf page `seite` (not page 1) of the closed file, each
+// XOR 0x5a5a: all point outside the page.
+void ZellzeigerVerdrehen(const QString& datei, qint64 seite);
