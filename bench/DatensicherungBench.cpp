@@ -1,7 +1,10 @@
 // Backup of a 50 MB "Stamm.mdb" into volumes in a folder and its restore from them, against a
 // plain copy of the same file. The backup includes its preparation (emptying the result tables,
-// copying and compacting the database); the restore joins, checks and swaps the file in. Prints
-// the ratios of the medians of repetitions (5 unless --benchmark_repetitions says otherwise).
+// copying and compacting the database); the restore joins, checks and swaps the file in. The
+// preparation alone stands beside its floor too: the same file compacted by plain sqlite3 calls
+// (VACUUM INTO), the result copied over the file and synced, with no journal and no lock. Prints
+// the ratios of the medians of repetitions (5 unless --benchmark_repetitions says otherwise),
+// interleaved.
 
 #include "Benchhilfe.h"
 #include "Dateioperationen.h"
@@ -20,7 +23,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -124,9 +131,57 @@ void BM_Vorbereitung(benchmark::State& state)
     }
 }
 
+// The floor of the preparation: what it cannot do without (a compacted copy, written over the
+// file and synced), by plain calls. Aborts on any failure.
+void kompaktBoden()
+{
+    const QByteArray stamm = QFile::encodeName(datei("Stamm.mdb"));
+    const QByteArray kopie = QFile::encodeName(datei("Copy2.mdb"));
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(stamm.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_stmt* vacuum = nullptr;
+    if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &vacuum, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_bind_text(vacuum, 1, kopie.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(vacuum) != SQLITE_DONE)
+        std::abort();
+    sqlite3_finalize(vacuum);
+    sqlite3_close(db);
+    const int von = ::open(kopie.constData(), O_RDONLY | O_CLOEXEC);
+    const int nach = ::open(stamm.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (von < 0 || nach < 0)
+        std::abort();
+    std::vector<char> puffer(1 << 20);
+    for (;;) {
+        const ssize_t gelesen = ::read(von, puffer.data(), puffer.size());
+        if (gelesen < 0)
+            std::abort();
+        if (gelesen == 0)
+            break;
+        if (::write(nach, puffer.data(), static_cast<size_t>(gelesen)) != gelesen)
+            std::abort();
+    }
+    if (::fsync(nach) != 0)
+        std::abort();
+    ::close(von);
+    ::close(nach);
+}
+
+void BM_Vorbereitung_Boden(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        zurücksetzen();
+        state.ResumeTiming();
+        kompaktBoden();
+    }
+}
+
 BENCHMARK(BM_Dateikopie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sichern_und_Zurueckholen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Vorbereitung)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vorbereitung_Boden)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -153,6 +208,11 @@ int main(int argc, char** argv)
     bericht.VerhältnisAusgeben("backup and restore", "BM_Sichern_und_Zurueckholen",
                                "BM_Dateikopie");
     bericht.VerhältnisAusgeben("of it the preparation", "BM_Vorbereitung", "BM_Dateikopie");
+    std::printf("\nThe preparation (DatenbankKomprimieren) against its floor (VACUUM INTO, a copy "
+                "and a sync by plain calls; target: at most 1.6x):\n");
+    bericht.ZeitAusgeben("BM_Vorbereitung");
+    bericht.ZeitAusgeben("BM_Vorbereitung_Boden");
+    bericht.VerhältnisAusgeben("preparation / floor", "BM_Vorbereitung", "BM_Vorbereitung_Boden");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,7 @@
 // mutations and random bytes.
 //
 //   fuzz_plovaantworten [inputs] [seed]
+//   fuzz_plovaantworten --vorlagen DIR
 
 #include "Fuzztreiber.h"
 #include "Plovaantworten.h"

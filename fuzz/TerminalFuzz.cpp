@@ -5,6 +5,7 @@
 // runs a fixed number of inputs from a fixed seed.
 //
 //   fuzz_terminal [inputs] [seed]
+//   fuzz_terminal --vorlagen DIR
 
 #include "Fehler.h"
 #include "Fuzztreiber.h"

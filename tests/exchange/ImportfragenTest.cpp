@@ -61,7 +61,9 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
     {
         const char* name;
         std::function<bool()> importieren;
-        std::initializer_list<int> antworten;
+        // A list of its own: the cases are copied into the QList, and an initializer_list's
+        // array would end with the braces that made it.
+        QList<int> antworten;
         QStringList anfänge; // how the boxes begin, in their order
         QString änderung;    // what the import changed, as a count: 1
     };
@@ -146,7 +148,7 @@ TEST_F(Importfragen, another_program_writes_to_the_database_while_each_box_of_an
     for (const Fall& fall : fälle) {
         SCOPED_TRACE(fall.name);
         dialoge->meldungen.clear();
-        dialoge->Antworten(fall.antworten);
+        dialoge->antworten.append(fall.antworten);
         geschrieben.clear();
 
         EXPECT_TRUE(fall.importieren());

@@ -463,7 +463,7 @@ void keineDatenbankSchreiben(const QString& pfad)
     datei.write(QByteArray("Dies ist keine Datenbank.\r\n").repeated(100));
 }
 
-TEST_P(BeschädigteDatenbank, asks_for_the_restore_while_one_replaced_the_file)
+TEST_P(BeschädigteDatenbank, asks_for_the_restore_at_most_twice_and_runs_the_failed_step_after_each)
 {
     const BeschädigtFall& fall = GetParam();
     keineDatenbankSchreiben(Datenbankdatei());
@@ -505,16 +505,30 @@ TEST_P(BeschädigteDatenbank, asks_for_the_restore_while_one_replaced_the_file)
 
 INSTANTIATE_TEST_SUITE_P(
     Programmstart, BeschädigteDatenbank,
-    ::testing::Values(BeschädigtFall{"restored", {vbYes}, Zurückgeholt::Intakt, true, 1, false},
-                      BeschädigtFall{"declined", {vbNo}, Zurückgeholt::Nichts, false, 1, false},
-                      BeschädigtFall{
-                          "nothing_restored_ends", {vbYes}, Zurückgeholt::Nichts, false, 1, true},
-                      BeschädigtFall{"restored_damaged_then_declined",
-                                     {vbYes, vbYes, vbNo},
-                                     Zurückgeholt::Beschädigt,
-                                     false,
-                                     3,
-                                     false}),
+    ::testing::Values(
+        BeschädigtFall{"restored", {vbYes}, Zurückgeholt::Intakt, true, 1, false},
+        BeschädigtFall{"declined", {vbNo}, Zurückgeholt::Nichts, false, 1, false},
+        BeschädigtFall{"nothing_restored_twice_then_no_question",
+                       {vbYes, vbYes},
+                       Zurückgeholt::Nichts,
+                       false,
+                       2,
+                       true},
+        BeschädigtFall{
+            "nothing_restored_then_declined", {vbYes, vbNo}, Zurückgeholt::Nichts, false, 2, false},
+        BeschädigtFall{"restored_damaged_then_declined",
+                       {vbYes, vbNo},
+                       Zurückgeholt::Beschädigt,
+                       false,
+                       2,
+                       false},
+        // A third failure counts as No without asking, and is told.
+        BeschädigtFall{"restored_damaged_twice_then_no_question",
+                       {vbYes, vbYes},
+                       Zurückgeholt::Beschädigt,
+                       false,
+                       2,
+                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Programmstart, a_damaged_database_in_a_later_step_is_restored_and_that_step_runs_again)

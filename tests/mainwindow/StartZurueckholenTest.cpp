@@ -189,16 +189,42 @@ TEST_F(ZurueckholenBeimStart, Enter_on_every_question_ends_a_start_without_a_bac
     beschädigen(Datenbankdatei());
     auto enter = std::make_shared<Entertaste>();
     DialogdienstSetzen(enter);
-    // Enter in the window: OK, the restore from disk; no medium is in the drive.
-    führer.Erwarten("MDBExport", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    // Enter in the window: OK, the restore from disk; no medium is in the drive. Asked twice,
+    // the third failure counts as No.
+    for (int i = 0; i < 2; ++i)
+        führer.Erwarten("MDBExport", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
 
     EXPECT_FALSE(Starten());
 
     const QString einlegen = "Bitte legen Sie die Diskette Nr. '1' in Laufwerk 'A:' ein.";
-    ASSERT_EQ(enter->texte.size(), 4);
-    EXPECT_EQ(enter->texte.mid(0, 3), QStringList({beschädigtFrage(), einlegen, einlegen}));
-    EXPECT_TRUE(enter->texte[3].startsWith("Fehler 3049 ist beim Programmstart aufgetreten!\n"));
+    const QStringList runde{beschädigtFrage(), einlegen, einlegen};
+    ASSERT_EQ(enter->texte.size(), 7);
+    EXPECT_EQ(enter->texte.mid(0, 6), runde + runde);
+    EXPECT_TRUE(enter->texte[6].startsWith("Fehler 3049 ist beim Programmstart aufgetreten!\n"));
+    EXPECT_EQ(führer.offeneSchritte(), 0);
     EXPECT_FALSE(Datenbank);
+}
+
+// A restore window left without restoring does not end the start: the question comes back
+// once, and the second restore lets the start go on with the backup.
+TEST_F(ZurueckholenBeimStart, a_restore_window_left_at_first_is_offered_again)
+{
+    beschädigen(Datenbankdatei());
+    dialoge->Antworten({vbYes, vbYes, vbYes, vbYes});
+    führer.Erwarten("MDBExport",
+                    [](QWidget* w) { Steuerelement<QPushButton>(w, "cmdabbrechen")->click(); });
+    ausDemOrdnerZurückholen();
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    const QStringList texte = dialoge->texte();
+    ASSERT_EQ(texte.size(), 5);
+    EXPECT_EQ(texte.mid(0, 2), QStringList({beschädigtFrage(), beschädigtFrage()}));
+    EXPECT_EQ(texte.last(), Zurückgeholt);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Name FROM Vereine WHERE VNr=7"), "Gesichert");
+    EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
 }
 
 } // namespace

@@ -479,6 +479,18 @@ bool ProtokollEingeholt(Datenbankverbindung& db)
 // system's cache for less.
 constexpr const char* kleinerCache = "PRAGMA cache_size=-2000";
 
+// Keeps what a copy writes into an existing file in memory until its commit, up to 256 MB:
+// with the small cache alone SQLite would write every few hundred pages into the file ahead of
+// the commit, each time after two syncs of the journal (some sixty syncs for a season's file,
+// a fifth of the compaction's time). The file is as safe either way: the journal
+// holds every page before the file is written. A larger file is written ahead every 256 MB.
+void AmStückSchreiben(Datenbankverbindung& db)
+{
+    constexpr qint64 vorrat = qint64(256) << 20;
+    const qint64 seite = db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
+    db.Ausführen(QStringLiteral("PRAGMA cache_spill=%1").arg(vorrat / qMax<qint64>(seite, 512)));
+}
+
 // Runs the check with the small cache, and sets the connection's own back afterwards.
 QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
 {
@@ -540,6 +552,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
                 throw;
         }
         nach.Ausführen(QString::fromLatin1(kleinerCache));
+        AmStückSchreiben(nach);
         nach.TransaktionBeginnen();
         QString neu;
         {
@@ -550,6 +563,8 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         if (neu.isEmpty())
             return false;
         Datenbankverbindung von(neu);
+        // The new file is read once, page by page.
+        von.Ausführen(QString::fromLatin1(kleinerCache));
         const std::optional<unsigned int> gelesen = Datenversion(nach.Handle(), pfad);
         if (!gelesen)
             throw VersionUnbekannt(pfad);

@@ -11,7 +11,7 @@
 #include "Hauptfenster.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
-#include "Programmstart.h"
+#include "Rueckholangebot.h"
 #include "Steuerelemente.h"
 #include "Wechsellaufwerk.h"
 
@@ -287,35 +287,24 @@ void sicherungsbefehl(FRMMAIN& hauptfenster, int art)
 {
     Datenbank.reset();
     MDBExportZeigen(art, &hauptfenster);
-    int fragen = 0;
-    for (;;) {
-        long nummer = 0;
-        QString beschreibung;
-        try {
+    Rückholangebot::Aufruf aufruf;
+    aufruf.zurückholen = [&] {
+        Datenbank.reset();
+        MDBExportZeigen(Zurückholen, &hauptfenster);
+    };
+    aufruf.beendet = [&] { return hauptfenster.Geschlossen(); };
+    aufruf.meldungNachNein = true;
+    const bool geöffnet = Rückholangebot::Ausführen(
+        [&] {
             StammdatenbankÖffnen();
             if (art != Sichern)
                 DatenbankKonvertieren(OffeneDatenbank());
             hauptfenster.Liste_laden();
-            return;
-        } catch (const Fehler& fehler) {
-            nummer = fehler.Nummer();
-            beschreibung = fehler.Beschreibung();
-        } catch (const std::exception& fehler) {
-            beschreibung = QString::fromUtf8(fehler.what());
-        }
-        // Asked at most twice; the failed step runs again after each restore.
-        if (nummer == Fehlernummer::KeineDatenbank && fragen < 2) {
-            ++fragen;
-            if (Programmstart::ZurückholenAnbieten(beschreibung)) {
-                Datenbank.reset();
-                MDBExportZeigen(Zurückholen, &hauptfenster);
-                continue;
-            }
-        }
-        Programmstart::Startfehler_anzeigen(nummer, beschreibung);
+            return true;
+        },
+        aufruf);
+    if (!geöffnet && !hauptfenster.Geschlossen())
         hauptfenster.close();
-        return;
-    }
 }
 
 } // namespace

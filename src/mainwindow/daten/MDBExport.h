@@ -85,8 +85,8 @@ bool MDBExportZeigen(int sicherungsArt, QWidget* eltern = nullptr);
 
 // "Daten&sicherung..." (Ctrl+S): closes the database, shows the backup window, reopens
 // "Stamm.mdb" and reloads the main list. A database that does not open then (3049) offers the
-// restore, at most twice; refused, or any other error: the start-up's error message and the
-// main window closes, which ends the program.
+// restore (Rückholangebot); refused, asked twice already, or any other error: the start-up's
+// error message and the main window closes, which ends the program.
 void mnuDExport_Click(FRMMAIN& hauptfenster);
 
 // "Daten &zurückholen..." (Ctrl+H): the same with the restore window, and the schema upgrade

@@ -17,6 +17,7 @@
 #include "Ordnerstart.h"
 #include "Portzuordnung.h"
 #include "Programmordner.h"
+#include "Rueckholangebot.h"
 #include "Startaufrufe.h"
 #include "Startpruefung.h"
 #include "Startsperre.h"
@@ -397,63 +398,32 @@ bool Ausführen(FRMMAIN& hauptfenster)
     };
 
     // A damaged database (3049) anywhere offers the restore; after a restore the database is
-    // checked and opened again and the failed step runs once more. A restore that replaced
-    // nothing (no backup, cancelled) ends the program, so that Enter held down cannot go round
-    // for ever.
-    // Every other error ends the program. Closing the main window ends the start-up after the
-    // step that was running, without a message.
+    // checked and opened again and the failed step runs once more. Every other error ends the
+    // program. Closing the main window ends the start-up after the step that was running,
+    // without a message.
+    std::size_t i = 0;
     bool zurückgeholt = false;
-    for (std::size_t i = 0; i < schritte.size();) {
-        if (f.Geschlossen())
-            return false;
-        try {
+    const auto lauf = [&] {
+        for (; i < schritte.size(); ++i) {
+            if (f.Geschlossen())
+                return false;
             // The restored file, and what lies beside it, as the start found the one it replaced.
             if (zurückgeholt && schritte[i].mitDatenbank)
                 Öffnen(Einrichten(Startprüfung::Beurteilen(), false));
             zurückgeholt = false;
             if (!schritte[i].aktion())
                 return false;
-            ++i;
-        } catch (const Fehler& fehler) {
-            if (f.Geschlossen())
-                return false;
-            if (fehler.Nummer() != Fehlernummer::KeineDatenbank) {
-                Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
-                return false;
-            }
-            if (!ZurückholenAnbieten(fehler.Beschreibung()))
-                return false;
-            Datenbank.reset(); // the restore replaces the file
-            if (!Startaufruf.MDBExport()) {
-                if (!f.Geschlossen())
-                    Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
-                return false;
-            }
-            zurückgeholt = true;
-        } catch (const std::exception& fehler) {
-            if (f.Geschlossen())
-                return false;
-            Startfehler_anzeigen(0, QString::fromUtf8(fehler.what()));
-            return false;
         }
-    }
-    return true;
-}
-
-void Startfehler_anzeigen(long nummer, const QString& beschreibung)
-{
-    MsgBox(QStringLiteral("Fehler %1 ist beim Programmstart aufgetreten!\n%2")
-               .arg(nummer)
-               .arg(beschreibung),
-           vbOKOnly | vbExclamation);
-}
-
-bool ZurückholenAnbieten(const QString& schaden)
-{
-    return MsgBox(QStringLiteral("Die Datenbank ist wahrscheinlich beschädigt.\n%1\nWollen Sie "
-                                 "die Daten der letzten Datensicherung zurückholen?")
-                      .arg(schaden),
-                  vbYesNo | vbCritical) == vbYes;
+        return true;
+    };
+    Rückholangebot::Aufruf aufruf;
+    aufruf.zurückholen = [&] {
+        Datenbank.reset(); // the restore replaces the file
+        Startaufruf.MDBExport();
+        zurückgeholt = true;
+    };
+    aufruf.beendet = [&] { return f.Geschlossen(); };
+    return Rückholangebot::Ausführen(lauf, aufruf);
 }
 
 } // namespace Programmstart

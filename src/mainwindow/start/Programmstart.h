@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "Rueckholangebot.h"
 
 class FRMMAIN;
 
@@ -18,13 +18,8 @@ namespace Programmstart {
 // the step that was running, and the window's shutdown follows.
 bool Ausführen(FRMMAIN& hauptfenster);
 
-// "Fehler <n> ist beim Programmstart aufgetreten!" + line break + description, OK with the
-// exclamation icon.
-void Startfehler_anzeigen(long nummer, const QString& beschreibung);
-
-// "Die Datenbank ist wahrscheinlich beschädigt." + line break + the damage (the description of
-// the 3049) + line break + "Wollen Sie die Daten der letzten Datensicherung zurückholen?",
-// Yes/No with the stop icon; true for Yes.
-bool ZurückholenAnbieten(const QString& schaden);
+// "Fehler <n> ist beim Programmstart aufgetreten!" + line break + description: the start-up's
+// error message, which the backup window's menu commands show too.
+using Rückholangebot::Startfehler_anzeigen;
 
 } // namespace Programmstart
