@@ -824,6 +824,9 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
     try {
         auto neu = Datenbankverbindung::Anlegen(ziel);
         RechteWie(alt.Pfad(), ziel);
+        // Written once, page by page, as the compaction's copies are.
+        neu->Ausführen(QString::fromLatin1(kleinerCache));
+        AmStückSchreiben(*neu);
         // Rows whose related rows were lost are kept all the same.
         neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
         Transaktion transaktion(*neu);
