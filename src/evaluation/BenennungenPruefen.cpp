@@ -229,7 +229,7 @@ void BenennungenPruefen(Datenbankverbindung& db, qint64 züchterID,
                         Benennungseinstellungen& einstellungen, const Protokollziel& protokoll,
                         const std::function<void()>& vorFrage)
 {
-    const QList<Iniabschnitt> ini = einstellungen.Abschnitte();
+    const QList<Iniabschnitt>& ini = einstellungen.Abschnitte();
     Lage lage{db, züchterID, protokoll, vorFrage, {}, {}, {}};
     lage.zeilen = ZeilenLesen(db, lage.Schlüssel());
     NominierungenPrüfen(lage, ini[0]);

@@ -21,29 +21,32 @@ QString ImportdateiWählen(const QString& titel, const QString& filter)
     return DateiWählen(wahl);
 }
 
+Dateiprüfung DateiLesenUndPrüfen(const QString& pfad, const Dateiart& art)
+{
+    // A large file takes a moment to read and check.
+    Sanduhr sanduhr;
+    QFile datei(pfad);
+    const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    Dateiprüfung prüfung{Importzeilen(inhalt), std::nullopt};
+    if (!prüfung.zeilen.zeilen.isEmpty())
+        prüfung.grund = Vorprüfung(inhalt, prüfung.zeilen, art);
+    return prüfung;
+}
+
 std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
                                             const QString& leertext)
 {
-    Importdatei gelesen;
-    std::optional<QString> grund;
-    {
-        // A large file takes a moment to read and check.
-        Sanduhr sanduhr;
-        QFile datei(pfad);
-        const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-        gelesen = {QFileInfo(pfad).fileName(), Importzeilen(inhalt)};
-        if (!gelesen.zeilen.zeilen.isEmpty())
-            grund = Vorprüfung(inhalt, gelesen.zeilen, art);
-    }
-    if (gelesen.zeilen.zeilen.isEmpty()) {
+    Dateiprüfung prüfung = DateiLesenUndPrüfen(pfad, art);
+    const QString name = QFileInfo(pfad).fileName();
+    if (prüfung.zeilen.zeilen.isEmpty()) {
         MsgBox(leertext, vbExclamation);
         return std::nullopt;
     }
-    if (grund) {
-        MsgBox(Ablehnungstext(gelesen.name, *grund), vbExclamation);
+    if (prüfung.grund) {
+        MsgBox(Ablehnungstext(name, *prüfung.grund), vbExclamation);
         return std::nullopt;
     }
-    return gelesen;
+    return Importdatei{name, std::move(prüfung.zeilen)};
 }
 
 std::optional<Importdatei> ImportdateiÖffnen(const QString& titel, const QString& filter,

@@ -25,8 +25,19 @@ struct Importdatei
     Dateizeilen zeilen; // as Importzeilen gives them, empty ones included
 };
 
-// Reads the whole file and checks it (Vorprüfung). A file without a line that holds more than
-// blanks, a missing or an unreadable one shows `leertext`, a refused file its refusal
+// A file's lines and, where it has any, why the check refuses it.
+struct Dateiprüfung
+{
+    Dateizeilen zeilen;           // as Importzeilen gives them
+    std::optional<QString> grund; // Vorprüfung's reason; nothing for a file without lines
+};
+
+// Reads the whole file (a missing or unreadable one as empty) and checks it, under the busy
+// pointer, which is gone again before the caller shows anything.
+Dateiprüfung DateiLesenUndPrüfen(const QString& pfad, const Dateiart& art);
+
+// Reads the whole file and checks it (DateiLesenUndPrüfen). A file without a line that holds more
+// than blanks, a missing or an unreadable one shows `leertext`, a refused file its refusal
 // (exclamation icon, both); nothing is returned then.
 std::optional<Importdatei> ImportdateiLesen(const QString& pfad, const Dateiart& art,
                                             const QString& leertext);

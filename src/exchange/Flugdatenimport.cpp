@@ -150,19 +150,8 @@ bool FlugdatenImportieren(Datenbankverbindung& db, const QString& pfad,
                           const Importdialekt& dialekt, const Importzeilenziel& ziel)
 {
     // A path that names no file has no name: its numbers read as 0.
-    QFile datei(pfad);
-    const bool vorhanden = datei.exists();
-    const QString name = vorhanden ? QFileInfo(pfad).fileName() : QString();
-    Dateizeilen zeilen;
-    std::optional<QString> grund;
-    {
-        // A large file takes a moment to read and check.
-        Sanduhr sanduhr;
-        const QByteArray inhalt = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
-        zeilen = Importzeilen(inhalt);
-        if (!zeilen.zeilen.isEmpty())
-            grund = Vorprüfung(inhalt, zeilen, Flugdatendatei(dialekt));
-    }
+    const QString name = QFile::exists(pfad) ? QFileInfo(pfad).fileName() : QString();
+    const auto [zeilen, grund] = DateiLesenUndPrüfen(pfad, Flugdatendatei(dialekt));
     if (grund) {
         MsgBox(Ablehnungstext(name, *grund), vbExclamation);
         return false;

@@ -83,6 +83,13 @@ std::optional<qint64> weiterAb(sqlite3_stmt* lesen, qint64 schlecht)
     return gut;
 }
 
+// SQLite's check of each page's cells as it reads the page, on or off.
+void Zellprüfung(sqlite3* db, bool an)
+{
+    sqlite3_exec(db, an ? "PRAGMA cell_size_check=ON" : "PRAGMA cell_size_check=OFF", nullptr,
+                 nullptr, nullptr);
+}
+
 // Whether two values read are the same: of one type, with the same bytes.
 bool GleicherWert(sqlite3_value* a, sqlite3_value* b)
 {
@@ -131,12 +138,8 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
 // it could not count; nothing where it cannot be read.
 std::optional<qint64> Zeilenzahl(sqlite3* alt, const QString& name)
 {
-    const auto prüfen = [alt](bool an) {
-        sqlite3_exec(alt, an ? "PRAGMA cell_size_check=ON" : "PRAGMA cell_size_check=OFF", nullptr,
-                     nullptr, nullptr);
-    };
-    prüfen(false);
-    const auto wieder = qScopeGuard([&prüfen] { prüfen(true); });
+    Zellprüfung(alt, false);
+    const auto wieder = qScopeGuard([alt] { Zellprüfung(alt, true); });
     sqlite3_stmt* zählen = nullptr;
     const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1").arg(name).toUtf8();
     if (sqlite3_prepare_v2(alt, sql.constData(), static_cast<int>(sql.size()), &zählen, nullptr) !=
@@ -802,10 +805,8 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
     // SQLite checks each page's cells as it reads the page: a page whose cells point outside it
     // fails as a whole, the same way each time, where SQLite would otherwise read bytes beside
     // it as rows.
-    alt.Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
-    const auto prüfungAus = qScopeGuard([&alt] {
-        sqlite3_exec(alt.Handle(), "PRAGMA cell_size_check=OFF", nullptr, nullptr, nullptr);
-    });
+    Zellprüfung(alt.Handle(), true);
+    const auto prüfungAus = qScopeGuard([&alt] { Zellprüfung(alt.Handle(), false); });
     struct Eintrag
     {
         QString art, name, sql;

@@ -55,7 +55,7 @@ Fehler Datenbankfehler(int ergebnis, const QString& meldung)
     return Fehler(nummer);
 }
 
-void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis)
+Fehler DatenbankfehlerVon(sqlite3* verbindung, int ergebnis)
 {
     const QString meldung = QString::fromUtf8(sqlite3_errmsg(verbindung));
     const char* datei = verbindung ? sqlite3_db_filename(verbindung, "main") : nullptr;
@@ -63,9 +63,14 @@ void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis)
         qWarning().noquote() << QStringLiteral("Kein Platz für die Datenbank (SQLite %1): %2")
                                     .arg(ergebnis)
                                     .arg(meldung);
-        throw DatenträgerVoll(QFile::decodeName(datei));
+        return DatenträgerVoll(QFile::decodeName(datei));
     }
-    throw Datenbankfehler(ergebnis, meldung);
+    return Datenbankfehler(ergebnis, meldung);
+}
+
+void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis)
+{
+    throw DatenbankfehlerVon(verbindung, ergebnis);
 }
 
 Fehler DatenträgerVoll(const QString& datei)

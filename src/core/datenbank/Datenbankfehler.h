@@ -14,8 +14,11 @@ struct sqlite3;
 // the log (qWarning, stderr), never to the user.
 Fehler Datenbankfehler(int ergebnis, const QString& meldung);
 
-// Throws the Fehler for the connection's last result code; a disk without room for the
-// connection's file, its journal or its log throws DatenträgerVoll for that file.
+// The Fehler for the connection's last result code; a disk without room for the connection's
+// file, its journal or its log gives DatenträgerVoll for that file.
+Fehler DatenbankfehlerVon(sqlite3* verbindung, int ergebnis);
+
+// Throws DatenbankfehlerVon.
 [[noreturn]] void DatenbankfehlerWerfen(sqlite3* verbindung, int ergebnis);
 
 // 61 for a database file (or a copy of one) that finds no room on its disk: says that the disk

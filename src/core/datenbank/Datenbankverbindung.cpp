@@ -187,22 +187,16 @@ void Datenbankverbindung::Schließen(std::unique_ptr<Datenbankverbindung> verbin
     const int ergebnis = verbindung->Loslassen();
     if (ergebnis == SQLITE_OK)
         return;
-    const int art = ergebnis & 0xff;
-    if (art == SQLITE_CORRUPT || art == SQLITE_NOTADB)
+    // The failure as the clerk reads it (a full disk names its folder), while SQLite still
+    // knows the system's own error.
+    const Fehler grund = DatenbankfehlerVon(verbindung->m_db, ergebnis);
+    if (grund.Nummer() == Fehlernummer::KeineDatenbank)
         throw Fehler(Fehlernummer::KeineDatenbank,
                      QStringLiteral("Die Datenbank \"%1\" ist beschädigt: Beim Beenden konnte "
                                     "das Programm sie nicht abschließen.\nLassen Sie die Datei "
                                     "und die Dateien neben ihr, wie sie sind. Beim nächsten Start "
                                     "prüft das Programm die Datenbank.")
                          .arg(datei));
-    // The failure as the clerk reads it (a full disk names its folder), while SQLite still
-    // knows the system's own error.
-    Fehler grund(Fehlernummer::Datenbankfehler);
-    try {
-        DatenbankfehlerWerfen(verbindung->m_db, ergebnis);
-    } catch (const Fehler& fehler) {
-        grund = fehler;
-    }
     throw Fehler(grund.Nummer(),
                  QStringLiteral("Beim Beenden konnte das Programm das Protokoll der Datenbank "
                                 "\"%1\" nicht in die Datei übertragen: %2\nEs bleibt neben "

@@ -96,7 +96,7 @@ bool ZweiteInstanzAbweisen()
         // The lock before anything in the folder is made: a new folder's installation too.
         ergebnis = Ordnerstart::Einrichten(Programmordner::Pfad());
     } catch (const Fehler& fehler) {
-        Programmstart::Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
+        Rückholangebot::Startfehler_anzeigen(fehler.Nummer(), fehler.Beschreibung());
         return false;
     }
     const QString datei = Startsperre::Pfad(Programmordner::Pfad());
@@ -107,7 +107,7 @@ bool ZweiteInstanzAbweisen()
         MsgBox(QStringLiteral("Das Programm ist bereits gestartet!"), vbOKOnly | vbExclamation);
         return false;
     case Startsperre::Ergebnis::KeinPlatz:
-        Programmstart::Startfehler_anzeigen(
+        Rückholangebot::Startfehler_anzeigen(
             Fehlernummer::DatenträgerVoll,
             DatenträgerVoll(datei).Beschreibung() +
                 QStringLiteral(" Das Programm hat nichts geändert."));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Rueckholangebot.h"
-
 class FRMMAIN;
 
 // The start-up of the main window, in its fixed order: lock the program folder against a second
@@ -17,9 +15,5 @@ namespace Programmstart {
 // Also false, without a message, once the main window was closed: the start-up stops after
 // the step that was running, and the window's shutdown follows.
 bool Ausführen(FRMMAIN& hauptfenster);
-
-// "Fehler <n> ist beim Programmstart aufgetreten!" + line break + description: the start-up's
-// error message, which the backup window's menu commands show too.
-using Rückholangebot::Startfehler_anzeigen;
 
 } // namespace Programmstart
