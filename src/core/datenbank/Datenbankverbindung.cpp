@@ -109,12 +109,18 @@ void VerbindungAbmelden(sqlite3* db)
 
 Datenbankverbindung::Datenbankverbindung(const QString& pfad) : Datenbankverbindung(pfad, false) {}
 
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, const Leseart& art)
+    : Datenbankverbindung(pfad, false, art)
+{
+}
+
 std::unique_ptr<Datenbankverbindung> Datenbankverbindung::Anlegen(const QString& pfad)
 {
     return std::unique_ptr<Datenbankverbindung>(new Datenbankverbindung(pfad, true));
 }
 
-Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_pfad(pfad)
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, const Leseart& lesart)
+    : m_pfad(pfad)
 {
     const QFileInfo datei(pfad);
     if (anlegen && datei.exists())
@@ -140,6 +146,10 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
         // A season's database fits in memory: bulk commands (the loft measurement writes a
         // row per fancier and site) would otherwise read its pages again and again.
         Ausführen(QStringLiteral("PRAGMA cache_size=-65536"));
+        if (lesart.zellprüfung)
+            Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+        if (lesart.abgeschnitten)
+            Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
         // SQLite reads the file only now: a file that is no database fails here.
         Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         VerbindungAnmelden(m_db);
