@@ -45,12 +45,27 @@ Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
     return Vorbereitet(anweisung);
 }
 
+// The step of a statement of the connection that reads with the check of cell sizes. SQLite
+// marks a page as taken in before it checks its cells, so a page that failed the check would be
+// read unchecked the next time while it stays in the connection's cache: after a failure the
+// statement lets go of its pages, and the cache gives up every page nobody holds, so that the
+// page fails again. The same file so gives the same rows however often a page is asked for.
+int geprüfterSchritt(sqlite3_stmt* anweisung)
+{
+    const int ergebnis = sqlite3_step(anweisung);
+    if (ergebnis != SQLITE_ROW && ergebnis != SQLITE_DONE) {
+        sqlite3_reset(anweisung);
+        sqlite3_db_release_memory(sqlite3_db_handle(anweisung));
+    }
+    return ergebnis;
+}
+
 // Whether the rows with keys from `ab` on can be read: the first step gives a row or the end.
 bool lesbarAb(sqlite3_stmt* lesen, qint64 ab)
 {
     sqlite3_reset(lesen);
     sqlite3_bind_int64(lesen, 1, ab);
-    const int ergebnis = sqlite3_step(lesen);
+    const int ergebnis = geprüfterSchritt(lesen);
     return ergebnis == SQLITE_ROW || ergebnis == SQLITE_DONE;
 }
 
@@ -118,7 +133,7 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
 {
     sqlite3_reset(suchen);
     sqlite3_bind_int64(suchen, 1, sqlite3_column_int64(lesen, 0));
-    if (sqlite3_step(suchen) != SQLITE_ROW)
+    if (geprüfterSchritt(suchen) != SQLITE_ROW)
         return false;
     for (int i = 0; i < spalten; ++i)
         if (!GleicherWert(sqlite3_column_value(lesen, i), sqlite3_column_value(suchen, i)))
@@ -137,7 +152,7 @@ std::optional<qint64> Zahl(sqlite3* db, const QString& sql)
         return std::nullopt;
     }
     const Vorbereitet halten(anweisung);
-    if (sqlite3_step(anweisung) != SQLITE_ROW)
+    if (geprüfterSchritt(anweisung) != SQLITE_ROW)
         return std::nullopt;
     return sqlite3_column_int64(anweisung, 0);
 }
@@ -225,7 +240,7 @@ bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen)
         sqlite3_reset(fragen);
         for (int i = 0; i < zeuge.spalten.size(); ++i)
             sqlite3_bind_value(fragen, i + 1, sqlite3_column_value(lesen, zeuge.spalten[i]));
-        if (sqlite3_step(fragen) == SQLITE_DONE)
+        if (geprüfterSchritt(fragen) == SQLITE_DONE)
             return true;
     }
     return false;
@@ -310,7 +325,7 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* z
         sqlite3_bind_int64(lesen.get(), 1, ab);
         bool weiter = false;
         int ergebnis;
-        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
+        while ((ergebnis = geprüfterSchritt(lesen.get())) == SQLITE_ROW) {
             const qint64 schlüssel = sqlite3_column_int64(lesen.get(), 0);
             if ((höchster && schlüssel <= *höchster) ||
                 !Wiedergefunden(lesen.get(), suchen.get(), spalten)) {
