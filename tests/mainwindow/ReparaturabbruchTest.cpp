@@ -6,6 +6,7 @@
 #include "Zellschaden.h"
 
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -237,6 +238,86 @@ TEST_F(Reparaturabbruch, a_file_damaged_again_is_repaired_anew)
     EXPECT_EQ(gehalten.size(), übrig - zweites.zeilen);
     for (const auto& [id, daten] : gehalten.asKeyValueRange())
         EXPECT_EQ(daten, geschrieben.value(id)) << id;
+}
+
+// The rows of "Ballast" that SQLite itself reads of a file cut short, in the order of their keys,
+// as far as it gets (told to read such a file at all).
+QMap<qint64, QByteArray> SqliteLiest(const QString& datei)
+{
+    QMap<qint64, QByteArray> zeilen;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* lesen = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ID, Daten FROM Ballast ORDER BY ID", -1, &lesen, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(lesen) == SQLITE_ROW)
+            zeilen[sqlite3_column_int64(lesen, 0)] =
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(lesen, 1)),
+                           sqlite3_column_bytes(lesen, 1));
+    sqlite3_finalize(lesen);
+    sqlite3_close(db);
+    return zeilen;
+}
+
+// "Stamm.mdb" cut short in the middle of a page, as a copy broken off leaves it, at two places
+// among the pages of "Ballast". The start finds it damaged and offers the restore; declined, the
+// program ends, and the next start repairs it as any damaged file: it comes up sound with every
+// row SQLite reads of the cut file (and none that was never written), tells the loss, and keeps
+// the cut file in "Copy.mdb". A third start says nothing.
+TEST_F(Abbruchlauf, a_file_cut_short_is_repaired_with_every_row_sqlite_reads_of_it)
+{
+    QMap<qint64, QByteArray> geschrieben;
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        geschrieben = BallastAnlegen(db);
+    }
+    Markieren(Datenbankdatei());
+    const QByteArray heil = Dateiinhalt(Datenbankdatei());
+    QMap<QString, QByteArray> stand = Ordnerstand();
+    const QList<Blatt> blätter = Blätter(Datenbankdatei(), "Ballast");
+    const qint64 größe = 4096;
+    ASSERT_EQ(heil.size() % größe, 0);
+    for (const int blatt : {10, 40}) {
+        SCOPED_TRACE(blatt);
+        const QByteArray abgeschnitten = heil.left((blätter.at(blatt).seite - 1) * größe + 1000);
+        stand["Stamm.mdb"] = abgeschnitten;
+        Hinlegen(stand);
+        ini.StringValue("Brevolux", "Started", "True");
+        const QMap<qint64, QByteArray> gelesen = SqliteLiest(Datenbankdatei());
+        ASSERT_GE(gelesen.size(), blätter.at(blatt).zeilen);
+
+        const Ende erste = Durchstarten(false);
+        ASSERT_EQ(erste.meldungen.size(), 1);
+        EXPECT_TRUE(erste.meldungen[0].startsWith("Die Datenbank ist wahrscheinlich beschädigt."))
+            << erste.meldungen[0].toStdString();
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), abgeschnitten);
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+
+        const Ende zweite = Durchstarten(true);
+        ASSERT_TRUE(zweite.weiter) << zweite.meldungen.join(" | ").toStdString();
+        ASSERT_EQ(zweite.meldungen.size(), 1);
+        EXPECT_TRUE(zweite.meldungen[0].startsWith(
+            "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle Datensätze "
+            "der Tabellen "))
+            << zweite.meldungen[0].toStdString();
+        EXPECT_TRUE(zweite.meldungen[0].contains("Ballast")) << zweite.meldungen[0].toStdString();
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), abgeschnitten);
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+            // SQLite also reads a row whose bytes the cut took in part, as 0: none of those.
+            for (const auto& [id, daten] : gelesen.asKeyValueRange())
+                if (daten == geschrieben.value(id)) {
+                    EXPECT_EQ(gehalten.value(id), daten) << id;
+                }
+            for (const auto& [id, daten] : gehalten.asKeyValueRange())
+                EXPECT_EQ(geschrieben.value(id), daten) << id;
+            EXPECT_LT(gehalten.size(), geschrieben.size());
+        }
+        EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    }
 }
 
 } // namespace

@@ -38,10 +38,10 @@ void ZellzeigerVerdrehen(const QString& datei, qint64 seite);
 
 // The ways a failing disk spoils a leaf page of a table (not page 1) of the closed file.
 enum class Blattschaden {
-    UmEins,    // every cell pointer one byte further on
-    UmDrei,    // every cell pointer three bytes further on
-    Zufällig,  // every cell pointer at random, the same for the same `zufall`
-    Zellzahl,  // the page's count of cells raised by 1 to 20
+    UmEins,   // every cell pointer one byte further on
+    UmDrei,   // every cell pointer three bytes further on
+    Zufällig, // every cell pointer at random, the same for the same `zufall`
+    Zellzahl, // the page's count of cells raised by 1 to 20
 };
 
 void BlattVerderben(const QString& datei, qint64 seite, Blattschaden schaden, quint32 zufall = 1);

@@ -285,17 +285,21 @@ QStringList FremdeWurzeln(sqlite3* zeuge)
 }
 
 // Copies every row of the table that can be read (see NeuAufbauen) from the connection `leser`,
-// which checks each page's cells; `zeuge`, which reads the file without that check, counts what
-// the pages hold. What could not be read, or is missing by any witness, is the table's loss.
-std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* zeuge, sqlite3* neu,
+// which checks each page's cells, and reads it the same through `gegen` where that is given (a
+// file that ends inside a page, Gegenlesung); `zeuge`, which reads the file without that check,
+// counts what the pages hold. What could not be read, or is missing by any witness, is the
+// table's loss.
+std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* gegen,
+                                                      sqlite3* zeuge, sqlite3* neu,
                                                       const QString& tabelle,
                                                       const QStringList& fremdeWurzeln)
 {
     const QString name = Bezeichner(tabelle);
     Vorbereitet lesen = vorbereiten(
         leser, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(name));
-    Vorbereitet suchen =
-        vorbereiten(leser, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name));
+    const QString suchsql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name);
+    Vorbereitet suchen = vorbereiten(leser, suchsql);
+    Vorbereitet gegensuchen = gegen ? vorbereiten(gegen, suchsql) : Vorbereitet();
     const int spalten = sqlite3_column_count(lesen.get());
     QStringList felder{QStringLiteral("rowid")};
     for (int i = 1; i < spalten; ++i)
@@ -328,7 +332,8 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* z
         while ((ergebnis = geprüfterSchritt(lesen.get())) == SQLITE_ROW) {
             const qint64 schlüssel = sqlite3_column_int64(lesen.get(), 0);
             if ((höchster && schlüssel <= *höchster) ||
-                !Wiedergefunden(lesen.get(), suchen.get(), spalten)) {
+                !Wiedergefunden(lesen.get(), suchen.get(), spalten) ||
+                (gegen && !Wiedergefunden(lesen.get(), gegensuchen.get(), spalten))) {
                 vollständig = false;
                 continue;
             }
@@ -1042,6 +1047,15 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
             {liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString()});
     liste.Schließen();
     const QStringList fremdeWurzeln = FremdeWurzeln(alt.Handle());
+    // Where the file ends inside a page, a second reading gives the bytes it lacks as 1: a
+    // row is kept only where both read it the same, so none lies partly in what is missing.
+    std::unique_ptr<Datenbankverbindung> gegen;
+    if (QFileInfo(alt.Pfad()).size() %
+            alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
+        0) {
+        art.gegenlesung = true;
+        gegen = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
+    }
 
     DateiEntfernen(ziel);
     QList<Verlust> verluste;
@@ -1059,8 +1073,9 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
                 neu->Ausführen(eintrag.sql);
         for (const Eintrag& eintrag : schema)
             if (eintrag.art == QLatin1String("table"))
-                if (const auto verlust = zeilenKopieren(leser->Handle(), alt.Handle(),
-                                                        neu->Handle(), eintrag.name, fremdeWurzeln))
+                if (const auto verlust =
+                        zeilenKopieren(leser->Handle(), gegen ? gegen->Handle() : nullptr,
+                                       alt.Handle(), neu->Handle(), eintrag.name, fremdeWurzeln))
                     verluste.append(*verlust);
         zählerÜbernehmen(alt, *neu);
         // Its marks, so that a journal of its putting in place belongs to the file it replaces.

@@ -43,6 +43,8 @@ struct Leseart
     // than its header says (`PRAGMA writable_schema`, which also lets SQLite pass over a
     // table definition it cannot read: only for such a file).
     bool abgeschnitten = false;
+    // The bytes a file cut short lacks read as 1, not as 0 (Gegenlesung).
+    bool gegenlesung = false;
 };
 
 // A field as the table holds it.

@@ -651,10 +651,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct Wurzelfall
 {
     const char* name;
-    const char* tabelle;    // whose root page is wrong
-    const char* seitenvon;  // the table whose leaf page it names
-    int blatt;              // which of its leaf pages, in the order of their keys
-    const char* meldung;    // the loss told, "%1": the rows of the leaf page
+    const char* tabelle;   // whose root page is wrong
+    const char* seitenvon; // the table whose leaf page it names
+    int blatt;             // which of its leaf pages, in the order of their keys
+    const char* meldung;   // the loss told, "%1": the rows of the leaf page
 };
 
 class Wurzelschäden : public Datenbankpflege, public ::testing::WithParamInterface<Wurzelfall>
@@ -721,20 +721,21 @@ TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_t
             continue;
         }
         for (const QString& zeile : nachher)
-            EXPECT_TRUE(vorher[tabelle].contains(zeile)) << "not a row of the table: "
-                                                          << zeile.toStdString();
+            EXPECT_TRUE(vorher[tabelle].contains(zeile))
+                << "not a row of the table: " << zeile.toStdString();
         EXPECT_EQ(nachher.size(), fall.seitenvon == fall.tabelle ? blatt.zeilen : 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Datenbankpflege, Wurzelschäden,
-    ::testing::Values(
-        Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2, "Tauben (%1 von 800 fehlen)"},
-        Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1, "Tauben (800 von 800 fehlen)"},
-        Wurzelfall{"another_tables_leaf_under_a_table_without_index", "Ballast", "Tauben", 1,
-                   "Ballast"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Wurzelschäden,
+                         ::testing::Values(Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2,
+                                                      "Tauben (%1 von 800 fehlen)"},
+                                           Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1,
+                                                      "Tauben (800 von 800 fehlen)"},
+                                           Wurzelfall{
+                                               "another_tables_leaf_under_a_table_without_index",
+                                               "Ballast", "Tauben", 1, "Ballast"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
