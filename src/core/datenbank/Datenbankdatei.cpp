@@ -228,11 +228,15 @@ std::vector<Indexzeuge> Indexzeugen(sqlite3* db, const QString& name, sqlite3_st
     return zeugen;
 }
 
-// Whether an index that SQLite reads whole lacks the row the scan `lesen` stands on: then it is
+// Whether the indexes that SQLite reads whole say that the row the scan `lesen` stands on is
 // no row of this table (another table's rows under a wrong root page, a row made of bytes
-// inside another one). An answer that fails tells nothing.
-bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen)
+// inside another one): more of them lack it than hold it. A damaged entry of one index so costs
+// no row while others hold it; a single index is heard only where the table's tree is in doubt
+// (`zweifel`: an index holds another number of entries than the tree). An answer that fails
+// tells nothing.
+bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen, bool zweifel)
 {
+    int fehlt = 0, antworten = 0;
     for (Indexzeuge& zeuge : zeugen) {
         if (!zeuge.einträge)
             continue;
@@ -240,10 +244,13 @@ bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen)
         sqlite3_reset(fragen);
         for (int i = 0; i < zeuge.spalten.size(); ++i)
             sqlite3_bind_value(fragen, i + 1, sqlite3_column_value(lesen, zeuge.spalten[i]));
-        if (geprüfterSchritt(fragen) == SQLITE_DONE)
-            return true;
+        const int ergebnis = geprüfterSchritt(fragen);
+        if (ergebnis == SQLITE_DONE)
+            ++fehlt;
+        if (ergebnis == SQLITE_DONE || ergebnis == SQLITE_ROW)
+            ++antworten;
     }
-    return false;
+    return 2 * fehlt > antworten && (antworten > 1 || zweifel);
 }
 
 // The tables whose root page another tree reaches below its own root: their "rows" are that
@@ -313,6 +320,15 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* g
                                       [](const Indexzeuge& zeuge) { return zeuge.einträge; });
     // Where no index can tell the table's rows from another's, its root page tells it.
     const bool fremd = !verbürgt && fremdeWurzeln.contains(tabelle);
+    // The pages of the table's tree by their own counts, read without the check (whose damaged
+    // pages it could not count).
+    const std::optional<qint64> baumzeilen =
+        fremd ? std::nullopt
+              : Zahl(zeuge, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(name));
+    const bool zweifel =
+        std::any_of(indexe.begin(), indexe.end(), [&baumzeilen](const Indexzeuge& zeuge) {
+            return zeuge.einträge && zeuge.einträge != baumzeilen;
+        });
 
     bool vollständig = !fremd;
     qint64 kopiert = 0;
@@ -339,7 +355,7 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* g
             }
             höchster = schlüssel;
             weiter = true;
-            if (Widersprochen(indexe, lesen.get())) {
+            if (Widersprochen(indexe, lesen.get(), zweifel)) {
                 vollständig = false;
                 continue;
             }
@@ -373,16 +389,14 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* g
         ab = *nächster;
     }
 
-    // The witnesses of how many rows the table holds: the pages of its tree by their own counts
-    // (read without the check, whose damaged pages it could not count), and each index SQLite
-    // reads whole.
+    // The witnesses of how many rows the table holds: its tree, and each index SQLite reads
+    // whole.
     std::optional<qint64> gesamt;
     const auto bezeugt = [&gesamt](std::optional<qint64> zahl) {
         if (zahl && (!gesamt || *zahl > *gesamt))
             gesamt = zahl;
     };
-    if (!fremd)
-        bezeugt(Zahl(zeuge, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(name)));
+    bezeugt(baumzeilen);
     for (const Indexzeuge& index : indexe)
         bezeugt(index.einträge);
     if (gesamt && *gesamt > kopiert)
