@@ -6,12 +6,20 @@
 #include "Zellschaden.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <sqlite3.h>
 
 namespace {
 
+// The damage the repair finds: a leaf page of "Ballast" whose cell pointers all point outside
+// it, or a definition of "Tauben" whose root page is one of its own leaf pages.
+enum class Schadensart { Zellzeiger, Wurzel };
+
 // The folder of a start after one that broke off, with a damaged table that the repair cannot
 // read whole: "Ballast", 600 rows written by the test, one leaf page of 13 of them with its cell
-// pointers spoiled; the program's own tables (60 fanciers, 600 pigeons) sound.
+// pointers spoiled; the program's own tables (60 fanciers, 600 pigeons) sound. Or, as `art`
+// says, "Ballast" sound and the pigeons' definition naming their third leaf page as its root:
+// the tree yields that page's rows, the pigeons' indexes hold all 600.
 class Reparaturabbruch : public Abbruchlauf
 {
 protected:
@@ -21,26 +29,47 @@ protected:
         {
             Datenbankverbindung db(Datenbankdatei());
             geschrieben = BallastAnlegen(db);
+            tauben = Taubenzeilen(db);
         }
         Markieren(Datenbankdatei());
-        blatt = Blätter(Datenbankdatei(), "Ballast").at(20);
-        ASSERT_EQ(blatt.zeilen, 13);
-        ZellzeigerVerdrehen(Datenbankdatei(), blatt.seite);
+        if (art == Schadensart::Zellzeiger) {
+            blatt = Blätter(Datenbankdatei(), "Ballast").at(20);
+            ASSERT_EQ(blatt.zeilen, 13);
+            ZellzeigerVerdrehen(Datenbankdatei(), blatt.seite);
+        } else {
+            blatt = Blätter(Datenbankdatei(), "Tauben").at(2);
+            ASSERT_GT(blatt.zeilen, 1);
+            WurzelSetzen(Datenbankdatei(), "Tauben", blatt.seite);
+        }
         ini.StringValue("Brevolux", "Started", "False");
         beschädigt = Dateiinhalt(Datenbankdatei());
         anfang = Ordnerstand();
     }
 
-    // The loss as the repair tells it: `fehlend` rows of "Ballast" of `gesamt`; by default the
-    // rows of the spoiled page, of those written.
+    static QStringList Taubenzeilen(Datenbankverbindung& db)
+    {
+        return ZeilenAbbild(db).filter(QRegularExpression("^Tauben: "));
+    }
+
+    // The loss as the repair tells it: `fehlend` rows of `gesamt`; by default the rows of the
+    // spoiled page of those written, or the pigeons the wrong root page does not reach.
     QString Verlustmeldung(qint64 fehlend = 0, qint64 gesamt = 0) const
     {
+        if (art == Schadensart::Wurzel)
+            return Meldungstext("Tauben", tauben.size() - blatt.zeilen, tauben.size());
+        return Meldungstext("Ballast", fehlend ? fehlend : blatt.zeilen,
+                            gesamt ? gesamt : geschrieben.size());
+    }
+
+    static QString Meldungstext(const QString& tabelle, qint64 fehlend, qint64 gesamt)
+    {
         return QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht "
-                              "alle Datensätze der Tabellen Ballast (%1 von %2 fehlen) konnten "
+                              "alle Datensätze der Tabellen %1 (%2 von %3 fehlen) konnten "
                               "gelesen werden; der Stand vor der Reparatur liegt in "
                               "\"Copy.mdb\".")
-            .arg(fehlend ? fehlend : blatt.zeilen)
-            .arg(gesamt ? gesamt : geschrieben.size());
+            .arg(tabelle)
+            .arg(fehlend)
+            .arg(gesamt);
     }
 
     // "Copy.mdb" is the damaged file, from byte 100 on (its header SQLite may write anew).
@@ -51,18 +80,28 @@ protected:
     }
 
     // The database sound, with every row of "Ballast" that was written but those of the spoiled
-    // page, and no other.
+    // page, and no other; or with every row of "Ballast" and the pigeons of the leaf page the
+    // wrong root named, as they were.
     void RichtigRepariert()
     {
         Datenbankverbindung db(Datenbankdatei());
         EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
         const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
-        EXPECT_EQ(gehalten.size(), geschrieben.size() - blatt.zeilen);
+        EXPECT_EQ(gehalten.size(),
+                  geschrieben.size() - (art == Schadensart::Zellzeiger ? blatt.zeilen : 0));
         for (const auto& [id, daten] : gehalten.asKeyValueRange())
             EXPECT_EQ(daten, geschrieben.value(id)) << id;
+        if (art == Schadensart::Wurzel) {
+            const QStringList übrig = Taubenzeilen(db);
+            EXPECT_EQ(übrig.size(), blatt.zeilen);
+            for (const QString& zeile : übrig)
+                EXPECT_TRUE(tauben.contains(zeile)) << zeile.toStdString();
+        }
     }
 
+    Schadensart art = Schadensart::Zellzeiger;
     QMap<qint64, QByteArray> geschrieben;
+    QStringList tauben;
     Blatt blatt;
     QByteArray beschädigt;
     QMap<QString, QByteArray> anfang;
@@ -97,11 +136,18 @@ struct Abbruchart
     const char* befehl; // "": the start after one that broke off
     Abbruchstelle stelle;
     int mindestens; // at least this many kills
+    Schadensart schaden = Schadensart::Zellzeiger;
 };
 
 class RepariertAbgebrochen : public Reparaturabbruch,
                              public ::testing::WithParamInterface<Abbruchart>
 {
+protected:
+    void SetUp() override
+    {
+        art = GetParam().schaden;
+        Reparaturabbruch::SetUp();
+    }
 };
 
 // The start that repairs the folder, or the clerk's repair from the menu of a running program,
@@ -179,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Abbruchart{"the_menus_repair_at_each_write_after_the_rebuilds_commit",
                                  "mnuReparieren", Abbruchstelle::Schreiben, 100},
                       Abbruchart{"the_menus_repair_before_each_rename", "mnuReparieren",
-                                 Abbruchstelle::Umbenennen, 3}),
+                                 Abbruchstelle::Umbenennen, 3},
+                      Abbruchart{
+                          "a_wrong_root_page_the_start_at_each_write_after_the_rebuilds_commit", "",
+                          Abbruchstelle::Schreiben, 100, Schadensart::Wurzel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // After the repair, "Copy.mdb" keeps the damaged file: a start after one that broke off repairs
@@ -237,6 +286,86 @@ TEST_F(Reparaturabbruch, a_file_damaged_again_is_repaired_anew)
     EXPECT_EQ(gehalten.size(), übrig - zweites.zeilen);
     for (const auto& [id, daten] : gehalten.asKeyValueRange())
         EXPECT_EQ(daten, geschrieben.value(id)) << id;
+}
+
+// The rows of "Ballast" that SQLite itself reads of a file cut short, in the order of their keys,
+// as far as it gets (told to read such a file at all).
+QMap<qint64, QByteArray> SqliteLiest(const QString& datei)
+{
+    QMap<qint64, QByteArray> zeilen;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    sqlite3_stmt* lesen = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT ID, Daten FROM Ballast ORDER BY ID", -1, &lesen, nullptr) ==
+        SQLITE_OK)
+        while (sqlite3_step(lesen) == SQLITE_ROW)
+            zeilen[sqlite3_column_int64(lesen, 0)] =
+                QByteArray(static_cast<const char*>(sqlite3_column_blob(lesen, 1)),
+                           sqlite3_column_bytes(lesen, 1));
+    sqlite3_finalize(lesen);
+    sqlite3_close(db);
+    return zeilen;
+}
+
+// "Stamm.mdb" cut short in the middle of a page, as a copy broken off leaves it, at two places
+// among the pages of "Ballast". The start finds it damaged and offers the restore; declined, the
+// program ends, and the next start repairs it as any damaged file: it comes up sound with every
+// row SQLite reads of the cut file (and none that was never written), tells the loss, and keeps
+// the cut file in "Copy.mdb". A third start says nothing.
+TEST_F(Abbruchlauf, a_file_cut_short_is_repaired_with_every_row_sqlite_reads_of_it)
+{
+    QMap<qint64, QByteArray> geschrieben;
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        geschrieben = BallastAnlegen(db);
+    }
+    Markieren(Datenbankdatei());
+    const QByteArray heil = Dateiinhalt(Datenbankdatei());
+    QMap<QString, QByteArray> stand = Ordnerstand();
+    const QList<Blatt> blätter = Blätter(Datenbankdatei(), "Ballast");
+    const qint64 größe = 4096;
+    ASSERT_EQ(heil.size() % größe, 0);
+    for (const int blatt : {10, 40}) {
+        SCOPED_TRACE(blatt);
+        const QByteArray abgeschnitten = heil.left((blätter.at(blatt).seite - 1) * größe + 1000);
+        stand["Stamm.mdb"] = abgeschnitten;
+        Hinlegen(stand);
+        ini.StringValue("Brevolux", "Started", "True");
+        const QMap<qint64, QByteArray> gelesen = SqliteLiest(Datenbankdatei());
+        ASSERT_GE(gelesen.size(), blätter.at(blatt).zeilen);
+
+        const Ende erste = Durchstarten(false);
+        ASSERT_EQ(erste.meldungen.size(), 1);
+        EXPECT_TRUE(erste.meldungen[0].startsWith("Die Datenbank ist wahrscheinlich beschädigt."))
+            << erste.meldungen[0].toStdString();
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), abgeschnitten);
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "False");
+
+        const Ende zweite = Durchstarten(true);
+        ASSERT_TRUE(zweite.weiter) << zweite.meldungen.join(" | ").toStdString();
+        ASSERT_EQ(zweite.meldungen.size(), 1);
+        EXPECT_TRUE(zweite.meldungen[0].startsWith(
+            "Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle Datensätze "
+            "der Tabellen "))
+            << zweite.meldungen[0].toStdString();
+        EXPECT_TRUE(zweite.meldungen[0].contains("Ballast")) << zweite.meldungen[0].toStdString();
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), abgeschnitten);
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+            // SQLite also reads a row whose bytes the cut took in part, as 0: none of those.
+            for (const auto& [id, daten] : gelesen.asKeyValueRange())
+                if (daten == geschrieben.value(id)) {
+                    EXPECT_EQ(gehalten.value(id), daten) << id;
+                }
+            for (const auto& [id, daten] : gehalten.asKeyValueRange())
+                EXPECT_EQ(geschrieben.value(id), daten) << id;
+            EXPECT_LT(gehalten.size(), geschrieben.size());
+        }
+        EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    }
 }
 
 } // namespace

@@ -79,3 +79,35 @@ void ZellzeigerVerdrehen(const QString& datei, qint64 seite)
 {
     ZeigerÄndern(datei, seite, [](int, quint16 alt) { return quint16(alt ^ 0x5a5a); });
 }
+
+void BlattVerderben(const QString& datei, qint64 seite, Blattschaden schaden, quint32 zufall)
+{
+    QRandomGenerator würfel(zufall);
+    if (schaden != Blattschaden::Zellzahl) {
+        ZeigerÄndern(datei, seite, [&](int, quint16 alt) -> quint16 {
+            switch (schaden) {
+            case Blattschaden::UmEins:
+                return alt + 1;
+            case Blattschaden::UmDrei:
+                return alt + 3;
+            default:
+                return static_cast<quint16>(würfel.bounded(0x10000));
+            }
+        });
+        return;
+    }
+    const qint64 größe = Seitengröße(datei);
+    QByteArray inhalt = Dateiinhalt(datei);
+    char* anfang = inhalt.data() + (seite - 1) * größe;
+    ASSERT_EQ(anfang[0], '\x0d') << "no leaf page of a table";
+    qToBigEndian<quint16>(qFromBigEndian<quint16>(anfang + 3) + 1 + würfel.bounded(20), anfang + 3);
+    DateiSchreiben(datei, inhalt);
+}
+
+void WurzelSetzen(const QString& datei, const QString& tabelle, qint64 seite)
+{
+    Datenbankverbindung db(datei);
+    db.Ausführen("PRAGMA writable_schema=ON");
+    db.Ausführen("UPDATE sqlite_master SET rootpage=? WHERE type='table' AND name=?",
+                 {seite, tabelle});
+}

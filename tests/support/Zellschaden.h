@@ -35,3 +35,17 @@ void ZellzeigerSetzen(const QString& datei, qint64 seite, int zelle, quint16 zie
 // Spoils every cell pointer of the leaf page `seite` (not page 1) of the closed file, each
 // XOR 0x5a5a: all point outside the page.
 void ZellzeigerVerdrehen(const QString& datei, qint64 seite);
+
+// The ways a failing disk spoils a leaf page of a table (not page 1) of the closed file.
+enum class Blattschaden {
+    UmEins,   // every cell pointer one byte further on
+    UmDrei,   // every cell pointer three bytes further on
+    Zufällig, // every cell pointer at random, the same for the same `zufall`
+    Zellzahl, // the page's count of cells raised by 1 to 20
+};
+
+void BlattVerderben(const QString& datei, qint64 seite, Blattschaden schaden, quint32 zufall = 1);
+
+// Gives the table `tabelle` of the closed file the root page `seite` in its definition, as a
+// damaged schema row does.
+void WurzelSetzen(const QString& datei, const QString& tabelle, qint64 seite);

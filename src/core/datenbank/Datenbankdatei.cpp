@@ -45,18 +45,33 @@ Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
     return Vorbereitet(anweisung);
 }
 
+// The step of a statement of the connection that reads with the check of cell sizes. SQLite
+// marks a page as taken in before it checks its cells, so a page that failed the check would be
+// read unchecked the next time while it stays in the connection's cache: after a failure the
+// statement lets go of its pages, and the cache gives up every page nobody holds, so that the
+// page fails again. The same file so gives the same rows however often a page is asked for.
+int geprüfterSchritt(sqlite3_stmt* anweisung)
+{
+    const int ergebnis = sqlite3_step(anweisung);
+    if (ergebnis != SQLITE_ROW && ergebnis != SQLITE_DONE) {
+        sqlite3_reset(anweisung);
+        sqlite3_db_release_memory(sqlite3_db_handle(anweisung));
+    }
+    return ergebnis;
+}
+
 // Whether the rows with keys from `ab` on can be read: the first step gives a row or the end.
 bool lesbarAb(sqlite3_stmt* lesen, qint64 ab)
 {
     sqlite3_reset(lesen);
     sqlite3_bind_int64(lesen, 1, ab);
-    const int ergebnis = sqlite3_step(lesen);
+    const int ergebnis = geprüfterSchritt(lesen);
     return ergebnis == SQLITE_ROW || ergebnis == SQLITE_DONE;
 }
 
-// After a damaged stretch that begins behind the key `schlecht`: the first key from which the
-// rows can be read again, found by probing further and further ahead and then narrowing the
-// gap down; nullopt when nothing behind it can be read.
+// After a damaged stretch that begins behind the key `schlecht`: the first key after it from
+// which the rows can be read again, found by probing further and further ahead and then
+// narrowing the gap down; nullopt when nothing behind it can be read. Always above `schlecht`.
 std::optional<qint64> weiterAb(sqlite3_stmt* lesen, qint64 schlecht)
 {
     constexpr qint64 größter = std::numeric_limits<qint64>::max();
@@ -81,13 +96,6 @@ std::optional<qint64> weiterAb(sqlite3_stmt* lesen, qint64 schlecht)
             schlecht = mitte;
     }
     return gut;
-}
-
-// SQLite's check of each page's cells as it reads the page, on or off.
-void Zellprüfung(sqlite3* db, bool an)
-{
-    sqlite3_exec(db, an ? "PRAGMA cell_size_check=ON" : "PRAGMA cell_size_check=OFF", nullptr,
-                 nullptr, nullptr);
 }
 
 // Whether two values read are the same: of one type, with the same bytes.
@@ -125,7 +133,7 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
 {
     sqlite3_reset(suchen);
     sqlite3_bind_int64(suchen, 1, sqlite3_column_int64(lesen, 0));
-    if (sqlite3_step(suchen) != SQLITE_ROW)
+    if (geprüfterSchritt(suchen) != SQLITE_ROW)
         return false;
     for (int i = 0; i < spalten; ++i)
         if (!GleicherWert(sqlite3_column_value(lesen, i), sqlite3_column_value(suchen, i)))
@@ -133,36 +141,172 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
     return true;
 }
 
-// How many rows the table holds as the pages' own counts say (SQLite's count reads no row,
-// only how many each page holds), read without the check of cell sizes, whose damaged pages
-// it could not count; nothing where it cannot be read.
-std::optional<qint64> Zeilenzahl(sqlite3* alt, const QString& name)
+// The first column of the first row of `sql`; nothing where SQLite cannot read it.
+std::optional<qint64> Zahl(sqlite3* db, const QString& sql)
 {
-    Zellprüfung(alt, false);
-    const auto wieder = qScopeGuard([alt] { Zellprüfung(alt, true); });
-    sqlite3_stmt* zählen = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1").arg(name).toUtf8();
-    if (sqlite3_prepare_v2(alt, sql.constData(), static_cast<int>(sql.size()), &zählen, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(zählen);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* anweisung = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &anweisung,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(anweisung);
         return std::nullopt;
     }
-    const Vorbereitet anweisung(zählen);
-    if (sqlite3_step(zählen) != SQLITE_ROW)
+    const Vorbereitet halten(anweisung);
+    if (geprüfterSchritt(anweisung) != SQLITE_ROW)
         return std::nullopt;
-    return sqlite3_column_int64(zählen, 0);
+    return sqlite3_column_int64(anweisung, 0);
 }
 
-// Copies every row of the table that can be read (see NeuAufbauen); what could not be is the
+// An index of a table as a witness of its rows. It is asked only when SQLite reads it whole
+// with the check of cell sizes (`einträge`): a damaged index vouches for nothing and
+// contradicts nothing, so that damage to an index alone loses no row.
+struct Indexzeuge
+{
+    Vorbereitet fragen; // one row by the index's values and its key
+    QList<int> spalten; // the scan's column of each value, the key last
+    std::optional<qint64> einträge;
+};
+
+// The indexes of the table that can witness its rows: every index on its columns (not one on
+// expressions, nor a partial one, which holds only some rows), with its entries counted on the
+// connection `lesen` reads with.
+std::vector<Indexzeuge> Indexzeugen(sqlite3* db, const QString& name, sqlite3_stmt* lesen)
+{
+    QHash<QString, int> spaltennummer;
+    for (int i = 1; i < sqlite3_column_count(lesen); ++i)
+        spaltennummer.insert(QString::fromUtf8(sqlite3_column_name(lesen, i)).toLower(), i);
+    const auto text = [](sqlite3_stmt* anweisung, int spalte) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(anweisung, spalte)));
+    };
+    QStringList indexe;
+    {
+        Vorbereitet liste = vorbereiten(db, QStringLiteral("PRAGMA index_list(%1)").arg(name));
+        while (sqlite3_step(liste.get()) == SQLITE_ROW)
+            if (sqlite3_column_int(liste.get(), 4) == 0)
+                indexe.append(text(liste.get(), 1));
+    }
+    std::vector<Indexzeuge> zeugen;
+    for (const QString& index : indexe) {
+        const QString indexname = Bezeichner(index);
+        Indexzeuge zeuge;
+        QStringList bedingungen;
+        bool tauglich = true;
+        Vorbereitet spalten =
+            vorbereiten(db, QStringLiteral("PRAGMA index_xinfo(%1)").arg(indexname));
+        while (tauglich && sqlite3_step(spalten.get()) == SQLITE_ROW) {
+            if (sqlite3_column_int(spalten.get(), 5) == 0)
+                continue; // the key after the index's own columns
+            const int spalte = spaltennummer.value(text(spalten.get(), 2).toLower(), -1);
+            tauglich = sqlite3_column_int(spalten.get(), 1) >= 0 && spalte > 0;
+            bedingungen.append(QStringLiteral("%1 IS ?%2")
+                                   .arg(Bezeichner(text(spalten.get(), 2)))
+                                   .arg(bedingungen.size() + 1));
+            zeuge.spalten.append(spalte);
+        }
+        if (!tauglich || bedingungen.isEmpty())
+            continue;
+        bedingungen.append(QStringLiteral("rowid = ?%1").arg(bedingungen.size() + 1));
+        zeuge.spalten.append(0);
+        // Only the index is read: its entries hold the values and the key.
+        const QByteArray sql = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3")
+                                   .arg(name, indexname, bedingungen.join(QStringLiteral(" AND ")))
+                                   .toUtf8();
+        sqlite3_stmt* fragen = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &fragen,
+                               nullptr) != SQLITE_OK) {
+            // An index of a collation of its own cannot be asked by the column's values.
+            sqlite3_finalize(fragen);
+            continue;
+        }
+        zeuge.fragen.reset(fragen);
+        // SQLite counts the entries from each page's header, taking in every page of it.
+        zeuge.einträge =
+            Zahl(db, QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(name, indexname));
+        zeugen.push_back(std::move(zeuge));
+    }
+    return zeugen;
+}
+
+// Whether the indexes that SQLite reads whole say that the row the scan `lesen` stands on is
+// no row of this table (another table's rows under a wrong root page, a row made of bytes
+// inside another one): more of them lack it than hold it. A damaged entry of one index so costs
+// no row while others hold it; a single index is heard only where the table's tree is in doubt
+// (`zweifel`: an index holds another number of entries than the tree). An answer that fails
+// tells nothing.
+bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen, bool zweifel)
+{
+    int fehlt = 0, antworten = 0;
+    for (Indexzeuge& zeuge : zeugen) {
+        if (!zeuge.einträge)
+            continue;
+        sqlite3_stmt* fragen = zeuge.fragen.get();
+        sqlite3_reset(fragen);
+        for (int i = 0; i < zeuge.spalten.size(); ++i)
+            sqlite3_bind_value(fragen, i + 1, sqlite3_column_value(lesen, zeuge.spalten[i]));
+        const int ergebnis = geprüfterSchritt(fragen);
+        if (ergebnis == SQLITE_DONE)
+            ++fehlt;
+        if (ergebnis == SQLITE_DONE || ergebnis == SQLITE_ROW)
+            ++antworten;
+    }
+    return 2 * fehlt > antworten && (antworten > 1 || zweifel);
+}
+
+// The tables whose root page another tree reaches below its own root: their "rows" are that
+// tree's (a wrong root page in the table's definition). SQLite's dbstat walks every tree from
+// its root as SQLite reads it; a walk that fails tells what it read so far.
+QStringList FremdeWurzeln(sqlite3* zeuge)
+{
+    QHash<qint64, QString> wurzeln;
+    {
+        sqlite3_stmt* liste = nullptr;
+        if (sqlite3_prepare_v2(zeuge, "SELECT rootpage, name FROM sqlite_master WHERE type='table'",
+                               -1, &liste, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(liste);
+            return {};
+        }
+        const Vorbereitet halten(liste);
+        while (sqlite3_step(liste) == SQLITE_ROW)
+            wurzeln.insert(
+                sqlite3_column_int64(liste, 0),
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(liste, 1))));
+    }
+    QStringList fremd;
+    sqlite3_stmt* seiten = nullptr;
+    if (sqlite3_prepare_v2(zeuge, "SELECT pageno, name FROM dbstat WHERE path <> '/'", -1, &seiten,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(seiten);
+        return {};
+    }
+    const Vorbereitet halten(seiten);
+    while (sqlite3_step(seiten) == SQLITE_ROW) {
+        const auto wurzel = wurzeln.constFind(sqlite3_column_int64(seiten, 0));
+        if (wurzel == wurzeln.cend() || fremd.contains(*wurzel))
+            continue;
+        if (*wurzel !=
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(seiten, 1))))
+            fremd.append(*wurzel);
+    }
+    return fremd;
+}
+
+// Copies every row of the table that can be read (see NeuAufbauen) from the connection `leser`,
+// which checks each page's cells, and reads it the same through `gegen` where that is given (a
+// file that ends inside a page, Gegenlesung); `zeuge`, which reads the file without that check,
+// counts what the pages hold. What could not be read, or is missing by any witness, is the
 // table's loss.
-std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* alt, sqlite3* neu,
-                                                      const QString& tabelle)
+std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* gegen,
+                                                      sqlite3* zeuge, sqlite3* neu,
+                                                      const QString& tabelle,
+                                                      const QStringList& fremdeWurzeln)
 {
     const QString name = Bezeichner(tabelle);
     Vorbereitet lesen = vorbereiten(
-        alt, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(name));
-    Vorbereitet suchen =
-        vorbereiten(alt, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name));
+        leser, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(name));
+    const QString suchsql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name);
+    Vorbereitet suchen = vorbereiten(leser, suchsql);
+    Vorbereitet gegensuchen = gegen ? vorbereiten(gegen, suchsql) : Vorbereitet();
     const int spalten = sqlite3_column_count(lesen.get());
     QStringList felder{QStringLiteral("rowid")};
     for (int i = 1; i < spalten; ++i)
@@ -171,29 +315,47 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* alt, sqlite3* neu
         neu, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                  .arg(name, felder.join(QLatin1Char(',')),
                       QStringList(spalten, QStringLiteral("?")).join(QLatin1Char(','))));
-    bool vollständig = true;
+    std::vector<Indexzeuge> indexe = Indexzeugen(leser, name, lesen.get());
+    const bool verbürgt = std::any_of(indexe.begin(), indexe.end(),
+                                      [](const Indexzeuge& zeuge) { return zeuge.einträge; });
+    // Where no index can tell the table's rows from another's, its root page tells it.
+    const bool fremd = !verbürgt && fremdeWurzeln.contains(tabelle);
+    // The pages of the table's tree by their own counts, read without the check (whose damaged
+    // pages it could not count).
+    const std::optional<qint64> baumzeilen =
+        fremd ? std::nullopt
+              : Zahl(zeuge, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(name));
+    const bool zweifel =
+        std::any_of(indexe.begin(), indexe.end(), [&baumzeilen](const Indexzeuge& zeuge) {
+            return zeuge.einträge && zeuge.einträge != baumzeilen;
+        });
+
+    bool vollständig = !fremd;
     qint64 kopiert = 0;
-    const auto verlust = [&]() -> std::optional<Datenbankdatei::Verlust> {
-        if (vollständig)
-            return std::nullopt;
-        Datenbankdatei::Verlust ergebnis{tabelle, std::nullopt, std::nullopt};
-        const std::optional<qint64> zahl = Zeilenzahl(alt, name);
-        // A count that a damaged page above the rows spoils may be below what was read.
-        if (zahl && *zahl > kopiert) {
-            ergebnis.gesamt = *zahl;
-            ergebnis.fehlend = *zahl - kopiert;
-        }
-        return ergebnis;
-    };
+    // The scan moves strictly forward: a row is taken only above the highest key read so far
+    // (a cell out of order is made of other bytes), and after an error it goes on above that
+    // key, or above where it last began when it read nothing new since. Where it read nothing
+    // new again and again, it leaps ever further ahead: the whole is bounded by the rows the
+    // file holds, whatever its damage.
+    std::optional<qint64> höchster;
     qint64 ab = std::numeric_limits<qint64>::min();
-    for (;;) {
+    int leerläufe = 0;
+    while (!fremd) {
         sqlite3_reset(lesen.get());
         sqlite3_bind_int64(lesen.get(), 1, ab);
-        std::optional<qint64> zuletzt;
+        bool weiter = false;
         int ergebnis;
-        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
-            zuletzt = sqlite3_column_int64(lesen.get(), 0);
-            if (!Wiedergefunden(lesen.get(), suchen.get(), spalten)) {
+        while ((ergebnis = geprüfterSchritt(lesen.get())) == SQLITE_ROW) {
+            const qint64 schlüssel = sqlite3_column_int64(lesen.get(), 0);
+            if ((höchster && schlüssel <= *höchster) ||
+                !Wiedergefunden(lesen.get(), suchen.get(), spalten) ||
+                (gegen && !Wiedergefunden(lesen.get(), gegensuchen.get(), spalten))) {
+                vollständig = false;
+                continue;
+            }
+            höchster = schlüssel;
+            weiter = true;
+            if (Widersprochen(indexe, lesen.get(), zweifel)) {
                 vollständig = false;
                 continue;
             }
@@ -210,14 +372,38 @@ std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* alt, sqlite3* neu
                 ++kopiert;
         }
         if (ergebnis == SQLITE_DONE)
-            return verlust();
+            break;
         vollständig = false;
+        leerläufe = weiter ? 0 : leerläufe + 1;
         // SQLite gives no keys below 1 unless told to; a scan that failed at once resumes there.
-        const auto weiter = weiterAb(lesen.get(), zuletzt.value_or(qMax<qint64>(ab, 0)));
-        if (!weiter)
-            return verlust();
-        ab = *weiter;
+        qint64 basis = weiter ? *höchster : qMax(ab, höchster.value_or(0));
+        if (leerläufe > 1) {
+            const qint64 sprung = qint64(1) << qMin(leerläufe - 1, 62);
+            if (basis > std::numeric_limits<qint64>::max() - sprung)
+                break;
+            basis += sprung;
+        }
+        const auto nächster = weiterAb(lesen.get(), basis);
+        if (!nächster)
+            break;
+        ab = *nächster;
     }
+
+    // The witnesses of how many rows the table holds: its tree, and each index SQLite reads
+    // whole.
+    std::optional<qint64> gesamt;
+    const auto bezeugt = [&gesamt](std::optional<qint64> zahl) {
+        if (zahl && (!gesamt || *zahl > *gesamt))
+            gesamt = zahl;
+    };
+    bezeugt(baumzeilen);
+    for (const Indexzeuge& index : indexe)
+        bezeugt(index.einträge);
+    if (gesamt && *gesamt > kopiert)
+        return Datenbankdatei::Verlust{tabelle, *gesamt - kopiert, *gesamt};
+    if (!vollständig)
+        return Datenbankdatei::Verlust{tabelle, std::nullopt, std::nullopt};
+    return std::nullopt;
 }
 
 // The counters go on where they stood, so that no key is given twice. A damaged list of
@@ -298,6 +484,33 @@ QByteArray Kopf(const QString& pfad, qint64* dateilänge = nullptr)
     if (dateilänge)
         *dateilänge = datei.size();
     return datei.read(kopflänge);
+}
+
+// Opens the file through SQLite's own file layer, whose descriptor stays open as long as a
+// connection of this process holds a lock on the file (closing one of ours would give them up),
+// and hands it with its length to `lesen`, which returns SQLite's result. Throws Fehler when it
+// cannot be read.
+void SqliteLesen(const QString& datei,
+                 const std::function<int(sqlite3_file*, sqlite3_int64)>& lesen)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
+    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
+    // SQLite keeps the name for as long as the file is open, and reads past its end for
+    // parameters.
+    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
+    int art = 0;
+    int ergebnis =
+        vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+    const auto schließen = qScopeGuard([offen] { offen->pMethods->xClose(offen); });
+    sqlite3_int64 länge = 0;
+    ergebnis = offen->pMethods->xFileSize(offen, &länge);
+    if (ergebnis == SQLITE_OK)
+        ergebnis = lesen(offen, länge);
+    if (ergebnis != SQLITE_OK)
+        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
 }
 
 // Why SQLite could not open the file at `pfad`, from its header, naming it `name`.
@@ -544,8 +757,10 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
     // A commit of another program in the moment the lock changes hands is rare; one that comes
     // each time is a program that writes without pause, and is told as one.
     constexpr int versuche = 3;
+    // A file cut short opens only so: the repair reads of it what can be read.
+    const Leseart art{false, Abgeschnitten(pfad)};
     for (int versuch = 1;; ++versuch) {
-        Datenbankverbindung nach(pfad);
+        Datenbankverbindung nach(pfad, art);
         // In the log mode every page would go through the log once more. Another program that
         // has the file open in it keeps it so; the log serves as well.
         try {
@@ -559,7 +774,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         nach.TransaktionBeginnen();
         QString neu;
         {
-            Datenbankverbindung leser(pfad);
+            Datenbankverbindung leser(pfad, art);
             leser.Ausführen(QString::fromLatin1(kleinerCache));
             neu = bauen(leser);
         }
@@ -655,30 +870,43 @@ void DurchSqliteLesen(const QString& datei, const std::function<void(const QByte
                      QStringLiteral("Der Index \"%1\" eines Protokolls lässt sich nicht lesen, "
                                     "ohne die Sperren des Programms darauf aufzugeben.")
                          .arg(Dateiname(datei)));
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
-    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
-    // SQLite keeps the name for as long as the file is open, and reads past its end for
-    // parameters.
-    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
-    int art = 0;
-    int ergebnis =
-        vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
-    if (ergebnis != SQLITE_OK)
-        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
-    const auto schließen = qScopeGuard([offen] { offen->pMethods->xClose(offen); });
-    sqlite3_int64 länge = 0;
-    ergebnis = offen->pMethods->xFileSize(offen, &länge);
-    constexpr sqlite3_int64 größe = 1 << 20;
-    for (sqlite3_int64 stelle = 0; ergebnis == SQLITE_OK && stelle < länge; stelle += größe) {
-        QByteArray bytes(static_cast<qsizetype>(qMin(größe, länge - stelle)), Qt::Uninitialized);
-        ergebnis =
-            offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(bytes.size()), stelle);
-        if (ergebnis == SQLITE_OK)
+    SqliteLesen(datei, [&](sqlite3_file* offen, sqlite3_int64 länge) {
+        constexpr sqlite3_int64 größe = 1 << 20;
+        for (sqlite3_int64 stelle = 0; stelle < länge; stelle += größe) {
+            QByteArray bytes(static_cast<qsizetype>(qMin(größe, länge - stelle)),
+                             Qt::Uninitialized);
+            const int ergebnis =
+                offen->pMethods->xRead(offen, bytes.data(), static_cast<int>(bytes.size()), stelle);
+            if (ergebnis != SQLITE_OK)
+                return ergebnis;
             stück(bytes);
+        }
+        return SQLITE_OK;
+    });
+}
+
+bool Abgeschnitten(const QString& pfad)
+{
+    QByteArray kopf;
+    sqlite3_int64 dateilänge = 0;
+    try {
+        SqliteLesen(pfad, [&](sqlite3_file* offen, sqlite3_int64 länge) {
+            dateilänge = länge;
+            if (länge < kopflänge)
+                return SQLITE_OK;
+            kopf.resize(kopflänge);
+            return offen->pMethods->xRead(offen, kopf.data(), kopflänge, 0);
+        });
+    } catch (const Fehler&) {
+        return false;
     }
-    if (ergebnis != SQLITE_OK)
-        throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+    if (!DatenbankKopf(kopf))
+        return false;
+    // The page count in the header holds while its change counter matches the file's; else
+    // SQLite counts the pages the file holds.
+    const qint64 seitengröße = Kopfzahl(kopf, 16, 2) == 1 ? 65536 : Kopfzahl(kopf, 16, 2);
+    return Kopfzahl(kopf, 92, 4) == Kopfzahl(kopf, 24, 4) &&
+           qint64(Kopfzahl(kopf, 28, 4)) * seitengröße > dateilänge;
 }
 
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
@@ -802,11 +1030,24 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
 
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
 {
-    // SQLite checks each page's cells as it reads the page: a page whose cells point outside it
-    // fails as a whole, the same way each time, where SQLite would otherwise read bytes beside
-    // it as rows.
-    Zellprüfung(alt.Handle(), true);
-    const auto prüfungAus = qScopeGuard([&alt] { Zellprüfung(alt.Handle(), false); });
+    // The rows come from a connection of its own on which SQLite checks each page's cells as it
+    // takes the page in, from its first page on: a page whose cells point outside it fails as a
+    // whole, the same way each time, where SQLite would otherwise read bytes beside it as rows.
+    // A page taken in before the check was on would stay unchecked, so the check is never
+    // switched on or off on a connection that has read anything. `alt` reads the pages without
+    // it, to count what they hold.
+    Leseart art{true, Abgeschnitten(alt.Pfad())};
+    std::unique_ptr<Datenbankverbindung> leser;
+    try {
+        leser = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        // The pages of the table definitions fail the check: only they are read without it.
+        art.zellprüfung = false;
+        leser = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
+        leser->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+    }
     struct Eintrag
     {
         QString art, name, sql;
@@ -819,6 +1060,16 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
         schema.append(
             {liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString()});
     liste.Schließen();
+    const QStringList fremdeWurzeln = FremdeWurzeln(alt.Handle());
+    // Where the file ends inside a page, a second reading gives the bytes it lacks as 1: a
+    // row is kept only where both read it the same, so none lies partly in what is missing.
+    std::unique_ptr<Datenbankverbindung> gegen;
+    if (QFileInfo(alt.Pfad()).size() %
+            alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
+        0) {
+        art.gegenlesung = true;
+        gegen = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
+    }
 
     DateiEntfernen(ziel);
     QList<Verlust> verluste;
@@ -836,7 +1087,9 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
                 neu->Ausführen(eintrag.sql);
         for (const Eintrag& eintrag : schema)
             if (eintrag.art == QLatin1String("table"))
-                if (const auto verlust = zeilenKopieren(alt.Handle(), neu->Handle(), eintrag.name))
+                if (const auto verlust =
+                        zeilenKopieren(leser->Handle(), gegen ? gegen->Handle() : nullptr,
+                                       alt.Handle(), neu->Handle(), eintrag.name, fremdeWurzeln))
                     verluste.append(*verlust);
         zählerÜbernehmen(alt, *neu);
         // Its marks, so that a journal of its putting in place belongs to the file it replaces.

@@ -59,6 +59,12 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // whose locks SQLite keeps apart, it does not open: 3251.
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
 
+// Whether the file is shorter than the pages its header counts (a copy broken off): SQLite
+// refuses to open such a file unless told to read it as far as it goes
+// (Datenbankverbindung::Leseart). Reads the header through SQLite's own file layer; false
+// where it cannot.
+bool Abgeschnitten(const QString& pfad);
+
 // True when the file passes the check; false on any failure.
 bool Intakt(const QString& pfad, Prüfung prüfung = Prüfung::Gründlich);
 
@@ -96,11 +102,18 @@ struct Verlust
 
 // Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
 // row that can still be read (with its key), the counters' positions. A damaged file is read
-// the same way each time: SQLite checks every page's cells as it reads the page (a page it
-// cannot read whole gives none of its rows), and a row is kept only when its key finds it again
-// with the same values, so that no row comes from bytes that a damage made look like one.
+// the same way each time, on a connection of its own on which SQLite checks every page's cells
+// from its first page on (a page it cannot read whole gives none of its rows); the scan of a
+// table moves strictly forward past what it cannot read, so that it ends on any file, and its
+// work is bounded by the rows the file holds. A row is kept only when its key finds it again
+// with the same values and no index of the table that SQLite reads whole lacks it, so that no
+// row comes from bytes that a damage made look like one, or from another table's pages under
+// a wrong root page (where no index can tell, a root page that another table's tree reaches
+// gives no rows). The loss is counted by every witness SQLite has: the pages' own counts
+// (`alt`, which reads without the check) and the entries of each index it reads whole.
 // Returns the tables of which some rows could not be read; throws Fehler when the table
-// definitions cannot be read at all. A file left at `ziel` is removed first.
+// definitions cannot be read at all. A file left at `ziel` is removed first. A file cut short
+// (Abgeschnitten) is read as far as it goes.
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 
 // Writes a new content into the database file `pfad` in place, under SQLite's write lock on it

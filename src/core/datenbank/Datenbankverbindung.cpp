@@ -3,6 +3,7 @@
 #include "Anweisung.h"
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
+#include "Gegenlesung.h"
 #include "Sperrwache.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
@@ -109,12 +110,18 @@ void VerbindungAbmelden(sqlite3* db)
 
 Datenbankverbindung::Datenbankverbindung(const QString& pfad) : Datenbankverbindung(pfad, false) {}
 
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, const Leseart& art)
+    : Datenbankverbindung(pfad, false, art)
+{
+}
+
 std::unique_ptr<Datenbankverbindung> Datenbankverbindung::Anlegen(const QString& pfad)
 {
     return std::unique_ptr<Datenbankverbindung>(new Datenbankverbindung(pfad, true));
 }
 
-Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_pfad(pfad)
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, const Leseart& lesart)
+    : m_pfad(pfad)
 {
     const QFileInfo datei(pfad);
     if (anlegen && datei.exists())
@@ -129,13 +136,19 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen) : m_
     // One thread per connection: SQLite need not lock each call.
     const int art =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
-    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art, nullptr);
+    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
+                                         lesart.gegenlesung ? Gegenlesung::Name() : nullptr);
     try {
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_handler(m_db, Warten, this);
         Sqlfunktionen::Registrieren(m_db);
+        // Before anything reads the file: the size of the cache reads its table definitions.
+        if (lesart.zellprüfung)
+            Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+        if (lesart.abgeschnitten)
+            Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a
         // row per fancier and site) would otherwise read its pages again and again.

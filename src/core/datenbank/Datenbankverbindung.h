@@ -33,6 +33,20 @@ struct Laufmarken
 // a change inside it throws 3000 (it could not wait for the write lock it would then need).
 enum class Transaktionsart { Schreiben, Lesen };
 
+// How the repair reads a damaged file; each takes effect before SQLite reads the file's first
+// page.
+struct Leseart
+{
+    // SQLite checks every page's cells as it takes the page in (`PRAGMA cell_size_check`).
+    bool zellprüfung = false;
+    // A file cut short is read as far as it goes: SQLite otherwise refuses any file shorter
+    // than its header says (`PRAGMA writable_schema`, which also lets SQLite pass over a
+    // table definition it cannot read: only for such a file).
+    bool abgeschnitten = false;
+    // The bytes a file cut short lacks read as 1, not as 0 (Gegenlesung).
+    bool gegenlesung = false;
+};
+
 // A field as the table holds it.
 struct Feldinfo
 {
@@ -53,6 +67,9 @@ class Datenbankverbindung
 public:
     // Opens an existing file. A missing file throws 3024, a file that is no database 3049.
     explicit Datenbankverbindung(const QString& pfad);
+
+    // Opens an existing file to read it as `art` says.
+    Datenbankverbindung(const QString& pfad, const Leseart& art);
     // Creates a new, empty database file; an existing file throws 3204.
     static std::unique_ptr<Datenbankverbindung> Anlegen(const QString& pfad);
     // Closes the file as Schließen does; a failure goes to the log (stderr) only.
@@ -151,7 +168,7 @@ private:
     friend class Datensatzgruppe;
     friend struct Datensatzgruppe::Zustand;
     friend class Anweisung;
-    Datenbankverbindung(const QString& pfad, bool anlegen);
+    Datenbankverbindung(const QString& pfad, bool anlegen, const Leseart& lesart = {});
     // Everything of closing but SQLite's close itself, once: the recordsets detached, the
     // statements finalized, the file back in its rollback journal. SQLITE_OK, also where
     // another connection keeps the log; else SQLite's failure, logged.

@@ -571,6 +571,172 @@ TEST_F(Datenbankpflege, a_spoiled_page_is_read_the_same_way_each_time_and_yields
     EXPECT_GT(fremdeZeilen, 0);
 }
 
+struct Blattfall
+{
+    const char* name;
+    Blattschaden schaden;
+};
+
+class Blattschäden : public Datenbankpflege, public ::testing::WithParamInterface<Blattfall>
+{
+};
+
+// Every leaf page of a table of 600 rows spoiled, one at a time, in one of the ways a failing disk
+// spoils it (its cell pointers a few bytes off, at random, its count of cells raised): each
+// rebuild ends (the scan never goes back to a key it has passed), keeps the same rows whether
+// the file was read before without SQLite's cell check (as the repair's own check reads it) or
+// not, keeps no row that was never written, and tells the rows it lost.
+TEST_P(Blattschäden, every_leaf_spoiled_is_rebuilt_the_same_way_each_time_with_no_row_it_lacks)
+{
+    const QMap<qint64, QByteArray> geschrieben = BallastAnlegen(*Datenbank);
+    Datenbank.reset();
+    const QByteArray heil = Dateiinhalt(Datenbankdatei());
+    const QList<Blatt> blätter = Blätter(Datenbankdatei(), "Ballast");
+    ASSERT_GT(blätter.size(), 40);
+    int verloren = 0;
+    for (int i = 0; i < blätter.size(); ++i) {
+        SCOPED_TRACE(i);
+        DateiSchreiben(Datenbankdatei(), heil);
+        BlattVerderben(Datenbankdatei(), blätter[i].seite, GetParam().schaden, i + 1);
+        std::optional<QMap<qint64, QByteArray>> erste;
+        for (const bool vorgelesen : {false, true}) {
+            QList<Datenbankdatei::Verlust> verluste;
+            {
+                Datenbankverbindung alt(Datenbankdatei());
+                // SQLite's check may stop at the damage, as far as it got.
+                if (vorgelesen) {
+                    try {
+                        alt.Einzelwert("PRAGMA integrity_check");
+                    } catch (const Fehler&) {
+                    }
+                }
+                verluste = Datenbankdatei::NeuAufbauen(alt, Datei("Neu.mdb"));
+            }
+            Datenbankverbindung neu(Datei("Neu.mdb"));
+            EXPECT_EQ(neu.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+            const QMap<qint64, QByteArray> gehalten = BallastLesen(neu);
+            for (const auto& [id, daten] : gehalten.asKeyValueRange())
+                ASSERT_EQ(geschrieben.value(id), daten) << "a row never written: " << id;
+            const qint64 fehlend = geschrieben.size() - gehalten.size();
+            EXPECT_LE(fehlend, blätter[i].zeilen);
+            if (fehlend > 0) {
+                ASSERT_EQ(verluste.size(), 1);
+                EXPECT_EQ(verluste[0].tabelle, "Ballast");
+                if (verluste[0].fehlend) {
+                    EXPECT_GE(*verluste[0].fehlend, fehlend);
+                }
+            }
+            if (erste) {
+                EXPECT_EQ(gehalten, *erste);
+            }
+            erste = gehalten;
+            verloren += fehlend;
+        }
+        QFile::remove(Datei("Neu.mdb"));
+    }
+    // The damage cost rows.
+    EXPECT_GT(verloren, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankpflege, Blattschäden,
+    ::testing::Values(Blattfall{"pointers_one_byte_on", Blattschaden::UmEins},
+                      Blattfall{"pointers_three_bytes_on", Blattschaden::UmDrei},
+                      Blattfall{"pointers_at_random", Blattschaden::Zufällig},
+                      Blattfall{"count_of_cells_raised", Blattschaden::Zellzahl}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A table definition whose root page is wrong: one of the table's own leaf pages, a leaf page of
+// another table, or, for a table without an index, a page of another table's tree.
+struct Wurzelfall
+{
+    const char* name;
+    const char* tabelle;   // whose root page is wrong
+    const char* seitenvon; // the table whose leaf page it names
+    int blatt;             // which of its leaf pages, in the order of their keys
+    const char* meldung;   // the loss told, "%1": the rows of the leaf page
+};
+
+class Wurzelschäden : public Datenbankpflege, public ::testing::WithParamInterface<Wurzelfall>
+{
+protected:
+    // 300 fanciers, 800 pigeons with their rings, and "Ballast" without an index.
+    void SetUp() override
+    {
+        Datenbankpflege::SetUp();
+        Datenbank->Ausführen("INSERT INTO Züchter (KV, RV, VNr, ZNr, Name) WITH RECURSIVE "
+                             "n(i) AS (SELECT 4 UNION ALL SELECT i+1 FROM n WHERE i < 300) "
+                             "SELECT 11, 2, 1, i, printf('Züchter Nummer %d', i) FROM n");
+        Datenbank->Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr, "
+                             "ERing, RingInfo) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                             "i+1 FROM n WHERE i < 800) SELECT 1 + i % 75, 'DV', 24, 6013, i, "
+                             "printf('E%06d', i), printf('Taube %05d', i) FROM n");
+        BallastAnlegen(*Datenbank);
+    }
+};
+
+// The tree under a wrong root page yields rows cleanly, and a lookup by key finds them again:
+// only the table's indexes, which still hold every row, tell that they are not the table's, or
+// not all of them. The repair keeps none of another table's rows as the table's, keeps those
+// of its own, tells the loss by the count the indexes witness, and leaves the damaged file in
+// "Copy.mdb". A table without an index whose root page lies in another table's tree gets none
+// of that table's rows, and its loss is told.
+TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_tables_rows_kept)
+{
+    const Wurzelfall& fall = GetParam();
+    const auto zeilen = [](Datenbankverbindung& db, const QString& tabelle) {
+        QStringList inhalt;
+        for (const QString& zeile : ZeilenAbbild(db))
+            if (zeile.startsWith(tabelle + ": "))
+                inhalt.append(zeile);
+        return inhalt;
+    };
+    const QStringList tabellen{"Züchter", "Tauben", "Ballast"};
+    QMap<QString, QStringList> vorher;
+    for (const QString& tabelle : tabellen)
+        vorher[tabelle] = zeilen(*Datenbank, tabelle);
+    Datenbank.reset();
+    const QList<Blatt> blätter = Blätter(Datenbankdatei(), fall.seitenvon);
+    ASSERT_GT(blätter.size(), fall.blatt);
+    const Blatt blatt = blätter[fall.blatt];
+    WurzelSetzen(Datenbankdatei(), fall.tabelle, blatt.seite);
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war "
+                                         "beschädigt. Nicht alle Datensätze der Tabellen %1 "
+                                         "konnten gelesen werden; der Stand vor der Reparatur "
+                                         "liegt in \"Copy.mdb\".")
+                              .arg(QString::fromUtf8(fall.meldung).arg(800 - blatt.zeilen))});
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    for (const QString& tabelle : tabellen) {
+        SCOPED_TRACE(tabelle.toStdString());
+        const QStringList nachher = zeilen(*Datenbank, tabelle);
+        if (tabelle != QString::fromUtf8(fall.tabelle)) {
+            EXPECT_EQ(nachher, vorher[tabelle]);
+            continue;
+        }
+        for (const QString& zeile : nachher)
+            EXPECT_TRUE(vorher[tabelle].contains(zeile))
+                << "not a row of the table: " << zeile.toStdString();
+        EXPECT_EQ(nachher.size(), fall.seitenvon == fall.tabelle ? blatt.zeilen : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Wurzelschäden,
+                         ::testing::Values(Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2,
+                                                      "Tauben (%1 von 800 fehlen)"},
+                                           Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1,
+                                                      "Tauben (800 von 800 fehlen)"},
+                                           Wurzelfall{
+                                               "another_tables_leaf_under_a_table_without_index",
+                                               "Ballast", "Tauben", 1, "Ballast"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 
 namespace {
