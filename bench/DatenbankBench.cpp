@@ -424,7 +424,7 @@ QString sperrdatei;
 void BM_Sperrwache(benchmark::State& state)
 {
     const Fremdsperren fremde(sperrdatei, static_cast<int>(state.range(0)));
-    Sperrwache wache(Datenbank->Pfad());
+    Sperrwache wache(Datenbank->Pfad(), Datenbank->Pfad());
     for (auto _ : state)
         if (!wache.Verloren().isEmpty())
             std::abort();

@@ -25,7 +25,9 @@
 // The database and the files beside it named as the PDF file of the settings, as the print
 // dialog's file and as the backup's target, in a running program: each is refused with a
 // message before anything is written, and the next start finds the database as it was. So are
-// the program's own other files: its settings, its start lock and the safety copy "Copy.mdb".
+// the program's own other files: its settings, its start lock and the copies it keeps so that
+// nothing is lost ("Copy.mdb", "AltStamm.mdb" of the restore, and the start's copies of the
+// database and of what lay beside it), which keep their bytes.
 
 namespace {
 
@@ -39,7 +41,8 @@ struct Zielfall
 {
     const char* name;
     Weg weg;
-    const char* datei; // in the program folder
+    const char* datei;  // in the program folder
+    bool liegt = false; // a copy the program keeps lies there before the start
 };
 
 void PrintTo(const Zielfall& fall, std::ostream* aus)
@@ -126,6 +129,9 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     const Zielfall& fall = GetParam();
     const QString datei = Datei(QString::fromLatin1(fall.datei));
     const QString stamm = Datenbankdatei();
+    if (fall.liegt)
+        DurchSqliteKopieren(stamm, datei);
+    const QByteArray gelegen = Dateiinhalt(datei);
     ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"),
                     fall.weg == Weg::PdfEinstellung ? QString::fromLatin1(fall.datei)
                                                     : QStringLiteral("ausdruck.pdf"));
@@ -156,6 +162,12 @@ TEST_P(Datenbankziel, is_refused_with_a_message_and_nothing_of_the_database_chan
     }
 
     EXPECT_EQ(führer.offeneSchritte(), 0);
+    if (fall.liegt) {
+        EXPECT_TRUE(dialoge->texte().value(0).contains(
+            QStringLiteral("Sie ist seine Datei \"%1\" oder führt zu ihr.").arg(fall.datei)));
+        EXPECT_EQ(Dateiinhalt(datei), gelegen);
+        EXPECT_FALSE(gelegen.isEmpty());
+    }
     // The backup closed the database and opened it again; the other ways left it open.
     if (fall.weg != Weg::Sicherungsziel) {
         EXPECT_EQ(Lesen(stamm), vorher);
@@ -293,12 +305,16 @@ TEST_F(Ungeschützter, print_dialog_refuses_printing_into_a_file_and_leaves_the_
 
 // A name through a symbolic link to a subfolder of the program folder and "..": the system
 // follows the link first and takes ".." from the subfolder, so "<L>/../Stamm.mdb" is the
-// database, with the link inside the folder or outside it. Named as the PDF file of the settings
-// and printed ("Reiseplan drucken"), or as the control unit's port (the port opened by
-// "Reiseplanorte löschen"), it is refused with one box naming it before anything opens it (the
-// system reports no opening of the database and no write of the settings by any name): the
-// database keeps its bytes and this process its lock, the settings their bytes, and the next
-// start finds all as it was. A bare port name lies below /dev, where the serial port opens it.
+// database, with the link inside the folder or outside it. So is the log, the index or the
+// journal of a database that "Stamm.mdb" links to elsewhere, where SQLite keeps them (asked of
+// SQLite), whether they are there or not. Named as the PDF file of the settings and printed
+// ("Reiseplan drucken"), or as the control unit's port (the port opened by "Reiseplanorte
+// löschen"), it is refused with one box naming it before anything opens it (the system reports
+// no opening of the database and no write of the settings by any name, and no opening of a
+// file in the linked database's folder): the database keeps its bytes and this process its
+// lock, the settings their bytes, and the next start finds all as it was. The start itself,
+// also of the linked database, shows nothing. A bare port name lies below /dev, where the
+// serial port opens it.
 enum class Verweisweg {
     Pdf,  // [Drucker] PDFDatei, then "Extras > Reiseplan drucken"
     Port, // [Kommunikation] COM1Pfad of the control unit's port 1
@@ -308,6 +324,12 @@ enum class Verweisort {
     Innen,  // the link in another subfolder of the program folder
     Außen,  // the link in a folder elsewhere
     Geräte, // no link: a bare port name, "shm/../../<folder>/<file>" below /dev
+    // "Stamm.mdb" a link to the file in a folder elsewhere, which SQLite resolves and names its
+    // journal, log and index after: one of those named by its whole path as SQLite gives it, or
+    // relative (from the program folder for the PDF file, below /dev for the port) with a
+    // relative link.
+    Datenbankverweis,
+    RelativerDatenbankverweis,
 };
 
 struct Verweisfall
@@ -315,8 +337,14 @@ struct Verweisfall
     const char* name;
     Verweisweg weg;
     Verweisort ort;
-    const char* datei;
+    const char* datei; // in the program folder; "-wal", "-shm", "-journal" of a linked database
 };
+
+bool Datenbankverweis(const Verweisfall& fall)
+{
+    return fall.ort == Verweisort::Datenbankverweis ||
+           fall.ort == Verweisort::RelativerDatenbankverweis;
+}
 
 void PrintTo(const Verweisfall& fall, std::ostream* aus)
 {
@@ -328,6 +356,7 @@ void PrintTo(const Verweisfall& fall, std::ostream* aus)
 class Dateiwache
 {
 public:
+    // A folder among them stands for every file in it ("<folder>/<file> geöffnet").
     explicit Dateiwache(const QStringList& dateien)
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
@@ -347,7 +376,9 @@ public:
         for (ssize_t n; (n = ::read(m_fd, puffer, sizeof puffer)) > 0;)
             for (ssize_t i = 0; i < n;) {
                 const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
-                const QString datei = m_namen.value(ereignis->wd);
+                const QString datei =
+                    m_namen.value(ereignis->wd) +
+                    (ereignis->len > 0 ? '/' + QFile::decodeName(ereignis->name) : QString());
                 if (ereignis->mask & IN_OPEN)
                     ereignisse << datei + " geöffnet";
                 if (ereignis->mask & IN_CLOSE_WRITE)
@@ -377,10 +408,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Datei("Zettel")));
     }
 
-    // The name of the case: through its link, or below /dev.
+    // The name of the case: through its link, or below /dev; a linked database is moved and
+    // linked here, before the start.
     QString Name(const Verweisfall& fall)
     {
         const QString datei = QString::fromLatin1(fall.datei);
+        if (Datenbankverweis(fall))
+            return Verwiesen(fall);
         if (fall.ort == Verweisort::Geräte)
             return "shm/../.." + Datei(datei);
         const QString verweis =
@@ -389,16 +423,43 @@ protected:
         return verweis + "/../" + datei;
     }
 
+    QString Verwiesen(const Verweisfall& fall)
+    {
+        const QString ziel = QFileInfo(anderswo.path()).canonicalFilePath() + "/real.mdb";
+        EXPECT_TRUE(QFile::rename(Datenbankdatei(), ziel));
+        const bool relativ = fall.ort == Verweisort::RelativerDatenbankverweis;
+        const QString programm = QFileInfo(ordner.path()).canonicalFilePath();
+        EXPECT_EQ(
+            ::symlink(QFile::encodeName(relativ ? QDir(programm).relativeFilePath(ziel) : ziel)
+                          .constData(),
+                      QFile::encodeName(Datenbankdatei()).constData()),
+            0);
+        sqlite = SqliteNamen(Datenbankdatei());
+        const QString endung = QString::fromLatin1(fall.datei);
+        const QString begleiter = endung == "-wal"   ? sqlite.log
+                                  : endung == "-shm" ? sqlite.index
+                                                     : sqlite.journal;
+        EXPECT_EQ(begleiter, sqlite.datei + endung);
+        if (!relativ)
+            return begleiter;
+        return fall.weg == Verweisweg::Port ? "shm/../.." + begleiter
+                                            : QDir(programm).relativeFilePath(begleiter);
+    }
+
     QTemporaryDir anderswo;
+    Sqlitenamen sqlite; // of a linked database
 };
 
 TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything_opens_it)
 {
     const Verweisfall& fall = GetParam();
     const QString name = Name(fall);
-    // The name as the port opens it.
-    const QString geöffnet = fall.ort == Verweisort::Geräte ? "/dev/" + name : name;
-    const QString stamm = Datenbankdatei();
+    // The name as the port opens it, as the printer opens it.
+    const QString geöffnet = name.startsWith("shm/")        ? "/dev/" + name
+                             : QFileInfo(name).isRelative() ? Datei(name)
+                                                            : name;
+    // The file as SQLite has it open.
+    const QString stamm = Datenbankverweis(fall) ? sqlite.datei : Datenbankdatei();
     if (fall.weg == Verweisweg::Pdf) {
         ini.StringValue(QStringLiteral("Drucker"), QStringLiteral("PDFDatei"), name);
     } else {
@@ -410,13 +471,20 @@ TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything
     }
     IntroErwarten();
     ASSERT_TRUE(Starten());
+    EXPECT_EQ(dialoge->texte(), QStringList());
     Datenbank->Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (9, 'Neun')");
     const Stand vorher = Lesen(stamm);
     ASSERT_FALSE(vorher.log.isEmpty());
     ASSERT_TRUE(vorher.indexgesperrt);
     const QByteArray einstellungen = Dateiinhalt(Datei("Brevolux.ini"));
+    const QStringList dort =
+        QDir(anderswo.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     dialoge->meldungen.clear();
-    const Dateiwache wache({stamm, Datei("Brevolux.ini")});
+    QStringList beobachtet{stamm, Datei("Brevolux.ini")};
+    if (Datenbankverweis(fall))
+        beobachtet << anderswo.path();
+    const Dateiwache wache(beobachtet);
 
     if (fall.weg == Verweisweg::Pdf)
         hauptfenster->mnuReiseplanDrucken->trigger();
@@ -428,7 +496,7 @@ TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything
         EXPECT_EQ(ereignis, "Brevolux.ini geöffnet");
 
     const QString gehört =
-        QString::fromLatin1(fall.datei) == "Stamm.mdb"
+        QString::fromLatin1(fall.datei) != "Brevolux.ini"
             ? QStringLiteral("Die Datei \"%1\" gehört zur Datenbank dieses Programms. Sie kann "
                              "hier weder gelesen noch beschrieben werden, denn das könnte die "
                              "Datenbank zerstören.\n")
@@ -452,6 +520,9 @@ TEST_P(Verweisziel, a_link_to_a_subfolder_and_dot_dot_is_refused_before_anything
     EXPECT_EQ(Lesen(stamm), vorher);
     EXPECT_EQ(Dateiinhalt(Datei("Brevolux.ini")), einstellungen);
     EXPECT_FALSE(QFileInfo::exists(Datei("ausdruck.pdf")));
+    EXPECT_EQ(QDir(anderswo.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              dort);
     EXPECT_EQ(QDir(Datei("Listen")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(Datei("Zettel")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -476,24 +547,55 @@ INSTANTIATE_TEST_SUITE_P(
         Verweisfall{"port_link_inside_ini", Verweisweg::Port, Verweisort::Innen, "Brevolux.ini"},
         Verweisfall{"port_link_outside_ini", Verweisweg::Port, Verweisort::Außen, "Brevolux.ini"},
         Verweisfall{"port_bare_name_below_dev_database", Verweisweg::Port, Verweisort::Geräte,
-                    "Stamm.mdb"}),
+                    "Stamm.mdb"},
+        Verweisfall{"pdf_linked_database_log", Verweisweg::Pdf, Verweisort::Datenbankverweis,
+                    "-wal"},
+        Verweisfall{"pdf_linked_database_index", Verweisweg::Pdf, Verweisort::Datenbankverweis,
+                    "-shm"},
+        Verweisfall{"pdf_linked_database_journal", Verweisweg::Pdf, Verweisort::Datenbankverweis,
+                    "-journal"},
+        Verweisfall{"pdf_relatively_linked_database_log", Verweisweg::Pdf,
+                    Verweisort::RelativerDatenbankverweis, "-wal"},
+        Verweisfall{"pdf_relatively_linked_database_index", Verweisweg::Pdf,
+                    Verweisort::RelativerDatenbankverweis, "-shm"},
+        Verweisfall{"pdf_relatively_linked_database_journal", Verweisweg::Pdf,
+                    Verweisort::RelativerDatenbankverweis, "-journal"},
+        Verweisfall{"port_linked_database_log", Verweisweg::Port, Verweisort::Datenbankverweis,
+                    "-wal"},
+        Verweisfall{"port_linked_database_index", Verweisweg::Port, Verweisort::Datenbankverweis,
+                    "-shm"},
+        Verweisfall{"port_linked_database_journal", Verweisweg::Port, Verweisort::Datenbankverweis,
+                    "-journal"},
+        Verweisfall{"port_relatively_linked_database_log", Verweisweg::Port,
+                    Verweisort::RelativerDatenbankverweis, "-wal"},
+        Verweisfall{"port_relatively_linked_database_index", Verweisweg::Port,
+                    Verweisort::RelativerDatenbankverweis, "-shm"},
+        Verweisfall{"port_relatively_linked_database_journal", Verweisweg::Port,
+                    Verweisort::RelativerDatenbankverweis, "-journal"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Wege, Datenbankziel,
-    ::testing::Values(Zielfall{"pdf_setting_database", Weg::PdfEinstellung, "Stamm.mdb"},
-                      Zielfall{"pdf_setting_log", Weg::PdfEinstellung, "Stamm.mdb-wal"},
-                      Zielfall{"pdf_setting_index", Weg::PdfEinstellung, "Stamm.mdb-shm"},
-                      Zielfall{"print_dialog_database", Weg::Druckdialog, "Stamm.mdb"},
-                      Zielfall{"print_dialog_log", Weg::Druckdialog, "Stamm.mdb-wal"},
-                      Zielfall{"print_dialog_index", Weg::Druckdialog, "Stamm.mdb-shm"},
-                      Zielfall{"backup_database", Weg::Sicherungsziel, "Stamm.mdb"},
-                      Zielfall{"backup_log", Weg::Sicherungsziel, "Stamm.mdb-wal"},
-                      Zielfall{"backup_index", Weg::Sicherungsziel, "Stamm.mdb-shm"},
-                      Zielfall{"pdf_setting_program_ini", Weg::PdfEinstellung, "Brevolux.ini"},
-                      Zielfall{"pdf_setting_start_lock", Weg::PdfEinstellung, "Brevolux.lock"},
-                      Zielfall{"pdf_setting_safety_copy", Weg::PdfEinstellung, "Copy.mdb"},
-                      Zielfall{"print_dialog_versions_ini", Weg::Druckdialog, "Versionen.ini"}),
+    ::testing::Values(
+        Zielfall{"pdf_setting_database", Weg::PdfEinstellung, "Stamm.mdb"},
+        Zielfall{"pdf_setting_log", Weg::PdfEinstellung, "Stamm.mdb-wal"},
+        Zielfall{"pdf_setting_index", Weg::PdfEinstellung, "Stamm.mdb-shm"},
+        Zielfall{"print_dialog_database", Weg::Druckdialog, "Stamm.mdb"},
+        Zielfall{"print_dialog_log", Weg::Druckdialog, "Stamm.mdb-wal"},
+        Zielfall{"print_dialog_index", Weg::Druckdialog, "Stamm.mdb-shm"},
+        Zielfall{"backup_database", Weg::Sicherungsziel, "Stamm.mdb"},
+        Zielfall{"backup_log", Weg::Sicherungsziel, "Stamm.mdb-wal"},
+        Zielfall{"backup_index", Weg::Sicherungsziel, "Stamm.mdb-shm"},
+        Zielfall{"pdf_setting_program_ini", Weg::PdfEinstellung, "Brevolux.ini"},
+        Zielfall{"pdf_setting_start_lock", Weg::PdfEinstellung, "Brevolux.lock"},
+        Zielfall{"pdf_setting_safety_copy", Weg::PdfEinstellung, "Copy.mdb"},
+        Zielfall{"print_dialog_versions_ini", Weg::Druckdialog, "Versionen.ini"},
+        Zielfall{"pdf_setting_restore_copy", Weg::PdfEinstellung, "AltStamm.mdb", true},
+        Zielfall{"print_dialog_restore_copy", Weg::Druckdialog, "AltStamm.mdb", true},
+        Zielfall{"pdf_setting_copy_before_a_journal", Weg::PdfEinstellung, "Stamm.mdb.vor-Journal",
+                 true},
+        Zielfall{"pdf_setting_log_put_aside", Weg::PdfEinstellung, "Stamm.mdb-wal.fremd2", true},
+        Zielfall{"pdf_setting_damaged_log_kept", Weg::PdfEinstellung, "Stamm.mdb-wal.defekt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,4 +63,53 @@ bool EigeneSperre(const QString& datei)
                 return true;
     }
     return false;
+}
+
+namespace {
+
+// Every name in `ordner`, as paths from it.
+QStringList AlleNamen(const QString& ordner)
+{
+    QStringList namen;
+    for (const QString& name : QDir(ordner).entryList(QDir::AllEntries | QDir::System |
+                                                      QDir::Hidden | QDir::NoDotAndDotDot))
+        namen << QDir(ordner).filePath(name);
+    return namen;
+}
+
+} // namespace
+
+Sqlitenamen SqliteNamen(const QString& datei)
+{
+    sqlite3* db = nullptr;
+    const auto schließen = qScopeGuard([&db] { sqlite3_close_v2(db); });
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "SQLite cannot open " << datei.toStdString();
+        return {};
+    }
+    const char* name = sqlite3_db_filename(db, "main");
+    Sqlitenamen namen{QFile::decodeName(name),
+                      QFile::decodeName(sqlite3_filename_journal(name)),
+                      QFile::decodeName(sqlite3_filename_wal(name)),
+                      {}};
+    // The one file besides the log that comes up in the file's folder (where no index comes
+    // up, the test fails).
+    const QString umkreis = QFileInfo(namen.datei).absolutePath();
+    const QStringList vorher = AlleNamen(umkreis);
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "no log mode on " << datei.toStdString() << ": " << sqlite3_errmsg(db);
+        return namen;
+    }
+    QStringList neu;
+    for (const QString& eintrag : AlleNamen(umkreis))
+        if (!vorher.contains(eintrag) && eintrag != namen.log)
+            neu << eintrag;
+    if (neu.size() != 1 || !AlleNamen(umkreis).contains(namen.log))
+        ADD_FAILURE() << "in the log mode came up beside the log: " << neu.join(' ').toStdString();
+    else
+        namen.index = neu.first();
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    return namen;
 }

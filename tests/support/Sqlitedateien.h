@@ -26,3 +26,18 @@ Laufmarken OffeneKopfmarken(const QString& datei);
 // Whether this process holds a lock on the file, as the system shows them for the process's own
 // descriptors of it (/proc/self/fdinfo).
 bool EigeneSperre(const QString& datei);
+
+// The files SQLite keeps for the database it opens by the name `datei` (a symbolic link
+// followed to the file it leads to), as SQLite itself gives them on a connection of its own:
+// the file (sqlite3_db_filename), its journal and its log (sqlite3_filename_journal,
+// sqlite3_filename_wal), and the log's index as the file that comes up beside them when that
+// connection goes into the log mode. The file is made where it is not there yet and left in the
+// journal mode; call it only while no other connection of the process has the file open.
+struct Sqlitenamen
+{
+    QString datei;
+    QString journal;
+    QString log;
+    QString index;
+};
+Sqlitenamen SqliteNamen(const QString& datei);

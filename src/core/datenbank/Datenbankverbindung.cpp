@@ -254,7 +254,9 @@ bool Datenbankverbindung::ProtokollEinschalten()
                   .arg(2 * höchstensProtokollseiten * (seite + protokollkopf)));
     // SQLite opens the index and takes its locks with the first read in the log mode.
     Einzelwert(QStringLiteral("PRAGMA schema_version"));
-    m_sperrwache = std::make_unique<Sperrwache>(m_pfad);
+    // SQLite keeps the index beside the file a link leads to, and names it after that file.
+    m_sperrwache =
+        std::make_unique<Sperrwache>(m_pfad, QFile::decodeName(sqlite3_db_filename(m_db, "main")));
     return true;
 }
 

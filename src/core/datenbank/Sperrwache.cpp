@@ -97,11 +97,12 @@ bool Sperrwache::Sperrt(const QByteArray& fdinfo, off_t byte)
     return false;
 }
 
-Sperrwache::Sperrwache(const QString& datenbankpfad)
+Sperrwache::Sperrwache(const QString& datenbankpfad, const QString& sqlitename)
+    : m_datenbankpfad(datenbankpfad)
 {
-    m_datei.pfad = datenbankpfad;
+    m_datei.pfad = sqlitename;
     m_datei.byte = leserbytes;
-    m_index.pfad = datenbankpfad + QStringLiteral("-shm");
+    m_index.pfad = sqlitename + QStringLiteral("-shm");
     m_index.byte = indexbyte;
     for (Gesperrt* g : {&m_datei, &m_index})
         g->systempfad = QFile::encodeName(g->pfad);
@@ -248,7 +249,7 @@ void Sperrwache::Blind(const QString& warum, const QString& systemfehler)
                                  "Datenbank, während dieses läuft, können Änderungen verloren "
                                  "gehen. Öffnen Sie sie deshalb in keinem anderen Programm, "
                                  "solange dieses läuft.")
-                      .arg(QDir::toNativeSeparators(m_datei.pfad), warum);
+                      .arg(QDir::toNativeSeparators(m_datenbankpfad), warum);
         empfänger = hinweisempfänger;
     }
     if (empfänger)

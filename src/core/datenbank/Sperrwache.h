@@ -22,16 +22,19 @@
 class Sperrwache
 {
 public:
-    // Call once the connection holds its locks (after its first read in the log mode). Where
-    // the system does not show them then, the watch cannot tell and lets every change through;
-    // that is said once a run on stderr and in a notice for the clerk (HinweisAbholen).
-    explicit Sperrwache(const QString& datenbankpfad);
+    // Call once the connection holds its locks (after its first read in the log mode).
+    // `datenbankpfad` is the name the program opened the file by, for the clerk; `sqlitename`
+    // the name SQLite gives the file (sqlite3_db_filename), after which it names the index: the
+    // file a link leads to, where SQLite keeps the index. Where the system does not show the
+    // locks then, the watch cannot tell and lets every change through; that is said once a run
+    // on stderr and in a notice for the clerk (HinweisAbholen).
+    Sperrwache(const QString& datenbankpfad, const QString& sqlitename);
     ~Sperrwache();
     Sperrwache(const Sperrwache&) = delete;
     Sperrwache& operator=(const Sperrwache&) = delete;
 
-    // "" while the process holds both locks; else the name of the file ("Stamm.mdb-shm") whose
-    // lock is gone, or that another file has replaced.
+    // "" while the process holds both locks; else the name of the file ("Stamm.mdb-shm", as
+    // SQLite names it) whose lock is gone, or that another file has replaced.
     QString Verloren();
 
     // The notice for the clerk that the watch cannot tell a loss, once a run, taken by the call;
@@ -75,6 +78,7 @@ private:
     // Every change goes through from now on; `systemfehler` only for the log.
     void Blind(const QString& warum, const QString& systemfehler = {});
 
+    QString m_datenbankpfad; // for the clerk
     Gesperrt m_datei;
     Gesperrt m_index;
     bool m_bestätigt = false; // the system has shown the locks once

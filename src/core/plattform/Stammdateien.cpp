@@ -21,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,8 +51,10 @@ const QList<Eintrag>& Einträge()
         for (const char* datei :
              {"Stamm.mdb", "NeuStamm.mdb", "Copy2.mdb", "Stamm.mdb.neu", "AltStamm.mdb.neu"})
             mitBegleitern(datei, Art::Datenbank);
-        // The state before the last repair, which the clerk is sent to when rows were lost.
+        // The copies kept so that nothing is lost: the state before the last repair, which the
+        // clerk is sent to when rows were lost, and the data the last restore replaced.
         mitBegleitern("Copy.mdb", Art::Programm);
+        mitBegleitern("AltStamm.mdb", Art::Programm);
         for (const char* datei : {"Brevolux.ini", "Versionen.ini", "Brevolux.lock"})
             alle.append({QString::fromLatin1(datei), Art::Programm});
         return alle;
@@ -59,16 +62,50 @@ const QList<Eintrag>& Einträge()
     return einträge;
 }
 
-// The entry of the name, unless it is `ausgenommen`.
-const Eintrag* EintragVon(const QString& name, const QString& ausgenommen)
+// A copy that the start keeps of the database or of what lay beside it ("Stamm.mdb.vor-Journal",
+// "Stamm.mdb-wal.defekt2", "Stamm.mdb-shm.fremd3"), or one on its way there (".neu"), as the
+// program spells it; "" for any other name. Read from the name alone, so that the check costs
+// the same however many the folder holds.
+QString Aufbewahrt(const QString& name)
+{
+    static const QStringList grundnamen =
+        QStringList{Programmordner::Datenbankname} +
+        Stammdateien::Begleitdateien(Programmordner::Datenbankname);
+    for (const QString& grund : grundnamen) {
+        if (!name.startsWith(grund, Qt::CaseInsensitive))
+            continue;
+        for (const QString* endung : {&Stammdateien::Fremdendung, &Stammdateien::Defektendung,
+                                      &Stammdateien::Vorjournalendung}) {
+            QStringView rest = QStringView(name).mid(grund.size());
+            if (!rest.startsWith(*endung, Qt::CaseInsensitive))
+                continue;
+            rest = rest.mid(endung->size());
+            qsizetype ziffern = 0;
+            while (ziffern < rest.size() && rest[ziffern] >= u'0' && rest[ziffern] <= u'9')
+                ++ziffern;
+            const QStringView nummer = rest.left(ziffern);
+            rest = rest.mid(ziffern);
+            const QString unterwegs = QStringLiteral(".neu");
+            if (rest.isEmpty() || rest.compare(unterwegs, Qt::CaseInsensitive) == 0)
+                return grund + *endung + nummer.toString() +
+                       (rest.isEmpty() ? QString() : unterwegs);
+        }
+    }
+    return {};
+}
+
+// What the name in the program folder is, unless it is `ausgenommen`.
+Schutz NameImOrdner(const QString& name, const QString& ausgenommen)
 {
     if (name == QLatin1String("..") ||
         (!ausgenommen.isEmpty() && name.compare(ausgenommen, Qt::CaseInsensitive) == 0))
-        return nullptr;
+        return {};
     for (const Eintrag& eintrag : Einträge())
         if (eintrag.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &eintrag;
-    return nullptr;
+            return {eintrag.art, eintrag.name};
+    if (const QString kopie = Aufbewahrt(name); !kopie.isEmpty())
+        return {Art::Programm, kopie};
+    return {};
 }
 
 struct Inode
@@ -198,7 +235,7 @@ private:
         }
         while (const dirent* eintrag = ::readdir(liste)) {
             const QByteArray name(eintrag->d_name);
-            if (EintragVon(QFile::decodeName(name), {}))
+            if (NameImOrdner(QFile::decodeName(name), {}))
                 namen.append(name);
         }
         ::closedir(liste);
@@ -217,6 +254,74 @@ Namensspeicher& Namen()
     return speicher;
 }
 
+// As many links as SQLite's unix layer follows in the name of a database before it refuses to
+// open it.
+constexpr int SqliteVerweisgrenze = 100;
+
+// The name SQLite's unix layer gives the file it opens by `pfad`, and after which it names the
+// journal, the log and its index: from the working folder, each part put after the name reached so
+// far, ".." taking the last part off it; a link is read at once, its target in its place (from
+// "/" when it starts there), and a part not there is kept as it stands. Empty where SQLite would
+// not open the file (a link it cannot read, too many links).
+QByteArray SqliteName(const QByteArray& pfad)
+{
+    std::deque<QByteArray> teile;
+    const auto anhängen = [&teile](const QByteArray& text, bool vorn) {
+        std::deque<QByteArray> neu;
+        for (const QByteArray& teil : text.split('/'))
+            if (!teil.isEmpty())
+                neu.push_back(teil);
+        teile.insert(vorn ? teile.begin() : teile.end(), neu.begin(), neu.end());
+    };
+    if (!pfad.startsWith('/')) {
+        QByteArray hier(PATH_MAX, '\0');
+        if (!::getcwd(hier.data(), hier.size()))
+            return {};
+        anhängen(QByteArray(hier.constData()), false);
+    }
+    anhängen(pfad, false);
+    QByteArray name; // "" for "/"
+    int verweise = 0;
+    while (!teile.empty()) {
+        const QByteArray teil = std::move(teile.front());
+        teile.pop_front();
+        if (teil == ".")
+            continue;
+        if (teil == "..") {
+            name.truncate(std::max<qsizetype>(name.lastIndexOf('/'), 0));
+            continue;
+        }
+        name += '/' + teil;
+        struct stat angaben = {};
+        if (::lstat(name.constData(), &angaben) != 0) {
+            if (errno != ENOENT)
+                return {};
+            continue;
+        }
+        if (!S_ISLNK(angaben.st_mode))
+            continue;
+        QByteArray ziel(PATH_MAX, '\0');
+        const ssize_t länge = ::readlink(name.constData(), ziel.data(), ziel.size());
+        if (verweise++ > SqliteVerweisgrenze || länge <= 0 || länge >= ziel.size())
+            return {};
+        ziel.truncate(länge);
+        name.truncate(ziel.startsWith('/') ? 0 : name.size() - teil.size() - 1);
+        anhängen(ziel, true);
+    }
+    return name.isEmpty() ? QByteArray("/") : name;
+}
+
+// Where SQLite keeps the files of a database that the program folder holds as a link: the
+// folder the link leads to, and there the file and its journal, log and index, as SQLite names
+// them.
+struct Sqliteort
+{
+    Ordnerzeiger ordner;
+    std::optional<Inode> stelle;
+    QString pfad;      // of the folder, as SQLite spells it
+    QStringList namen; // the file first
+};
+
 // One check against the program folder as it is now, but for the name `ausgenommen`.
 class Ort
 {
@@ -227,13 +332,15 @@ public:
                    Ordnerzeiger::Folgen),
           m_ordnerInode(m_ordner.Stelle())
     {
+        SqliteorteFinden();
     }
 
     // Where the system's open of `pfad` lands: from the working folder or "/", part by part,
     // each link followed where it stands and ".." taken from the folder reached, as far as the
     // name exists; the part not made yet is read as the folders and file a command would make.
-    // Each place on the way is judged: a protected name in the program folder, or another name
-    // of a protected file (a path below it included).
+    // Each place on the way is judged: a protected name in the program folder or where SQLite
+    // keeps the database's files, or another name of a protected file (a path below it
+    // included).
     Schutz Prüfen(const QString& pfad) const
     {
         // What the system itself reaches by the whole name, also where a link of /proc leads
@@ -265,10 +372,8 @@ public:
                 ++neu;
                 continue;
             }
-            if (hier == m_ordnerInode)
-                if (const Eintrag* eintrag = EintragVon(QFile::decodeName(teil), m_ausgenommen);
-                    eintrag && Merken({eintrag->art, eintrag->name}))
-                    return m_gefunden;
+            if (Merken(Dort(*hier, QFile::decodeName(teil))))
+                return m_gefunden;
             struct stat angaben = {};
             if (::fstatat(ordner.fd(), teil.constData(), &angaben, AT_SYMLINK_NOFOLLOW) != 0) {
                 // A name not there yet; any other failure stops the system's open too.
@@ -315,6 +420,58 @@ private:
                 teile.push_back(teil);
     }
 
+    // The database as the program opens it is each name of "Stamm.mdb" in the program folder
+    // (in any case); one that is a link has its files where SQLite resolves it to. A name that
+    // is none keeps them in the program folder, whose own names count already.
+    void SqliteorteFinden()
+    {
+        struct stat ordner = {};
+        if (!m_ordnerInode || ::fstat(m_ordner.fd(), &ordner) != 0)
+            return;
+        for (const QByteArray& name : Namen().Namen(m_ordner.fd(), ordner)) {
+            struct stat angaben = {};
+            if (QFile::decodeName(name).compare(Programmordner::Datenbankname,
+                                                Qt::CaseInsensitive) != 0 ||
+                ::fstatat(m_ordner.fd(), name.constData(), &angaben, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISLNK(angaben.st_mode))
+                continue;
+            const QByteArray datei =
+                SqliteName(QFile::encodeName(Programmordner::Pfad()) + '/' + name);
+            const qsizetype schnitt = datei.lastIndexOf('/');
+            if (schnitt < 0)
+                continue;
+            const QByteArray ordnerpfad = schnitt == 0 ? QByteArray("/") : datei.left(schnitt);
+            Ordnerzeiger dort(AT_FDCWD, ordnerpfad.constData(), Ordnerzeiger::Folgen);
+            const std::optional<Inode> stelle = dort.Stelle();
+            if (!stelle)
+                continue;
+            const QString dateiname = QFile::decodeName(datei.mid(schnitt + 1));
+            m_sqliteorte.push_back(
+                {std::move(dort), stelle, QFile::decodeName(ordnerpfad),
+                 QStringList{dateiname} + Stammdateien::Begleitdateien(dateiname)});
+        }
+    }
+
+    // The protected file that the name `name` in the folder at `stelle` is: one of the program
+    // folder's own names first, then one of the files where SQLite keeps the database.
+    Schutz Dort(const Inode& stelle, const QString& name) const
+    {
+        if (stelle == m_ordnerInode)
+            if (const Schutz schutz = NameImOrdner(name, m_ausgenommen))
+                return schutz;
+        for (const Sqliteort& ort : m_sqliteorte)
+            if (stelle == ort.stelle)
+                for (const QString& datei : ort.namen)
+                    if (datei.compare(name, Qt::CaseInsensitive) == 0)
+                        return {Art::Datenbank, Sqlitepfad(ort, datei)};
+        return {};
+    }
+
+    static QString Sqlitepfad(const Sqliteort& ort, const QString& datei)
+    {
+        return ort.pfad == QLatin1String("/") ? ort.pfad + datei : ort.pfad + u'/' + datei;
+    }
+
     // Keeps what was found, the database first; true when nothing can count more.
     bool Merken(const Schutz& schutz) const
     {
@@ -324,18 +481,20 @@ private:
         return m_gefunden.art == Art::Datenbank;
     }
 
-    // Another name of a protected file: the database's files first.
+    // Another name of a protected file: the database's files first, the program folder's names
+    // before those where SQLite keeps them.
     Schutz MitInode(const Inode& inode) const
     {
         Schutz gefunden;
-        for (const auto& [andere, eintrag] : Dateien())
-            if (andere == inode && (!gefunden || eintrag->art == Art::Datenbank))
-                gefunden = {eintrag->art, eintrag->name};
+        for (const auto& [andere, schutz] : Dateien())
+            if (andere == inode &&
+                (!gefunden || (schutz.art == Art::Datenbank && gefunden.art != Art::Datenbank)))
+                gefunden = schutz;
         return gefunden;
     }
 
     // The protected files there now and what each leads to, looked up once per check.
-    const QList<QPair<Inode, const Eintrag*>>& Dateien() const
+    const QList<QPair<Inode, Schutz>>& Dateien() const
     {
         if (m_dateien)
             return *m_dateien;
@@ -344,18 +503,27 @@ private:
         if (!m_ordnerInode || ::fstat(m_ordner.fd(), &ordner) != 0)
             return *m_dateien;
         for (const QByteArray& name : Namen().Namen(m_ordner.fd(), ordner)) {
-            const Eintrag* eintrag = EintragVon(QFile::decodeName(name), m_ausgenommen);
+            const Schutz schutz = NameImOrdner(QFile::decodeName(name), m_ausgenommen);
             struct stat angaben = {};
-            if (eintrag && ::fstatat(m_ordner.fd(), name.constData(), &angaben, 0) == 0)
-                m_dateien->append({InodeAus(angaben), eintrag});
+            if (schutz && ::fstatat(m_ordner.fd(), name.constData(), &angaben, 0) == 0)
+                m_dateien->append({InodeAus(angaben), schutz});
         }
+        for (const Sqliteort& ort : m_sqliteorte)
+            for (const QString& datei : ort.namen) {
+                struct stat angaben = {};
+                if (::fstatat(ort.ordner.fd(), QFile::encodeName(datei).constData(), &angaben, 0) ==
+                    0)
+                    m_dateien->append(
+                        {InodeAus(angaben), Schutz{Art::Datenbank, Sqlitepfad(ort, datei)}});
+            }
         return *m_dateien;
     }
 
     QString m_ausgenommen;
     Ordnerzeiger m_ordner;
     std::optional<Inode> m_ordnerInode;
-    mutable std::optional<QList<QPair<Inode, const Eintrag*>>> m_dateien;
+    std::vector<Sqliteort> m_sqliteorte;
+    mutable std::optional<QList<QPair<Inode, Schutz>>> m_dateien;
     mutable Schutz m_gefunden;
 };
 
@@ -388,8 +556,7 @@ Schutz AndereDatei(const QString& pfad)
     // Only a name of the program's own files stands for the file itself; a file of the
     // database named as an ini file is still the database.
     const QString name = QFileInfo(pfad).fileName();
-    const Eintrag* eintrag = EintragVon(name, {});
-    return Ort(eintrag && eintrag->art == Art::Programm ? name : QString()).Prüfen(pfad);
+    return Ort(NameImOrdner(name, {}).art == Art::Programm ? name : QString()).Prüfen(pfad);
 }
 
 namespace {

@@ -4,11 +4,14 @@
 #include <QStringList>
 
 // The program's database "Stamm.mdb" and the files that belong to it: what SQLite keeps beside
-// it, and the files the program builds to take its place. Nothing but SQLite may open them
-// while the database is open: a descriptor of this process opened and closed on one of them
-// gives up every lock the process holds there. Beside them the program's own other files: its
-// ini files, its start lock "Brevolux.lock" and the safety copy "Copy.mdb" that the repair and
-// the compaction keep of the database; a file written by a name from outside would replace them.
+// it (beside the file a link "Stamm.mdb" leads to, where SQLite keeps them then), and the files
+// the program builds to take its place. Nothing but SQLite may open them while the database is
+// open: a descriptor of this process opened and closed on one of them gives up every lock the
+// process holds there. Beside them the program's own other files: its ini files, its start lock
+// "Brevolux.lock", and the copies it keeps so that nothing is lost: "Copy.mdb" that the repair
+// and the compaction keep of the database, "AltStamm.mdb" with the data the last restore
+// replaced, and what the start kept of the database and of what lay beside it; a file written
+// by a name from outside would replace them.
 //
 // Every file that the program reads or writes by a name from outside (a file dialog, the print
 // dialog, a setting of the program ini, an address of a setting, the backup's target) passes
@@ -21,6 +24,16 @@ namespace Stammdateien {
 // into it.
 QStringList Begleitdateien(const QString& pfad);
 
+// The endings of the copies the start keeps, each numbered ("….fremd2", "….fremd3") where the
+// name is taken, so that none is replaced: a journal, log or index put aside because it does not
+// belong to the file ("Stamm.mdb-wal.fremd"); the program's own log kept byte for byte when not
+// all that was committed in it could be taken in ("Stamm.mdb-wal.defekt"); the file as it was
+// before a journal that nothing ties to it for certain was played back into it
+// ("Stamm.mdb.vor-Journal").
+inline const QString Fremdendung = QStringLiteral(".fremd");
+inline const QString Defektendung = QStringLiteral(".defekt");
+inline const QString Vorjournalendung = QStringLiteral(".vor-Journal");
+
 // What a name leads to.
 enum class Art {
     Keine,
@@ -32,25 +45,31 @@ struct Schutz
 {
     Art art = Art::Keine;
     // The protected file's name in the program folder, as the program spells it
-    // ("Stamm.mdb-shm").
+    // ("Stamm.mdb-shm", "Stamm.mdb-wal.fremd2"); for a file of the database that SQLite keeps
+    // elsewhere (where a link "Stamm.mdb" leads), its whole path as SQLite names it.
     QString datei;
 
     explicit operator bool() const { return art != Art::Keine; }
 };
 
-// Whether `pfad` is, or lies in the place of, a protected file of the program folder, and
-// which: the database, a file beside it, or one that a command writes into its place
-// ("NeuStamm.mdb" of the restore, "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction
-// and the repair, "AltStamm.mdb.neu" of the restore); or one of the program's own other files
-// ("Brevolux.ini", "Versionen.ini", "Brevolux.lock", "Copy.mdb" with the files beside it). By
-// any path: another spelling of the folder or of the name's case, "..", a symbolic link (also
-// one that leads nowhere yet) or a hard link. The name is followed as the system's open follows
-// it: part by part, each link where it stands, ".." from the folder a link led to; only the part
-// that does not exist yet is read as the folders and the file a command would make there. A path
-// below such a name counts too: making its folder would take the file's place. A relative path
-// counts from the working folder. Asks the system only for names and inodes: it opens no file,
-// and its cost does not grow with the files in the program folder. Where a name leads to both,
-// the database counts.
+// Whether `pfad` is, or lies in the place of, a protected file, and which: the database, a file
+// beside it, or one that a command writes into its place ("NeuStamm.mdb" of the restore,
+// "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu"
+// of the restore); or one of the program's own other files ("Brevolux.ini", "Versionen.ini",
+// "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them,
+// and the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not,
+// and on their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's
+// files are also those SQLite keeps where it leads: the file SQLite resolves the link to (each
+// link of the name followed where it stands, ".." from the name reached, as SQLite's unix layer
+// names the file it opens) and its journal, log and index named after it, whether they exist
+// or not. By any path: another spelling of the folder or of the name's case, "..", a symbolic
+// link (also one that leads nowhere yet) or a hard link. The name is followed as the system's
+// open follows it: part by part, each link where it stands, ".." from the folder a link led to;
+// only the part that does not exist yet is read as the folders and the file a command would
+// make there. A path below such a name counts too: making its folder would take the file's
+// place. A relative path counts from the working folder. Asks the system only for names and
+// inodes: it opens no file, and its cost does not grow with the files in the program folder or
+// in the folder the database's link leads to. Where a name leads to both, the database counts.
 Schutz Schutzart(const QString& pfad);
 
 // Whether Schutzart finds anything.

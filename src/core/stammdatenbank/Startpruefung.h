@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Protokolldatei.h"
+#include "Stammdateien.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,17 +14,11 @@
 // beside it is that program's, not a leftover.
 namespace Startprüfung {
 
-// The ending of a journal or log put aside: "Stamm.mdb-wal" becomes "Stamm.mdb-wal.fremd", and
-// "Stamm.mdb-wal.fremd2", "…fremd3" when that name is taken: nothing put aside is replaced.
-inline const QString Fremdendung = QStringLiteral(".fremd");
-
-// The ending of a copy of the program's own log, kept byte for byte, when the start could not
-// take in all that was committed in it; numbered as Fremdendung.
-inline const QString Defektendung = QStringLiteral(".defekt");
-
-// The ending of a copy of "Stamm.mdb", kept byte for byte, before a journal that nothing ties
-// to it for certain is played back into it; numbered as Fremdendung.
-inline const QString Vorjournalendung = QStringLiteral(".vor-Journal");
+// The endings of the copies the start keeps (Stammdateien::Fremdendung, Defektendung,
+// Vorjournalendung): a name taken gets the next number, so nothing put aside is replaced.
+using Stammdateien::Defektendung;
+using Stammdateien::Fremdendung;
+using Stammdateien::Vorjournalendung;
 
 // Throws 70 naming "Stamm.mdb" or the journal, log or index beside it that the program cannot
 // write or read (a read-only file, a file of another user); tries them without changing

@@ -5,12 +5,15 @@
 #include "Fremdprogramm.h"
 #include "Namensraum.h"
 #include "Protokollmitschnitt.h"
+#include "Sqlitedateien.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -224,6 +227,49 @@ TEST_F(Sperrwachetest, a_look_that_cannot_read_the_locks_lets_the_change_through
     Datenbank.reset();
     Datenbankverbindung db(Datenbankdatei());
     EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "2"}));
+}
+
+// "Stamm.mdb" a symbolic link to a file in another folder: SQLite keeps the log's index beside
+// that file and names it after it (asked of SQLite itself). The watch looks at that index: the
+// opening tells the clerk nothing, the changes go through, and a lock lost there (a descriptor
+// of this process opened and closed on it) is refused, naming the index.
+TEST_F(Sperrwachetest, a_linked_database_is_watched_at_the_index_sqlite_keeps_beside_its_file)
+{
+    Datenbank.reset();
+    QTemporaryDir anderswo;
+    for (const bool relativ : {false, true}) {
+        SCOPED_TRACE(relativ ? "relative link" : "absolute link");
+        const QString ziel = QFileInfo(anderswo.path()).canonicalFilePath() + "/real.mdb";
+        ASSERT_TRUE(QFile::rename(Datenbankdatei(), ziel));
+        const QString verweis =
+            relativ ? QDir(QFileInfo(ordner.path()).canonicalFilePath()).relativeFilePath(ziel)
+                    : ziel;
+        ASSERT_EQ(::symlink(QFile::encodeName(verweis).constData(),
+                            QFile::encodeName(Datenbankdatei()).constData()),
+                  0);
+        const Sqlitenamen sqlite = SqliteNamen(Datenbankdatei());
+        ASSERT_EQ(QFileInfo(sqlite.index).absolutePath(), QFileInfo(ziel).absolutePath());
+        Sperrwache::HinweisAbholen();
+        StammdatenbankÖffnen();
+        Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {relativ ? 3 : 1});
+        EXPECT_EQ(Sperrwache::HinweisAbholen(), QString());
+        {
+            QFile index(sqlite.index);
+            ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+        }
+        try {
+            Datenbank->Ausführen("INSERT INTO Vereine (VNr) VALUES (?)", {relativ ? 4 : 2});
+            ADD_FAILURE() << "committed without the lock";
+        } catch (const Fehler& fehler) {
+            EXPECT_EQ(fehler.Beschreibung(), Sperrmeldung.arg(QFileInfo(sqlite.index).fileName()));
+        }
+        Datenbank.reset();
+        ASSERT_TRUE(QFile::remove(Datenbankdatei()));
+        ASSERT_TRUE(QFile::rename(ziel, Datenbankdatei()));
+    }
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    Datenbankverbindung db(Datenbankdatei());
+    EXPECT_EQ(Zeilen(db, "SELECT VNr FROM Vereine ORDER BY VNr"), QStringList({"1", "3"}));
 }
 
 // A system that shows no process's locks (here: no /proc): the watch cannot tell a loss, so

@@ -174,7 +174,10 @@ TEST_F(Grunddienste, file_dialogs_refuse_the_database_its_files_and_the_programs
         {Datei("Stamm.mdb-wal/liste.txt"), true},  // its folder would be the log
         {verweis + "/Neu/../Stamm.mdb-shm", true}, // through a folder not there yet
         {anderswo.filePath("leer.txt"), true},
-        {Datei("AltStamm.mdb"), false},
+        {Datei("AltStamm.mdb"), true, "AltStamm.mdb"}, // what the restore replaced
+        {Datei("Stamm.mdb-wal.fremd2"), true, "Stamm.mdb-wal.fremd2"},
+        {Datei("stamm.mdb.VOR-JOURNAL"), true, "Stamm.mdb.vor-Journal"},
+        {Datei("Stamm.mdb.fremdling"), false},
         {ordner.path() + "/./Stamm.mdb", true},
         {ordner.path() + "/Sicher/../Stamm.mdb-wal", true},
         {verweis + "/Stamm.mdb-shm", true},

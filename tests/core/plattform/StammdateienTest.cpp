@@ -1,9 +1,11 @@
 #include "Stammdateien.h"
 #include "Programmordner.h"
+#include "Sqlitedateien.h"
 #include "Testumgebung.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -18,30 +20,69 @@
 // after the other (mkdir(2) by each prefix as written, so the system resolves them) and the file
 // opened with O_CREAT. The check must name a protected file exactly when that write reached one
 // (the opened file is one of them by device and inode, or a protected name came up in the
-// program folder), and name that file.
+// program folder or where SQLite keeps the database's files), and name that file. Where SQLite
+// keeps them is asked of SQLite itself, in a tree of its own built the same (SqliteNamen).
 
 namespace {
 
 using Stammdateien::Art;
 
-// The protected names the trees use, as the program spells them.
+// The protected names the trees use in the program folder, as the program spells them.
 const QMap<QString, Art>& Geschützte()
 {
     static const QMap<QString, Art> namen{
-        {"Stamm.mdb", Art::Datenbank},     {"Stamm.mdb-wal", Art::Datenbank},
-        {"Stamm.mdb-shm", Art::Datenbank}, {"Stamm.mdb-journal", Art::Datenbank},
-        {"Brevolux.ini", Art::Programm},   {"Versionen.ini", Art::Programm},
+        {"Stamm.mdb", Art::Datenbank},
+        {"Stamm.mdb-wal", Art::Datenbank},
+        {"Stamm.mdb-shm", Art::Datenbank},
+        {"Stamm.mdb-journal", Art::Datenbank},
+        {"Brevolux.ini", Art::Programm},
+        {"Versionen.ini", Art::Programm},
         {"Brevolux.lock", Art::Programm},
+        // The copies kept so that nothing is lost: the data a restore replaced, and what the
+        // start kept of the database and of what lay beside it, numbered or on its way.
+        {"AltStamm.mdb", Art::Programm},
+        {"AltStamm.mdb-wal", Art::Programm},
+        {"Stamm.mdb.vor-Journal", Art::Programm},
+        {"Stamm.mdb.vor-Journal12", Art::Programm},
+        {"Stamm.mdb-wal.fremd2", Art::Programm},
+        {"Stamm.mdb-shm.fremd", Art::Programm},
+        {"Stamm.mdb-journal.fremd", Art::Programm},
+        {"Stamm.mdb-wal.defekt3.neu", Art::Programm},
     };
     return namen;
 }
 
-std::optional<QString> Geschützt(const QString& name)
+// A folder and the protected names in it, matched without regard to case, each with what it
+// is.
+struct Schutzort
 {
+    QString ordner;
+    QMap<QString, Stammdateien::Schutz> namen;
+
+    const Stammdateien::Schutz* Von(const QString& name) const
+    {
+        for (auto it = namen.begin(); it != namen.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return &it.value();
+        return nullptr;
+    }
+};
+
+Schutzort Programmordnerschutz(const QString& programm)
+{
+    Schutzort ort{programm, {}};
     for (auto it = Geschützte().begin(); it != Geschützte().end(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.key();
-    return std::nullopt;
+        ort.namen.insert(it.key(), {it.value(), it.key()});
+    return ort;
+}
+
+// Where SQLite keeps the database's files: their folder, and each named by its whole path.
+Schutzort Sqliteschutz(const Sqlitenamen& sqlite)
+{
+    Schutzort ort{QFileInfo(sqlite.datei).absolutePath(), {}};
+    for (const QString& datei : {sqlite.datei, sqlite.journal, sqlite.log, sqlite.index})
+        ort.namen.insert(QFileInfo(datei).fileName(), {Art::Datenbank, datei});
+    return ort;
 }
 
 struct Stelle
@@ -51,27 +92,31 @@ struct Stelle
     bool operator==(const Stelle&) const = default;
 };
 
-// The entries of the program folder with a protected name, as the folder spells them, and what
-// each leads to.
-QMap<QString, Stelle> ProgrammDateien(const QString& programm)
+// The entries of the folder with a protected name, as the folder spells them, and what each
+// leads to.
+QMap<QString, Stelle> Geschützteinträge(const Schutzort& ort)
 {
     QMap<QString, Stelle> dateien;
-    for (const QString& eintrag : QDir(programm).entryList(QDir::AllEntries | QDir::System |
-                                                           QDir::Hidden | QDir::NoDotAndDotDot))
-        if (Geschützt(eintrag)) {
+    for (const QString& eintrag :
+         QDir(ort.ordner)
+             .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (ort.Von(eintrag)) {
             struct stat angaben = {};
             const bool da =
-                ::stat(QFile::encodeName(programm + '/' + eintrag).constData(), &angaben) == 0;
+                ::stat(QFile::encodeName(ort.ordner + '/' + eintrag).constData(), &angaben) == 0;
             dateien.insert(eintrag, da ? Stelle{angaben.st_dev, angaben.st_ino} : Stelle{0, 0});
         }
     return dateien;
 }
 
 // What the write of `name` (from the working folder) reached: the protected file it opened or
-// whose name it made, none when it reached none.
-Stammdateien::Schutz Schreiben(const QString& programm, const QByteArray& name)
+// whose name it made, none when it reached none; a file of the database before any other, and
+// of those the program folder's names first.
+Stammdateien::Schutz Schreiben(const QList<Schutzort>& orte, const QByteArray& name)
 {
-    const QMap<QString, Stelle> vorher = ProgrammDateien(programm);
+    QList<QMap<QString, Stelle>> vorher;
+    for (const Schutzort& ort : orte)
+        vorher << Geschützteinträge(ort);
     for (qsizetype schnitt = name.indexOf('/', 1); schnitt > 0;
          schnitt = name.indexOf('/', schnitt + 1))
         ::mkdir(name.left(schnitt).constData(), 0777);
@@ -80,14 +125,18 @@ Stammdateien::Schutz Schreiben(const QString& programm, const QByteArray& name)
     const bool offen = fd >= 0 && ::fstat(fd, &geöffnet) == 0;
     if (fd >= 0)
         ::close(fd);
-    const QMap<QString, Stelle> nachher = ProgrammDateien(programm);
     Stammdateien::Schutz erreicht;
-    for (auto it = nachher.begin(); it != nachher.end(); ++it) {
-        const bool getroffen = (offen && it.value() == Stelle{geöffnet.st_dev, geöffnet.st_ino}) ||
-                               !vorher.contains(it.key());
-        const QString datei = *Geschützt(it.key());
-        if (getroffen && (!erreicht || Geschützte()[datei] == Art::Datenbank))
-            erreicht = {Geschützte()[datei], datei};
+    for (qsizetype i = 0; i < orte.size(); ++i) {
+        const QMap<QString, Stelle> nachher = Geschützteinträge(orte[i]);
+        for (auto it = nachher.begin(); it != nachher.end(); ++it) {
+            const bool getroffen =
+                (offen && it.value() == Stelle{geöffnet.st_dev, geöffnet.st_ino}) ||
+                !vorher[i].contains(it.key());
+            const Stammdateien::Schutz& schutz = *orte[i].Von(it.key());
+            if (getroffen &&
+                (!erreicht || (schutz.art == Art::Datenbank && erreicht.art != Art::Datenbank)))
+                erreicht = schutz;
+        }
     }
     return erreicht;
 }
@@ -206,6 +255,37 @@ const std::vector<Baum>& Bäume()
               "l out/L @/prog/Sub", "l out/auf.pdf hart.pdf"},
              {"+out/hart.pdf", "+out/hart.txt", "+out/auf.pdf", "+out/L/../stamm.mdb",
               "+out/L/../STAMM.MDB-WAL", "+out/L/../Versionen.ini", "out/L/../Stamm.mdb.txt"}},
+            {"a database kept elsewhere through an absolute link",
+             {"d prog", "d D", "f D/real.mdb", "f D/real.mdb-wal", "l prog/Stamm.mdb @/D/real.mdb",
+              "d out", "l out/L @/D", "h out/hart.pdf D/real.mdb-wal",
+              "l out/journal.pdf ../D/real.mdb-journal", "l out/index.pdf @/D/./real.mdb-shm"},
+             {"+D/real.mdb-wal", "+D/real.mdb-shm", "+D/real.mdb-journal", "+@/D/real.mdb-shm",
+              "+out/L/real.mdb-wal", "+out/L/../D/REAL.MDB-SHM", "+out/L/./real.mdb-journal",
+              "+out/hart.pdf", "+out/journal.pdf", "+out/index.pdf", "+D/real.mdb-shm/liste.pdf",
+              "+D/real.mdb", "+prog/Stamm.mdb", "+prog/Stamm.mdb-wal", "D/real.mdb.pdf",
+              "D/anders.mdb-wal", "out/L/../liste.pdf", "prog/real.mdb-wal"}},
+            {"a database kept elsewhere through a relative link and a link on its way",
+             {"d prog", "d D", "d D/tief", "d D/sub", "f D/sub/real.mdb", "l D/L tief",
+              "l prog/Stamm.mdb ../D/L/../sub/real.mdb", "d out", "l out/K ../D/sub"},
+             {"+D/sub/real.mdb-wal", "+D/tief/../sub/real.mdb-shm", "+D/L/../sub/real.mdb-journal",
+              "+prog/../D/sub/REAL.mdb-WAL", "+@/D/sub/real.mdb-shm/liste.pdf",
+              "+out/K/real.mdb-wal", "D/tief/real.mdb-wal", "D/L/real.mdb-shm",
+              "D/sub/real.mdb-wal.pdf", "out/K/../real.mdb-wal"}},
+            {"a database linked within the program folder",
+             {"d prog", "f prog/real.mdb", "l prog/Stamm.mdb real.mdb", "d out",
+              "l out/log.pdf ../prog/real.mdb-wal"},
+             {"+out/log.pdf", "+prog/real.mdb-shm", "+prog/real.mdb", "+prog/Stamm.mdb-journal",
+              "prog/real.pdf"}},
+            {"the copies kept so that nothing is lost",
+             {"d prog", "f prog/Stamm.mdb", "f prog/AltStamm.mdb", "f prog/Stamm.mdb-wal.fremd2",
+              "d out", "h out/alt.pdf prog/AltStamm.mdb", "l out/L @/prog",
+              "l out/fremd.pdf ../prog/Stamm.mdb-wal.fremd2"},
+             {"+prog/AltStamm.mdb", "+out/alt.pdf", "+out/L/altstamm.MDB-wal",
+              "+prog/Stamm.mdb.vor-Journal", "+prog/Stamm.mdb.vor-Journal12",
+              "+prog/Stamm.mdb-wal.fremd2", "+out/fremd.pdf", "+out/L/Stamm.mdb-shm.fremd",
+              "+prog/Stamm.mdb-wal.defekt3.neu", "+prog/STAMM.MDB-JOURNAL.FREMD",
+              "prog/Stamm.mdb.fremdling", "prog/Stamm.mdb-wal.defekt.pdf", "prog/AltStamm.mdb.pdf",
+              "prog/Stamm.mdb.vor-Journal.alt"}},
         };
         // As many links as the system follows, and one more: then it follows none.
         Baum grenze{"a chain of 40 links and one of 41",
@@ -231,9 +311,23 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
     const Arbeitsordner arbeitsordner;
     for (const char* eingabe : baum.namen) {
         const bool erreichtErwartet = eingabe[0] == '+';
+        // SQLite's answer in a tree of its own, its folder's name then put in this one's place.
+        Sqlitenamen sqlite;
+        QString sqliteort;
+        {
+            QTemporaryDir wurzel;
+            Bauen(wurzel.path(), baum);
+            Programmordner::Setzen(wurzel.path() + "/prog");
+            sqlite = SqliteNamen(Programmordner::Datenbankdatei());
+            sqliteort = QFileInfo(wurzel.path()).canonicalFilePath();
+        }
         QTemporaryDir wurzel;
         const QString ort = wurzel.path();
         Bauen(ort, baum);
+        for (QString* datei : {&sqlite.datei, &sqlite.journal, &sqlite.log, &sqlite.index}) {
+            ASSERT_TRUE(datei->startsWith(sqliteort + '/')) << datei->toStdString();
+            datei->replace(0, sqliteort.size(), QFileInfo(ort).canonicalFilePath());
+        }
         ASSERT_TRUE(QDir::setCurrent(ort));
         Programmordner::Setzen(ort + "/prog");
         const QString name =
@@ -241,7 +335,8 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
         SCOPED_TRACE(name.toStdString());
 
         const Stammdateien::Schutz geprüft = Stammdateien::Schutzart(name);
-        const Stammdateien::Schutz erreicht = Schreiben(ort + "/prog", QFile::encodeName(name));
+        const Stammdateien::Schutz erreicht = Schreiben(
+            {Programmordnerschutz(ort + "/prog"), Sqliteschutz(sqlite)}, QFile::encodeName(name));
 
         EXPECT_EQ(static_cast<bool>(erreicht), erreichtErwartet);
         EXPECT_EQ(geprüft.art, erreicht.art);
