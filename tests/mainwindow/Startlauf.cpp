@@ -53,6 +53,8 @@ Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_
         // A test point passed, not a message: '\1', then the count of steps there.
         if (teile[i].startsWith('\1'))
             ergebnis.umgeschrieben.append(teile[i].mid(1).toInt());
+        else if (teile[i].startsWith('\2')) // the sync it is killed before
+            ergebnis.festgeschrieben = QString::fromUtf8(teile[i].mid(1));
         else
             ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
     }
@@ -78,6 +80,8 @@ QString Stellenname(Abbruchstelle stelle)
         return QStringLiteral("entfernen");
     case Abbruchstelle::Kürzen:
         return QStringLiteral("kuerzen");
+    case Abbruchstelle::Festschreiben:
+        return QStringLiteral("festschreiben");
     default:
         return QStringLiteral("schreiben");
     }

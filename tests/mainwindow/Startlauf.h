@@ -20,13 +20,17 @@ struct Startlauf
     // truncations passed the end of a rewrite of the file in place (the repair's, the
     // compaction's): the count of its steps there, in order.
     QList<int> umgeschrieben;
+    // Where a run killed at its syncs was killed: the name of the file (in the program folder,
+    // "." the folder itself) whose sync it did not reach.
+    QString festgeschrieben;
 };
 
 // Where a start is killed: at a step of the start check, at a write of SQLite into
 // "Stamm.mdb", or at one into its journal or its log ("Stamm.mdb-journal", "Stamm.mdb-wal"),
 // before the write is made; a restore also at a step of its exchange, before the step. Or
-// before a rename, an unlink or a truncation of a file in the program folder, each counted on
-// its own (by whom ever: the program, SQLite, the saving of the settings).
+// before a rename, an unlink, a truncation or a sync (fsync, fdatasync) of a file in the program
+// folder (a sync of the folder itself too), each counted on its own (by whom ever: the program,
+// SQLite, the saving of the settings).
 enum class Abbruchstelle {
     Prüfschritt,
     Schreiben,
@@ -34,7 +38,8 @@ enum class Abbruchstelle {
     Austausch,
     Umbenennen,
     Entfernen,
-    Kürzen
+    Kürzen,
+    Festschreiben
 };
 
 // Runs the start on the program folder `ordner`, killed at step `schritt` (counted at `stelle`)

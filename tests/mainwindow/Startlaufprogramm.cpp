@@ -11,18 +11,20 @@
 // no message box counting), the file taken as it lies, not opened first; with "umbenennen",
 // "entfernen" or "kuerzen" before that rename, unlink or truncation of a file in the program
 // folder, whoever makes it (the program, SQLite, Qt's saving of the settings), each kind
-// counted on its own. With "schreiben" and these three, the count of steps at the end of each
+// counted on its own; with "festschreiben" before that sync (fsync, fdatasync) of a file in the
+// program folder or of the folder itself, its name written out first, a byte 2 before it ("."
+// for the folder). With "schreiben" and these four, the count of steps at the end of each
 // rewrite of the file in place is written out as well, a byte 1 before the number.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
 // there, both questions answered with Yes; "Schliessen", the program's opening of the database,
 // one change ("gespeichert" written once it is committed) and the close; "Laufen", the start,
-// after which the program runs ("läuft" written) until its standard input ends, then closes;
-// on a first start the intro's notice is confirmed as a clerk does, and the association and
-// communication dialogs are not shown (no one would answer them). "Laufen" with <stelle>
-// "halt:<point>": the start stops at the first pass of that test point (Testeingriffe.h), writes
-// "angehalten" and goes on once a line arrives on its standard input.
+// after which the program runs ("läuft" written) until its standard input ends, then closes.
+// "Laufen" with <stelle> "halt:<point>": the start stops at the first pass of that test point
+// (Testeingriffe.h), writes "angehalten" and goes on once a line arrives on its standard input.
+// On a first start (the start, and "Laufen") the intro's notice is confirmed as a clerk does,
+// and the association and communication dialogs are not shown (no one would answer them).
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
@@ -66,6 +68,17 @@ void Schritt()
 {
     if (++schritte == abbruchschritt)
         ::kill(::getpid(), SIGKILL);
+}
+
+// The path of the folder `pfad` as the system resolves it; for one not made yet (a first
+// start), its parent's and its own name. Empty when neither is there.
+QByteArray Echtpfad(const QString& pfad)
+{
+    const QFileInfo info(pfad);
+    if (info.exists())
+        return QFile::encodeName(info.canonicalFilePath());
+    const QString oben = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return oben.isEmpty() ? QByteArray() : QFile::encodeName(QDir(oben).filePath(info.fileName()));
 }
 
 // The writes of SQLite counted through its own table of system calls: those into "Stamm.mdb"
@@ -124,8 +137,8 @@ void SchreibenZählen(const QString& datei, bool begleiter)
 {
     ::stat(QFile::encodeName(datei).constData(), &stamm);
     if (begleiter) {
-        const QByteArray pfad = QFile::encodeName(
-            QDir(QFileInfo(datei).canonicalPath()).filePath(QFileInfo(datei).fileName()));
+        const QByteArray pfad = Echtpfad(QFileInfo(datei).path()) + '/' +
+                                QFile::encodeName(QFileInfo(datei).fileName());
         journal = pfad + "-journal";
         protokoll = pfad + "-wal";
     }
@@ -140,9 +153,9 @@ void SchreibenZählen(const QString& datei, bool begleiter)
     ersetzen("pwrite64", echtesPwrite64, &Pwrite64);
 }
 
-// The renames, unlinks and truncations of files in the program folder, counted where the
+// The renames, unlinks, truncations and syncs of files in the program folder, counted where the
 // process makes them: these stand in for the C library's own, and hand each call on to it.
-enum class Dateiakt { Keiner, Umbenennen, Entfernen, Kürzen };
+enum class Dateiakt { Keiner, Umbenennen, Entfernen, Kürzen, Festschreiben };
 Dateiakt gezählterAkt = Dateiakt::Keiner;
 char ordner[PATH_MAX] = {};
 
@@ -184,6 +197,10 @@ void AktZählen(Dateiakt akt, int basis, const char* pfad)
         Schritt();
 }
 
+void Ausgeben(const QString& text);
+
+// The folder itself counts too: SQLite syncs it after it made a journal there. A sync the
+// process is killed before is named first.
 void AktZählen(Dateiakt akt, int datei)
 {
     if (akt != gezählterAkt)
@@ -194,7 +211,14 @@ void AktZählen(Dateiakt akt, int datei)
     if (länge <= 0)
         return;
     pfad[länge] = '\0';
-    AktZählen(akt, AT_FDCWD, pfad);
+    const bool ordnerSelbst = std::strcmp(pfad, ordner) == 0;
+    if (!ordnerSelbst && !ImOrdner(AT_FDCWD, pfad))
+        return;
+    if (akt == Dateiakt::Festschreiben && schritte + 1 == abbruchschritt)
+        Ausgeben(QStringLiteral("\2") + (ordnerSelbst
+                                             ? QStringLiteral(".")
+                                             : QFileInfo(QFile::decodeName(pfad)).fileName()));
+    Schritt();
 }
 
 template <typename Funktion> Funktion Echt(const char* name)
@@ -368,6 +392,18 @@ int ftruncate64(int datei, off64_t länge) noexcept
     return Echt<int (*)(int, off64_t)>("ftruncate64")(datei, länge);
 }
 
+int fsync(int datei)
+{
+    AktZählen(Dateiakt::Festschreiben, datei);
+    return Echt<int (*)(int)>("fsync")(datei);
+}
+
+int fdatasync(int datei)
+{
+    AktZählen(Dateiakt::Festschreiben, datei);
+    return Echt<int (*)(int)>("fdatasync")(datei);
+}
+
 } // extern "C"
 
 int main(int argc, char** argv)
@@ -384,25 +420,31 @@ int main(int argc, char** argv)
     const bool austausch = argc > 3 && std::strcmp(argv[3], "austausch") == 0;
     for (const auto& [name, akt] :
          {std::pair{"umbenennen", Dateiakt::Umbenennen},
-          std::pair{"entfernen", Dateiakt::Entfernen}, std::pair{"kuerzen", Dateiakt::Kürzen}})
+          std::pair{"entfernen", Dateiakt::Entfernen}, std::pair{"kuerzen", Dateiakt::Kürzen},
+          std::pair{"festschreiben", Dateiakt::Festschreiben}})
         if (argc > 3 && std::strcmp(argv[3], name) == 0) {
             kastenZählen = false;
             gezählterAkt = akt;
-            if (!::realpath(argv[1], ordner))
+            const QByteArray echt = Echtpfad(QString::fromLocal8Bit(argv[1]));
+            if (echt.isEmpty() || echt.size() >= PATH_MAX)
                 return 2;
+            std::memcpy(ordner, echt.constData(), static_cast<size_t>(echt.size()) + 1);
         }
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
-    if (argc > 4 && std::strcmp(argv[4], "Laufen") == 0) {
+    const bool laufen = argc > 4 && std::strcmp(argv[4], "Laufen") == 0;
+    QTimer hinweis;
+    if (laufen || (argc <= 4 && !QFileInfo::exists(Programmordner::Datenbankdatei()))) {
         Startaufruf.frmRV = [] {};
         Startaufruf.frmKommunikation = [] {};
-        QTimer hinweis;
         QObject::connect(&hinweis, &QTimer::timeout, [] {
             auto* intro = qobject_cast<frmintro*>(QApplication::activeModalWidget());
             if (intro && intro->cmdHnwsAO2021->isVisible())
                 intro->cmdHnwsAO2021->click();
         });
         hinweis.start(10);
+    }
+    if (laufen) {
         if (std::strncmp(argv[3], "halt:", 5) == 0) {
             static const QString halt = QString::fromUtf8(argv[3] + 5);
             Testeingriffe::Setzen([](const QString& stelle, const QString&) {

@@ -1,6 +1,9 @@
 #include "Datenbank.h"
+#include "Datenbankdatei.h"
 #include "Fehler.h"
+#include "Installation.h"
 #include "Programmordner.h"
+#include "Stammdateien.h"
 #include "Startlauf.h"
 #include "Starttestumgebung.h"
 #include "Testeingriffe.h"
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 // The program folder at the start: a new one is installed only under the start's lock, and a
@@ -26,7 +30,41 @@ protected:
     {
         return QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+
+    // The intro comes; the first start's notice, where it shows, is confirmed as a clerk does.
+    void IntroBestätigen()
+    {
+        führer.Erwarten(QStringLiteral("frmintro"), [](QWidget* w) {
+            auto* intro = static_cast<frmintro*>(w);
+            if (intro->cmdHnwsAO2021->isVisible())
+                intro->cmdHnwsAO2021->click();
+        });
+    }
+
+    // Whether the database of the folder, as SQLite reads it with what lies beside it, holds
+    // the association record: read on a copy outside the folder, so that the files there stay
+    // as they are.
+    bool VereinigungAngelegt(const QString& ordner) const
+    {
+        const QString stamm = ordner + QStringLiteral("/Stamm.mdb");
+        if (!QFileInfo::exists(stamm))
+            return false;
+        const QString kopie = Datei(QStringLiteral("Gelesen.mdb"));
+        Datenbankdatei::Kopieren(stamm, kopie);
+        bool angelegt = false;
+        {
+            Datenbankverbindung db(kopie);
+            angelegt = db.Einzelwert(QStringLiteral("SELECT count(*) FROM RV")).toInt() > 0;
+        }
+        for (const QString& datei : Stammdateien::Begleitdateien(kopie) + QStringList{kopie})
+            QFile::remove(datei);
+        return angelegt;
+    }
 };
+
+// The magic number at the start of a journal that SQLite plays back (its records are on the
+// disk).
+const QByteArray Journalmagie = QByteArray::fromHex("d9d505f920a163d7");
 
 // Two starts on a new folder, the first held inside its installation with the new database
 // just made and open: the second is refused before it makes or changes anything; the first
@@ -153,6 +191,117 @@ TEST_F(Startordner, a_failed_installation_takes_away_only_what_the_start_made)
         EXPECT_EQ(Einträge(ordner), fall.danach);
         EXPECT_TRUE(QFileInfo(neu).isDir());
     }
+}
+
+// A first start on a new folder killed before each sync of a file there, or of the folder (the
+// installation's, the first change of the installed file, its switch into the log, whose journal
+// SQLite plays back from the journal's second sync on, the first commits into the log, the
+// settings, the close): the next start takes what the kill left as the program's own, without a
+// word and without a copy set aside, finds the database sound, and reaches its main window as a
+// first start (the association and communication dialogs) where the association record was not
+// stored yet, else as a later start.
+TEST_F(Startordner, a_first_start_killed_before_any_sync_is_followed_by_a_start_without_a_word)
+{
+    const QString neu = Datei(QStringLiteral("Neu"));
+    Programmordner::Setzen(neu);
+    QStringList stellen; // the file whose sync each kill came before
+    int mitJournal = 0;  // kills that left a journal SQLite plays back
+    for (int schritt = 1;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        ASSERT_TRUE(QDir(neu).removeRecursively());
+        const Startlauf lauf =
+            StartlaufAusführen(neu, schritt, false, Abbruchstelle::Festschreiben);
+        if (!lauf.getötet) {
+            EXPECT_EQ(lauf.weiter, true);
+            EXPECT_EQ(lauf.meldungen, QStringList());
+            break;
+        }
+        SCOPED_TRACE(lauf.festgeschrieben.toStdString());
+        stellen.append(lauf.festgeschrieben);
+        EXPECT_EQ(lauf.meldungen, QStringList());
+        if (Dateiinhalt(neu + QStringLiteral("/Stamm.mdb-journal")).startsWith(Journalmagie))
+            ++mitJournal;
+        const bool ersterStart = !VereinigungAngelegt(neu);
+        Neustart();
+        dialoge->meldungen.clear();
+        protokoll().clear();
+        IntroBestätigen();
+
+        ASSERT_TRUE(Starten());
+
+        EXPECT_TRUE(hauptfenster->isVisible());
+        EXPECT_EQ(dialoge->texte(), QStringList());
+        EXPECT_TRUE(protokoll().contains(QStringLiteral("DatenbankKonvertieren")));
+        EXPECT_EQ(protokoll().contains(QStringLiteral("frmKommunikation")), ersterStart)
+            << protokoll().join(QStringLiteral(", ")).toStdString();
+        Neustart();
+        for (const QString& name : Einträge(neu))
+            EXPECT_FALSE(name.startsWith(QStringLiteral("Stamm.mdb")) &&
+                         name != QStringLiteral("Stamm.mdb"))
+                << name.toStdString();
+        Datenbankverbindung db(neu + QStringLiteral("/Stamm.mdb"));
+        EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
+        EXPECT_EQ(db.Einzelwert(QStringLiteral("SELECT count(*) FROM RV")), QVariant(1));
+    }
+    // The syncs of a change in SQLite's rollback mode, in its order: the journal's records, the
+    // folder that holds the new journal, the journal's header, the file. Those of the
+    // installation's file, then those of the installed file's first change.
+    const QStringList änderung = {QStringLiteral("-journal"), QStringLiteral("."),
+                                  QStringLiteral("-journal"), QString()};
+    for (const QString& datei : {QStringLiteral("Stamm.mdb.neu"), QStringLiteral("Stamm.mdb")}) {
+        SCOPED_TRACE(datei.toStdString());
+        QStringList folge;
+        for (const QString& endung : änderung)
+            folge.append(endung == QStringLiteral(".") ? endung : datei + endung);
+        EXPECT_NE(std::search(stellen.begin(), stellen.end(), folge.begin(), folge.end()),
+                  stellen.end())
+            << stellen.join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_GE(mitJournal, 2);
+    EXPECT_GE(stellen.count(QStringLiteral("Stamm.mdb-wal")), 3);
+}
+
+// The journal of another new folder's first change, whose kill left it for SQLite to play back,
+// beside the file that the installation has just made: its mark is the other file's, and the
+// start does not take it in. It goes aside byte for byte with the message that says so, and the
+// start goes on as a first start, with no copy of the file set aside.
+TEST_F(Startordner, the_journal_of_another_new_folders_first_start_is_not_taken_in)
+{
+    const QString anderer = Datei(QStringLiteral("Anderer"));
+    QByteArray journal;
+    for (int schritt = 1; journal.isEmpty() && schritt < 100; ++schritt) {
+        ASSERT_TRUE(QDir(anderer).removeRecursively());
+        ASSERT_TRUE(
+            StartlaufAusführen(anderer, schritt, false, Abbruchstelle::Festschreiben).getötet);
+        const QByteArray liegt = Dateiinhalt(anderer + QStringLiteral("/Stamm.mdb-journal"));
+        if (liegt.startsWith(Journalmagie))
+            journal = liegt;
+    }
+    ASSERT_FALSE(journal.isEmpty());
+    const QString neu = Datei(QStringLiteral("Neu"));
+    const QString stamm = neu + QStringLiteral("/Stamm.mdb");
+    ASSERT_TRUE(Installation::ProgrammordnerAnlegen(neu));
+    DateiSchreiben(stamm + QStringLiteral("-journal"), journal);
+    Programmordner::Setzen(neu);
+    IntroBestätigen();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(),
+              QStringList{QStringLiteral("Neben der Datenbank \"%1\" lag ein Journal "
+                                         "(Stamm.mdb-journal), das nicht zu ihr gehört: Nach "
+                                         "seinem Kennzeichen wurde es nicht mit dieser Datenbank "
+                                         "geschrieben; die Datenbank selbst ist in Ordnung.\nDas "
+                                         "Programm hat es nicht übernommen und die Datenbank so "
+                                         "gelassen, wie sie war. Nach dieser Meldung liegt es als "
+                                         "Stamm.mdb-journal.fremd im selben Ordner.")
+                              .arg(QDir::toNativeSeparators(stamm))});
+    EXPECT_EQ(protokoll(), QStringList({"DatenbankKonvertieren", "frmRV", "frmKommunikation"}));
+    Neustart();
+    EXPECT_EQ(Dateiinhalt(stamm + QStringLiteral("-journal.fremd")), journal);
+    EXPECT_FALSE(QFileInfo::exists(stamm + QStringLiteral(".vor-Journal")));
+    Datenbankverbindung db(stamm);
+    EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
 }
 
 } // namespace

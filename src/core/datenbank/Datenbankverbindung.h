@@ -21,7 +21,8 @@ class Sperrwache;
 // header as the first change of each log it starts, and the mark the file held before beside it:
 // a log belongs to the file when its mark continues the one the file alone holds. The header's
 // user_version holds `marke`, its application_id `vormarke`; 0 is no mark (a file that no such
-// connection has changed yet).
+// connection has changed yet, and that the installation did not make: the installation gives a
+// new file a mark of its own, `vormarke` 0).
 struct Laufmarken
 {
     qint32 marke = 0;

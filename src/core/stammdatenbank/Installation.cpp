@@ -87,6 +87,10 @@ bool ProgrammordnerAnlegen(const QString& ordner, const QStringList& eigene)
         for (const QString& datei : Arbeitsdateien(ordner))
             DateiEntfernen(datei);
         DatenbankAnlegen(arbeit);
+        // A mark of its own from the installation on, no other file's: the journal of the first
+        // run's first change (its switch into the log) then holds an image of page 1 with it,
+        // which ties that journal to this file for certain (Startprüfung).
+        Datenbankverbindung(arbeit).MarkeFortsetzen({});
         eingesetzt = DateiUmbenennenOhneErsetzen(
             arbeit, QDir(ordner).filePath(Programmordner::Datenbankname));
     } catch (...) {

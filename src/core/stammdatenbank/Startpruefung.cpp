@@ -91,7 +91,8 @@ QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
 }
 
 // Whether the marks tie the journal to the file for certain: they continue a mark that the
-// program wrote into the file (0 is the mark of every file no run of it has changed).
+// program wrote into the file, the installation's among them (0 is no mark: a file of an earlier
+// version, or of another program, that no run has changed).
 bool Zugehörig(const Laufmarken& allein, const Laufmarken& mit)
 {
     return (allein.marke != 0 && mit.marke == allein.marke) ||
@@ -118,10 +119,10 @@ bool Belegt(const QString& stamm)
 
 // Whether the log beside the file is the one the program's run began on it: its first change
 // wrote the run's new mark, and the mark the file holds beside it (a mark the program wrote,
-// not the 0 of every file that no run changed). A log of another program, or of a copy of the
-// file, writes none. Once a checkpoint (the take-in of a start killed meanwhile among them) has
-// begun to write the log into the file, the file holds the log's mark, and it is the log that
-// the file is part of the way through: it stays the file's.
+// the installation's among them, not the 0 of a file without one). A log of another program,
+// or of a copy of the file, writes none. Once a checkpoint (the take-in of a start killed
+// meanwhile among them) has begun to write the log into the file, the file holds the log's
+// mark, and it is the log that the file is part of the way through: it stays the file's.
 bool LogBelegt(const QString& stamm, const Laufmarken& allein, const Laufmarken& mit)
 {
     return (allein.marke != 0 && mit.vormarke == allein.marke && mit.marke != allein.marke) ||

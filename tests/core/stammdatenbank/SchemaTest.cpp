@@ -499,6 +499,28 @@ TEST_F(Installationen, a_new_program_folder_gets_the_base_database_only)
     EXPECT_EQ(datenbank.Tabellen().size(), 17);
 }
 
+// Each installed database carries a mark of its own in its header, as SQLite reads it: a
+// `user_version` that is not 0 and differs from another installation's, no `application_id`
+// (no mark before it). A journal of its first change thus holds an image of page 1 with that
+// mark and belongs to no other installation's file.
+TEST_F(Installationen, each_installed_database_carries_a_mark_of_its_own)
+{
+    QList<qint64> marken;
+    for (const char* name : {"Erste", "Zweite"}) {
+        SCOPED_TRACE(name);
+        const QString ordner = Datei(QString::fromUtf8(name));
+
+        ASSERT_TRUE(Installation::ProgrammordnerAnlegen(ordner));
+
+        Datenbankverbindung datenbank(ordner + "/Stamm.mdb");
+        marken.append(datenbank.Einzelwert("PRAGMA user_version").toLongLong());
+        EXPECT_NE(marken.last(), 0);
+        EXPECT_EQ(datenbank.Einzelwert("PRAGMA application_id"), QVariant(0));
+        EXPECT_EQ(datenbank.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    }
+    EXPECT_NE(marken[0], marken[1]);
+}
+
 TEST_F(Installationen, an_existing_folder_with_files_is_left_untouched)
 {
     // Without "Stamm.mdb" the start-up then reports the missing database.
