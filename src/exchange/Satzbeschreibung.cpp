@@ -581,6 +581,11 @@ QByteArrayView Satzbeschreibung::OhneNotiz(QByteArrayView zeile) const
     // length is the full record, whatever stands after its short form.
     if (!Genau(zeile, m_felder) || OhneLeerzeichenGenau(zeile, m_felder))
         return zeile;
+    // So is a line that begins with the full form, whatever follows it: its reader cuts the
+    // line there and reads every field of it.
+    const int voll = LängsteForm(m_felder, Lagenbestimmen(zeile, m_felder));
+    if (voll < zeile.size() && !Genau(zeile.first(voll), m_felder))
+        return zeile.first(voll);
     // A line that a blank or a tab goes on with after a short form holds no longer form.
     if (const auto ende = KurzAb(zeile, m_felder))
         return zeile.first(*ende);

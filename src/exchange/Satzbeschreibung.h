@@ -238,7 +238,9 @@ public:
     // The line without the note that a blank or a tab sets apart after the record's full form
     // or a short form that a writer writes: what its reader fills up and reads. A line that is a
     // form of the record (blanks after it aside) holds no note: a line of the full form's length
-    // is the full record, whatever stands after its short form.
+    // is the full record, whatever stands after its short form. A longer line that begins with
+    // the full form is that record, whatever follows it; the short form with a note is read only
+    // where it does not.
     QByteArrayView OhneNotiz(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.

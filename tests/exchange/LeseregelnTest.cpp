@@ -183,16 +183,27 @@ QList<Fall> Fälle()
          {Version, Kopf, Jörg.left(45), Uhr1},
          "SELECT TGesetzt FROM Züchterflugdaten",
          {"2"}},
-        // Without the note his membership number is 0: the note's digits are not read as it.
+        // Without the note his membership number is 0: the note's text is not read as it.
         {"a note after a fancier record of 45 or, west of Greenwich, 46 characters",
          Übergabe,
+         {Version, Kopf,
+          "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456\tNotiz 123456789",
+          "2010121",
+          "101013003" + QByteArray("Karl").leftJustified(20) + "51012345-07123456   Notiz 123456",
+          "2010131"},
+         "SELECT ZNr, ifnull(MGNummer, 0), Breite, Länge FROM Züchter WHERE ZNr>7 ORDER BY ZNr",
+         {"12|0|51012340|7123450", "13|0|51012340|-7123450"}},
+        // Digits after it stand where the full record has its membership number: the line
+        // begins with the full record (west of Greenwich one column further), which is read.
+        {"digits after a fancier record of 45 or, west of Greenwich, 46 characters",
+         Wleser,
          {Version, Kopf,
           "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456\t123456789",
           "2010121",
           "101013003" + QByteArray("Karl").leftJustified(20) + "51012345-07123456   123456 Notiz",
           "2010131"},
          "SELECT ZNr, ifnull(MGNummer, 0), Breite, Länge FROM Züchter WHERE ZNr>7 ORDER BY ZNr",
-         {"12|0|51012340|7123450", "13|0|51012340|-7123450"}},
+         {"12|345678|51012340|7123450", "13|123456|51012340|-7123450"}},
         // The reader cuts a fancier record to 54 columns and reads its membership number from
         // columns 49-54, which no note after the short form of 45 reaches in a line of 54.
         {"a fancier line of 54 characters is the full record, a blank or a tab in column 46 too, "
@@ -803,5 +814,66 @@ TEST_F(Leseregeln, every_record_the_readers_rules_name_comes_in_as_they_say_or_i
             EXPECT_EQ(dialoge->texte() + Abfrage(fall.abfrage), fall.erwartet);
             stand.Zurücksetzen();
         }
+    }
+}
+
+namespace {
+
+// The membership number as the reader takes a fancier record: the line filled up on the right
+// with "0" or cut to 54 characters, the number value of columns 49-54 (its leading digits,
+// blanks skipped, up to the first other character).
+qint64 GelesenesMitglied(const QByteArray& zeile)
+{
+    qint64 wert = 0;
+    for (const char c : zeile.leftJustified(54, '0', true).mid(48, 6)) {
+        if (c == ' ')
+            continue;
+        if (c < '0' || c > '9')
+            break;
+        wert = wert * 10 + (c - '0');
+    }
+    return wert;
+}
+
+} // namespace
+
+// A line that begins with a full fancier record (columns 46-48 not read) is that record,
+// whatever follows it: the new fancier gets the membership number of columns 49-54. Only where
+// the first 54 characters are no full record is the rest a note after the short record.
+TEST_F(Leseregeln, a_line_that_begins_with_a_full_fancier_record_is_read_as_it_whatever_follows)
+{
+    const QByteArray xaver = "106033001Xaver Xylander      5012345008123450";
+    const struct
+    {
+        const char* name;
+        QByteArray zeile;
+        qint64 mitglied;
+    } fälle[] = {
+        {"a note after two blanks", xaver + " 01654321  Notiz", 654321},
+        {"a tab in column 46", xaver + "\t01654321  Notiz", 654321},
+        {"a note after a tab", xaver + " 01654321\tNotiz", 654321},
+        {"a tab in column 46 and a note after a tab", xaver + "\t01654321\tNotiz", 654321},
+        {"a number after a blank", xaver + " 01654321 99", 654321},
+        {"a tab in column 46 and a number after a blank", xaver + "\t01654321 99", 654321},
+        {"blanks in columns 46-48", xaver + "   654321  Notiz", 654321},
+        {"blanks in columns 46-48 and a number after a blank", xaver + "   654321 99", 654321},
+        {"a note right after it", xaver + " 01654321Notiz", 654321},
+        {"the short record, a blank and nine digits", xaver + " 123456789", 345678},
+        {"the short record, a tab and nine digits", xaver + "\t123456789", 345678},
+        {"the short record and a note", xaver + " Notiz zum Verein 123456", 0},
+        {"the short record and a note of digits and text", xaver + "\t12 Notiz 3456", 0},
+    };
+    Datenbankstand stand(*Datenbank);
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        ASSERT_EQ(GelesenesMitglied(fall.zeile), fall.mitglied);
+        dialoge->meldungen.clear();
+
+        Lesen(Wleser, {Version, Kopf, fall.zeile, "2060331"});
+
+        EXPECT_EQ(dialoge->texte() +
+                      Abfrage("SELECT Name, ifnull(MGNummer, -1) FROM Züchter WHERE ZNr=33"),
+                  QStringList{"Xaver Xylander|" + QString::number(fall.mitglied)});
+        stand.Zurücksetzen();
     }
 }

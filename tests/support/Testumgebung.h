@@ -3,10 +3,24 @@
 #include "QtAusgabe.h"
 #include "SkriptDialogdienst.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Keeps the working folder of the test process and gives it back.
+class Arbeitsordner
+{
+public:
+    Arbeitsordner() : m_vorher(QDir::currentPath()) {}
+    ~Arbeitsordner() { QDir::setCurrent(m_vorher); }
+    Arbeitsordner(const Arbeitsordner&) = delete;
+    Arbeitsordner& operator=(const Arbeitsordner&) = delete;
+
+private:
+    QString m_vorher;
+};
 
 // The number of the Fehler that the action throws, 0 when it throws none.
 long FehlerBei(const std::function<void()>& aktion);

@@ -1,8 +1,10 @@
 #include "Programmordner.h"
 
 #include "Dateitests.h"
+#include "Namensweg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -12,19 +14,28 @@ QString ordner;
 
 namespace Programmordner {
 
+QString Auflösen(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return {};
+    const QString absolut =
+        QDir::isAbsolutePath(pfad) ? pfad : QDir::currentPath() + QLatin1Char('/') + pfad;
+    return QFile::decodeName(Namensweg::Gehen(QFile::encodeName(absolut)).Name());
+}
+
 QString Bestimmen(const QString& angegeben)
 {
-    if (!angegeben.isEmpty())
-        return QDir(angegeben).absolutePath();
-    const QString umgebung = qEnvironmentVariable("BREVOLUX_ORDNER");
-    if (!umgebung.isEmpty())
-        return QDir(umgebung).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString gewählt = angegeben;
+    if (gewählt.isEmpty())
+        gewählt = qEnvironmentVariable("BREVOLUX_ORDNER");
+    if (gewählt.isEmpty())
+        gewählt = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return Auflösen(gewählt);
 }
 
 void Setzen(const QString& pfad)
 {
-    ordner = QDir::cleanPath(pfad);
+    ordner = Auflösen(pfad);
 }
 
 QString Pfad()

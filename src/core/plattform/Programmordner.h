@@ -5,11 +5,20 @@
 // The folder that holds "Stamm.mdb", the ini files and the working subfolders.
 namespace Programmordner {
 
-// The folder the program uses, as an absolute path: the folder given on the command line
+// The folder `pfad` as the system finds it, as an absolute path: a relative one from the working
+// folder, each symbolic link on the way followed where it stands and ".." taken after it from the
+// folder it led to (Namensweg); the part that does not exist yet is read as text, to be made
+// there. Every spelling of one folder (a link, "<link>/..", "x/../x", a trailing "/") gives the
+// same path. "" stays "".
+QString Auflösen(const QString& pfad);
+
+// The folder the program uses, resolved (Auflösen): the folder given on the command line
 // ("--ordner DIR"; "" when none), else the environment variable BREVOLUX_ORDNER, else the
 // user's data folder (QStandardPaths::AppDataLocation).
 QString Bestimmen(const QString& angegeben);
 
+// Sets the program folder, resolved (Auflösen) before anything in it is looked at, made or
+// locked.
 void Setzen(const QString& pfad);
 QString Pfad();
 

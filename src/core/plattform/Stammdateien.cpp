@@ -1,6 +1,7 @@
 #include "Stammdateien.h"
 
 #include "MsgBox.h"
+#include "Namensweg.h"
 #include "Programmordner.h"
 
 #include <QDir>
@@ -108,17 +109,9 @@ Schutz NameImOrdner(const QString& name, const QString& ausgenommen)
     return {};
 }
 
-struct Inode
-{
-    dev_t gerät;
-    ino_t nummer;
-    bool operator==(const Inode&) const = default;
-};
-
-Inode InodeAus(const struct stat& angaben)
-{
-    return {angaben.st_dev, angaben.st_ino};
-}
+using Namensweg::Inode;
+using Namensweg::InodeAus;
+using Namensweg::Ordnerzeiger;
 
 std::optional<Inode> InodeVon(const QString& pfad)
 {
@@ -127,47 +120,6 @@ std::optional<Inode> InodeVon(const QString& pfad)
         return std::nullopt;
     return InodeAus(angaben);
 }
-
-// A folder reached on the way, held by a descriptor that reads nothing (O_PATH): no file is
-// opened, and a descriptor of that kind gives up no lock when it is closed.
-class Ordnerzeiger
-{
-public:
-    // The program folder itself may be given through a link; a folder on the way is the
-    // folder of that name.
-    enum Weg : int { Folgen = 0, Genau = O_NOFOLLOW };
-    Ordnerzeiger(int ordner, const char* name, Weg weg = Genau)
-        : m_fd(::openat(ordner, name, O_PATH | O_DIRECTORY | O_CLOEXEC | weg))
-    {
-    }
-    Ordnerzeiger(Ordnerzeiger&& anderer) noexcept : m_fd(std::exchange(anderer.m_fd, -1)) {}
-    Ordnerzeiger& operator=(Ordnerzeiger&& anderer) noexcept
-    {
-        std::swap(m_fd, anderer.m_fd);
-        return *this;
-    }
-    Ordnerzeiger(const Ordnerzeiger&) = delete;
-    Ordnerzeiger& operator=(const Ordnerzeiger&) = delete;
-    ~Ordnerzeiger()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int fd() const { return m_fd; }
-    std::optional<Inode> Stelle() const
-    {
-        struct stat angaben = {};
-        if (m_fd < 0 || ::fstat(m_fd, &angaben) != 0)
-            return std::nullopt;
-        return InodeAus(angaben);
-    }
-
-private:
-    int m_fd = -1;
-};
-
-// As many links as the system follows in one name before it gives up (ELOOP).
-constexpr int Verweisgrenze = 40;
 
 // The names of protected files in the program folder as the folder spells them ("STAMM.MDB"),
 // from its last listing while the folder is unchanged: a name there comes or goes only with a
@@ -335,91 +287,25 @@ public:
         SqliteorteFinden();
     }
 
-    // Where the system's open of `pfad` lands: from the working folder or "/", part by part,
-    // each link followed where it stands and ".." taken from the folder reached, as far as the
-    // name exists; the part not made yet is read as the folders and file a command would make.
-    // Each place on the way is judged: a protected name in the program folder or where SQLite
-    // keeps the database's files, or another name of a protected file (a path below it
-    // included).
+    // Where the system's open of `pfad` lands (Namensweg): each place on the way is judged, a
+    // protected name in the program folder or where SQLite keeps the database's files, or
+    // another name of a protected file (a path below it included).
     Schutz Prüfen(const QString& pfad) const
     {
         // What the system itself reaches by the whole name, also where a link of /proc leads
         // elsewhere than its text says.
         if (const auto inode = InodeVon(pfad); inode && Merken(MitInode(*inode)))
             return m_gefunden;
-        const QByteArray name = QFile::encodeName(pfad);
-        std::deque<QByteArray> teile;
-        Anhängen(teile, name);
-        Ordnerzeiger ordner(AT_FDCWD, name.startsWith('/') ? "/" : ".");
-        std::optional<Inode> hier = ordner.Stelle();
-        int neu = 0; // folders below `ordner` that are not there yet
-        int verweise = 0;
-        while (hier && !teile.empty()) {
-            const QByteArray teil = std::move(teile.front());
-            teile.pop_front();
-            if (teil == ".")
-                continue;
-            if (teil == "..") {
-                if (neu > 0) {
-                    --neu;
-                } else {
-                    ordner = Ordnerzeiger(ordner.fd(), "..");
-                    hier = ordner.Stelle();
-                }
-                continue;
-            }
-            if (neu > 0) {
-                ++neu;
-                continue;
-            }
-            if (Merken(Dort(*hier, QFile::decodeName(teil))))
-                return m_gefunden;
-            struct stat angaben = {};
-            if (::fstatat(ordner.fd(), teil.constData(), &angaben, AT_SYMLINK_NOFOLLOW) != 0) {
-                // A name not there yet; any other failure stops the system's open too.
-                if (errno != ENOENT)
-                    break;
-                ++neu;
-                continue;
-            }
-            if (S_ISLNK(angaben.st_mode)) {
-                // Its target in its place, from the folder the link is in or from "/". A link
-                // that leads nowhere yet is followed too: an open that makes the file makes it
-                // at the link's end.
-                QByteArray ziel(PATH_MAX, '\0');
-                const ssize_t länge =
-                    ::readlinkat(ordner.fd(), teil.constData(), ziel.data(), ziel.size());
-                if (++verweise > Verweisgrenze || länge <= 0 || länge >= ziel.size())
-                    break;
-                ziel.truncate(länge);
-                if (ziel.startsWith('/')) {
-                    ordner = Ordnerzeiger(AT_FDCWD, "/");
-                    hier = ordner.Stelle();
-                }
-                std::deque<QByteArray> davor;
-                Anhängen(davor, ziel);
-                teile.insert(teile.begin(), davor.begin(), davor.end());
-                continue;
-            }
-            if (Merken(MitInode(InodeAus(angaben))))
-                return m_gefunden;
-            // Below a file the system's open finds nothing.
-            if (!S_ISDIR(angaben.st_mode))
-                break;
-            ordner = Ordnerzeiger(ordner.fd(), teil.constData());
-            hier = ordner.Stelle();
-        }
+        Namensweg::Gehen(QFile::encodeName(pfad), [this](const Inode& hier, const QByteArray& teil,
+                                                         const struct stat* angaben) {
+            if (Merken(Dort(hier, QFile::decodeName(teil))))
+                return true;
+            return angaben && !S_ISLNK(angaben->st_mode) && Merken(MitInode(InodeAus(*angaben)));
+        });
         return m_gefunden;
     }
 
 private:
-    static void Anhängen(std::deque<QByteArray>& teile, const QByteArray& pfad)
-    {
-        for (const QByteArray& teil : pfad.split('/'))
-            if (!teil.isEmpty())
-                teile.push_back(teil);
-    }
-
     // The database as the program opens it is each name of "Stamm.mdb" in the program folder
     // (in any case); one that is a link has its files where SQLite resolves it to. A name that
     // is none keeps them in the program folder, whose own names count already.

@@ -176,19 +176,6 @@ void Bauen(const QString& wurzel, const Baum& baum)
     }
 }
 
-// Keeps the working folder of the test process and gives it back.
-class Arbeitsordner
-{
-public:
-    Arbeitsordner() : m_vorher(QDir::currentPath()) {}
-    ~Arbeitsordner() { QDir::setCurrent(m_vorher); }
-    Arbeitsordner(const Arbeitsordner&) = delete;
-    Arbeitsordner& operator=(const Arbeitsordner&) = delete;
-
-private:
-    QString m_vorher;
-};
-
 std::vector<const char*> Kette(const char* name, int verweise, const char* ziel)
 {
     static std::list<QByteArray> texte;
