@@ -314,57 +314,57 @@ TEST_F(Startordner, the_journal_of_another_new_folders_first_start_is_not_taken_
     EXPECT_FALSE(QFileInfo::exists(stamm + QStringLiteral(".vor-Journal")));
     Datenbankverbindung db(stamm);
     EXPECT_EQ(db.Einzelwert(QStringLiteral("PRAGMA integrity_check")), QVariant("ok"));
+}
 
-    // An installed folder n/deep/x, named "n/lnk/../x" with n/lnk a link to n/deep/inner: the
-    // system follows the link first and takes ".." from n/deep/inner, so the name is n/deep/x,
-    // where its text alone says n/x. Beside a copy of the program running on n/deep/x such a start
-    // is refused before it makes anything; alone it starts on n/deep/x with its data, without the
-    // dialogs of a first start. No folder n/x comes into being.
-    TEST_F(Startordner, an_installed_folder_named_through_a_link_and_dot_dot_is_that_folder)
+// An installed folder n/deep/x, named "n/lnk/../x" with n/lnk a link to n/deep/inner: the
+// system follows the link first and takes ".." from n/deep/inner, so the name is n/deep/x, where
+// its text alone says n/x. Beside a copy of the program running on n/deep/x such a start is
+// refused before it makes anything; alone it starts on n/deep/x with its data, without the
+// dialogs of a first start. No folder n/x comes into being.
+TEST_F(Startordner, an_installed_folder_named_through_a_link_and_dot_dot_is_that_folder)
+{
+    Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
+    ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
+    const QString n = Datei(QStringLiteral("n"));
+    const QString echt = n + QStringLiteral("/deep/x");
+    ASSERT_TRUE(QDir().mkpath(n + QStringLiteral("/deep/inner")));
+    ASSERT_TRUE(QDir().mkpath(echt));
+    for (const char* datei : {"Stamm.mdb", "Brevolux.ini"})
+        ASSERT_TRUE(QFile::copy(Datei(QString::fromLatin1(datei)),
+                                echt + QLatin1Char('/') + QString::fromLatin1(datei)));
+    ASSERT_EQ(::symlink("deep/inner", QFile::encodeName(n + QStringLiteral("/lnk")).constData()),
+              0);
+    const QString verweis = n + QStringLiteral("/lnk/../x");
+    ASSERT_TRUE(Stelle(echt));
+    ASSERT_EQ(Stelle(verweis), Stelle(echt)) << "the system does not resolve the name so";
+    const QString nx = n + QStringLiteral("/x");
+
     {
-        Ausführen("INSERT INTO RV (KVNr,RVNr,Name) VALUES (1,2,'RV Rhein')");
-        ini.StringValue(QStringLiteral("Reise"), QStringLiteral("Richtung"), QStringLiteral("S"));
-        const QString n = Datei(QStringLiteral("n"));
-        const QString echt = n + QStringLiteral("/deep/x");
-        ASSERT_TRUE(QDir().mkpath(n + QStringLiteral("/deep/inner")));
-        ASSERT_TRUE(QDir().mkpath(echt));
-        for (const char* datei : {"Stamm.mdb", "Brevolux.ini"})
-            ASSERT_TRUE(QFile::copy(Datei(QString::fromLatin1(datei)),
-                                    echt + QLatin1Char('/') + QString::fromLatin1(datei)));
-        ASSERT_EQ(
-            ::symlink("deep/inner", QFile::encodeName(n + QStringLiteral("/lnk")).constData()), 0);
-        const QString verweis = n + QStringLiteral("/lnk/../x");
-        ASSERT_TRUE(Stelle(echt));
-        ASSERT_EQ(Stelle(verweis), Stelle(echt)) << "the system does not resolve the name so";
-        const QString nx = n + QStringLiteral("/x");
+        LaufendesProgramm anderes(echt);
+        ASSERT_TRUE(anderes.Läuft());
+        const QMap<QString, QString> vorher = Dateiangaben(echt);
 
-        {
-            LaufendesProgramm anderes(echt);
-            ASSERT_TRUE(anderes.Läuft());
-            const QMap<QString, QString> vorher = Dateiangaben(echt);
+        // A start that got through would run as the first start of a new folder.
+        LaufendesProgramm zweiter(verweis);
 
-            // A start that got through would run as the first start of a new folder.
-            LaufendesProgramm zweiter(verweis);
-
-            EXPECT_FALSE(zweiter.Läuft());
-            EXPECT_EQ(zweiter.Meldungen(), QStringList{Bereits});
-            EXPECT_FALSE(QFileInfo::exists(nx));
-            EXPECT_EQ(Dateiangaben(echt), vorher);
-            anderes.Beenden();
-        }
-
-        Programmordner::Setzen(verweis);
-        IntroErwarten();
-
-        EXPECT_TRUE(Starten());
-
-        EXPECT_EQ(dialoge->texte(), QStringList());
-        EXPECT_EQ(protokoll(), QStringList{"DatenbankKonvertieren"});
-        EXPECT_EQ(Stelle(Programmordner::Pfad()), Stelle(echt));
-        ASSERT_TRUE(Datenbank);
-        EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Name FROM RV")),
-                  QVariant("RV Rhein"));
+        EXPECT_FALSE(zweiter.Läuft());
+        EXPECT_EQ(zweiter.Meldungen(), QStringList{Bereits});
         EXPECT_FALSE(QFileInfo::exists(nx));
+        EXPECT_EQ(Dateiangaben(echt), vorher);
+        anderes.Beenden();
     }
+
+    Programmordner::Setzen(verweis);
+    IntroErwarten();
+
+    EXPECT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    EXPECT_EQ(protokoll(), QStringList{"DatenbankKonvertieren"});
+    EXPECT_EQ(Stelle(Programmordner::Pfad()), Stelle(echt));
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert(QStringLiteral("SELECT Name FROM RV")), QVariant("RV Rhein"));
+    EXPECT_FALSE(QFileInfo::exists(nx));
+}
 
 } // namespace
