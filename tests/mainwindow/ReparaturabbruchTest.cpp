@@ -368,4 +368,52 @@ TEST_F(Abbruchlauf, a_file_cut_short_is_repaired_with_every_row_sqlite_reads_of_
     }
 }
 
+class Verschobene : public Abbruchlauf, public ::testing::WithParamInterface<Blattschaden>
+{
+};
+
+// Every leaf page of a table of 600 rows with all its cell pointers a byte or three off, one at a
+// time, after a start that broke off: each start repairs and comes up, the database sound, with
+// no row that was never written, the loss told where rows went missing.
+TEST_P(Verschobene, each_start_after_a_leaf_with_shifted_pointers_comes_up_with_no_row_invented)
+{
+    QMap<qint64, QByteArray> geschrieben;
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        geschrieben = BallastAnlegen(db);
+    }
+    Markieren(Datenbankdatei());
+    ini.StringValue("Brevolux", "Started", "False");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const QList<Blatt> blätter = Blätter(Datenbankdatei(), "Ballast");
+    ASSERT_GT(blätter.size(), 40);
+    for (const Blatt& blatt : blätter) {
+        SCOPED_TRACE(blatt.seite);
+        Hinlegen(anfang);
+        BlattVerderben(Datenbankdatei(), blatt.seite, GetParam());
+
+        const Ende ende = Durchstarten(true);
+
+        ASSERT_TRUE(ende.weiter);
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        const QMap<qint64, QByteArray> gehalten = BallastLesen(db);
+        for (const auto& [id, daten] : gehalten.asKeyValueRange())
+            ASSERT_EQ(daten, geschrieben.value(id)) << "a row never written: " << id;
+        EXPECT_GE(gehalten.size(), geschrieben.size() - blatt.zeilen);
+        if (gehalten.size() < geschrieben.size()) {
+            ASSERT_EQ(ende.meldungen.size(), 1);
+            EXPECT_TRUE(ende.meldungen[0].contains("Tabellen Ballast"))
+                << ende.meldungen[0].toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, Verschobene,
+                         ::testing::Values(Blattschaden::UmEins, Blattschaden::UmDrei),
+                         [](const auto& info) {
+                             return std::string(info.param == Blattschaden::UmEins ? "one_byte"
+                                                                                   : "three_bytes");
+                         });
+
 } // namespace
