@@ -335,6 +335,17 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
             Programmordner::Setzen(wurzel.path() + "/prog");
             sqlite = SqliteNamen(Programmordner::Datenbankdatei());
             sqliteort = QFileInfo(wurzel.path()).canonicalFilePath();
+            // The program's one resolution of the database's name: SQLite's own where
+            // "Stamm.mdb" is a link; else the program's spelling of the same file.
+            const QString datei = Stammdateien::Sqlitedatei(Programmordner::Datenbankdatei());
+            EXPECT_EQ(QFileInfo(datei).fileName(), QFileInfo(sqlite.datei).fileName());
+            EXPECT_EQ(QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath(),
+                      QFileInfo(sqlite.datei).absolutePath());
+            if (QFileInfo(Programmordner::Datenbankdatei()).isSymLink()) {
+                EXPECT_EQ(datei, sqlite.datei);
+            } else {
+                EXPECT_EQ(datei, Programmordner::Datenbankdatei());
+            }
         }
         QTemporaryDir wurzel;
         const QString ort = wurzel.path();
