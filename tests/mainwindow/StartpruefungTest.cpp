@@ -507,18 +507,28 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
         const char* meldung;
         const char* beiseite; // the file the journal or the database is kept as
         bool alleZeilen;      // the database as it was
+        // "Stamm.mdb" a link to the file beside which the journal lies, and the copy is kept.
+        Verweis verweis = Verweis::Keiner;
     } fälle[] = {
         {"bytes of no database", zufall, "das nicht zu ihr gehört", "Stamm.mdb-journal.fremd",
          true},
         {"pages of another database of the program", Dateiinhalt(anderer()),
          "das sich ihr nicht sicher zuordnen lässt", "Stamm.mdb.vor-Journal", false},
+        {"pages of another database of the program beside the file an absolute link leads to",
+         Dateiinhalt(anderer()), "das sich ihr nicht sicher zuordnen lässt",
+         "Stamm.mdb.vor-Journal", false, Verweis::Absolut},
+        {"bytes of no database beside the file a relative link leads to", zufall,
+         "das nicht zu ihr gehört", "Stamm.mdb-journal.fremd", true, Verweis::Relativ},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Neustart();
         NurDieDatenbank(datei);
+        Verweisen(fall.verweis);
+        const QString name = QFileInfo(Sqlitedatei()).fileName();
+        const QByteArray vorher = Dateiinhalt(Datenbankdatei());
         const QByteArray journal = JournalOhneSeite1(fall.seiten);
-        DateiSchreiben(Datenbankdatei() + "-journal", journal);
+        DateiSchreiben(Sqlitedatei() + "-journal", journal);
         dialoge->meldungen.clear();
         IntroErwarten();
 
@@ -526,8 +536,8 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
 
         ASSERT_EQ(dialoge->meldungen.size(), 1);
         EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
-            "Neben der Datenbank \"" + QDir::toNativeSeparators(Datenbankdatei()) +
-            "\" lag ein Journal (Stamm.mdb-journal), " + fall.meldung))
+            "Neben der Datenbank \"" + QDir::toNativeSeparators(Sqlitedatei()) +
+            "\" lag ein Journal (" + name + "-journal), " + fall.meldung))
             << dialoge->meldungen[0].text.toStdString();
         ASSERT_TRUE(Datenbank);
         EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
@@ -536,7 +546,10 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
             EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
         }
         Datenbank.reset();
-        EXPECT_EQ(Dateiinhalt(Datei(fall.beiseite)), fall.alleZeilen ? journal : datei);
+        const QString beiseite = QFileInfo(Sqlitedatei()).absolutePath() + '/' +
+                                 QString::fromUtf8(fall.beiseite).replace("Stamm.mdb", name);
+        EXPECT_EQ(Dateiinhalt(beiseite), fall.alleZeilen ? journal : vorher);
+        EXPECT_FALSE(QFile::exists(Sqlitedatei() + "-journal"));
     }
 }
 

@@ -126,6 +126,8 @@ Sqlitenamen Verlinken(const QString& datei, const QString& ordner, Verweis verwe
     if (verweis == Verweis::Keiner)
         return {};
     const QString ziel = QFileInfo(ordner).canonicalFilePath() + QStringLiteral("/real.mdb");
+    for (const char* endung : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(ziel + QLatin1String(endung));
     if (!QFile::rename(datei, ziel)) {
         ADD_FAILURE() << "cannot move " << datei.toStdString() << " to " << ziel.toStdString();
         return {};

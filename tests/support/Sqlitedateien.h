@@ -50,6 +50,7 @@ enum class Verweis { Keiner, Absolut, Relativ };
 void PrintTo(Verweis verweis, std::ostream* aus);
 
 // Moves the database file `datei` (no connection has it open) to "real.mdb" in the folder
-// `ordner` and puts a link of the kind `verweis` in its place; returns SqliteNamen of the link:
+// `ordner`, in place of what an earlier call left there, and puts a link of the kind `verweis`
+// in its place; returns SqliteNamen of the link:
 // where SQLite keeps the file's journal, log and index then. Nothing for Verweis::Keiner.
 Sqlitenamen Verlinken(const QString& datei, const QString& ordner, Verweis verweis);
