@@ -68,23 +68,22 @@ struct Schutz
 // beside it, or one that a command writes into its place ("NeuStamm.mdb" of the restore,
 // "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu"
 // of the restore); or one of the program's own other files ("Brevolux.ini", "Versionen.ini",
-// "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them,
-// and the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not,
-// and on their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's
-// files are also those SQLite keeps where it leads: the file SQLite resolves the link to (each
-// link of the name followed where it stands, ".." from the name reached, as SQLite's unix layer
-// names the file it opens) and its journal, log and index named after it, whether they exist
-// or not, and the copies the start keeps there of them (Art::Programm, "real.mdb-wal.fremd2",
-// "real.mdb.vor-Journal"). By any path: another spelling of the folder or of the name's case, "..",
-// a symbolic link (also one that leads nowhere yet) or a hard link. The name is followed as the
-// system's open follows it: part by part, each link where it stands, ".." from the folder a link
-// led to; only the part that does not exist yet is read as the folders and the file a command would
-// make there. A path below such a name counts too: making its folder would take the file's
-// place. A relative path counts from the working folder. Asks the system only for names and
-// inodes: it opens no file, and its cost does not grow with the files in the program folder or
-// in the folder the database's link leads to (each is listed again only when it has changed,
-// on a file system whose change times tell it). Where a name leads to both, the database
-// counts.
+// "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them, and
+// the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not, and on
+// their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's files are also
+// those SQLite keeps where it leads: the file SQLite resolves the link to (each link of the name
+// followed where it stands, ".." from the name reached, as SQLite's unix layer names the file it
+// opens) and its journal, log and index named after it, whether they exist or not, and the copies
+// the start keeps there of them (Art::Programm, "real.mdb-wal.fremd2", "real.mdb.vor-Journal"). By
+// any path: another spelling of the folder or of the name's case, "..", a symbolic link (also one
+// that leads nowhere yet) or a hard link. The name is followed as the system's open follows it:
+// part by part, each link where it stands, ".." from the folder a link led to; only the part that
+// does not exist yet is read as the folders and the file a command would make there. A path below
+// such a name counts too: making its folder would take the file's place. A relative path counts
+// from the working folder. Asks the system only for names and inodes: it opens no file, and its
+// cost does not grow with the files in the program folder or in the folder the database's link
+// leads to (each is listed again only when it has changed, on a file system whose change times tell
+// it). Where a name leads to both, the database counts.
 Schutz Schutzart(const QString& pfad);
 
 // Whether Schutzart finds anything.
