@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 const QString Fehlerhaft =
@@ -167,6 +168,17 @@ void Begleitdateien::MitSicherungWeiterstarten()
     EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 7);
 }
 
+void Begleitdateien::Verweisen(Verweis verweis)
+{
+    ASSERT_TRUE(m_verwiesen.isValid());
+    m_sqlite = Verlinken(Datenbankdatei(), m_verwiesen.path(), verweis);
+}
+
+QString Begleitdateien::Sqlitedatei() const
+{
+    return m_sqlite.datei.isEmpty() ? Datenbankdatei() : m_sqlite.datei;
+}
+
 QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endungen,
                                                        const QString& quelle)
 {
@@ -174,7 +186,7 @@ QMap<QString, QByteArray> Begleitdateien::danebenlegen(const QStringList& endung
     for (const QString& endung : endungen) {
         inhalt[endung] = Dateiinhalt((quelle.isEmpty() ? anderer() : quelle) + endung);
         EXPECT_FALSE(inhalt[endung].isEmpty()) << endung.toStdString();
-        DateiSchreiben(Datenbankdatei() + endung, inhalt[endung]);
+        DateiSchreiben(Sqlitedatei() + endung, inhalt[endung]);
     }
     return inhalt;
 }
@@ -206,9 +218,24 @@ QStringList Begleitdateien::ordnerinhalt() const
     return namen;
 }
 
+QStringList Begleitdateien::sqliteordnerinhalt() const
+{
+    QStringList namen =
+        QDir(QFileInfo(Sqlitedatei()).absolutePath()).entryList(QDir::Files, QDir::Name);
+    namen.removeIf([](const QString& name) { return name.endsWith(".lock"); });
+    return namen;
+}
+
 QMap<QString, QByteArray> Begleitdateien::Ordnerstand() const
 {
-    return ::Ordnerstand(Programmordner::Pfad());
+    QMap<QString, QByteArray> stand = ::Ordnerstand(Programmordner::Pfad());
+    if (m_sqlite.datei.isEmpty())
+        return stand;
+    const QString dort = QFileInfo(m_sqlite.datei).absolutePath();
+    const QMap<QString, QByteArray> verwiesen = ::Ordnerstand(dort);
+    for (auto it = verwiesen.begin(); it != verwiesen.end(); ++it)
+        stand[QDir(dort).filePath(it.key())] = it.value();
+    return stand;
 }
 
 QString Begleitdateien::Fremdmeldung(const QString& was, const QString& grund,
@@ -217,5 +244,5 @@ QString Begleitdateien::Fremdmeldung(const QString& was, const QString& grund,
     return QStringLiteral("Neben der Datenbank \"%1\" lag %2, das nicht zu ihr gehört: %3\nDas "
                           "Programm hat es nicht übernommen und die Datenbank so gelassen, wie "
                           "sie war. Nach dieser Meldung liegt es als %4 im selben Ordner.")
-        .arg(QDir::toNativeSeparators(Datenbankdatei()), was, grund, fremd.join(" und "));
+        .arg(QDir::toNativeSeparators(Sqlitedatei()), was, grund, fremd.join(" und "));
 }

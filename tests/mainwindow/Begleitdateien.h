@@ -2,6 +2,7 @@
 
 #include "Abbruch.h"
 #include "Datenbankverbindung.h"
+#include "Sqlitedateien.h"
 #include "Starttestumgebung.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -76,6 +78,15 @@ class Begleitdateien : public Starttestumgebung
 protected:
     void SetUp() override;
 
+    // Moves "Stamm.mdb" to "real.mdb" in a folder of its own and puts a link of the kind
+    // `verweis` in its place (nothing for Verweis::Keiner). SQLite keeps its journal and log
+    // beside the file it opens then, named after it: where, it tells itself (SqliteNamen).
+    void Verweisen(Verweis verweis);
+
+    // The database file as SQLite names it, beside which it keeps its journal and log:
+    // "Stamm.mdb" of the program folder where it is no link.
+    QString Sqlitedatei() const;
+
     QString anderer() const { return Datei(QStringLiteral("Anderer/Stamm.mdb")); }
 
     // VieleZeilenAbgebrochen on the other database.
@@ -87,7 +98,7 @@ protected:
     void MitSicherungWeiterstarten();
 
     // Copies what the kill left beside the other database (or the file `quelle`) beside
-    // "Stamm.mdb"; returns the bytes by ending.
+    // "Stamm.mdb" (Sqlitedatei()); returns the bytes by ending.
     QMap<QString, QByteArray> danebenlegen(const QStringList& endungen, const QString& quelle = {});
 
     // "Stamm.mdb" of the bytes `datei`, with nothing beside it.
@@ -98,14 +109,22 @@ protected:
 
     // Everything in the program folder but the running program's lock.
     QStringList ordnerinhalt() const;
-    // Those files by name, with their bytes.
+    // Everything in the folder of Sqlitedatei() but that lock.
+    QStringList sqliteordnerinhalt() const;
+    // Those files by name, with their bytes; where "Stamm.mdb" is a link, with the files of the
+    // folder of Sqlitedatei() by their whole path.
     QMap<QString, QByteArray> Ordnerstand() const;
 
-    // The text of the message that a journal or log beside "Stamm.mdb" does not belong to it,
-    // with the reason `grund`; `was` says what lay there, `fremd` the names it gets aside.
+    // The text of the message that a journal or log beside "Stamm.mdb" (Sqlitedatei()) does not
+    // belong to it, with the reason `grund`; `was` says what lay there, `fremd` the names it gets
+    // aside.
     QString Fremdmeldung(const QString& was, const QString& grund, const QStringList& fremd) const;
 
     std::shared_ptr<Merkdialoge> merk;
+
+private:
+    QTemporaryDir m_verwiesen;
+    Sqlitenamen m_sqlite; // of a linked database
 };
 
 // The reasons of that message, for one journal or log.

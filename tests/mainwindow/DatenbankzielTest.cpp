@@ -425,16 +425,10 @@ protected:
 
     QString Verwiesen(const Verweisfall& fall)
     {
-        const QString ziel = QFileInfo(anderswo.path()).canonicalFilePath() + "/real.mdb";
-        EXPECT_TRUE(QFile::rename(Datenbankdatei(), ziel));
         const bool relativ = fall.ort == Verweisort::RelativerDatenbankverweis;
         const QString programm = QFileInfo(ordner.path()).canonicalFilePath();
-        EXPECT_EQ(
-            ::symlink(QFile::encodeName(relativ ? QDir(programm).relativeFilePath(ziel) : ziel)
-                          .constData(),
-                      QFile::encodeName(Datenbankdatei()).constData()),
-            0);
-        sqlite = SqliteNamen(Datenbankdatei());
+        sqlite = Verlinken(Datenbankdatei(), anderswo.path(),
+                           relativ ? Verweis::Relativ : Verweis::Absolut);
         const QString endung = QString::fromLatin1(fall.datei);
         const QString begleiter = endung == "-wal"   ? sqlite.log
                                   : endung == "-shm" ? sqlite.index

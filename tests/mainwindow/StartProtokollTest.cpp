@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 // The program's own log after a kill, taken in as far as SQLite reads it: what it cannot read
@@ -32,6 +33,8 @@ struct Protokollfall
     QStringList vereine; // the clubs afterwards
     int tauben;
     bool ohneIndex = false; // the log's index ("-shm") is gone
+    // "Stamm.mdb" a link to the file beside which the log lies, where the copy is kept.
+    Verweis verweis = Verweis::Keiner;
 };
 
 class EigenesProtokoll : public Begleitdateien, public ::testing::WithParamInterface<Protokollfall>
@@ -41,10 +44,12 @@ class EigenesProtokoll : public Begleitdateien, public ::testing::WithParamInter
 TEST_P(EigenesProtokoll, is_taken_in_as_far_as_it_reads_and_kept_when_it_held_more)
 {
     const Protokollfall& fall = GetParam();
+    Verweisen(fall.verweis);
     if (fall.weise == Abbruchweise::Programm)
         Markieren(Datenbankdatei());
     AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
-    const QString wal = Datenbankdatei() + "-wal";
+    const QString name = QFileInfo(Sqlitedatei()).fileName();
+    const QString wal = Sqlitedatei() + "-wal";
     QByteArray log = Dateiinhalt(wal);
     ASSERT_GT(RahmenLesen(log).size(), 6);
     if (fall.verändern) {
@@ -52,7 +57,7 @@ TEST_P(EigenesProtokoll, is_taken_in_as_far_as_it_reads_and_kept_when_it_held_mo
         DateiSchreiben(wal, log);
     }
     if (fall.ohneIndex) {
-        ASSERT_TRUE(QFile::remove(Datenbankdatei() + "-shm"));
+        ASSERT_TRUE(QFile::remove(Sqlitedatei() + "-shm"));
     }
     IntroErwarten();
 
@@ -62,22 +67,29 @@ TEST_P(EigenesProtokoll, is_taken_in_as_far_as_it_reads_and_kept_when_it_held_mo
     EXPECT_EQ(dialoge->texte(),
               kopie.isEmpty()
                   ? QStringList()
-                  : QStringList{QStringLiteral("Das Protokoll \"Stamm.mdb-wal\" neben der "
+                  : QStringList{QStringLiteral("Das Protokoll \"%3-wal\" neben der "
                                                "Datenbank \"%1\" ist %2 Sie konnten nicht in die "
                                                "Datenbank übernommen werden, nur die Änderungen "
                                                "davor.\nDas Protokoll liegt unverändert als "
-                                               "\"Stamm.mdb-wal.defekt\" im selben Ordner. Prüfen "
+                                               "\"%3-wal.defekt\" im selben Ordner. Prüfen "
                                                "Sie, ob zuletzt eingegebene Daten fehlen.")
-                                    .arg(QDir::toNativeSeparators(Datenbankdatei()),
-                                         QString::fromUtf8(fall.meldung))});
+                                    .arg(QDir::toNativeSeparators(Sqlitedatei()),
+                                         QString::fromUtf8(fall.meldung), name)});
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Zeilen(*Datenbank, "SELECT Name FROM Vereine ORDER BY VNr"), fall.vereine);
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), fall.tauben);
     Datenbank.reset();
     QStringList dateien{"Brevolux.ini", "Stamm.mdb", "Versionen.ini"};
+    QStringList dort{name};
     if (!kopie.isEmpty()) {
         EXPECT_EQ(Dateiinhalt(kopie), log);
-        dateien.insert(2, "Stamm.mdb-wal.defekt");
+        dort.append(name + "-wal.defekt");
+    }
+    if (fall.verweis == Verweis::Keiner) {
+        dateien += dort.mid(1);
+        dateien.sort();
+    } else {
+        EXPECT_EQ(sqliteordnerinhalt(), dort);
     }
     EXPECT_EQ(ordnerinhalt(), dateien);
 }
@@ -157,6 +169,25 @@ INSTANTIATE_TEST_SUITE_P(
                       300},
         // SQLite's own checkpoint wrote the log into the file, and the next change began it
         // again from its start: the frames of the earlier pass behind it carry another salt.
+        Protokollfall{"with_a_changed_byte_before_committed_changes_beside_the_file_an_absolute_"
+                      "link_leads_to",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      [](QByteArray& log) { RahmenVerändern(log, 3); },
+                      Beschädigt,
+                      {"Eins", "Zwei", "Fremde"},
+                      600,
+                      false,
+                      Verweis::Absolut},
+        Protokollfall{"cut_to_its_header_beside_the_file_a_relative_link_leads_to",
+                      Abbruchweise::Programm,
+                      Änderungen,
+                      [](QByteArray& log) { log.truncate(32); },
+                      Unvollständig,
+                      {"Eins", "Fremde"},
+                      600,
+                      false,
+                      Verweis::Relativ},
         Protokollfall{"begun_again_over_an_earlier_pass",
                       Abbruchweise::FremdesProgramm,
                       {"UPDATE Tauben SET RingInfo = 'Ring ' || ID",

@@ -1,6 +1,7 @@
 #include "Begleitdateien.h"
 #include "Datenbankhilfen.h"
 #include "Inifile.h"
+#include "Sqlitedateien.h"
 #include "Startlauf.h"
 
 #include <QDir>
@@ -92,6 +93,8 @@ struct Fremddateifall
 {
     const char* endung;
     QFile::Permissions rechte;
+    // "Stamm.mdb" a link to the file beside which it lies, where SQLite keeps it.
+    Verweis verweis = Verweis::Keiner;
 };
 
 class FremdeBegleitdatei : public Begleitdateien,
@@ -115,7 +118,11 @@ TEST_P(FremdeBegleitdatei, is_named_and_nothing_changes)
             QFile::setPermissions(ordner + "/" + name, QFile::ReadOwner | QFile::WriteOwner |
                                                            QFile::ReadOther | QFile::WriteOther));
     }
-    const QString fremd = ordner + "/Stamm.mdb" + fall.endung;
+    QTemporaryDir anderswo(QStringLiteral("/tmp/brevolux-XXXXXX"));
+    const Sqlitenamen sqlite =
+        Verlinken(ordner + "/Stamm.mdb", OrdnerFürAlle(anderswo), fall.verweis);
+    const QString stamm = fall.verweis == Verweis::Keiner ? ordner + "/Stamm.mdb" : sqlite.datei;
+    const QString fremd = stamm + fall.endung;
     DateiSchreiben(fremd, QByteArray(32768, '\0'));
     ASSERT_TRUE(QFile::setPermissions(fremd, fall.rechte));
     ZweimalAbgewiesen(
@@ -126,16 +133,24 @@ TEST_P(FremdeBegleitdatei, is_named_and_nothing_changes)
                        "schreibgeschützt. Das Programm hat an beiden nichts geändert.\nLassen Sie "
                        "die Rechte an der Datei so setzen, dass Sie sie lesen und beschreiben "
                        "dürfen, und starten Sie das Programm dann neu.")
-            .arg(QDir::toNativeSeparators(ordner + "/Stamm.mdb"), QFileInfo(fremd).fileName()));
+            .arg(QDir::toNativeSeparators(stamm), QFileInfo(fremd).fileName()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programmstart, FremdeBegleitdatei,
-    ::testing::Values(Fremddateifall{"-shm", QFile::ReadOwner | QFile::WriteOwner |
-                                                 QFile::ReadGroup | QFile::ReadOther},
-                      Fremddateifall{"-wal", QFile::ReadOwner | QFile::WriteOwner},
-                      Fremddateifall{"-journal",
-                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther}),
-    [](const auto& info) { return std::string(info.param.endung + 1); });
+    ::testing::Values(
+        Fremddateifall{"-shm",
+                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+        Fremddateifall{"-wal", QFile::ReadOwner | QFile::WriteOwner},
+        Fremddateifall{"-journal", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther},
+        Fremddateifall{"-wal", QFile::ReadOwner | QFile::WriteOwner, Verweis::Absolut},
+        Fremddateifall{"-journal", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther,
+                       Verweis::Relativ}),
+    [](const auto& info) {
+        return std::string(info.param.endung + 1) +
+               (info.param.verweis == Verweis::Keiner
+                    ? std::string()
+                    : "_beside_a_linked_file_" + ::testing::PrintToString(info.param.verweis));
+    });
 
 } // namespace

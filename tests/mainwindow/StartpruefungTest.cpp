@@ -27,6 +27,8 @@ struct FremdFall
     bool markiert; // the program ran on "Stamm.mdb" before
     // Why it does not belong; only Fehlerhaft leaves the file damaged with it.
     const QString* grund;
+    // "Stamm.mdb" a link to the file beside which they lie.
+    Verweis verweis = Verweis::Keiner;
 };
 
 class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamInterface<FremdFall>
@@ -36,10 +38,12 @@ class FremdeBegleitdateien : public Begleitdateien, public ::testing::WithParamI
 // A copy of "Stamm.mdb" brought into a folder where a crashed run of another database left its
 // journal or log: they go aside, the file is used as it was, and the clerk is told why. A log
 // that holds a whole sound database leaves the file sound with it: only the marks, or the tables
-// the file lacks with it, tell that it is not this file's.
+// the file lacks with it, tell that it is not this file's. Where "Stamm.mdb" is a link, they lie
+// where SQLite keeps them, beside the file it leads to and named after it, and go aside there.
 TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
 {
     const FremdFall& fall = GetParam();
+    Verweisen(fall.verweis);
     if (fall.markiert)
         Markieren(Datenbankdatei());
     const QMap<QString, QByteArray> begleiter =
@@ -50,22 +54,31 @@ TEST_P(FremdeBegleitdateien, are_put_aside_and_the_database_stays_as_it_was)
 
     ASSERT_TRUE(Starten());
 
+    const QString name = QFileInfo(Sqlitedatei()).fileName();
     QStringList fremd;
     for (const QString& endung : fall.endungen)
-        fremd.append("Stamm.mdb" + endung + ".fremd");
+        fremd.append(name + endung + ".fremd");
     EXPECT_EQ(dialoge->texte(),
-              QStringList{Fremdmeldung(QString::fromUtf8(fall.was), *fall.grund, fremd)});
+              QStringList{Fremdmeldung(QString::fromUtf8(fall.was).replace("Stamm.mdb", name),
+                                       *fall.grund, fremd)});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_EQ(dialoge->meldungen[0].stil, vbOKOnly | vbExclamation);
     // The file the clerk goes on with, byte for byte as it was.
     EXPECT_EQ(merk->beiMeldung, QList<QByteArray>{vorher});
     for (const QString& endung : fall.endungen)
-        EXPECT_EQ(Dateiinhalt(Datenbankdatei() + endung + ".fremd"), begleiter[endung]);
+        EXPECT_EQ(Dateiinhalt(Sqlitedatei() + endung + ".fremd"), begleiter[endung]);
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 60);
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
     Datenbank.reset();
-    QStringList erwartet = QStringList{"Brevolux.ini", "Stamm.mdb", "Versionen.ini"} + fremd;
+    QStringList erwartet{"Brevolux.ini", "Stamm.mdb", "Versionen.ini"};
+    if (fall.verweis == Verweis::Keiner) {
+        erwartet += fremd;
+    } else {
+        QStringList dort = QStringList{name} + fremd;
+        dort.sort();
+        EXPECT_EQ(sqliteordnerinhalt(), dort);
+    }
     erwartet.sort();
     EXPECT_EQ(ordnerinhalt(), erwartet);
 }
@@ -150,20 +163,71 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-wal", "-shm"},
                   Protokoll,
                   true,
-                  &AndererKennzeichen}),
+                  &AndererKennzeichen},
+        FremdFall{"journal_beside_the_file_an_absolute_link_leads_to",
+                  Geändert(Abbruchweise::Journal),
+                  {"-journal"},
+                  Journal,
+                  false,
+                  &Fehlerhaft,
+                  Verweis::Absolut},
+        FremdFall{"another_installations_log_beside_the_file_an_absolute_link_leads_to",
+                  Verdichtet,
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  true,
+                  &AndererKennzeichen,
+                  Verweis::Absolut},
+        FremdFall{"journal_beside_the_file_a_relative_link_leads_to",
+                  Geändert(Abbruchweise::Journal),
+                  {"-journal"},
+                  Journal,
+                  false,
+                  &Fehlerhaft,
+                  Verweis::Relativ},
+        FremdFall{"log_beside_the_file_a_relative_link_leads_to",
+                  Geändert(Abbruchweise::Programm),
+                  {"-wal", "-shm"},
+                  Protokoll,
+                  false,
+                  &Fehlerhaft,
+                  Verweis::Relativ}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The program's own run killed on "Stamm.mdb" as it lies: the file itself, or a link to a file
+// elsewhere, beside which SQLite then keeps the run's log or journal.
+class EigenerAbbruch : public Begleitdateien, public ::testing::WithParamInterface<Verweis>
+{
+protected:
+    void SetUp() override
+    {
+        Begleitdateien::SetUp();
+        Verweisen(GetParam());
+    }
+
+    // Nothing but the file is left where SQLite keeps its files, and the program folder holds
+    // its own files.
+    void NurDieDatei()
+    {
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Versionen.ini"}));
+        if (GetParam() != Verweis::Keiner) {
+            EXPECT_EQ(sqliteordnerinhalt(), QStringList{QFileInfo(Sqlitedatei()).fileName()});
+        }
+    }
+};
 
 // A run of the program killed while it had the database open leaves its last commits in the
 // log beside it: the next start takes them in without a word, as every start always did.
-TEST_F(Begleitdateien, the_programs_own_log_after_a_kill_is_taken_in_without_a_word)
+TEST_P(EigenerAbbruch, the_programs_own_log_after_a_kill_is_taken_in_without_a_word)
 {
     AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm,
                          {"INSERT INTO Züchter (KV,RV,VNr,ZNr,Name) VALUES (1,2,1,61,'Neu')",
                           "DELETE FROM Tauben WHERE LfdNr % 2 = 0"});
-    ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-wal"));
+    ASSERT_TRUE(QFile::exists(Sqlitedatei() + "-wal"));
     // What its log makes of the file: a copy of both opened and closed elsewhere.
     const QString probe = Datei("Anderer/Probe.mdb");
-    Datenbankdatei::Kopieren(Datenbankdatei(), probe);
+    for (const char* endung : {"", "-wal"})
+        DateiSchreiben(probe + endung, Dateiinhalt(Sqlitedatei() + endung));
     {
         Datenbankverbindung(probe).Einzelwert("SELECT count(*) FROM Züchter");
     }
@@ -179,8 +243,39 @@ TEST_F(Begleitdateien, the_programs_own_log_after_a_kill_is_taken_in_without_a_w
     EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 61);
     EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 300);
     Datenbank.reset();
-    EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb", "Versionen.ini"}));
+    NurDieDatei();
 }
+
+// A run of the program killed in the middle of a change written through the rollback journal
+// (the switch into or out of the log, or a file system without shared memory): the journal
+// carries the file's own marks and is played back without a word.
+TEST_P(EigenerAbbruch, the_programs_own_journal_after_a_kill_is_played_back_without_a_word)
+{
+    Markieren(Datenbankdatei());
+    const QString namen = "SELECT Name FROM Züchter ORDER BY ID";
+    const QStringList vorher = [&] {
+        Datenbankverbindung db(Datenbankdatei());
+        return Zeilen(db, namen);
+    }();
+    AbgebrochenSchreiben(
+        Datenbankdatei(), Abbruchweise::Journal,
+        {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
+    ASSERT_TRUE(QFile::exists(Sqlitedatei() + "-journal"));
+    IntroErwarten();
+
+    ASSERT_TRUE(Starten());
+
+    EXPECT_EQ(dialoge->texte(), QStringList());
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
+    EXPECT_EQ(Zeilen(*Datenbank, namen), vorher);
+    Datenbank.reset();
+    NurDieDatei();
+}
+
+INSTANTIATE_TEST_SUITE_P(Verweise, EigenerAbbruch,
+                         ::testing::Values(Verweis::Keiner, Verweis::Absolut, Verweis::Relativ),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // --- a damaged file ---
 
@@ -345,31 +440,6 @@ TEST_F(Begleitdateien, a_second_foreign_log_put_aside_gets_a_name_of_its_own)
     EXPECT_EQ(Dateiinhalt(Datenbankdatei() + "-wal.fremd2"), protokolle[1]);
 }
 
-// A run of the program killed in the middle of a change written through the rollback journal
-// (the switch into or out of the log, or a file system without shared memory): the journal
-// carries the file's own marks and is played back without a word.
-TEST_F(Begleitdateien, the_programs_own_journal_after_a_kill_is_played_back_without_a_word)
-{
-    Markieren(Datenbankdatei());
-    const QString namen = "SELECT Name FROM Züchter ORDER BY ID";
-    const QStringList vorher = [&] {
-        Datenbankverbindung db(Datenbankdatei());
-        return Zeilen(db, namen);
-    }();
-    AbgebrochenSchreiben(
-        Datenbankdatei(), Abbruchweise::Journal,
-        {"UPDATE Züchter SET Name=Name || ' geändert'", "DELETE FROM Tauben WHERE LfdNr % 3 = 0"});
-    ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
-    IntroErwarten();
-
-    ASSERT_TRUE(Starten());
-
-    EXPECT_EQ(dialoge->texte(), QStringList());
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
-    EXPECT_EQ(Zeilen(*Datenbank, namen), vorher);
-}
-
 // A file longer than its header's count of pages: SQLite leaves such files itself (a kill
 // between the end of a change that shrank the file and the file's cut) and reads them as sound.
 // The start judges the file as SQLite reads it: it goes on without a word, every row there.
@@ -437,18 +507,28 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
         const char* meldung;
         const char* beiseite; // the file the journal or the database is kept as
         bool alleZeilen;      // the database as it was
+        // "Stamm.mdb" a link to the file beside which the journal lies, and the copy is kept.
+        Verweis verweis = Verweis::Keiner;
     } fälle[] = {
         {"bytes of no database", zufall, "das nicht zu ihr gehört", "Stamm.mdb-journal.fremd",
          true},
         {"pages of another database of the program", Dateiinhalt(anderer()),
          "das sich ihr nicht sicher zuordnen lässt", "Stamm.mdb.vor-Journal", false},
+        {"pages of another database of the program beside the file an absolute link leads to",
+         Dateiinhalt(anderer()), "das sich ihr nicht sicher zuordnen lässt",
+         "Stamm.mdb.vor-Journal", false, Verweis::Absolut},
+        {"bytes of no database beside the file a relative link leads to", zufall,
+         "das nicht zu ihr gehört", "Stamm.mdb-journal.fremd", true, Verweis::Relativ},
     };
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.name);
         Neustart();
         NurDieDatenbank(datei);
+        Verweisen(fall.verweis);
+        const QString name = QFileInfo(Sqlitedatei()).fileName();
+        const QByteArray vorher = Dateiinhalt(Datenbankdatei());
         const QByteArray journal = JournalOhneSeite1(fall.seiten);
-        DateiSchreiben(Datenbankdatei() + "-journal", journal);
+        DateiSchreiben(Sqlitedatei() + "-journal", journal);
         dialoge->meldungen.clear();
         IntroErwarten();
 
@@ -456,8 +536,8 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
 
         ASSERT_EQ(dialoge->meldungen.size(), 1);
         EXPECT_TRUE(dialoge->meldungen[0].text.startsWith(
-            "Neben der Datenbank \"" + QDir::toNativeSeparators(Datenbankdatei()) +
-            "\" lag ein Journal (Stamm.mdb-journal), " + fall.meldung))
+            "Neben der Datenbank \"" + QDir::toNativeSeparators(Sqlitedatei()) +
+            "\" lag ein Journal (" + name + "-journal), " + fall.meldung))
             << dialoge->meldungen[0].text.toStdString();
         ASSERT_TRUE(Datenbank);
         EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
@@ -466,7 +546,10 @@ TEST_F(Begleitdateien, a_journal_without_an_image_of_page_1_is_not_played_back_b
             EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), 600);
         }
         Datenbank.reset();
-        EXPECT_EQ(Dateiinhalt(Datei(fall.beiseite)), fall.alleZeilen ? journal : datei);
+        const QString beiseite = QFileInfo(Sqlitedatei()).absolutePath() + '/' +
+                                 QString::fromUtf8(fall.beiseite).replace("Stamm.mdb", name);
+        EXPECT_EQ(Dateiinhalt(beiseite), fall.alleZeilen ? journal : vorher);
+        EXPECT_FALSE(QFile::exists(Sqlitedatei() + "-journal"));
     }
 }
 

@@ -113,3 +113,33 @@ Sqlitenamen SqliteNamen(const QString& datei)
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     return namen;
 }
+
+void PrintTo(Verweis verweis, std::ostream* aus)
+{
+    *aus << (verweis == Verweis::Keiner    ? "unlinked"
+             : verweis == Verweis::Absolut ? "absolute_link"
+                                           : "relative_link");
+}
+
+Sqlitenamen Verlinken(const QString& datei, const QString& ordner, Verweis verweis)
+{
+    if (verweis == Verweis::Keiner)
+        return {};
+    const QString ziel = QFileInfo(ordner).canonicalFilePath() + QStringLiteral("/real.mdb");
+    for (const char* endung : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(ziel + QLatin1String(endung));
+    if (!QFile::rename(datei, ziel)) {
+        ADD_FAILURE() << "cannot move " << datei.toStdString() << " to " << ziel.toStdString();
+        return {};
+    }
+    const QString hier = QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath();
+    const QString text = verweis == Verweis::Relativ ? QDir(hier).relativeFilePath(ziel) : ziel;
+    if (text.startsWith('/') != (verweis == Verweis::Absolut) ||
+        ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(datei).constData()) != 0) {
+        ADD_FAILURE() << "no link " << datei.toStdString() << " to " << text.toStdString();
+        return {};
+    }
+    const Sqlitenamen namen = SqliteNamen(datei);
+    EXPECT_EQ(namen.datei, ziel);
+    return namen;
+}

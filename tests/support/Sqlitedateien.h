@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
 
 // The database file and what lies beside it while a connection of this process has it open.
 // Closing any descriptor of a file gives up every lock that the process holds on that file
@@ -41,3 +42,15 @@ struct Sqlitenamen
     QString index;
 };
 Sqlitenamen SqliteNamen(const QString& datei);
+
+// How the database lies where the program opens it: as the file itself, or as a symbolic link
+// (absolute, or relative from the link's folder) to a file elsewhere, a database kept on
+// another disk.
+enum class Verweis { Keiner, Absolut, Relativ };
+void PrintTo(Verweis verweis, std::ostream* aus);
+
+// Moves the database file `datei` (no connection has it open) to "real.mdb" in the folder
+// `ordner`, in place of what an earlier call left there, and puts a link of the kind `verweis`
+// in its place; returns SqliteNamen of the link:
+// where SQLite keeps the file's journal, log and index then. Nothing for Verweis::Keiner.
+Sqlitenamen Verlinken(const QString& datei, const QString& ordner, Verweis verweis);

@@ -497,8 +497,10 @@ void SqliteLesen(const QString& datei,
     std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
     auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
     // SQLite keeps the name for as long as the file is open, and reads past its end for
-    // parameters.
-    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
+    // parameters. Its file layer opens a database only by the name it gives it itself: a link
+    // it refuses (SQLITE_CANTOPEN).
+    const QByteArray name =
+        QFile::encodeName(Stammdateien::Sqlitedatei(datei)) + QByteArray(4, '\0');
     int art = 0;
     int ergebnis =
         vfs->xOpen(vfs, name.constData(), offen, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &art);
@@ -731,7 +733,8 @@ std::optional<QString> AnderswoGeöffnet(const QString& pfad)
 {
     if (Gesperrt(pfad, dateisperren, dateisperrlänge))
         return pfad;
-    const QString index = pfad + QStringLiteral("-shm");
+    // Beside the file a link leads to, where SQLite keeps it.
+    const QString index = Stammdateien::Sqlitedatei(pfad) + QStringLiteral("-shm");
     if (Gesperrt(index, indexsperren, indexsperrlänge))
         return index;
     return std::nullopt;
@@ -911,7 +914,8 @@ bool Abgeschnitten(const QString& pfad)
 
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
 {
-    const QStringList begleiter = Stammdateien::Begleitdateien(quelle);
+    // Beside the file a link leads to, where SQLite keeps them; the copy is a file of its own.
+    const QStringList begleiter = Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(quelle));
     const QStringList zielbegleiter = Stammdateien::Begleitdateien(ziel);
     try {
         DateiKopierenWie(quelle, ziel);

@@ -55,6 +55,8 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // The bytes of the file `datei` (the database file or one beside it) as they lie, read through
 // SQLite's own file layer and handed to `stück` in pieces: its descriptor stays open as long as
 // a connection of this process holds a lock on the file, so that reading gives up none of them.
+// A link is read as the file SQLite names for it (Stammdateien::Sqlitedatei): SQLite's layer
+// opens no link itself.
 // Throws Fehler when it cannot be read. A log's index ("-shm", also through a symbolic link),
 // whose locks SQLite keeps apart, it does not open: 3251.
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
@@ -139,14 +141,16 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
 // DatenträgerVoll.
 void Einholen(const QString& pfad);
 
-// The file, of `pfad` and its log's index ("-shm"), on which another process holds SQLite's
-// locks: a program that has the database open in its log mode, or reads or writes it in its
-// journal mode. Nothing when no other process does. Only asks the system; call it while no
+// The file, of `pfad` and its log's index ("-shm", where SQLite keeps it: beside the file a
+// link leads to, Stammdateien::Sqlitedatei), on which another process holds SQLite's locks: a
+// program that has the database open in its log mode, or reads or writes it in its journal
+// mode. Nothing when no other process does. Only asks the system; call it while no
 // connection of this process has the file open (closing the file asked about would give up
 // that connection's locks).
 std::optional<QString> AnderswoGeöffnet(const QString& pfad);
 
-// Copies the file with what lies beside it (Stammdateien::Begleitdateien, but those named in
+// Copies the file with what lies beside it (Stammdateien::Begleitdateien of the name SQLite
+// gives it, Stammdateien::Sqlitedatei: beside the file a link leads to; but those named in
 // `ohne`) to `ziel` and the same names beside `ziel`, so that the copy opens as the file stands;
 // what lay beside `ziel` before goes. When the disk has no room for the copy, nothing of it stays
 // and DatenträgerVoll is thrown.

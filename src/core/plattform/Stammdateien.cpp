@@ -63,16 +63,13 @@ const QList<Eintrag>& Einträge()
     return einträge;
 }
 
-// A copy that the start keeps of the database or of what lay beside it ("Stamm.mdb.vor-Journal",
-// "Stamm.mdb-wal.defekt2", "Stamm.mdb-shm.fremd3"), or one on its way there (".neu"), as the
-// program spells it; "" for any other name. Read from the name alone, so that the check costs
-// the same however many the folder holds.
-QString Aufbewahrt(const QString& name)
+// A copy that the start keeps of the database file `datei` or of what lay beside it
+// ("Stamm.mdb.vor-Journal", "Stamm.mdb-wal.defekt2", "Stamm.mdb-shm.fremd3"), or one on its way
+// there (".neu"), as the program spells it; "" for any other name. Read from the name alone, so
+// that the check costs the same however many the folder holds.
+QString Aufbewahrt(const QString& name, const QString& datei = Programmordner::Datenbankname)
 {
-    static const QStringList grundnamen =
-        QStringList{Programmordner::Datenbankname} +
-        Stammdateien::Begleitdateien(Programmordner::Datenbankname);
-    for (const QString& grund : grundnamen) {
+    for (const QString& grund : QStringList{datei} + Stammdateien::Begleitdateien(datei)) {
         if (!name.startsWith(grund, Qt::CaseInsensitive))
             continue;
         for (const QString* endung : {&Stammdateien::Fremdendung, &Stammdateien::Defektendung,
@@ -121,28 +118,31 @@ std::optional<Inode> InodeVon(const QString& pfad)
     return InodeAus(angaben);
 }
 
-// The names of protected files in the program folder as the folder spells them ("STAMM.MDB"),
-// from its last listing while the folder is unchanged: a name there comes or goes only with a
-// change of the folder, which gives it a new change time. Kept only where that time shows every
-// change after the listing: on a file system that stamps in nanoseconds and with a change time
-// before the listing began by the clock the system stamps with, so that a change in the same
-// tick cannot go unseen. Elsewhere the folder is listed at every check.
+// The names of protected files in a folder as the folder spells them ("STAMM.MDB"), from its
+// last listing while the folder is unchanged: a name there comes or goes only with a change of
+// the folder, which gives it a new change time. Kept only where that time shows every change
+// after the listing: on a file system that stamps in nanoseconds and with a change time before
+// the listing began by the clock the system stamps with, so that a change in the same tick
+// cannot go unseen. Elsewhere the folder is listed at every check.
 class Namensspeicher
 {
 public:
-    QList<QByteArray> Namen(int ordner, const struct stat& angaben)
+    // The protected names of the program folder, or with `datei` (where a link "Stamm.mdb" leads)
+    // the copies the start keeps of that file and of what lies beside it.
+    QList<QByteArray> Namen(int ordner, const struct stat& angaben, const QString& datei = {})
     {
         const std::lock_guard sperre(m_sperre);
-        if (m_gültig && Gleich(m_stand, angaben))
+        if (m_gültig && Gleich(m_stand, angaben) && m_datei == datei)
             return m_namen;
         m_gültig = false;
         timespec beginn = {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &beginn);
-        QList<QByteArray> namen = Auflisten(ordner);
+        QList<QByteArray> namen = Auflisten(ordner, datei);
         struct stat danach = {};
         if (::fstat(ordner, &danach) == 0 && Gleich(angaben, danach) &&
             Verlässlich(ordner, angaben, beginn)) {
             m_stand = angaben;
+            m_datei = datei;
             m_namen = namen;
             m_gültig = true;
         }
@@ -174,7 +174,7 @@ private:
                std::pair(beginn.tv_sec, beginn.tv_nsec);
     }
 
-    static QList<QByteArray> Auflisten(int ordner)
+    static QList<QByteArray> Auflisten(int ordner, const QString& datei)
     {
         QList<QByteArray> namen;
         const int lesen = ::openat(ordner, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -187,7 +187,8 @@ private:
         }
         while (const dirent* eintrag = ::readdir(liste)) {
             const QByteArray name(eintrag->d_name);
-            if (NameImOrdner(QFile::decodeName(name), {}))
+            if (datei.isEmpty() ? static_cast<bool>(NameImOrdner(QFile::decodeName(name), {}))
+                                : !Aufbewahrt(QFile::decodeName(name), datei).isEmpty())
                 namen.append(name);
         }
         ::closedir(liste);
@@ -197,10 +198,18 @@ private:
     std::mutex m_sperre;
     bool m_gültig = false;
     struct stat m_stand = {};
+    QString m_datei;
     QList<QByteArray> m_namen;
 };
 
 Namensspeicher& Namen()
+{
+    static Namensspeicher speicher;
+    return speicher;
+}
+
+// The same for the folder a link "Stamm.mdb" leads to.
+Namensspeicher& Verweisnamen()
 {
     static Namensspeicher speicher;
     return speicher;
@@ -339,17 +348,22 @@ private:
     }
 
     // The protected file that the name `name` in the folder at `stelle` is: one of the program
-    // folder's own names first, then one of the files where SQLite keeps the database.
+    // folder's own names first, then one of the files where SQLite keeps the database, then a
+    // copy the start keeps there of that file or of what lies beside it.
     Schutz Dort(const Inode& stelle, const QString& name) const
     {
         if (stelle == m_ordnerInode)
             if (const Schutz schutz = NameImOrdner(name, m_ausgenommen))
                 return schutz;
-        for (const Sqliteort& ort : m_sqliteorte)
-            if (stelle == ort.stelle)
-                for (const QString& datei : ort.namen)
-                    if (datei.compare(name, Qt::CaseInsensitive) == 0)
-                        return {Art::Datenbank, Sqlitepfad(ort, datei)};
+        for (const Sqliteort& ort : m_sqliteorte) {
+            if (stelle != ort.stelle)
+                continue;
+            for (const QString& datei : ort.namen)
+                if (datei.compare(name, Qt::CaseInsensitive) == 0)
+                    return {Art::Datenbank, Sqlitepfad(ort, datei)};
+            if (const QString kopie = Aufbewahrt(name, ort.namen.first()); !kopie.isEmpty())
+                return {Art::Programm, Sqlitepfad(ort, kopie)};
+        }
         return {};
     }
 
@@ -394,7 +408,7 @@ private:
             if (schutz && ::fstatat(m_ordner.fd(), name.constData(), &angaben, 0) == 0)
                 m_dateien->append({InodeAus(angaben), schutz});
         }
-        for (const Sqliteort& ort : m_sqliteorte)
+        for (const Sqliteort& ort : m_sqliteorte) {
             for (const QString& datei : ort.namen) {
                 struct stat angaben = {};
                 if (::fstatat(ort.ordner.fd(), QFile::encodeName(datei).constData(), &angaben, 0) ==
@@ -402,6 +416,19 @@ private:
                     m_dateien->append(
                         {InodeAus(angaben), Schutz{Art::Datenbank, Sqlitepfad(ort, datei)}});
             }
+            struct stat dort = {};
+            if (::fstat(ort.ordner.fd(), &dort) != 0)
+                continue;
+            for (const QByteArray& name :
+                 Verweisnamen().Namen(ort.ordner.fd(), dort, ort.namen.first())) {
+                struct stat angaben = {};
+                if (::fstatat(ort.ordner.fd(), name.constData(), &angaben, 0) == 0)
+                    m_dateien->append(
+                        {InodeAus(angaben),
+                         Schutz{Art::Programm, Sqlitepfad(ort, Aufbewahrt(QFile::decodeName(name),
+                                                                          ort.namen.first()))}});
+            }
+        }
         return *m_dateien;
     }
 
@@ -421,6 +448,32 @@ QStringList Begleitdateien(const QString& pfad)
 {
     return {pfad + QStringLiteral("-journal"), pfad + QStringLiteral("-wal"),
             pfad + QStringLiteral("-shm")};
+}
+
+QString Sqlitedatei(const QString& pfad)
+{
+    if (pfad.isEmpty())
+        return pfad;
+    const QByteArray gegeben = QFile::encodeName(pfad);
+    const QByteArray name = SqliteName(gegeben);
+    if (name.isEmpty())
+        return pfad;
+    const auto teilen = [](const QByteArray& ganz) -> std::pair<QByteArray, QByteArray> {
+        const qsizetype schnitt = ganz.lastIndexOf('/');
+        if (schnitt < 0)
+            return {QByteArray("."), ganz};
+        return {schnitt == 0 ? QByteArray("/") : ganz.left(schnitt), ganz.mid(schnitt + 1)};
+    };
+    const auto [ordner, datei] = teilen(gegeben);
+    const auto [sqliteordner, sqlitedatei] = teilen(name);
+    // The same name in the same folder: what lies beside it is the same by either spelling, and
+    // the caller's own stays.
+    if (datei == sqlitedatei) {
+        const std::optional<Inode> hier = InodeVon(QFile::decodeName(ordner));
+        if (hier && hier == InodeVon(QFile::decodeName(sqliteordner)))
+            return pfad;
+    }
+    return QFile::decodeName(name);
 }
 
 Schutz Schutzart(const QString& pfad)

@@ -24,12 +24,23 @@ namespace Stammdateien {
 // into it.
 QStringList Begleitdateien(const QString& pfad);
 
+// The name SQLite gives the database file it opens by `pfad`, after which it names the files it
+// keeps beside it (Begleitdateien): where `pfad` is a symbolic link (absolute or relative, also
+// one that leads nowhere yet, or a chain), the file it leads to as SQLite's unix layer resolves
+// it (each link of the name followed where it stands, ".." from the name reached); `pfad`
+// itself, as spelled, where that is the same name in the same folder (no link, or only links
+// of the folders on its way), and where SQLite would not open it (a link it cannot read, too
+// many links). Every place that looks for, copies, moves or names the journal, log and index
+// of a database file takes their names from this; asks the system only for names.
+QString Sqlitedatei(const QString& pfad);
+
 // The endings of the copies the start keeps, each numbered ("….fremd2", "….fremd3") where the
 // name is taken, so that none is replaced: a journal, log or index put aside because it does not
 // belong to the file ("Stamm.mdb-wal.fremd"); the program's own log kept byte for byte when not
 // all that was committed in it could be taken in ("Stamm.mdb-wal.defekt"); the file as it was
 // before a journal that nothing ties to it for certain was played back into it
-// ("Stamm.mdb.vor-Journal").
+// ("Stamm.mdb.vor-Journal"). Each lies beside the file it copies, named after it: where
+// "Stamm.mdb" is a link, beside the file it leads to (Sqlitedatei), "real.mdb-wal.fremd".
 inline const QString Fremdendung = QStringLiteral(".fremd");
 inline const QString Defektendung = QStringLiteral(".defekt");
 inline const QString Vorjournalendung = QStringLiteral(".vor-Journal");
@@ -46,7 +57,8 @@ struct Schutz
     Art art = Art::Keine;
     // The protected file's name in the program folder, as the program spells it
     // ("Stamm.mdb-shm", "Stamm.mdb-wal.fremd2"); for a file of the database that SQLite keeps
-    // elsewhere (where a link "Stamm.mdb" leads), its whole path as SQLite names it.
+    // elsewhere (where a link "Stamm.mdb" leads), and for a copy the start keeps there, its
+    // whole path as SQLite names the file.
     QString datei;
 
     explicit operator bool() const { return art != Art::Keine; }
@@ -56,20 +68,22 @@ struct Schutz
 // beside it, or one that a command writes into its place ("NeuStamm.mdb" of the restore,
 // "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu"
 // of the restore); or one of the program's own other files ("Brevolux.ini", "Versionen.ini",
-// "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them,
-// and the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not,
-// and on their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's
-// files are also those SQLite keeps where it leads: the file SQLite resolves the link to (each
-// link of the name followed where it stands, ".." from the name reached, as SQLite's unix layer
-// names the file it opens) and its journal, log and index named after it, whether they exist
-// or not. By any path: another spelling of the folder or of the name's case, "..", a symbolic
-// link (also one that leads nowhere yet) or a hard link. The name is followed as the system's
-// open follows it: part by part, each link where it stands, ".." from the folder a link led to;
-// only the part that does not exist yet is read as the folders and the file a command would
-// make there. A path below such a name counts too: making its folder would take the file's
-// place. A relative path counts from the working folder. Asks the system only for names and
-// inodes: it opens no file, and its cost does not grow with the files in the program folder or
-// in the folder the database's link leads to. Where a name leads to both, the database counts.
+// "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them, and
+// the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not, and on
+// their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's files are also
+// those SQLite keeps where it leads: the file SQLite resolves the link to (each link of the name
+// followed where it stands, ".." from the name reached, as SQLite's unix layer names the file it
+// opens) and its journal, log and index named after it, whether they exist or not, and the copies
+// the start keeps there of them (Art::Programm, "real.mdb-wal.fremd2", "real.mdb.vor-Journal"). By
+// any path: another spelling of the folder or of the name's case, "..", a symbolic link (also one
+// that leads nowhere yet) or a hard link. The name is followed as the system's open follows it:
+// part by part, each link where it stands, ".." from the folder a link led to; only the part that
+// does not exist yet is read as the folders and the file a command would make there. A path below
+// such a name counts too: making its folder would take the file's place. A relative path counts
+// from the working folder. Asks the system only for names and inodes: it opens no file, and its
+// cost does not grow with the files in the program folder or in the folder the database's link
+// leads to (each is listed again only when it has changed, on a file system whose change times tell
+// it). Where a name leads to both, the database counts.
 Schutz Schutzart(const QString& pfad);
 
 // Whether Schutzart finds anything.

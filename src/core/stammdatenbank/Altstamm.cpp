@@ -68,7 +68,7 @@ std::optional<bool> Ersetzt(const QString& stamm)
     if (!kopie)
         return false;
     bool begleitet = false;
-    for (const QString& begleiter : Stammdateien::Begleitdateien(stamm))
+    for (const QString& begleiter : Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(stamm)))
         begleitet = begleitet || (!begleiter.endsWith(QLatin1String("-shm")) && Da(begleiter));
     // Written in place: the restored file carries a new mark that continues the copy's.
     if (datei && datei->vormarke == kopie->marke && !begleitet)
@@ -92,7 +92,7 @@ QString Datei()
 
 void KopierenWieEsLiegt(const QString& stamm)
 {
-    const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
+    const QStringList begleiter = Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(stamm));
     const QStringList kopiebegleiter = Stammdateien::Begleitdateien(Kopie());
     try {
         Eingriff(Stelle, Kopie());
@@ -160,7 +160,8 @@ void Abschließen(Ungewiss ungewiss)
     if (ersetzt) {
         // The previous file's journal or log stayed beside it until the restored file took its
         // place; beside the restored file the next opening would write their pages into it.
-        const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
+        const QStringList begleiter =
+            Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(stamm));
         const QStringList kopiebegleiter = Stammdateien::Begleitdateien(Kopie());
         for (qsizetype i = 0; i < begleiter.size(); ++i)
             if (Da(begleiter[i]) && Gleich(begleiter[i], kopiebegleiter[i]))

@@ -18,7 +18,8 @@ QString Kopie();
 QString Datei();
 
 // Copies the database file `stamm` as it lies, with the journal, log and index beside it
-// (Stammdateien::Begleitdateien, those of a run that broke off), to Kopie() and the same names
+// (Stammdateien::Begleitdateien, those of a run that broke off, where SQLite keeps them: beside
+// the file a link leads to, Stammdateien::Sqlitedatei), to Kopie() and the same names
 // beside it, each copy with the permissions of its file and on the disk: the file first, then
 // what lies beside it, which stays where it is. Throws Fehler, and nothing of the copy stays.
 void KopierenWieEsLiegt(const QString& stamm);

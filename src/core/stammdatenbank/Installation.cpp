@@ -48,9 +48,9 @@ namespace Installation {
 void DatenbankAnlegen(const QString& datei)
 {
     // What SQLite leaves beside a file it could not finish goes with it, but only what this
-    // call made.
+    // call made; beside the file a link leads to, where SQLite keeps it.
     QStringList neueBegleiter;
-    for (const QString& begleiter : Stammdateien::Begleitdateien(datei))
+    for (const QString& begleiter : Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(datei)))
         if (!QFileInfo(begleiter).exists() && !QFileInfo(begleiter).isSymLink())
             neueBegleiter.append(begleiter);
     try {

@@ -262,8 +262,9 @@ void Rückhollauf::austauschen(bool vorhanden)
 {
     const QString stamm = Programmordner::Datenbankdatei();
     // A journal or log that a run left beside the previous file (no program has it open now)
-    // belongs to that file alone: SQLite would play it into the file at its opening.
-    const QStringList begleiter = Stammdateien::Begleitdateien(stamm);
+    // belongs to that file alone: SQLite would play it into the file at its opening. It lies
+    // where SQLite keeps it, beside the file a link "Stamm.mdb" leads to.
+    const QStringList begleiter = Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(stamm));
     const bool begleitet =
         std::any_of(begleiter.cbegin(), begleiter.cend(), [](const QString& datei) {
             return !datei.endsWith(QLatin1String("-shm")) && QFileInfo::exists(datei);
@@ -318,8 +319,11 @@ void Rückhollauf::austauschen(bool vorhanden)
         DateiErsetzen(m_neu, stamm);
     }
     // Beside the restored file the next opening would write the previous file's pages into it.
+    // The restored file takes the place of the name, a link among them: what SQLite keeps beside
+    // it lies beside it now.
+    const QStringList neben = Stammdateien::Begleitdateien(Stammdateien::Sqlitedatei(stamm));
     try {
-        for (const QString& datei : begleiter) {
+        for (const QString& datei : neben) {
             if (!QFileInfo::exists(datei))
                 continue;
             Eingriff(QStringLiteral("Datensicherung ersetzt"), datei);
@@ -333,9 +337,9 @@ void Rückhollauf::austauschen(bool vorhanden)
         if (vorhanden) {
             try {
                 const QStringList kopiebegleiter = Stammdateien::Begleitdateien(Altstamm::Kopie());
-                for (qsizetype i = 0; i < begleiter.size(); ++i) {
-                    if (!QFileInfo::exists(begleiter[i]) && QFileInfo::exists(kopiebegleiter[i]))
-                        DateiUmbenennen(kopiebegleiter[i], begleiter[i]);
+                for (qsizetype i = 0; i < neben.size(); ++i) {
+                    if (!QFileInfo::exists(neben[i]) && QFileInfo::exists(kopiebegleiter[i]))
+                        DateiUmbenennen(kopiebegleiter[i], neben[i]);
                     else
                         DateiEntfernen(kopiebegleiter[i]);
                 }

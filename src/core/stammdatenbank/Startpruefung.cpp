@@ -547,6 +547,8 @@ namespace Startprüfung {
 void SchreibbarPrüfen()
 {
     const QString stamm = Programmordner::Datenbankdatei();
+    // Where SQLite keeps them: beside the file a link "Stamm.mdb" leads to.
+    const QString sqlitedatei = Stammdateien::Sqlitedatei(stamm);
     const int schreiben = Unzugänglich(stamm, O_WRONLY);
     const int grund = schreiben ? schreiben : Unzugänglich(stamm, O_RDONLY);
     if (grund && !Verweigert(grund))
@@ -568,7 +570,7 @@ void SchreibbarPrüfen()
                          .arg(Genannt(stamm)));
     // SQLite reads and writes them with the file: one it may not would fail the first change
     // with a message that names neither.
-    for (const QString& datei : Stammdateien::Begleitdateien(stamm)) {
+    for (const QString& datei : Stammdateien::Begleitdateien(sqlitedatei)) {
         const int grund = Unzugänglich(datei, O_RDWR);
         if (!grund)
             continue;
@@ -581,7 +583,7 @@ void SchreibbarPrüfen()
                                     "Sie die Rechte an der Datei so setzen, dass Sie sie lesen "
                                     "und beschreiben dürfen, und starten Sie das Programm dann "
                                     "neu.")
-                         .arg(Genannt(stamm), QFileInfo(datei).fileName(),
+                         .arg(Genannt(sqlitedatei), QFileInfo(datei).fileName(),
                               Warum(grund, QStringLiteral("Sie gehört einem anderen Benutzer, "
                                                           "oder sie ist schreibgeschützt."))));
     }
@@ -589,11 +591,16 @@ void SchreibbarPrüfen()
 
 Befund Beurteilen()
 {
-    const QString stamm = Programmordner::Datenbankdatei();
-    const QString probe = stamm + QStringLiteral(".probe");
+    const QString programmdatei = Programmordner::Datenbankdatei();
+    // SQLite keeps its journal and log beside the file a link "Stamm.mdb" leads to, named after
+    // it: the check looks there, and names the file as SQLite does. The copy is the program's
+    // own, in its folder.
+    const QString stamm = Stammdateien::Sqlitedatei(programmdatei);
+    const QString probe = programmdatei + QStringLiteral(".probe");
     // Left by a start killed during its check; the file and what lies beside it are as they were.
     ProbeEntfernen(probe);
     Befund befund;
+    befund.datei = stamm;
     befund.lage = Finden(stamm);
     try {
         // Read before SQLite opens the file with it: where nothing of it may go in, the file is
@@ -618,7 +625,7 @@ Befund Beurteilen()
         befund.unbelegt = lage.journal && !belegt && befund.urteil == Urteil::Gehört;
     } catch (const Fehler& fehler) {
         ProbeEntfernen(probe);
-        throw Unverändert(fehler, stamm);
+        throw Unverändert(fehler, programmdatei);
     }
     // What a log that does not belong holds is no loss of this file.
     if (befund.urteil != Urteil::Gehört && !Protokolldatei::NichtsÜbernehmen(befund.verlust))
@@ -628,7 +635,7 @@ Befund Beurteilen()
 
 bool Anwenden(const Befund& befund)
 {
-    const QString stamm = Programmordner::Datenbankdatei();
+    const QString& stamm = befund.datei;
     // Nothing moves: every later start finds the same and says the same, and a restore keeps
     // what lies beside the file with the file it replaces.
     if (!befund.allein.isEmpty())

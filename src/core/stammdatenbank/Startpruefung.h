@@ -20,9 +20,9 @@ using Stammdateien::Defektendung;
 using Stammdateien::Fremdendung;
 using Stammdateien::Vorjournalendung;
 
-// Throws 70 naming "Stamm.mdb" or the journal, log or index beside it that the program cannot
-// write or read (a read-only file, a file of another user); tries them without changing
-// anything, as every later start does again.
+// Throws 70 naming "Stamm.mdb" or the journal, log or index beside it (where SQLite keeps them,
+// Stammdateien::Sqlitedatei) that the program cannot write or read (a read-only file, a file of
+// another user); tries them without changing anything, as every later start does again.
 void SchreibbarPrüfen();
 
 // What lies beside the file with data of its own. An index of a log (the "-shm") alone holds
@@ -45,6 +45,10 @@ enum class Urteil {
 // What Beurteilen found, for Anwenden.
 struct Befund
 {
+    // The file as SQLite names it (Stammdateien::Sqlitedatei): where "Stamm.mdb" is a link, the
+    // file it leads to, beside which SQLite keeps its journal and log, and the start what it
+    // keeps of them; the messages name it so.
+    QString datei;
     Lage lage;
     Urteil urteil = Urteil::Gehört;
     // The tables that the file lacks: alone where it was checked alone, or with a journal that
@@ -70,7 +74,8 @@ struct Befund
 
 // The checks of the start, before the repair and before anything reads "Stamm.mdb" of the
 // program folder, changing nothing: a file that opens but lacks the program's tables; a
-// journal or log beside it (Stammdateien::Begleitdateien) checked with it on a copy
+// journal or log beside it (Stammdateien::Begleitdateien, where SQLite keeps them: beside the
+// file a link "Stamm.mdb" leads to) checked with it on a copy in the program folder
 // ("Stamm.mdb.probe"). A journal that SQLite would not play back (one whose header a kill cut
 // off before SQLite finished it, or of which nothing would reach the file) is none, and so is a
 // log that SQLite reads nothing of (one a kill cut off at its first writes): the file is judged
@@ -100,7 +105,8 @@ Befund Beurteilen();
 // belongs is taken into the file in place (Datenbankdatei::Einholen), without a word; a journal
 // that belongs only by the check (Befund::unbelegt) after the file as it was is kept under its name
 // and Vorjournalendung and the clerk told; when committed changes of the program's own log cannot
-// be taken in (a damaged or cut log), the log is kept and the clerk told the same way first. What
+// be taken in (a damaged or cut log), the log is kept and the clerk told the same way first. Each
+// copy lies beside what it copies, named after it (beside the file a link leads to). What
 // does not belong is put aside under its name and Fremdendung after a message that tells the clerk
 // what lay beside the file, why it does not belong and where it will lie; beside a file that is
 // damaged alone too, that nothing could be tied to it for certain and that the file is repaired.

@@ -76,12 +76,17 @@ Schutzort Programmordnerschutz(const QString& programm)
     return ort;
 }
 
-// Where SQLite keeps the database's files: their folder, and each named by its whole path.
+// Where SQLite keeps the database's files: their folder, and each named by its whole path; and
+// the copies the start keeps there, each named after the file it copies, numbered or on its way.
 Schutzort Sqliteschutz(const Sqlitenamen& sqlite)
 {
     Schutzort ort{QFileInfo(sqlite.datei).absolutePath(), {}};
     for (const QString& datei : {sqlite.datei, sqlite.journal, sqlite.log, sqlite.index})
         ort.namen.insert(QFileInfo(datei).fileName(), {Art::Datenbank, datei});
+    for (const QString& kopie :
+         {sqlite.datei + ".vor-Journal", sqlite.datei + ".vor-Journal12", sqlite.log + ".fremd2",
+          sqlite.index + ".fremd", sqlite.journal + ".fremd", sqlite.log + ".defekt3.neu"})
+        ort.namen.insert(QFileInfo(kopie).fileName(), {Art::Programm, kopie});
     return ort;
 }
 
@@ -258,6 +263,16 @@ const std::vector<Baum>& Bäume()
               "+prog/../D/sub/REAL.mdb-WAL", "+@/D/sub/real.mdb-shm/liste.pdf",
               "+out/K/real.mdb-wal", "D/tief/real.mdb-wal", "D/L/real.mdb-shm",
               "D/sub/real.mdb-wal.pdf", "out/K/../real.mdb-wal"}},
+            {"the copies kept beside a database kept elsewhere",
+             {"d prog", "d D", "f D/real.mdb", "l prog/Stamm.mdb ../D/real.mdb",
+              "f D/real.mdb-wal.fremd2", "f D/real.mdb.vor-Journal", "d out", "l out/L @/D",
+              "h out/hart.pdf D/real.mdb-wal.fremd2", "l out/vor.pdf ../D/real.mdb.vor-Journal"},
+             {"+D/real.mdb-wal.fremd2", "+out/L/REAL.MDB-WAL.FREMD2", "+out/hart.pdf",
+              "+out/vor.pdf", "+@/D/real.mdb.vor-Journal12", "+D/real.mdb-shm.fremd",
+              "+out/L/../D/real.mdb-journal.fremd", "+D/real.mdb-wal.defekt3.neu",
+              "+D/real.mdb-shm.fremd/liste.pdf", "D/real.mdb-wal.fremdling",
+              "D/real.mdb.vor-Journal.alt", "D/anders.mdb-wal.fremd2", "prog/real.mdb-wal.fremd2",
+              "out/L/../real.mdb.vor-Journal"}},
             {"a database linked within the program folder",
              {"d prog", "f prog/real.mdb", "l prog/Stamm.mdb real.mdb", "d out",
               "l out/log.pdf ../prog/real.mdb-wal"},
@@ -307,6 +322,17 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
             Programmordner::Setzen(wurzel.path() + "/prog");
             sqlite = SqliteNamen(Programmordner::Datenbankdatei());
             sqliteort = QFileInfo(wurzel.path()).canonicalFilePath();
+            // The program's one resolution of the database's name: SQLite's own where
+            // "Stamm.mdb" is a link; else the program's spelling of the same file.
+            const QString datei = Stammdateien::Sqlitedatei(Programmordner::Datenbankdatei());
+            EXPECT_EQ(QFileInfo(datei).fileName(), QFileInfo(sqlite.datei).fileName());
+            EXPECT_EQ(QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath(),
+                      QFileInfo(sqlite.datei).absolutePath());
+            if (QFileInfo(Programmordner::Datenbankdatei()).isSymLink()) {
+                EXPECT_EQ(datei, sqlite.datei);
+            } else {
+                EXPECT_EQ(datei, Programmordner::Datenbankdatei());
+            }
         }
         QTemporaryDir wurzel;
         const QString ort = wurzel.path();
@@ -344,10 +370,11 @@ INSTANTIATE_TEST_SUITE_P(Bäume, Namensaufloesung, ::testing::ValuesIn(Bäume())
 
 } // namespace
 
-// The program folder changes between two checks, many times over and as fast as it can: a name
-// that comes up there, in any case, counts at the next check, and one that went counts no more.
-// Here a PDF file outside is a second name of a file in the program folder that is renamed to
-// the database's log, to the start lock and back.
+// The program folder, and the folder a link "Stamm.mdb" leads to, change between two checks,
+// many times over and as fast as they can: a name that comes up there, in any case, counts at
+// the next check, and one that went counts no more. Here a PDF file outside is a second name of
+// a file in that folder that is renamed to the database's log, to a protected file of the
+// program's own and back.
 class Programmordnerwechsel : public Testumgebung
 {
 };
@@ -355,32 +382,59 @@ class Programmordnerwechsel : public Testumgebung
 TEST_F(Programmordnerwechsel, a_change_of_the_program_folder_counts_at_the_next_check)
 {
     QTemporaryDir anderswo;
+    QTemporaryDir verwiesen;
     const QString pdf = anderswo.filePath("liste.pdf");
     DateiSchreiben(pdf, "%PDF-1.4");
-    ASSERT_EQ(::link(QFile::encodeName(pdf).constData(),
-                     QFile::encodeName(Datei("liste.pdf")).constData()),
-              0);
-    const struct
+    struct Schritt
+    {
+        QString name;
+        Art art;
+        QString datei;
+    };
+    struct Ordnerfall
     {
         const char* name;
-        Art art;
-        const char* datei;
-    } schritte[] = {
-        {"STAMM.MDB-WAL", Art::Datenbank, "Stamm.mdb-wal"},
-        {"liste.pdf", Art::Keine, ""},
-        {"brevolux.LOCK", Art::Programm, "Brevolux.lock"},
-        {"Brevolux.lock.alt", Art::Keine, ""},
+        QString ordner;
+        QList<Schritt> schritte;
     };
-    QString jetzt = QStringLiteral("liste.pdf");
-    for (int runde = 0; runde < 300; ++runde)
-        for (const auto& schritt : schritte) {
-            SCOPED_TRACE(schritt.name);
-            ASSERT_TRUE(QFile::rename(Datei(jetzt), Datei(schritt.name)));
-            jetzt = schritt.name;
-            for (int mal = 0; mal < 2; ++mal) {
-                const Stammdateien::Schutz schutz = Stammdateien::Schutzart(pdf);
-                ASSERT_EQ(schutz.art, schritt.art);
-                ASSERT_EQ(schutz.datei, schritt.datei);
-            }
+    // The folder the link leads to as SQLite names it.
+    const QString dort = QFileInfo(verwiesen.path()).canonicalFilePath();
+    const Ordnerfall fälle[] = {
+        {"the program folder",
+         ordner.path(),
+         {{"STAMM.MDB-WAL", Art::Datenbank, "Stamm.mdb-wal"},
+          {"liste.pdf", Art::Keine, ""},
+          {"brevolux.LOCK", Art::Programm, "Brevolux.lock"},
+          {"Brevolux.lock.alt", Art::Keine, ""}}},
+        {"the folder a link leads to",
+         verwiesen.path(),
+         {{"real.mdb-wal", Art::Datenbank, dort + "/real.mdb-wal"},
+          {"liste.pdf", Art::Keine, ""},
+          {"REAL.mdb-wal.FREMD2", Art::Programm, dort + "/real.mdb-wal.fremd2"},
+          {"real.mdb-wal.fremd2.alt", Art::Keine, ""}}},
+    };
+    for (const Ordnerfall& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        if (fall.ordner == verwiesen.path()) {
+            DateiSchreiben(verwiesen.filePath("real.mdb"), "");
+            ASSERT_TRUE(QFile::link(verwiesen.filePath("real.mdb"), Datei("Stamm.mdb")));
         }
+        QString jetzt = QStringLiteral("liste.pdf");
+        ASSERT_EQ(::link(QFile::encodeName(pdf).constData(),
+                         QFile::encodeName(QDir(fall.ordner).filePath(jetzt)).constData()),
+                  0);
+        for (int runde = 0; runde < 300; ++runde)
+            for (const Schritt& schritt : fall.schritte) {
+                SCOPED_TRACE(schritt.name.toStdString());
+                ASSERT_TRUE(QFile::rename(QDir(fall.ordner).filePath(jetzt),
+                                          QDir(fall.ordner).filePath(schritt.name)));
+                jetzt = schritt.name;
+                for (int mal = 0; mal < 2; ++mal) {
+                    const Stammdateien::Schutz schutz = Stammdateien::Schutzart(pdf);
+                    ASSERT_EQ(schutz.art, schritt.art);
+                    ASSERT_EQ(schutz.datei, schritt.datei);
+                }
+            }
+        ASSERT_TRUE(QFile::remove(QDir(fall.ordner).filePath(jetzt)));
+    }
 }

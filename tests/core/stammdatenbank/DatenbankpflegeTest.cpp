@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,7 +223,17 @@ struct Schaden
     const char* seite; // a leaf page of this table or index, "" = the file's header
     bool zeilenVerloren;
     int meldungen;
+    // "Stamm.mdb" a link to the file, which the repair writes in place.
+    Verweis verweis = Verweis::Keiner;
+    // A run killed in the middle of a change of the damaged file left its journal where SQLite
+    // keeps it.
+    bool abgebrochen = false;
 };
+
+void PrintTo(const Schaden& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
 
 // Many pigeons, so that their rows fill many pages.
 class Beschädigung : public Datenbankpflege
@@ -240,8 +252,8 @@ protected:
     }
 
     // Overwrites the middle leaf page of the table or index (or the header); returns the
-    // number of rows that page held.
-    int beschädigen(const QString& name)
+    // number of rows that page held. `verweis`: the file is moved elsewhere and linked first.
+    int beschädigen(const QString& name, Verweis verweis = Verweis::Keiner)
     {
         int seite = 1, zeilen = 0;
         if (!name.isEmpty()) {
@@ -256,27 +268,53 @@ protected:
         }
         const int größe = Datenbank->Einzelwert("PRAGMA page_size").toInt();
         Datenbank.reset();
+        sqlite = Verlinken(Datenbankdatei(), verwiesen.path(), verweis);
         QFile datei(Datenbankdatei());
         EXPECT_TRUE(datei.open(QIODevice::ReadWrite));
         datei.seek(qint64(seite - 1) * größe);
         datei.write(QByteArray(name.isEmpty() ? 100 : größe, '\x55'));
         return zeilen;
     }
+
+    QTemporaryDir verwiesen;
+    Sqlitenamen sqlite; // of a linked database
 };
 
 class Schäden : public Beschädigung, public ::testing::WithParamInterface<Schaden>
 {
 };
 
+// Where "Stamm.mdb" is a link, the repair works on the file it leads to and keeps the link; a
+// journal that a change killed there left is in the copy "Copy.mdb" as SQLite plays it back: the
+// damaged file as it was before that change.
 TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
 {
     const Schaden& fall = GetParam();
-    const int verloren = beschädigen(fall.seite);
+    const int verloren = beschädigen(fall.seite, fall.verweis);
     const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    if (fall.abgebrochen) {
+        AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Journal,
+                             {"UPDATE Preisliste SET Eintrag = upper(Eintrag)"});
+        const QString journal =
+            (fall.verweis == Verweis::Keiner ? Datenbankdatei() : sqlite.datei) + "-journal";
+        ASSERT_FALSE(Dateiinhalt(journal).isEmpty());
+        ASSERT_NE(Dateiinhalt(Datenbankdatei()), beschädigt);
+    }
 
     mnuReparieren_Click();
 
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+    // Written in place: the link stays, and nothing but the file is left where it leads once
+    // the program has closed it.
+    const auto unverlinkt = qScopeGuard([&] {
+        Datenbank.reset();
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+        if (fall.verweis != Verweis::Keiner) {
+            EXPECT_TRUE(QFileInfo(Datenbankdatei()).isSymLink());
+            EXPECT_EQ(QDir(verwiesen.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"real.mdb"});
+        }
+    });
     ASSERT_EQ(dialoge->meldungen.size(), fall.meldungen)
         << dialoge->texte().join("\n").toStdString();
     if (!*fall.seite) {
@@ -309,11 +347,21 @@ TEST_P(Schäden, a_damaged_file_is_rebuilt_from_its_readable_rows_or_reported)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Schäden,
-                         ::testing::Values(Schaden{"tabellenseite", "Tauben", true, 1},
-                                           Schaden{"indexseite", "Tauben_PrimaryKey", false, 0},
-                                           Schaden{"dateikopf", "", false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankpflege, Schäden,
+    ::testing::Values(Schaden{"tabellenseite", "Tauben", true, 1},
+                      Schaden{"indexseite", "Tauben_PrimaryKey", false, 0},
+                      Schaden{"dateikopf", "", false, 2},
+                      Schaden{"tabellenseite_through_an_absolute_link", "Tauben", true, 1,
+                              Verweis::Absolut},
+                      Schaden{"dateikopf_through_a_relative_link", "", false, 2, Verweis::Relativ},
+                      Schaden{"tabellenseite_through_a_relative_link_after_a_killed_change",
+                              "Tauben", true, 1, Verweis::Relativ, true},
+                      Schaden{"indexseite_through_an_absolute_link_after_a_killed_change",
+                              "Tauben_PrimaryKey", false, 0, Verweis::Absolut, true},
+                      Schaden{"indexseite_after_a_killed_change", "Tauben_PrimaryKey", false, 0,
+                              Verweis::Keiner, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it_was)
 {

@@ -740,10 +740,15 @@ TEST_F(Datensicherungstest, the_copies_the_backup_writes_have_the_permissions_of
 // A run killed in the middle of a change leaves its journal beside "Stamm.mdb", and one killed
 // while the program had the database open its write-ahead log; the next opening would write
 // the pages they hold into whatever file then has that name.
+// Where "Stamm.mdb" is a link, they lie where SQLite keeps them, beside the file it leads to:
+// the copy takes them from there.
 TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_its_copy)
 {
     const QByteArray gesichert = Dateiinhalt(stamm());
     volumenAnlegen(sicher(), gesichert);
+    QTemporaryDir verwiesen;
+    // The previous file as SQLite names it, beside which it keeps its journal and log.
+    QString datei;
     struct Abbruch
     {
         QByteArray datei;                    // "Stamm.mdb" as the kill left it
@@ -758,7 +763,7 @@ TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_
         db.Ausführen("PRAGMA cache_size=2");
         db.Ausführen("BEGIN");
         db.Ausführen("UPDATE Preisliste SET Eintrag=upper(Eintrag)");
-        abbruch.begleiter["-journal"] = Dateiinhalt(stamm() + "-journal");
+        abbruch.begleiter["-journal"] = Dateiinhalt(datei + "-journal");
         db.Ausführen("ROLLBACK");
         abbruch.datei = Dateiinhalt(stamm());
         abbruch.preislisteDanach = 20;
@@ -771,54 +776,66 @@ TEST_F(Datensicherungstest, what_sqlite_left_beside_the_previous_file_goes_with_
         db.Ausführen("DELETE FROM Preisliste WHERE rowid<=5");
         abbruch.datei = Dateiinhalt(stamm());
         for (const QString endung : {"-wal", "-shm"})
-            abbruch.begleiter[endung] = Dateiinhalt(stamm() + endung);
+            abbruch.begleiter[endung] = Dateiinhalt(datei + endung);
         abbruch.preislisteDanach = 15;
         return abbruch;
     };
-    for (const auto& machen :
-         {std::function<Abbruch()>(mitJournal), std::function<Abbruch()>(mitLog)}) {
-        DateiSchreiben(stamm(), gesichert);
-        const Abbruch abbruch = machen();
-        for (const QByteArray& inhalt : abbruch.begleiter)
-            ASSERT_FALSE(inhalt.isEmpty());
-        for (const bool vorhanden : {true, false}) {
-            SCOPED_TRACE(abbruch.begleiter.firstKey().toStdString() +
-                         (vorhanden ? " vorhanden" : ""));
-            for (const QString& endung : abbruch.begleiter.keys()) {
-                DateiSchreiben(stamm() + endung, abbruch.begleiter[endung]);
-                DateiSchreiben(Datei("AltStamm.mdb" + endung), "zu einer früheren Kopie");
-            }
-            if (vorhanden)
-                DateiSchreiben(stamm(), abbruch.datei);
-            else
+    for (const Verweis verweis : {Verweis::Keiner, Verweis::Absolut, Verweis::Relativ})
+        for (const auto& machen :
+             {std::function<Abbruch()>(mitJournal), std::function<Abbruch()>(mitLog)})
+            for (const bool vorhanden : {true, false}) {
+                // "Stamm.mdb" as saved, the file itself or a link to it; nothing of an earlier
+                // round where the link leads.
                 QFile::remove(stamm());
-            dialoge->Antworten({vbYes, vbYes});
+                for (const QString& alt : QDir(verwiesen.path()).entryList(QDir::Files))
+                    ASSERT_TRUE(QFile::remove(verwiesen.filePath(alt)));
+                DateiSchreiben(stamm(), gesichert);
+                const Sqlitenamen sqlite = Verlinken(stamm(), verwiesen.path(), verweis);
+                datei = verweis == Verweis::Keiner ? stamm() : sqlite.datei;
+                const Abbruch abbruch = machen();
+                for (const QByteArray& inhalt : abbruch.begleiter)
+                    ASSERT_FALSE(inhalt.isEmpty());
+                SCOPED_TRACE(abbruch.begleiter.firstKey().toStdString() +
+                             (vorhanden ? " vorhanden " : " ") + ::testing::PrintToString(verweis));
+                for (const QString& endung : abbruch.begleiter.keys()) {
+                    DateiSchreiben(datei + endung, abbruch.begleiter[endung]);
+                    DateiSchreiben(Datei("AltStamm.mdb" + endung), "zu einer früheren Kopie");
+                }
+                if (vorhanden)
+                    DateiSchreiben(datei, abbruch.datei);
+                else
+                    QFile::remove(datei);
+                dialoge->Antworten({vbYes, vbYes});
 
-            EXPECT_TRUE(zurückholen(true));
+                EXPECT_TRUE(zurückholen(true));
 
-            // Read as the next start reads it: unchanged; where it replaced a file, only with
-            // new marks in its header, which are not the previous file's.
-            EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
-            const QByteArray zurückgeholt = Dateiinhalt(stamm());
-            EXPECT_EQ(zurückgeholt.mid(100), gesichert.mid(100));
-            if (vorhanden) {
-                EXPECT_NE(zurückgeholt.mid(60, 4), abbruch.datei.mid(60, 4));
-            } else {
-                EXPECT_EQ(zurückgeholt, gesichert);
-            }
-            for (const QString& endung : abbruch.begleiter.keys())
-                EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
-            if (vorhanden) {
+                // Read as the next start reads it: unchanged; where it replaced a file, only
+                // with new marks in its header, which are not the previous file's.
+                EXPECT_EQ(anzahl(stamm(), "Preisliste"), 20);
+                const QByteArray zurückgeholt = Dateiinhalt(stamm());
+                EXPECT_EQ(zurückgeholt.mid(100), gesichert.mid(100));
+                if (vorhanden) {
+                    EXPECT_NE(zurückgeholt.mid(60, 4), abbruch.datei.mid(60, 4));
+                } else {
+                    EXPECT_EQ(zurückgeholt, gesichert);
+                }
                 for (const QString& endung : abbruch.begleiter.keys())
-                    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb" + endung)),
-                              abbruch.begleiter[endung]);
-                // The copy with what was beside it opens as the previous file stood.
-                EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"), abbruch.preislisteDanach);
-                for (const QString& endung : abbruch.begleiter.keys())
-                    EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb" + endung)));
+                    EXPECT_FALSE(QFile::exists(stamm() + endung)) << endung.toStdString();
+                if (vorhanden) {
+                    for (const QString& endung : abbruch.begleiter.keys())
+                        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb" + endung)),
+                                  abbruch.begleiter[endung]);
+                    // The copy with what was beside it opens as the previous file stood.
+                    EXPECT_EQ(anzahl(Datei("AltStamm.mdb"), "Preisliste"),
+                              abbruch.preislisteDanach);
+                    for (const QString& endung : abbruch.begleiter.keys())
+                        EXPECT_FALSE(QFile::exists(Datei("AltStamm.mdb" + endung)));
+                } else {
+                    // Beside a file that is not there they belonged to none.
+                    for (const QString& endung : abbruch.begleiter.keys())
+                        EXPECT_FALSE(QFile::exists(datei + endung)) << endung.toStdString();
+                }
             }
-        }
-    }
 }
 
 // Bytes changed inside a volume: the joined file opens and has its full length, but the
