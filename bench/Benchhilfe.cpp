@@ -9,6 +9,7 @@
 #include "Programmordner.h"
 #include "Programmschnittstelle.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -294,6 +295,36 @@ QDateTime Rennzeit(int tag, int sekunden)
 QString ElektronischerRing(qint32 lfdNr)
 {
     return QStringLiteral("%1FF").arg(lfdNr, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+void SaisonAnlegen(Datenbankverbindung& db, qint64 länge)
+{
+    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
+    constexpr int züchter = 400;
+    constexpr int tauben = 40;
+    for (int z = 1; z <= züchter; ++z) {
+        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, ?, ?)",
+                     {z, QStringLiteral("Züchter %1").arg(z)});
+        for (int t = 1; t <= tauben; ++t)
+            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+                         "VALUES (?, 'DV', 24, 6013, ?)",
+                         {z, z * 1000 + t});
+    }
+    const QDateTime auflass(QDate(2024, 5, 4), QTime(7, 0));
+    for (int flug = 1; flug <= 255; ++flug) {
+        for (int z = 1; z <= züchter; ++z) {
+            db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (?, ?)",
+                         {flug, z});
+            for (int t = 1; t <= tauben; ++t)
+                db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
+                             "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
+                             {flug, z, (z - 1) * tauben + t, auflass.addSecs(z * 60 + t), t % 8});
+        }
+        if (db.Einzelwert("PRAGMA page_count").toLongLong() *
+                db.Einzelwert("PRAGMA page_size").toLongLong() >=
+            länge)
+            break;
+    }
 }
 
 void GroßesRennenAnlegen(Datenbankverbindung& db)

@@ -152,6 +152,12 @@ void RennenAnlegen();
 inline constexpr int GroßesRennenZüchter = 250;
 inline constexpr int GroßesRennenTaubenJeZüchter = 24;
 void GroßesRennenAnlegen(Datenbankverbindung& db);
+// A season of an association in the new database file `pfad` (Installation::DatenbankAnlegen):
+// 400 fanciers of club 1 with 40 pigeons each, their flight data race after race until the
+// file holds `länge` bytes; the open transaction `db` on it is the caller's to commit, with
+// what it adds.
+void SaisonAnlegen(Datenbankverbindung& db, qint64 länge);
+
 // The electronic ring of the pigeon with that running number: eight hex digits and "FF".
 QString ElektronischerRing(qint32 lfdNr);
 

@@ -46,40 +46,15 @@ struct Stille : Datensicherung::Sicherungsanzeige
     void Volumenzahl(int) override {}
 };
 
-// A season of an association: 400 fanciers with 40 pigeons each, their flight data race after
-// race until the file holds 50 MB, and the results of the last race.
+// A season of an association (Benchhilfe::SaisonAnlegen) until the file holds 50 MB, and the
+// results of the last race.
 void datenbankBauen(const QString& pfad)
 {
     Installation::DatenbankAnlegen(pfad);
     Datenbankverbindung db(pfad);
     Transaktion transaktion(db);
-    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
-    constexpr int züchter = 400;
-    constexpr int tauben = 40;
-    for (int z = 1; z <= züchter; ++z) {
-        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, ?, ?)",
-                     {z, QStringLiteral("Züchter %1").arg(z)});
-        for (int t = 1; t <= tauben; ++t)
-            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
-                         "VALUES (?, 'DV', 24, 6013, ?)",
-                         {z, z * 1000 + t});
-    }
-    const QDateTime auflass(QDate(2024, 5, 4), QTime(7, 0));
-    for (int flug = 1; flug <= 255; ++flug) {
-        for (int z = 1; z <= züchter; ++z) {
-            db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (?, ?)",
-                         {flug, z});
-            for (int t = 1; t <= tauben; ++t)
-                db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
-                             "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
-                             {flug, z, (z - 1) * tauben + t, auflass.addSecs(z * 60 + t), t % 8});
-        }
-        const qint64 länge = db.Einzelwert("PRAGMA page_count").toLongLong() *
-                             db.Einzelwert("PRAGMA page_size").toLongLong();
-        if (länge >= Ziellänge)
-            break;
-    }
-    for (int z = 1; z <= züchter; ++z)
+    Benchhilfe::SaisonAnlegen(db, Ziellänge);
+    for (int z = 1; z <= 400; ++z)
         db.Ausführen("INSERT INTO Auswertung (ZüchterID, Rang, Name) VALUES (?, ?, ?)",
                      {z, z, QStringLiteral("Züchter %1").arg(z)});
     transaktion.Bestätigen();

@@ -32,39 +32,13 @@ QString datei(const QString& name)
     return Programmordner::Datei(name);
 }
 
-// A season of an association: 400 fanciers with 40 pigeons each, their flight data race after
-// race until the file holds 18 MB.
+// A season of an association (Benchhilfe::SaisonAnlegen) until the file holds 18 MB.
 void datenbankBauen(const QString& pfad)
 {
     Installation::DatenbankAnlegen(pfad);
     Datenbankverbindung db(pfad);
     Transaktion transaktion(db);
-    db.Ausführen("INSERT INTO Vereine (VNr, Name) VALUES (1, 'Verein')");
-    constexpr int züchter = 400;
-    constexpr int tauben = 40;
-    for (int z = 1; z <= züchter; ++z) {
-        db.Ausführen("INSERT INTO Züchter (VNr, ZNr, Name) VALUES (1, ?, ?)",
-                     {z, QStringLiteral("Züchter %1").arg(z)});
-        for (int t = 1; t <= tauben; ++t)
-            db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
-                         "VALUES (?, 'DV', 24, 6013, ?)",
-                         {z, z * 1000 + t});
-    }
-    const QDateTime auflass(QDate(2024, 5, 4), QTime(7, 0));
-    for (int flug = 1; flug <= 255; ++flug) {
-        for (int z = 1; z <= züchter; ++z) {
-            db.Ausführen("INSERT INTO Züchterflugdaten (Flugnummer, ZüchterID) VALUES (?, ?)",
-                         {flug, z});
-            for (int t = 1; t <= tauben; ++t)
-                db.Ausführen("INSERT INTO Taubenflugdaten (Flugnummer, ZüchterID, TaubenID, "
-                             "Ankunft, Uhrnummer, Benennungen) VALUES (?, ?, ?, ?, 1, ?)",
-                             {flug, z, (z - 1) * tauben + t, auflass.addSecs(z * 60 + t), t % 8});
-        }
-        if (db.Einzelwert("PRAGMA page_count").toLongLong() *
-                db.Einzelwert("PRAGMA page_size").toLongLong() >=
-            Ziellänge)
-            break;
-    }
+    Benchhilfe::SaisonAnlegen(db, Ziellänge);
     transaktion.Bestätigen();
 }
 
