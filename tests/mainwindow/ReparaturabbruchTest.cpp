@@ -6,7 +6,6 @@
 #include "Zellschaden.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace {
@@ -29,7 +28,7 @@ protected:
         {
             Datenbankverbindung db(Datenbankdatei());
             geschrieben = BallastAnlegen(db);
-            tauben = Taubenzeilen(db);
+            tauben = ZeilenAbbild(db, "Tauben");
         }
         Markieren(Datenbankdatei());
         if (art == Schadensart::Zellzeiger) {
@@ -44,11 +43,6 @@ protected:
         ini.StringValue("Brevolux", "Started", "False");
         beschädigt = Dateiinhalt(Datenbankdatei());
         anfang = Ordnerstand();
-    }
-
-    static QStringList Taubenzeilen(Datenbankverbindung& db)
-    {
-        return ZeilenAbbild(db).filter(QRegularExpression("^Tauben: "));
     }
 
     // The loss as the repair tells it: `fehlend` rows of `gesamt`; by default the rows of the
@@ -92,7 +86,7 @@ protected:
         for (const auto& [id, daten] : gehalten.asKeyValueRange())
             EXPECT_EQ(daten, geschrieben.value(id)) << id;
         if (art == Schadensart::Wurzel) {
-            const QStringList übrig = Taubenzeilen(db);
+            const QStringList übrig = ZeilenAbbild(db, "Tauben");
             EXPECT_EQ(übrig.size(), blatt.zeilen);
             for (const QString& zeile : übrig)
                 EXPECT_TRUE(tauben.contains(zeile)) << zeile.toStdString();

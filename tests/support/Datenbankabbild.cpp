@@ -29,18 +29,24 @@ QStringList SchemaAbbild(Datenbankverbindung& datenbank)
     return abbild;
 }
 
+QStringList ZeilenAbbild(Datenbankverbindung& datenbank, const QString& tabelle)
+{
+    QStringList abbild;
+    QStringList werte{"rowid"};
+    for (const Feldinfo& feld : datenbank.Felder(tabelle))
+        werte.append(QStringLiteral("quote(%1)").arg(Bezeichner(feld.name)));
+    auto zeilen = datenbank.Abfrage(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                        .arg(werte.join(" || '|' || "), Bezeichner(tabelle)));
+    for (; !zeilen.Ende(); zeilen.ZumNächsten())
+        abbild.append(tabelle + ": " + zeilen.Wert(0).toString());
+    return abbild;
+}
+
 QStringList ZeilenAbbild(Datenbankverbindung& datenbank)
 {
     QStringList abbild;
-    for (const QString& tabelle : datenbank.Tabellen()) {
-        QStringList werte{"rowid"};
-        for (const Feldinfo& feld : datenbank.Felder(tabelle))
-            werte.append(QStringLiteral("quote(%1)").arg(Bezeichner(feld.name)));
-        auto zeilen = datenbank.Abfrage(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                            .arg(werte.join(" || '|' || "), Bezeichner(tabelle)));
-        for (; !zeilen.Ende(); zeilen.ZumNächsten())
-            abbild.append(tabelle + ": " + zeilen.Wert(0).toString());
-    }
+    for (const QString& tabelle : datenbank.Tabellen())
+        abbild += ZeilenAbbild(datenbank, tabelle);
     return abbild;
 }
 

@@ -10,6 +10,8 @@ struct sqlite3;
 // values (SQLite's quote(), so that 1, 1.0, '1' and NULL differ).
 QStringList SchemaAbbild(Datenbankverbindung& datenbank);
 QStringList ZeilenAbbild(Datenbankverbindung& datenbank);
+// The rows of one table so, each "<table>: <values>".
+QStringList ZeilenAbbild(Datenbankverbindung& datenbank, const QString& tabelle);
 
 // The stored values of one field, ordered by row key, joined by ",".
 QString Spaltenwerte(Datenbankverbindung& datenbank, const QString& tabelle, const QString& feld);

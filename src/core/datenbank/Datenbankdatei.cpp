@@ -32,17 +32,25 @@ struct Freigeben
 };
 using Vorbereitet = std::unique_ptr<sqlite3_stmt, Freigeben>;
 
-Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
+// The statement prepared, null where SQLite cannot prepare it.
+Vorbereitet versuchen(sqlite3* db, const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* anweisung = nullptr;
-    const int ergebnis = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()),
-                                            &anweisung, nullptr);
-    if (ergebnis != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &anweisung,
+                           nullptr) != SQLITE_OK) {
         sqlite3_finalize(anweisung);
-        DatenbankfehlerWerfen(db, ergebnis);
+        return {};
     }
     return Vorbereitet(anweisung);
+}
+
+Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
+{
+    Vorbereitet anweisung = versuchen(db, sql);
+    if (!anweisung)
+        DatenbankfehlerWerfen(db, sqlite3_errcode(db));
+    return anweisung;
 }
 
 // The step of a statement of the connection that reads with the check of cell sizes. SQLite
@@ -144,17 +152,10 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
 // The first column of the first row of `sql`; nothing where SQLite cannot read it.
 std::optional<qint64> Zahl(sqlite3* db, const QString& sql)
 {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* anweisung = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &anweisung,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(anweisung);
+    const Vorbereitet anweisung = versuchen(db, sql);
+    if (!anweisung || geprüfterSchritt(anweisung.get()) != SQLITE_ROW)
         return std::nullopt;
-    }
-    const Vorbereitet halten(anweisung);
-    if (geprüfterSchritt(anweisung) != SQLITE_ROW)
-        return std::nullopt;
-    return sqlite3_column_int64(anweisung, 0);
+    return sqlite3_column_int64(anweisung.get(), 0);
 }
 
 // An index of a table as a witness of its rows. It is asked only when SQLite reads it whole
@@ -208,18 +209,13 @@ std::vector<Indexzeuge> Indexzeugen(sqlite3* db, const QString& name, sqlite3_st
             continue;
         bedingungen.append(QStringLiteral("rowid = ?%1").arg(bedingungen.size() + 1));
         zeuge.spalten.append(0);
-        // Only the index is read: its entries hold the values and the key.
-        const QByteArray sql = QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3")
-                                   .arg(name, indexname, bedingungen.join(QStringLiteral(" AND ")))
-                                   .toUtf8();
-        sqlite3_stmt* fragen = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &fragen,
-                               nullptr) != SQLITE_OK) {
-            // An index of a collation of its own cannot be asked by the column's values.
-            sqlite3_finalize(fragen);
+        // Only the index is read: its entries hold the values and the key. An index of a
+        // collation of its own cannot be asked by the column's values.
+        zeuge.fragen =
+            versuchen(db, QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3")
+                              .arg(name, indexname, bedingungen.join(QStringLiteral(" AND "))));
+        if (!zeuge.fragen)
             continue;
-        }
-        zeuge.fragen.reset(fragen);
         // SQLite counts the entries from each page's header, taking in every page of it.
         zeuge.einträge =
             Zahl(db, QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(name, indexname));
@@ -258,34 +254,24 @@ bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen, bool zw
 // its root as SQLite reads it; a walk that fails tells what it read so far.
 QStringList FremdeWurzeln(sqlite3* zeuge)
 {
+    const auto text = [](sqlite3_stmt* anweisung, int spalte) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(anweisung, spalte)));
+    };
     QHash<qint64, QString> wurzeln;
-    {
-        sqlite3_stmt* liste = nullptr;
-        if (sqlite3_prepare_v2(zeuge, "SELECT rootpage, name FROM sqlite_master WHERE type='table'",
-                               -1, &liste, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(liste);
-            return {};
-        }
-        const Vorbereitet halten(liste);
-        while (sqlite3_step(liste) == SQLITE_ROW)
-            wurzeln.insert(
-                sqlite3_column_int64(liste, 0),
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(liste, 1))));
-    }
-    QStringList fremd;
-    sqlite3_stmt* seiten = nullptr;
-    if (sqlite3_prepare_v2(zeuge, "SELECT pageno, name FROM dbstat WHERE path <> '/'", -1, &seiten,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(seiten);
+    const Vorbereitet liste = versuchen(
+        zeuge, QStringLiteral("SELECT rootpage, name FROM sqlite_master WHERE type='table'"));
+    const Vorbereitet seiten =
+        versuchen(zeuge, QStringLiteral("SELECT pageno, name FROM dbstat WHERE path <> '/'"));
+    if (!liste || !seiten)
         return {};
-    }
-    const Vorbereitet halten(seiten);
-    while (sqlite3_step(seiten) == SQLITE_ROW) {
-        const auto wurzel = wurzeln.constFind(sqlite3_column_int64(seiten, 0));
-        if (wurzel == wurzeln.cend() || fremd.contains(*wurzel))
-            continue;
-        if (*wurzel !=
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(seiten, 1))))
+    while (sqlite3_step(liste.get()) == SQLITE_ROW)
+        wurzeln.insert(sqlite3_column_int64(liste.get(), 0), text(liste.get(), 1));
+    QStringList fremd;
+    while (sqlite3_step(seiten.get()) == SQLITE_ROW) {
+        const auto wurzel = wurzeln.constFind(sqlite3_column_int64(seiten.get(), 0));
+        if (wurzel != wurzeln.cend() && !fremd.contains(*wurzel) &&
+            *wurzel != text(seiten.get(), 1))
             fremd.append(*wurzel);
     }
     return fremd;
@@ -476,6 +462,21 @@ quint32 Kopfzahl(const QByteArray& kopf, int stelle, int bytes)
     return wert;
 }
 
+// The page size the header gives; 1 stands for 65536, which two bytes cannot hold.
+qint64 Seitengröße(const QByteArray& kopf)
+{
+    return Kopfzahl(kopf, 16, 2) == 1 ? 65536 : Kopfzahl(kopf, 16, 2);
+}
+
+// The length of the database that the header gives: its page count holds while its change
+// counter matches the file's (else SQLite counts the pages the file holds, and so nothing).
+std::optional<qint64> Kopflänge(const QByteArray& kopf)
+{
+    if (Kopfzahl(kopf, 92, 4) != Kopfzahl(kopf, 24, 4) || Kopfzahl(kopf, 28, 4) == 0)
+        return std::nullopt;
+    return qint64(Kopfzahl(kopf, 28, 4)) * Seitengröße(kopf);
+}
+
 QByteArray Kopf(const QString& pfad, qint64* dateilänge = nullptr)
 {
     QFile datei(pfad);
@@ -525,8 +526,7 @@ QString Unlesbar(const QString& pfad, const QString& name)
                               "zerstört.")
             .arg(Dateiname(name));
     const auto byte = [&kopf](int stelle) { return static_cast<quint8>(kopf[stelle]); };
-    // 1 stands for 65536, which two bytes cannot hold.
-    const qint64 seitengröße = Kopfzahl(kopf, 16, 2) == 1 ? 65536 : Kopfzahl(kopf, 16, 2);
+    const qint64 seitengröße = Seitengröße(kopf);
     if (seitengröße < 512 || (seitengröße & (seitengröße - 1)) != 0)
         return QStringLiteral("Die Datei \"%1\" gibt in ihrem Kopf eine Seitengröße von %2 Bytes "
                               "an, die es nicht gibt: Ihr Kopf ist zerstört.")
@@ -539,10 +539,8 @@ QString Unlesbar(const QString& pfad, const QString& name)
         return QStringLiteral("Der Kopf der Datei \"%1\" ist zerstört: Er beschreibt keine "
                               "Datenbank, die sich lesen ließe.")
             .arg(Dateiname(name));
-    // The page count in the header holds while its change counter matches the file's.
-    if (Kopfzahl(kopf, 92, 4) == Kopfzahl(kopf, 24, 4) && Kopfzahl(kopf, 28, 4) > 0) {
-        const QString schaden =
-            Längenschaden(name, dateilänge, Kopfzahl(kopf, 28, 4) * seitengröße);
+    if (const std::optional<qint64> länge = Kopflänge(kopf)) {
+        const QString schaden = Längenschaden(name, dateilänge, *länge);
         if (!schaden.isEmpty())
             return schaden;
     }
@@ -903,13 +901,8 @@ bool Abgeschnitten(const QString& pfad)
     } catch (const Fehler&) {
         return false;
     }
-    if (!DatenbankKopf(kopf))
-        return false;
-    // The page count in the header holds while its change counter matches the file's; else
-    // SQLite counts the pages the file holds.
-    const qint64 seitengröße = Kopfzahl(kopf, 16, 2) == 1 ? 65536 : Kopfzahl(kopf, 16, 2);
-    return Kopfzahl(kopf, 92, 4) == Kopfzahl(kopf, 24, 4) &&
-           qint64(Kopfzahl(kopf, 28, 4)) * seitengröße > dateilänge;
+    const std::optional<qint64> länge = DatenbankKopf(kopf) ? Kopflänge(kopf) : std::nullopt;
+    return länge && *länge > dateilänge;
 }
 
 void Kopieren(const QString& quelle, const QString& ziel, const QStringList& ohne)
@@ -1040,7 +1033,8 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
     // A page taken in before the check was on would stay unchecked, so the check is never
     // switched on or off on a connection that has read anything. `alt` reads the pages without
     // it, to count what they hold.
-    Leseart art{true, Abgeschnitten(alt.Pfad())};
+    // A file cut short reads as `alt` reads it (Umschreiben opens it so).
+    Leseart art{true, alt.Einzelwert(QStringLiteral("PRAGMA writable_schema")).toBool()};
     std::unique_ptr<Datenbankverbindung> leser;
     try {
         leser = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);

@@ -15,6 +15,7 @@ struct Datei
 {
     sqlite3_file basis;
     const sqlite3_io_methods* echt;
+    bool hauptdatei; // the database file; a journal or log reads as SQLite's own layer gives it
 };
 
 sqlite3_file* Echt(sqlite3_file* datei)
@@ -30,7 +31,7 @@ const sqlite3_io_methods* Methoden(sqlite3_file* datei)
 int Lesen(sqlite3_file* datei, void* puffer, int menge, sqlite3_int64 stelle)
 {
     const int ergebnis = Methoden(datei)->xRead(Echt(datei), puffer, menge, stelle);
-    if (ergebnis != SQLITE_IOERR_SHORT_READ)
+    if (ergebnis != SQLITE_IOERR_SHORT_READ || !reinterpret_cast<Datei*>(datei)->hauptdatei)
         return ergebnis;
     // SQLite's layer gave what the file holds and 0 for the rest.
     sqlite3_int64 länge = 0;
@@ -141,6 +142,7 @@ int Öffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int art, int* e
     const int ergebnis = unten->xOpen(unten, name, Echt(datei), art, ergebnisart);
     if (Echt(datei)->pMethods) {
         hülle->echt = Echt(datei)->pMethods;
+        hülle->hauptdatei = (art & SQLITE_OPEN_MAIN_DB) != 0;
         hülle->basis.pMethods = &methoden;
     }
     return ergebnis;

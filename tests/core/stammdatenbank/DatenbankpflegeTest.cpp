@@ -732,17 +732,10 @@ protected:
 TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_tables_rows_kept)
 {
     const Wurzelfall& fall = GetParam();
-    const auto zeilen = [](Datenbankverbindung& db, const QString& tabelle) {
-        QStringList inhalt;
-        for (const QString& zeile : ZeilenAbbild(db))
-            if (zeile.startsWith(tabelle + ": "))
-                inhalt.append(zeile);
-        return inhalt;
-    };
     const QStringList tabellen{"Züchter", "Tauben", "Ballast"};
     QMap<QString, QStringList> vorher;
     for (const QString& tabelle : tabellen)
-        vorher[tabelle] = zeilen(*Datenbank, tabelle);
+        vorher[tabelle] = ZeilenAbbild(*Datenbank, tabelle);
     Datenbank.reset();
     const QList<Blatt> blätter = Blätter(Datenbankdatei(), fall.seitenvon);
     ASSERT_GT(blätter.size(), fall.blatt);
@@ -763,7 +756,7 @@ TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_t
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
     for (const QString& tabelle : tabellen) {
         SCOPED_TRACE(tabelle.toStdString());
-        const QStringList nachher = zeilen(*Datenbank, tabelle);
+        const QStringList nachher = ZeilenAbbild(*Datenbank, tabelle);
         if (tabelle != QString::fromUtf8(fall.tabelle)) {
             EXPECT_EQ(nachher, vorher[tabelle]);
             continue;
