@@ -45,25 +45,24 @@ protected:
         anfang = Ordnerstand();
     }
 
-    // The loss as the repair tells it: `fehlend` rows of `gesamt`; by default the rows of the
-    // spoiled page of those written, or the pigeons the wrong root page does not reach.
-    QString Verlustmeldung(qint64 fehlend = 0, qint64 gesamt = 0) const
+    // The loss as the repair tells it: the pigeons the wrong root page does not reach, of all
+    // their indexes hold; "Ballast", which has no index that could say how many rows it held,
+    // without a count.
+    QString Verlustmeldung() const
     {
         if (art == Schadensart::Wurzel)
-            return Meldungstext("Tauben", tauben.size() - blatt.zeilen, tauben.size());
-        return Meldungstext("Ballast", fehlend ? fehlend : blatt.zeilen,
-                            gesamt ? gesamt : geschrieben.size());
+            return Meldungstext(QStringLiteral("Tauben (%1 von %2 fehlen)")
+                                    .arg(tauben.size() - blatt.zeilen)
+                                    .arg(tauben.size()));
+        return Meldungstext("Ballast");
     }
 
-    static QString Meldungstext(const QString& tabelle, qint64 fehlend, qint64 gesamt)
+    static QString Meldungstext(const QString& tabellen)
     {
         return QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht "
-                              "alle Datensätze der Tabellen %1 (%2 von %3 fehlen) konnten "
-                              "gelesen werden; der Stand vor der Reparatur liegt in "
-                              "\"Copy.mdb\".")
-            .arg(tabelle)
-            .arg(fehlend)
-            .arg(gesamt);
+                              "alle Datensätze der Tabellen %1 konnten gelesen werden; der Stand "
+                              "vor der Reparatur liegt in \"Copy.mdb\".")
+            .arg(tabellen);
     }
 
     // "Copy.mdb" is the damaged file, from byte 100 on (its header SQLite may write anew).
@@ -272,7 +271,7 @@ TEST_F(Reparaturabbruch, a_file_damaged_again_is_repaired_anew)
     const Ende ende = Durchstarten(true);
 
     const qint64 übrig = geschrieben.size() - blatt.zeilen;
-    EXPECT_EQ(ende.meldungen, QStringList{Verlustmeldung(zweites.zeilen, übrig)});
+    EXPECT_EQ(ende.meldungen, QStringList{Verlustmeldung()});
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), wiederBeschädigt);
     Datenbankverbindung db(Datenbankdatei());
     EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));

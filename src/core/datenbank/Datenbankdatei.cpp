@@ -3,6 +3,8 @@
 #include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
+#include "Kopierweise.h"
+#include "Rohanweisung.h"
 #include "Stammdateien.h"
 #include "Testeingriffe.h"
 #include "Texthelfer.h"
@@ -25,395 +27,6 @@
 #include <vector>
 
 namespace {
-
-struct Freigeben
-{
-    void operator()(sqlite3_stmt* anweisung) const { sqlite3_finalize(anweisung); }
-};
-using Vorbereitet = std::unique_ptr<sqlite3_stmt, Freigeben>;
-
-// The statement prepared, null where SQLite cannot prepare it.
-Vorbereitet versuchen(sqlite3* db, const QString& sql)
-{
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* anweisung = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &anweisung,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(anweisung);
-        return {};
-    }
-    return Vorbereitet(anweisung);
-}
-
-Vorbereitet vorbereiten(sqlite3* db, const QString& sql)
-{
-    Vorbereitet anweisung = versuchen(db, sql);
-    if (!anweisung)
-        DatenbankfehlerWerfen(db, sqlite3_errcode(db));
-    return anweisung;
-}
-
-// The step of a statement of the connection that reads with the check of cell sizes. SQLite
-// marks a page as taken in before it checks its cells, so a page that failed the check would be
-// read unchecked the next time while it stays in the connection's cache: after a failure the
-// statement lets go of its pages, and the cache gives up every page nobody holds, so that the
-// page fails again. The same file so gives the same rows however often a page is asked for.
-int geprüfterSchritt(sqlite3_stmt* anweisung)
-{
-    const int ergebnis = sqlite3_step(anweisung);
-    if (ergebnis != SQLITE_ROW && ergebnis != SQLITE_DONE) {
-        sqlite3_reset(anweisung);
-        sqlite3_db_release_memory(sqlite3_db_handle(anweisung));
-    }
-    return ergebnis;
-}
-
-// Whether the rows with keys from `ab` on can be read: the first step gives a row or the end.
-bool lesbarAb(sqlite3_stmt* lesen, qint64 ab)
-{
-    sqlite3_reset(lesen);
-    sqlite3_bind_int64(lesen, 1, ab);
-    const int ergebnis = geprüfterSchritt(lesen);
-    return ergebnis == SQLITE_ROW || ergebnis == SQLITE_DONE;
-}
-
-// After a damaged stretch that begins behind the key `schlecht`: the first key after it from
-// which the rows can be read again, found by probing further and further ahead and then
-// narrowing the gap down; nullopt when nothing behind it can be read. Always above `schlecht`.
-std::optional<qint64> weiterAb(sqlite3_stmt* lesen, qint64 schlecht)
-{
-    constexpr qint64 größter = std::numeric_limits<qint64>::max();
-    const qint64 basis = schlecht;
-    qint64 gut = 0;
-    for (qint64 schritt = 1;; schritt *= 2) {
-        if (basis > größter - schritt)
-            return std::nullopt;
-        if (lesbarAb(lesen, basis + schritt)) {
-            gut = basis + schritt;
-            break;
-        }
-        schlecht = basis + schritt;
-        if (schritt > größter / 2)
-            return std::nullopt;
-    }
-    while (gut - schlecht > 1) {
-        const qint64 mitte = schlecht + (gut - schlecht) / 2;
-        if (lesbarAb(lesen, mitte))
-            gut = mitte;
-        else
-            schlecht = mitte;
-    }
-    return gut;
-}
-
-// Whether two values read are the same: of one type, with the same bytes.
-bool GleicherWert(sqlite3_value* a, sqlite3_value* b)
-{
-    const int art = sqlite3_value_type(a);
-    if (art != sqlite3_value_type(b))
-        return false;
-    switch (art) {
-    case SQLITE_NULL:
-        return true;
-    case SQLITE_INTEGER:
-        return sqlite3_value_int64(a) == sqlite3_value_int64(b);
-    case SQLITE_FLOAT: {
-        const double x = sqlite3_value_double(a);
-        const double y = sqlite3_value_double(b);
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    default: {
-        const void* x = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a))
-                                           : sqlite3_value_blob(a);
-        const void* y = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b))
-                                           : sqlite3_value_blob(b);
-        const int länge = sqlite3_value_bytes(a);
-        return länge == sqlite3_value_bytes(b) && (länge == 0 || std::memcmp(x, y, länge) == 0);
-    }
-    }
-}
-
-// Whether the row the scan `lesen` stands on is found again by its key with the same values.
-// A cell that a spoiled pointer makes of other bytes of its page passes SQLite's check of cell
-// sizes now and then; its key does not lead to it (the keys of the pages above it bound the
-// page's keys), or the values differ.
-bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
-{
-    sqlite3_reset(suchen);
-    sqlite3_bind_int64(suchen, 1, sqlite3_column_int64(lesen, 0));
-    if (geprüfterSchritt(suchen) != SQLITE_ROW)
-        return false;
-    for (int i = 0; i < spalten; ++i)
-        if (!GleicherWert(sqlite3_column_value(lesen, i), sqlite3_column_value(suchen, i)))
-            return false;
-    return true;
-}
-
-// The first column of the first row of `sql`; nothing where SQLite cannot read it.
-std::optional<qint64> Zahl(sqlite3* db, const QString& sql)
-{
-    const Vorbereitet anweisung = versuchen(db, sql);
-    if (!anweisung || geprüfterSchritt(anweisung.get()) != SQLITE_ROW)
-        return std::nullopt;
-    return sqlite3_column_int64(anweisung.get(), 0);
-}
-
-// An index of a table as a witness of its rows. It is asked only when SQLite reads it whole
-// with the check of cell sizes (`einträge`): a damaged index vouches for nothing and
-// contradicts nothing, so that damage to an index alone loses no row.
-struct Indexzeuge
-{
-    Vorbereitet fragen; // one row by the index's values and its key
-    QList<int> spalten; // the scan's column of each value, the key last
-    std::optional<qint64> einträge;
-};
-
-// The indexes of the table that can witness its rows: every index on its columns (not one on
-// expressions, nor a partial one, which holds only some rows), with its entries counted on the
-// connection `lesen` reads with.
-std::vector<Indexzeuge> Indexzeugen(sqlite3* db, const QString& name, sqlite3_stmt* lesen)
-{
-    QHash<QString, int> spaltennummer;
-    for (int i = 1; i < sqlite3_column_count(lesen); ++i)
-        spaltennummer.insert(QString::fromUtf8(sqlite3_column_name(lesen, i)).toLower(), i);
-    const auto text = [](sqlite3_stmt* anweisung, int spalte) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(anweisung, spalte)));
-    };
-    QStringList indexe;
-    {
-        Vorbereitet liste = vorbereiten(db, QStringLiteral("PRAGMA index_list(%1)").arg(name));
-        while (sqlite3_step(liste.get()) == SQLITE_ROW)
-            if (sqlite3_column_int(liste.get(), 4) == 0)
-                indexe.append(text(liste.get(), 1));
-    }
-    std::vector<Indexzeuge> zeugen;
-    for (const QString& index : indexe) {
-        const QString indexname = Bezeichner(index);
-        Indexzeuge zeuge;
-        QStringList bedingungen;
-        bool tauglich = true;
-        Vorbereitet spalten =
-            vorbereiten(db, QStringLiteral("PRAGMA index_xinfo(%1)").arg(indexname));
-        while (tauglich && sqlite3_step(spalten.get()) == SQLITE_ROW) {
-            if (sqlite3_column_int(spalten.get(), 5) == 0)
-                continue; // the key after the index's own columns
-            const int spalte = spaltennummer.value(text(spalten.get(), 2).toLower(), -1);
-            tauglich = sqlite3_column_int(spalten.get(), 1) >= 0 && spalte > 0;
-            bedingungen.append(QStringLiteral("%1 IS ?%2")
-                                   .arg(Bezeichner(text(spalten.get(), 2)))
-                                   .arg(bedingungen.size() + 1));
-            zeuge.spalten.append(spalte);
-        }
-        if (!tauglich || bedingungen.isEmpty())
-            continue;
-        bedingungen.append(QStringLiteral("rowid = ?%1").arg(bedingungen.size() + 1));
-        zeuge.spalten.append(0);
-        // Only the index is read: its entries hold the values and the key. An index of a
-        // collation of its own cannot be asked by the column's values.
-        zeuge.fragen =
-            versuchen(db, QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 WHERE %3")
-                              .arg(name, indexname, bedingungen.join(QStringLiteral(" AND "))));
-        if (!zeuge.fragen)
-            continue;
-        // SQLite counts the entries from each page's header, taking in every page of it.
-        zeuge.einträge =
-            Zahl(db, QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2").arg(name, indexname));
-        zeugen.push_back(std::move(zeuge));
-    }
-    return zeugen;
-}
-
-// Whether the indexes that SQLite reads whole say that the row the scan `lesen` stands on is
-// no row of this table (another table's rows under a wrong root page, a row made of bytes
-// inside another one): more of them lack it than hold it. A damaged entry of one index so costs
-// no row while others hold it; a single index is heard only where the table's tree is in doubt
-// (`zweifel`: an index holds another number of entries than the tree). An answer that fails
-// tells nothing.
-bool Widersprochen(std::vector<Indexzeuge>& zeugen, sqlite3_stmt* lesen, bool zweifel)
-{
-    int fehlt = 0, antworten = 0;
-    for (Indexzeuge& zeuge : zeugen) {
-        if (!zeuge.einträge)
-            continue;
-        sqlite3_stmt* fragen = zeuge.fragen.get();
-        sqlite3_reset(fragen);
-        for (int i = 0; i < zeuge.spalten.size(); ++i)
-            sqlite3_bind_value(fragen, i + 1, sqlite3_column_value(lesen, zeuge.spalten[i]));
-        const int ergebnis = geprüfterSchritt(fragen);
-        if (ergebnis == SQLITE_DONE)
-            ++fehlt;
-        if (ergebnis == SQLITE_DONE || ergebnis == SQLITE_ROW)
-            ++antworten;
-    }
-    return 2 * fehlt > antworten && (antworten > 1 || zweifel);
-}
-
-// The tables whose root page another tree reaches below its own root: their "rows" are that
-// tree's (a wrong root page in the table's definition). SQLite's dbstat walks every tree from
-// its root as SQLite reads it; a walk that fails tells what it read so far.
-QStringList FremdeWurzeln(sqlite3* zeuge)
-{
-    const auto text = [](sqlite3_stmt* anweisung, int spalte) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(anweisung, spalte)));
-    };
-    QHash<qint64, QString> wurzeln;
-    const Vorbereitet liste = versuchen(
-        zeuge, QStringLiteral("SELECT rootpage, name FROM sqlite_master WHERE type='table'"));
-    const Vorbereitet seiten =
-        versuchen(zeuge, QStringLiteral("SELECT pageno, name FROM dbstat WHERE path <> '/'"));
-    if (!liste || !seiten)
-        return {};
-    while (sqlite3_step(liste.get()) == SQLITE_ROW)
-        wurzeln.insert(sqlite3_column_int64(liste.get(), 0), text(liste.get(), 1));
-    QStringList fremd;
-    while (sqlite3_step(seiten.get()) == SQLITE_ROW) {
-        const auto wurzel = wurzeln.constFind(sqlite3_column_int64(seiten.get(), 0));
-        if (wurzel != wurzeln.cend() && !fremd.contains(*wurzel) &&
-            *wurzel != text(seiten.get(), 1))
-            fremd.append(*wurzel);
-    }
-    return fremd;
-}
-
-// Copies every row of the table that can be read (see NeuAufbauen) from the connection `leser`,
-// which checks each page's cells, and reads it the same through `gegen` where that is given (a
-// file that ends inside a page, Gegenlesung); `zeuge`, which reads the file without that check,
-// counts what the pages hold. What could not be read, or is missing by any witness, is the
-// table's loss.
-std::optional<Datenbankdatei::Verlust> zeilenKopieren(sqlite3* leser, sqlite3* gegen,
-                                                      sqlite3* zeuge, sqlite3* neu,
-                                                      const QString& tabelle,
-                                                      const QStringList& fremdeWurzeln)
-{
-    const QString name = Bezeichner(tabelle);
-    Vorbereitet lesen = vorbereiten(
-        leser, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid >= ? ORDER BY rowid").arg(name));
-    const QString suchsql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name);
-    Vorbereitet suchen = vorbereiten(leser, suchsql);
-    Vorbereitet gegensuchen = gegen ? vorbereiten(gegen, suchsql) : Vorbereitet();
-    const int spalten = sqlite3_column_count(lesen.get());
-    QStringList felder{QStringLiteral("rowid")};
-    for (int i = 1; i < spalten; ++i)
-        felder.append(Bezeichner(QString::fromUtf8(sqlite3_column_name(lesen.get(), i))));
-    Vorbereitet schreiben = vorbereiten(
-        neu, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(name, felder.join(QLatin1Char(',')),
-                      QStringList(spalten, QStringLiteral("?")).join(QLatin1Char(','))));
-    std::vector<Indexzeuge> indexe = Indexzeugen(leser, name, lesen.get());
-    const bool verbürgt = std::any_of(indexe.begin(), indexe.end(),
-                                      [](const Indexzeuge& zeuge) { return zeuge.einträge; });
-    // Where no index can tell the table's rows from another's, its root page tells it.
-    const bool fremd = !verbürgt && fremdeWurzeln.contains(tabelle);
-    // The pages of the table's tree by their own counts, read without the check (whose damaged
-    // pages it could not count).
-    const std::optional<qint64> baumzeilen =
-        fremd ? std::nullopt
-              : Zahl(zeuge, QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(name));
-    const bool zweifel =
-        std::any_of(indexe.begin(), indexe.end(), [&baumzeilen](const Indexzeuge& zeuge) {
-            return zeuge.einträge && zeuge.einträge != baumzeilen;
-        });
-
-    bool vollständig = !fremd;
-    qint64 kopiert = 0;
-    // The scan moves strictly forward: a row is taken only above the highest key read so far
-    // (a cell out of order is made of other bytes), and after an error it goes on above that
-    // key, or above where it last began when it read nothing new since. Where it read nothing
-    // new again and again, it leaps ever further ahead: the whole is bounded by the rows the
-    // file holds, whatever its damage.
-    std::optional<qint64> höchster;
-    qint64 ab = std::numeric_limits<qint64>::min();
-    int leerläufe = 0;
-    while (!fremd) {
-        sqlite3_reset(lesen.get());
-        sqlite3_bind_int64(lesen.get(), 1, ab);
-        bool weiter = false;
-        int ergebnis;
-        while ((ergebnis = geprüfterSchritt(lesen.get())) == SQLITE_ROW) {
-            const qint64 schlüssel = sqlite3_column_int64(lesen.get(), 0);
-            if ((höchster && schlüssel <= *höchster) ||
-                !Wiedergefunden(lesen.get(), suchen.get(), spalten) ||
-                (gegen && !Wiedergefunden(lesen.get(), gegensuchen.get(), spalten))) {
-                vollständig = false;
-                continue;
-            }
-            höchster = schlüssel;
-            weiter = true;
-            if (Widersprochen(indexe, lesen.get(), zweifel)) {
-                vollständig = false;
-                continue;
-            }
-            for (int i = 0; i < spalten; ++i)
-                sqlite3_bind_value(schreiben.get(), i + 1, sqlite3_column_value(lesen.get(), i));
-            const int geschrieben = sqlite3_step(schreiben.get());
-            sqlite3_reset(schreiben.get());
-            // Damaged values that break a rule of the table are as lost as unreadable ones.
-            if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
-                vollständig = false;
-            else if (geschrieben != SQLITE_DONE)
-                DatenbankfehlerWerfen(neu, geschrieben);
-            else
-                ++kopiert;
-        }
-        if (ergebnis == SQLITE_DONE)
-            break;
-        vollständig = false;
-        leerläufe = weiter ? 0 : leerläufe + 1;
-        // SQLite gives no keys below 1 unless told to; a scan that failed at once resumes there.
-        qint64 basis = weiter ? *höchster : qMax(ab, höchster.value_or(0));
-        if (leerläufe > 1) {
-            const qint64 sprung = qint64(1) << qMin(leerläufe - 1, 62);
-            if (basis > std::numeric_limits<qint64>::max() - sprung)
-                break;
-            basis += sprung;
-        }
-        const auto nächster = weiterAb(lesen.get(), basis);
-        if (!nächster)
-            break;
-        ab = *nächster;
-    }
-
-    // The witnesses of how many rows the table holds: its tree, and each index SQLite reads
-    // whole.
-    std::optional<qint64> gesamt;
-    const auto bezeugt = [&gesamt](std::optional<qint64> zahl) {
-        if (zahl && (!gesamt || *zahl > *gesamt))
-            gesamt = zahl;
-    };
-    bezeugt(baumzeilen);
-    for (const Indexzeuge& index : indexe)
-        bezeugt(index.einträge);
-    if (gesamt && *gesamt > kopiert)
-        return Datenbankdatei::Verlust{tabelle, *gesamt - kopiert, *gesamt};
-    if (!vollständig)
-        return Datenbankdatei::Verlust{tabelle, std::nullopt, std::nullopt};
-    return std::nullopt;
-}
-
-// The counters go on where they stood, so that no key is given twice. A damaged list of
-// counters is read as far as it goes; the others then go on from the highest key copied.
-void zählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
-{
-    QList<QVariantList> gelesen;
-    try {
-        auto zähler = alt.Abfrage(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
-        for (; !zähler.Ende(); zähler.ZumNächsten())
-            gelesen.append({zähler.Wert(0), zähler.Wert(1)});
-    } catch (const Fehler& fehler) {
-        // Only the damaged file's reading ends here; a failure to write the new one (a full
-        // disk) ends the rebuild.
-        FehlerProtokollieren(fehler);
-    }
-    for (const QVariantList& werte : gelesen)
-        if (neu.Ausführen(QStringLiteral("UPDATE sqlite_sequence SET seq=max(seq, ?2) "
-                                         "WHERE name=?1"),
-                          werte) == 0)
-            neu.Ausführen(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) "
-                                         "VALUES (?1, ?2)"),
-                          werte);
-}
 
 QString Dateiname(const QString& pfad)
 {
@@ -552,7 +165,7 @@ QString Unlesbar(const QString& pfad, const QString& name)
 // the clerk reads the damaged pages and the tables whose indexes do not fit their rows.
 QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
 {
-    Vorbereitet prüfen = vorbereiten(db.Handle(), QStringLiteral("PRAGMA integrity_check"));
+    Vorbereitet prüfen = Vorbereiten(db.Handle(), QStringLiteral("PRAGMA integrity_check"));
     QStringList befunde;
     int ergebnis;
     while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW)
@@ -688,30 +301,11 @@ bool ProtokollEingeholt(Datenbankverbindung& db)
     return übertragen == protokoll;
 }
 
-// SQLite's own small page cache, for a pass over the whole file. A cache that holds the whole
-// file takes a fresh block of memory for every page such a pass reads, which made the integrity
-// check of a freshly started program some 1.3 times, the compaction three times and the
-// writing into the file twice as slow on a season's database; pages read again come from the
-// system's cache for less.
-constexpr const char* kleinerCache = "PRAGMA cache_size=-2000";
-
-// Keeps what a copy writes into an existing file in memory until its commit, up to 256 MB:
-// with the small cache alone SQLite would write every few hundred pages into the file ahead of
-// the commit, each time after two syncs of the journal (some sixty syncs for a season's file,
-// a fifth of the compaction's time). The file is as safe either way: the journal
-// holds every page before the file is written. A larger file is written ahead every 256 MB.
-void AmStückSchreiben(Datenbankverbindung& db)
-{
-    constexpr qint64 vorrat = qint64(256) << 20;
-    const qint64 seite = db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
-    db.Ausführen(QStringLiteral("PRAGMA cache_spill=%1").arg(vorrat / qMax<qint64>(seite, 512)));
-}
-
 // Runs the check with the small cache, and sets the connection's own back afterwards.
 QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>& prüfen)
 {
     const qint64 cache = db.Einzelwert(QStringLiteral("PRAGMA cache_size")).toLongLong();
-    db.Ausführen(QString::fromLatin1(kleinerCache));
+    db.Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
     QString befund;
     try {
         befund = prüfen();
@@ -721,6 +315,36 @@ QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>&
     }
     db.Ausführen(QStringLiteral("PRAGMA cache_size=%1").arg(cache));
     return befund;
+}
+
+// Whether SQLite opens the file with every table definition it holds.
+bool StrengLesbar(const QString& pfad)
+{
+    try {
+        Datenbankverbindung db(pfad);
+        return true;
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        return false;
+    }
+}
+
+// How a file opens to be written anew: a file cut short, or one with a table definition that
+// SQLite refuses (a root page past the end), only as far as SQLite reads it, so that the repair
+// keeps what can be read; one that SQLite cannot open so either throws as the opening does.
+Leseart Umschreibart(const QString& pfad)
+{
+    if (Datenbankdatei::Abgeschnitten(pfad))
+        return Lesemerkmal::Nachsichtig;
+    if (StrengLesbar(pfad))
+        return {};
+    try {
+        Datenbankverbindung db(pfad, Lesemerkmal::Nachsichtig);
+    } catch (const Fehler&) {
+        Datenbankverbindung streng(pfad);
+    }
+    return Lesemerkmal::Nachsichtig;
 }
 
 } // namespace
@@ -758,8 +382,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
     // A commit of another program in the moment the lock changes hands is rare; one that comes
     // each time is a program that writes without pause, and is told as one.
     constexpr int versuche = 3;
-    // A file cut short opens only so: the repair reads of it what can be read.
-    const Leseart art{false, Abgeschnitten(pfad)};
+    const Leseart art = Umschreibart(pfad);
     for (int versuch = 1;; ++versuch) {
         Datenbankverbindung nach(pfad, art);
         // In the log mode every page would go through the log once more. Another program that
@@ -770,20 +393,20 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
             if (fehler.Nummer() != Fehlernummer::Gesperrt)
                 throw;
         }
-        nach.Ausführen(QString::fromLatin1(kleinerCache));
-        AmStückSchreiben(nach);
+        nach.Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+        Kopierweise::AmStückSchreiben(nach);
         nach.TransaktionBeginnen();
         QString neu;
         {
             Datenbankverbindung leser(pfad, art);
-            leser.Ausführen(QString::fromLatin1(kleinerCache));
+            leser.Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
             neu = bauen(leser);
         }
         if (neu.isEmpty())
             return false;
         Datenbankverbindung von(neu);
         // The new file is read once, page by page.
-        von.Ausführen(QString::fromLatin1(kleinerCache));
+        von.Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
         const std::optional<unsigned int> gelesen = Datenversion(nach.Handle(), pfad);
         if (!gelesen)
             throw VersionUnbekannt(pfad);
@@ -820,6 +443,10 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
 QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
 {
     const QString genannt = name.isEmpty() ? db.Pfad() : name;
+    // Read only as far as SQLite reads its definitions: those it refuses are damage.
+    if ((db.Leseweise() & Lesemerkmal::Nachsichtig) && !Abgeschnitten(db.Pfad()) &&
+        !StrengLesbar(db.Pfad()))
+        return Unlesbar(db.Pfad(), genannt);
     try {
         // Pages in a log beside the file are not in it yet: its length tells something only
         // once they are.
@@ -1025,85 +652,15 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
     }
 }
 
-QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
-{
-    // The rows come from a connection of its own on which SQLite checks each page's cells as it
-    // takes the page in, from its first page on: a page whose cells point outside it fails as a
-    // whole, the same way each time, where SQLite would otherwise read bytes beside it as rows.
-    // A page taken in before the check was on would stay unchecked, so the check is never
-    // switched on or off on a connection that has read anything. `alt` reads the pages without
-    // it, to count what they hold.
-    // A file cut short reads as `alt` reads it (Umschreiben opens it so).
-    Leseart art{true, alt.Einzelwert(QStringLiteral("PRAGMA writable_schema")).toBool()};
-    std::unique_ptr<Datenbankverbindung> leser;
-    try {
-        leser = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
-    } catch (const Fehler& fehler) {
-        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
-            throw;
-        // The pages of the table definitions fail the check: only they are read without it.
-        art.zellprüfung = false;
-        leser = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
-        leser->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
-    }
-    struct Eintrag
-    {
-        QString art, name, sql;
-    };
-    QList<Eintrag> schema;
-    auto liste = alt.Abfrage(
-        QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-                       "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
-    for (; !liste.Ende(); liste.ZumNächsten())
-        schema.append(
-            {liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString()});
-    liste.Schließen();
-    const QStringList fremdeWurzeln = FremdeWurzeln(alt.Handle());
-    // Where the file ends inside a page, a second reading gives the bytes it lacks as 1: a
-    // row is kept only where both read it the same, so none lies partly in what is missing.
-    std::unique_ptr<Datenbankverbindung> gegen;
-    if (QFileInfo(alt.Pfad()).size() %
-            alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
-        0) {
-        art.gegenlesung = true;
-        gegen = std::make_unique<Datenbankverbindung>(alt.Pfad(), art);
-    }
+} // namespace Datenbankdatei
 
-    DateiEntfernen(ziel);
-    QList<Verlust> verluste;
-    try {
-        auto neu = Datenbankverbindung::Anlegen(ziel);
-        RechteWie(alt.Pfad(), ziel);
-        // Written once, page by page, as the compaction's copies are.
-        neu->Ausführen(QString::fromLatin1(kleinerCache));
-        AmStückSchreiben(*neu);
-        // Rows whose related rows were lost are kept all the same.
-        neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        Transaktion transaktion(*neu);
-        for (const Eintrag& eintrag : schema)
-            if (eintrag.art == QLatin1String("table"))
-                neu->Ausführen(eintrag.sql);
-        for (const Eintrag& eintrag : schema)
-            if (eintrag.art == QLatin1String("table"))
-                if (const auto verlust =
-                        zeilenKopieren(leser->Handle(), gegen ? gegen->Handle() : nullptr,
-                                       alt.Handle(), neu->Handle(), eintrag.name, fremdeWurzeln))
-                    verluste.append(*verlust);
-        zählerÜbernehmen(alt, *neu);
-        // Its marks, so that a journal of its putting in place belongs to the file it replaces.
-        const Laufmarken marken = alt.Marken();
-        neu->Ausführen(QStringLiteral("PRAGMA application_id=%1").arg(marken.vormarke));
-        neu->Ausführen(QStringLiteral("PRAGMA user_version=%1").arg(marken.marke));
-        // Indexes, triggers and views after the rows, as a load into a new file does.
-        for (const Eintrag& eintrag : schema)
-            if (eintrag.art != QLatin1String("table"))
-                neu->Ausführen(eintrag.sql);
-        transaktion.Bestätigen();
-    } catch (...) {
-        QFile::remove(ziel);
-        throw;
-    }
-    return verluste;
+namespace Kopierweise {
+
+void AmStückSchreiben(Datenbankverbindung& db)
+{
+    constexpr qint64 vorrat = qint64(256) << 20;
+    const qint64 seite = db.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong();
+    db.Ausführen(QStringLiteral("PRAGMA cache_spill=%1").arg(vorrat / qMax<qint64>(seite, 512)));
 }
 
-} // namespace Datenbankdatei
+} // namespace Kopierweise

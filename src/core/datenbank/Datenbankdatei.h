@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Datenbankverbindung.h"
+#include "Neuaufbau.h"
 
 #include <QString>
 #include <QStringList>
@@ -90,33 +91,6 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
 // removed first, with what lay beside it. Throws Fehler, and nothing of `ziel` stays then; no
 // room: DatenträgerVoll.
 void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
-
-// The rows of a table that a rebuild could not read: how many of how many, where the pages'
-// own counts tell it.
-struct Verlust
-{
-    QString tabelle;
-    std::optional<qint64> fehlend;
-    std::optional<qint64> gesamt;
-
-    bool operator==(const Verlust&) const = default;
-};
-
-// Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
-// row that can still be read (with its key), the counters' positions. A damaged file is read
-// the same way each time, on a connection of its own on which SQLite checks every page's cells
-// from its first page on (a page it cannot read whole gives none of its rows); the scan of a
-// table moves strictly forward past what it cannot read, so that it ends on any file, and its
-// work is bounded by the rows the file holds. A row is kept only when its key finds it again
-// with the same values and no index of the table that SQLite reads whole lacks it, so that no
-// row comes from bytes that a damage made look like one, or from another table's pages under
-// a wrong root page (where no index can tell, a root page that another table's tree reaches
-// gives no rows). The loss is counted by every witness SQLite has: the pages' own counts
-// (`alt`, which reads without the check) and the entries of each index it reads whole.
-// Returns the tables of which some rows could not be read; throws Fehler when the table
-// definitions cannot be read at all. A file left at `ziel` is removed first. A file cut short
-// (Abgeschnitten) is read as far as it goes.
-QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
 
 // Writes a new content into the database file `pfad` in place, under SQLite's write lock on it
 // from before the content is read until it is written, so that another program's commit either

@@ -110,7 +110,7 @@ void VerbindungAbmelden(sqlite3* db)
 
 Datenbankverbindung::Datenbankverbindung(const QString& pfad) : Datenbankverbindung(pfad, false) {}
 
-Datenbankverbindung::Datenbankverbindung(const QString& pfad, const Leseart& art)
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, Leseart art)
     : Datenbankverbindung(pfad, false, art)
 {
 }
@@ -120,8 +120,8 @@ std::unique_ptr<Datenbankverbindung> Datenbankverbindung::Anlegen(const QString&
     return std::unique_ptr<Datenbankverbindung>(new Datenbankverbindung(pfad, true));
 }
 
-Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, const Leseart& lesart)
-    : m_pfad(pfad)
+Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Leseart lesart)
+    : m_pfad(pfad), m_leseart(lesart)
 {
     const QFileInfo datei(pfad);
     if (anlegen && datei.exists())
@@ -135,9 +135,11 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, cons
 
     // One thread per connection: SQLite need not lock each call.
     const int art =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
-    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
-                                         lesart.gegenlesung ? Gegenlesung::Name() : nullptr);
+        (lesart & Lesemerkmal::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+        SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    const int ergebnis =
+        sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
+                        lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name() : nullptr);
     try {
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
@@ -145,9 +147,9 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, cons
         sqlite3_busy_handler(m_db, Warten, this);
         Sqlfunktionen::Registrieren(m_db);
         // Before anything reads the file: the size of the cache reads its table definitions.
-        if (lesart.zellprüfung)
+        if (lesart & Lesemerkmal::Zellprüfung)
             Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
-        if (lesart.abgeschnitten)
+        if (lesart & Lesemerkmal::Nachsichtig)
             Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a

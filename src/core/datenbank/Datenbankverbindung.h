@@ -3,6 +3,7 @@
 #include "Datensatzgruppe.h"
 #include "Feldtyp.h"
 
+#include <QFlags>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,19 +35,22 @@ struct Laufmarken
 // a change inside it throws 3000 (it could not wait for the write lock it would then need).
 enum class Transaktionsart { Schreiben, Lesen };
 
-// How the repair reads a damaged file; each takes effect before SQLite reads the file's first
-// page.
-struct Leseart
-{
+// How the repair reads a damaged file, mode by mode; each takes effect before SQLite reads the
+// file's first page.
+enum class Lesemerkmal : unsigned {
     // SQLite checks every page's cells as it takes the page in (`PRAGMA cell_size_check`).
-    bool zellprüfung = false;
-    // A file cut short is read as far as it goes: SQLite otherwise refuses any file shorter
-    // than its header says (`PRAGMA writable_schema`, which also lets SQLite pass over a
-    // table definition it cannot read: only for such a file).
-    bool abgeschnitten = false;
+    Zellprüfung = 1U << 0,
+    // SQLite reads what it can of a file it would otherwise refuse whole: one shorter than its
+    // header says (cut short), or one with a table definition it refuses (a root page past the
+    // file's end) (`PRAGMA writable_schema`, under which SQLite passes over such a definition).
+    Nachsichtig = 1U << 1,
     // The bytes a file cut short lacks read as 1, not as 0 (Gegenlesung).
-    bool gegenlesung = false;
+    Gegenlesung = 1U << 2,
+    // Opened only to read: a witness of the damaged file changes nothing in it.
+    NurLesen = 1U << 3,
 };
+Q_DECLARE_FLAGS(Leseart, Lesemerkmal)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Leseart)
 
 // A field as the table holds it.
 struct Feldinfo
@@ -70,7 +74,7 @@ public:
     explicit Datenbankverbindung(const QString& pfad);
 
     // Opens an existing file to read it as `art` says.
-    Datenbankverbindung(const QString& pfad, const Leseart& art);
+    Datenbankverbindung(const QString& pfad, Leseart art);
     // Creates a new, empty database file; an existing file throws 3204.
     static std::unique_ptr<Datenbankverbindung> Anlegen(const QString& pfad);
     // Closes the file as Schließen does; a failure goes to the log (stderr) only.
@@ -87,6 +91,8 @@ public:
     Datenbankverbindung& operator=(const Datenbankverbindung&) = delete;
 
     const QString& Pfad() const { return m_pfad; }
+    // How the connection reads its file.
+    Leseart Leseweise() const { return m_leseart; }
 
     // Executes one statement; parameters bind to its "?" in order. Returns the rows that an
     // INSERT, UPDATE or DELETE changed itself (not those changed by triggers or cascades), 0
@@ -169,7 +175,7 @@ private:
     friend class Datensatzgruppe;
     friend struct Datensatzgruppe::Zustand;
     friend class Anweisung;
-    Datenbankverbindung(const QString& pfad, bool anlegen, const Leseart& lesart = {});
+    Datenbankverbindung(const QString& pfad, bool anlegen, Leseart lesart = {});
     // Everything of closing but SQLite's close itself, once: the recordsets detached, the
     // statements finalized, the file back in its rollback journal. SQLITE_OK, also where
     // another connection keeps the log; else SQLite's failure, logged.
@@ -249,6 +255,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_pfad;
+    Leseart m_leseart;
     bool m_losgelassen = false;
     bool m_vorausprotokoll = false;
     bool m_protokollFällig = false;           // the switch into the log, before the next change

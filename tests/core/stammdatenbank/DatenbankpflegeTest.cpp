@@ -602,9 +602,11 @@ TEST_F(Datenbankpflege, a_spoiled_page_is_read_the_same_way_each_time_and_yields
             for (const auto& [id, daten] : gehalten.asKeyValueRange())
                 EXPECT_EQ(geschrieben.value(id), daten) << id;
             const qint64 fehlend = geschrieben.size() - gehalten.size();
+            // "Ballast" has no index: no witness but its damaged tree knows how many rows it
+            // held, so the loss is told without a count.
             QList<Datenbankdatei::Verlust> erwartet;
             if (fehlend > 0)
-                erwartet.append({"Ballast", fehlend, geschrieben.size()});
+                erwartet.append({"Ballast", std::nullopt, std::nullopt});
             EXPECT_EQ(verluste, erwartet);
             // Only rows of the spoiled page go missing.
             EXPECT_LE(fehlend, blatt.zeilen);

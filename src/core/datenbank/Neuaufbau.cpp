@@ -1,0 +1,585 @@
+#include "Neuaufbau.h"
+
+#include "Dateioperationen.h"
+#include "Datenbankfehler.h"
+#include "Feldtyp.h"
+#include "Kopierweise.h"
+#include "Reparaturzeugen.h"
+#include "Seitenbild.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+
+namespace Datenbankdatei {
+
+namespace {
+
+using namespace Reparaturzeugen;
+
+// A definition of the damaged file.
+struct Eintrag
+{
+    QString art, name, tabelle, sql;
+};
+
+// The connections that read the damaged file, each named by how it reads; all only read.
+struct Lesestellen
+{
+    // Checks every page's cells from the first page it reads: a page whose cells point outside
+    // it gives none of its rows, the same way each time.
+    std::unique_ptr<Datenbankverbindung> geprüft;
+    // Reads without that check: the witnesses (SQLite's check, dbstat), and the rows of a table
+    // that a whole index confirms one by one, also on pages that fail the check of cells.
+    std::unique_ptr<Datenbankverbindung> roh;
+    // Of a file that ends inside a page: reads the missing bytes as 1, where the others read 0.
+    std::unique_ptr<Datenbankverbindung> gegen;
+    std::unique_ptr<Seitenleser> seiten;
+};
+
+Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
+{
+    // A file cut short, or one with a definition SQLite refuses, reads as `alt` reads it.
+    const Leseart grund = (alt.Leseweise() & Lesemerkmal::Nachsichtig) | Lesemerkmal::NurLesen;
+    Lesestellen lesen;
+    try {
+        lesen.geprüft =
+            std::make_unique<Datenbankverbindung>(alt.Pfad(), grund | Lesemerkmal::Zellprüfung);
+    } catch (const Fehler& fehler) {
+        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+            throw;
+        // The pages of the table definitions fail the check: only they are read without it.
+        lesen.geprüft = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
+        lesen.geprüft->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+    }
+    lesen.roh = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
+    if (QFileInfo(alt.Pfad()).size() %
+            alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
+        0)
+        lesen.gegen = std::make_unique<Datenbankverbindung>(
+            alt.Pfad(), grund | Lesemerkmal::Zellprüfung | Lesemerkmal::Gegenlesung);
+    lesen.seiten = std::make_unique<Seitenleser>(alt.Pfad());
+    for (Datenbankverbindung* db : {lesen.geprüft.get(), lesen.roh.get(), lesen.gegen.get()})
+        if (db)
+            db->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+    return lesen;
+}
+
+QList<Eintrag> SchemaLesen(Datenbankverbindung& db)
+{
+    QList<Eintrag> schema;
+    auto liste = db.Abfrage(
+        QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
+                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    for (; !liste.Ende(); liste.ZumNächsten())
+        schema.append({liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString(),
+                       liste.Wert(3).toString()});
+    return schema;
+}
+
+// SQL on the new file whose failure is an answer: SQLite's result.
+int Roh(sqlite3* db, const QString& sql)
+{
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+void RohAusführen(sqlite3* db, const QString& sql)
+{
+    const int ergebnis = Roh(db, sql);
+    if (ergebnis != SQLITE_OK)
+        DatenbankfehlerWerfen(db, ergebnis);
+}
+
+// The new file, written once page by page, as the compaction's copies are, with the damaged file
+// beside it as "alt" to read from: only to read, with the check of cells from its first page on.
+std::unique_ptr<Datenbankverbindung> NeuAnlegen(Datenbankverbindung& alt, const QString& ziel)
+{
+    auto neu = Datenbankverbindung::Anlegen(ziel);
+    RechteWie(alt.Pfad(), ziel);
+    neu->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+    Kopierweise::AmStückSchreiben(*neu);
+    // Rows whose related rows were lost are kept all the same.
+    neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    neu->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+    if (alt.Leseweise() & Lesemerkmal::Nachsichtig)
+        neu->Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
+    const QString pfad = QFileInfo(alt.Pfad()).absoluteFilePath();
+    neu->Ausführen(QStringLiteral("ATTACH ? AS alt"),
+                   {QStringLiteral("file:%1?mode=ro")
+                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(pfad, "/")))});
+    neu->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache)
+                       .replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA alt.")));
+    return neu;
+}
+
+// What the rebuild of one table works with.
+struct Tabellenlage
+{
+    const Lesestellen& lesen;
+    sqlite3* neu;
+    const Zweifel& zweifel;
+    QString tabelle;
+    QStringList spalten; // of the table's scan, the key first
+};
+
+// The rows of a table as a scan kept them.
+struct Zeilenstand
+{
+    std::vector<qint64> behalten; // the keys, ascending
+    bool vollständig = true;      // nothing passed over, nothing failed
+};
+
+// What a row must pass to be kept, besides its place in the scan.
+struct Zeilenprüfung
+{
+    sqlite3_stmt* suchen = nullptr;      // its key finds it again with the same values
+    sqlite3_stmt* gegensuchen = nullptr; // the second reading of a cut file gives it the same
+    const std::vector<Indexzeuge>* zeugen = nullptr; // most whole indexes hold it
+    const QSet<qint64>* fremd = nullptr;             // none of these keys
+};
+
+// Whether the row the scan `lesen` stands on is found again by its key with the same values.
+// A cell that a spoiled pointer makes of other bytes of its page passes SQLite's check of cell
+// sizes now and then; its key does not lead to it (the keys of the pages above it bound the
+// page's keys), or the values differ.
+bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
+{
+    sqlite3_reset(suchen);
+    sqlite3_bind_int64(suchen, 1, sqlite3_column_int64(lesen, 0));
+    if (GeprüfterSchritt(suchen) != SQLITE_ROW)
+        return false;
+    for (int i = 0; i < spalten; ++i)
+        if (!GleicherWert(sqlite3_column_value(lesen, i), sqlite3_column_value(suchen, i)))
+            return false;
+    return true;
+}
+
+bool Bestätigt(const std::vector<Indexzeuge>& zeugen, sqlite3_stmt* zeile)
+{
+    int ganz = 0, fehlt = 0;
+    for (const Indexzeuge& zeuge : zeugen)
+        if (zeuge.ganz) {
+            ++ganz;
+            fehlt += zeuge.Hält(zeile) ? 0 : 1;
+        }
+    return 2 * fehlt <= ganz;
+}
+
+// The row's verdict: whether it is a row of the table's tree at its place (the scan goes on
+// above its key), and whether it is kept.
+std::pair<bool, bool> Urteil(const Zeilenprüfung& prüfung, sqlite3_stmt* lesen, int spalten)
+{
+    if (prüfung.gegensuchen && !Wiedergefunden(lesen, prüfung.gegensuchen, spalten))
+        return {false, false};
+    if (prüfung.zeugen) {
+        const bool bestätigt = Bestätigt(*prüfung.zeugen, lesen);
+        return {bestätigt, bestätigt && !prüfung.fremd->contains(sqlite3_column_int64(lesen, 0))};
+    }
+    if (prüfung.suchen && !Wiedergefunden(lesen, prüfung.suchen, spalten))
+        return {false, false};
+    return {true, !prüfung.fremd || !prüfung.fremd->contains(sqlite3_column_int64(lesen, 0))};
+}
+
+// Writes the row the scan stands on into the new file; false where it breaks a rule of the table
+// (damaged values), which loses it as an unreadable one.
+bool Schreiben(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, int spalten)
+{
+    for (int i = 0; i < spalten; ++i)
+        sqlite3_bind_value(schreiben, i + 1, sqlite3_column_value(lesen, i));
+    const int geschrieben = sqlite3_step(schreiben);
+    sqlite3_reset(schreiben);
+    if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
+        return false;
+    if (geschrieben != SQLITE_DONE)
+        DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
+    return true;
+}
+
+// After a damaged stretch that begins behind the key `schlecht`: the first key after it from
+// which the rows can be read again, found by probing further and further ahead and then
+// narrowing the gap down; nullopt when nothing behind it can be read. Always above `schlecht`.
+std::optional<qint64> WeiterAb(sqlite3_stmt* lesen, qint64 schlecht)
+{
+    constexpr qint64 größter = std::numeric_limits<qint64>::max();
+    const auto lesbarAb = [lesen](qint64 ab) {
+        sqlite3_reset(lesen);
+        sqlite3_bind_int64(lesen, 1, ab);
+        const int ergebnis = GeprüfterSchritt(lesen);
+        return ergebnis == SQLITE_ROW || ergebnis == SQLITE_DONE;
+    };
+    const qint64 basis = schlecht;
+    qint64 gut = 0;
+    for (qint64 schritt = 1;; schritt *= 2) {
+        if (basis > größter - schritt)
+            return std::nullopt;
+        if (lesbarAb(basis + schritt)) {
+            gut = basis + schritt;
+            break;
+        }
+        schlecht = basis + schritt;
+        if (schritt > größter / 2)
+            return std::nullopt;
+    }
+    while (gut - schlecht > 1) {
+        const qint64 mitte = schlecht + (gut - schlecht) / 2;
+        (lesbarAb(mitte) ? gut : schlecht) = mitte;
+    }
+    return gut;
+}
+
+// Where the scan resumes after an error: above the highest key of its tree read (`höchster`),
+// or above where it last began when it read nothing new since; where it read nothing new again
+// and again, ever further ahead, so that the whole is bounded by the rows the file holds.
+std::optional<qint64> Wiederaufnahme(sqlite3_stmt* lesen, std::optional<qint64> höchster, qint64 ab,
+                                     bool weiter, int leerläufe)
+{
+    // SQLite gives no keys below 1 unless told to; a scan that failed at once resumes there.
+    qint64 basis = weiter ? *höchster : qMax(ab, höchster.value_or(0));
+    if (leerläufe > 1) {
+        const qint64 sprung = qint64(1) << qMin(leerläufe - 1, 62);
+        if (basis > std::numeric_limits<qint64>::max() - sprung)
+            return std::nullopt;
+        basis += sprung;
+    }
+    return WeiterAb(lesen, basis);
+}
+
+// Copies the rows of the table that the scan `lesen` reads and `prüfung` lets pass into the
+// new file (`schreiben`). The scan moves strictly forward: a row is taken only above the
+// highest key of the tree read so far (a cell out of order is made of other bytes), and after
+// an error it resumes further on (Wiederaufnahme).
+Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeilenprüfung& prüfung)
+{
+    const int spalten = sqlite3_column_count(lesen);
+    Zeilenstand stand;
+    std::optional<qint64> höchster;
+    qint64 ab = std::numeric_limits<qint64>::min();
+    int leerläufe = 0;
+    for (;;) {
+        sqlite3_reset(lesen);
+        sqlite3_bind_int64(lesen, 1, ab);
+        bool weiter = false;
+        int ergebnis;
+        while ((ergebnis = GeprüfterSchritt(lesen)) == SQLITE_ROW) {
+            const qint64 schlüssel = sqlite3_column_int64(lesen, 0);
+            const auto [echt, behalten] = höchster && schlüssel <= *höchster
+                                              ? std::pair(false, false)
+                                              : Urteil(prüfung, lesen, spalten);
+            if (echt) {
+                höchster = schlüssel;
+                weiter = true;
+            }
+            if (behalten && Schreiben(lesen, schreiben, spalten))
+                stand.behalten.push_back(schlüssel);
+            else
+                stand.vollständig = false;
+        }
+        if (ergebnis == SQLITE_DONE)
+            break;
+        stand.vollständig = false;
+        leerläufe = weiter ? 0 : leerläufe + 1;
+        const auto nächster = Wiederaufnahme(lesen, höchster, ab, weiter, leerläufe);
+        if (!nächster)
+            break;
+        ab = *nächster;
+    }
+    return stand;
+}
+
+QString Spaltenliste(const QStringList& spalten)
+{
+    QStringList namen;
+    for (const QString& spalte : spalten)
+        namen.append(spalte == QLatin1String("rowid") ? spalte : Bezeichner(spalte));
+    return namen.join(QLatin1Char(','));
+}
+
+// The table copied as it reads, in one statement of the new file's connection on the damaged
+// file beside it; the number of rows, nothing where SQLite could not read it whole.
+std::optional<qint64> Übernehmen(const Tabellenlage& lage)
+{
+    const QString spalten = Spaltenliste(lage.spalten);
+    const int ergebnis = Roh(lage.neu, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM "
+                                                      "alt.%1 NOT INDEXED ORDER BY rowid")
+                                           .arg(Bezeichner(lage.tabelle), spalten));
+    sqlite3_db_release_memory(lage.neu);
+    if (ergebnis == SQLITE_OK)
+        return sqlite3_changes64(lage.neu);
+    if ((ergebnis & 0xff) != SQLITE_CORRUPT && (ergebnis & 0xff) != SQLITE_CONSTRAINT)
+        DatenbankfehlerWerfen(lage.neu, ergebnis);
+    return std::nullopt;
+}
+
+// Whether an index of the table that no witness doubts holds entries for more rows than were
+// copied: the table's tree lacks rows that the index still knows.
+bool IndexWeißMehr(const Tabellenlage& lage, qint64 kopiert)
+{
+    for (const auto& [baum, sql] : Zeugenanweisungen(lage.lesen.geprüft->Handle(), lage.tabelle)) {
+        if (baum == lage.tabelle || lage.zweifel.Bezweifelt(baum))
+            continue;
+        Vorbereitet zählen = Versuchen(lage.lesen.geprüft->Handle(), sql);
+        qint64 einträge = 0;
+        int ergebnis;
+        while (zählen && (ergebnis = GeprüfterSchritt(zählen.get())) == SQLITE_ROW)
+            ++einträge;
+        if (zählen && ergebnis == SQLITE_DONE && einträge > kopiert)
+            return true;
+    }
+    return false;
+}
+
+// The rows of a table in doubt: confirmed by its whole indexes where it has one, else as its
+// tree reads them under the check of cells and no witness shows them to be another's.
+Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen)
+{
+    const bool bezeugt =
+        std::any_of(zeugen.begin(), zeugen.end(), [](const Indexzeuge& z) { return z.ganz; });
+    const QString name = lage.tabelle;
+    static const QSet<qint64> keine;
+    QSet<qint64> fremd = lage.zweifel.gebrochen.value(name, keine);
+    if (!bezeugt)
+        fremd.unite(lage.zweifel.geteilt.value(name, keine));
+    // Where no index can tell the table's rows from another's, its root page tells it.
+    if (!bezeugt && lage.zweifel.fremdeWurzel.contains(name))
+        return {{}, false};
+    Datenbankverbindung& leser = bezeugt ? *lage.lesen.roh : *lage.lesen.geprüft;
+    Vorbereitet lesen = Versuchen(leser.Handle(), Zeilenanweisung(name));
+    if (!lesen)
+        return {{}, false};
+    Vorbereitet suchen = bezeugt ? Vorbereitet() : Vorbereiten(leser.Handle(), Suchanweisung(name));
+    Vorbereitet gegensuchen = lage.lesen.gegen
+                                  ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
+                                  : Vorbereitet();
+    Vorbereitet schreiben = Vorbereiten(
+        lage.neu,
+        QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+            .arg(Bezeichner(name), Spaltenliste(lage.spalten),
+                 QStringList(lage.spalten.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    return Zeilenlauf(lesen.get(), schreiben.get(),
+                      {suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr, &fremd});
+}
+
+// The names of the columns of the table's scan, the key first; empty where SQLite cannot read
+// the table's definition.
+QStringList Spalten(sqlite3* db, const QString& tabelle)
+{
+    QStringList spalten;
+    Vorbereitet lesen = Versuchen(db, Zeilenanweisung(tabelle));
+    if (!lesen)
+        return spalten;
+    spalten.append(QStringLiteral("rowid"));
+    for (int i = 1; i < sqlite3_column_count(lesen.get()); ++i)
+        spalten.append(QString::fromUtf8(sqlite3_column_name(lesen.get(), i)));
+    return spalten;
+}
+
+// Removes the rows of the new table that break the unique index `index` of the damaged file
+// (all but the first of each value, by key), before it is made again; returns their keys.
+// Nothing where the index's columns cannot be named.
+std::optional<QList<qint64>> DoppelteEntfernen(const Tabellenlage& lage, const QString& index)
+{
+    Vorbereitet info = Versuchen(lage.lesen.geprüft->Handle(),
+                                 QStringLiteral("PRAGMA index_xinfo(%1)").arg(Bezeichner(index)));
+    QStringList ordnung, gleich;
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        if (sqlite3_column_int(info.get(), 5) == 0)
+            continue;
+        if (sqlite3_column_int(info.get(), 1) < 0)
+            return std::nullopt; // an expression
+        const QString spalte = Bezeichner(Spaltentext(info.get(), 2));
+        const QString folge =
+            QStringLiteral("COLLATE %1").arg(Bezeichner(Spaltentext(info.get(), 4)));
+        ordnung.append(spalte + QLatin1Char(' ') + folge);
+        gleich.append(QStringLiteral("%1 = lag(%1) OVER w %2").arg(spalte, folge));
+    }
+    if (gleich.isEmpty())
+        return std::nullopt;
+    Vorbereitet löschen = Vorbereiten(
+        lage.neu,
+        QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT k FROM (SELECT rowid AS k, %2 "
+                       "AS doppelt FROM main.%1 WINDOW w AS (ORDER BY %3, rowid)) WHERE doppelt) "
+                       "RETURNING rowid")
+            .arg(Bezeichner(lage.tabelle), gleich.join(QStringLiteral(" AND ")),
+                 ordnung.join(QLatin1Char(','))));
+    QList<qint64> schlüssel;
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(löschen.get())) == SQLITE_ROW)
+        schlüssel.append(sqlite3_column_int64(löschen.get(), 0));
+    if (ergebnis != SQLITE_DONE)
+        DatenbankfehlerWerfen(lage.neu, ergebnis);
+    return schlüssel;
+}
+
+// Makes the table's indexes again. Rows that break a unique index are removed and returned
+// (where its columns cannot be named, all rows); an index SQLite cannot make at all is left out
+// (said in the log), the rows kept.
+QList<qint64> IndexeAnlegen(const Tabellenlage& lage, const QList<Eintrag>& indexe)
+{
+    QList<qint64> entfernt;
+    for (const Eintrag& index : indexe) {
+        int ergebnis = Roh(lage.neu, index.sql);
+        if ((ergebnis & 0xff) == SQLITE_CONSTRAINT) {
+            const auto doppelte = DoppelteEntfernen(lage, index.name);
+            if (doppelte) {
+                entfernt.append(*doppelte);
+            } else {
+                Vorbereitet alle =
+                    Vorbereiten(lage.neu, QStringLiteral("DELETE FROM main.%1 RETURNING rowid")
+                                              .arg(Bezeichner(lage.tabelle)));
+                while (sqlite3_step(alle.get()) == SQLITE_ROW)
+                    entfernt.append(sqlite3_column_int64(alle.get(), 0));
+            }
+            ergebnis = Roh(lage.neu, index.sql);
+        }
+        if (ergebnis != SQLITE_OK)
+            qWarning().noquote() << QStringLiteral("Index %1 nicht neu angelegt: %2")
+                                        .arg(index.name,
+                                             QString::fromUtf8(sqlite3_errmsg(lage.neu)));
+    }
+    return entfernt;
+}
+
+// The loss of a table: what its best whole index holds and the rebuild lacks, of all it holds;
+// without a count where it has no whole index and a witness doubts it, or rows were passed over.
+std::optional<Verlust> Verlustrechnung(const QString& tabelle, Zeilenstand stand,
+                                       const std::vector<Indexzeuge>& zeugen,
+                                       const QList<qint64>& entfernt, bool bezweifelt)
+{
+    const Indexzeuge* bester = nullptr;
+    for (const Indexzeuge& zeuge : zeugen)
+        if (zeuge.ganz && (!bester || zeuge.Zeilen() > bester->Zeilen()))
+            bester = &zeuge;
+    if (!entfernt.isEmpty()) {
+        const QSet<qint64> weg(entfernt.begin(), entfernt.end());
+        std::erase_if(stand.behalten, [&weg](qint64 s) { return weg.contains(s); });
+        stand.vollständig = false;
+    }
+    if (!bester) {
+        if (bezweifelt || !stand.vollständig)
+            return Verlust{tabelle, std::nullopt, std::nullopt};
+        return std::nullopt;
+    }
+    qint64 fehlend = 0;
+    std::optional<qint64> vorige;
+    for (const auto& [schlüssel, summe] : bester->einträge) {
+        if (vorige == schlüssel)
+            continue;
+        vorige = schlüssel;
+        if (!std::binary_search(stand.behalten.begin(), stand.behalten.end(), schlüssel))
+            ++fehlend;
+    }
+    if (fehlend == 0)
+        return std::nullopt;
+    return Verlust{tabelle, fehlend, bester->Zeilen()};
+}
+
+// Rebuilds one table in the new file: its definition, its rows, its indexes; its loss.
+std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
+                                       const Zweifel& zweifel, const Eintrag& tabelle,
+                                       const QList<Eintrag>& indexe)
+{
+    const Tabellenlage lage{lesen, neu, zweifel, tabelle.name,
+                            Spalten(lesen.geprüft->Handle(), tabelle.name)};
+    if (lage.spalten.isEmpty() || Roh(neu, tabelle.sql) != SQLITE_OK)
+        return Verlust{tabelle.name, std::nullopt, std::nullopt};
+    RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
+    bool bezweifelt = zweifel.Bezweifelt(tabelle.name);
+    Zeilenstand stand;
+    // A cut file's rows each need the second reading.
+    if (!bezweifelt && !lesen.gegen) {
+        const std::optional<qint64> kopiert = Übernehmen(lage);
+        bezweifelt = !kopiert || IndexWeißMehr(lage, *kopiert);
+        if (bezweifelt)
+            RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
+    }
+    std::vector<Indexzeuge> zeugen;
+    if (bezweifelt || lesen.gegen) {
+        zeugen = Indexzeugen(lesen.geprüft->Handle(), tabelle.name, lage.spalten, zweifel);
+        stand = Bezweifelt(lage, zeugen);
+    }
+    const QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
+    RohAusführen(neu, QStringLiteral("RELEASE tabelle"));
+    return Verlustrechnung(tabelle.name, std::move(stand), zeugen, entfernt, bezweifelt);
+}
+
+// The counters go on where they stood, so that no key is given twice. A damaged list of
+// counters is read as far as it goes; the others then go on from the highest key copied.
+void ZählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
+{
+    QList<QVariantList> gelesen;
+    try {
+        auto zähler = alt.Abfrage(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+        for (; !zähler.Ende(); zähler.ZumNächsten())
+            gelesen.append({zähler.Wert(0), zähler.Wert(1)});
+    } catch (const Fehler& fehler) {
+        // Only the damaged file's reading ends here; a failure to write the new one (a full
+        // disk) ends the rebuild.
+        FehlerProtokollieren(fehler);
+    }
+    for (const QVariantList& werte : gelesen)
+        if (neu.Ausführen(QStringLiteral("UPDATE main.sqlite_sequence SET seq=max(seq, ?2) "
+                                         "WHERE name=?1"),
+                          werte) == 0)
+            neu.Ausführen(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) "
+                                         "VALUES (?1, ?2)"),
+                          werte);
+}
+
+// Every table with its rows and indexes, then the counters, the marks, the triggers and views.
+QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
+                        Datenbankverbindung& neu)
+{
+    const QList<Eintrag> schema = SchemaLesen(alt);
+    const Zweifel zweifel =
+        Bezweifeln(lesen.roh->Handle(), *lesen.seiten, Bäume(lesen.roh->Handle()));
+    QList<Verlust> verluste;
+    RohAusführen(neu.Handle(), QStringLiteral("BEGIN"));
+    auto zurücknehmen = qScopeGuard([&neu] { Roh(neu.Handle(), QStringLiteral("ROLLBACK")); });
+    for (const Eintrag& eintrag : schema) {
+        if (eintrag.art != QLatin1String("table"))
+            continue;
+        QList<Eintrag> indexe;
+        for (const Eintrag& index : schema)
+            if (index.art == QLatin1String("index") && index.tabelle == eintrag.name)
+                indexe.append(index);
+        if (const auto verlust = TabelleAufbauen(lesen, neu.Handle(), zweifel, eintrag, indexe))
+            verluste.append(*verlust);
+    }
+    ZählerÜbernehmen(alt, neu);
+    // Its marks, so that a journal of its putting in place belongs to the file it replaces.
+    const Laufmarken marken = alt.Marken();
+    neu.Ausführen(QStringLiteral("PRAGMA main.application_id=%1").arg(marken.vormarke));
+    neu.Ausführen(QStringLiteral("PRAGMA main.user_version=%1").arg(marken.marke));
+    for (const Eintrag& eintrag : schema)
+        if (eintrag.art != QLatin1String("table") && eintrag.art != QLatin1String("index") &&
+            Roh(neu.Handle(), eintrag.sql) != SQLITE_OK)
+            qWarning().noquote() << QStringLiteral("%1 nicht neu angelegt: %2")
+                                        .arg(eintrag.name,
+                                             QString::fromUtf8(sqlite3_errmsg(neu.Handle())));
+    RohAusführen(neu.Handle(), QStringLiteral("COMMIT"));
+    zurücknehmen.dismiss();
+    return verluste;
+}
+
+} // namespace
+
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
+{
+    const Lesestellen lesen = LesestellenÖffnen(alt);
+    DateiEntfernen(ziel);
+    try {
+        auto neu = NeuAnlegen(alt, ziel);
+        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu);
+        neu->Ausführen(QStringLiteral("DETACH alt"));
+        return verluste;
+    } catch (...) {
+        QFile::remove(ziel);
+        throw;
+    }
+}
+
+} // namespace Datenbankdatei

@@ -1,0 +1,390 @@
+#include "Reparaturzeugen.h"
+
+#include "Feldtyp.h"
+#include "Seitenbild.h"
+
+#include <QDebug>
+#include <QHashFunctions>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace Reparaturzeugen {
+
+namespace {
+
+// What the check says page by page.
+struct Befunde
+{
+    QSet<qint64> genannt;   // every page a finding names
+    QSet<qint64> unbenutzt; // pages that no tree reaches, nor the freelist
+    // Cells of which the check finds the overflow chain broken: page and cell.
+    QList<std::pair<qint64, int>> ketten;
+    // Pages named by anything else: their cells are not what the page's bytes say they are.
+    QSet<qint64> zerstört;
+    // Tables whose own check stopped before it said anything.
+    QSet<QString> unlesbar;
+};
+
+void BefundeLesen(const QString& text, Befunde& befunde)
+{
+    static const QRegularExpression seite(QStringLiteral("\\bpage (\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unbenutzt(QStringLiteral("^Page (\\d+) is never used"));
+    // What the check says of an overflow chain begun in a cell of a leaf page.
+    static const QRegularExpression kette(
+        QStringLiteral("^On tree page (\\d+) cell (\\d+): .*(page number|reference to page|"
+                       "overflow|failed to get page)"));
+    for (const QString& zeile : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto an = kette.match(zeile);
+        if (an.hasMatch())
+            befunde.ketten.append({an.captured(1).toLongLong(), an.captured(2).toInt()});
+        for (auto treffer = seite.globalMatch(zeile); treffer.hasNext();) {
+            const qint64 nummer = treffer.next().captured(1).toLongLong();
+            befunde.genannt.insert(nummer);
+            if (!an.hasMatch())
+                befunde.zerstört.insert(nummer);
+        }
+        if (const auto treffer = unbenutzt.match(zeile); treffer.hasMatch())
+            befunde.unbenutzt.insert(treffer.captured(1).toLongLong());
+    }
+}
+
+// The b-tree part of SQLite's check of every page: the first row of `PRAGMA quick_check`, which
+// it gives before it reads any row (the rest may stop at the damage). Where the check of the
+// whole file stops before that row, each table's own check is asked.
+Befunde Prüfen(sqlite3* roh, const QList<Baum>& bäume)
+{
+    Befunde befunde;
+    const auto ersteZeile = [&](const QString& sql) {
+        Vorbereitet prüfen = Versuchen(roh, sql);
+        if (!prüfen || sqlite3_step(prüfen.get()) != SQLITE_ROW)
+            return false;
+        BefundeLesen(Spaltentext(prüfen.get(), 0), befunde);
+        return true;
+    };
+    // Every finding: one that is left out would be a loss untold.
+    if (ersteZeile(QStringLiteral("PRAGMA quick_check(2000000000)")))
+        return befunde;
+    for (const Baum& baum : bäume) {
+        if (baum.index)
+            continue;
+        QString name = baum.name;
+        name.replace(QLatin1Char('\''), QStringLiteral("''"));
+        if (!ersteZeile(QStringLiteral("PRAGMA quick_check('%1')").arg(name)))
+            befunde.unlesbar.insert(baum.name);
+    }
+    return befunde;
+}
+
+// Which trees reach each page, and the pages of each tree, as SQLite's dbstat walks each from
+// its root; a walk that fails tells what it read so far.
+struct Seitenkarte
+{
+    QHash<qint64, QStringList> besitzer;
+    QHash<QString, QList<qint64>> seiten;
+    QSet<QString> abgebrochen;
+};
+
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume)
+{
+    Seitenkarte karte;
+    Vorbereitet lesen = Versuchen(roh, QStringLiteral("SELECT pageno FROM dbstat WHERE name=?1"));
+    for (const Baum& baum : bäume) {
+        if (!lesen) {
+            karte.abgebrochen.insert(baum.name);
+            continue;
+        }
+        sqlite3_reset(lesen.get());
+        const QByteArray name = baum.name.toUtf8();
+        sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
+                          SQLITE_TRANSIENT);
+        QList<qint64>& seiten = karte.seiten[baum.name];
+        int ergebnis;
+        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
+            const qint64 seite = sqlite3_column_int64(lesen.get(), 0);
+            seiten.append(seite);
+            QStringList& besitzer = karte.besitzer[seite];
+            if (!besitzer.contains(baum.name))
+                besitzer.append(baum.name);
+        }
+        if (ergebnis != SQLITE_DONE)
+            karte.abgebrochen.insert(baum.name);
+    }
+    return karte;
+}
+
+// The trees that reach a page below an interior page that the check finds no tree reaches: the
+// tree lost that page (its root set to one of its own pages below it).
+QSet<QString> Verwaiste(const Befunde& befunde, const Seitenkarte& karte, const Seitenleser& seiten)
+{
+    QSet<QString> bäume;
+    for (const qint64 seite : befunde.unbenutzt) {
+        const Baumseite bild = BaumseiteLesen(seiten.Seite(seite), seite, seiten.Nutzbar());
+        for (const qint64 kind : bild.kinder)
+            if (!befunde.unbenutzt.contains(kind))
+                for (const QString& baum : karte.besitzer.value(kind))
+                    bäume.insert(baum);
+    }
+    return bäume;
+}
+
+// The keys of the rows on the table's leaf page.
+QList<qint64> Blattschlüssel(const Seitenleser& seiten, qint64 seite)
+{
+    QList<qint64> schlüssel;
+    const Baumseite bild = BaumseiteLesen(seiten.Seite(seite), seite, seiten.Nutzbar());
+    if (bild.art == Baumseite::Art::TabelleBlatt)
+        for (const std::optional<qint64>& s : bild.schlüssel)
+            if (s)
+                schlüssel.append(*s);
+    return schlüssel;
+}
+
+// The rows whose overflow chain the check finds broken, by the table that reaches the cell,
+// on pages whose cells the check finds sound otherwise.
+void KettenZuordnen(const Befunde& befunde, const Seitenkarte& karte, const Seitenleser& seiten,
+                    const QHash<QString, Baum>& nachName, Zweifel& zweifel)
+{
+    for (const auto& [seite, zelle] : befunde.ketten) {
+        // On a page whose cells are garbage the chain is too, and the cell's key is no row's.
+        if (befunde.zerstört.contains(seite))
+            continue;
+        const Baumseite bild = BaumseiteLesen(seiten.Seite(seite), seite, seiten.Nutzbar());
+        if (bild.art != Baumseite::Art::TabelleBlatt || zelle >= bild.schlüssel.size() ||
+            !bild.schlüssel[zelle])
+            continue;
+        for (const QString& baum : karte.besitzer.value(seite))
+            if (!nachName.value(baum).index)
+                zweifel.gebrochen[baum].insert(*bild.schlüssel[zelle]);
+    }
+}
+
+// What the page map says of one tree: a page of it named or reached by another tree too, its
+// root reached by another tree, its root beyond the file.
+void BaumBezweifeln(const Baum& baum, const Befunde& befunde, const Seitenkarte& karte,
+                    qint64 seitenzahl, const Seitenleser& seiten, Zweifel& zweifel)
+{
+    bool zweifelhaft = karte.abgebrochen.contains(baum.name) || baum.wurzel < 1 ||
+                       baum.wurzel > seitenzahl || befunde.unlesbar.contains(baum.tabelle);
+    for (const qint64 seite : karte.seiten.value(baum.name)) {
+        const QStringList& besitzer = karte.besitzer.value(seite);
+        zweifelhaft = zweifelhaft || befunde.genannt.contains(seite) || besitzer.size() > 1;
+        if (besitzer.size() > 1 && !baum.index)
+            for (const qint64 schlüssel : Blattschlüssel(seiten, seite))
+                zweifel.geteilt[baum.name].insert(schlüssel);
+    }
+    for (const QString& anderer : karte.besitzer.value(baum.wurzel))
+        if (anderer != baum.name) {
+            zweifelhaft = true;
+            if (!baum.index)
+                zweifel.fremdeWurzel.insert(baum.name);
+        }
+    if (zweifelhaft)
+        zweifel.bäume.insert(baum.name);
+}
+
+quint64 Prüfsumme(sqlite3_value* wert, quint64 summe)
+{
+    const int art = sqlite3_value_type(wert);
+    summe = qHashBits(&art, sizeof art, summe);
+    switch (art) {
+    case SQLITE_NULL:
+        return summe;
+    case SQLITE_INTEGER: {
+        const qint64 zahl = sqlite3_value_int64(wert);
+        return qHashBits(&zahl, sizeof zahl, summe);
+    }
+    case SQLITE_FLOAT: {
+        const double zahl = sqlite3_value_double(wert);
+        return qHashBits(&zahl, sizeof zahl, summe);
+    }
+    default: {
+        const void* bytes = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(wert))
+                                               : sqlite3_value_blob(wert);
+        const int länge = sqlite3_value_bytes(wert);
+        return länge == 0 ? summe : qHashBits(bytes, static_cast<size_t>(länge), summe);
+    }
+    }
+}
+
+// The index's columns as the table's scan names them (its values, then the key), nothing where
+// the index holds what no column holds (an expression) or only some rows (partial).
+std::optional<Indexzeuge> Indexspalten(sqlite3* db, const QString& index,
+                                       const QStringList& spalten, QStringList& werte)
+{
+    Indexzeuge zeuge;
+    zeuge.name = index;
+    Vorbereitet info =
+        Vorbereiten(db, QStringLiteral("PRAGMA index_xinfo(%1)").arg(Bezeichner(index)));
+    while (sqlite3_step(info.get()) == SQLITE_ROW) {
+        if (sqlite3_column_int(info.get(), 5) == 0)
+            continue; // the key after the index's own values
+        const QString name = Spaltentext(info.get(), 2);
+        const int spalte =
+            static_cast<int>(std::find_if(spalten.begin(), spalten.end(),
+                                          [&](const QString& s) {
+                                              return s.compare(name, Qt::CaseInsensitive) == 0;
+                                          }) -
+                             spalten.begin());
+        if (sqlite3_column_int(info.get(), 1) < 0 || spalte <= 0 || spalte >= spalten.size())
+            return std::nullopt;
+        zeuge.spalten.append(spalte);
+        werte.append(name);
+    }
+    if (werte.isEmpty())
+        return std::nullopt;
+    return zeuge;
+}
+
+// The usable indexes of the table, with the names of the values each holds.
+QList<std::pair<Indexzeuge, QStringList>> Indexe(sqlite3* db, const QString& tabelle,
+                                                 const QStringList& spalten)
+{
+    QStringList namen;
+    {
+        Vorbereitet liste =
+            Vorbereiten(db, QStringLiteral("PRAGMA index_list(%1)").arg(Bezeichner(tabelle)));
+        while (sqlite3_step(liste.get()) == SQLITE_ROW)
+            if (sqlite3_column_int(liste.get(), 4) == 0)
+                namen.append(Spaltentext(liste.get(), 1));
+    }
+    QList<std::pair<Indexzeuge, QStringList>> indexe;
+    for (const QString& name : namen) {
+        QStringList werte;
+        if (auto zeuge = Indexspalten(db, name, spalten, werte))
+            indexe.append({std::move(*zeuge), werte});
+    }
+    return indexe;
+}
+
+// Reads the index's entries from its own tree; whole when SQLite reads it to its end.
+void EinträgeLesen(sqlite3* geprüft, const QString& tabelle, const QStringList& werte,
+                   Indexzeuge& zeuge)
+{
+    Vorbereitet lesen = Versuchen(geprüft, Eintragsanweisung(tabelle, zeuge.name, werte));
+    if (!lesen)
+        return;
+    const int anzahl = static_cast<int>(werte.size());
+    int ergebnis;
+    while ((ergebnis = GeprüfterSchritt(lesen.get())) == SQLITE_ROW) {
+        quint64 summe = 0;
+        for (int i = 0; i < anzahl; ++i)
+            summe = Prüfsumme(sqlite3_column_value(lesen.get(), i), summe);
+        zeuge.einträge.emplace_back(sqlite3_column_int64(lesen.get(), anzahl), summe);
+    }
+    zeuge.ganz = ergebnis == SQLITE_DONE;
+    std::sort(zeuge.einträge.begin(), zeuge.einträge.end());
+}
+
+} // namespace
+
+QList<Baum> Bäume(sqlite3* db)
+{
+    QList<Baum> bäume;
+    Vorbereitet liste = Vorbereiten(
+        db, QStringLiteral("SELECT name, tbl_name, rootpage, type='index' FROM sqlite_master "
+                           "WHERE type IN ('table', 'index') AND rootpage IS NOT NULL AND "
+                           "rootpage <> 0"));
+    while (sqlite3_step(liste.get()) == SQLITE_ROW)
+        bäume.append({Spaltentext(liste.get(), 0), Spaltentext(liste.get(), 1),
+                      sqlite3_column_int64(liste.get(), 2),
+                      sqlite3_column_int(liste.get(), 3) != 0});
+    return bäume;
+}
+
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume)
+{
+    Zweifel zweifel;
+    const Befunde befunde = Prüfen(roh, bäume);
+    const Seitenkarte karte = Kartieren(roh, bäume);
+    qint64 seitenzahl = 0;
+    if (Vorbereitet zahl = Versuchen(roh, QStringLiteral("PRAGMA page_count"));
+        zahl && sqlite3_step(zahl.get()) == SQLITE_ROW)
+        seitenzahl = sqlite3_column_int64(zahl.get(), 0);
+    QHash<QString, Baum> nachName;
+    for (const Baum& baum : bäume) {
+        nachName.insert(baum.name, baum);
+        BaumBezweifeln(baum, befunde, karte, seitenzahl, seiten, zweifel);
+    }
+    zweifel.bäume.unite(Verwaiste(befunde, karte, seiten));
+    KettenZuordnen(befunde, karte, seiten, nachName, zweifel);
+    for (auto gebrochen = zweifel.gebrochen.cbegin(); gebrochen != zweifel.gebrochen.cend();
+         ++gebrochen)
+        zweifel.bäume.insert(gebrochen.key());
+    if (!zweifel.bäume.isEmpty())
+        qWarning().noquote()
+            << QStringLiteral("Bezweifelt: %1")
+                   .arg(QStringList(zweifel.bäume.values()).join(QStringLiteral(", ")));
+    return zweifel;
+}
+
+bool Indexzeuge::Hält(sqlite3_stmt* zeile) const
+{
+    const qint64 schlüssel = sqlite3_column_int64(zeile, 0);
+    quint64 summe = 0;
+    for (const int spalte : spalten)
+        summe = Prüfsumme(sqlite3_column_value(zeile, spalte), summe);
+    return std::binary_search(einträge.begin(), einträge.end(), std::pair(schlüssel, summe));
+}
+
+qint64 Indexzeuge::Zeilen() const
+{
+    qint64 zeilen = 0;
+    for (size_t i = 0; i < einträge.size(); ++i)
+        if (i == 0 || einträge[i].first != einträge[i - 1].first)
+            ++zeilen;
+    return zeilen;
+}
+
+std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const QString& tabelle,
+                                    const QStringList& spalten, const Zweifel& zweifel)
+{
+    std::vector<Indexzeuge> zeugen;
+    for (auto& [zeuge, werte] : Indexe(geprüft, tabelle, spalten)) {
+        if (!zweifel.Bezweifelt(zeuge.name))
+            EinträgeLesen(geprüft, tabelle, werte, zeuge);
+        zeugen.push_back(std::move(zeuge));
+    }
+    return zeugen;
+}
+
+QString Zeilenanweisung(const QString& tabelle)
+{
+    return QStringLiteral("SELECT rowid, * FROM %1 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid")
+        .arg(Bezeichner(tabelle));
+}
+
+QString Suchanweisung(const QString& tabelle)
+{
+    return QStringLiteral("SELECT rowid, * FROM %1 NOT INDEXED WHERE rowid = ?1")
+        .arg(Bezeichner(tabelle));
+}
+
+QString Eintragsanweisung(const QString& tabelle, const QString& index, const QStringList& werte)
+{
+    QStringList spalten;
+    for (const QString& wert : werte)
+        spalten.append(Bezeichner(wert));
+    spalten.append(QStringLiteral("rowid"));
+    // A scan of the index alone: no count, which SQLite would answer from whichever index is
+    // narrowest, and only what the index itself holds.
+    return QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3")
+        .arg(spalten.join(QLatin1Char(',')), Bezeichner(tabelle), Bezeichner(index));
+}
+
+QList<std::pair<QString, QString>> Zeugenanweisungen(sqlite3* db, const QString& tabelle)
+{
+    QList<std::pair<QString, QString>> anweisungen{{tabelle, Zeilenanweisung(tabelle)},
+                                                   {tabelle, Suchanweisung(tabelle)}};
+    QStringList spalten;
+    {
+        Vorbereitet lesen = Vorbereiten(db, Zeilenanweisung(tabelle));
+        for (int i = 0; i < sqlite3_column_count(lesen.get()); ++i)
+            spalten.append(QString::fromUtf8(sqlite3_column_name(lesen.get(), i)));
+    }
+    for (const auto& [zeuge, werte] : Indexe(db, tabelle, spalten))
+        anweisungen.append({zeuge.name, Eintragsanweisung(tabelle, zeuge.name, werte)});
+    return anweisungen;
+}
+
+} // namespace Reparaturzeugen

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Rohanweisung.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class Seitenleser;
+
+// What SQLite itself can witness of a damaged file's trees, each witness read from the tree it
+// names: its check of every page (the b-tree part of `PRAGMA quick_check`), the pages it reaches
+// from each root (dbstat), the entries of each index read by a scan of that index alone, and,
+// where the check names pages that no tree reaches any more or a cell whose overflow chain is
+// broken, those pages' own bytes (Seitenbild).
+namespace Reparaturzeugen {
+
+// A tree of the file as its definitions give it (also where the root page given is wrong).
+struct Baum
+{
+    QString name;    // the table's or the index's
+    QString tabelle; // the table the tree belongs to
+    qint64 wurzel = 0;
+    bool index = false;
+};
+
+// The tables' and indexes' trees of the file that `db` reads the definitions of.
+QList<Baum> Bäume(sqlite3* db);
+
+// The trees SQLite's witnesses doubt, and the rows they show not to be a table's own.
+struct Zweifel
+{
+    // The trees with a page that the check names (damaged, or reached twice), that reach a page
+    // another tree reaches too, that lost pages the check finds unused, whose root SQLite does
+    // not read, or whose table's own check stopped before it said anything.
+    QSet<QString> bäume;
+    // By table: the keys of the rows whose overflow chain the check finds broken (their values
+    // are partly another page's bytes).
+    QHash<QString, QSet<qint64>> gebrochen;
+    // By table: the keys of the rows on leaf pages that another tree reaches too.
+    QHash<QString, QSet<qint64>> geteilt;
+    // The tables whose root page another tree reaches: their rows are that tree's.
+    QSet<QString> fremdeWurzel;
+
+    bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
+};
+
+// Asks the witnesses of the file that the connection `roh` (which reads without the check of
+// cell sizes) has open, and whose pages `seiten` reads.
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume);
+
+// An index of a table as a witness of its rows: the entries read from the index's own tree,
+// each the key of its row with a hash of the values it holds.
+struct Indexzeuge
+{
+    QString name;
+    // The column of the table's scan (Zeilenanweisung) of each value the index holds.
+    QList<int> spalten;
+    // Read whole with the check of cell sizes, and its tree not in doubt.
+    bool ganz = false;
+    std::vector<std::pair<qint64, quint64>> einträge; // ordered by key
+
+    // Whether the index holds the row the scan `zeile` stands on: its key with its values.
+    bool Hält(sqlite3_stmt* zeile) const;
+    // The number of rows the index holds entries for.
+    qint64 Zeilen() const;
+};
+
+// The indexes of the table that can witness its rows (each on its columns, not partial), each
+// read from its own tree on `geprüft` (with the check of cell sizes) where the tree is not in
+// doubt. `spalten`: the names of the columns of the table's scan, the key first.
+std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const QString& tabelle,
+                                    const QStringList& spalten, const Zweifel& zweifel);
+
+// The statement that reads a table's rows from its own tree, from the key ?1 on.
+QString Zeilenanweisung(const QString& tabelle);
+// The statement that reads one row of a table by its key ?1 from the table's own tree.
+QString Suchanweisung(const QString& tabelle);
+// The statement that reads an index's entries from its own tree: the values `werte` it holds
+// and its rows' keys.
+QString Eintragsanweisung(const QString& tabelle, const QString& index, const QStringList& werte);
+
+// The statements of the witnesses of the table's rows and of each of its indexes, with the
+// tree each reads (for a test that proves that each opens its own tree's root page only).
+QList<std::pair<QString, QString>> Zeugenanweisungen(sqlite3* db, const QString& tabelle);
+
+} // namespace Reparaturzeugen
