@@ -21,7 +21,7 @@ namespace {
 
 constexpr qint64 voll = 1'440'000;
 
-// The files of the folder that take part in a set, or look as if they did.
+// What lies in the folder besides the volumes and the clerk's note: what a run left there.
 QStringList Satzreste(const QString& ordner)
 {
     QStringList reste =
