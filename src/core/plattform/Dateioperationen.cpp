@@ -232,6 +232,16 @@ void DateiAufDiePlatte(const QString& datei)
     AufDiePlatte(datei, [](int) {});
 }
 
+void OrdnerAufDiePlatte(const QString& ordner)
+{
+    const Offen offen(
+        ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (offen.nummer < 0)
+        DateifehlerWerfen(ordner);
+    if (::fsync(offen.nummer) != 0 && errno != EINVAL)
+        DateifehlerWerfen(ordner);
+}
+
 void DateiErsetzen(const QString& neu, const QString& ziel)
 {
     struct stat alt = {};

@@ -48,6 +48,11 @@ int RechteFürKopie(const QString& vorbild, const QString& datei);
 // 61).
 void DateiAufDiePlatte(const QString& datei);
 
+// Writes the folder's entries (the names made, renamed and removed in it) to the disk, so that
+// a rename that follows is not on the disk before them; a failure throws. A file system that
+// cannot sync a folder has nothing to write.
+void OrdnerAufDiePlatte(const QString& ordner);
+
 // Puts `neu` in the place of `ziel` in one step, after writing it to disk: `ziel` is either the
 // old file or the new one, never missing or half written. Both lie in the same folder. The new
 // file takes the permissions of the file it replaces and, where the system lets this process
