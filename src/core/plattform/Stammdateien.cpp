@@ -1,5 +1,6 @@
 #include "Stammdateien.h"
 
+#include "Einstellungsdatei.h"
 #include "MsgBox.h"
 #include "Namensweg.h"
 #include "Programmordner.h"
@@ -56,6 +57,10 @@ const QList<Eintrag>& Einträge()
         mitBegleitern("AltStamm.mdb", Art::Programm);
         for (const char* datei : {"Brevolux.ini", "Versionen.ini", "Brevolux.lock"})
             alle.append({QString::fromLatin1(datei), Art::Programm});
+        // What a save of the settings writes before it takes their place.
+        for (const char* datei : {"Brevolux.ini", "Versionen.ini"})
+            alle.append(
+                {Einstellungsdatei::Zwischendatei(QString::fromLatin1(datei)), Art::Programm});
         return alle;
     }();
     return einträge;

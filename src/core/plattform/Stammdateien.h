@@ -69,6 +69,7 @@ struct Schutz
 // beside it, or one that a command writes into its place ("NeuStamm.mdb" of the restore,
 // "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu"
 // of the restore); or one of the program's own other files ("Brevolux.ini", "Versionen.ini",
+// each with the file its save passes through, "Brevolux.ini.neu", "Versionen.ini.neu",
 // "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them, and
 // the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not, and on
 // their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's files are also

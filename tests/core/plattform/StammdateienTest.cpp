@@ -41,6 +41,9 @@ const QMap<QString, Art>& Geschützte()
         {"Brevolux.ini", Art::Programm},
         {"Versionen.ini", Art::Programm},
         {"Brevolux.lock", Art::Programm},
+        // What a save of the settings writes before it takes their place.
+        {"Brevolux.ini.neu", Art::Programm},
+        {"Versionen.ini.neu", Art::Programm},
         // The copies kept so that nothing is lost: the data a restore replaced, and what the
         // start kept of the database and of what lay beside it, numbered or on its way.
         {"AltStamm.mdb", Art::Programm},
@@ -301,6 +304,13 @@ const std::vector<Baum>& Bäume()
               "+prog/Stamm.mdb-wal.defekt3.neu", "+prog/STAMM.MDB-JOURNAL.FREMD",
               "prog/Stamm.mdb.fremdling", "prog/Stamm.mdb-wal.defekt.pdf", "prog/AltStamm.mdb.pdf",
               "prog/Stamm.mdb.vor-Journal.alt"}},
+            {"the files a save of the settings passes through",
+             {"d prog", "f prog/Stamm.mdb", "f prog/Brevolux.ini", "f prog/Brevolux.ini.neu",
+              "d out", "l out/L @/prog", "h out/neu.pdf prog/Brevolux.ini.neu",
+              "l out/ini.pdf ../prog/Versionen.ini.neu"},
+             {"+prog/Brevolux.ini.neu", "+out/L/BREVOLUX.INI.NEU", "+out/neu.pdf", "+out/ini.pdf",
+              "+prog/versionen.ini.neu", "prog/Brevolux.ini.neu.pdf", "prog/Brevolux.ini.alt",
+              "prog/Brevolux.neu"}},
         };
         // As many links as the system follows, and one more: then it follows none.
         Baum grenze{"a chain of 40 links and one of 41",
