@@ -59,6 +59,15 @@ void OrdnerAufDiePlatte(const QString& ordner);
 // set them, its owner and group: a file that several accounts share stays shared.
 void DateiErsetzen(const QString& neu, const QString& ziel);
 
+// Puts `inhalt` in the place of `ziel` as DateiErsetzen does, written first into `zwischen`
+// beside it (in the same folder), whose name stays the same at every call: what a run killed
+// before the rename left there is written over by the next call. Calls for the same `zwischen`
+// (other programs saving the same file) take turns by a lock of the system on it. A name there
+// that is no file of its own (a link, a second name of another file, a device) is removed and
+// never opened. A failure throws.
+void ÜberZwischendateiErsetzen(const QString& zwischen, const QString& ziel,
+                               const QByteArray& inhalt);
+
 // Removes the file where it exists; one that stays throws.
 void DateiEntfernen(const QString& datei);
 
