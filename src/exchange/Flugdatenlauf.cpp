@@ -156,9 +156,9 @@ void Flugdatenlauf::Züchtersatz(qsizetype zeile, qint64 verein, qint64 nummer)
     // A western longitude's sign takes a column of its own and moves what follows it.
     const int vorzeichen =
         Züchterbeschreibung().Lage(Zeile(), Züchter::Länge).Stellen() - Züchter::Länge.Stellen();
-    // A note after the short record is no part of it.
-    const QByteArray satz = Aufgefüllt(Züchterbeschreibung().OhneNotiz(Zeile()).toByteArray(),
-                                       m_dialekt.züchterlänge + vorzeichen);
+    // Filled up or cut to the record's columns, whatever follows them: the check before the
+    // import lets through no note from which these columns would read a value.
+    const QByteArray satz = Aufgefüllt(Zeile(), m_dialekt.züchterlänge + vorzeichen);
     m_vereinsnummer = verein;
     m_züchternummer = nummer;
     if (m_dialekt.statusProZüchter && m_ziel)

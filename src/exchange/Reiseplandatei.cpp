@@ -111,17 +111,12 @@ qint32 Ort(Datenbankverbindung& db, QByteArrayView zeile)
     return static_cast<qint32>(db.LetzteEingefügteID());
 }
 
-// Every race goes with its flight data, clock sets and stakes, and so do such rows left under
-// the number of a race that no longer exists: next season's race of that number would inherit
-// them.
+// Every race goes with all flight data of fanciers and pigeons. The clock sets and stakes stay
+// under their race numbers: a fancier's stakes carry over to the new race of that number.
 void ReiseplanLöschen(Datenbankverbindung& db)
 {
-    Datensatzgruppe nummern = db.Abfrage(QStringLiteral(
-        "SELECT Nummer FROM Flüge UNION SELECT Flugnummer FROM Taubenflugdaten "
-        "UNION SELECT Flugnummer FROM Züchterflugdaten UNION SELECT Flugnummer FROM Uhren "
-        "UNION SELECT Flugnummer FROM Geldsätze"));
-    for (; !nummern.Ende(); nummern.ZumNächsten())
-        Reiseplan::FlugLöschen(db, static_cast<qint32>(nummern.Zahl("Nummer")));
+    for (const char* tabelle : {"Flüge", "Taubenflugdaten", "Züchterflugdaten"})
+        db.Ausführen(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(tabelle)));
 }
 
 void FlügeEinlesen(Datenbankverbindung& db, const Importdatei& datei)

@@ -477,6 +477,46 @@ std::optional<qsizetype> KurzAb(QByteArrayView zeile, const QList<Satzfeld>& fel
     return std::nullopt;
 }
 
+// True when a reader that fills the line up with "0" to the record's longest form, or cuts it
+// there, reads a value out of what follows the short form that ends at column `ende`: a number
+// other than 0 in a number field after it, anything but the filler's zeros in another field it
+// reads. The short form filled up gives every such field nothing.
+bool NachKurzformGelesen(QByteArrayView zeile, qsizetype ende, const QList<Satzfeld>& felder)
+{
+    const Lagen lagen = Lagenbestimmen(zeile, felder);
+    const int längste = LängsteForm(felder, lagen);
+    if (längste >= OhneGrenze)
+        return false;
+    const QByteArray gefüllt =
+        Aufgefüllt(zeile.first(std::min<qsizetype>(zeile.size(), längste)).toByteArray(), längste);
+    for (qsizetype i = 0; i < felder.size(); ++i) {
+        const Satzfeld& f = felder[i];
+        if (lagen[i].von <= ende)
+            continue;
+        const int bis = f.letzteUngelesen ? lagen[i].bis - 1 : lagen[i].bis;
+        const QByteArrayView wert =
+            QByteArrayView(gefüllt).sliced(lagen[i].von - 1, bis - lagen[i].von + 1);
+        switch (f.inhalt) {
+        case Feldinhalt::Fest:
+        case Feldinhalt::Leer:
+        case Feldinhalt::Ziffern:
+        case Feldinhalt::ZifferOderTrenner:
+        case Feldinhalt::Ungelesen:
+            break;
+        case Feldinhalt::Zahl:
+        case Feldinhalt::ZahlMitVorzeichen:
+            if (Zahlwert(wert) != 0.0)
+                return true;
+            break;
+        default:
+            if (!Alle(wert, [](char c) { return c == '0'; }))
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Satzbeschreibung::Satzbeschreibung(std::initializer_list<Satzfeld> felder) : m_felder(felder) {}
@@ -568,30 +608,18 @@ std::optional<Satzfehler> Satzbeschreibung::Fehler(QByteArrayView zeile) const
             return std::nullopt;
     }
     if (const auto ende = KurzAb(zeile, m_felder)) {
-        const auto kurz = Genau(zeile.first(*ende), m_felder);
+        auto kurz = Genau(zeile.first(*ende), m_felder);
+        // Its reader fills the line up or cuts it to the full form and reads every field of it:
+        // where that gives a field after the short form a value, the line is judged as the full
+        // record it begins with, or, shorter, as it stands.
+        if (!kurz && NachKurzformGelesen(zeile, *ende, m_felder)) {
+            const int längste = LängsteForm(m_felder, Lagenbestimmen(zeile, m_felder));
+            kurz = zeile.size() > längste ? Genau(zeile.first(längste), m_felder) : fehler;
+        }
         if (!kurz || !voll)
             return kurz;
     }
     return voll ? voll : fehler;
-}
-
-QByteArrayView Satzbeschreibung::OhneNotiz(QByteArrayView zeile) const
-{
-    // A form of the record, blanks after it aside, holds no note: a line of the full form's
-    // length is the full record, whatever stands after its short form.
-    if (!Genau(zeile, m_felder) || OhneLeerzeichenGenau(zeile, m_felder))
-        return zeile;
-    // So is a line that begins with the full form, whatever follows it: its reader cuts the
-    // line there and reads every field of it.
-    const int voll = LängsteForm(m_felder, Lagenbestimmen(zeile, m_felder));
-    if (voll < zeile.size() && !Genau(zeile.first(voll), m_felder))
-        return zeile.first(voll);
-    // A line that a blank or a tab goes on with after a short form holds no longer form.
-    if (const auto ende = KurzAb(zeile, m_felder))
-        return zeile.first(*ende);
-    if (const auto ende = FreiAb(zeile, m_felder))
-        return zeile.first(*ende);
-    return zeile;
 }
 
 int Satzbeschreibung::Längste(QByteArrayView zeile) const

@@ -232,16 +232,12 @@ public:
     // that gained a character, or one that another record follows on the same line; either way
     // it would be read otherwise than its writer meant. The length's refusal then names the
     // record's last column in `spalten`. A short form that a writer writes (Kurzform) may carry
-    // a note as the full form does. Reads each character of the line a bounded number of times.
+    // a note as the full form does, but its reader fills every line up with "0" to the full
+    // form, or cuts it there, and reads all of it: where that reads a value out of the note (a
+    // number other than 0), the line is taken only as the full record it begins with, whatever
+    // follows that, and else refused with the full record's fault (a shorter line with its
+    // length's). Reads each character of the line a bounded number of times.
     std::optional<Satzfehler> Fehler(QByteArrayView zeile) const;
-
-    // The line without the note that a blank or a tab sets apart after the record's full form
-    // or a short form that a writer writes: what its reader fills up and reads. A line that is a
-    // form of the record (blanks after it aside) holds no note: a line of the full form's length
-    // is the full record, whatever stands after its short form. A longer line that begins with
-    // the full form is that record, whatever follows it; the short form with a note is read only
-    // where it does not.
-    QByteArrayView OhneNotiz(QByteArrayView zeile) const;
 
     // True when the line has the length of a form of this record.
     bool Form(QByteArrayView zeile) const;

@@ -86,8 +86,10 @@ const Satzbeschreibung& Kopfbeschreibung()
 // end after any field from the key on, as another office's program may write it, which the
 // reader fills up with "0". A note may follow either written form. The readers skip the eighth
 // digit of each coordinate, the "1" before the membership code, which another writer may write
-// otherwise, and the code itself. A line of 54 characters is the full record even where a blank
-// or a tab stands in place of that "1": its membership number is read.
+// otherwise, and the code itself. The W reader fills every line up with "0" to 54 characters or
+// cuts it there and reads the membership number from columns 49-54: a line of 54 characters is
+// the full record even where a blank or a tab stands in place of that "1", and a note after the
+// short record is one only where those columns give no number.
 const Satzbeschreibung& Züchterbeschreibung()
 {
     static const Satzbeschreibung satz{

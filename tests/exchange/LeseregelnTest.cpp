@@ -4,6 +4,8 @@
 #include "Stammdatendatei.h"
 #include "Taubendatei.h"
 
+#include <algorithm>
+
 // One table of the records and lines that the readers' own rules name: each taken as those
 // rules say, each fault with their message, and where the program refuses a file before it
 // changes anything instead, that refusal.
@@ -215,6 +217,41 @@ QList<Fall> Fälle()
           "101012000Kurz                5100000007000000 Notiz ab", "2010121"},
          "SELECT ZNr, ifnull(MGNummer, 0) FROM Züchter WHERE ZNr>8 ORDER BY ZNr",
          {"9|123456", "10|654321", "11|111111", "12|0"}},
+        // Filled up with "0" or cut to 54 characters, columns 49-54 give a number: the line is
+        // the full record it begins with, refused for what it holds, not the short record with a
+        // note. The transfer files' reader reads nothing after column 45: the new fancier keeps
+        // the table's default.
+        {"after the short record columns 49-54 giving a number out of what is no membership "
+         "number",
+         Wleser,
+         {Version, Kopf,
+          "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456 014321\tNotiz",
+          "2010121"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3, Spalte 53, einen Tabulator."), "0"}},
+        {"after the short record a letter among the digits of columns 49-54",
+         Wleser,
+         {Version, Kopf,
+          "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456\t01654x21",
+          "2010121"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3, Spalte 49 bis 54, keine Zahl: '654x21'."), "0"}},
+        {"after the short record digits that the zeros filled up to 54 characters would widen",
+         Wleser,
+         {Version, Kopf,
+          "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456 01 12", "2010121"},
+         imFlug,
+         {Wabgelehnt("hat in Zeile 3 die falsche Satzlänge: 51 statt 48 oder 54 Zeichen."), "0"}},
+        {"the transfer files' reader takes the short record and reads nothing after it",
+         Transfer,
+         {Version, Kopf,
+          "101012003" + QByteArray("Kurt").leftJustified(20) + "5101234507123456 014321\tNotiz",
+          "2010121",
+          "101013003" + QByteArray("Karl").leftJustified(20) + "5101234507123456\t01654x21",
+          "2010131", "101014003" + QByteArray("Kuno").leftJustified(20) + "5101234507123456 01 12",
+          "2010141"},
+         "SELECT ZNr, quote(MGNummer) FROM Züchter WHERE ZNr>11 ORDER BY ZNr",
+         {"12|0.0", "13|0.0", "14|0.0"}},
         {"a fancier record ending inside its name is refused",
          Übergabe,
          {Version, Kopf, "101012003Kurt", "2010121"},
@@ -820,19 +857,29 @@ TEST_F(Leseregeln, every_record_the_readers_rules_name_comes_in_as_they_say_or_i
 namespace {
 
 // The membership number as the reader takes a fancier record: the line filled up on the right
-// with "0" or cut to 54 characters, the number value of columns 49-54 (its leading digits,
-// blanks skipped, up to the first other character).
-qint64 GelesenesMitglied(const QByteArray& zeile)
+// with "0" or cut to 54 characters (55 behind a western longitude's sign, `versatz` 1), the number
+// value of its last six columns: blanks skipped wherever they stand, then a leading sign, digits
+// and one decimal point, up to the first other character; 0 where no digit leads.
+double GelesenesMitglied(const QByteArray& zeile, int versatz = 0)
 {
-    qint64 wert = 0;
-    for (const char c : zeile.leftJustified(54, '0', true).mid(48, 6)) {
+    QByteArray zahl;
+    bool punkt = false;
+    for (const char c : zeile.leftJustified(54 + versatz, '0', true).right(6)) {
         if (c == ' ')
             continue;
-        if (c < '0' || c > '9')
+        if (zahl.isEmpty() && (c == '-' || c == '+'))
+            zahl += c;
+        else if (c >= '0' && c <= '9')
+            zahl += c;
+        else if (c == '.' && !punkt) {
+            punkt = true;
+            zahl += c;
+        } else
             break;
-        wert = wert * 10 + (c - '0');
     }
-    return wert;
+    bool gelesen = false;
+    const double wert = zahl.toDouble(&gelesen);
+    return gelesen ? wert : 0.0;
 }
 
 } // namespace
@@ -876,4 +923,94 @@ TEST_F(Leseregeln, a_line_that_begins_with_a_full_fancier_record_is_read_as_it_w
                   QStringList{"Xaver Xylander|" + QString::number(fall.mitglied)});
         stand.Zurücksetzen();
     }
+}
+
+// Every shape of a fancier line from column 46 on, a blank or a tab there (the short record and
+// what follows it) or the writer's "1": in columns 49-54 a digit, a blank, a tab, a letter, a sign
+// or a point in the first, a middle or the last of them, then nothing, a note or a tab and a
+// note; and each cut short anywhere from column 46 to 53; west of Greenwich one column further. The
+// W reader stores the number that its columns give, or the file is refused naming the line and
+// nothing changes. What it stores: a membership number of digits and blanks that stands whole in
+// its columns, and after the short record with a blank or a tab what gives no number there (a
+// note); any other number those columns give would be misread, and no line gets a 0 that they do
+// not give. The transfer files' reader reads nothing after column 45: each line comes in as the
+// short record alone.
+TEST_F(Leseregeln, a_fancier_line_is_read_by_its_columns_or_refused_naming_its_line)
+{
+    const QByteArray osten = "106033001Xaver Xylander      5012345008123450";
+    const QByteArray westen = "106033001Xaver Xylander      50123450-08123450";
+    // In the first, a middle and the last of columns 49-54.
+    QList<QByteArray> felder{"654321"};
+    for (const char art : {' ', '\t', 'x', '-', '.'})
+        for (const int stelle : {0, 2, 5})
+            felder << QByteArray("654321").replace(stelle, 1, QByteArray(1, art));
+    QList<QByteArray> zeilen;
+    for (const QByteArray& feld : felder) {
+        for (const char sechsundvierzig : {' ', '\t', '1'}) {
+            const QByteArray zeile = osten + sechsundvierzig + "01" + feld;
+            for (const char* rest : {"", " Notiz", "\tNotiz"})
+                zeilen << zeile + rest;
+            if (sechsundvierzig != '1')
+                for (qsizetype länge = osten.size() + 1; länge < zeile.size(); ++länge)
+                    if (!zeilen.contains(zeile.left(länge)))
+                        zeilen << zeile.left(länge);
+        }
+        for (const char* rest : {"", " Notiz"})
+            zeilen << westen + " 01" + feld + rest;
+    }
+    Datenbankstand stand(*Datenbank);
+    const QStringList vorher = ZeilenAbbild(*Datenbank);
+    const QString mitglied =
+        QStringLiteral("SELECT Name || '|' || quote(MGNummer) FROM Züchter WHERE ZNr=33");
+    // The transfer files' fancier as the short record alone gives him.
+    Lesen(Fernleser, {Version, Kopf, osten, "2060331"});
+    const QStringList kurzerZüchter = Abfrage(mitglied);
+    ASSERT_EQ(kurzerZüchter.size(), 1);
+    stand.Zurücksetzen();
+    int gelesen = 0, abgelehnt = 0;
+    for (const QByteArray& zeile : zeilen) {
+        const int versatz = zeile.startsWith(westen) ? 1 : 0;
+        const QByteArray spalten = zeile.mid(48 + versatz, 6);
+        SCOPED_TRACE(
+            QString::fromLatin1(zeile).replace(u'\t', QStringLiteral("<TAB>")).toStdString());
+        const double wert = GelesenesMitglied(zeile, versatz);
+        const bool ganz = spalten.size() == 6 &&
+                          std::all_of(spalten.begin(), spalten.end(),
+                                      [](char c) { return c == ' ' || (c >= '0' && c <= '9'); });
+        const bool notiz = zeile.at(45 + versatz) != '1' && wert == 0.0;
+        for (const unsigned leser : {unsigned(Wleser), unsigned(Fernleser)}) {
+            if (leser == Fernleser && (versatz > 0 || spalten.size() < 6))
+                continue;
+            dialoge->meldungen.clear();
+
+            Lesen(leser, {Version, Kopf, zeile, "2060331"});
+
+            const QStringList meldungen = dialoge->texte();
+            if (leser == Fernleser) {
+                EXPECT_EQ(meldungen.join(u'\n') + Abfrage(mitglied).join(u'\n'),
+                          kurzerZüchter.join(u'\n'));
+            } else if (ganz || notiz) {
+                ++gelesen;
+                EXPECT_EQ(meldungen, QStringList());
+                const QStringList gespeichert = Abfrage(
+                    QStringLiteral("SELECT MGNummer FROM Züchter WHERE ZNr=33 AND Name='Xaver "
+                                   "Xylander'"));
+                ASSERT_EQ(gespeichert.size(), 1);
+                EXPECT_EQ(gespeichert.front().toDouble(), wert);
+            } else {
+                ++abgelehnt;
+                ASSERT_EQ(meldungen.size(), 1);
+                EXPECT_TRUE(meldungen.front().startsWith(
+                                QStringLiteral("Die Datei W012031926_0017.D00 hat in Zeile 3")) ||
+                            meldungen.front().contains(QStringLiteral("(Zeile 3, Spalte ")))
+                    << meldungen.front().toStdString();
+                EXPECT_TRUE(meldungen.front().endsWith(Unverändert));
+                EXPECT_EQ(ZeilenAbbild(*Datenbank), vorher);
+            }
+            stand.Zurücksetzen();
+        }
+    }
+    // Both outcomes occur, stored numbers other than 0 among them.
+    EXPECT_GT(gelesen, 0);
+    EXPECT_GT(abgelehnt, 0);
 }

@@ -34,8 +34,9 @@ QStringList flüge()
 
 using ReiseplanExport = Austauschverband;
 
-// The fixture with flight data, clock sets and stakes in races 1 and 2 and a stake left under
-// race 5, which no longer exists.
+// The fixture with flight data in races 1 and 2, clock sets in races 1 and 2 and stakes in race
+// 1 and under race 5, which no longer exists; the clock sets and stakes with a value in every
+// field.
 class ReiseplanImport : public Austauschverband
 {
 protected:
@@ -50,15 +51,27 @@ protected:
         v.TaubeImFlug(1, züchter, taube);
         v.ZüchterImFlug(2, züchter);
         for (int flug : {1, 2})
-            v.Einfügen("Uhren", {{"Flugnummer", flug}, {"ZüchterID", züchter}, {"Uhrnummer", 1}});
+            v.Einfügen("Uhren", {{"Flugnummer", flug},
+                                 {"ZüchterID", züchter},
+                                 {"Uhrnummer", flug + 1},
+                                 {"Gestellt", "2026-05-02 06:00:00"},
+                                 {"Kontrolle", "2026-05-03 19:00:00"},
+                                 {"Kontrollschlag", "1899-12-30 19:00:05"},
+                                 {"Faktor", 0.25 * flug},
+                                 {"transponder", "T" + QString::number(flug)}});
         for (int flug : {1, 5})
-            v.Einfügen("Geldsätze", {{"Flugnummer", flug}, {"ZüchterID", züchter}, {"SpielNr", 1}});
+            v.Einfügen("Geldsätze", {{"Flugnummer", flug},
+                                     {"ZüchterID", züchter},
+                                     {"SpielNr", flug == 1 ? 2 : 1},
+                                     {"K1", 3},
+                                     {"Poul4", 5},
+                                     {"Toto", 1},
+                                     {"SerieB", flug}});
     }
 
-    qint64 flugdaten() const
+    static QStringList UhrenUndGeldsätze()
     {
-        return Anzahl(*Datenbank, "Züchterflugdaten") + Anzahl(*Datenbank, "Taubenflugdaten") +
-               Anzahl(*Datenbank, "Uhren") + Anzahl(*Datenbank, "Geldsätze");
+        return ZeilenAbbild(*Datenbank, "Uhren") + ZeilenAbbild(*Datenbank, "Geldsätze");
     }
 };
 
@@ -142,8 +155,10 @@ TEST_F(ReiseplanImport, no_changes_nothing)
     EXPECT_FALSE(dialoge->dateiwahlen[0].speichern);
 }
 
-TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
+TEST_F(ReiseplanImport, yes_replaces_races_and_flight_data_and_keeps_clock_sets_and_stakes)
 {
+    const QStringList uhrenUndGeldsätze = UhrenUndGeldsätze();
+    ASSERT_EQ(uhrenUndGeldsätze.size(), 4);
     Wählen(Datei("R01203.D00",
                  Ansi({// Reims as it is: reused.
                        Flugzeile("3", "Reims",
@@ -164,7 +179,10 @@ TEST_F(ReiseplanImport, yes_replaces_races_flight_data_clock_sets_and_stakes)
     EXPECT_EQ(flüge(), QStringList({"3|Reims|'Champagne'|2024-05-15 06:30:00|1|0|2",
                                     "7|Nirgends|' '|2026-06-02 07:00:00|0|0|0",
                                     "14|Reims|''|2099-05-01 00:05:00|2|1|0"}));
-    EXPECT_EQ(flugdaten(), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Züchterflugdaten"), 0);
+    EXPECT_EQ(Anzahl(*Datenbank, "Taubenflugdaten"), 0);
+    // Under their race numbers, also those of races the file does not bring.
+    EXPECT_EQ(UhrenUndGeldsätze(), uhrenUndGeldsätze);
     EXPECT_EQ(Anzahl(*Datenbank, "Orte"), 6);
     EXPECT_EQ(dialoge->texte(), QStringList({Frage,
                                              "Ort: Nirgends\nLängenkoordinate ist falsch!\n"

@@ -1,4 +1,5 @@
 #include "Datenbank.h"
+#include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Datendialoge.h"
 #include "Dialogfuehrer.h"
@@ -443,11 +444,15 @@ TEST_F(Datensatzbefehle, a_deleted_race_takes_its_flight_data_clock_sets_and_sta
     EXPECT_EQ(fenster->StatusBar->text(), QStringLiteral("4 Flug(e)"));
 }
 
-TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets)
+TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets_and_stakes)
 {
-    Testverband(*Datenbank)
-        .Einfügen(QStringLiteral("Uhren"),
-                  {{"Flugnummer", 1}, {"ZüchterID", müller}, {"Uhrnummer", 1}});
+    Testverband v(*Datenbank);
+    v.Einfügen(QStringLiteral("Uhren"),
+               {{"Flugnummer", 1}, {"ZüchterID", müller}, {"Uhrnummer", 1}});
+    v.Einfügen(QStringLiteral("Geldsätze"),
+               {{"Flugnummer", 1}, {"ZüchterID", müller}, {"SpielNr", 1}, {"K1", 2}});
+    const QStringList uhrenUndGeldsätze = ZeilenAbbild(*Datenbank, QStringLiteral("Uhren")) +
+                                          ZeilenAbbild(*Datenbank, QStringLiteral("Geldsätze"));
     AktFlugnummer = 1;
     Ansicht(QStringLiteral("FZ"));
     Wählen(QStringLiteral("03 012"));
@@ -458,7 +463,9 @@ TEST_F(Datensatzbefehle, a_fancier_out_of_a_race_keeps_his_clock_sets)
     EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Taubenflugdaten"), QStringLiteral("ZüchterID=?"),
                      {müller}),
               0);
-    EXPECT_EQ(Anzahl(*Datenbank, QStringLiteral("Uhren")), 1);
+    EXPECT_EQ(ZeilenAbbild(*Datenbank, QStringLiteral("Uhren")) +
+                  ZeilenAbbild(*Datenbank, QStringLiteral("Geldsätze")),
+              uhrenUndGeldsätze);
     EXPECT_EQ(fenster->Liste->count(), 2);
 }
 

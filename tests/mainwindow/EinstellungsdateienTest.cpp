@@ -1,3 +1,4 @@
+#include "Abbruchlauf.h"
 #include "Datenbank.h"
 #include "Einstellungsdatei.h"
 #include "Globale.h"
@@ -256,6 +257,35 @@ TEST_F(Einstellungsdateien, the_start_lock_is_a_file_of_the_program)
     const Stammdateien::Schutz schutz = Stammdateien::Schutzart(Datei(Startsperre::Dateiname));
     EXPECT_EQ(schutz.art, Stammdateien::Art::Programm);
     EXPECT_EQ(schutz.datei, Startsperre::Dateiname);
+}
+
+// A start killed before each rename in the program folder (each save of the settings puts its
+// new file in the ini's place so): the two starts after it go on, and then no file that a save
+// of the settings passed through is left beside the ini, which holds what a start writes.
+TEST_F(Abbruchlauf, a_start_killed_before_each_rename_leaves_no_file_of_a_save_of_the_settings)
+{
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    int getötet = 0;
+    for (int schritt = 1;; ++schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        if (!StartlaufAusführen(Programmordner::Pfad(), schritt, false, Abbruchstelle::Umbenennen)
+                 .getötet)
+            break;
+        ++getötet;
+
+        for (int start = 1; start <= 2; ++start)
+            EXPECT_EQ(StartlaufAusführen(Programmordner::Pfad()).weiter, true) << start;
+
+        QStringList übrig;
+        for (const QString& name : ordnerinhalt())
+            for (const QString datei : {"Brevolux.ini", "Versionen.ini"})
+                if (name.startsWith(datei, Qt::CaseInsensitive) && name != datei)
+                    übrig.append(name);
+        EXPECT_EQ(übrig, QStringList());
+        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
+    }
+    EXPECT_GE(getötet, 2);
 }
 
 } // namespace

@@ -550,7 +550,7 @@ QStringList ZeilenMitBegleitern(const QString& datei)
 // killed run: the next start and the one after it go on without a word, and the exchange is
 // undone ("Stamm.mdb" the previous data, "AltStamm.mdb" the one before) or finished
 // ("Stamm.mdb" the restored data, "AltStamm.mdb" with what lies beside it the previous data as
-// they lay), with no copy left over and the database sound.
+// they lay), with no copy and no joined file ("NeuStamm.mdb") left over and the database sound.
 TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_the_next_start)
 {
     const struct
@@ -621,6 +621,7 @@ TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_th
                     EXPECT_EQ(nachher.meldungen, QStringList());
                     for (const QString& name : nachher.dateien)
                         EXPECT_FALSE(name.startsWith("AltStamm.mdb.neu") ||
+                                     name.startsWith("NeuStamm.mdb") ||
                                      (name.startsWith("Stamm.mdb") && name != "Stamm.mdb"))
                             << name.toStdString();
                     {

@@ -74,6 +74,8 @@ QString Stellenname(Abbruchstelle stelle)
         return QStringLiteral("begleiter");
     case Abbruchstelle::Austausch:
         return QStringLiteral("austausch");
+    case Abbruchstelle::Volumen:
+        return QStringLiteral("volumen");
     case Abbruchstelle::Umbenennen:
         return QStringLiteral("umbenennen");
     case Abbruchstelle::Entfernen:
@@ -90,10 +92,12 @@ QString Stellenname(Abbruchstelle stelle)
 } // namespace
 
 Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt,
-                               Abbruchstelle stelle)
+                               Abbruchstelle stelle, const QString& bereich)
 {
+    const QString wo =
+        bereich.isEmpty() ? Stellenname(stelle) : Stellenname(stelle) + ':' + bereich;
     return Ausführen(QStringLiteral(BREVOLUX_STARTLAUF),
-                     {ordner, QString::number(schritt), Stellenname(stelle), befehl}, 0, 0);
+                     {ordner, QString::number(schritt), wo, befehl}, 0, 0);
 }
 
 Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt, bool alsNiemand,

@@ -27,7 +27,8 @@ struct Startlauf
 
 // Where a start is killed: at a step of the start check, at a write of SQLite into
 // "Stamm.mdb", or at one into its journal or its log ("Stamm.mdb-journal", "Stamm.mdb-wal"),
-// before the write is made; a restore also at a step of its exchange, before the step. Or
+// before the write is made; a restore also at a step of its exchange, before the step; a backup
+// also before each volume it begins and each piece of the saved file it reads to write it. Or
 // before a rename, an unlink, a truncation or a sync (fsync, fdatasync) of a file in the program
 // folder (a sync of the folder itself too), each counted on its own (by whom ever: the program,
 // SQLite, the saving of the settings).
@@ -36,6 +37,7 @@ enum class Abbruchstelle {
     Schreiben,
     Begleiter,
     Austausch,
+    Volumen,
     Umbenennen,
     Entfernen,
     Kürzen,
@@ -55,9 +57,13 @@ Startlauf StartlaufAusführen(const QString& ordner, std::optional<int> schritt 
 // "mnuReparieren" and "mnuReorg" of a running program, "Sichern" into the folder "Sicher",
 // "Zurueckholen" from there, "Schliessen": the program's opening, a change and its close), in a
 // process of its own killed at write `schritt` of SQLite into "Stamm.mdb" or, at `stelle`
-// Begleiter, into its journal or log (0: not killed). A failure to run fails the test.
+// Begleiter, into its journal or log (0: not killed), or at the step counted at `stelle`. With
+// `bereich` (a folder of `ordner`, such as "Sicher"), the renames, unlinks, truncations and syncs
+// are counted in that folder and in every folder below it instead of in `ordner`. A failure to
+// run fails the test.
 Startlauf BefehlslaufAusführen(const QString& ordner, const QString& befehl, int schritt,
-                               Abbruchstelle stelle = Abbruchstelle::Schreiben);
+                               Abbruchstelle stelle = Abbruchstelle::Schreiben,
+                               const QString& bereich = {});
 
 // A program folder "Programm" that the user "nobody" can reach and write in, below the fresh
 // folder `oben` in /tmp (the tests' own folders are not open to others); a failure fails the

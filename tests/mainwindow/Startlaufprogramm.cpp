@@ -13,7 +13,11 @@
 // folder, whoever makes it (the program, SQLite, Qt's saving of the settings), each kind
 // counted on its own; with "festschreiben" before that sync (fsync, fdatasync) of a file in the
 // program folder or of the folder itself, its name written out first, a byte 2 before it ("."
-// for the folder). With "schreiben" and these four, the count of steps at the end of each
+// for the folder). With ":<unterordner>" after one of these four, such acts are counted in that
+// folder of the program folder and in the folders below it instead ("umbenennen:Sicher"). With
+// "volumen", at each volume the backup begins and each piece of the saved file it reads to write
+// it (the test points "Datensicherung Volumen" and "Datensicherung lesen"), no message box
+// counting. With "schreiben" and the four acts, the count of steps at the end of each
 // rewrite of the file in place is written out as well, a byte 1 before the number.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
@@ -158,6 +162,15 @@ void SchreibenZählen(const QString& datei, bool begleiter)
 enum class Dateiakt { Keiner, Umbenennen, Entfernen, Kürzen, Festschreiben };
 Dateiakt gezählterAkt = Dateiakt::Keiner;
 char ordner[PATH_MAX] = {};
+bool unterhalb = false; // the folders below `ordner` count too
+
+// Whether the folder `echt` (resolved) is the one whose acts count.
+bool Gezählter(const char* echt)
+{
+    const size_t länge = std::strlen(ordner);
+    return std::strcmp(echt, ordner) == 0 ||
+           (unterhalb && std::strncmp(echt, ordner, länge) == 0 && echt[länge] == '/');
+}
 
 // Whether the file `pfad` (relative to the folder `basis`, or to the working folder) lies in the
 // program folder. Plain system calls only: Qt may be in the middle of the call.
@@ -188,7 +201,7 @@ bool ImOrdner(int basis, const char* pfad)
         return false;
     *schrägstrich = '\0';
     char echt[PATH_MAX];
-    return ::realpath(voll[0] ? voll : "/", echt) && std::strcmp(echt, ordner) == 0;
+    return ::realpath(voll[0] ? voll : "/", echt) && Gezählter(echt);
 }
 
 void AktZählen(Dateiakt akt, int basis, const char* pfad)
@@ -212,7 +225,10 @@ void AktZählen(Dateiakt akt, int datei)
         return;
     pfad[länge] = '\0';
     const bool ordnerSelbst = std::strcmp(pfad, ordner) == 0;
-    if (!ordnerSelbst && !ImOrdner(AT_FDCWD, pfad))
+    struct stat angaben = {};
+    const bool ordnerDarunter =
+        !ordnerSelbst && Gezählter(pfad) && ::stat(pfad, &angaben) == 0 && S_ISDIR(angaben.st_mode);
+    if (!ordnerSelbst && !ordnerDarunter && !ImOrdner(AT_FDCWD, pfad))
         return;
     if (akt == Dateiakt::Festschreiben && schritte + 1 == abbruchschritt)
         Ausgeben(QStringLiteral("\2") + (ordnerSelbst
@@ -418,18 +434,31 @@ int main(int argc, char** argv)
     const bool schreiben = argc > 3 && std::strcmp(argv[3], "schreiben") == 0;
     const bool begleiter = argc > 3 && std::strcmp(argv[3], "begleiter") == 0;
     const bool austausch = argc > 3 && std::strcmp(argv[3], "austausch") == 0;
+    const QString stelle = argc > 3 ? QString::fromUtf8(argv[3]) : QString();
     for (const auto& [name, akt] :
          {std::pair{"umbenennen", Dateiakt::Umbenennen},
           std::pair{"entfernen", Dateiakt::Entfernen}, std::pair{"kuerzen", Dateiakt::Kürzen},
           std::pair{"festschreiben", Dateiakt::Festschreiben}})
-        if (argc > 3 && std::strcmp(argv[3], name) == 0) {
+        if (stelle.section(QLatin1Char(':'), 0, 0) == QLatin1String(name)) {
             kastenZählen = false;
             gezählterAkt = akt;
-            const QByteArray echt = Echtpfad(QString::fromLocal8Bit(argv[1]));
+            const QString unterordner = stelle.section(QLatin1Char(':'), 1);
+            unterhalb = !unterordner.isEmpty();
+            const QString programmordner = QString::fromLocal8Bit(argv[1]);
+            const QByteArray echt =
+                Echtpfad(unterhalb ? QDir(programmordner).filePath(unterordner) : programmordner);
             if (echt.isEmpty() || echt.size() >= PATH_MAX)
                 return 2;
             std::memcpy(ordner, echt.constData(), static_cast<size_t>(echt.size()) + 1);
         }
+    if (stelle == QLatin1String("volumen")) {
+        kastenZählen = false;
+        Testeingriffe::Setzen([](const QString& punkt, const QString&) {
+            if (punkt == QStringLiteral("Datensicherung Volumen") ||
+                punkt == QStringLiteral("Datensicherung lesen"))
+                Schritt();
+        });
+    }
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
     const bool laufen = argc > 4 && std::strcmp(argv[4], "Laufen") == 0;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -108,4 +110,14 @@ void Dialogfuehrer::schließen(QWidget* fenster)
                 ziel->close();
         },
         Qt::QueuedConnection);
+}
+
+void DateinameEingeben(QWidget* dateidialog, const QString& name)
+{
+    auto* feld = Steuerelement<QLineEdit>(dateidialog, QStringLiteral("fileNameEdit"));
+    if (!feld)
+        return;
+    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(feld, name);
+    QTest::keyClick(feld, Qt::Key_Return);
 }

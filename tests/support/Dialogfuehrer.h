@@ -74,6 +74,10 @@ private:
 // Finds a child control by object name; fails the test when it is missing.
 template <typename T> T* Steuerelement(QWidget* fenster, const QString& name);
 
+// Types the name into a Qt file dialog's name box as the clerk does, over what it holds, and
+// takes it with Enter.
+void DateinameEingeben(QWidget* dateidialog, const QString& name);
+
 #include <QWidget>
 #include <gtest/gtest.h>
 

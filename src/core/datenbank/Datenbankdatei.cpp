@@ -513,6 +513,21 @@ void DurchSqliteLesen(const QString& datei, const std::function<void(const QByte
     });
 }
 
+bool BegleiterÖffnet(const QString& datei)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> speicher(static_cast<size_t>(vfs->szOsFile));
+    auto* offen = reinterpret_cast<sqlite3_file*>(speicher.data());
+    // Without SQLITE_OPEN_CREATE: a name that leads nowhere stays so.
+    const QByteArray name = QFile::encodeName(datei) + QByteArray(4, '\0');
+    int art = 0;
+    const int ergebnis = vfs->xOpen(vfs, name.constData(), offen,
+                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL, &art);
+    if (offen->pMethods)
+        offen->pMethods->xClose(offen);
+    return ergebnis == SQLITE_OK;
+}
+
 bool Abgeschnitten(const QString& pfad)
 {
     QByteArray kopf;

@@ -62,6 +62,12 @@ std::optional<Laufmarken> Kopfmarken(const QString& pfad);
 // whose locks SQLite keeps apart, it does not open: 3251.
 void DurchSqliteLesen(const QString& datei, const std::function<void(const QByteArray&)>& stück);
 
+// Whether SQLite's own file layer opens the file of the name `datei` beside a database (its
+// journal, log or index) for reading and writing as it opens them (it opens none through a
+// symbolic link); makes nothing where there is none. The descriptor it takes is closed again:
+// call it only while no connection of this process has the database open.
+bool BegleiterÖffnet(const QString& datei);
+
 // Whether the file is shorter than the pages its header counts (a copy broken off): SQLite
 // refuses to open such a file unless told to read it as far as it goes
 // (Datenbankverbindung::Leseart). Reads the header through SQLite's own file layer; false

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -53,6 +54,30 @@ QMessageBox::Icon symbol(int stil)
     }
 }
 
+// Qt's save dialog takes a file in a folder that does not exist, and the export would fail
+// only once it has begun; this one refuses such a name itself and stays open.
+class Speicherdialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave) {
+            const QFileInfo datei(selectedFiles().value(0));
+            const QString ordner = datei.absolutePath();
+            if (!datei.filePath().isEmpty() && !datei.isDir() && !QFileInfo(ordner).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("Der Ordner '%1' ist nicht vorhanden.\n"
+                                                    "Wählen Sie einen vorhandenen Ordner.")
+                                         .arg(QDir::toNativeSeparators(ordner)));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 int QtDialogdienst::MsgBox(const QString& text, int stil, const QString& titel)
@@ -90,8 +115,8 @@ QString QtDialogdienst::DateiWählen(const Dateiwahl& wahl)
     // Qt's own dialog with the icons above: a dialog of the desktop (in this process, or of the
     // desktop's service) would read the files it lists just the same.
     Namenssymbole symbole;
-    QFileDialog dialog(QApplication::activeWindow(), wahl.titel, start,
-                       wahl.verzeichnis ? QString() : wahl.filter);
+    Speicherdialog dialog(QApplication::activeWindow(), wahl.titel, start,
+                          wahl.verzeichnis ? QString() : wahl.filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&symbole);
     if (wahl.verzeichnis) {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -232,6 +233,16 @@ void DateiAufDiePlatte(const QString& datei)
     AufDiePlatte(datei, [](int) {});
 }
 
+void OrdnerAufDiePlatte(const QString& ordner)
+{
+    const Offen offen(
+        ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (offen.nummer < 0)
+        DateifehlerWerfen(ordner);
+    if (::fsync(offen.nummer) != 0 && errno != EINVAL)
+        DateifehlerWerfen(ordner);
+}
+
 void DateiErsetzen(const QString& neu, const QString& ziel)
 {
     struct stat alt = {};
@@ -248,6 +259,67 @@ void DateiErsetzen(const QString& neu, const QString& ziel)
             DateifehlerWerfen(neu);
     });
     DateiUmbenennen(neu, ziel);
+}
+
+namespace {
+
+// Whether the entry with these details is a file of its own: a regular file of one name.
+bool Eigenständig(const struct stat& angaben)
+{
+    return S_ISREG(angaben.st_mode) && angaben.st_nlink == 1;
+}
+
+// The passing file opened for writing and locked, still of its name; -1 when another call put
+// it in place meanwhile or it was no file of its own (it is tried again then).
+int ZwischendateiÖffnen(const QByteArray& name, int rechte)
+{
+    struct stat da = {};
+    if (::lstat(name.constData(), &da) == 0 && !Eigenständig(da) && ::unlink(name.constData()) != 0)
+        DateifehlerWerfen(QFile::decodeName(name));
+    int datei =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, rechte);
+    // One this user may not open (left by a run of another user): only its name goes.
+    if (datei < 0 && errno == EACCES && ::unlink(name.constData()) == 0)
+        return -1;
+    if (datei < 0)
+        DateifehlerWerfen(QFile::decodeName(name));
+    Offen offen(datei);
+    // Where the file system keeps no such locks, a call goes on without.
+    while (::flock(offen.nummer, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat geöffnet = {};
+    if (::fstat(offen.nummer, &geöffnet) != 0)
+        DateifehlerWerfen(QFile::decodeName(name));
+    if (::lstat(name.constData(), &da) != 0 || da.st_dev != geöffnet.st_dev ||
+        da.st_ino != geöffnet.st_ino || !Eigenständig(geöffnet))
+        return -1;
+    return std::exchange(offen.nummer, -1);
+}
+
+} // namespace
+
+void ÜberZwischendateiErsetzen(const QString& zwischen, const QString& ziel,
+                               const QByteArray& inhalt)
+{
+    const QByteArray name = QFile::encodeName(zwischen);
+    const bool vorhanden = QFileInfo::exists(ziel);
+    // Not readable by others before it has the permissions of the file it replaces.
+    const int rechte = vorhanden ? 0600 : 0666;
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const Offen offen(ZwischendateiÖffnen(name, rechte));
+        if (offen.nummer < 0)
+            continue;
+        // What a killed call left goes first.
+        struct stat angaben = {};
+        if (::fstat(offen.nummer, &angaben) != 0 ||
+            (angaben.st_size > 0 && ::ftruncate(offen.nummer, 0) != 0))
+            DateifehlerWerfen(zwischen);
+        AllesSchreiben(offen.nummer, inhalt, zwischen);
+        // Under the lock, which the file keeps under its new name until it is closed.
+        DateiErsetzen(zwischen, ziel);
+        return;
+    }
+    DateifehlerWerfen(std::error_code(EBUSY, std::generic_category()), zwischen);
 }
 
 void DateiEntfernen(const QString& datei)

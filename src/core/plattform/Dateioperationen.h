@@ -48,11 +48,25 @@ int RechteFürKopie(const QString& vorbild, const QString& datei);
 // 61).
 void DateiAufDiePlatte(const QString& datei);
 
+// Writes the folder's entries (the names made, renamed and removed in it) to the disk, so that
+// a rename that follows is not on the disk before them; a failure throws. A file system that
+// cannot sync a folder has nothing to write.
+void OrdnerAufDiePlatte(const QString& ordner);
+
 // Puts `neu` in the place of `ziel` in one step, after writing it to disk: `ziel` is either the
 // old file or the new one, never missing or half written. Both lie in the same folder. The new
 // file takes the permissions of the file it replaces and, where the system lets this process
 // set them, its owner and group: a file that several accounts share stays shared.
 void DateiErsetzen(const QString& neu, const QString& ziel);
+
+// Puts `inhalt` in the place of `ziel` as DateiErsetzen does, written first into `zwischen`
+// beside it (in the same folder), whose name stays the same at every call: what a run killed
+// before the rename left there is written over by the next call. Calls for the same `zwischen`
+// (other programs saving the same file) take turns by a lock of the system on it. A name there
+// that is no file of its own (a link, a second name of another file, a device) is removed and
+// never opened. A failure throws.
+void ÜberZwischendateiErsetzen(const QString& zwischen, const QString& ziel,
+                               const QByteArray& inhalt);
 
 // Removes the file where it exists; one that stays throws.
 void DateiEntfernen(const QString& datei);

@@ -2,6 +2,7 @@
 
 #include "Dateioperationen.h"
 #include "MsgBox.h"
+#include "Namensweg.h"
 #include "Stammdateien.h"
 #include "Wartewaechter.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
@@ -203,14 +203,26 @@ bool Schreiben(const QString& pfad, const QByteArray& inhalt)
         Melden(pfad, KeineDatei(pfad, angaben.st_mode), true);
         return false;
     }
-    QSaveFile datei(pfad);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+    try {
+        // The file a link leads to, whose place the new one takes beside it; the link stays.
+        const QString ziel = QFile::decodeName(Namensweg::Gehen(QFile::encodeName(pfad)).Name());
+        // One the clerk may not change stays as it is, though its folder would take a new one.
+        if (::access(QFile::encodeName(ziel).constData(), W_OK) != 0 && errno != ENOENT)
+            DateifehlerWerfen(ziel);
+        ÜberZwischendateiErsetzen(Zwischendatei(ziel), ziel, inhalt);
         return true;
-    Melden(pfad,
-           QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden (%2).")
-               .arg(Genannt(pfad), datei.errorString()),
-           true);
-    return false;
+    } catch (const Fehler& fehler) {
+        Melden(pfad,
+               QStringLiteral("Die Einstellungsdatei \"%1\" kann nicht geschrieben werden (%2).")
+                   .arg(Genannt(pfad), fehler.Beschreibung()),
+               true);
+        return false;
+    }
+}
+
+QString Zwischendatei(const QString& datei)
+{
+    return datei + QStringLiteral(".neu");
 }
 
 bool Kopieren(const QString& quelle, const QString& ziel)

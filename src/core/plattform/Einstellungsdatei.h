@@ -24,8 +24,15 @@ inline constexpr qint64 Höchstgröße = 1024 * 1024;
 std::optional<QByteArray> Lesen(const QString& pfad);
 
 // Puts the bytes in the file's place as a whole; false when it may not or cannot be written. A
-// symbolic link keeps leading where it led: the file it leads to is written.
+// symbolic link keeps leading where it led: the file it leads to is written. The bytes go into
+// its Zwischendatei first, which then takes its place in one step: a save killed before that
+// leaves the passing file, which the next save of the file writes over and puts in place (the
+// start saves "Brevolux.ini" every time).
 bool Schreiben(const QString& pfad, const QByteArray& inhalt);
+
+// The passing file of a save of the file `datei` (beside the file a link leads to): "….neu". A
+// file of the program's own for "Brevolux.ini" and "Versionen.ini" (Stammdateien).
+QString Zwischendatei(const QString& datei);
 
 // Writes the bytes of `quelle` as `ziel`; false when either failed.
 bool Kopieren(const QString& quelle, const QString& ziel);

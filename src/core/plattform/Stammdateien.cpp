@@ -1,5 +1,6 @@
 #include "Stammdateien.h"
 
+#include "Einstellungsdatei.h"
 #include "MsgBox.h"
 #include "Namensweg.h"
 #include "Programmordner.h"
@@ -10,13 +11,11 @@
 #include <QList>
 #include <QUrl>
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <time.h>
@@ -58,6 +57,10 @@ const QList<Eintrag>& Einträge()
         mitBegleitern("AltStamm.mdb", Art::Programm);
         for (const char* datei : {"Brevolux.ini", "Versionen.ini", "Brevolux.lock"})
             alle.append({QString::fromLatin1(datei), Art::Programm});
+        // What a save of the settings writes before it takes their place.
+        for (const char* datei : {"Brevolux.ini", "Versionen.ini"})
+            alle.append(
+                {Einstellungsdatei::Zwischendatei(QString::fromLatin1(datei)), Art::Programm});
         return alle;
     }();
     return einträge;
@@ -215,61 +218,22 @@ Namensspeicher& Verweisnamen()
     return speicher;
 }
 
-// As many links as SQLite's unix layer follows in the name of a database before it refuses to
-// open it.
-constexpr int SqliteVerweisgrenze = 100;
-
-// The name SQLite's unix layer gives the file it opens by `pfad`, and after which it names the
-// journal, the log and its index: from the working folder, each part put after the name reached so
-// far, ".." taking the last part off it; a link is read at once, its target in its place (from
-// "/" when it starts there), and a part not there is kept as it stands. Empty where SQLite would
-// not open the file (a link it cannot read, too many links).
+// The name SQLite's default file layer gives the file it opens by `pfad`, and after which it names
+// the journal, the log and its index: asked of that layer itself (xFullPathname), which opens
+// nothing. Empty where it would not open the file (a link it cannot read, too many links, a loop).
 QByteArray SqliteName(const QByteArray& pfad)
 {
-    std::deque<QByteArray> teile;
-    const auto anhängen = [&teile](const QByteArray& text, bool vorn) {
-        std::deque<QByteArray> neu;
-        for (const QByteArray& teil : text.split('/'))
-            if (!teil.isEmpty())
-                neu.push_back(teil);
-        teile.insert(vorn ? teile.begin() : teile.end(), neu.begin(), neu.end());
-    };
-    if (!pfad.startsWith('/')) {
-        QByteArray hier(PATH_MAX, '\0');
-        if (!::getcwd(hier.data(), hier.size()))
-            return {};
-        anhängen(QByteArray(hier.constData()), false);
-    }
-    anhängen(pfad, false);
-    QByteArray name; // "" for "/"
-    int verweise = 0;
-    while (!teile.empty()) {
-        const QByteArray teil = std::move(teile.front());
-        teile.pop_front();
-        if (teil == ".")
-            continue;
-        if (teil == "..") {
-            name.truncate(std::max<qsizetype>(name.lastIndexOf('/'), 0));
-            continue;
-        }
-        name += '/' + teil;
-        struct stat angaben = {};
-        if (::lstat(name.constData(), &angaben) != 0) {
-            if (errno != ENOENT)
-                return {};
-            continue;
-        }
-        if (!S_ISLNK(angaben.st_mode))
-            continue;
-        QByteArray ziel(PATH_MAX, '\0');
-        const ssize_t länge = ::readlink(name.constData(), ziel.data(), ziel.size());
-        if (verweise++ > SqliteVerweisgrenze || länge <= 0 || länge >= ziel.size())
-            return {};
-        ziel.truncate(länge);
-        name.truncate(ziel.startsWith('/') ? 0 : name.size() - teil.size() - 1);
-        anhängen(ziel, true);
-    }
-    return name.isEmpty() ? QByteArray("/") : name;
+    sqlite3_vfs* schicht = sqlite3_vfs_find(nullptr);
+    if (!schicht)
+        return {};
+    QByteArray name(schicht->mxPathname + 1, '\0');
+    const int ergebnis = schicht->xFullPathname(schicht, pfad.constData(),
+                                                static_cast<int>(name.size()), name.data());
+    // SQLITE_OK_SYMLINK says only that a link was followed.
+    if ((ergebnis & 0xff) != SQLITE_OK)
+        return {};
+    name.truncate(qstrnlen(name.constData(), name.size()));
+    return name;
 }
 
 // Where SQLite keeps the files of a database that the program folder holds as a link: the

@@ -26,12 +26,13 @@ QStringList Begleitdateien(const QString& pfad);
 
 // The name SQLite gives the database file it opens by `pfad`, after which it names the files it
 // keeps beside it (Begleitdateien): where `pfad` is a symbolic link (absolute or relative, also
-// one that leads nowhere yet, or a chain), the file it leads to as SQLite's unix layer resolves
-// it (each link of the name followed where it stands, ".." from the name reached); `pfad`
-// itself, as spelled, where that is the same name in the same folder (no link, or only links
-// of the folders on its way), and where SQLite would not open it (a link it cannot read, too
-// many links). Every place that looks for, copies, moves or names the journal, log and index
-// of a database file takes their names from this; asks the system only for names.
+// one that leads nowhere yet, or a chain), the file it leads to as SQLite's own file layer names
+// it (the default layer's xFullPathname, asked, not imitated); `pfad` itself, as spelled, where
+// that is the same name in the same folder (no link, or only links of the folders on its way),
+// and where SQLite names no file (a link it cannot read, a loop, more links than it follows):
+// SQLite does not open the file by that name then, nor does the system's open. Every place
+// that looks for, copies, moves or names the journal, log and index of a database file takes
+// their names from this; opens nothing.
 QString Sqlitedatei(const QString& pfad);
 
 // The endings of the copies the start keeps, each numbered ("….fremd2", "….fremd3") where the
@@ -68,12 +69,12 @@ struct Schutz
 // beside it, or one that a command writes into its place ("NeuStamm.mdb" of the restore,
 // "Copy2.mdb" of the backup, "Stamm.mdb.neu" of the compaction and the repair, "AltStamm.mdb.neu"
 // of the restore); or one of the program's own other files ("Brevolux.ini", "Versionen.ini",
+// each with the file its save passes through, "Brevolux.ini.neu", "Versionen.ini.neu",
 // "Brevolux.lock", the kept copies "Copy.mdb" and "AltStamm.mdb" with the files beside them, and
 // the start's copies with Fremdendung, Defektendung or Vorjournalendung, numbered or not, and on
 // their way there with ".neu"). Where "Stamm.mdb" is a symbolic link, the database's files are also
-// those SQLite keeps where it leads: the file SQLite resolves the link to (each link of the name
-// followed where it stands, ".." from the name reached, as SQLite's unix layer names the file it
-// opens) and its journal, log and index named after it, whether they exist or not, and the copies
+// those SQLite keeps where it leads: the file SQLite resolves the link to (Sqlitedatei) and its
+// journal, log and index named after it, whether they exist or not, and the copies
 // the start keeps there of them (Art::Programm, "real.mdb-wal.fremd2", "real.mdb.vor-Journal"). By
 // any path: another spelling of the folder or of the name's case, "..", a symbolic link (also one
 // that leads nowhere yet) or a hard link. The name is followed as the system's open follows it:

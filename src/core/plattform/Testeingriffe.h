@@ -11,7 +11,8 @@
 //
 // Points of Eingriff: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the
 // path of the new database file before it is checked and written into "Stamm.mdb";
-// "Datensicherung Volumen", with the path of a backup volume before it is created;
+// "Datensicherung Volumen", with the path of a backup volume before it is created (in a folder,
+// in the folder "Datensicherung.neu" in it, where the set is written);
 // "Datensicherung lesen", with the path of a volume or saved file before a piece of it is read;
 // "Datensicherung ersetzt", with the path that the restore's exchange writes next: the copy
 // "AltStamm.mdb.neu" and the copy of each file beside the previous one, each file beside

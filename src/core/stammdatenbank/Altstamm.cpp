@@ -47,6 +47,16 @@ void KopieEntfernen()
     DateiEntfernen(Altstamm::Kopie());
 }
 
+// The restored file that a killed restore left where it joined the volumes, with what SQLite
+// left beside it: of use only while the copy waits (Ersetzt reads whether it is still there).
+// One that stays takes room only: the next restore removes it before it writes, or says why not.
+void NeuStammEntfernen()
+{
+    const QString neu = Programmordner::Datei(QStringLiteral("NeuStamm.mdb"));
+    for (const QString& datei : Stammdateien::Begleitdateien(neu) + QStringList{neu})
+        QFile::remove(datei);
+}
+
 bool GleicheMarken(const Laufmarken& a, const Laufmarken& b)
 {
     return a.marke == b.marke && a.vormarke == b.vormarke;
@@ -142,17 +152,21 @@ void Abschließen(Ungewiss ungewiss)
     bool begonnen = Da(Kopie());
     for (const QString& datei : Stammdateien::Begleitdateien(Kopie()))
         begonnen = begonnen || Da(datei);
-    if (!begonnen)
+    if (!begonnen) {
+        NeuStammEntfernen();
         return;
+    }
     // What lies beside the copy without it: Einsetzen had put the copy in place.
     if (!Da(Kopie())) {
         Einsetzen();
+        NeuStammEntfernen();
         return;
     }
     const QString stamm = Programmordner::Datenbankdatei();
     const std::optional<bool> ersetzt = Ersetzt(stamm);
     if (ersetzt == false) {
         KopieEntfernen();
+        NeuStammEntfernen();
         return;
     }
     if (!ersetzt && ungewiss == Ungewiss::Abwarten)
@@ -168,6 +182,7 @@ void Abschließen(Ungewiss ungewiss)
                 DateiEntfernen(begleiter[i]);
     }
     Einsetzen();
+    NeuStammEntfernen();
 }
 
 QString Liegengeblieben()

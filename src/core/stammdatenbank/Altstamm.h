@@ -48,8 +48,9 @@ enum class Ungewiss {
 // took its place (it is gone from "NeuStamm.mdb", or "Stamm.mdb" with nothing beside it holds a
 // new mark that continues the copy's), what the previous file left beside "Stamm.mdb" and its
 // copy holds as well is removed from there, and the copy is put in place (Einsetzen). Anything
-// else is `ungewiss`. Throws Fehler, everything not yet done as it was: Liegengeblieben says
-// where the data from before the restore lie.
+// else is `ungewiss`. Once no copy waits, "NeuStamm.mdb" and what SQLite left beside it go too
+// (a restore killed before its exchange leaves them). Throws Fehler, everything not yet done as
+// it was: Liegengeblieben says where the data from before the restore lie.
 void Abschließen(Ungewiss ungewiss);
 
 // Where the data from before a restore lie while the copy is not (wholly) "AltStamm.mdb": one

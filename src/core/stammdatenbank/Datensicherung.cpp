@@ -21,7 +21,6 @@
 #include <QFile>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace Datensicherung {
 
@@ -72,7 +71,7 @@ private:
     bool m_abgebrochen = false; // the user cancelled the disk part
     bool m_fehler = false;      // an unexpected error ended both parts
     std::unique_ptr<Volumendatei> m_diskette;
-    std::vector<std::unique_ptr<Volumendatei>> m_ordner;
+    std::unique_ptr<Ordnersatz> m_ordner;
 };
 
 Sicherungsausgang Sicherungslauf::Ausführen()
@@ -230,6 +229,8 @@ bool Sicherungslauf::diskettePrüfen()
             if (!QFile::remove(probedatei()))
                 throw Fehler(Fehlernummer::Zugriffverweigert,
                              QStringLiteral("Zugriff verweigert: %1").arg(probedatei()));
+            // A volume a killed run left unfinished on the medium takes room and is no volume.
+            VolumenresteEntfernen(m_laufwerk.Pfad());
             frei = m_laufwerk.FreierSpeicher();
         });
         if (!geprüft)
@@ -266,31 +267,26 @@ void Sicherungslauf::ordnerteil(bool erstes, const QByteArray& stück)
             ordnerteilAufgeben();
             return;
         }
-        if (!versuchen(Teil::Ordner, [&] { OrdnerAnlegen(m_wahl.ordner); }))
-            return;
-    }
-    if (erstes) {
-        if (!m_ordner.empty() && !versuchen(Teil::Ordner, [&] { m_ordner.back()->Schließen(); }))
-            return;
-        const QString ziel = PfadVerbinden(m_wahl.ordner, Volumenname(m_v, m_zahl.anzahl));
         if (!versuchen(Teil::Ordner, [&] {
-                m_ordner.push_back(
-                    std::make_unique<Volumendatei>(ziel, RechteFürKopie(m_gesichert, ziel)));
+                OrdnerAnlegen(m_wahl.ordner);
+                if (!m_ordner)
+                    m_ordner = std::make_unique<Ordnersatz>(m_wahl.ordner);
             }))
             return;
     }
+    if (erstes && !versuchen(Teil::Ordner, [&] {
+            m_ordner->Volumen(Volumenname(m_v, m_zahl.anzahl), m_gesichert);
+        }))
+        return;
     if (m_wahl.inOrdner)
-        versuchen(Teil::Ordner, [&] { m_ordner.back()->Schreiben(stück); });
+        versuchen(Teil::Ordner, [&] { m_ordner->Schreiben(stück); });
 }
 
-// Every volume written gets its name; the folder then holds the whole set, or on a failure
-// nothing of this run.
+// The volumes written become the folder's set as a whole; on a failure before, the folder
+// holds its earlier set.
 bool Sicherungslauf::ordnerVolumenEinsetzen()
 {
-    for (auto& volumen : m_ordner)
-        if (!versuchen(Teil::Ordner, [&] { volumen->Einsetzen(); }))
-            return false;
-    return true;
+    return m_ordner && versuchen(Teil::Ordner, [&] { m_ordner->Einsetzen(); });
 }
 
 // Runs the step; the errors of a backup run as the window handles them. True when the step
@@ -360,9 +356,9 @@ void Sicherungslauf::diskettenteilAufgeben(bool abgebrochen)
 void Sicherungslauf::ordnerteilAufgeben()
 {
     m_wahl.inOrdner = false;
-    for (auto& volumen : m_ordner)
-        volumen->Entfernen();
-    m_ordner.clear();
+    if (m_ordner)
+        m_ordner->Entfernen();
+    m_ordner.reset();
 }
 
 Sicherungsausgang Sicherungslauf::ohneTeilBeenden()
@@ -409,6 +405,8 @@ QString DatenbankKomprimieren()
     } catch (const Fehler& fehler) {
         FehlerProtokollieren(fehler);
     }
+    // A journal that a killed backup left beside the copy belongs to no copy made now.
+    SicherungskopieEntfernen();
     const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
     bool kopiert = false;
     try {
@@ -434,6 +432,13 @@ QString DatenbankKomprimieren()
         DateiKopierenWie(stamm, kopie);
     }
     return kopie;
+}
+
+void SicherungskopieEntfernen()
+{
+    const QString kopie = Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb"));
+    for (const QString& datei : Stammdateien::Begleitdateien(kopie) + QStringList{kopie})
+        QFile::remove(datei);
 }
 
 Sicherungsausgang DatenSichern(Sicherungswahl& wahl, Wechsellaufwerk& laufwerk,

@@ -59,6 +59,11 @@ public:
 // stays until the backup window closes.
 QString DatenbankKomprimieren();
 
+// Removes "Copy2.mdb" with what SQLite left beside it, passing over what fails: when the backup
+// window closes, before a restore, and before the preparation makes the copy anew (a backup
+// killed leaves them).
+void SicherungskopieEntfernen();
+
 // The backup window's choices; the run clears a part that it drops.
 struct Sicherungswahl
 {
@@ -76,8 +81,9 @@ enum class Sicherungsausgang {
 // compacted copy "Copy2.mdb" to the media and/or the folder, with the prompts, retries and
 // messages of the backup window. While another program has the database open or holds its
 // write lock, the run waits before the preparation (AnderesProgramm::MitSperre); "Abbrechen"
-// refuses it. A folder part that is dropped removes the volumes it wrote in this run and nothing
-// else; volumes reach their names only when the folder part has written them all.
+// refuses it. The folder part replaces the folder's set only whole (Ordnersatz): a folder part
+// that is dropped, or killed, before its set is whole leaves the folder as it was, and one
+// killed after it leaves the new set, which the next backup or restore there puts in place.
 //
 // A folder or removable drive that is the database or a file of it (Stammdateien::Geschützt) is
 // refused first, before anything is prepared.
@@ -102,7 +108,8 @@ struct Rückholwahl
     QString ordner;
 };
 
-// The restore run, with the database closed: joins the volumes into "NeuStamm.mdb", checks the
+// The restore run, with the database closed: finishes in the folder what a killed backup left
+// there (OrdnerAbschließen), joins the volumes into "NeuStamm.mdb", checks the
 // volume lengths and that the result is a sound database as long as the file that was saved
 // (SQLite's full integrity check), asks before it replaces an existing "Stamm.mdb" and
 // reports. The restored file is written into "Stamm.mdb" in place under SQLite's write lock,

@@ -87,6 +87,9 @@ bool Rückhollauf::Ausführen()
 
 bool Rückhollauf::zurückholen()
 {
+    // A backup killed while it put its set in place left it half in the folder.
+    if (m_wahl.ausOrdner && QFileInfo(m_wahl.ordner).isDir())
+        OrdnerAbschließen(m_wahl.ordner);
     {
         // The saved data are no more readable here than the file they replace; a file left by
         // a run that broke off would keep its own permissions, and a journal it left would be

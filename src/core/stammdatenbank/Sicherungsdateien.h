@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 // File handling shared by the backup and the restore runs (Datensicherung.cpp,
 // Rueckholung.cpp); every failure throws Fehler with the old platform's numbers.
@@ -44,5 +45,48 @@ public:
     // read is no wider.
     Volumendatei(const QString& ziel, int rechte);
 };
+
+// The set of volumes that a backup writes into a folder. Its volumes are written under their
+// own names into the folder "Datensicherung.neu" in it; once the last is on the disk, that
+// folder becomes "Datensicherung.fertig" in one rename, which makes the new set the folder's,
+// and its volumes then take their places in the folder (OrdnerAbschließen). Until that rename
+// the folder's set is the earlier one, untouched; from it on, the new one.
+class Ordnersatz
+{
+public:
+    // Finishes what an earlier run left in `ordner` first (OrdnerAbschließen).
+    explicit Ordnersatz(QString ordner);
+    ~Ordnersatz();
+    Ordnersatz(const Ordnersatz&) = delete;
+    Ordnersatz& operator=(const Ordnersatz&) = delete;
+
+    // Puts the volume before on the disk and begins the volume `name`, no more readable than
+    // `vorbild`, the saved file (RechteFürKopie).
+    void Volumen(const QString& name, const QString& vorbild);
+    void Schreiben(const QByteArray& bytes);
+    // Makes the volumes written the folder's set and puts them in place. After a failure a
+    // second call goes on from there.
+    void Einsetzen();
+    // Removes what this run wrote, unless it is the folder's set already.
+    void Entfernen();
+
+private:
+    QString m_ordner;
+    std::unique_ptr<Schreibdatei> m_volumen;
+    bool m_festgelegt = false;
+};
+
+// Removes the volumes under passing names ("D002v003.vtd.neu") that a killed run left in the
+// folder or on the medium. Throws Fehler.
+void VolumenresteEntfernen(const QString& ordner);
+
+// Finishes what a backup killed or failing in the folder `ordner` left, before anything else
+// reads or writes a set there: a set written whole ("Datensicherung.fertig") takes its place, the
+// earlier set's first volume of the same count going first (where the set has later volumes),
+// then the later volumes, then its own first volume, so that no listing shows a volume 1 with
+// volumes of another set; a set not
+// written whole ("Datensicherung.neu") goes, and so do the volumes of VolumenresteEntfernen.
+// Nothing else in the folder changes. Throws Fehler; what is done stays done.
+void OrdnerAbschließen(const QString& ordner);
 
 } // namespace Datensicherung

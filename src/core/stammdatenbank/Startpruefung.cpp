@@ -16,9 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -515,79 +512,9 @@ Urteil Urteilen(const QString& stamm, const QString& probe, const Lage& lage, bo
     return eigenes && befund.beschädigt ? Urteil::Gehört : urteil;
 }
 
-// Opened for writing or reading and closed again, which changes nothing: the system answers as
-// it will when the program uses the file, for root as for anyone. The failure's errno, 0 when
-// the file opens or is not there.
-int Unzugänglich(const QString& datei, int art)
-{
-    const int offen = ::open(QFile::encodeName(datei).constData(), art | O_CLOEXEC);
-    if (offen >= 0) {
-        ::close(offen);
-        return 0;
-    }
-    return errno == ENOENT ? 0 : errno;
-}
-
-bool Verweigert(int grund)
-{
-    return grund == EACCES || grund == EPERM || grund == EROFS;
-}
-
-// Why a file cannot be written, `sonst` when it is not the medium.
-QString Warum(int grund, const QString& sonst)
-{
-    return grund == EROFS ? QStringLiteral("Sie liegt auf einem schreibgeschützten Datenträger.")
-                          : sonst;
-}
-
 } // namespace
 
 namespace Startprüfung {
-
-void SchreibbarPrüfen()
-{
-    const QString stamm = Programmordner::Datenbankdatei();
-    // Where SQLite keeps them: beside the file a link "Stamm.mdb" leads to.
-    const QString sqlitedatei = Stammdateien::Sqlitedatei(stamm);
-    const int schreiben = Unzugänglich(stamm, O_WRONLY);
-    const int grund = schreiben ? schreiben : Unzugänglich(stamm, O_RDONLY);
-    if (grund && !Verweigert(grund))
-        DateifehlerWerfen(std::error_code(grund, std::generic_category()), stamm);
-    if (schreiben)
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Die Datenbank \"%1\" kann nicht beschrieben werden: %2 Das "
-                                    "Programm hat nichts an ihr geändert.\nHeben Sie den "
-                                    "Schreibschutz auf, und starten Sie das Programm dann neu.")
-                         .arg(Genannt(stamm),
-                              Warum(grund, QStringLiteral("Die Datei ist schreibgeschützt, oder "
-                                                          "Sie haben nicht das Recht, sie zu "
-                                                          "ändern."))));
-    if (grund)
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Die Datenbank \"%1\" kann nicht gelesen werden: Sie haben "
-                                    "nicht das Recht dazu. Das Programm hat nichts an ihr "
-                                    "geändert.")
-                         .arg(Genannt(stamm)));
-    // SQLite reads and writes them with the file: one it may not would fail the first change
-    // with a message that names neither.
-    for (const QString& datei : Stammdateien::Begleitdateien(sqlitedatei)) {
-        const int grund = Unzugänglich(datei, O_RDWR);
-        if (!grund)
-            continue;
-        if (!Verweigert(grund))
-            DateifehlerWerfen(std::error_code(grund, std::generic_category()), datei);
-        throw Fehler(Fehlernummer::Zugriffverweigert,
-                     QStringLiteral("Neben der Datenbank \"%1\" liegt die Datei \"%2\", die das "
-                                    "Programm mit ihr lesen und beschreiben muss, aber nicht "
-                                    "darf: %3 Das Programm hat an beiden nichts geändert.\nLassen "
-                                    "Sie die Rechte an der Datei so setzen, dass Sie sie lesen "
-                                    "und beschreiben dürfen, und starten Sie das Programm dann "
-                                    "neu.")
-                         .arg(Genannt(sqlitedatei), QFileInfo(datei).fileName(),
-                              Warum(grund, QStringLiteral("Sie gehört einem anderen Benutzer, "
-                                                          "oder sie ist schreibgeschützt."))));
-    }
-}
 
 Befund Beurteilen()
 {

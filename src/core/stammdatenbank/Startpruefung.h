@@ -22,7 +22,11 @@ using Stammdateien::Vorjournalendung;
 
 // Throws 70 naming "Stamm.mdb" or the journal, log or index beside it (where SQLite keeps them,
 // Stammdateien::Sqlitedatei) that the program cannot write or read (a read-only file, a file of
-// another user); tries them without changing anything, as every later start does again.
+// another user); a journal, log or index by a symbolic link, which SQLite's own file layer does
+// not open (named with where it leads, also nowhere); and the folder SQLite makes them in where
+// it takes no new file for this user (the folder a link "Stamm.mdb" leads to, the file itself
+// writable): each with what the clerk can do. Tries them without changing anything, as every
+// later start does again; call it while no connection of the process has the file open.
 void SchreibbarPrüfen();
 
 // What lies beside the file with data of its own. An index of a log (the "-shm") alone holds

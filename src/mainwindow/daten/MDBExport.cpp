@@ -194,8 +194,8 @@ void MDBExport::cmdok_Click()
             HDVerteiler->setChecked(wahl.inOrdner);
             schließen = ausgang == Datensicherung::Sicherungsausgang::Beendet;
         } else {
-            for (const char* name : {"NeuStamm.mdb", "Copy2.mdb"})
-                QFile::remove(Programmordner::VorhandeneDatei(QString::fromLatin1(name)));
+            QFile::remove(Programmordner::VorhandeneDatei(QStringLiteral("NeuStamm.mdb")));
+            Datensicherung::SicherungskopieEntfernen();
             m_zurückgeholt = Datensicherung::DatenZurueckholen(
                 {GetMDBDir->isChecked(), DirGetSave->text()}, WechsellaufwerkHolen(), *this);
         }
@@ -250,7 +250,7 @@ void MDBExport::done(int ergebnis)
 {
     Mauszeiger(0);
     SicherungsArt = 0;
-    QFile::remove(Programmordner::VorhandeneDatei(QStringLiteral("Copy2.mdb")));
+    Datensicherung::SicherungskopieEntfernen();
     QDialog::done(ergebnis);
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -63,6 +64,55 @@ TEST_F(QtDateidialog, a_save_that_replaces_asks_before_it_takes_an_existing_file
 
     EXPECT_EQ(Speichern(false), Datei(QStringLiteral("P1805.log")));
     EXPECT_EQ(führer.offeneSchritte(), 0);
+}
+
+// A name typed into a folder that does not exist (or into a file where the folder should be),
+// taken with Enter: the dialog refuses it with a box of its own that names the folder and stays
+// open with the name typed; the clerk then types the name alone, in the folder the dialog shows,
+// and that file is taken.
+TEST_F(QtDateidialog, a_save_refuses_a_name_in_a_folder_that_does_not_exist_and_stays_open)
+{
+    DateiSchreiben(Datei(QStringLiteral("Liste.txt")), "Liste\r\n");
+    struct Fall
+    {
+        QString getippt;
+        QString ordner;
+    };
+    const Fall fälle[] = {
+        {QStringLiteral("gibtsnicht/P1805.log"), Datei(QStringLiteral("gibtsnicht"))},
+        {QStringLiteral("gibtsnicht/tiefer/P1805.log"), Datei(QStringLiteral("gibtsnicht/tiefer"))},
+        {QStringLiteral("Liste.txt/P1805.log"), Datei(QStringLiteral("Liste.txt"))},
+        {Datei(QStringLiteral("gibtsnicht/P1805.log")), Datei(QStringLiteral("gibtsnicht"))},
+    };
+    const QStringList vorher = QDir(Datei({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const Fall& fall : fälle) {
+        SCOPED_TRACE(fall.getippt.toStdString());
+        QString abweisung;
+        führer.Erwarten(QStringLiteral("QFileDialog"),
+                        [&](QWidget* dialog) { DateinameEingeben(dialog, fall.getippt); });
+        führer.Erwarten({}, [&](QWidget* fenster) {
+            auto* box = qobject_cast<QMessageBox*>(fenster);
+            ASSERT_NE(box, nullptr);
+            abweisung = box->text();
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Ausleseprotokoll speichern"));
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        führer.Erwarten(QStringLiteral("QFileDialog"), [&](QWidget* dialog) {
+            auto* feld = Steuerelement<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+            ASSERT_NE(feld, nullptr);
+            EXPECT_EQ(feld->text(), fall.getippt);
+            DateinameEingeben(dialog, QStringLiteral("P1805.log"));
+        });
+
+        EXPECT_EQ(Speichern(false), Datei(QStringLiteral("P1805.log")));
+
+        EXPECT_EQ(führer.offeneSchritte(), 0);
+        EXPECT_EQ(abweisung, QStringLiteral("Der Ordner '%1' ist nicht vorhanden.\nWählen Sie "
+                                            "einen vorhandenen Ordner.")
+                                 .arg(fall.ordner));
+    }
+    EXPECT_EQ(QDir(Datei({})).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), vorher);
 }
 
 // Listing a folder, the dialog takes each entry's icon and type name from its provider; Qt's own

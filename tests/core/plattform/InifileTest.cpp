@@ -297,6 +297,93 @@ TEST_F(InifileTest, several_values_written_at_once_leave_the_file_as_one_by_one)
     EXPECT_EQ(ini.StringValue(QStringLiteral("Geldspiel1"), QStringLiteral("Poul")), "2,00");
 }
 
+// A save writes the file the name leads to (a link stays a link, to a file there or not yet)
+// through its passing file "….neu" beside it, and takes up what a save killed before its rename
+// left there. A name there that is no such file (a second name of another file, a link) is only
+// taken away: what it leads to keeps its bytes, and nothing is made where it leads. The file
+// keeps its permissions; the clerk reads nothing.
+TEST_F(InifileTest, a_save_goes_where_the_name_leads_and_takes_up_what_a_killed_save_left)
+{
+    const QByteArray liste = "Liste des Kassierers";
+    const auto verweis = [](const QString& ziel, const QString& name) {
+        ASSERT_TRUE(QFile::link(ziel, name));
+    };
+    const auto zweiterName = [](const QString& datei, const QString& name) {
+        ASSERT_EQ(::link(QFile::encodeName(datei).constData(), QFile::encodeName(name).constData()),
+                  0);
+    };
+    // Each in a folder of its own `hier`, which holds "liste.txt" and the folder "Geteilt".
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& hier)> anrichten;
+        const char* ziel; // the file written, in `hier`
+    } fälle[] = {
+        {"a save killed before its rename",
+         [&](const QString& hier) {
+             DateiSchreiben(hier + "/Brevolux.ini", "[Brevolux]\r\nStarted=False\r\n");
+             ASSERT_TRUE(QFile::setPermissions(
+                 hier + "/Brevolux.ini", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+             DateiSchreiben(hier + "/Brevolux.ini.neu", "[Brevolux]\r\nStar");
+         },
+         "Brevolux.ini"},
+        {"a second name of another file in the passing file's place",
+         [&](const QString& hier) { zweiterName(hier + "/liste.txt", hier + "/Brevolux.ini.neu"); },
+         "Brevolux.ini"},
+        {"a link to another file in the passing file's place",
+         [&](const QString& hier) { verweis("liste.txt", hier + "/Brevolux.ini.neu"); },
+         "Brevolux.ini"},
+        {"a link leading nowhere in the passing file's place",
+         [&](const QString& hier) { verweis("Geteilt/fremd.txt", hier + "/Brevolux.ini.neu"); },
+         "Brevolux.ini"},
+        {"a link to a shared file, with what a killed save left beside that",
+         [&](const QString& hier) {
+             DateiSchreiben(hier + "/Geteilt/gemeinsam.ini", "[Reise]\r\nTage=2\r\n");
+             DateiSchreiben(hier + "/Geteilt/gemeinsam.ini.neu", "[Reise]");
+             verweis("Geteilt/gemeinsam.ini", hier + "/Brevolux.ini");
+         },
+         "Geteilt/gemeinsam.ini"},
+        {"a chain of links to a file not there yet",
+         [&](const QString& hier) {
+             verweis("Zwischen.ini", hier + "/Brevolux.ini");
+             verweis(hier + "/Geteilt/neu.ini", hier + "/Zwischen.ini");
+         },
+         "Geteilt/neu.ini"},
+    };
+    int nummer = 0;
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.name);
+        const QString hier = Datei(QStringLiteral("Fall%1").arg(++nummer));
+        ASSERT_TRUE(QDir().mkpath(hier + "/Geteilt"));
+        DateiSchreiben(hier + "/liste.txt", liste);
+        fall.anrichten(hier);
+        const QString datei = hier + "/Brevolux.ini";
+        const QString ziel = hier + "/" + fall.ziel;
+        const bool verwiesen = QFileInfo(datei).isSymLink();
+        const QFileDevice::Permissions rechte =
+            QFileInfo::exists(ziel) ? QFileInfo(ziel).permissions() : QFileDevice::Permissions();
+        Inifile gespeichert;
+        gespeichert.File(datei);
+        dialoge->meldungen.clear();
+
+        gespeichert.StringValue("Brevolux", "Started", "True");
+
+        EXPECT_EQ(gespeichert.StringValue("Brevolux", "Started"), "True");
+        EXPECT_TRUE(Lesen(ziel).contains("[Brevolux]\r\nStarted=True\r\n")) << Lesen(ziel).data();
+        EXPECT_EQ(QFileInfo(datei).isSymLink(), verwiesen);
+        if (rechte) {
+            EXPECT_EQ(QFileInfo(ziel).permissions(), rechte);
+        }
+        EXPECT_EQ(Lesen(hier + "/liste.txt"), liste);
+        EXPECT_FALSE(QFileInfo::exists(hier + "/Geteilt/fremd.txt"));
+        QStringList übrig;
+        for (const QString& unten : {hier, hier + "/Geteilt"})
+            übrig += QDir(unten).entryList({"*.neu"}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(übrig, QStringList());
+        EXPECT_EQ(dialoge->texte(), QStringList());
+    }
+}
+
 namespace {
 
 // What the clerk reads after a reason when "Brevolux.ini" could not be read.

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <list>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,9 @@
 // opened with O_CREAT. The check must name a protected file exactly when that write reached one
 // (the opened file is one of them by device and inode, or a protected name came up in the
 // program folder or where SQLite keeps the database's files), and name that file. Where SQLite
-// keeps them is asked of SQLite itself, in a tree of its own built the same (SqliteNamen).
+// keeps them is asked of SQLite itself, in a tree of its own built the same (SqliteNamen), and
+// the program's own name for the database's files must be the one SQLite gives them there (or,
+// where SQLite opens no file by the name, the name as given).
 
 namespace {
 
@@ -38,6 +41,9 @@ const QMap<QString, Art>& Geschützte()
         {"Brevolux.ini", Art::Programm},
         {"Versionen.ini", Art::Programm},
         {"Brevolux.lock", Art::Programm},
+        // What a save of the settings writes before it takes their place.
+        {"Brevolux.ini.neu", Art::Programm},
+        {"Versionen.ini.neu", Art::Programm},
         // The copies kept so that nothing is lost: the data a restore replaced, and what the
         // start kept of the database and of what lay beside it, numbered or on its way.
         {"AltStamm.mdb", Art::Programm},
@@ -88,6 +94,16 @@ Schutzort Sqliteschutz(const Sqlitenamen& sqlite)
           sqlite.index + ".fremd", sqlite.journal + ".fremd", sqlite.log + ".defekt3.neu"})
         ort.namen.insert(QFileInfo(kopie).fileName(), {Art::Programm, kopie});
     return ort;
+}
+
+// Whether SQLite opens (or makes) the database by the name `datei`.
+bool SqliteÖffnet(const QString& datei)
+{
+    sqlite3* db = nullptr;
+    const int ergebnis = sqlite3_open_v2(QFile::encodeName(datei).constData(), &db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close_v2(db);
+    return ergebnis == SQLITE_OK;
 }
 
 struct Stelle
@@ -288,6 +304,13 @@ const std::vector<Baum>& Bäume()
               "+prog/Stamm.mdb-wal.defekt3.neu", "+prog/STAMM.MDB-JOURNAL.FREMD",
               "prog/Stamm.mdb.fremdling", "prog/Stamm.mdb-wal.defekt.pdf", "prog/AltStamm.mdb.pdf",
               "prog/Stamm.mdb.vor-Journal.alt"}},
+            {"the files a save of the settings passes through",
+             {"d prog", "f prog/Stamm.mdb", "f prog/Brevolux.ini", "f prog/Brevolux.ini.neu",
+              "d out", "l out/L @/prog", "h out/neu.pdf prog/Brevolux.ini.neu",
+              "l out/ini.pdf ../prog/Versionen.ini.neu"},
+             {"+prog/Brevolux.ini.neu", "+out/L/BREVOLUX.INI.NEU", "+out/neu.pdf", "+out/ini.pdf",
+              "+prog/versionen.ini.neu", "prog/Brevolux.ini.neu.pdf", "prog/Brevolux.ini.alt",
+              "prog/Brevolux.neu"}},
         };
         // As many links as the system follows, and one more: then it follows none.
         Baum grenze{"a chain of 40 links and one of 41",
@@ -298,6 +321,46 @@ const std::vector<Baum>& Bäume()
             grenze.teile.insert(grenze.teile.end(), kette.begin(), kette.end());
         grenze.teile.push_back("l out/S S");
         alle.push_back(grenze);
+        // "Stamm.mdb" at the head of a chain of links to the database elsewhere, as many as
+        // SQLite follows and more: the system's open follows no more than 40 of them, SQLite's
+        // file layer 201, and names no file beyond (nor in a loop, nor through a file on the way).
+        const auto verkettet = [&alle](const char* name, int verweise,
+                                       std::vector<const char*> namen) {
+            Baum baum{name,
+                      {"d prog", "d D", "f D/real.mdb", "d out", "l prog/Stamm.mdb ../out/K0"},
+                      std::move(namen)};
+            const auto kette = Kette("K", verweise - 1, "../D/real.mdb");
+            baum.teile.insert(baum.teile.end(), kette.begin(), kette.end());
+            alle.push_back(baum);
+        };
+        const std::vector<const char*> gefolgt{
+            "+D/real.mdb-wal",     "+D/real.mdb-shm", "+D/real.mdb-journal", "+D/real.mdb",
+            "+prog/Stamm.mdb-wal", "out/K0",          "D/real.mdb.pdf"};
+        const std::vector<const char*> abgewiesen{"D/real.mdb-wal", "D/real.mdb-journal",
+                                                  "+prog/Stamm.mdb-wal", "+prog/Stamm.mdb-journal",
+                                                  "out/K0"};
+        verkettet("a chain of 100 links to the database", 100, gefolgt);
+        verkettet("a chain of 101 links to the database", 101, gefolgt);
+        verkettet("a chain of 102 links to the database", 102, gefolgt);
+        verkettet("a chain of 150 links to the database", 150, gefolgt);
+        verkettet("a chain of 201 links to the database", 201, gefolgt);
+        verkettet("a chain of 202 links to the database", 202, abgewiesen);
+        verkettet("a chain of 203 links to the database", 203, abgewiesen);
+        Baum ordnerkette{
+            "a chain of 150 links to the database's folder",
+            {"d prog", "d D", "f D/real.mdb", "d out", "l prog/Stamm.mdb ../out/K0/real.mdb"},
+            gefolgt};
+        const auto kette = Kette("K", 149, "../D");
+        ordnerkette.teile.insert(ordnerkette.teile.end(), kette.begin(), kette.end());
+        alle.push_back(ordnerkette);
+        alle.push_back({"a loop of links",
+                        {"d prog", "d D", "f D/real.mdb", "d out", "l prog/Stamm.mdb ../out/A",
+                         "l out/A B", "l out/B A"},
+                        abgewiesen});
+        alle.push_back(
+            {"a link through a file",
+             {"d prog", "d D", "f D/real.mdb", "d out", "l prog/Stamm.mdb ../D/real.mdb/real.mdb"},
+             abgewiesen});
         return alle;
     }();
     return bäume;
@@ -313,33 +376,46 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
     const Arbeitsordner arbeitsordner;
     for (const char* eingabe : baum.namen) {
         const bool erreichtErwartet = eingabe[0] == '+';
-        // SQLite's answer in a tree of its own, its folder's name then put in this one's place.
-        Sqlitenamen sqlite;
+        // SQLite's answer in a tree of its own, its folder's name then put in this one's place;
+        // none where SQLite does not open the database by its name.
+        std::optional<Sqlitenamen> sqlite;
         QString sqliteort;
         {
             QTemporaryDir wurzel;
             Bauen(wurzel.path(), baum);
             Programmordner::Setzen(wurzel.path() + "/prog");
-            sqlite = SqliteNamen(Programmordner::Datenbankdatei());
+            const QString stamm = Programmordner::Datenbankdatei();
+            if (SqliteÖffnet(stamm))
+                sqlite = SqliteNamen(stamm);
             sqliteort = QFileInfo(wurzel.path()).canonicalFilePath();
             // The program's one resolution of the database's name: SQLite's own where
-            // "Stamm.mdb" is a link; else the program's spelling of the same file.
-            const QString datei = Stammdateien::Sqlitedatei(Programmordner::Datenbankdatei());
-            EXPECT_EQ(QFileInfo(datei).fileName(), QFileInfo(sqlite.datei).fileName());
-            EXPECT_EQ(QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath(),
-                      QFileInfo(sqlite.datei).absolutePath());
-            if (QFileInfo(Programmordner::Datenbankdatei()).isSymLink()) {
-                EXPECT_EQ(datei, sqlite.datei);
+            // "Stamm.mdb" is a link; else the program's spelling of the same file, and so where
+            // SQLite names none.
+            const QString datei = Stammdateien::Sqlitedatei(stamm);
+            if (!sqlite) {
+                EXPECT_EQ(datei, stamm);
+            } else if (QFileInfo(stamm).isSymLink()) {
+                EXPECT_EQ(datei, sqlite->datei);
+                EXPECT_EQ(Stammdateien::Begleitdateien(datei),
+                          (QStringList{sqlite->journal, sqlite->log, sqlite->index}));
             } else {
-                EXPECT_EQ(datei, Programmordner::Datenbankdatei());
+                EXPECT_EQ(datei, stamm);
+                EXPECT_EQ(QFileInfo(datei).fileName(), QFileInfo(sqlite->datei).fileName());
+                EXPECT_EQ(QFileInfo(QFileInfo(datei).absolutePath()).canonicalFilePath(),
+                          QFileInfo(sqlite->datei).absolutePath());
             }
         }
         QTemporaryDir wurzel;
         const QString ort = wurzel.path();
         Bauen(ort, baum);
-        for (QString* datei : {&sqlite.datei, &sqlite.journal, &sqlite.log, &sqlite.index}) {
-            ASSERT_TRUE(datei->startsWith(sqliteort + '/')) << datei->toStdString();
-            datei->replace(0, sqliteort.size(), QFileInfo(ort).canonicalFilePath());
+        QList<Schutzort> orte{Programmordnerschutz(ort + "/prog")};
+        if (sqlite) {
+            for (QString* datei :
+                 {&sqlite->datei, &sqlite->journal, &sqlite->log, &sqlite->index}) {
+                ASSERT_TRUE(datei->startsWith(sqliteort + '/')) << datei->toStdString();
+                datei->replace(0, sqliteort.size(), QFileInfo(ort).canonicalFilePath());
+            }
+            orte.append(Sqliteschutz(*sqlite));
         }
         ASSERT_TRUE(QDir::setCurrent(ort));
         Programmordner::Setzen(ort + "/prog");
@@ -348,8 +424,7 @@ TEST_P(Namensaufloesung, the_check_names_what_the_systems_write_of_the_name_reac
         SCOPED_TRACE(name.toStdString());
 
         const Stammdateien::Schutz geprüft = Stammdateien::Schutzart(name);
-        const Stammdateien::Schutz erreicht = Schreiben(
-            {Programmordnerschutz(ort + "/prog"), Sqliteschutz(sqlite)}, QFile::encodeName(name));
+        const Stammdateien::Schutz erreicht = Schreiben(orte, QFile::encodeName(name));
 
         EXPECT_EQ(static_cast<bool>(erreicht), erreichtErwartet);
         EXPECT_EQ(geprüft.art, erreicht.art);

@@ -1049,6 +1049,26 @@ TEST_F(Datensicherungstest, three_volumes_go_to_three_disks_and_come_back_from_t
                            "Diskette 3 von 3 wird gelesen"}));
 }
 
+// A disk that holds an unfinished volume, as a backup killed while it wrote it leaves it under
+// its passing name, and a file of the clerk's: the unfinished volume takes no room from the next
+// backup, which removes it, and the clerk's file stays.
+TEST_F(Datensicherungstest, an_unfinished_volume_on_a_disk_is_removed_by_the_next_backup)
+{
+    const int disk = laufwerk.MediumAnlegen();
+    laufwerk.BeiMeldung(einlegen(1), disk);
+    DateiSchreiben(laufwerk.Medienordner(disk) + "/D002v002.vtd.neu", QByteArray(1'400'000, 'x'));
+    DateiSchreiben(laufwerk.Medienordner(disk) + "/notiz.txt", "bleibt");
+    dialoge->Antworten({vbCancel, vbYes});
+
+    ASSERT_EQ(sichern(true, false), Sicherungsausgang::Beendet);
+
+    // Beside the unfinished volume the disk would have had no room for the new one.
+    ASSERT_GT(QFileInfo(kopie()).size(), Testlaufwerk::Diskette - 1'400'000);
+    EXPECT_EQ(dialoge->texte(), QStringList({einlegen(1), AufDiskette}));
+    EXPECT_EQ(laufwerk.Dateien(disk), QStringList({"D001v001.vtd", "notiz.txt"}));
+    EXPECT_EQ(Dateiinhalt(laufwerk.Medienordner(disk) + "/D001v001.vtd"), Dateiinhalt(kopie()));
+}
+
 struct Diskettenfall
 {
     const char* name;
