@@ -315,21 +315,13 @@ std::optional<qint64> Übernehmen(const Tabellenlage& lage)
 }
 
 // Whether an index of the table that no witness doubts holds entries for more rows than were
-// copied: the table's tree lacks rows that the index still knows.
-bool IndexWeißMehr(const Tabellenlage& lage, qint64 kopiert)
+// copied, by its pages' own counts: the table's tree lacks rows that the index still knows.
+bool IndexWeißMehr(const Tabellenlage& lage, const QList<Eintrag>& indexe, qint64 kopiert)
 {
-    for (const auto& [baum, sql] : Zeugenanweisungen(lage.lesen.geprüft->Handle(), lage.tabelle)) {
-        if (baum == lage.tabelle || lage.zweifel.Bezweifelt(baum))
-            continue;
-        Vorbereitet zählen = Versuchen(lage.lesen.geprüft->Handle(), sql);
-        qint64 einträge = 0;
-        int ergebnis;
-        while (zählen && (ergebnis = GeprüfterSchritt(zählen.get())) == SQLITE_ROW)
-            ++einträge;
-        if (zählen && ergebnis == SQLITE_DONE && einträge > kopiert)
-            return true;
-    }
-    return false;
+    return std::any_of(indexe.begin(), indexe.end(), [&](const Eintrag& index) {
+        return !lage.zweifel.Bezweifelt(index.name) &&
+               lage.zweifel.einträge.value(index.name) > kopiert;
+    });
 }
 
 // The rows of a table in doubt: confirmed by its whole indexes where it has one, else as its
@@ -492,7 +484,7 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
     // A cut file's rows each need the second reading.
     if (!bezweifelt && !lesen.gegen) {
         const std::optional<qint64> kopiert = Übernehmen(lage);
-        bezweifelt = !kopiert || IndexWeißMehr(lage, *kopiert);
+        bezweifelt = !kopiert || IndexWeißMehr(lage, indexe, *kopiert);
         if (bezweifelt)
             RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
     }

@@ -83,12 +83,17 @@ struct Seitenkarte
     QHash<qint64, QStringList> besitzer;
     QHash<QString, QList<qint64>> seiten;
     QSet<QString> abgebrochen;
+    // The entries of each tree by its pages' own counts: a table's rows on its leaves, an
+    // index's entries on all its pages.
+    QHash<QString, qint64> einträge;
 };
 
 Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume)
 {
     Seitenkarte karte;
-    Vorbereitet lesen = Versuchen(roh, QStringLiteral("SELECT pageno FROM dbstat WHERE name=?1"));
+    Vorbereitet lesen = Versuchen(
+        roh, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
+                            "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
     for (const Baum& baum : bäume) {
         if (!lesen) {
             karte.abgebrochen.insert(baum.name);
@@ -98,10 +103,13 @@ Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume)
         const QByteArray name = baum.name.toUtf8();
         sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
                           SQLITE_TRANSIENT);
+        sqlite3_bind_int(lesen.get(), 2, baum.index ? 1 : 0);
         QList<qint64>& seiten = karte.seiten[baum.name];
+        qint64& einträge = karte.einträge[baum.name];
         int ergebnis;
         while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
             const qint64 seite = sqlite3_column_int64(lesen.get(), 0);
+            einträge += sqlite3_column_int64(lesen.get(), 1);
             seiten.append(seite);
             QStringList& besitzer = karte.besitzer[seite];
             if (!besitzer.contains(baum.name))
@@ -307,6 +315,7 @@ Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& b
         BaumBezweifeln(baum, befunde, karte, seitenzahl, seiten, zweifel);
     }
     zweifel.bäume.unite(Verwaiste(befunde, karte, seiten));
+    zweifel.einträge = karte.einträge;
     KettenZuordnen(befunde, karte, seiten, nachName, zweifel);
     for (auto gebrochen = zweifel.gebrochen.cbegin(); gebrochen != zweifel.gebrochen.cend();
          ++gebrochen)

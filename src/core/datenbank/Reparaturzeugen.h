@@ -45,6 +45,10 @@ struct Zweifel
     QHash<QString, QSet<qint64>> geteilt;
     // The tables whose root page another tree reaches: their rows are that tree's.
     QSet<QString> fremdeWurzel;
+    // The entries of each tree by its pages' own counts (dbstat's cells of the tree): a
+    // table's rows, an index's entries. Only what the tree's pages say of themselves, which
+    // tells something only of a tree that no witness doubts.
+    QHash<QString, qint64> einträge;
 
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };
