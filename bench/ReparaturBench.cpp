@@ -1,9 +1,25 @@
-// The repair ("Datenbank reparieren") of an 18 MB season database: of the sound file (SQLite's
-// check, the copy, the compaction), and of the same file with one leaf page of the flight data
-// spoiled in each of three ways (its cell pointers three bytes off, its count of cells raised,
-// the pigeons' root page one of their own leaf pages), which the repair rebuilds row by row. A
-// damaged file must not take the repair much longer than a sound one: prints the ratios of the
-// medians of repetitions (5 unless --benchmark_repetitions says otherwise), interleaved.
+// The repair ("Datenbank reparieren", mnuReparieren_Click) of a season database of some 50 MB
+// against SQLite's VACUUM INTO of the sound file in the same folder (the floor of any rebuild):
+// of the sound file, and of copies damaged in one place each (a flight-data leaf with its count
+// of cells raised by 7, the same leaf with its cell pointers three bytes off, the pigeons' root
+// page one of their own leaves, and one page of each kind present overwritten with random bytes,
+// chosen by the seed). Prints the medians' ratios (5 repetitions unless
+// --benchmark_repetitions says otherwise, interleaved).
+//
+// Options, before Google Benchmark's own:
+//   --datei=<file>       the sound season file instead of one built for the run
+//   --schaeden=<folder>  only writes the sound file ("heil.mdb") and the damaged copies into the
+//                        folder, and ends
+//   --zeit=<folder>      only times the repair of each file that --schaeden wrote there against
+//                        VACUUM INTO of its "heil.mdb": the same files for a build of another
+//                        version of the program
+//   --stichprobe=<n>     the sampled sweep instead of the times: n pages of the file chosen at
+//                        random, each damaged in one of the ways the tests' sweep damages pages
+//                        of its kind and repaired twice; prints every case that breaks what the
+//                        repair must keep (the same rows twice, the file sound, no foreign or
+//                        altered row, every loss told with the right count, no false alarm)
+//   --saat=<n>           the seed of the random choices (129)
+//   --mb=<n>             the size of the season file built, in MB (50)
 
 #include "Benchhilfe.h"
 #include "Dateioperationen.h"
@@ -13,94 +29,129 @@
 #include "Installation.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
+#include "Reparaturbefund.h"
+#include "Seitenschaden.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr qint64 Ziellänge = 18'000'000;
-
-QString datei(const QString& name)
+struct Optionen
 {
-    return Programmordner::Datei(name);
+    QString datei;
+    QString schäden;
+    QString zeit;
+    int stichprobe = 0;
+    quint32 saat = 129;
+    qint64 länge = 50'000'000;
+};
+
+// Our options taken out of the command line, the rest left for Google Benchmark.
+Optionen OptionenNehmen(int& argc, char** argv)
+{
+    Optionen optionen;
+    int behalten = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const QString wert = argument.section(QLatin1Char('='), 1);
+        if (argument.startsWith(QLatin1String("--datei=")))
+            optionen.datei = wert;
+        else if (argument.startsWith(QLatin1String("--schaeden=")))
+            optionen.schäden = wert;
+        else if (argument.startsWith(QLatin1String("--zeit=")))
+            optionen.zeit = wert;
+        else if (argument.startsWith(QLatin1String("--stichprobe=")))
+            optionen.stichprobe = wert.toInt();
+        else if (argument.startsWith(QLatin1String("--saat=")))
+            optionen.saat = wert.toUInt();
+        else if (argument.startsWith(QLatin1String("--mb=")))
+            optionen.länge = wert.toLongLong() * 1'000'000;
+        else
+            argv[behalten++] = argv[i];
+    }
+    argc = behalten;
+    return optionen;
 }
 
-// A season of an association (Benchhilfe::SaisonAnlegen) until the file holds 18 MB.
-void datenbankBauen(const QString& pfad)
+QByteArray Lesen(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+void Schreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(inhalt) != inhalt.size())
+        std::abort();
+}
+
+// A season of an association (Benchhilfe::SaisonAnlegen) until the file holds `länge` bytes.
+void SaisonBauen(const QString& pfad, qint64 länge)
 {
     Installation::DatenbankAnlegen(pfad);
     Datenbankverbindung db(pfad);
     Transaktion transaktion(db);
-    Benchhilfe::SaisonAnlegen(db, Ziellänge);
+    Benchhilfe::SaisonAnlegen(db, länge);
     transaktion.Bestätigen();
 }
 
-// The middle leaf page of the table in the closed file, by SQLite's dbstat.
-qint64 mittleresBlatt(const QString& pfad, const char* tabelle)
+// The sound file as "heil.mdb" and its damaged copies in `ordner`, each "<what>.mdb".
+void VorlagenSchreiben(const QString& heil, const QString& ordner, quint32 saat)
 {
-    Datenbankverbindung db(pfad);
-    const qint64 blätter =
-        db.Einzelwert("SELECT count(*) FROM dbstat WHERE name=? AND pagetype='leaf'",
-                      {QString::fromUtf8(tabelle)})
-            .toLongLong();
-    return db
-        .Einzelwert("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path "
-                    "LIMIT 1 OFFSET ?",
-                    {QString::fromUtf8(tabelle), blätter / 2})
-        .toLongLong();
+    const Seitenplan plan(heil);
+    const QByteArray inhalt = Lesen(heil);
+    const auto ablegen = [&](const QString& name, const std::optional<QByteArray>& datei) {
+        if (datei)
+            Schreiben(QDir(ordner).filePath(name + QStringLiteral(".mdb")), *datei);
+    };
+    ablegen(QStringLiteral("heil"), inhalt);
+    const QList<qint64> flugblätter = plan.Blätter(QStringLiteral("Taubenflugdaten"));
+    const Seite blatt = plan.Nummer(flugblätter.at(flugblätter.size() / 2));
+    ablegen(QStringLiteral("zellzahl"),
+            Beschädigt(inhalt, plan, blatt, Seitenschaden::ZellzahlHoch, saat));
+    ablegen(QStringLiteral("zeiger"),
+            Beschädigt(inhalt, plan, blatt, Seitenschaden::ZeigerUmDrei, saat));
+    const QString wurzel = QDir(ordner).filePath(QStringLiteral("wurzel.mdb"));
+    Schreiben(wurzel, inhalt);
+    WurzelÄndern(wurzel, QStringLiteral("Tauben"),
+                 *FalscheWurzel(plan, QStringLiteral("Tauben"), Wurzelschaden::EigenesBlatt));
+    QRandomGenerator würfel(saat);
+    for (const Seitenart art : {Seitenart::Tabellenblatt, Seitenart::Tabellenknoten,
+                                Seitenart::Indexblatt, Seitenart::Indexknoten, Seitenart::Überlauf,
+                                Seitenart::Freilistenstamm, Seitenart::Freilistenblatt}) {
+        const QList<Seite> seiten = plan.VonArt(art);
+        if (!seiten.isEmpty())
+            ablegen(QStringLiteral("zufall_") + QString::fromLatin1(Artname(art)),
+                    Beschädigt(inhalt, plan, seiten.at(würfel.bounded(seiten.size())),
+                               Seitenschaden::Zufallsbytes, würfel.generate()));
+    }
 }
 
-enum class Schaden { Keiner, Zeiger, Zellzahl, Wurzel };
-
-// The files to repair, built once.
-QMap<Schaden, QString> vorlagen;
-
-QString vorlageBauen(const QString& heil, Schaden schaden)
+QString programmdatei(const QString& name)
 {
-    const QString pfad = heil + QString::number(static_cast<int>(schaden));
-    DateiKopieren(heil, pfad);
-    if (schaden == Schaden::Wurzel) {
-        const qint64 seite = mittleresBlatt(pfad, "Tauben");
-        Datenbankverbindung db(pfad);
-        db.Ausführen("PRAGMA writable_schema=ON");
-        db.Ausführen("UPDATE sqlite_master SET rootpage=? WHERE name='Tauben'", {seite});
-        return pfad;
-    }
-    const qint64 seite = mittleresBlatt(pfad, "Taubenflugdaten");
-    const qint64 größe = Datenbankverbindung(pfad).Einzelwert("PRAGMA page_size").toLongLong();
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek((seite - 1) * größe))
-        std::abort();
-    QByteArray inhalt = f.read(größe);
-    char* kopf = inhalt.data();
-    const int zellen = qFromBigEndian<quint16>(kopf + 3);
-    if (schaden == Schaden::Zellzahl) {
-        qToBigEndian<quint16>(zellen + 7, kopf + 3);
-    } else {
-        for (int i = 0; i < zellen; ++i)
-            qToBigEndian<quint16>(qFromBigEndian<quint16>(kopf + 8 + 2 * i) + 3, kopf + 8 + 2 * i);
-    }
-    f.seek((seite - 1) * größe);
-    f.write(inhalt);
-    return pfad;
+    return Programmordner::Datei(name);
 }
 
-void BM_Reparatur(benchmark::State& state)
+// The repair of a copy of `vorlage` as "Stamm.mdb" of the program folder; the copy untimed.
+void Reparieren(benchmark::State& state, const QString& vorlage)
 {
-    const auto schaden = static_cast<Schaden>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         Datenbank.reset();
         for (const char* name : {"Copy.mdb", "Stamm.mdb-journal"})
-            QFile::remove(datei(QString::fromLatin1(name)));
-        DateiKopieren(vorlagen.value(schaden), datei("Stamm.mdb"));
+            QFile::remove(programmdatei(QString::fromLatin1(name)));
+        DateiKopieren(vorlage, programmdatei("Stamm.mdb"));
         state.ResumeTiming();
         mnuReparieren_Click();
         if (!Datenbank)
@@ -108,12 +159,145 @@ void BM_Reparatur(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Reparatur)
-    ->Arg(static_cast<int>(Schaden::Keiner))
-    ->Arg(static_cast<int>(Schaden::Zeiger))
-    ->Arg(static_cast<int>(Schaden::Zellzahl))
-    ->Arg(static_cast<int>(Schaden::Wurzel))
-    ->Unit(benchmark::kMillisecond);
+// SQLite's VACUUM INTO of the sound file into the same folder; the connection's opening untimed.
+void Verdichten(benchmark::State& state, const QString& heil)
+{
+    const QString ziel = QFileInfo(heil).dir().filePath(QStringLiteral("Vakuum.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(ziel);
+        Datenbankverbindung db(heil);
+        state.ResumeTiming();
+        db.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+    }
+    QFile::remove(ziel);
+}
+
+// The times of the repair of each file in `ordner` against VACUUM INTO of its "heil.mdb".
+int Zeitnehmen(const QString& ordner)
+{
+    const QString heil = QDir(ordner).filePath(QStringLiteral("heil.mdb"));
+    if (!QFileInfo::exists(heil)) {
+        std::fprintf(stderr, "no heil.mdb in %s\n", qPrintable(ordner));
+        return 2;
+    }
+    const QStringList dateien = QDir(ordner).entryList({QStringLiteral("*.mdb")}, QDir::Files);
+    // The program folder beside the files, on the same disk as VACUUM INTO writes.
+    const QString programm = QDir(ordner).filePath(QStringLiteral("Programm"));
+    QDir().mkpath(programm);
+    Programmordner::Setzen(programm);
+    benchmark::RegisterBenchmark("VACUUM_INTO", [heil](benchmark::State& state) {
+        Verdichten(state, heil);
+    })->Unit(benchmark::kMillisecond);
+    for (const QString& datei : dateien) {
+        const QString pfad = QDir(ordner).filePath(datei);
+        const std::string name = ("Reparatur/" + QFileInfo(datei).baseName()).toStdString();
+        if (datei != QLatin1String("Vakuum.mdb"))
+            benchmark::RegisterBenchmark(name.c_str(), [pfad](benchmark::State& state) {
+                Reparieren(state, pfad);
+            })->Unit(benchmark::kMillisecond);
+    }
+    std::printf("Database: %lld bytes in %s\n", static_cast<long long>(QFileInfo(heil).size()),
+                qPrintable(ordner));
+    Benchhilfe::Medianbericht bericht;
+    benchmark::RunSpecifiedBenchmarks(&bericht);
+    for (const char* nenner : {"VACUUM_INTO", "Reparatur/heil"}) {
+        std::printf("\nThe repair against %s (medians):\n", nenner);
+        for (const QString& datei : dateien) {
+            const QByteArray name = ("Reparatur/" + QFileInfo(datei).baseName()).toUtf8();
+            bericht.VerhältnisAusgeben(name.constData() + 10, name.constData(), nenner);
+        }
+    }
+    Datenbank.reset();
+    QDir(programm).removeRecursively();
+    return 0;
+}
+
+// Keeps the texts of the messages, answers every question with Yes.
+class Meldungsfang : public Benchhilfe::Zustimmung
+{
+public:
+    int MsgBox(const QString& text, int stil, const QString& titel) override
+    {
+        texte.append(text);
+        return Zustimmung::MsgBox(text, stil, titel);
+    }
+    QStringList texte;
+};
+
+// One repair of the damaged bytes `datei` in the program folder: the rows it kept (of the
+// tables `tabellen`), its messages, and SQLite's check of the rebuilt file.
+struct Reparaturlauf
+{
+    Bestand bestand;
+    QStringList meldungen;
+    QString prüfung;
+};
+
+Reparaturlauf EinmalReparieren(const QByteArray& datei, const QStringList& tabellen,
+                               Meldungsfang& fang)
+{
+    Datenbank.reset();
+    QFile::remove(programmdatei("Copy.mdb"));
+    Schreiben(programmdatei("Stamm.mdb"), datei);
+    fang.texte.clear();
+    Reparaturlauf lauf;
+    try {
+        mnuReparieren_Click();
+    } catch (const std::exception& fehler) {
+        fang.texte.append(QStringLiteral("thrown: ") + QString::fromUtf8(fehler.what()));
+    }
+    Datenbank.reset();
+    lauf.meldungen = fang.texte;
+    lauf.bestand = BestandLesen(programmdatei("Stamm.mdb"), tabellen);
+    try {
+        lauf.prüfung = Datenbankverbindung(programmdatei("Stamm.mdb"))
+                           .Einzelwert(QStringLiteral("PRAGMA quick_check"))
+                           .toString();
+    } catch (...) {
+        lauf.prüfung = QStringLiteral("cannot be opened");
+    }
+    return lauf;
+}
+
+// The sampled sweep (--stichprobe).
+int Stichprobe(const QString& heil, int zahl, quint32 saat, Meldungsfang& fang)
+{
+    const Seitenplan plan(heil);
+    const QByteArray inhalt = Lesen(heil);
+    const Bestand gesund = BestandLesen(heil);
+    QRandomGenerator würfel(saat);
+    Befundtafel tafel;
+    for (int fall = 0; fall < zahl;) {
+        const Seite seite = plan.seiten.at(würfel.bounded(plan.seiten.size()));
+        const QList<Seitenschaden> schäden = Schäden(seite.art);
+        const Seitenschaden schaden = schäden.at(würfel.bounded(schäden.size()));
+        const auto datei = Beschädigt(inhalt, plan, seite, schaden, würfel.generate());
+        if (!datei)
+            continue;
+        ++fall;
+        const QString name = QStringLiteral("page %1 (%2 of %3) %4")
+                                 .arg(seite.nummer)
+                                 .arg(Artname(seite.art), seite.baum, Schadensname(schaden));
+        const Reparaturlauf erster = EinmalReparieren(*datei, gesund.keys(), fang);
+        const Reparaturlauf zweiter = EinmalReparieren(*datei, gesund.keys(), fang);
+        QList<Befund> befunde =
+            LaufPrüfen(gesund, LageNachSeite(plan, seite), erster.bestand, erster.meldungen);
+        if (erster.prüfung != QLatin1String("ok"))
+            befunde.append({Verstoß::Ungeprüft, erster.prüfung.left(200)});
+        if (zweiter.bestand != erster.bestand || zweiter.meldungen != erster.meldungen)
+            befunde.append(
+                {Verstoß::LäufeVerschieden, QStringLiteral("the second repair differs")});
+        tafel.Hinzufügen(name, befunde);
+        std::printf("%s: %s\n", qPrintable(name), befunde.isEmpty() ? "ok" : "BROKEN");
+        for (const Befund& befund : befunde)
+            std::printf("  %s: %s\n", Verstoßname(befund.art), qPrintable(befund.text));
+        std::fflush(stdout);
+    }
+    std::printf("\n%d cases\n%s", tafel.Fälle(), qPrintable(tafel.Tafel(QString())));
+    Datenbank.reset();
+    return 0;
+}
 
 } // namespace
 
@@ -121,27 +305,29 @@ int main(int argc, char** argv)
 {
     Benchhilfe::QtHinweiseFiltern();
     QCoreApplication anwendung(argc, argv);
+    const Optionen optionen = OptionenNehmen(argc, argv);
     Benchhilfe::Argumente argumente(argc, argv, 5);
     benchmark::Initialize(&argumente.argc(), argumente.argv());
     QTemporaryDir ordner;
     Programmordner::Setzen(ordner.path());
-    DialogdienstSetzen(std::make_shared<Benchhilfe::Zustimmung>());
-    const QString heil = ordner.filePath("Ursprung.mdb");
-    datenbankBauen(heil);
-    for (const Schaden schaden :
-         {Schaden::Keiner, Schaden::Zeiger, Schaden::Zellzahl, Schaden::Wurzel})
-        vorlagen[schaden] = vorlageBauen(heil, schaden);
-    std::printf("Database: %lld bytes in %s\n", static_cast<long long>(QFileInfo(heil).size()),
-                qPrintable(ordner.path()));
-
-    Benchhilfe::Medianbericht bericht;
-    benchmark::RunSpecifiedBenchmarks(&bericht);
-    std::printf("\nThe repair of a damaged file against that of the sound one (medians):\n");
-    bericht.VerhältnisAusgeben("cell pointers three bytes off", "BM_Reparatur/1", "BM_Reparatur/0");
-    bericht.VerhältnisAusgeben("count of cells raised", "BM_Reparatur/2", "BM_Reparatur/0");
-    bericht.VerhältnisAusgeben("wrong root page of the pigeons", "BM_Reparatur/3",
-                               "BM_Reparatur/0");
-    Datenbank.reset();
+    auto fang = std::make_shared<Meldungsfang>();
+    DialogdienstSetzen(fang);
+    if (!optionen.zeit.isEmpty())
+        return Zeitnehmen(optionen.zeit);
+    QString heil = optionen.datei;
+    if (heil.isEmpty()) {
+        heil = ordner.filePath("Ursprung.mdb");
+        SaisonBauen(heil, optionen.länge);
+    }
+    if (optionen.stichprobe > 0)
+        return Stichprobe(heil, optionen.stichprobe, optionen.saat, *fang);
+    const QString vorlagen =
+        optionen.schäden.isEmpty() ? ordner.filePath("Vorlagen") : optionen.schäden;
+    QDir().mkpath(vorlagen);
+    VorlagenSchreiben(heil, vorlagen, optionen.saat);
+    if (!optionen.schäden.isEmpty())
+        return 0;
+    const int ergebnis = Zeitnehmen(vorlagen);
     benchmark::Shutdown();
-    return 0;
+    return ergebnis;
 }

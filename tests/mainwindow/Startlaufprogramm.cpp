@@ -27,8 +27,9 @@
 // after which the program runs ("läuft" written) until its standard input ends, then closes.
 // "Laufen" with <stelle> "halt:<point>": the start stops at the first pass of that test point
 // (Testeingriffe.h), writes "angehalten" and goes on once a line arrives on its standard input.
-// On a first start (the start, and "Laufen") the intro's notice is confirmed as a clerk does,
-// and the association and communication dialogs are not shown (no one would answer them).
+// On a first start (the start, and "Laufen") the intro's notice is confirmed as a clerk does.
+// The association and communication dialogs are never shown (no one would answer them): a first
+// start, or one whose database lost its association record, would wait for them.
 
 #include "Datenbank.h"
 #include "Datenbankpflege.h"
@@ -462,10 +463,10 @@ int main(int argc, char** argv)
     DialogdienstSetzen(std::make_shared<Antwortende>());
     Zeitdienst::WartefaktorSetzen(0.0);
     const bool laufen = argc > 4 && std::strcmp(argv[4], "Laufen") == 0;
+    Startaufruf.frmRV = [] {};
+    Startaufruf.frmKommunikation = [] {};
     QTimer hinweis;
     if (laufen || (argc <= 4 && !QFileInfo::exists(Programmordner::Datenbankdatei()))) {
-        Startaufruf.frmRV = [] {};
-        Startaufruf.frmKommunikation = [] {};
         QObject::connect(&hinweis, &QTimer::timeout, [] {
             auto* intro = qobject_cast<frmintro*>(QApplication::activeModalWidget());
             if (intro && intro->cmdHnwsAO2021->isVisible())

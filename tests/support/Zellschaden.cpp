@@ -1,5 +1,6 @@
 #include "Zellschaden.h"
 
+#include "Seitenschaden.h"
 #include "Testumgebung.h"
 
 #include <QRandomGenerator>
@@ -106,8 +107,5 @@ void BlattVerderben(const QString& datei, qint64 seite, Blattschaden schaden, qu
 
 void WurzelSetzen(const QString& datei, const QString& tabelle, qint64 seite)
 {
-    Datenbankverbindung db(datei);
-    db.Ausführen("PRAGMA writable_schema=ON");
-    db.Ausführen("UPDATE sqlite_master SET rootpage=? WHERE type='table' AND name=?",
-                 {seite, tabelle});
+    WurzelÄndern(datei, tabelle, seite);
 }
