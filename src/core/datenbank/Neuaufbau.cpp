@@ -324,6 +324,172 @@ bool IndexWeißMehr(const Tabellenlage& lage, const QList<Eintrag>& indexe, qint
     });
 }
 
+// What a page's own bytes need to read as a row of the table: which columns SQLite reads as
+// floats (a record holds an integral float as an integer), which is the key itself (an
+// INTEGER PRIMARY KEY holds nothing in the record), and the default of each column, which
+// SQLite gives for a column a record does not hold (one added after the row was written).
+struct Spaltenbild
+{
+    QList<bool> fließ;
+    int schlüssel = -1;
+    QList<Zellwert> vorgaben;
+};
+
+Zellwert ZellwertVon(sqlite3_value* wert)
+{
+    Zellwert feld;
+    feld.art = sqlite3_value_type(wert);
+    if (feld.art == SQLITE_INTEGER)
+        feld.ganz = sqlite3_value_int64(wert);
+    else if (feld.art == SQLITE_FLOAT)
+        feld.zahl = sqlite3_value_double(wert);
+    else if (feld.art != SQLITE_NULL)
+        feld.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(wert)),
+                                sqlite3_value_bytes(wert));
+    return feld;
+}
+
+// SQLite's rule of a column's affinity by its declared type: the float's.
+bool Fließkomma(const QString& typ)
+{
+    const QString t = typ.toUpper();
+    const auto hat = [&t](const char* teil) { return t.contains(QLatin1String(teil)); };
+    return !hat("INT") && !hat("CHAR") && !hat("CLOB") && !hat("TEXT") && !hat("BLOB") &&
+           (hat("REAL") || hat("FLOA") || hat("DOUB"));
+}
+
+std::optional<Spaltenbild> SpaltenbildLesen(sqlite3* db, const QString& tabelle)
+{
+    Vorbereitet info =
+        Versuchen(db, QStringLiteral("PRAGMA table_info(%1)").arg(Bezeichner(tabelle)));
+    Spaltenbild bild;
+    int schlüssel = 0;
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW) {
+        const QString typ = Spaltentext(info.get(), 2);
+        bild.fließ.append(Fließkomma(typ));
+        Zellwert vorgabe;
+        if (sqlite3_column_type(info.get(), 4) != SQLITE_NULL) {
+            Vorbereitet wert =
+                Versuchen(db, QStringLiteral("SELECT %1").arg(Spaltentext(info.get(), 4)));
+            if (!wert || sqlite3_step(wert.get()) != SQLITE_ROW)
+                return std::nullopt;
+            vorgabe = ZellwertVon(sqlite3_column_value(wert.get(), 0));
+        }
+        bild.vorgaben.append(vorgabe);
+        if (sqlite3_column_int(info.get(), 5) > 0) {
+            ++schlüssel;
+            bild.schlüssel = typ.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+                                 ? bild.fließ.size() - 1
+                                 : -1;
+        }
+    }
+    if (schlüssel != 1)
+        bild.schlüssel = -1;
+    if (bild.fließ.isEmpty())
+        return std::nullopt;
+    return bild;
+}
+
+// A row read from a page's own bytes as the table's scan gives it: the key, then each column.
+QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
+{
+    Zellwert schlüssel;
+    schlüssel.art = SQLITE_INTEGER;
+    schlüssel.ganz = zeile.schlüssel;
+    QList<Zellwert> werte{schlüssel};
+    for (int i = 0; i < bild.fließ.size(); ++i) {
+        Zellwert wert = i < zeile.werte.size() ? zeile.werte[i] : bild.vorgaben[i];
+        if (i == bild.schlüssel)
+            wert = schlüssel;
+        if (bild.fließ[i] && wert.art == SQLITE_INTEGER) {
+            wert.art = SQLITE_FLOAT;
+            wert.zahl = static_cast<double>(wert.ganz);
+        }
+        werte.append(wert);
+    }
+    return werte;
+}
+
+bool BestätigtBild(const std::vector<Indexzeuge>& zeugen, const QList<Zellwert>& zeile)
+{
+    int ganz = 0, fehlt = 0;
+    for (const Indexzeuge& zeuge : zeugen)
+        if (zeuge.ganz) {
+            ++ganz;
+            fehlt += zeuge.Hält(zeile) ? 0 : 1;
+        }
+    return ganz > 0 && 2 * fehlt <= ganz;
+}
+
+// Writes a row read from a page's own bytes; false where it breaks a rule of the table.
+bool BildSchreiben(const QList<Zellwert>& zeile, sqlite3_stmt* schreiben)
+{
+    for (int i = 0; i < zeile.size(); ++i) {
+        const Zellwert& wert = zeile[i];
+        switch (wert.art) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(schreiben, i + 1, wert.ganz);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(schreiben, i + 1, wert.zahl);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(schreiben, i + 1, wert.bytes.constData(),
+                              static_cast<int>(wert.bytes.size()), SQLITE_TRANSIENT);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(schreiben, i + 1, wert.bytes.constData(),
+                              static_cast<int>(wert.bytes.size()), SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_null(schreiben, i + 1);
+        }
+    }
+    const int geschrieben = sqlite3_step(schreiben);
+    sqlite3_reset(schreiben);
+    if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
+        return false;
+    if (geschrieben != SQLITE_DONE)
+        DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
+    return true;
+}
+
+// The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
+// from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
+// that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
+// interior page it cannot read and so reached by no tree. The pages are those of the table's
+// tree and those no tree reaches; an overflow chain only through the table's own pages.
+void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
+               const QSet<qint64>& fremd, sqlite3_stmt* schreiben, Zeilenstand& stand)
+{
+    const std::optional<Spaltenbild> bild =
+        SpaltenbildLesen(lage.lesen.geprüft->Handle(), lage.tabelle);
+    if (!bild)
+        return;
+    QSet<qint64> behalten(stand.behalten.begin(), stand.behalten.end());
+    const auto überlauf = [&lage](qint64 seite) {
+        return lage.zweifel.besitzer.value(seite) == QStringList{lage.tabelle};
+    };
+    QList<qint64> seiten = lage.zweifel.seiten.value(lage.tabelle) + lage.zweifel.verwaist;
+    for (const qint64 seite : seiten) {
+        const Baumseite kopf =
+            BaumseiteLesen(lage.lesen.seiten->Seite(seite), seite, lage.lesen.seiten->Nutzbar());
+        if (kopf.art != Baumseite::Art::TabelleBlatt)
+            continue;
+        for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
+            if (behalten.contains(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
+                continue;
+            const QList<Zellwert> zeile = Zeilenform(gelesen, *bild);
+            if (zeile.size() != lage.spalten.size() || !BestätigtBild(zeugen, zeile) ||
+                !BildSchreiben(zeile, schreiben))
+                continue;
+            behalten.insert(gelesen.schlüssel);
+            stand.behalten.push_back(gelesen.schlüssel);
+        }
+    }
+    std::sort(stand.behalten.begin(), stand.behalten.end());
+}
+
 // The rows of a table in doubt: confirmed by its whole indexes where it has one, else as its
 // tree reads them under the check of cells and no witness shows them to be another's.
 Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen)
@@ -338,21 +504,26 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     // Where no index can tell the table's rows from another's, its root page tells it.
     if (!bezeugt && lage.zweifel.fremdeWurzel.contains(name))
         return {{}, false};
-    Datenbankverbindung& leser = bezeugt ? *lage.lesen.roh : *lage.lesen.geprüft;
-    Vorbereitet lesen = Versuchen(leser.Handle(), Zeilenanweisung(name));
-    if (!lesen)
-        return {{}, false};
-    Vorbereitet suchen = bezeugt ? Vorbereitet() : Vorbereiten(leser.Handle(), Suchanweisung(name));
-    Vorbereitet gegensuchen = lage.lesen.gegen
-                                  ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
-                                  : Vorbereitet();
+    sqlite3* leser = lage.lesen.geprüft->Handle();
+    Vorbereitet lesen = Versuchen(leser, Zeilenanweisung(name));
     Vorbereitet schreiben = Vorbereiten(
         lage.neu,
         QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
             .arg(Bezeichner(name), Spaltenliste(lage.spalten),
                  QStringList(lage.spalten.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    return Zeilenlauf(lesen.get(), schreiben.get(),
-                      {suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr, &fremd});
+    Zeilenstand stand{{}, false};
+    if (lesen) {
+        Vorbereitet suchen = bezeugt ? Vorbereitet() : Vorbereiten(leser, Suchanweisung(name));
+        Vorbereitet gegensuchen =
+            lage.lesen.gegen ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
+                             : Vorbereitet();
+        stand = Zeilenlauf(lesen.get(), schreiben.get(),
+                           {suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr, &fremd});
+    }
+    // A cut file's rows each need the second reading, which a page's own bytes do not give.
+    if (bezeugt && !lage.lesen.gegen)
+        Nachlesen(lage, zeugen, fremd, schreiben.get(), stand);
+    return stand;
 }
 
 // The names of the columns of the table's scan, the key first; empty where SQLite cannot read

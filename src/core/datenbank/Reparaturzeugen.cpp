@@ -191,27 +191,50 @@ void BaumBezweifeln(const Baum& baum, const Befunde& befunde, const Seitenkarte&
         zweifel.bäume.insert(baum.name);
 }
 
+// One value into the hash of a row's values: its storage class, then its bytes, the same for a
+// value SQLite reads and one read from a page's own bytes.
+quint64 Summe(int art, const void* bytes, size_t länge, quint64 summe)
+{
+    summe = qHashBits(&art, sizeof art, summe);
+    return länge == 0 ? summe : qHashBits(bytes, länge, summe);
+}
+
 quint64 Prüfsumme(sqlite3_value* wert, quint64 summe)
 {
     const int art = sqlite3_value_type(wert);
-    summe = qHashBits(&art, sizeof art, summe);
     switch (art) {
-    case SQLITE_NULL:
-        return summe;
     case SQLITE_INTEGER: {
         const qint64 zahl = sqlite3_value_int64(wert);
-        return qHashBits(&zahl, sizeof zahl, summe);
+        return Summe(art, &zahl, sizeof zahl, summe);
     }
     case SQLITE_FLOAT: {
         const double zahl = sqlite3_value_double(wert);
-        return qHashBits(&zahl, sizeof zahl, summe);
+        return Summe(art, &zahl, sizeof zahl, summe);
     }
-    default: {
-        const void* bytes = art == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(wert))
-                                               : sqlite3_value_blob(wert);
-        const int länge = sqlite3_value_bytes(wert);
-        return länge == 0 ? summe : qHashBits(bytes, static_cast<size_t>(länge), summe);
+    case SQLITE_TEXT:
+        return Summe(art, sqlite3_value_text(wert), static_cast<size_t>(sqlite3_value_bytes(wert)),
+                     summe);
+    case SQLITE_BLOB:
+        return Summe(art, sqlite3_value_blob(wert), static_cast<size_t>(sqlite3_value_bytes(wert)),
+                     summe);
+    default:
+        return Summe(art, nullptr, 0, summe);
     }
+}
+
+quint64 Prüfsumme(const Zellwert& wert, quint64 summe)
+{
+    switch (wert.art) {
+    case SQLITE_INTEGER:
+        return Summe(wert.art, &wert.ganz, sizeof wert.ganz, summe);
+    case SQLITE_FLOAT:
+        return Summe(wert.art, &wert.zahl, sizeof wert.zahl, summe);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return Summe(wert.art, wert.bytes.constData(), static_cast<size_t>(wert.bytes.size()),
+                     summe);
+    default:
+        return Summe(SQLITE_NULL, nullptr, 0, summe);
     }
 }
 
@@ -316,6 +339,10 @@ Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& b
     }
     zweifel.bäume.unite(Verwaiste(befunde, karte, seiten));
     zweifel.einträge = karte.einträge;
+    zweifel.seiten = karte.seiten;
+    zweifel.besitzer = karte.besitzer;
+    zweifel.verwaist = befunde.unbenutzt.values();
+    std::sort(zweifel.verwaist.begin(), zweifel.verwaist.end());
     KettenZuordnen(befunde, karte, seiten, nachName, zweifel);
     for (auto gebrochen = zweifel.gebrochen.cbegin(); gebrochen != zweifel.gebrochen.cend();
          ++gebrochen)
@@ -334,6 +361,20 @@ bool Indexzeuge::Hält(sqlite3_stmt* zeile) const
     for (const int spalte : spalten)
         summe = Prüfsumme(sqlite3_column_value(zeile, spalte), summe);
     return std::binary_search(einträge.begin(), einträge.end(), std::pair(schlüssel, summe));
+}
+
+bool Indexzeuge::Hält(const QList<Zellwert>& zeile) const
+{
+    if (zeile.isEmpty() || zeile[0].art != SQLITE_INTEGER)
+        return false;
+    quint64 summe = 0;
+    for (const int spalte : spalten) {
+        if (spalte >= zeile.size())
+            return false;
+        summe = Prüfsumme(zeile[spalte], summe);
+    }
+    return std::binary_search(einträge.begin(), einträge.end(),
+                              std::pair(zeile[0].ganz, summe));
 }
 
 qint64 Indexzeuge::Zeilen() const

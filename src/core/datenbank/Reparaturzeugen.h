@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Rohanweisung.h"
+#include "Seitenbild.h"
 
 #include <QHash>
 #include <QList>
@@ -9,8 +10,6 @@
 #include <QStringList>
 #include <utility>
 #include <vector>
-
-class Seitenleser;
 
 // What SQLite itself can witness of a damaged file's trees, each witness read from the tree it
 // names: its check of every page (the b-tree part of `PRAGMA quick_check`), the pages it reaches
@@ -49,6 +48,12 @@ struct Zweifel
     // table's rows, an index's entries. Only what the tree's pages say of themselves, which
     // tells something only of a tree that no witness doubts.
     QHash<QString, qint64> einträge;
+    // The pages each tree reaches from its root (dbstat), the trees that reach each page, and
+    // the pages no tree reaches that the check names: where the rows of a damaged table may
+    // still lie.
+    QHash<QString, QList<qint64>> seiten;
+    QHash<qint64, QStringList> besitzer;
+    QList<qint64> verwaist;
 
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };
@@ -70,6 +75,8 @@ struct Indexzeuge
 
     // Whether the index holds the row the scan `zeile` stands on: its key with its values.
     bool Hält(sqlite3_stmt* zeile) const;
+    // The same of a row in the scan's order of columns, read from a page's own bytes.
+    bool Hält(const QList<Zellwert>& zeile) const;
     // The number of rows the index holds entries for.
     qint64 Zeilen() const;
 };

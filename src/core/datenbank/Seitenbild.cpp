@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QSet>
+#include <cstring>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -49,6 +51,101 @@ Baumseite::Art SeitenartVon(quint8 kennung)
     default:
         return Baumseite::Art::Keine;
     }
+}
+
+// The payload of a cell whose local part begins at `stelle` of page `seite`, with the overflow
+// chain where the payload is longer than the page holds: SQLite's rule for a table's leaf
+// (usable size U: at most U-35 bytes on the page, at least ((U-12)*32/255)-23).
+std::optional<QByteArray> Nutzlast(const Seitenleser& leser, const QByteArray& seite,
+                                   qsizetype stelle, qint64 länge,
+                                   const std::function<bool(qint64)>& überlauf)
+{
+    const qint64 nutzbar = leser.Nutzbar();
+    const qint64 höchstens = nutzbar - 35;
+    const qint64 mindestens = ((nutzbar - 12) * 32 / 255) - 23;
+    qint64 hier = länge;
+    if (länge > höchstens) {
+        hier = mindestens + (länge - mindestens) % (nutzbar - 4);
+        if (hier > höchstens)
+            hier = mindestens;
+    }
+    if (länge < 0 || stelle + hier + (hier < länge ? 4 : 0) > nutzbar)
+        return std::nullopt;
+    QByteArray nutzlast = seite.mid(stelle, hier);
+    qint64 weiter = hier < länge ? Zahl(seite, stelle + hier, 4) : 0;
+    QSet<qint64> gesehen;
+    while (nutzlast.size() < länge) {
+        if (weiter == 0 || gesehen.contains(weiter) || !überlauf(weiter))
+            return std::nullopt;
+        gesehen.insert(weiter);
+        const QByteArray folge = leser.Seite(weiter);
+        if (folge.size() < nutzbar)
+            return std::nullopt;
+        const qint64 rest = qMin<qint64>(länge - nutzlast.size(), nutzbar - 4);
+        nutzlast.append(folge.mid(4, rest));
+        weiter = Zahl(folge, 0, 4);
+    }
+    return nutzlast;
+}
+
+// The value of serial type `typ` at `stelle` of the record's body; moves `stelle` past it.
+std::optional<Zellwert> Wert(const QByteArray& satz, qsizetype& stelle, qint64 typ)
+{
+    static const int breiten[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0};
+    Zellwert wert;
+    const qint64 breite = typ >= 12 ? (typ - 12) / 2 : (typ < 10 ? breiten[typ] : -1);
+    if (breite < 0 || stelle + breite > satz.size())
+        return std::nullopt;
+    if (typ == 0) {
+        wert.art = 5;
+    } else if (typ <= 6 || typ == 8 || typ == 9) {
+        wert.art = 1;
+        qint64 zahl = typ == 9 ? 1 : 0;
+        for (qint64 i = 0; i < breite; ++i)
+            zahl = (zahl << 8) | static_cast<quint8>(satz[stelle + i]);
+        // Sign-extended from its width.
+        if (breite > 0 && breite < 8 && (zahl >> (8 * breite - 1)) & 1)
+            zahl -= qint64(1) << (8 * breite);
+        wert.ganz = zahl;
+    } else if (typ == 7) {
+        quint64 bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits = (bits << 8) | static_cast<quint8>(satz[stelle + i]);
+        std::memcpy(&wert.zahl, &bits, sizeof bits);
+        wert.art = 2;
+    } else {
+        wert.art = typ % 2 ? 3 : 4;
+        wert.bytes = satz.mid(stelle, breite);
+    }
+    stelle += breite;
+    return wert;
+}
+
+// The values of a record: its header of serial types, then their bytes.
+std::optional<QList<Zellwert>> Satz(const QByteArray& satz)
+{
+    qsizetype stelle = 0;
+    const std::optional<qint64> kopf = Varint(satz, stelle, satz.size());
+    if (!kopf || *kopf < stelle || *kopf > satz.size())
+        return std::nullopt;
+    QList<qint64> typen;
+    while (stelle < *kopf) {
+        const std::optional<qint64> typ = Varint(satz, stelle, *kopf);
+        if (!typ || *typ == 10 || *typ == 11 || *typ < 0)
+            return std::nullopt;
+        typen.append(*typ);
+    }
+    QList<Zellwert> werte;
+    stelle = static_cast<qsizetype>(*kopf);
+    for (const qint64 typ : typen) {
+        const std::optional<Zellwert> wert = Wert(satz, stelle, typ);
+        if (!wert)
+            return std::nullopt;
+        werte.append(*wert);
+    }
+    if (stelle != satz.size())
+        return std::nullopt;
+    return werte;
 }
 
 } // namespace
@@ -137,22 +234,35 @@ Baumseite BaumseiteLesen(const QByteArray& seite, qint64 nummer, int nutzbar)
     return bild;
 }
 
-QList<qint64> Teilbaumschlüssel(const Seitenleser& leser, qint64 seite, int höchstens)
+QList<Blattzeile> Blattzeilen(const Seitenleser& leser, qint64 seite,
+                              const std::function<bool(qint64)>& überlauf)
 {
-    QList<qint64> schlüssel;
-    QList<qint64> offen{seite};
-    QSet<qint64> gesehen;
-    while (!offen.isEmpty() && gesehen.size() < höchstens) {
-        const qint64 nummer = offen.takeLast();
-        if (gesehen.contains(nummer))
+    QList<Blattzeile> zeilen;
+    const QByteArray bytes = leser.Seite(seite);
+    const int nutzbar = leser.Nutzbar();
+    const qsizetype kopf = seite == 1 ? 100 : 0;
+    if (bytes.size() < nutzbar || kopf + 8 > nutzbar ||
+        SeitenartVon(static_cast<quint8>(bytes[kopf])) != Baumseite::Art::TabelleBlatt)
+        return zeilen;
+    // Every slot of the pointers before the cells begin, also beyond the count the header
+    // gives: a count lowered leaves the pointer of the cell it hides.
+    const qsizetype inhalt = Zahl(bytes, kopf + 5, 2) == 0 ? 65536 : Zahl(bytes, kopf + 5, 2);
+    const qsizetype zellen = qMax<qsizetype>(Zahl(bytes, kopf + 3, 2), (inhalt - kopf - 8) / 2);
+    for (qsizetype i = 0; i < zellen && kopf + 8 + 2 * i + 2 <= nutzbar; ++i) {
+        qsizetype stelle = Zahl(bytes, kopf + 8 + 2 * i, 2);
+        if (stelle < kopf + 8 || stelle >= nutzbar)
             continue;
-        gesehen.insert(nummer);
-        const Baumseite bild = BaumseiteLesen(leser.Seite(nummer), nummer, leser.Nutzbar());
-        if (bild.art == Baumseite::Art::TabelleInnen)
-            offen.append(bild.kinder);
-        for (const std::optional<qint64>& s : bild.schlüssel)
-            if (s)
-                schlüssel.append(*s);
+        const std::optional<qint64> länge = Varint(bytes, stelle, nutzbar);
+        const std::optional<qint64> schlüssel =
+            länge ? Varint(bytes, stelle, nutzbar) : std::nullopt;
+        if (!schlüssel)
+            continue;
+        const std::optional<QByteArray> nutzlast =
+            Nutzlast(leser, bytes, stelle, *länge, überlauf);
+        const std::optional<QList<Zellwert>> werte =
+            nutzlast ? Satz(*nutzlast) : std::nullopt;
+        if (werte)
+            zeilen.append({*schlüssel, *werte});
     }
-    return schlüssel;
+    return zeilen;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,6 +55,27 @@ struct Baumseite
 // is none. A cell that does not read is left out of `kinder`, and nullopt in `schlüssel`.
 Baumseite BaumseiteLesen(const QByteArray& seite, qint64 nummer, int nutzbar);
 
-// The keys of the rows in the tree below the page (a table's leaf, or an interior page and
-// every page under it), as far as the pages read; at most `höchstens` pages are read.
-QList<qint64> Teilbaumschlüssel(const Seitenleser& leser, qint64 seite, int höchstens = 100000);
+// A value as a row's record holds it (SQLite's storage classes).
+struct Zellwert
+{
+    int art = 5;      // SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_BLOB 4, SQLITE_NULL 5
+    qint64 ganz = 0;  // an integer
+    double zahl = 0;  // a float
+    QByteArray bytes; // a text (as it lies, in the file's encoding) or a blob
+};
+
+// A row on a table's leaf page: its key and the values of its record, in the order of the
+// table's columns (a record may hold fewer than the table has: columns added later).
+struct Blattzeile
+{
+    qint64 schlüssel = 0;
+    QList<Zellwert> werte;
+};
+
+// The rows of the page `seite` read from its own bytes as a table's leaf: every cell that a
+// pointer before the page's cells gives (also beyond the page's count) and that reads whole,
+// its overflow chain followed through pages that read and that `überlauf` lets pass; nothing
+// for a page that is no table's leaf. Cells of garbage may read as rows: a caller keeps only
+// what a witness confirms.
+QList<Blattzeile> Blattzeilen(const Seitenleser& leser, qint64 seite,
+                              const std::function<bool(qint64)>& überlauf);

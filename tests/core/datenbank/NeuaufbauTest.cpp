@@ -104,7 +104,8 @@ void ZellzahlÄndern(const QString& pfad, qint64 seite, const std::function<int(
 // How the loss of a table must be told.
 enum class Erwartet {
     Nichts,   // no row lost, no loss told
-    Genau,    // "k von n", k the rows lost, n the rows the table held
+    Genau,    // "k von n", k the rows lost, n the rows the table held; nothing where the rows
+              // its whole index holds were all found again
     OhneZahl, // the table named without a count
 };
 
@@ -187,8 +188,8 @@ TEST_P(Neuaufbau, keeps_only_the_tables_own_rows_and_tells_each_loss_as_its_witn
             EXPECT_EQ(fehlend, 0);
             break;
         case Erwartet::Genau:
-            EXPECT_GT(fehlend, 0);
-            erwartet.append({tabelle, fehlend, vorher[tabelle].size()});
+            if (fehlend > 0)
+                erwartet.append({tabelle, fehlend, vorher[tabelle].size()});
             break;
         case Erwartet::OhneZahl:
             erwartet.append({tabelle, std::nullopt, std::nullopt});

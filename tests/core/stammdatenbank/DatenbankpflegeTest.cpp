@@ -704,7 +704,7 @@ struct Wurzelfall
     const char* tabelle;   // whose root page is wrong
     const char* seitenvon; // the table whose leaf page it names
     int blatt;             // which of its leaf pages, in the order of their keys
-    const char* meldung;   // the loss told, "%1": the rows of the leaf page
+    const char* meldung;   // the loss told; none: every row kept
 };
 
 class Wurzelschäden : public Datenbankpflege, public ::testing::WithParamInterface<Wurzelfall>
@@ -727,10 +727,10 @@ protected:
 
 // The tree under a wrong root page yields rows cleanly, and a lookup by key finds them again:
 // only the table's indexes, which still hold every row, tell that they are not the table's, or
-// not all of them. The repair keeps none of another table's rows as the table's, keeps those
-// of its own, tells the loss by the count the indexes witness, and leaves the damaged file in
-// "Copy.mdb". A table without an index whose root page lies in another table's tree gets none
-// of that table's rows, and its loss is told.
+// not all of them. The repair keeps none of another table's rows as the table's; where the
+// table's own pages still hold every row its indexes confirm, it keeps them all and tells
+// nothing. A table without an index whose root page lies in another table's tree gets none of
+// that table's rows, and its loss is told. Either way "Copy.mdb" holds the damaged file.
 TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_tables_rows_kept)
 {
     const Wurzelfall& fall = GetParam();
@@ -748,33 +748,36 @@ TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_t
     mnuReparieren_Click();
 
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
-    EXPECT_EQ(dialoge->texte(),
-              QStringList{QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war "
-                                         "beschädigt. Nicht alle Datensätze der Tabellen %1 "
-                                         "konnten gelesen werden; der Stand vor der Reparatur "
-                                         "liegt in \"Copy.mdb\".")
-                              .arg(QString::fromUtf8(fall.meldung).arg(800 - blatt.zeilen))});
+    if (fall.meldung)
+        EXPECT_EQ(dialoge->texte(),
+                  QStringList{QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war "
+                                             "beschädigt. Nicht alle Datensätze der Tabellen %1 "
+                                             "konnten gelesen werden; der Stand vor der Reparatur "
+                                             "liegt in \"Copy.mdb\".")
+                                  .arg(QString::fromUtf8(fall.meldung))});
+    else
+        EXPECT_EQ(dialoge->texte(), QStringList{});
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
     for (const QString& tabelle : tabellen) {
         SCOPED_TRACE(tabelle.toStdString());
         const QStringList nachher = ZeilenAbbild(*Datenbank, tabelle);
-        if (tabelle != QString::fromUtf8(fall.tabelle)) {
+        if (tabelle != QString::fromUtf8(fall.tabelle) || !fall.meldung) {
             EXPECT_EQ(nachher, vorher[tabelle]);
             continue;
         }
         for (const QString& zeile : nachher)
             EXPECT_TRUE(vorher[tabelle].contains(zeile))
                 << "not a row of the table: " << zeile.toStdString();
-        EXPECT_EQ(nachher.size(), fall.seitenvon == fall.tabelle ? blatt.zeilen : 0);
+        EXPECT_EQ(nachher.size(), 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Wurzelschäden,
                          ::testing::Values(Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2,
-                                                      "Tauben (%1 von 800 fehlen)"},
+                                                      nullptr},
                                            Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1,
-                                                      "Tauben (800 von 800 fehlen)"},
+                                                      nullptr},
                                            Wurzelfall{
                                                "another_tables_leaf_under_a_table_without_index",
                                                "Ballast", "Tauben", 1, "Ballast"}),
