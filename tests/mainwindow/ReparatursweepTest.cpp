@@ -336,7 +336,8 @@ void Reparatursweep::Durchlaufen(const Schadensbild& bild)
 // Every start comes up (or, where SQLite reads no table definition, offers the restore); the
 // rebuilt file is sound and both repairs of the same folder keep the same rows, every one a row
 // of the sound file with its values; every table that lost rows is named, with the exact count
-// where an index of it is whole, and none that lost nothing; damage to an index or the
+// where an index of it is whole, and none that lost nothing (but one whose own pages were hit
+// and that no whole index vouches for, named without a count); damage to an index or the
 // freelist alone costs no row; "Copy.mdb" holds the damaged bytes; the start after the repair
 // says nothing and keeps the rows.
 TEST_P(Reparatursweep, each_damaged_file_is_repaired_alike_with_no_foreign_row_and_its_loss_told)

@@ -142,7 +142,10 @@ void VerlustPrüfen(const QString& tabelle, qint64 fehlend, qint64 gesamt, const
 {
     const auto angabe = genannt.constFind(tabelle);
     if (fehlend == 0) {
-        if (angabe != genannt.cend())
+        const bool ungewiss = lage.getroffen.contains(tabelle) &&
+                              !lage.ganzeZeugen.contains(tabelle) && angabe != genannt.cend() &&
+                              !angabe->fehlend;
+        if (angabe != genannt.cend() && !ungewiss)
             befunde.append(
                 {Verstoß::Fehlalarm,
                  QStringLiteral("%1 lost nothing, told %2").arg(tabelle, Angabe(*angabe))});
@@ -189,12 +192,16 @@ Schadenslage LageNachSeite(const Seitenplan& plan, const std::optional<Seite>& s
     lage.ohneVerlust =
         seite->art == Seitenart::Indexblatt || seite->art == Seitenart::Indexknoten ||
         seite->art == Seitenart::Freilistenstamm || seite->art == Seitenart::Freilistenblatt;
+    if (plan.tabellen.contains(seite->baum))
+        lage.getroffen.insert(seite->baum);
     return lage;
 }
 
 Schadenslage LageNachWurzel(const Seitenplan& plan, const QString& tabelle)
 {
-    return Lage(plan, tabelle);
+    Schadenslage lage = Lage(plan, tabelle);
+    lage.getroffen.insert(tabelle);
+    return lage;
 }
 
 Bestand BestandLesen(const QString& datei, const QStringList& tabellen,

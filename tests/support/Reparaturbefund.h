@@ -74,6 +74,10 @@ struct Schadenslage
     QSet<QString> ganzeZeugen;
     // The damage touched only index pages or the freelist: no row may be lost.
     bool ohneVerlust = false;
+    // The tables whose own pages (or root) the damage hit: where no whole index vouches for
+    // their rows, nothing tells the repair that they lost none, so naming one without a count
+    // is no false alarm.
+    QSet<QString> getroffen;
 };
 
 // What the judge knows after damage to the page `seite` of the sound file that `plan` describes
@@ -82,7 +86,8 @@ struct Schadenslage
 // sound file itself.
 Schadenslage LageNachSeite(const Seitenplan& plan, const std::optional<Seite>& seite = {});
 
-// The same after a wrong root page in the definition of the table: its indexes are whole.
+// The same after a wrong root page in the definition of the table: its indexes are whole, the
+// table is hit.
 Schadenslage LageNachWurzel(const Seitenplan& plan, const QString& tabelle);
 
 // The rows `nachher` and the messages `meldungen` of one repair against the sound file's rows

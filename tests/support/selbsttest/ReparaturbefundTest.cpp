@@ -46,6 +46,7 @@ struct Urteilsfall
     QStringList meldungen;
     bool ohneVerlust;
     QList<Verstoß> erwartet;
+    QSet<QString> getroffen = {}; // the tables whose own pages the damage hit
 };
 
 class Urteile : public ::testing::TestWithParam<Urteilsfall>
@@ -64,6 +65,7 @@ TEST_P(Urteile, each_repair_is_judged_by_its_rows_and_its_message)
     Schadenslage lage;
     lage.ganzeZeugen = {"Mit"};
     lage.ohneVerlust = fall.ohneVerlust;
+    lage.getroffen = fall.getroffen;
 
     QList<Verstoß> arten;
     for (const Befund& befund : LaufPrüfen(heil, lage, nachher, fall.meldungen))
@@ -131,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {Verstoß::FremdeZeile}},
         Urteilsfall{"false_alarm", nichts, {Meldung("Ohne")}, false, {Verstoß::Fehlalarm}},
+        Urteilsfall{"a_hit_table_no_index_vouches_for_named_without_a_count",
+                    nichts,
+                    {Meldung("Ohne")},
+                    false,
+                    {},
+                    {"Ohne"}},
+        Urteilsfall{"a_hit_table_a_whole_index_vouches_for_named",
+                    nichts,
+                    {Meldung("Mit")},
+                    false,
+                    {Verstoß::Fehlalarm},
+                    {"Mit"}},
+        Urteilsfall{"a_hit_table_told_with_a_count_of_a_loss_it_did_not_have",
+                    nichts,
+                    {Meldung("Ohne (1 von 2 fehlen)")},
+                    false,
+                    {Verstoß::Fehlalarm},
+                    {"Ohne"}},
         Urteilsfall{"a_table_the_file_lacks_named",
                     nichts,
                     {Meldung("Dritte")},
