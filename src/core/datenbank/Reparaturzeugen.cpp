@@ -21,6 +21,9 @@ struct Befunde
     QList<std::pair<qint64, int>> ketten;
     // Pages named by anything else: their cells are not what the page's bytes say they are.
     QSet<qint64> zerstört;
+    // Of those, the pages whose cells the check finds out of order or unreadable (not only
+    // their free space miscounted): a cell there may be made of other bytes.
+    QSet<qint64> verworren;
     // Tables whose own check stopped before it said anything.
     QSet<QString> unlesbar;
 };
@@ -30,6 +33,7 @@ void BefundeLesen(const QString& text, Befunde& befunde)
     static const QRegularExpression seite(QStringLiteral("\\bpage (\\d+)"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression unbenutzt(QStringLiteral("^Page (\\d+) is never used"));
+    static const QRegularExpression freiraum(QStringLiteral("^Fragmentation of \\d+ bytes"));
     // What the check says of an overflow chain begun in a cell of a leaf page.
     static const QRegularExpression kette(
         QStringLiteral("^On tree page (\\d+) cell (\\d+): .*(page number|reference to page|"
@@ -43,6 +47,9 @@ void BefundeLesen(const QString& text, Befunde& befunde)
             befunde.genannt.insert(nummer);
             if (!an.hasMatch())
                 befunde.zerstört.insert(nummer);
+            if (!an.hasMatch() && !freiraum.match(zeile).hasMatch() &&
+                !unbenutzt.match(zeile).hasMatch())
+                befunde.verworren.insert(nummer);
         }
         if (const auto treffer = unbenutzt.match(zeile); treffer.hasMatch())
             befunde.unbenutzt.insert(treffer.captured(1).toLongLong());
@@ -174,12 +181,25 @@ void BaumBezweifeln(const Baum& baum, const Befunde& befunde, const Seitenkarte&
 {
     bool zweifelhaft = karte.abgebrochen.contains(baum.name) || baum.wurzel < 1 ||
                        baum.wurzel > seitenzahl || befunde.unlesbar.contains(baum.tabelle);
+    QSet<qint64> verworren;
     for (const qint64 seite : karte.seiten.value(baum.name)) {
         const QStringList& besitzer = karte.besitzer.value(seite);
         zweifelhaft = zweifelhaft || befunde.genannt.contains(seite) || besitzer.size() > 1;
         if (besitzer.size() > 1 && !baum.index)
             for (const qint64 schlüssel : Blattschlüssel(seiten, seite))
                 zweifel.geteilt[baum.name].insert(schlüssel);
+        else if (befunde.verworren.contains(seite) && !baum.index)
+            for (const qint64 schlüssel : Blattschlüssel(seiten, seite))
+                verworren.insert(schlüssel);
+    }
+    // A key of a cell made of other bytes may be that of a sound row on another page, which
+    // the lookup by key then finds instead.
+    if (!verworren.isEmpty()) {
+        for (const qint64 seite : karte.seiten.value(baum.name))
+            if (!befunde.verworren.contains(seite) && karte.besitzer.value(seite).size() == 1)
+                for (const qint64 schlüssel : Blattschlüssel(seiten, seite))
+                    verworren.remove(schlüssel);
+        zweifel.geteilt[baum.name].unite(verworren);
     }
     for (const QString& anderer : karte.besitzer.value(baum.wurzel))
         if (anderer != baum.name) {
@@ -373,8 +393,7 @@ bool Indexzeuge::Hält(const QList<Zellwert>& zeile) const
             return false;
         summe = Prüfsumme(zeile[spalte], summe);
     }
-    return std::binary_search(einträge.begin(), einträge.end(),
-                              std::pair(zeile[0].ganz, summe));
+    return std::binary_search(einträge.begin(), einträge.end(), std::pair(zeile[0].ganz, summe));
 }
 
 qint64 Indexzeuge::Zeilen() const

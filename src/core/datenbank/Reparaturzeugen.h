@@ -40,7 +40,8 @@ struct Zweifel
     // By table: the keys of the rows whose overflow chain the check finds broken (their values
     // are partly another page's bytes).
     QHash<QString, QSet<qint64>> gebrochen;
-    // By table: the keys of the rows on leaf pages that another tree reaches too.
+    // By table: the keys of the rows on leaf pages that another tree reaches too, or whose
+    // cells the check finds out of order or unreadable (a cell there may be other bytes).
     QHash<QString, QSet<qint64>> geteilt;
     // The tables whose root page another tree reaches: their rows are that tree's.
     QSet<QString> fremdeWurzel;

@@ -257,10 +257,8 @@ QList<Blattzeile> Blattzeilen(const Seitenleser& leser, qint64 seite,
             länge ? Varint(bytes, stelle, nutzbar) : std::nullopt;
         if (!schlüssel)
             continue;
-        const std::optional<QByteArray> nutzlast =
-            Nutzlast(leser, bytes, stelle, *länge, überlauf);
-        const std::optional<QList<Zellwert>> werte =
-            nutzlast ? Satz(*nutzlast) : std::nullopt;
+        const std::optional<QByteArray> nutzlast = Nutzlast(leser, bytes, stelle, *länge, überlauf);
+        const std::optional<QList<Zellwert>> werte = nutzlast ? Satz(*nutzlast) : std::nullopt;
         if (werte)
             zeilen.append({*schlüssel, *werte});
     }

@@ -58,7 +58,7 @@ Baumseite BaumseiteLesen(const QByteArray& seite, qint64 nummer, int nutzbar);
 // A value as a row's record holds it (SQLite's storage classes).
 struct Zellwert
 {
-    int art = 5;      // SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_BLOB 4, SQLITE_NULL 5
+    int art = 5; // SQLITE_INTEGER 1, SQLITE_FLOAT 2, SQLITE_TEXT 3, SQLITE_BLOB 4, SQLITE_NULL 5
     qint64 ganz = 0;  // an integer
     double zahl = 0;  // a float
     QByteArray bytes; // a text (as it lies, in the file's encoding) or a blob

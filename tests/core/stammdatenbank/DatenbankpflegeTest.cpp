@@ -773,15 +773,13 @@ TEST_P(Wurzelschäden, rows_under_a_wrong_root_page_are_told_lost_and_no_other_t
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Wurzelschäden,
-                         ::testing::Values(Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2,
-                                                      nullptr},
-                                           Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1,
-                                                      nullptr},
-                                           Wurzelfall{
-                                               "another_tables_leaf_under_a_table_without_index",
-                                               "Ballast", "Tauben", 1, "Ballast"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Datenbankpflege, Wurzelschäden,
+    ::testing::Values(Wurzelfall{"its_own_leaf", "Tauben", "Tauben", 2, nullptr},
+                      Wurzelfall{"another_tables_leaf", "Tauben", "Züchter", 1, nullptr},
+                      Wurzelfall{"another_tables_leaf_under_a_table_without_index", "Ballast",
+                                 "Tauben", 1, "Ballast"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
