@@ -14,7 +14,8 @@
 // counted on its own; with "festschreiben" before that sync (fsync, fdatasync) of a file in the
 // program folder or of the folder itself, its name written out first, a byte 2 before it ("."
 // for the folder). With "schreiben" and these four, the count of steps at the end of each
-// rewrite of the file in place is written out as well, a byte 1 before the number.
+// rewrite of the file in place is written out as well, a byte 1 before the number. A run that
+// ends (not "Laufen") writes the count of all its steps before its last word, a byte 3 before it.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
@@ -471,6 +472,7 @@ int main(int argc, char** argv)
     }
     if (argc > 4) {
         BefehlAusführen(QString::fromUtf8(argv[4]), schreiben || begleiter, begleiter, austausch);
+        Ausgeben(QStringLiteral("\3%1").arg(schritte));
         std::fputs("weiter", stdout);
         return 0;
     }
@@ -491,6 +493,7 @@ int main(int argc, char** argv)
         if (weiter)
             hauptfenster.close();
     }
+    Ausgeben(QStringLiteral("\3%1").arg(schritte));
     std::fputs(weiter ? "weiter" : "beendet", stdout);
     return 0;
 }
