@@ -1,4 +1,5 @@
 #include "Abbruchlauf.h"
+#include "Abbruchreihe.h"
 #include "Datenbankabbild.h"
 #include "Datenbankhilfen.h"
 #include "Programmordner.h"
@@ -129,16 +130,17 @@ struct Abbruchart
     const char* befehl; // "": the start after one that broke off
     Abbruchstelle stelle;
     int mindestens; // at least this many kills
+    int teile;      // the cases the sweep is cut into
     Schadensart schaden = Schadensart::Zellzeiger;
 };
 
 class RepariertAbgebrochen : public Reparaturabbruch,
-                             public ::testing::WithParamInterface<Abbruchart>
+                             public ::testing::WithParamInterface<Reihenteil<Abbruchart>>
 {
 protected:
     void SetUp() override
     {
-        art = GetParam().schaden;
+        art = GetParam().fall.schaden;
         Reparaturabbruch::SetUp();
     }
 };
@@ -150,10 +152,11 @@ protected:
 // removal of the work files, the journals). The next start and the one after it go on:
 // "Copy.mdb" is still the damaged file, the loss is told by the killed run or the next start
 // (twice at most, where the kill came between the message and its note) and never again
-// afterwards, the database is sound and holds the rows a run not killed leaves.
+// afterwards, the database is sound and holds the rows a run not killed leaves. Each case
+// takes its part of the kills.
 TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_told)
 {
-    const Abbruchart& art = GetParam();
+    const Abbruchart& art = GetParam().fall;
     const QString befehl = QString::fromUtf8(art.befehl);
     Hinlegen(anfang);
     if (!befehl.isEmpty())
@@ -178,7 +181,9 @@ TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_
     // and no repair to follow).
     const int erster =
         art.stelle == Abbruchstelle::Schreiben || !befehl.isEmpty() ? ganz.umgeschrieben[0] + 1 : 1;
-    for (int schritt = erster;; ++schritt) {
+    const Reihenabschnitt abschnitt =
+        GetParam().Abschnitt(erster, ganz.schritte, [](int schritt) { return schritt + 1; });
+    for (int schritt = abschnitt.von; schritt < abschnitt.bis; ++schritt) {
         SCOPED_TRACE(schritt);
         Hinlegen(vorher);
         const Startlauf lauf = laufen(schritt, art.stelle);
@@ -205,24 +210,23 @@ TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_
         EXPECT_LE(gesagt.count(Verlustmeldung()), 2);
         EXPECT_EQ(gesagt.count(Verlustmeldung()), gesagt.size()) << gesagt.join('|').toStdString();
     }
-    EXPECT_GE(getötet, art.mindestens);
+    abschnitt.KillsPrüfen(getötet, art.mindestens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programmstart, RepariertAbgebrochen,
-    ::testing::Values(Abbruchart{"the_start_at_each_write_after_the_rebuilds_commit", "",
-                                 Abbruchstelle::Schreiben, 100},
-                      Abbruchart{"the_start_before_each_rename", "", Abbruchstelle::Umbenennen, 3},
-                      Abbruchart{"the_start_before_each_unlink", "", Abbruchstelle::Entfernen, 20},
-                      Abbruchart{"the_start_before_each_truncation", "", Abbruchstelle::Kürzen, 3},
-                      Abbruchart{"the_menus_repair_at_each_write_after_the_rebuilds_commit",
-                                 "mnuReparieren", Abbruchstelle::Schreiben, 100},
-                      Abbruchart{"the_menus_repair_before_each_rename", "mnuReparieren",
-                                 Abbruchstelle::Umbenennen, 3},
-                      Abbruchart{
-                          "a_wrong_root_page_the_start_at_each_write_after_the_rebuilds_commit", "",
-                          Abbruchstelle::Schreiben, 100, Schadensart::Wurzel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::ValuesIn(Reihenteile<Abbruchart>(
+        {{"the_start_at_each_write_after_the_rebuilds_commit", "", Abbruchstelle::Schreiben, 100,
+          8},
+         {"the_start_before_each_rename", "", Abbruchstelle::Umbenennen, 3, 1},
+         {"the_start_before_each_unlink", "", Abbruchstelle::Entfernen, 20, 3},
+         {"the_start_before_each_truncation", "", Abbruchstelle::Kürzen, 3, 1},
+         {"the_menus_repair_at_each_write_after_the_rebuilds_commit", "mnuReparieren",
+          Abbruchstelle::Schreiben, 100, 6},
+         {"the_menus_repair_before_each_rename", "mnuReparieren", Abbruchstelle::Umbenennen, 3, 1},
+         {"a_wrong_root_page_the_start_at_each_write_after_the_rebuilds_commit", "",
+          Abbruchstelle::Schreiben, 100, 8, Schadensart::Wurzel}})),
+    Reihenteilname<Abbruchart>);
 
 // After the repair, "Copy.mdb" keeps the damaged file: a start after one that broke off repairs
 // again without a word and keeps it. The clerk's own reorganisation or repair replaces it with

@@ -395,56 +395,78 @@ TEST_F(Abbruchlauf, an_own_log_without_a_frame_beside_a_damaged_file_is_no_log)
         EXPECT_TRUE(längen.contains(länge)) << länge;
 }
 
+struct Menübefehlsfall
+{
+    const char* befehl;
+    bool beschädigt;
+    int schritt;     // between the writes the process is killed at
+    int imSchreiben; // at least this many kills in the middle of a write
+};
+
+class MenübefehlAbgebrochen : public Abbruchlauf,
+                              public ::testing::WithParamInterface<Menübefehlsfall>
+{
+};
+
 // "Datenbank reparieren" and "Daten reorganisieren" from the menu of a running program (the ini
 // says "True" for its start) write the rebuilt and the compacted file into "Stamm.mdb" in place.
 // Killed at any write of it, the next start rolls the journal back and, as `Started` reads
 // "False" from the command's write on, repairs the file first: it ends with what the command
 // would have left, without a restore offer.
-TEST_F(Abbruchlauf, the_menus_repair_and_compaction_killed_while_they_write_are_repaired_next_time)
+TEST_P(MenübefehlAbgebrochen,
+       the_menus_repair_and_compaction_killed_while_they_write_are_repaired_next_time)
 {
-    const struct
-    {
-        const char* befehl;
-        bool beschädigt;
-        int schritt;     // between the writes the process is killed at
-        int imSchreiben; // at least this many kills in the middle of a write
-    } fälle[] = {{"mnuReparieren", true, 4, 6}, {"mnuReorg", false, 2, 3}};
+    const Menübefehlsfall& fall = GetParam();
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.befehl);
-        Hinlegen(ursprung);
-        Markieren(Datenbankdatei());
-        if (fall.beschädigt)
-            TabellenseiteVerdrehen(Datenbankdatei(), "Tauben");
-        ini.StringValue("Brevolux", "Started", "True");
-        const QMap<QString, QByteArray> anfang = Ordnerstand();
-        const Startlauf ganz = BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, 0);
-        ASSERT_EQ(ganz.weiter, true);
-        EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
-        const Ende erwartet = Durchstarten(true);
-        ASSERT_TRUE(erwartet.weiter);
+    Hinlegen(ursprung);
+    Markieren(Datenbankdatei());
+    if (fall.beschädigt)
+        TabellenseiteVerdrehen(Datenbankdatei(), "Tauben");
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    const Startlauf ganz = BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, 0);
+    ASSERT_EQ(ganz.weiter, true);
+    EXPECT_EQ(ini.StringValue("Brevolux", "Started"), "True");
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_TRUE(erwartet.weiter);
 
-        int imSchreiben = 0;
-        for (int schritt = 1;; schritt += fall.schritt) {
-            SCOPED_TRACE(schritt);
-            Hinlegen(anfang);
-            if (!BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, schritt).getötet)
-                break;
-            // Killed in the middle of a write into the file: its journal lies beside it.
-            if (QFile::exists(Datenbankdatei() + "-journal"))
-                ++imSchreiben;
+    int imSchreiben = 0;
+    for (int schritt = 1;; schritt += fall.schritt) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        if (!BefehlslaufAusführen(Programmordner::Pfad(), fall.befehl, schritt).getötet)
+            break;
+        // Killed in the middle of a write into the file: its journal lies beside it.
+        if (QFile::exists(Datenbankdatei() + "-journal"))
+            ++imSchreiben;
 
-            const Ende nachher = Durchstarten(true);
+        const Ende nachher = Durchstarten(true);
 
-            EXPECT_TRUE(nachher.weiter);
-            EXPECT_EQ(nachher.datenbank, erwartet.datenbank);
-            for (const QString& meldung : nachher.meldungen)
-                EXPECT_FALSE(meldung.contains("wahrscheinlich beschädigt"))
-                    << meldung.toStdString();
-        }
-        EXPECT_GE(imSchreiben, fall.imSchreiben);
+        EXPECT_TRUE(nachher.weiter);
+        EXPECT_EQ(nachher.datenbank, erwartet.datenbank);
+        for (const QString& meldung : nachher.meldungen)
+            EXPECT_FALSE(meldung.contains("wahrscheinlich beschädigt")) << meldung.toStdString();
     }
+    EXPECT_GE(imSchreiben, fall.imSchreiben);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, MenübefehlAbgebrochen,
+                         ::testing::ValuesIn(std::vector<Menübefehlsfall>{
+                             {"mnuReparieren", true, 4, 6}, {"mnuReorg", false, 2, 3}}),
+                         [](const auto& info) { return std::string(info.param.befehl); });
+
+struct Erstschreibfall
+{
+    const char* name;
+    const char* befehl; // "": the start, which repairs after one that broke off
+    bool beschädigt;    // the index of pigeons
+    int mindestens;     // at least this many kills
+};
+
+class AbbruchBeimErstenSchreiben : public Abbruchlauf,
+                                   public ::testing::WithParamInterface<Erstschreibfall>
+{
+};
 
 // The first writes of a command go into the journal of "Stamm.mdb" (the repair's, the backup's
 // and the restore's writes into the file in place, and the close's switch back from the log)
@@ -453,80 +475,77 @@ TEST_F(Abbruchlauf, the_menus_repair_and_compaction_killed_while_they_write_are_
 // an unfinished one, beside the file as it was. Killed at each such write in turn, the next
 // start goes on with every committed row: without a word about the journal, without a copy of
 // the file, the file passing the check, a damaged one repaired.
-TEST_F(Abbruchlauf, kills_at_the_first_writes_of_the_journal_and_the_log_leave_a_start_that_goes_on)
+TEST_P(AbbruchBeimErstenSchreiben,
+       kills_at_the_first_writes_of_the_journal_and_the_log_leave_a_start_that_goes_on)
 {
-    const struct
-    {
-        const char* name;
-        const char* befehl; // "": the start, which repairs after one that broke off
-        bool beschädigt;    // the index of pigeons
-        int mindestens;     // at least this many kills
-    } fälle[] = {
-        {"the start's repair", "", true, 12},  {"the menu's repair", "mnuReparieren", true, 12},
-        {"the backup", "Sichern", false, 10},  {"the restore", "Zurueckholen", false, 10},
-        {"the close", "Schliessen", false, 4},
-    };
+    const Erstschreibfall& fall = GetParam();
     Markieren(Datenbankdatei());
     SicherungAnlegen();
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
     // What a start makes of the file before any command (its upgrade among it).
     const QStringList vorher = Durchstarten(true).datenbank;
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        const QString befehl = QString::fromUtf8(fall.befehl);
-        Hinlegen(ursprung);
-        if (fall.beschädigt)
-            RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
-        ini.StringValue("Brevolux", "Started", befehl.isEmpty() ? "False" : "True");
-        const QMap<QString, QByteArray> anfang = Ordnerstand();
-        // What the command leaves when it runs to its end.
-        const Startlauf ganz =
-            befehl.isEmpty()
-                ? StartlaufAusführen(Programmordner::Pfad(), 0, false, Abbruchstelle::Begleiter)
-                : BefehlslaufAusführen(Programmordner::Pfad(), befehl, 0, Abbruchstelle::Begleiter);
-        ASSERT_EQ(ganz.weiter, true);
-        const Ende danach = Durchstarten(true);
-        ASSERT_TRUE(danach.weiter);
+    const QString befehl = QString::fromUtf8(fall.befehl);
+    Hinlegen(ursprung);
+    if (fall.beschädigt)
+        RingzeichenÄndern(Datenbankdatei(), "Tauben_PrimaryKey");
+    ini.StringValue("Brevolux", "Started", befehl.isEmpty() ? "False" : "True");
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    // What the command leaves when it runs to its end.
+    const Startlauf ganz =
+        befehl.isEmpty()
+            ? StartlaufAusführen(Programmordner::Pfad(), 0, false, Abbruchstelle::Begleiter)
+            : BefehlslaufAusführen(Programmordner::Pfad(), befehl, 0, Abbruchstelle::Begleiter);
+    ASSERT_EQ(ganz.weiter, true);
+    const Ende danach = Durchstarten(true);
+    ASSERT_TRUE(danach.weiter);
 
-        int getötet = 0;
-        int nullkopf = 0;
-        // Each of the first writes, then ever fewer of the hundreds that follow.
-        for (int schritt = 1;; schritt += schritt < 4 ? 1 : schritt / 2) {
-            SCOPED_TRACE(schritt);
-            Hinlegen(anfang);
-            const Startlauf lauf = befehl.isEmpty()
-                                       ? StartlaufAusführen(Programmordner::Pfad(), schritt, false,
-                                                            Abbruchstelle::Begleiter)
-                                       : BefehlslaufAusführen(Programmordner::Pfad(), befehl,
-                                                              schritt, Abbruchstelle::Begleiter);
-            if (!lauf.getötet)
-                break;
-            ++getötet;
-            const QString journal = Datenbankdatei() + "-journal";
-            if (QFile::exists(journal) && Dateiinhalt(journal).startsWith('\0'))
-                ++nullkopf;
+    int getötet = 0;
+    int nullkopf = 0;
+    // Each of the first writes, then ever fewer of the hundreds that follow.
+    for (int schritt = 1;; schritt += schritt < 4 ? 1 : schritt / 2) {
+        SCOPED_TRACE(schritt);
+        Hinlegen(anfang);
+        const Startlauf lauf = befehl.isEmpty()
+                                   ? StartlaufAusführen(Programmordner::Pfad(), schritt, false,
+                                                        Abbruchstelle::Begleiter)
+                                   : BefehlslaufAusführen(Programmordner::Pfad(), befehl, schritt,
+                                                          Abbruchstelle::Begleiter);
+        if (!lauf.getötet)
+            break;
+        ++getötet;
+        const QString journal = Datenbankdatei() + "-journal";
+        if (QFile::exists(journal) && Dateiinhalt(journal).startsWith('\0'))
+            ++nullkopf;
 
-            const Ende nachher = Durchstarten(true);
+        const Ende nachher = Durchstarten(true);
 
-            EXPECT_TRUE(nachher.weiter);
-            EXPECT_EQ(nachher.meldungen, QStringList());
-            for (const QString& name : nachher.dateien)
-                EXPECT_FALSE(name.startsWith("Stamm.mdb") && name != "Stamm.mdb")
-                    << name.toStdString();
-            Datenbankverbindung db(Datenbankdatei());
-            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-            // A repair ends with the file it makes; a backup changes no row, a restore leaves
-            // the file before it or the one restored, and a change told as stored is there.
-            if (fall.beschädigt || lauf.meldungen.contains("gespeichert"))
-                EXPECT_EQ(nachher.datenbank, danach.datenbank);
-            else
-                EXPECT_TRUE(nachher.datenbank == vorher || nachher.datenbank == danach.datenbank);
-        }
-        EXPECT_GE(getötet, fall.mindestens);
-        EXPECT_GE(nullkopf, 1);
+        EXPECT_TRUE(nachher.weiter);
+        EXPECT_EQ(nachher.meldungen, QStringList());
+        for (const QString& name : nachher.dateien)
+            EXPECT_FALSE(name.startsWith("Stamm.mdb") && name != "Stamm.mdb") << name.toStdString();
+        Datenbankverbindung db(Datenbankdatei());
+        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        // A repair ends with the file it makes; a backup changes no row, a restore leaves
+        // the file before it or the one restored, and a change told as stored is there.
+        if (fall.beschädigt || lauf.meldungen.contains("gespeichert"))
+            EXPECT_EQ(nachher.datenbank, danach.datenbank);
+        else
+            EXPECT_TRUE(nachher.datenbank == vorher || nachher.datenbank == danach.datenbank);
     }
+    EXPECT_GE(getötet, fall.mindestens);
+    EXPECT_GE(nullkopf, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, AbbruchBeimErstenSchreiben,
+                         ::testing::ValuesIn(std::vector<Erstschreibfall>{
+                             {"the_starts_repair", "", true, 12},
+                             {"the_menus_repair", "mnuReparieren", true, 12},
+                             {"the_backup", "Sichern", false, 10},
+                             {"the_restore", "Zurueckholen", false, 10},
+                             {"the_close", "Schliessen", false, 4},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The rows of the database file with what lies beside it, as SQLite reads them, read from a copy
 // in "Anderer", so that the file and what lies beside it stay as they are.
@@ -544,6 +563,19 @@ QStringList ZeilenMitBegleitern(const QString& datei)
     return zeilen;
 }
 
+struct Zurückholfall
+{
+    const char* name;
+    Abbruchweise weise;
+    QStringList sql; // none: the file alone
+    bool schreiben;  // also killed at its writes into "Stamm.mdb"
+};
+
+class ZurückholenAbgebrochen : public Abbruchlauf,
+                               public ::testing::WithParamInterface<Zurückholfall>
+{
+};
+
 // The restore's exchange killed before each of its steps (and, where it writes the restored file
 // into "Stamm.mdb" in place, at the writes of that), with the previous file alone, with the
 // journal of a change that a kill broke off beside it, and with the program's own log of a
@@ -551,99 +583,95 @@ QStringList ZeilenMitBegleitern(const QString& datei)
 // undone ("Stamm.mdb" the previous data, "AltStamm.mdb" the one before) or finished
 // ("Stamm.mdb" the restored data, "AltStamm.mdb" with what lies beside it the previous data as
 // they lay), with no copy and no joined file ("NeuStamm.mdb") left over and the database sound.
-TEST_F(Abbruchlauf, a_restore_killed_in_its_exchange_is_undone_or_finished_at_the_next_start)
+TEST_P(ZurückholenAbgebrochen,
+       a_restore_killed_in_its_exchange_is_undone_or_finished_at_the_next_start)
 {
-    const struct
-    {
-        const char* name;
-        Abbruchweise weise;
-        QStringList sql; // none: the file alone
-        bool schreiben;  // also killed at its writes into "Stamm.mdb"
-    } fälle[] = {
-        {"alone", Abbruchweise::Programm, {}, true},
-        {"with_a_journal",
-         Abbruchweise::Journal,
-         {"UPDATE Züchter SET Name=Name || ' offen'"},
-         false},
-        {"with_the_programs_log",
-         Abbruchweise::Programm,
-         {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
-         false},
-    };
+    const Zurückholfall& fall = GetParam();
     Markieren(Datenbankdatei());
     SicherungAnlegen();
     DateiSchreiben(Datei("AltStamm.mdb"), "frühere Daten");
     ini.StringValue("Brevolux", "Started", "True");
     const QMap<QString, QByteArray> ursprung = Ordnerstand();
-    for (const auto& fall : fälle) {
-        SCOPED_TRACE(fall.name);
-        Hinlegen(ursprung);
-        if (!fall.sql.isEmpty())
-            AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
-        const QMap<QString, QByteArray> anfang = Ordnerstand();
-        if (!fall.sql.isEmpty()) {
-            ASSERT_TRUE(anfang.contains(fall.weise == Abbruchweise::Journal ? "Stamm.mdb-journal"
-                                                                            : "Stamm.mdb-wal"));
-        }
-        const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
-        // What a start makes of the previous file, and of the restored one.
-        const QStringList vorher = Durchstarten(true).datenbank;
-        Hinlegen(anfang);
-        ASSERT_EQ(BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 0,
-                                       Abbruchstelle::Austausch)
-                      .weiter,
-                  true);
-        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
-        const QStringList danach = Durchstarten(true).datenbank;
-        ASSERT_NE(danach, vorher);
+    Hinlegen(ursprung);
+    if (!fall.sql.isEmpty())
+        AbgebrochenSchreiben(Datenbankdatei(), fall.weise, fall.sql);
+    const QMap<QString, QByteArray> anfang = Ordnerstand();
+    if (!fall.sql.isEmpty()) {
+        ASSERT_TRUE(anfang.contains(fall.weise == Abbruchweise::Journal ? "Stamm.mdb-journal"
+                                                                        : "Stamm.mdb-wal"));
+    }
+    const QStringList früher = ZeilenMitBegleitern(Datenbankdatei());
+    // What a start makes of the previous file, and of the restored one.
+    const QStringList vorher = Durchstarten(true).datenbank;
+    Hinlegen(anfang);
+    ASSERT_EQ(
+        BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", 0, Abbruchstelle::Austausch)
+            .weiter,
+        true);
+    EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+    const QStringList danach = Durchstarten(true).datenbank;
+    ASSERT_NE(danach, vorher);
 
-        int beendet = 0;
-        int rückgängig = 0;
-        std::vector<Abbruchstelle> stellen{Abbruchstelle::Austausch};
-        if (fall.schreiben)
-            stellen.push_back(Abbruchstelle::Schreiben);
-        for (const Abbruchstelle stelle : stellen) {
-            for (int schritt = 1;;
-                 schritt += stelle == Abbruchstelle::Austausch || schritt < 4 ? 1 : schritt / 2) {
-                SCOPED_TRACE((stelle == Abbruchstelle::Austausch ? "step " : "write ") +
-                             std::to_string(schritt));
-                Hinlegen(anfang);
-                if (!BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", schritt, stelle)
-                         .getötet)
-                    break;
+    int beendet = 0;
+    int rückgängig = 0;
+    std::vector<Abbruchstelle> stellen{Abbruchstelle::Austausch};
+    if (fall.schreiben)
+        stellen.push_back(Abbruchstelle::Schreiben);
+    for (const Abbruchstelle stelle : stellen) {
+        for (int schritt = 1;;
+             schritt += stelle == Abbruchstelle::Austausch || schritt < 4 ? 1 : schritt / 2) {
+            SCOPED_TRACE((stelle == Abbruchstelle::Austausch ? "step " : "write ") +
+                         std::to_string(schritt));
+            Hinlegen(anfang);
+            if (!BefehlslaufAusführen(Programmordner::Pfad(), "Zurueckholen", schritt, stelle)
+                     .getötet)
+                break;
 
-                // The next start, and the one after it.
-                for (int start = 1; start <= 2; ++start) {
-                    SCOPED_TRACE("start " + std::to_string(start));
-                    const Ende nachher = Durchstarten(true);
+            // The next start, and the one after it.
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE("start " + std::to_string(start));
+                const Ende nachher = Durchstarten(true);
 
-                    EXPECT_TRUE(nachher.weiter);
-                    EXPECT_EQ(nachher.meldungen, QStringList());
-                    for (const QString& name : nachher.dateien)
-                        EXPECT_FALSE(name.startsWith("AltStamm.mdb.neu") ||
-                                     name.startsWith("NeuStamm.mdb") ||
-                                     (name.startsWith("Stamm.mdb") && name != "Stamm.mdb"))
-                            << name.toStdString();
-                    {
-                        Datenbankverbindung db(Datenbankdatei());
-                        EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
-                    }
-                    if (nachher.datenbank == danach) {
-                        beendet += start == 1;
-                        EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
-                    } else {
-                        rückgängig += start == 1;
-                        EXPECT_EQ(nachher.datenbank, vorher);
-                        EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
-                    }
+                EXPECT_TRUE(nachher.weiter);
+                EXPECT_EQ(nachher.meldungen, QStringList());
+                for (const QString& name : nachher.dateien)
+                    EXPECT_FALSE(name.startsWith("AltStamm.mdb.neu") ||
+                                 name.startsWith("NeuStamm.mdb") ||
+                                 (name.startsWith("Stamm.mdb") && name != "Stamm.mdb"))
+                        << name.toStdString();
+                {
+                    Datenbankverbindung db(Datenbankdatei());
+                    EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+                }
+                if (nachher.datenbank == danach) {
+                    beendet += start == 1;
+                    EXPECT_EQ(ZeilenMitBegleitern(Datei("AltStamm.mdb")), früher);
+                } else {
+                    rückgängig += start == 1;
+                    EXPECT_EQ(nachher.datenbank, vorher);
+                    EXPECT_EQ(Dateiinhalt(Datei("AltStamm.mdb")), "frühere Daten");
                 }
             }
         }
-        // Killed before the restored file is in place, and after.
-        EXPECT_GE(rückgängig, 2);
-        EXPECT_GE(beendet, 1);
     }
+    // Killed before the restored file is in place, and after.
+    EXPECT_GE(rückgängig, 2);
+    EXPECT_GE(beendet, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmstart, ZurückholenAbgebrochen,
+                         ::testing::ValuesIn(std::vector<Zurückholfall>{
+                             {"alone", Abbruchweise::Programm, {}, true},
+                             {"with_a_journal",
+                              Abbruchweise::Journal,
+                              {"UPDATE Züchter SET Name=Name || ' offen'"},
+                              false},
+                             {"with_the_programs_log",
+                              Abbruchweise::Programm,
+                              {"INSERT INTO Vereine (VNr,Name) VALUES (2,'Zwei')"},
+                              false},
+                         }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A restore killed before its copy got the name "AltStamm.mdb", which a folder of that name
 // holds: each start tells once where the data from before the restore lie and goes on with the

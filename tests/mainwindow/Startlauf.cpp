@@ -55,6 +55,8 @@ Startlauf Ausführen(const QString& programm, const QStringList& argumente, uid_
             ergebnis.umgeschrieben.append(teile[i].mid(1).toInt());
         else if (teile[i].startsWith('\2')) // the sync it is killed before
             ergebnis.festgeschrieben = QString::fromUtf8(teile[i].mid(1));
+        else if (teile[i].startsWith('\3')) // its end: the count of its steps
+            ergebnis.schritte = teile[i].mid(1).toInt();
         else
             ergebnis.meldungen.append(QString::fromUtf8(teile[i]));
     }

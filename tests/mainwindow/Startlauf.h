@@ -23,6 +23,10 @@ struct Startlauf
     // Where a run killed at its syncs was killed: the name of the file (in the program folder,
     // "." the folder itself) whose sync it did not reach.
     QString festgeschrieben;
+    // Where it ran to its end: the count of the steps it passed (where it is killed: at its
+    // writes, renames, unlinks, truncations, syncs, exchange steps, or check steps with the
+    // message boxes), the last step a kill can come at.
+    int schritte = 0;
 };
 
 // Where a start is killed: at a step of the start check, at a write of SQLite into

@@ -18,7 +18,8 @@
 // "volumen", at each volume the backup begins and each piece of the saved file it reads to write
 // it (the test points "Datensicherung Volumen" and "Datensicherung lesen"), no message box
 // counting. With "schreiben" and the four acts, the count of steps at the end of each
-// rewrite of the file in place is written out as well, a byte 1 before the number.
+// rewrite of the file in place is written out as well, a byte 1 before the number. A run that
+// ends (not "Laufen") writes the count of all its steps before its last word, a byte 3 before it.
 // With <befehl>, that command runs instead of the start, and the writes are those of the command:
 // "mnuReparieren" and "mnuReorg" on the database of a running program that the command has
 // closed; "Sichern", the backup into the folder "Sicher"; "Zurueckholen", the restore from
@@ -501,6 +502,7 @@ int main(int argc, char** argv)
     }
     if (argc > 4) {
         BefehlAusführen(QString::fromUtf8(argv[4]), schreiben || begleiter, begleiter, austausch);
+        Ausgeben(QStringLiteral("\3%1").arg(schritte));
         std::fputs("weiter", stdout);
         return 0;
     }
@@ -521,6 +523,7 @@ int main(int argc, char** argv)
         if (weiter)
             hauptfenster.close();
     }
+    Ausgeben(QStringLiteral("\3%1").arg(schritte));
     std::fputs(weiter ? "weiter" : "beendet", stdout);
     return 0;
 }
