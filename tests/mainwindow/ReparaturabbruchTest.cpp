@@ -11,15 +11,29 @@
 
 namespace {
 
+// The page's bytes all zero, as a disk that lost the page leaves them.
+void SeiteNullen(const QString& datei, qint64 seite)
+{
+    qint64 größe = 0;
+    {
+        Datenbankverbindung db(datei);
+        größe = db.Einzelwert("PRAGMA page_size").toLongLong();
+    }
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek((seite - 1) * größe));
+    ASSERT_EQ(f.write(QByteArray(größe, '\0')), größe);
+}
+
 // The damage the repair finds: a leaf page of "Ballast" whose cell pointers all point outside
-// it, or a definition of "Tauben" whose root page is one of its own leaf pages.
-enum class Schadensart { Zellzeiger, Wurzel };
+// it, or a leaf page of "Tauben" overwritten with zeros.
+enum class Schadensart { Zellzeiger, Taubenblatt };
 
 // The folder of a start after one that broke off, with a damaged table that the repair cannot
 // read whole: "Ballast", 600 rows written by the test, one leaf page of 13 of them with its cell
 // pointers spoiled; the program's own tables (60 fanciers, 600 pigeons) sound. Or, as `art`
-// says, "Ballast" sound and the pigeons' definition naming their third leaf page as its root:
-// the tree yields that page's rows, the pigeons' indexes hold all 600.
+// says, "Ballast" sound and the pigeons' third leaf page zeroed: its rows are gone, the
+// pigeons' indexes hold all 600.
 class Reparaturabbruch : public Abbruchlauf
 {
 protected:
@@ -39,22 +53,20 @@ protected:
         } else {
             blatt = Blätter(Datenbankdatei(), "Tauben").at(2);
             ASSERT_GT(blatt.zeilen, 1);
-            WurzelSetzen(Datenbankdatei(), "Tauben", blatt.seite);
+            SeiteNullen(Datenbankdatei(), blatt.seite);
         }
         ini.StringValue("Brevolux", "Started", "False");
         beschädigt = Dateiinhalt(Datenbankdatei());
         anfang = Ordnerstand();
     }
 
-    // The loss as the repair tells it: the pigeons the wrong root page does not reach, of all
-    // their indexes hold; "Ballast", which has no index that could say how many rows it held,
-    // without a count.
+    // The loss as the repair tells it: the pigeons of the zeroed page, of all their indexes
+    // hold; "Ballast", which has no index that could say how many rows it held, without a count.
     QString Verlustmeldung() const
     {
-        if (art == Schadensart::Wurzel)
-            return Meldungstext(QStringLiteral("Tauben (%1 von %2 fehlen)")
-                                    .arg(tauben.size() - blatt.zeilen)
-                                    .arg(tauben.size()));
+        if (art == Schadensart::Taubenblatt)
+            return Meldungstext(
+                QStringLiteral("Tauben (%1 von %2 fehlen)").arg(blatt.zeilen).arg(tauben.size()));
         return Meldungstext("Ballast");
     }
 
@@ -74,8 +86,8 @@ protected:
     }
 
     // The database sound, with every row of "Ballast" that was written but those of the spoiled
-    // page, and no other; or with every row of "Ballast" and the pigeons of the leaf page the
-    // wrong root named, as they were.
+    // page, and no other; or with every row of "Ballast" and the pigeons but those of the
+    // zeroed page, as they were.
     void RichtigRepariert()
     {
         Datenbankverbindung db(Datenbankdatei());
@@ -85,9 +97,9 @@ protected:
                   geschrieben.size() - (art == Schadensart::Zellzeiger ? blatt.zeilen : 0));
         for (const auto& [id, daten] : gehalten.asKeyValueRange())
             EXPECT_EQ(daten, geschrieben.value(id)) << id;
-        if (art == Schadensart::Wurzel) {
+        if (art == Schadensart::Taubenblatt) {
             const QStringList übrig = ZeilenAbbild(db, "Tauben");
-            EXPECT_EQ(übrig.size(), blatt.zeilen);
+            EXPECT_EQ(übrig.size(), tauben.size() - blatt.zeilen);
             for (const QString& zeile : übrig)
                 EXPECT_TRUE(tauben.contains(zeile)) << zeile.toStdString();
         }
@@ -224,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
          {"the_menus_repair_at_each_write_after_the_rebuilds_commit", "mnuReparieren",
           Abbruchstelle::Schreiben, 100, 6},
          {"the_menus_repair_before_each_rename", "mnuReparieren", Abbruchstelle::Umbenennen, 3, 1},
-         {"a_wrong_root_page_the_start_at_each_write_after_the_rebuilds_commit", "",
-          Abbruchstelle::Schreiben, 100, 8, Schadensart::Wurzel}})),
+         {"a_lost_pigeon_leaf_the_start_at_each_write_after_the_rebuilds_commit", "",
+          Abbruchstelle::Schreiben, 100, 8, Schadensart::Taubenblatt}})),
     Reihenteilname<Abbruchart>);
 
 // After the repair, "Copy.mdb" keeps the damaged file: a start after one that broke off repairs

@@ -40,10 +40,26 @@ struct Sicherungsabbruchfall
     int früher; // the volume count of the earlier set in "Sicher" (2 or 3); the new one has 2
 };
 
+// Where a case kills the backup.
+enum class Sicherungsstellen { Volumen, Festschreiben, Umbenennen };
+
+const char* Stellenname(Sicherungsstellen stellen)
+{
+    switch (stellen) {
+    case Sicherungsstellen::Volumen:
+        return "volumes";
+    case Sicherungsstellen::Festschreiben:
+        return "syncs";
+    default:
+        return "renames_and_unlinks";
+    }
+}
+
 // "Stamm.mdb" of 60 fanciers and rows that no compaction shrinks, two volumes' worth, and in
 // "Sicher" an earlier backup of another database (250 fanciers) and a note of the clerk's.
-class Sicherungsabbruch : public Abbruchlauf,
-                          public ::testing::WithParamInterface<Sicherungsabbruchfall>
+class Sicherungsabbruch
+    : public Abbruchlauf,
+      public ::testing::WithParamInterface<std::tuple<Sicherungsabbruchfall, Sicherungsstellen>>
 {
 protected:
     void SetUp() override
@@ -58,13 +74,13 @@ protected:
         ASSERT_TRUE(QFile::copy(anderer(), früher));
         {
             Datenbankverbindung db(früher);
-            BallastAnlegen(db, GetParam().früher == 3 ? 11000 : 5500);
+            BallastAnlegen(db, std::get<0>(GetParam()).früher == 3 ? 11000 : 5500);
             m_früherZeilen = ZeilenAbbild(db);
         }
         m_früher = Dateiinhalt(früher);
-        ASSERT_EQ((m_früher.size() + voll - 1) / voll, GetParam().früher);
+        ASSERT_EQ((m_früher.size() + voll - 1) / voll, std::get<0>(GetParam()).früher);
         ini.StringValue("Brevolux", "Started", "True");
-        Verweisen(GetParam().verweis);
+        Verweisen(std::get<0>(GetParam()).verweis);
         m_stand = Ordnerstand();
     }
 
@@ -86,7 +102,7 @@ protected:
                            datei.value());
         ASSERT_TRUE(QDir(sicher()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(sicher()));
-        const int anzahl = GetParam().früher;
+        const int anzahl = std::get<0>(GetParam()).früher;
         for (int v = 1; v <= anzahl; ++v) {
             const QString name = sicher() + QString::asprintf("/D%03dv%03d.vtd", v, anzahl);
             DateiSchreiben(name, m_früher.mid((v - 1) * voll, voll));
@@ -137,10 +153,11 @@ protected:
 // database or the new one. The restore then (which finishes what the kill left) brings back one
 // of the two, the new one from the kill on where the first did; the next backup puts its own set
 // in place. Nothing of the killed run is left in the folder after either, and the clerk's note,
-// and an earlier set of another count, stay as they were.
+// and an earlier set of another count, stay as they were. Each folder in three cases (the kills at
+// volumes and reads; at syncs; before renames and unlinks), each but the first restoring both sets.
 TEST_P(Sicherungsabbruch, the_folder_keeps_a_whole_set_and_the_restore_brings_it_back)
 {
-    const int früher = GetParam().früher;
+    const int früher = std::get<0>(GetParam()).früher;
     const QString früheresErstes = QString::asprintf("D001v%03d.vtd", früher);
     Hinlegen();
     ASSERT_EQ(BefehlslaufAusführen(Programmordner::Pfad(), "Sichern", 0).weiter, true);
@@ -152,15 +169,25 @@ TEST_P(Sicherungsabbruch, the_folder_keeps_a_whole_set_and_the_restore_brings_it
     // An earlier set of the same count is replaced, one of another count stays.
     EXPECT_EQ(nachher.value(früheresErstes) == m_früher, früher != 2);
 
-    const struct
+    struct Stelle
     {
         const char* name;
         Abbruchstelle stelle;
         int mindestens; // kills
-    } stellen[] = {{"volume", Abbruchstelle::Volumen, 8},
-                   {"rename", Abbruchstelle::Umbenennen, 3},
-                   {"unlink", Abbruchstelle::Entfernen, 2},
-                   {"sync", Abbruchstelle::Festschreiben, 6}};
+    };
+    QList<Stelle> stellen;
+    switch (std::get<1>(GetParam())) {
+    case Sicherungsstellen::Volumen:
+        stellen = {{"volume", Abbruchstelle::Volumen, 8}};
+        break;
+    case Sicherungsstellen::Festschreiben:
+        stellen = {{"sync", Abbruchstelle::Festschreiben, 6}};
+        break;
+    case Sicherungsstellen::Umbenennen:
+        stellen = {{"rename", Abbruchstelle::Umbenennen, 3},
+                   {"unlink", Abbruchstelle::Entfernen, 2}};
+        break;
+    }
     int früheresGeholt = 0;
     int neuesGeholt = 0;
     for (const auto& [name, stelle, mindestens] : stellen) {
@@ -220,18 +247,31 @@ TEST_P(Sicherungsabbruch, the_folder_keeps_a_whole_set_and_the_restore_brings_it
         }
         EXPECT_GE(getötet, mindestens);
     }
+    // A kill among the volumes comes before the new set is put in place.
+    if (std::get<1>(GetParam()) == Sicherungsstellen::Volumen) {
+        EXPECT_EQ(neuesGeholt, 0);
+    } else {
+        EXPECT_GE(neuesGeholt, 1);
+    }
     EXPECT_GE(früheresGeholt, 1);
-    EXPECT_GE(neuesGeholt, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Datensicherung, Sicherungsabbruch,
-    ::testing::Values(
-        Sicherungsabbruchfall{"an_earlier_set_of_the_same_count", Verweis::Keiner, 2},
-        Sicherungsabbruchfall{"a_linked_database_and_an_earlier_set_of_three", Verweis::Absolut, 3},
-        Sicherungsabbruchfall{"a_relatively_linked_database_and_an_earlier_set_of_the_same_count",
+    ::testing::Combine(
+        ::testing::Values(Sicherungsabbruchfall{"an_earlier_set_of_the_same_count", Verweis::Keiner,
+                                                2},
+                          Sicherungsabbruchfall{"a_linked_database_and_an_earlier_set_of_three",
+                                                Verweis::Absolut, 3},
+                          Sicherungsabbruchfall{
+                              "a_relatively_linked_database_and_an_earlier_set_of_the_same_count",
                               Verweis::Relativ, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ::testing::Values(Sicherungsstellen::Volumen, Sicherungsstellen::Festschreiben,
+                          Sicherungsstellen::Umbenennen)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_at_" +
+               Stellenname(std::get<1>(info.param));
+    });
 
 // The backup killed before each sync in the program folder (the compaction's, SQLite's of the
 // copy "Copy2.mdb" it saves), some of which leave a journal beside the copy; then the clerk
