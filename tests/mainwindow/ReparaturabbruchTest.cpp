@@ -159,7 +159,7 @@ protected:
 
 // The start that repairs the folder, or the clerk's repair from the menu of a running program,
 // killed after the rebuilt file is committed into "Stamm.mdb" (at each write into it from then
-// on: the note that the loss was told, the compaction, the opening, the intro and after), or
+// on: the note that the loss was told, the opening, the intro and after), or
 // before any rename, unlink or truncation of a file in the folder (the settings' saving, the
 // removal of the work files, the journals). The next start and the one after it go on:
 // "Copy.mdb" is still the damaged file, the loss is told by the killed run or the next start
@@ -182,8 +182,8 @@ TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_
     const Startlauf ganz = laufen(0, art.stelle);
     ASSERT_EQ(ganz.weiter, true);
     ASSERT_EQ(ganz.meldungen, QStringList{Verlustmeldung()});
-    // The repair's rewrite, then the compaction's.
-    ASSERT_EQ(ganz.umgeschrieben.size(), 2);
+    // The repair's rewrite alone: the rebuilt file is compact, no compaction follows it.
+    ASSERT_EQ(ganz.umgeschrieben.size(), 1);
     const Ende erwartet = Durchstarten(true);
     ASSERT_EQ(erwartet.meldungen, QStringList());
 
@@ -228,16 +228,15 @@ TEST_P(RepariertAbgebrochen, the_damaged_file_stays_in_copy_mdb_and_the_loss_is_
 INSTANTIATE_TEST_SUITE_P(
     Programmstart, RepariertAbgebrochen,
     ::testing::ValuesIn(Reihenteile<Abbruchart>(
-        {{"the_start_at_each_write_after_the_rebuilds_commit", "", Abbruchstelle::Schreiben, 100,
-          8},
+        {{"the_start_at_each_write_after_the_rebuilds_commit", "", Abbruchstelle::Schreiben, 15, 2},
          {"the_start_before_each_rename", "", Abbruchstelle::Umbenennen, 3, 1},
          {"the_start_before_each_unlink", "", Abbruchstelle::Entfernen, 20, 3},
          {"the_start_before_each_truncation", "", Abbruchstelle::Kürzen, 3, 1},
          {"the_menus_repair_at_each_write_after_the_rebuilds_commit", "mnuReparieren",
-          Abbruchstelle::Schreiben, 100, 6},
-         {"the_menus_repair_before_each_rename", "mnuReparieren", Abbruchstelle::Umbenennen, 3, 1},
+          Abbruchstelle::Schreiben, 8, 1},
+         {"the_menus_repair_before_each_rename", "mnuReparieren", Abbruchstelle::Umbenennen, 1, 1},
          {"a_lost_pigeon_leaf_the_start_at_each_write_after_the_rebuilds_commit", "",
-          Abbruchstelle::Schreiben, 100, 8, Schadensart::Taubenblatt}})),
+          Abbruchstelle::Schreiben, 15, 2, Schadensart::Taubenblatt}})),
     Reihenteilname<Abbruchart>);
 
 // After the repair, "Copy.mdb" keeps the damaged file: a start after one that broke off repairs

@@ -163,9 +163,11 @@ QString Unlesbar(const QString& pfad, const QString& name)
 
 // SQLite's check of the open file. Its report (English, one finding a line) goes to the log;
 // the clerk reads the damaged pages and the tables whose indexes do not fit their rows.
-QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl)
+QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl, bool gründlich)
 {
-    Vorbereitet prüfen = Vorbereiten(db.Handle(), QStringLiteral("PRAGMA integrity_check"));
+    Vorbereitet prüfen =
+        Vorbereiten(db.Handle(), gründlich ? QStringLiteral("PRAGMA integrity_check")
+                                           : QStringLiteral("PRAGMA quick_check"));
     QStringList befunde;
     int ergebnis;
     while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW)
@@ -453,8 +455,9 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
         const bool eingeholt = ProtokollEingeholt(db);
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
         // SQLite's check reads every page: what it finds sound is sound.
-        if (prüfung == Prüfung::Gründlich)
-            return MitKleinemCache(db, [&] { return Befund(db, genannt, seitenzahl); });
+        if (prüfung != Prüfung::Öffnen)
+            return MitKleinemCache(
+                db, [&] { return Befund(db, genannt, seitenzahl, prüfung == Prüfung::Gründlich); });
         // While a reader keeps part of the log out of the file the length cannot tell: SQLite
         // decides as it reads.
         if (!eingeholt)

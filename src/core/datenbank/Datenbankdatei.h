@@ -18,8 +18,10 @@ namespace Datenbankdatei {
 // cut short); milliseconds on any size. Gründlich: the file opens, and SQLite's integrity check of
 // every page and record and of every index against its table (a row that its index misses shows
 // only so) finds nothing, whatever lies after the last page; some 200 ms on a season's database of
-// 18 MB (135,000 flight-data rows).
-enum class Prüfung { Öffnen, Gründlich };
+// 18 MB (135,000 flight-data rows). Seiten: as Gründlich, but without the comparison of each
+// index with its table (SQLite's quick_check), for a file that SQLite has just written from
+// rows it read (a compaction, a rebuild): a third of the time.
+enum class Prüfung { Öffnen, Gründlich, Seiten };
 
 // Opens the file and checks it. Opening takes in a journal or log beside the file, as every
 // opening does; a file without them is only read. A damaged file throws 3049 with one or two

@@ -158,15 +158,23 @@ bool Wiedergefunden(sqlite3_stmt* lesen, sqlite3_stmt* suchen, int spalten)
     return true;
 }
 
-bool Bestätigt(const std::vector<Indexzeuge>& zeugen, sqlite3_stmt* zeile)
+// Whether most whole indexes hold the row (the scan's, or one read from a page's bytes); asks
+// no further once the majority is clear.
+template <typename Zeile> bool Bestätigt(const std::vector<Indexzeuge>& zeugen, const Zeile& zeile)
 {
-    int ganz = 0, fehlt = 0;
-    for (const Indexzeuge& zeuge : zeugen)
-        if (zeuge.ganz) {
-            ++ganz;
-            fehlt += zeuge.Hält(zeile) ? 0 : 1;
-        }
-    return 2 * fehlt <= ganz;
+    const qint64 ganz = std::count_if(zeugen.begin(), zeugen.end(),
+                                      [](const Indexzeuge& zeuge) { return zeuge.ganz; });
+    qint64 hält = 0, fehlt = 0;
+    for (const Indexzeuge& zeuge : zeugen) {
+        if (!zeuge.ganz)
+            continue;
+        ++(zeuge.Hält(zeile) ? hält : fehlt);
+        if (2 * fehlt > ganz)
+            return false;
+        if (2 * hält >= ganz)
+            return true;
+    }
+    return false;
 }
 
 // The row's verdict: whether it is a row of the table's tree at its place (the scan goes on
@@ -410,17 +418,6 @@ QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
     return werte;
 }
 
-bool BestätigtBild(const std::vector<Indexzeuge>& zeugen, const QList<Zellwert>& zeile)
-{
-    int ganz = 0, fehlt = 0;
-    for (const Indexzeuge& zeuge : zeugen)
-        if (zeuge.ganz) {
-            ++ganz;
-            fehlt += zeuge.Hält(zeile) ? 0 : 1;
-        }
-    return ganz > 0 && 2 * fehlt <= ganz;
-}
-
 // Writes a row read from a page's own bytes; false where it breaks a rule of the table.
 bool BildSchreiben(const QList<Zellwert>& zeile, sqlite3_stmt* schreiben)
 {
@@ -476,11 +473,16 @@ void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
             BaumseiteLesen(lage.lesen.seiten->Seite(seite), seite, lage.lesen.seiten->Nutzbar());
         if (kopf.art != Baumseite::Art::TabelleBlatt)
             continue;
+        // A page the check finds sound whose rows the scan kept holds nothing more.
+        if (!lage.zweifel.genannt.contains(seite) &&
+            std::all_of(kopf.schlüssel.begin(), kopf.schlüssel.end(),
+                        [&](const std::optional<qint64>& s) { return s && behalten.contains(*s); }))
+            continue;
         for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
             if (behalten.contains(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
                 continue;
             const QList<Zellwert> zeile = Zeilenform(gelesen, *bild);
-            if (zeile.size() != lage.spalten.size() || !BestätigtBild(zeugen, zeile) ||
+            if (zeile.size() != lage.spalten.size() || !Bestätigt(zeugen, zeile) ||
                 !BildSchreiben(zeile, schreiben))
                 continue;
             behalten.insert(gelesen.schlüssel);

@@ -361,6 +361,7 @@ Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& b
     zweifel.einträge = karte.einträge;
     zweifel.seiten = karte.seiten;
     zweifel.besitzer = karte.besitzer;
+    zweifel.genannt = befunde.genannt;
     zweifel.verwaist = befunde.unbenutzt.values();
     std::sort(zweifel.verwaist.begin(), zweifel.verwaist.end());
     KettenZuordnen(befunde, karte, seiten, nachName, zweifel);

@@ -55,6 +55,8 @@ struct Zweifel
     QHash<QString, QList<qint64>> seiten;
     QHash<qint64, QStringList> besitzer;
     QList<qint64> verwaist;
+    // The pages any finding of the check names.
+    QSet<qint64> genannt;
 
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };

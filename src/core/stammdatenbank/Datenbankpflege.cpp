@@ -87,11 +87,12 @@ private:
     std::optional<QString> m_vorher;
 };
 
-// The new file that `bauen` builds, checked: a file that does not pass is removed and Fehler
-// thrown, and "Stamm.mdb" stays as it was.
-QString geprüftNeu(const char* art, const std::function<void(const QString&)>& bauen,
-                   Datenbankdatei::Prüfung prüfung = Datenbankdatei::Prüfung::Gründlich)
+// The new file that `bauen` builds, checked page by page (SQLite wrote it from rows it read,
+// its indexes too): a file that does not pass is removed and Fehler thrown, and "Stamm.mdb"
+// stays as it was.
+QString geprüftNeu(const char* art, const std::function<void(const QString&)>& bauen)
 {
+    const auto prüfung = Datenbankdatei::Prüfung::Seiten;
     const QString neu = neueDatei();
     try {
         bauen(neu);
@@ -140,12 +141,16 @@ QString komprimiert(Datenbankverbindung& leser, bool vermerkEntfernen)
 // The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
 // SQLite's check finds it damaged ("" for a sound one). A rebuild that could not read every row
 // carries the mark of what it lost (`vermerkt`); the last state of those rows stays in
-// "Copy.mdb". The start's repair keeps the "Copy.mdb" of a repair that left its mark while the
-// file is that repair's sound rebuild: the file is already repaired, and "Copy.mdb" the only
-// place of what it could not read. A file damaged again is repaired anew.
-QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bool& vermerkt)
+// "Copy.mdb". A rebuild of the clerk's that lost nothing drops a mark the damaged file carried,
+// as the compaction after it would. `kompakt`: the rebuilt file has no free page, so that no
+// compaction needs to follow it. The start's repair keeps the "Copy.mdb" of a repair that left its
+// mark while the file is that repair's sound rebuild: the file is already repaired, and "Copy.mdb"
+// the only place of what it could not read. A file damaged again is repaired anew.
+QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bool& vermerkt,
+                  bool& kompakt)
 {
     vermerkt = false;
+    kompakt = false;
     std::optional<QString> schaden;
     bool behalten =
         anlass == Anlass::Start && Reparaturvermerk::Vorhanden(leser) && DateiExistiert(kopie());
@@ -167,10 +172,18 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bo
             neu = geprüftNeu("aufgebaut", [&](const QString& datei) {
                 const QList<Datenbankdatei::Verlust> verluste =
                     Datenbankdatei::NeuAufbauen(leser, datei);
-                if (verluste.isEmpty())
-                    return;
-                Reparaturvermerk::Schreiben(datei, verluste);
-                vermerkt = true;
+                if (!verluste.isEmpty()) {
+                    Reparaturvermerk::Schreiben(datei, verluste);
+                    vermerkt = true;
+                }
+                Datenbankverbindung aufgebaut(datei);
+                if (!vermerkt && anlass == Anlass::Befehl &&
+                    Reparaturvermerk::Vorhanden(aufgebaut)) {
+                    Reparaturvermerk::Entfernen(aufgebaut);
+                    aufgebaut.Ausführen(QStringLiteral("VACUUM"));
+                }
+                kompakt =
+                    aufgebaut.Einzelwert(QStringLiteral("PRAGMA freelist_count")).toLongLong() == 0;
             });
         });
     return neu;
@@ -230,6 +243,7 @@ void reparieren(Anlass anlass)
 {
     bool gesichert = false;
     bool vermerkt = false;
+    bool kompakt = false;
     {
         Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
         const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
@@ -242,7 +256,7 @@ void reparieren(Anlass anlass)
             Meldungsaufschub meldungen;
             try {
                 aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
-                    return repariert(leser, anlass, gesichert, vermerkt);
+                    return repariert(leser, anlass, gesichert, vermerkt, kompakt);
                 });
                 meldungen.Zeigen();
             } catch (const Fehler& fehler) {
@@ -260,10 +274,17 @@ void reparieren(Anlass anlass)
                 return;
             }
             vermerkt = vermerkt && aufgebaut;
+            kompakt = kompakt && aufgebaut;
             VerlustMelden();
         });
         if (!weiter)
             return;
+    }
+    // A rebuilt file is as compact as the compaction would make it (the repair's compaction
+    // empties no table): it is only opened.
+    if (kompakt) {
+        schritt(false, StammdatenbankÖffnen);
+        return;
     }
     // The start never removes the mark: it may follow a kill anywhere after the rebuild.
     reorganisieren(gesichert, anlass == Anlass::Start || vermerkt);
