@@ -192,12 +192,10 @@ std::pair<bool, bool> Urteil(const Zeilenprüfung& prüfung, sqlite3_stmt* lesen
     return {true, !prüfung.fremd || !prüfung.fremd->contains(sqlite3_column_int64(lesen, 0))};
 }
 
-// Writes the row the scan stands on into the new file; false where it breaks a rule of the table
+// Runs the insert of a row whose values are bound; false where it breaks a rule of the table
 // (damaged values), which loses it as an unreadable one.
-bool Schreiben(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, int spalten)
+bool ZeileEinfügen(sqlite3_stmt* schreiben)
 {
-    for (int i = 0; i < spalten; ++i)
-        sqlite3_bind_value(schreiben, i + 1, sqlite3_column_value(lesen, i));
     const int geschrieben = sqlite3_step(schreiben);
     sqlite3_reset(schreiben);
     if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
@@ -205,6 +203,14 @@ bool Schreiben(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, int spalten)
     if (geschrieben != SQLITE_DONE)
         DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
     return true;
+}
+
+// Writes the row the scan stands on into the new file (ZeileEinfügen).
+bool Schreiben(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, int spalten)
+{
+    for (int i = 0; i < spalten; ++i)
+        sqlite3_bind_value(schreiben, i + 1, sqlite3_column_value(lesen, i));
+    return ZeileEinfügen(schreiben);
 }
 
 // After a damaged stretch that begins behind the key `schlecht`: the first key after it from
@@ -442,13 +448,7 @@ bool BildSchreiben(const QList<Zellwert>& zeile, sqlite3_stmt* schreiben)
             sqlite3_bind_null(schreiben, i + 1);
         }
     }
-    const int geschrieben = sqlite3_step(schreiben);
-    sqlite3_reset(schreiben);
-    if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
-        return false;
-    if (geschrieben != SQLITE_DONE)
-        DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
-    return true;
+    return ZeileEinfügen(schreiben);
 }
 
 // The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
