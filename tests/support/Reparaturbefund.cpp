@@ -142,7 +142,8 @@ void VerlustPrüfen(const QString& tabelle, qint64 fehlend, qint64 gesamt, const
 {
     const auto angabe = genannt.constFind(tabelle);
     if (fehlend == 0) {
-        if (angabe != genannt.cend())
+        if (angabe != genannt.cend() &&
+            !(lage.ohneDefinition.contains(tabelle) && !angabe->fehlend))
             befunde.append(
                 {Verstoß::Fehlalarm,
                  QStringLiteral("%1 lost nothing, told %2").arg(tabelle, Angabe(*angabe))});
@@ -195,6 +196,38 @@ Schadenslage LageNachSeite(const Seitenplan& plan, const std::optional<Seite>& s
 Schadenslage LageNachWurzel(const Seitenplan& plan, const QString& tabelle)
 {
     return Lage(plan, tabelle);
+}
+
+QStringList LesbareTabellen(const QString& datei)
+{
+    QStringList tabellen;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        // SQLite's own list of the tables it has read the definitions of.
+        sqlite3_stmt* liste = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT name FROM pragma_table_list WHERE schema='main' AND "
+                               "type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &liste, nullptr) == SQLITE_OK)
+            while (sqlite3_step(liste) == SQLITE_ROW)
+                tabellen.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(liste, 0))));
+        sqlite3_finalize(liste);
+    }
+    sqlite3_close(db);
+    return tabellen;
+}
+
+QSet<QString> OhneDefinition(const Bestand& heil, const QString& datei)
+{
+    const QStringList lesbar = LesbareTabellen(datei);
+    QSet<QString> ohne;
+    for (auto tabelle = heil.cbegin(); tabelle != heil.cend(); ++tabelle)
+        if (tabelle.key() != Zähler && !lesbar.contains(tabelle.key()))
+            ohne.insert(tabelle.key());
+    return ohne;
 }
 
 Bestand BestandLesen(const QString& datei, const QStringList& tabellen,
