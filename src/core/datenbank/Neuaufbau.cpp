@@ -541,9 +541,9 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     Zeilenstand stand{{}, false};
     if (lesen) {
         Vorbereitet suchen = bezeugt ? Vorbereitet() : Vorbereiten(leser, Suchanweisung(name));
-        Vorbereitet gegensuchen = lage.lesen.gegen
-                                      ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
-                                      : Vorbereitet();
+        Vorbereitet gegensuchen =
+            lage.lesen.gegen ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
+                             : Vorbereitet();
         stand = Zeilenlauf(lesen.get(), schreiben.get(),
                            {suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr, &fremd});
     }

@@ -394,7 +394,8 @@ bool Indexzeuge::Hält(const QList<Zellwert>& zeile) const
             return false;
         summe = Prüfsumme(zeile[spalte], summe);
     }
-    return std::binary_search(einträge.begin(), einträge.end(), std::pair(zeile[0].ganz, summe));
+    return std::binary_search(einträge.begin(), einträge.end(),
+                              std::pair(zeile[0].ganz, summe));
 }
 
 qint64 Indexzeuge::Zeilen() const

@@ -46,6 +46,7 @@ struct Urteilsfall
     QStringList meldungen;
     bool ohneVerlust;
     QList<Verstoß> erwartet;
+    QSet<QString> ohneDefinition = {}; // the tables whose definitions the damage took
 };
 
 class Urteile : public ::testing::TestWithParam<Urteilsfall>
@@ -64,6 +65,7 @@ TEST_P(Urteile, each_repair_is_judged_by_its_rows_and_its_message)
     Schadenslage lage;
     lage.ganzeZeugen = {"Mit"};
     lage.ohneVerlust = fall.ohneVerlust;
+    lage.ohneDefinition = fall.ohneDefinition;
 
     QList<Verstoß> arten;
     for (const Befund& befund : LaufPrüfen(heil, lage, nachher, fall.meldungen))
@@ -131,6 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     {Verstoß::FremdeZeile}},
         Urteilsfall{"false_alarm", nichts, {Meldung("Ohne")}, false, {Verstoß::Fehlalarm}},
+        // Nothing witnesses that a table whose definition was lost held no rows.
+        Urteilsfall{"a_table_without_its_definition_told_though_it_lost_nothing",
+                    nichts,
+                    {Meldung("Ohne")},
+                    false,
+                    {},
+                    {"Ohne"}},
+        Urteilsfall{"a_table_without_its_definition_told_with_a_loss_it_did_not_have",
+                    nichts,
+                    {Meldung("Ohne (2 von 2 fehlen)")},
+                    false,
+                    {Verstoß::Fehlalarm},
+                    {"Ohne"}},
         Urteilsfall{"a_table_the_file_lacks_named",
                     nichts,
                     {Meldung("Dritte")},
