@@ -279,10 +279,13 @@ int Stichprobe(const QString& heil, int zahl, quint32 saat, Meldungsfang& fang)
         const QString name = QStringLiteral("page %1 (%2 of %3) %4")
                                  .arg(seite.nummer)
                                  .arg(Artname(seite.art), seite.baum, Schadensname(schaden));
+        Schadenslage lage = LageNachSeite(plan, seite);
+        Datenbank.reset();
+        Schreiben(programmdatei("Stamm.mdb"), *datei);
+        lage.ohneDefinition = OhneDefinition(gesund, programmdatei("Stamm.mdb"));
         const Reparaturlauf erster = EinmalReparieren(*datei, gesund.keys(), fang);
         const Reparaturlauf zweiter = EinmalReparieren(*datei, gesund.keys(), fang);
-        QList<Befund> befunde =
-            LaufPrüfen(gesund, LageNachSeite(plan, seite), erster.bestand, erster.meldungen);
+        QList<Befund> befunde = LaufPrüfen(gesund, lage, erster.bestand, erster.meldungen);
         if (erster.prüfung != QLatin1String("ok"))
             befunde.append({Verstoß::Ungeprüft, erster.prüfung.left(200)});
         if (zweiter.bestand != erster.bestand || zweiter.meldungen != erster.meldungen)

@@ -138,23 +138,6 @@ void PrintTo(const Sweepfall& fall, std::ostream* aus)
     *aus << fall.name;
 }
 
-// Whether SQLite reads any table definition of the damaged file (writable_schema: as far as
-// it gets through a damaged schema).
-bool TabellendefinitionLesbar(const QString& datei)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-    sqlite3_stmt* lesen = nullptr;
-    bool gelesen = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table'", -1, &lesen,
-                           nullptr) == SQLITE_OK)
-        gelesen = sqlite3_step(lesen) == SQLITE_ROW;
-    sqlite3_finalize(lesen);
-    sqlite3_close(db);
-    return gelesen;
-}
-
 // Whether SQLite's integrity check of the damaged file finds nothing: damage no witness sees.
 bool Ungesehen(const QString& datei)
 {
@@ -278,7 +261,9 @@ void Reparatursweep::Durchlaufen(const Schadensbild& bild)
     QList<Befund> befunde;
     Hinlegen(stand);
     ungesehen += Ungesehen(Datenbankdatei());
-    if (!TabellendefinitionLesbar(Datenbankdatei())) {
+    Schadenslage lage = bild.lage;
+    lage.ohneDefinition = OhneDefinition(heilerBestand, Datenbankdatei());
+    if (LesbareTabellen(Datenbankdatei()).isEmpty()) {
         // Nothing to rebuild from: the start offers the restore, and ends when it is declined.
         const Startlauf lauf = StartlaufAusführen(Programmordner::Pfad());
         const bool angeboten =
@@ -318,7 +303,7 @@ void Reparatursweep::Durchlaufen(const Schadensbild& bild)
         if (Dateiinhalt(Datei("Copy.mdb")) != bild.datei)
             befunde.append({Verstoß::KopieFalsch, QStringLiteral("\"Copy.mdb\" of %1 bytes")
                                                       .arg(Dateiinhalt(Datei("Copy.mdb")).size())});
-        befunde += LaufPrüfen(heilerBestand, bild.lage, bestand, start.meldungen);
+        befunde += LaufPrüfen(heilerBestand, lage, bestand, start.meldungen);
         const Startlauf dritter = StartlaufAusführen(Programmordner::Pfad());
         if (dritter.weiter != true || !dritter.meldungen.isEmpty())
             befunde.append({Verstoß::DritterNichtStill, dritter.meldungen.join(" | ")});

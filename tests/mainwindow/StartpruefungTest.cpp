@@ -2,8 +2,10 @@
 #include "Datenbank.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
+#include "Datenbankumbau.h"
 #include "Kleindatentraeger.h"
 #include "Programmordner.h"
+#include "Seitenschaden.h"
 #include "Sqlitedateien.h"
 #include "Starttestumgebung.h"
 
@@ -358,6 +360,27 @@ INSTANTIATE_TEST_SUITE_P(
                         RingzeichenÄndern(datei, "Tauben");
                         return IndexMuster(datei);
                     }},
+        // The definitions below half of page 1's children hidden: the file lacks tables of the
+        // program because it is damaged, and is told as damaged, not as another program's.
+        SchadenFall{"the_table_definitions_of_half_the_schemas_leaves_hidden",
+                    [](const QString& datei) {
+                        {
+                            Datenbankverbindung db(datei);
+                            DatenbankKonvertieren(db);
+                        }
+                        const Seitenplan plan(datei);
+                        const auto beschädigt =
+                            ::Beschädigt(Dateiinhalt(datei), plan, plan.Nummer(1),
+                                         Seitenschaden::ZellzahlHalb, 1);
+                        if (!beschädigt)
+                            ADD_FAILURE() << "page 1 has no children";
+                        else
+                            DateiSchreiben(datei, *beschädigt);
+                        return QRegularExpression::escape(
+                                   QStringLiteral("In der Datenbank \"%1\" sind ")
+                                       .arg(QDir::toNativeSeparators(datei))) +
+                               QStringLiteral("\\d+ von \\d+ Seiten zerstört \\(Seite 1, .*\\)\\.");
+                    }},
         SchadenFall{"an_impossible_page_size",
                     [](const QString& datei) {
                         QByteArray inhalt = Dateiinhalt(datei);
@@ -406,6 +429,37 @@ TEST_F(Begleitdateien, another_programs_database_is_offered_the_restore_and_stay
     // Yes restores a backup and the start goes on with it.
     ini.StringValue("Brevolux", "Started", "True");
     MitSicherungWeiterstarten();
+}
+
+// A sound file that lacks a table of the program is no database of the program either, also
+// after a start that broke off: the repair, which would make the table, does not run.
+TEST_F(Begleitdateien, a_sound_file_lacking_a_table_of_the_program_is_offered_the_restore)
+{
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        db.Ausführen("DROP TABLE Uhren");
+    }
+    const QByteArray vorher = Dateiinhalt(Datenbankdatei());
+    for (const char* started : {"True", "False"}) {
+        SCOPED_TRACE(started);
+        ini.StringValue("Brevolux", "Started", started);
+        dialoge->meldungen.clear();
+        dialoge->Antworten({vbNo});
+
+        EXPECT_FALSE(Starten());
+
+        ASSERT_EQ(dialoge->meldungen.size(), 1);
+        EXPECT_TRUE(Beschädigt(QRegularExpression::escape(
+                                   QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen dieses "
+                                                  "Programms: Uhren.")
+                                       .arg(QDir::toNativeSeparators(Datenbankdatei()))))
+                        .match(dialoge->meldungen[0].text)
+                        .hasMatch())
+            << dialoge->meldungen[0].text.toStdString();
+        EXPECT_EQ(Dateiinhalt(Datenbankdatei()), vorher);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Brevolux.ini", "Stamm.mdb"}));
+        Neustart();
+    }
 }
 
 // A journal or log put aside never replaces one put aside before: the second gets a name of

@@ -142,9 +142,10 @@ void VerlustPrüfen(const QString& tabelle, qint64 fehlend, qint64 gesamt, const
 {
     const auto angabe = genannt.constFind(tabelle);
     if (fehlend == 0) {
-        const bool ungewiss = lage.getroffen.contains(tabelle) &&
-                              !lage.ganzeZeugen.contains(tabelle) && angabe != genannt.cend() &&
-                              !angabe->fehlend;
+        const bool ungewiss =
+            angabe != genannt.cend() && !angabe->fehlend &&
+            ((lage.getroffen.contains(tabelle) && !lage.ganzeZeugen.contains(tabelle)) ||
+             lage.ohneDefinition.contains(tabelle));
         if (angabe != genannt.cend() && !ungewiss)
             befunde.append(
                 {Verstoß::Fehlalarm,
@@ -202,6 +203,38 @@ Schadenslage LageNachWurzel(const Seitenplan& plan, const QString& tabelle)
     Schadenslage lage = Lage(plan, tabelle);
     lage.getroffen.insert(tabelle);
     return lage;
+}
+
+QStringList LesbareTabellen(const QString& datei)
+{
+    QStringList tabellen;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(datei).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        // SQLite's own list of the tables it has read the definitions of.
+        sqlite3_stmt* liste = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT name FROM pragma_table_list WHERE schema='main' AND "
+                               "type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &liste, nullptr) == SQLITE_OK)
+            while (sqlite3_step(liste) == SQLITE_ROW)
+                tabellen.append(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(liste, 0))));
+        sqlite3_finalize(liste);
+    }
+    sqlite3_close(db);
+    return tabellen;
+}
+
+QSet<QString> OhneDefinition(const Bestand& heil, const QString& datei)
+{
+    const QStringList lesbar = LesbareTabellen(datei);
+    QSet<QString> ohne;
+    for (auto tabelle = heil.cbegin(); tabelle != heil.cend(); ++tabelle)
+        if (tabelle.key() != Zähler && !lesbar.contains(tabelle.key()))
+            ohne.insert(tabelle.key());
+    return ohne;
 }
 
 Bestand BestandLesen(const QString& datei, const QStringList& tabellen,

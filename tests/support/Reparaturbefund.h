@@ -78,7 +78,18 @@ struct Schadenslage
     // their rows, nothing tells the repair that they lost none, so naming one without a count
     // is no false alarm.
     QSet<QString> getroffen;
+    // The tables whose definitions the damage took (LesbareTabellen lacks them): each may be
+    // told lost without a count though it held no rows, which nothing witnesses then.
+    QSet<QString> ohneDefinition;
 };
+
+// The tables whose definitions SQLite reads in the closed file, reading as far as it can
+// through damaged definitions (writable_schema), but its own (sqlite_…). Read-only.
+QStringList LesbareTabellen(const QString& datei);
+
+// The tables of the sound file's rows `heil` whose definitions LesbareTabellen does not find in
+// the damaged closed file `datei`: Schadenslage::ohneDefinition.
+QSet<QString> OhneDefinition(const Bestand& heil, const QString& datei);
 
 // What the judge knows after damage to the page `seite` of the sound file that `plan` describes
 // (every index of another tree whole; nothing may be lost where only an index or the freelist

@@ -155,8 +155,11 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
         // A season's database fits in memory: bulk commands (the loft measurement writes a
         // row per fancier and site) would otherwise read its pages again and again.
         Ausführen(QStringLiteral("PRAGMA cache_size=-65536"));
-        // SQLite reads the file only now: a file that is no database fails here.
-        Einzelwert(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        // SQLite reads the file only now: a file that is no database fails here. Read
+        // leniently, the definitions count as far as SQLite reads them: the first must read.
+        Einzelwert(lesart & Lesemerkmal::Nachsichtig
+                       ? QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")
+                       : QStringLiteral("SELECT count(*) FROM sqlite_master"));
         VerbindungAnmelden(m_db);
     } catch (...) {
         AnweisungenVerwerfen();

@@ -41,8 +41,10 @@ enum class Lesemerkmal : unsigned {
     // SQLite checks every page's cells as it takes the page in (`PRAGMA cell_size_check`).
     Zellprüfung = 1U << 0,
     // SQLite reads what it can of a file it would otherwise refuse whole: one shorter than its
-    // header says (cut short), or one with a table definition it refuses (a root page past the
-    // file's end) (`PRAGMA writable_schema`, under which SQLite passes over such a definition).
+    // header says (cut short), one with a table definition it refuses (a root page past the
+    // file's end), or one whose definitions a damaged page ends (read up to it)
+    // (`PRAGMA writable_schema`, under which SQLite passes over such a definition). The opening
+    // fails only where not even the first definition reads.
     Nachsichtig = 1U << 1,
     // The bytes a file cut short lacks read as 1, not as 0 (Gegenlesung).
     Gegenlesung = 1U << 2,

@@ -8,6 +8,7 @@
 #include "Seitenbild.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -46,12 +47,18 @@ Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
     // A file cut short, or one with a definition SQLite refuses, reads as `alt` reads it.
     const Leseart grund = (alt.Leseweise() & Lesemerkmal::Nachsichtig) | Lesemerkmal::NurLesen;
     Lesestellen lesen;
-    try {
-        lesen.geprüft =
-            std::make_unique<Datenbankverbindung>(alt.Pfad(), grund | Lesemerkmal::Zellprüfung);
-    } catch (const Fehler& fehler) {
-        if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
-            throw;
+    // Read as far as SQLite gets through them, the table definitions are those `alt` reads,
+    // which the check could end earlier.
+    if (!(grund & Lesemerkmal::Nachsichtig)) {
+        try {
+            lesen.geprüft =
+                std::make_unique<Datenbankverbindung>(alt.Pfad(), grund | Lesemerkmal::Zellprüfung);
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+                throw;
+        }
+    }
+    if (!lesen.geprüft) {
         // The pages of the table definitions fail the check: only they are read without it.
         lesen.geprüft = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
         lesen.geprüft->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
@@ -69,15 +76,32 @@ Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
     return lesen;
 }
 
-QList<Eintrag> SchemaLesen(Datenbankverbindung& db)
+// The definitions of the damaged file as far as SQLite reads them, row by row: a damaged page
+// of their tree ends the reading there, as it ends SQLite's own reading of them.
+struct Schemastand
 {
-    QList<Eintrag> schema;
-    auto liste = db.Abfrage(
-        QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL "
-                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
-    for (; !liste.Ende(); liste.ZumNächsten())
-        schema.append({liste.Wert(0).toString(), liste.Wert(1).toString(), liste.Wert(2).toString(),
-                       liste.Wert(3).toString()});
+    QList<Eintrag> einträge;
+    bool ganz = true; // read to the end
+};
+
+Schemastand SchemaLesen(Datenbankverbindung& db)
+{
+    Schemastand schema;
+    Vorbereitet liste =
+        Vorbereiten(db.Handle(), QStringLiteral("SELECT type, name, tbl_name, sql FROM "
+                                                "sqlite_master ORDER BY rowid"));
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(liste.get())) == SQLITE_ROW) {
+        // A child pointer of the tree led astray reads another table's rows as definitions.
+        bool text = true;
+        for (int i = 0; i < 4; ++i)
+            text = text && sqlite3_column_type(liste.get(), i) == SQLITE_TEXT;
+        const Eintrag eintrag{Spaltentext(liste.get(), 0), Spaltentext(liste.get(), 1),
+                              Spaltentext(liste.get(), 2), Spaltentext(liste.get(), 3)};
+        if (text && !eintrag.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            schema.einträge.append(eintrag);
+    }
+    schema.ganz = ergebnis == SQLITE_DONE;
     return schema;
 }
 
@@ -95,7 +119,8 @@ void RohAusführen(sqlite3* db, const QString& sql)
 }
 
 // The new file, written once page by page, as the compaction's copies are, with the damaged file
-// beside it as "alt" to read from: only to read, with the check of cells from its first page on.
+// beside it as "alt" to read from: only to read, with the check of cells once its definitions are
+// read.
 std::unique_ptr<Datenbankverbindung> NeuAnlegen(Datenbankverbindung& alt, const QString& ziel)
 {
     auto neu = Datenbankverbindung::Anlegen(ziel);
@@ -104,15 +129,17 @@ std::unique_ptr<Datenbankverbindung> NeuAnlegen(Datenbankverbindung& alt, const 
     Kopierweise::AmStückSchreiben(*neu);
     // Rows whose related rows were lost are kept all the same.
     neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    neu->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
     if (alt.Leseweise() & Lesemerkmal::Nachsichtig)
         neu->Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
     const QString pfad = QFileInfo(alt.Pfad()).absoluteFilePath();
     neu->Ausführen(QStringLiteral("ATTACH ? AS alt"),
                    {QStringLiteral("file:%1?mode=ro")
                         .arg(QString::fromLatin1(QUrl::toPercentEncoding(pfad, "/")))});
+    // The pragma reads the definitions of "alt", as `alt` reads them: the check of cells, on
+    // only afterwards, would end them earlier where SQLite reads them only as far as it can.
     neu->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache)
                        .replace(QStringLiteral("PRAGMA "), QStringLiteral("PRAGMA alt.")));
+    neu->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
     return neu;
 }
 
@@ -694,32 +721,83 @@ void ZählerÜbernehmen(Datenbankverbindung& alt, Datenbankverbindung& neu)
                           werte);
 }
 
-// Every table with its rows and indexes, then the counters, the marks, the triggers and views.
-QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
-                        Datenbankverbindung& neu)
+// The tree of the table definitions, doubted by the witnesses as every other tree.
+const QString schemabaum = QStringLiteral("sqlite_schema");
+
+// Whether the new file holds a table or an index (`art`) of that name, compared as SQLite
+// compares names.
+bool Vorhanden(sqlite3* neu, const char* art, const QString& name)
 {
-    const QList<Eintrag> schema = SchemaLesen(alt);
-    const Zweifel zweifel =
-        Bezweifeln(lesen.roh->Handle(), *lesen.seiten, Bäume(lesen.roh->Handle()));
+    Vorbereitet suchen = Vorbereiten(neu, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE "
+                                                         "type=?1 AND name=?2 COLLATE NOCASE"));
+    const QByteArray bytes = name.toUtf8();
+    sqlite3_bind_text(suchen.get(), 1, art, -1, SQLITE_STATIC);
+    sqlite3_bind_text(suchen.get(), 2, bytes.constData(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+    return sqlite3_step(suchen.get()) == SQLITE_ROW;
+}
+
+// What of `vorgaben` the new file lacks, made: a table lost with its definition is made empty
+// and told without a count (a table told already is not told twice), an index lost with its
+// definition made from the rows kept. Where the definitions were read whole (`ganz`) only the
+// tables held always, which an older file cannot lack by right.
+void VorgabenAnlegen(sqlite3* neu, const QList<Vorgabe>& vorgaben, bool ganz,
+                     QList<Verlust>& verluste)
+{
+    for (const Vorgabe& vorgabe : vorgaben) {
+        if (ganz && !vorgabe.immer)
+            continue;
+        if (!Vorhanden(neu, "table", vorgabe.name)) {
+            RohAusführen(neu, vorgabe.anlegen);
+            if (std::none_of(verluste.begin(), verluste.end(), [&](const Verlust& verlust) {
+                    return QString::compare(verlust.tabelle, vorgabe.name, Qt::CaseInsensitive) ==
+                           0;
+                }))
+                verluste.append({vorgabe.name, std::nullopt, std::nullopt});
+        }
+        for (const auto& [name, sql] : vorgabe.indexe)
+            if (!Vorhanden(neu, "index", name) && Roh(neu, sql) != SQLITE_OK)
+                qWarning().noquote() << QStringLiteral("Index %1 nicht neu angelegt: %2")
+                                            .arg(name, QString::fromUtf8(sqlite3_errmsg(neu)));
+    }
+}
+
+// Every table with its rows and indexes, the tables of `vorgaben` it lacks, then the counters,
+// the marks, the triggers and views.
+QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
+                        Datenbankverbindung& neu, const QList<Vorgabe>& vorgaben)
+{
+    const Schemastand schema = SchemaLesen(alt);
+    if (std::none_of(schema.einträge.begin(), schema.einträge.end(),
+                     [](const Eintrag& e) { return e.art == QLatin1String("table"); }))
+        throw Fehler(Fehlernummer::KeineDatenbank,
+                     QStringLiteral("In der Datenbank \"%1\" ist das Verzeichnis ihrer Tabellen "
+                                    "zerstört.")
+                         .arg(QDir::toNativeSeparators(alt.Pfad())));
+    QList<Baum> bäume = Bäume(lesen.roh->Handle());
+    bäume.append({schemabaum, schemabaum, 1, false});
+    const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume);
     QList<Verlust> verluste;
     RohAusführen(neu.Handle(), QStringLiteral("BEGIN"));
     auto zurücknehmen = qScopeGuard([&neu] { Roh(neu.Handle(), QStringLiteral("ROLLBACK")); });
-    for (const Eintrag& eintrag : schema) {
+    for (const Eintrag& eintrag : schema.einträge) {
         if (eintrag.art != QLatin1String("table"))
             continue;
         QList<Eintrag> indexe;
-        for (const Eintrag& index : schema)
+        for (const Eintrag& index : schema.einträge)
             if (index.art == QLatin1String("index") && index.tabelle == eintrag.name)
                 indexe.append(index);
         if (const auto verlust = TabelleAufbauen(lesen, neu.Handle(), zweifel, eintrag, indexe))
             verluste.append(*verlust);
     }
+    VorgabenAnlegen(neu.Handle(), vorgaben, schema.ganz && !zweifel.Bezweifelt(schemabaum),
+                    verluste);
     ZählerÜbernehmen(alt, neu);
     // Its marks, so that a journal of its putting in place belongs to the file it replaces.
     const Laufmarken marken = alt.Marken();
     neu.Ausführen(QStringLiteral("PRAGMA main.application_id=%1").arg(marken.vormarke));
     neu.Ausführen(QStringLiteral("PRAGMA main.user_version=%1").arg(marken.marke));
-    for (const Eintrag& eintrag : schema)
+    for (const Eintrag& eintrag : schema.einträge)
         if (eintrag.art != QLatin1String("table") && eintrag.art != QLatin1String("index") &&
             Roh(neu.Handle(), eintrag.sql) != SQLITE_OK)
             qWarning().noquote() << QStringLiteral("%1 nicht neu angelegt: %2")
@@ -732,13 +810,14 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
 
 } // namespace
 
-QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel)
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
+                           const QList<Vorgabe>& vorgaben)
 {
     const Lesestellen lesen = LesestellenÖffnen(alt);
     DateiEntfernen(ziel);
     try {
         auto neu = NeuAnlegen(alt, ziel);
-        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu);
+        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben);
         neu->Ausführen(QStringLiteral("DETACH alt"));
         return verluste;
     } catch (...) {

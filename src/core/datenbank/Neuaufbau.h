@@ -4,7 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace Datenbankdatei {
 
@@ -17,6 +19,17 @@ struct Verlust
     std::optional<qint64> gesamt;
 
     bool operator==(const Verlust&) const = default;
+};
+
+// A table that every file of the caller holds, with its indexes: its name and the statement
+// that makes it empty, the name and statement of each index.
+struct Vorgabe
+{
+    QString name;
+    QString anlegen;
+    QList<std::pair<QString, QString>> indexe;
+    // Held from a file's beginning; else from an upgrade on, so that an older file lacks it.
+    bool immer = true;
 };
 
 // Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
@@ -39,10 +52,18 @@ struct Verlust
 // SQLite refuses or whose rows break its unique index loses only its own rows (those that break
 // the index, or all), told; every other table is rebuilt whole.
 //
-// Returns the tables of which some rows could not be kept; throws Fehler when the table
-// definitions cannot be read at all, or the new file cannot be written. A file left at `ziel`
+// The definitions are read as far as SQLite reads them: a damaged page of their tree ends them
+// there, and the tables defined beyond it are lost with their rows. What of `vorgaben` the new
+// file then lacks is made: a table empty, told lost without a count; an index from the rows
+// kept (where the rows break it, it is left out, said in the log). A table held `immer` always,
+// any other only where the definitions were not read whole (their reading stopped at damage, or
+// a witness doubts their tree), since an older file may lack it by right.
+//
+// Returns the tables of which some rows could not be kept; throws Fehler when no table
+// definition can be read (3049), or the new file cannot be written. A file left at `ziel`
 // is removed first. A file cut short (Abgeschnitten) is read as far as it goes, and a row only
 // where a second reading that gives the missing bytes as 1 reads it the same.
-QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel);
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
+                           const QList<Vorgabe>& vorgaben = {});
 
 } // namespace Datenbankdatei

@@ -95,9 +95,30 @@ struct Seitenkarte
     QHash<QString, qint64> einträge;
 };
 
-Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume)
+// Whether the walk of a tree read it whole: each child of each of its interior pages, by the
+// page's own bytes, is among the pages it read.
+bool Durchlaufen(const QList<qint64>& seiten, const Seitenleser& leser)
+{
+    const QSet<qint64> gelesen(seiten.begin(), seiten.end());
+    for (const qint64 seite : seiten)
+        for (const qint64 kind : BaumseiteLesen(leser.Seite(seite), seite, leser.Nutzbar()).kinder)
+            if (!gelesen.contains(kind))
+                return false;
+    return !seiten.isEmpty();
+}
+
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser)
 {
     Seitenkarte karte;
+    // dbstat looks for further trees of the name through all the table definitions: where a
+    // damaged page ends them, each walk fails after its tree, and fails inside it only where
+    // it did not reach all of it.
+    Vorbereitet definitionen = Versuchen(
+        roh, QStringLiteral("SELECT name, rootpage, type FROM sqlite_master WHERE rootpage!=0"));
+    int gelesen = definitionen ? SQLITE_ROW : SQLITE_ERROR;
+    while (gelesen == SQLITE_ROW)
+        gelesen = sqlite3_step(definitionen.get());
+    const bool definitionenGanz = gelesen == SQLITE_DONE;
     Vorbereitet lesen = Versuchen(
         roh, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
                             "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
@@ -122,7 +143,7 @@ Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume)
             if (!besitzer.contains(baum.name))
                 besitzer.append(baum.name);
         }
-        if (ergebnis != SQLITE_DONE)
+        if (ergebnis != SQLITE_DONE && (definitionenGanz || !Durchlaufen(seiten, leser)))
             karte.abgebrochen.insert(baum.name);
     }
     return karte;
@@ -347,7 +368,7 @@ Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& b
 {
     Zweifel zweifel;
     const Befunde befunde = Prüfen(roh, bäume);
-    const Seitenkarte karte = Kartieren(roh, bäume);
+    const Seitenkarte karte = Kartieren(roh, bäume, seiten);
     qint64 seitenzahl = 0;
     if (Vorbereitet zahl = Versuchen(roh, QStringLiteral("PRAGMA page_count"));
         zahl && sqlite3_step(zahl.get()) == SQLITE_ROW)

@@ -11,10 +11,12 @@
 #include "Meldungsaufschub.h"
 #include "Programmordner.h"
 #include "Reparaturvermerk.h"
+#include "Schema.h"
 #include "Testeingriffe.h"
 
 #include <QFile>
 #include <QScopeGuard>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -138,6 +140,27 @@ QString komprimiert(Datenbankverbindung& leser, bool vermerkEntfernen)
     });
 }
 
+// The program's tables, for the rebuild to make what of them the damage took: each as the
+// upgrade leaves it, so that the program works with it before the next start. The
+// installation makes the base tables; the upgrade's own an older file may lack.
+QList<Datenbankdatei::Vorgabe> Programmtabellen()
+{
+    QList<Datenbankdatei::Vorgabe> vorgaben;
+    for (const Tabellendefinition& tabelle : Schema::AktuelleTabellen()) {
+        const QStringList anweisungen = Schema::Anweisungen(tabelle);
+        Datenbankdatei::Vorgabe vorgabe{tabelle.name, anweisungen.value(0), {}, false};
+        for (qsizetype i = 0; i < tabelle.indizes.size(); ++i)
+            vorgabe.indexe.append(
+                {Datenbankverbindung::Indexname(tabelle.name, tabelle.indizes[i].name),
+                 anweisungen.value(i + 1)});
+        vorgabe.immer = std::any_of(
+            Schema::Basistabellen().begin(), Schema::Basistabellen().end(),
+            [&](const Tabellendefinition& basis) { return basis.name == tabelle.name; });
+        vorgaben.append(vorgabe);
+    }
+    return vorgaben;
+}
+
 // The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
 // SQLite's check finds it damaged ("" for a sound one). A rebuild that could not read every row
 // carries the mark of what it lost (`vermerkt`); the last state of those rows stays in
@@ -171,7 +194,7 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bo
                 return;
             neu = geprüftNeu("aufgebaut", [&](const QString& datei) {
                 const QList<Datenbankdatei::Verlust> verluste =
-                    Datenbankdatei::NeuAufbauen(leser, datei);
+                    Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen());
                 if (!verluste.isEmpty()) {
                     Reparaturvermerk::Schreiben(datei, verluste);
                     vermerkt = true;

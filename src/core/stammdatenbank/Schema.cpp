@@ -3,6 +3,8 @@
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
 
+#include <algorithm>
+
 namespace {
 
 using T = Feldtyp;
@@ -403,6 +405,25 @@ const QList<Tabellendefinition>& Zusatztabellen()
 {
     static const QList<Tabellendefinition> tabellen{
         laufzeitBerechnungen(), flugleiter(), bgsn(), tmpUhr(), tmpASAuswertung(), bgTransponder()};
+    return tabellen;
+}
+
+QList<Tabellendefinition> AktuelleTabellen()
+{
+    QList<Tabellendefinition> tabellen = Basistabellen() + Zusatztabellen();
+    for (Tabellendefinition& tabelle : tabellen)
+        for (const Zusatzfelddefinition& zusatz : Zusatzfelder()) {
+            if (QString::compare(zusatz.tabelle, tabelle.name, Qt::CaseInsensitive) != 0)
+                continue;
+            const auto alt = std::find_if(
+                tabelle.felder.begin(), tabelle.felder.end(), [&](const Felddefinition& feld) {
+                    return QString::compare(feld.name, zusatz.feld.name, Qt::CaseInsensitive) == 0;
+                });
+            if (alt != tabelle.felder.end())
+                *alt = zusatz.feld;
+            else
+                tabelle.felder.append(zusatz.feld);
+        }
     return tabellen;
 }
 

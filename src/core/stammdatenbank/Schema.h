@@ -61,6 +61,11 @@ const QList<Zusatzfelddefinition>& Zusatzfelder();
 // that the upgrade adds to it afterwards).
 const QList<Tabellendefinition>& Zusatztabellen();
 
+// The tables of a database that the upgrade has brought to the current schema, each made at
+// once as the upgrade leaves it: the base tables, then the tables the upgrade creates, each with
+// the fields the upgrade adds to it (a field of a changed type in the place of the old one).
+QList<Tabellendefinition> AktuelleTabellen();
+
 // One of them by name (case-insensitive); throws Fehler 3265 or 3078 when the upgrade adds no
 // field or table of that name.
 Felddefinition Zusatzfeld(const QString& tabelle, const QString& feld);

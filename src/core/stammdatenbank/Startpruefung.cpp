@@ -67,8 +67,8 @@ bool Fortsetzung(const Laufmarken& allein, const Laufmarken& mit, const Lage& la
            (lage.journal && mit.marke == allein.vormarke);
 }
 
-// Why the file is not the program's database: the base tables it lacks, "" when none.
-QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
+// The base tables that the file lacks.
+QStringList Fehlend(Datenbankverbindung& db)
 {
     const QStringList tabellen = db.Tabellen();
     QStringList fehlend;
@@ -77,6 +77,13 @@ QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
                 return QString::compare(vorhanden, tabelle.name, Qt::CaseInsensitive) == 0;
             }))
             fehlend.append(tabelle.name);
+    return fehlend;
+}
+
+// Why the file is not the program's database: the base tables it lacks (`fehlend`), "" when
+// none.
+QString Fremdschemagrund(const QStringList& fehlend, const QString& name)
+{
     if (fehlend.isEmpty())
         return {};
     if (fehlend.size() == Schema::Basistabellen().size())
@@ -85,6 +92,11 @@ QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
             .arg(Genannt(name));
     return QStringLiteral("Der Datenbank \"%1\" fehlen Tabellen dieses Programms: %2.")
         .arg(Genannt(name), Aufzählung(fehlend));
+}
+
+QString FehlendeTabellen(Datenbankverbindung& db, const QString& name)
+{
+    return Fremdschemagrund(Fehlend(db), name);
 }
 
 // Whether the marks tie the journal to the file for certain: they continue a mark that the
@@ -451,12 +463,18 @@ Fehler Unverändert(const Fehler& fehler, const QString& stamm)
 }
 
 // Whose file it is, before the repair may compact it: the tables it lacks, "" when it has
-// them or does not open at all (the repair and the opening report that).
+// them or does not open at all (the repair and the opening report that). A damaged file that
+// holds some of them lost the others with its damage (their definitions on a page of it): it is
+// the program's, repaired or refused as damaged.
 QString NichtDesProgramms(const QString& stamm)
 {
     try {
         Datenbankverbindung db(stamm);
-        return FehlendeTabellen(db, stamm);
+        const QStringList fehlend = Fehlend(db);
+        if (!fehlend.isEmpty() && fehlend.size() < Schema::Basistabellen().size() &&
+            !Datenbankdatei::Schaden(db, Datenbankdatei::Prüfung::Gründlich, stamm).isEmpty())
+            return {};
+        return Fremdschemagrund(fehlend, stamm);
     } catch (const Fehler& fehler) {
         if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
             throw;

@@ -77,8 +77,10 @@ struct Befund
 };
 
 // The checks of the start, before the repair and before anything reads "Stamm.mdb" of the
-// program folder, changing nothing: a file that opens but lacks the program's tables; a
-// journal or log beside it (Stammdateien::Begleitdateien, where SQLite keeps them: beside the
+// program folder, changing nothing: a file that opens but lacks the program's tables (where it
+// holds some of them and SQLite's check finds it damaged, the damage took the definitions of
+// the others: it is judged as damaged, not as another program's); a journal or log beside it
+// (Stammdateien::Begleitdateien, where SQLite keeps them: beside the
 // file a link "Stamm.mdb" leads to) checked with it on a copy in the program folder
 // ("Stamm.mdb.probe"). A journal that SQLite would not play back (one whose header a kill cut
 // off before SQLite finished it, or of which nothing would reach the file) is none, and so is a

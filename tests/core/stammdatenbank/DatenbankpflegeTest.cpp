@@ -5,8 +5,11 @@
 #include "Datenbankabbild.h"
 #include "Datenbankdatei.h"
 #include "Datenbankhilfen.h"
+#include "Datenbankumbau.h"
 #include "Fehler.h"
 #include "Fremdprogramm.h"
+#include "Reparaturbefund.h"
+#include "Seitenschaden.h"
 #include "Sqlitedateien.h"
 #include "Testeingriffe.h"
 #include "Testhauptfenster.h"
@@ -780,6 +783,110 @@ INSTANTIATE_TEST_SUITE_P(
                       Wurzelfall{"another_tables_leaf_under_a_table_without_index", "Ballast",
                                  "Tauben", 1, "Ballast"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Damage to a page of the tree of the table definitions: a leaf overwritten (SQLite reads the
+// definitions up to it and stops), its count of cells lowered (the last definition on it hidden
+// without an error), page 1's count of children halved (the leaves below the rest hidden).
+struct Schemafall
+{
+    const char* name;
+    Seitenschaden schaden;
+    bool letztesBlatt; // the damage at the tree's last leaf, else at page 1
+};
+
+class Schemaschäden : public Datenbankpflege, public ::testing::WithParamInterface<Schemafall>
+{
+protected:
+    // The tables and indexes of a database the upgrade brought to the current schema.
+    void SetUp() override
+    {
+        Datenbankpflege::SetUp();
+        DatenbankKonvertieren(*Datenbank);
+        Datenbank->Ausführen("INSERT INTO Flugleiter (Nummer, FLName) VALUES ('1', 'Eins')");
+        Datenbank->Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr) "
+                             "VALUES (1, 'DV', 24, 601, 1), (2, 'DV', 24, 601, 2)");
+    }
+};
+
+// The tables whose definitions SQLite still reads are rebuilt whole. Those whose definitions
+// the damage took are there again, empty, with their indexes, and told lost without a count
+// (nothing can tell how many rows they held); an index whose definition was lost is made again
+// from its table's rows. The repaired file is sound, and works as the program's database.
+TEST_P(Schemaschäden, tables_whose_definitions_were_lost_come_back_empty_and_told_the_rest_whole)
+{
+    const Schemafall& fall = GetParam();
+    QMap<QString, QStringList> zeilen, indizes;
+    for (const QString& tabelle : Datenbank->Tabellen()) {
+        zeilen[tabelle] = ZeilenAbbild(*Datenbank, tabelle);
+        indizes[tabelle] = Zeilen(*Datenbank,
+                                  "SELECT name FROM sqlite_master WHERE type='index' "
+                                  "AND tbl_name=? ORDER BY name",
+                                  {tabelle});
+    }
+    Datenbank.reset();
+    const Seitenplan plan(Datenbankdatei());
+    const QList<qint64> blätter = plan.Blätter("sqlite_schema");
+    ASSERT_GE(blätter.size(), 2);
+    const auto beschädigt =
+        Beschädigt(Dateiinhalt(Datenbankdatei()), plan,
+                   plan.Nummer(fall.letztesBlatt ? blätter.last() : 1), fall.schaden, 129);
+    ASSERT_TRUE(beschädigt);
+    DateiSchreiben(Datenbankdatei(), *beschädigt);
+    // What SQLite itself still reads of the definitions.
+    const QStringList lesbar = LesbareTabellen(Datenbankdatei());
+    ASSERT_FALSE(lesbar.isEmpty());
+    QSet<QString> verloren;
+    for (const QString& tabelle : zeilen.keys())
+        if (!lesbar.contains(tabelle))
+            verloren.insert(tabelle);
+
+    mnuReparieren_Click();
+
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), *beschädigt);
+    QSet<QString> genannt;
+    if (!verloren.isEmpty()) {
+        ASSERT_EQ(dialoge->meldungen.size(), 1) << dialoge->texte().join("\n").toStdString();
+        const auto angaben = Verlustmeldung(dialoge->meldungen[0].text);
+        ASSERT_TRUE(angaben) << dialoge->meldungen[0].text.toStdString();
+        for (const Verlustangabe& angabe : *angaben) {
+            EXPECT_FALSE(angabe.fehlend) << angabe.tabelle.toStdString();
+            genannt.insert(angabe.tabelle);
+        }
+    } else {
+        EXPECT_EQ(dialoge->texte(), QStringList());
+    }
+    EXPECT_EQ(genannt, verloren);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    for (const QString& tabelle : zeilen.keys()) {
+        SCOPED_TRACE(tabelle.toStdString());
+        EXPECT_EQ(ZeilenAbbild(*Datenbank, tabelle),
+                  verloren.contains(tabelle) ? QStringList() : zeilen[tabelle]);
+        EXPECT_EQ(Zeilen(*Datenbank,
+                         "SELECT name FROM sqlite_master WHERE type='index' AND "
+                         "tbl_name=? ORDER BY name",
+                         {tabelle}),
+                  indizes[tabelle]);
+    }
+    // The next start's upgrade finds nothing to add, and the program writes into what came back.
+    const QStringList schema = SchemaAbbild(*Datenbank);
+    DatenbankKonvertieren(*Datenbank);
+    EXPECT_EQ(SchemaAbbild(*Datenbank), schema);
+    for (const QString& tabelle : verloren)
+        EXPECT_EQ(Datenbank->Ausführen(
+                      QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Bezeichner(tabelle))),
+                  1)
+            << tabelle.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Schemaschäden,
+                         ::testing::Values(Schemafall{"its_last_leaf_overwritten",
+                                                      Seitenschaden::Zufallsbytes, true},
+                                           Schemafall{"its_last_leafs_count_of_cells_lowered",
+                                                      Seitenschaden::ZellzahlTief, true},
+                                           Schemafall{"page_1s_count_of_children_halved",
+                                                      Seitenschaden::ZellzahlHalb, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -46,7 +46,8 @@ struct Urteilsfall
     QStringList meldungen;
     bool ohneVerlust;
     QList<Verstoß> erwartet;
-    QSet<QString> getroffen = {}; // the tables whose own pages the damage hit
+    QSet<QString> getroffen = {};      // the tables whose own pages the damage hit
+    QSet<QString> ohneDefinition = {}; // the tables whose definitions the damage took
 };
 
 class Urteile : public ::testing::TestWithParam<Urteilsfall>
@@ -66,6 +67,7 @@ TEST_P(Urteile, each_repair_is_judged_by_its_rows_and_its_message)
     lage.ganzeZeugen = {"Mit"};
     lage.ohneVerlust = fall.ohneVerlust;
     lage.getroffen = fall.getroffen;
+    lage.ohneDefinition = fall.ohneDefinition;
 
     QList<Verstoß> arten;
     for (const Befund& befund : LaufPrüfen(heil, lage, nachher, fall.meldungen))
@@ -150,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {Meldung("Ohne (1 von 2 fehlen)")},
                     false,
                     {Verstoß::Fehlalarm},
+                    {"Ohne"}},
+        // Nothing witnesses that a table whose definition was lost held no rows.
+        Urteilsfall{"a_table_without_its_definition_told_though_it_lost_nothing",
+                    nichts,
+                    {Meldung("Ohne")},
+                    false,
+                    {},
+                    {},
+                    {"Ohne"}},
+        Urteilsfall{"a_table_without_its_definition_told_with_a_loss_it_did_not_have",
+                    nichts,
+                    {Meldung("Ohne (2 von 2 fehlen)")},
+                    false,
+                    {Verstoß::Fehlalarm},
+                    {},
                     {"Ohne"}},
         Urteilsfall{"a_table_the_file_lacks_named",
                     nichts,
