@@ -111,6 +111,13 @@ int Roh(sqlite3* db, const QString& sql)
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
+// Logs what the new file lacks because SQLite refused its definition (`was`: its name).
+void NichtAngelegt(sqlite3* neu, const QString& was)
+{
+    qWarning().noquote() << QStringLiteral("%1 nicht neu angelegt: %2")
+                                .arg(was, QString::fromUtf8(sqlite3_errmsg(neu)));
+}
+
 void RohAusführen(sqlite3* db, const QString& sql)
 {
     const int ergebnis = Roh(db, sql);
@@ -628,9 +635,7 @@ QList<qint64> IndexeAnlegen(const Tabellenlage& lage, const QList<Eintrag>& inde
             ergebnis = Roh(lage.neu, index.sql);
         }
         if (ergebnis != SQLITE_OK)
-            qWarning().noquote() << QStringLiteral("Index %1 nicht neu angelegt: %2")
-                                        .arg(index.name,
-                                             QString::fromUtf8(sqlite3_errmsg(lage.neu)));
+            NichtAngelegt(lage.neu, QStringLiteral("Index ") + index.name);
     }
     return entfernt;
 }
@@ -757,8 +762,7 @@ void VorgabenAnlegen(sqlite3* neu, const QList<Vorgabe>& vorgaben, bool ganz,
         }
         for (const auto& [name, sql] : vorgabe.indexe)
             if (!Vorhanden(neu, "index", name) && Roh(neu, sql) != SQLITE_OK)
-                qWarning().noquote() << QStringLiteral("Index %1 nicht neu angelegt: %2")
-                                            .arg(name, QString::fromUtf8(sqlite3_errmsg(neu)));
+                NichtAngelegt(neu, QStringLiteral("Index ") + name);
     }
 }
 
@@ -800,9 +804,7 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
     for (const Eintrag& eintrag : schema.einträge)
         if (eintrag.art != QLatin1String("table") && eintrag.art != QLatin1String("index") &&
             Roh(neu.Handle(), eintrag.sql) != SQLITE_OK)
-            qWarning().noquote() << QStringLiteral("%1 nicht neu angelegt: %2")
-                                        .arg(eintrag.name,
-                                             QString::fromUtf8(sqlite3_errmsg(neu.Handle())));
+            NichtAngelegt(neu.Handle(), eintrag.name);
     RohAusführen(neu.Handle(), QStringLiteral("COMMIT"));
     zurücknehmen.dismiss();
     return verluste;
