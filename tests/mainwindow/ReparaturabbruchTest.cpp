@@ -424,4 +424,77 @@ INSTANTIATE_TEST_SUITE_P(Programmstart, Verschobene,
                                                                                    : "three_bytes");
                          });
 
+// A pigeon's country changed in its row, not in its index, in a file larger than the pages a
+// write holds back: SQLite's check of the pages finds nothing, so the compacted file goes into
+// "Stamm.mdb" (its pages into the file ahead of the commit) while the check of the rows against
+// the indexes still runs, is given up when that check finds the damage, and the rebuilt file is
+// written. The clerk's repair killed at writes into the file or its journal spread over the
+// whole run: the next start comes up with every row as the run not killed leaves it, and the
+// start after it says nothing.
+TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_a_compaction_it_gives_up_loses_nothing)
+{
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        db.Ausführen("CREATE TABLE Ballast (ID INTEGER PRIMARY KEY, Daten BLOB)");
+        db.Ausführen("INSERT INTO Ballast (Daten) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i+1 FROM n WHERE i < 3000) SELECT randomblob(1000) FROM n");
+        db.Ausführen("INSERT INTO Tauben (ZüchterID, Land, Jahrgang, Verband, LfdNr, RingInfo) "
+                     "VALUES (1, 'D', 24, 6013, 4711, 'Kennung 4711')");
+    }
+    ini.StringValue("Brevolux", "Started", "True");
+    const QMap<QString, QByteArray> heil = Ordnerstand();
+    // The writes of the repair of the sound file: its compacted file's alone.
+    const Startlauf einmal =
+        BefehlslaufAusführen(Programmordner::Pfad(), "mnuReparieren", 0, Abbruchstelle::Schreiben);
+    ASSERT_EQ(einmal.umgeschrieben.size(), 1);
+    Hinlegen(heil);
+    QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    const qsizetype ring = beschädigt.indexOf("Kennung 4711");
+    // The row's values before it: country, year, club (2 bytes), number (2 bytes).
+    ASSERT_GT(ring, 6);
+    ASSERT_EQ(beschädigt.at(ring - 6), 'D');
+    beschädigt[ring - 6] = 'E';
+    DateiSchreiben(Datenbankdatei(), beschädigt);
+    const QMap<QString, QByteArray> vorher = Ordnerstand();
+
+    const Startlauf ganz =
+        BefehlslaufAusführen(Programmordner::Pfad(), "mnuReparieren", 0, Abbruchstelle::Schreiben);
+    ASSERT_EQ(ganz.weiter, true);
+    ASSERT_EQ(ganz.meldungen, QStringList());
+    // Only the rebuilt file's write ends; before it, the compacted file's pages went into the
+    // file and their journal (as many as for the sound file) and were given up: the first half
+    // of the kills comes among them.
+    ASSERT_EQ(ganz.umgeschrieben.size(), 1);
+    ASSERT_GT(ganz.umgeschrieben[0], einmal.umgeschrieben[0] * 3 / 2);
+    const Ende erwartet = Durchstarten(true);
+    ASSERT_EQ(erwartet.meldungen, QStringList());
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        ASSERT_EQ(db.Einzelwert("SELECT Land FROM Tauben WHERE LfdNr=4711"), QVariant("E"));
+    }
+
+    int getötet = 0;
+    const int schritte = 24;
+    for (int i = 1; i <= schritte; ++i) {
+        const int schritt = std::max(1, ganz.schritte * i / (schritte + 1));
+        SCOPED_TRACE(schritt);
+        Hinlegen(vorher);
+        const Startlauf lauf = BefehlslaufAusführen(Programmordner::Pfad(), "mnuReparieren",
+                                                    schritt, Abbruchstelle::Schreiben);
+        if (!lauf.getötet)
+            continue;
+        ++getötet;
+        const Ende nachher = Durchstarten(true);
+        EXPECT_TRUE(nachher.weiter);
+        EXPECT_EQ(nachher.meldungen, QStringList());
+        EXPECT_EQ(nachher.datenbank, erwartet.datenbank);
+        {
+            Datenbankverbindung db(Datenbankdatei());
+            EXPECT_EQ(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        }
+        EXPECT_EQ(Durchstarten(true).meldungen, QStringList());
+    }
+    EXPECT_EQ(getötet, schritte);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
@@ -162,18 +163,24 @@ QString Unlesbar(const QString& pfad, const QString& name)
 }
 
 // SQLite's check of the open file. Its report (English, one finding a line) goes to the log;
-// the clerk reads the damaged pages and the tables whose indexes do not fit their rows.
-QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl, bool gründlich)
+// the clerk reads the damaged pages and the tables whose indexes do not fit their rows. The check
+// of pages alone gives its first row, every finding of the b-trees, to `baumbefund` where asked.
+QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl, bool gründlich,
+               QString* baumbefund)
 {
     Vorbereitet prüfen =
-        Vorbereiten(db.Handle(), gründlich ? QStringLiteral("PRAGMA integrity_check")
-                                           : QStringLiteral("PRAGMA quick_check"));
+        Vorbereiten(db.Handle(), gründlich    ? QStringLiteral("PRAGMA integrity_check")
+                                 : baumbefund ? QStringLiteral("PRAGMA quick_check(2000000000)")
+                                              : QStringLiteral("PRAGMA quick_check"));
     QStringList befunde;
     int ergebnis;
-    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW)
-        befunde.append(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prüfen.get(), 0)))
-                .split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW) {
+        const QString zeile =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prüfen.get(), 0)));
+        if (baumbefund && befunde.isEmpty())
+            *baumbefund = zeile;
+        befunde.append(zeile.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
     // A check that found damage may stop at it.
     if (ergebnis != SQLITE_DONE && (befunde.isEmpty() || (ergebnis & 0xff) != SQLITE_CORRUPT))
         DatenbankfehlerWerfen(db.Handle(), ergebnis);
@@ -319,6 +326,29 @@ QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>&
     return befund;
 }
 
+// The pages of the backup `kopie` in one transaction of the target, which its journal undoes
+// after a kill: with `freigeben`, every page but the last, then the last only once it gives the
+// write free (`frei` false where not; what it throws comes back in `fehler`). The last step's
+// result.
+int AlleSeiten(sqlite3_backup* kopie, const std::function<bool()>& freigeben, bool& frei,
+               std::exception_ptr& fehler)
+{
+    frei = true;
+    int schritt = SQLITE_OK;
+    if (freigeben) {
+        schritt = sqlite3_backup_step(kopie, qMax(sqlite3_backup_pagecount(kopie) - 1, 0));
+        try {
+            frei = schritt != SQLITE_OK || freigeben();
+        } catch (...) {
+            fehler = std::current_exception();
+            frei = false;
+        }
+    }
+    if (frei && schritt == SQLITE_OK)
+        schritt = sqlite3_backup_step(kopie, -1);
+    return schritt;
+}
+
 // Whether SQLite opens the file with every table definition it holds.
 bool StrengLesbar(const QString& pfad)
 {
@@ -379,7 +409,8 @@ void Einholen(const QString& pfad)
                      .arg(Dateiname(pfad)));
 }
 
-bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen)
+bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen,
+                 const std::function<bool()>& freigeben)
 {
     // A commit of another program in the moment the lock changes hands is rare; one that comes
     // each time is a program that writes without pause, and is told as one.
@@ -415,6 +446,10 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         // SQLite's backup begins only on a target without a transaction: the lock is given up
         // for as short a moment as can be.
         nach.TransaktionZurücknehmen();
+        // While the write waits to be given free, its pages go into the file already (the
+        // journal holds what they replace), so that the commit is short.
+        if (freigeben)
+            nach.Ausführen(QStringLiteral("PRAGMA cache_spill=%1").arg(Kopierweise::spillSeiten));
         Eingriff(QStringLiteral("Umschreiben übergeben"), pfad);
         sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
         if (!kopie)
@@ -424,11 +459,16 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         const std::optional<unsigned int> jetzt =
             schritt == SQLITE_OK ? Datenversion(nach.Handle(), pfad) : std::nullopt;
         const bool unverändert = jetzt == gelesen;
-        // All pages in one step: one transaction of the target, which its journal undoes after a
-        // kill.
+        bool frei = true;
+        std::exception_ptr freigabefehler;
         if (unverändert)
-            schritt = sqlite3_backup_step(kopie, -1);
+            schritt = AlleSeiten(kopie, freigeben, frei, freigabefehler);
+        // Ends the transaction: an unfinished copy leaves `pfad` as it was.
         const int ende = sqlite3_backup_finish(kopie);
+        if (freigabefehler)
+            std::rethrow_exception(freigabefehler);
+        if (!frei)
+            return false;
         if (unverändert && schritt == SQLITE_DONE) {
             Eingriff(QStringLiteral("Umschreiben geschrieben"), pfad);
             return true;
@@ -442,7 +482,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
     }
 }
 
-QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
+QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name, QString* baumbefund)
 {
     const QString genannt = name.isEmpty() ? db.Pfad() : name;
     // Read only as far as SQLite reads its definitions: those it refuses are damage.
@@ -456,8 +496,9 @@ QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name)
         const qint64 seitenzahl = db.Einzelwert(QStringLiteral("PRAGMA page_count")).toLongLong();
         // SQLite's check reads every page: what it finds sound is sound.
         if (prüfung != Prüfung::Öffnen)
-            return MitKleinemCache(
-                db, [&] { return Befund(db, genannt, seitenzahl, prüfung == Prüfung::Gründlich); });
+            return MitKleinemCache(db, [&] {
+                return Befund(db, genannt, seitenzahl, prüfung == Prüfung::Gründlich, baumbefund);
+            });
         // While a reader keeps part of the log out of the file the length cannot tell: SQLite
         // decides as it reads.
         if (!eingeholt)
@@ -628,7 +669,10 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel)
     try {
         // SQLite writes into an empty file as into a new one.
         DateiAnlegenWie(quelle.Pfad(), ziel);
-        quelle.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+        MitKleinemCache(quelle, [&] {
+            quelle.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
+            return QString();
+        });
     } catch (const Fehler& fehler) {
         QFile::remove(ziel);
         // SQLite names the file it compacts, the room is missing for the new one.

@@ -36,8 +36,11 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Prüfu
 // throw.
 QString Schaden(const QString& pfad, Prüfung prüfung, const QString& name = {});
 
-// The same for a file already open (Öffnen then checks only its length).
-QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name = {});
+// The same for a file already open (Öffnen then checks only its length). The check of pages
+// (Seiten) gives SQLite's findings of the b-trees, its report's first row, to `baumbefund`
+// where asked ("ok" for none; empty where the check did not run).
+QString Schaden(Datenbankverbindung& db, Prüfung prüfung, const QString& name = {},
+                QString* baumbefund = nullptr);
 
 // What the program reads in a database header: its marks, and SQLite's change counter, which
 // each change in the rollback mode counts up once.
@@ -113,9 +116,12 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
 // The lock changes hands between SQLite's transaction and its backup; a commit of another
 // program in that moment (SQLite's data version of the file tells it) makes it start again,
 // and a data version SQLite cannot tell ends it with 3000 before anything is written.
+// `freigeben`, where given, is asked once every page but the last is copied, while nothing of
+// them is in `pfad` yet: false gives the write up, `pfad` as it was (false returned).
 // A journal or log beside `pfad` is taken in by the opening. Throws Fehler (a file SQLite
 // cannot open: as the opening; no room: DatenträgerVoll), `pfad` as it was. True when it wrote.
-bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen);
+bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen,
+                 const std::function<bool()>& freigeben = {});
 
 // Takes the journal or log beside the database file `pfad` into it, in place, as SQLite takes
 // them in when it opens the file: afterwards the file holds everything and nothing lies beside

@@ -168,6 +168,11 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
     }
 }
 
+void Datenbankverbindung::Unterbrechen()
+{
+    sqlite3_interrupt(m_db);
+}
+
 Datenbankverbindung::~Datenbankverbindung()
 {
     Loslassen();

@@ -170,6 +170,10 @@ public:
     // that write belongs to both.
     void MarkeFortsetzen(const Laufmarken& vorgänger);
 
+    // From any thread: breaks off the statement that runs on the connection now, which throws
+    // as on a failure (SQLite's interrupt). Nothing where none runs.
+    void Unterbrechen();
+
     // The SQLite handle, for maintenance that the layer does not wrap.
     sqlite3* Handle() const { return m_db; }
 

@@ -13,6 +13,11 @@ namespace Kopierweise {
 // system's cache for less.
 inline constexpr const char* kleinerCache = "PRAGMA cache_size=-2000";
 
+// Pages a write holds in memory at most before it puts them into the file (the journal holding
+// what they replace): a write that waits before its commit has most of its pages in the file
+// by then, and the commit is short.
+inline constexpr int spillSeiten = 500;
+
 // Keeps what a copy writes into an existing file in memory until its commit, up to 256 MB:
 // with the small cache alone SQLite would write every few hundred pages into the file ahead of
 // the commit, each time after two syncs of the journal (some sixty syncs for a season's file,

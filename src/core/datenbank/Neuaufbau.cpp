@@ -6,6 +6,7 @@
 #include "Kopierweise.h"
 #include "Reparaturzeugen.h"
 #include "Seitenbild.h"
+#include "Zeilenschreiber.h"
 
 #include <QDebug>
 #include <QDir>
@@ -40,29 +41,39 @@ struct Lesestellen
     // Of a file that ends inside a page: reads the missing bytes as 1, where the others read 0.
     std::unique_ptr<Datenbankverbindung> gegen;
     std::unique_ptr<Seitenleser> seiten;
+    Leseart grund; // how they read the file, besides their own marks
 };
+
+// The connection that reads `pfad` with the check of cells (Lesestellen::geprüft), as `grund`
+// says. Read as far as SQLite gets through them, the table definitions are those the repair
+// reads, which the check could end earlier.
+std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Leseart grund)
+{
+    std::unique_ptr<Datenbankverbindung> geprüft;
+    if (!(grund & Lesemerkmal::Nachsichtig)) {
+        try {
+            geprüft = std::make_unique<Datenbankverbindung>(pfad, grund | Lesemerkmal::Zellprüfung);
+        } catch (const Fehler& fehler) {
+            if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
+                throw;
+        }
+    }
+    if (!geprüft) {
+        // The pages of the table definitions fail the check: only they are read without it.
+        geprüft = std::make_unique<Datenbankverbindung>(pfad, grund);
+        geprüft->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
+    }
+    geprüft->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+    return geprüft;
+}
 
 Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
 {
     // A file cut short, or one with a definition SQLite refuses, reads as `alt` reads it.
     const Leseart grund = (alt.Leseweise() & Lesemerkmal::Nachsichtig) | Lesemerkmal::NurLesen;
     Lesestellen lesen;
-    // Read as far as SQLite gets through them, the table definitions are those `alt` reads,
-    // which the check could end earlier.
-    if (!(grund & Lesemerkmal::Nachsichtig)) {
-        try {
-            lesen.geprüft =
-                std::make_unique<Datenbankverbindung>(alt.Pfad(), grund | Lesemerkmal::Zellprüfung);
-        } catch (const Fehler& fehler) {
-            if (fehler.Nummer() != Fehlernummer::KeineDatenbank)
-                throw;
-        }
-    }
-    if (!lesen.geprüft) {
-        // The pages of the table definitions fail the check: only they are read without it.
-        lesen.geprüft = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
-        lesen.geprüft->Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
-    }
+    lesen.grund = grund;
+    lesen.geprüft = GeprüftÖffnen(alt.Pfad(), grund);
     lesen.roh = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
     if (QFileInfo(alt.Pfad()).size() %
             alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
@@ -70,7 +81,7 @@ Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
         lesen.gegen = std::make_unique<Datenbankverbindung>(
             alt.Pfad(), grund | Lesemerkmal::Zellprüfung | Lesemerkmal::Gegenlesung);
     lesen.seiten = std::make_unique<Seitenleser>(alt.Pfad());
-    for (Datenbankverbindung* db : {lesen.geprüft.get(), lesen.roh.get(), lesen.gegen.get()})
+    for (Datenbankverbindung* db : {lesen.roh.get(), lesen.gegen.get()})
         if (db)
             db->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
     return lesen;
@@ -134,6 +145,9 @@ std::unique_ptr<Datenbankverbindung> NeuAnlegen(Datenbankverbindung& alt, const 
     RechteWie(alt.Pfad(), ziel);
     neu->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
     Kopierweise::AmStückSchreiben(*neu);
+    // A file of passage: it is checked and written into the database, or removed; a sync of it
+    // would keep nothing safe.
+    neu->Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
     // Rows whose related rows were lost are kept all the same.
     neu->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
     if (alt.Leseweise() & Lesemerkmal::Nachsichtig)
@@ -239,14 +253,6 @@ bool ZeileEinfügen(sqlite3_stmt* schreiben)
     return true;
 }
 
-// Writes the row the scan stands on into the new file (ZeileEinfügen).
-bool Schreiben(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, int spalten)
-{
-    for (int i = 0; i < spalten; ++i)
-        sqlite3_bind_value(schreiben, i + 1, sqlite3_column_value(lesen, i));
-    return ZeileEinfügen(schreiben);
-}
-
 // After a damaged stretch that begins behind the key `schlecht`: the first key after it from
 // which the rows can be read again, found by probing further and further ahead and then
 // narrowing the gap down; nullopt when nothing behind it can be read. Always above `schlecht`.
@@ -302,6 +308,7 @@ std::optional<qint64> Wiederaufnahme(sqlite3_stmt* lesen, std::optional<qint64> 
 // an error it resumes further on (Wiederaufnahme).
 Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeilenprüfung& prüfung)
 {
+    Zeilenschreiber schreiber(schreiben, sqlite3_column_count(lesen));
     const int spalten = sqlite3_column_count(lesen);
     Zeilenstand stand;
     std::optional<qint64> höchster;
@@ -321,8 +328,8 @@ Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeile
                 höchster = schlüssel;
                 weiter = true;
             }
-            if (behalten && Schreiben(lesen, schreiben, spalten))
-                stand.behalten.push_back(schlüssel);
+            if (behalten)
+                schreiber.Aufnehmen(lesen);
             else
                 stand.vollständig = false;
         }
@@ -335,6 +342,9 @@ Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeile
             break;
         ab = *nächster;
     }
+    bool alle = true;
+    stand.behalten = schreiber.Ende(alle);
+    stand.vollständig = stand.vollständig && alle;
     return stand;
 }
 
@@ -695,7 +705,10 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
     }
     std::vector<Indexzeuge> zeugen;
     if (bezweifelt || lesen.gegen) {
-        zeugen = Indexzeugen(lesen.geprüft->Handle(), tabelle.name, lage.spalten, zweifel);
+        zeugen = Indexzeugen(
+            lesen.geprüft->Handle(),
+            [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); }, tabelle.name,
+            lage.spalten, zweifel);
         stand = Bezweifelt(lage, zeugen);
     }
     const QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
@@ -769,7 +782,8 @@ void VorgabenAnlegen(sqlite3* neu, const QList<Vorgabe>& vorgaben, bool ganz,
 // Every table with its rows and indexes, the tables of `vorgaben` it lacks, then the counters,
 // the marks, the triggers and views.
 QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
-                        Datenbankverbindung& neu, const QList<Vorgabe>& vorgaben)
+                        Datenbankverbindung& neu, const QList<Vorgabe>& vorgaben,
+                        const QString& baumbefund)
 {
     const Schemastand schema = SchemaLesen(alt);
     if (std::none_of(schema.einträge.begin(), schema.einträge.end(),
@@ -780,7 +794,7 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
                          .arg(QDir::toNativeSeparators(alt.Pfad())));
     QList<Baum> bäume = Bäume(lesen.roh->Handle());
     bäume.append({schemabaum, schemabaum, 1, false});
-    const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume);
+    const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume, baumbefund);
     QList<Verlust> verluste;
     RohAusführen(neu.Handle(), QStringLiteral("BEGIN"));
     auto zurücknehmen = qScopeGuard([&neu] { Roh(neu.Handle(), QStringLiteral("ROLLBACK")); });
@@ -813,13 +827,13 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
 } // namespace
 
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
-                           const QList<Vorgabe>& vorgaben)
+                           const QList<Vorgabe>& vorgaben, const QString& baumbefund)
 {
     const Lesestellen lesen = LesestellenÖffnen(alt);
     DateiEntfernen(ziel);
     try {
         auto neu = NeuAnlegen(alt, ziel);
-        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben);
+        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben, baumbefund);
         neu->Ausführen(QStringLiteral("DETACH alt"));
         return verluste;
     } catch (...) {

@@ -62,8 +62,10 @@ struct Vorgabe
 // Returns the tables of which some rows could not be kept; throws Fehler when no table
 // definition can be read (3049), or the new file cannot be written. A file left at `ziel`
 // is removed first. A file cut short (Abgeschnitten) is read as far as it goes, and a row only
-// where a second reading that gives the missing bytes as 1 reads it the same.
+// where a second reading that gives the missing bytes as 1 reads it the same. `baumbefund`:
+// the b-tree findings of SQLite's check of the pages of the file as `alt` reads it, where that
+// check has just run (Schaden), else empty.
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
-                           const QList<Vorgabe>& vorgaben = {});
+                           const QList<Vorgabe>& vorgaben = {}, const QString& baumbefund = {});
 
 } // namespace Datenbankdatei

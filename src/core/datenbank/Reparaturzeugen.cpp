@@ -1,5 +1,6 @@
 #include "Reparaturzeugen.h"
 
+#include "Datenbankverbindung.h"
 #include "Feldtyp.h"
 #include "Seitenbild.h"
 
@@ -7,6 +8,7 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 #include <algorithm>
+#include <future>
 
 namespace Reparaturzeugen {
 
@@ -57,11 +59,16 @@ void BefundeLesen(const QString& text, Befunde& befunde)
 }
 
 // The b-tree part of SQLite's check of every page: the first row of `PRAGMA quick_check`, which
-// it gives before it reads any row (the rest may stop at the damage). Where the check of the
-// whole file stops before that row, each table's own check is asked.
-Befunde Prüfen(sqlite3* roh, const QList<Baum>& bäume)
+// it gives before it reads any row (the rest may stop at the damage); `baumbefund` where that
+// row was read just now. Where the check of the whole file stops before that row, each table's
+// own check is asked.
+Befunde Prüfen(sqlite3* roh, const QList<Baum>& bäume, const QString& baumbefund)
 {
     Befunde befunde;
+    if (!baumbefund.isEmpty()) {
+        BefundeLesen(baumbefund, befunde);
+        return befunde;
+    }
     const auto ersteZeile = [&](const QString& sql) {
         Vorbereitet prüfen = Versuchen(roh, sql);
         if (!prüfen || sqlite3_step(prüfen.get()) != SQLITE_ROW)
@@ -364,10 +371,11 @@ QList<Baum> Bäume(sqlite3* db)
     return bäume;
 }
 
-Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume)
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
+                   const QString& baumbefund)
 {
     Zweifel zweifel;
-    const Befunde befunde = Prüfen(roh, bäume);
+    const Befunde befunde = Prüfen(roh, bäume, baumbefund);
     const Seitenkarte karte = Kartieren(roh, bäume, seiten);
     qint64 seitenzahl = 0;
     if (Vorbereitet zahl = Versuchen(roh, QStringLiteral("PRAGMA page_count"));
@@ -427,15 +435,33 @@ qint64 Indexzeuge::Zeilen() const
     return zeilen;
 }
 
-std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const QString& tabelle,
-                                    const QStringList& spalten, const Zweifel& zweifel)
+std::vector<Indexzeuge>
+Indexzeugen(sqlite3* geprüft, const std::function<std::unique_ptr<Datenbankverbindung>()>& öffnen,
+            const QString& tabelle, const QStringList& spalten, const Zweifel& zweifel)
 {
     std::vector<Indexzeuge> zeugen;
-    for (auto& [zeuge, werte] : Indexe(geprüft, tabelle, spalten)) {
-        if (!zweifel.Bezweifelt(zeuge.name))
-            EinträgeLesen(geprüft, tabelle, werte, zeuge);
+    QList<QStringList> werte;
+    for (auto& [zeuge, spaltenwerte] : Indexe(geprüft, tabelle, spalten)) {
         zeugen.push_back(std::move(zeuge));
+        werte.append(spaltenwerte);
     }
+    std::vector<size_t> lesen;
+    for (size_t i = 0; i < zeugen.size(); ++i)
+        if (!zweifel.Bezweifelt(zeugen[i].name))
+            lesen.push_back(i);
+    if (lesen.size() == 1)
+        EinträgeLesen(geprüft, tabelle, werte[lesen[0]], zeugen[lesen[0]]);
+    if (lesen.size() <= 1)
+        return zeugen;
+    // Each tree read on its own, all at once: a large table's indexes take the time of one.
+    std::vector<std::future<void>> läufe;
+    for (const size_t i : lesen)
+        läufe.push_back(std::async(std::launch::async, [&, i] {
+            const std::unique_ptr<Datenbankverbindung> eigene = öffnen();
+            EinträgeLesen(eigene->Handle(), tabelle, werte[i], zeugen[i]);
+        }));
+    for (std::future<void>& lauf : läufe)
+        lauf.get();
     return zeugen;
 }
 

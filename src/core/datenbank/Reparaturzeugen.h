@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,8 @@
 // from each root (dbstat), the entries of each index read by a scan of that index alone, and,
 // where the check names pages that no tree reaches any more or a cell whose overflow chain is
 // broken, those pages' own bytes (Seitenbild).
+class Datenbankverbindung;
+
 namespace Reparaturzeugen {
 
 // A tree of the file as its definitions give it (also where the root page given is wrong).
@@ -62,8 +66,10 @@ struct Zweifel
 };
 
 // Asks the witnesses of the file that the connection `roh` (which reads without the check of
-// cell sizes) has open, and whose pages `seiten` reads.
-Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume);
+// cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
+// check of pages of the file, where it has just run on a connection that reads it as `roh`.
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
+                   const QString& baumbefund = {});
 
 // An index of a table as a witness of its rows: the entries read from the index's own tree,
 // each the key of its row with a hash of the values it holds.
@@ -86,9 +92,11 @@ struct Indexzeuge
 
 // The indexes of the table that can witness its rows (each on its columns, not partial), each
 // read from its own tree on `geprüft` (with the check of cell sizes) where the tree is not in
-// doubt. `spalten`: the names of the columns of the table's scan, the key first.
-std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const QString& tabelle,
-                                    const QStringList& spalten, const Zweifel& zweifel);
+// doubt; several at once, each on a connection `öffnen` opens as `geprüft` reads.
+// `spalten`: the names of the columns of the table's scan, the key first.
+std::vector<Indexzeuge>
+Indexzeugen(sqlite3* geprüft, const std::function<std::unique_ptr<Datenbankverbindung>()>& öffnen,
+            const QString& tabelle, const QStringList& spalten, const Zweifel& zweifel);
 
 // The statement that reads a table's rows from its own tree, from the key ?1 on.
 QString Zeilenanweisung(const QString& tabelle);

@@ -10,7 +10,8 @@
 // does nothing. A handler that throws fails the step like a failing disk.
 //
 // Points of Eingriff: "Datenbankpflege komprimiert" and "Datenbankpflege aufgebaut", with the
-// path of the new database file before it is checked and written into "Stamm.mdb";
+// path of the new database file before it is checked and written into "Stamm.mdb" (the repair's
+// in a thread of its own, beside the writing);
 // "Datensicherung Volumen", with the path of a backup volume before it is created (in a folder,
 // in the folder "Datensicherung.neu" in it, where the set is written);
 // "Datensicherung lesen", with the path of a volume or saved file before a piece of it is read;

@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -89,20 +92,36 @@ private:
     std::optional<QString> m_vorher;
 };
 
-// The new file that `bauen` builds, checked page by page (SQLite wrote it from rows it read,
-// its indexes too): a file that does not pass is removed and Fehler thrown, and "Stamm.mdb"
-// stays as it was.
-QString geprüftNeu(const char* art, const std::function<void(const QString&)>& bauen)
+// The new file that `bauen` builds; where it fails, the file is removed and the failure thrown.
+QString gebaut(const std::function<void(const QString&)>& bauen)
 {
-    const auto prüfung = Datenbankdatei::Prüfung::Seiten;
     const QString neu = neueDatei();
     try {
         bauen(neu);
-        Eingriff(QStringLiteral("Datenbankpflege ") + QString::fromUtf8(art), neu);
-        if (!Datenbankdatei::Intakt(neu, prüfung))
-            throw Fehler(Fehlernummer::KeineDatenbank,
-                         QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
-                                        "bleibt unverändert."));
+    } catch (...) {
+        QFile::remove(neu);
+        throw;
+    }
+    return neu;
+}
+
+// The new file (`art` the way it was made) checked page by page (SQLite wrote it from rows it
+// read, its indexes too): a file that does not pass throws Fehler, "Stamm.mdb" stays as it was.
+void neuPrüfen(const char* art, const QString& neu)
+{
+    Eingriff(QStringLiteral("Datenbankpflege ") + QString::fromUtf8(art), neu);
+    if (!Datenbankdatei::Intakt(neu, Datenbankdatei::Prüfung::Seiten))
+        throw Fehler(Fehlernummer::KeineDatenbank,
+                     QStringLiteral("Die neu erstellte Datenbank ist fehlerhaft; \"Stamm.mdb\" "
+                                    "bleibt unverändert."));
+}
+
+// The new file that `bauen` builds, checked (neuPrüfen); a file that does not pass is removed.
+QString geprüftNeu(const char* art, const std::function<void(const QString&)>& bauen)
+{
+    const QString neu = gebaut(bauen);
+    try {
+        neuPrüfen(art, neu);
     } catch (...) {
         QFile::remove(neu);
         throw;
@@ -115,29 +134,35 @@ QString geprüftNeu(const char* art, const std::function<void(const QString&)>& 
 // of the office may share it), another program's commit is either read or waits, and a kill
 // meanwhile leaves a journal that brings the file back. The new file goes afterwards. True
 // when it wrote.
-bool umschreiben(const std::function<QString(Datenbankverbindung&)>& bauen)
+bool umschreiben(const std::function<QString(Datenbankverbindung&)>& bauen,
+                 const std::function<bool()>& freigeben = {})
 {
     const Vormerkung vormerkung;
     const auto entfernen = qScopeGuard([] { QFile::remove(neueDatei()); });
-    return Datenbankdatei::Umschreiben(Programmordner::Datenbankdatei(), bauen);
+    return Datenbankdatei::Umschreiben(Programmordner::Datenbankdatei(), bauen, freigeben);
 }
 
 // Who runs the repair: the start, after one that broke off (a repair killed among it), or the
 // clerk.
 enum class Anlass { Start, Befehl };
 
-// The compacted file of what `leser` reads; without the repair's mark (`vermerkEntfernen`).
+// Compacts what `leser` reads into `neu`; without the repair's mark (`vermerkEntfernen`).
+void verdichten(Datenbankverbindung& leser, bool vermerkEntfernen, const QString& neu)
+{
+    Datenbankdatei::Komprimieren(leser, neu);
+    if (vermerkEntfernen) {
+        Datenbankverbindung datei(neu);
+        Reparaturvermerk::Entfernen(datei);
+        // The pages the mark took, given back: the file is compact again.
+        datei.Ausführen(QStringLiteral("VACUUM"));
+    }
+}
+
+// The compacted file of what `leser` reads, checked; without the repair's mark.
 QString komprimiert(Datenbankverbindung& leser, bool vermerkEntfernen)
 {
-    return geprüftNeu("komprimiert", [&](const QString& neu) {
-        Datenbankdatei::Komprimieren(leser, neu);
-        if (vermerkEntfernen) {
-            Datenbankverbindung datei(neu);
-            Reparaturvermerk::Entfernen(datei);
-            // The pages the mark took, given back: the file is compact again.
-            datei.Ausführen(QStringLiteral("VACUUM"));
-        }
-    });
+    return geprüftNeu("komprimiert",
+                      [&](const QString& neu) { verdichten(leser, vermerkEntfernen, neu); });
 }
 
 // The program's tables, for the rebuild to make what of them the damage took: each as the
@@ -161,19 +186,269 @@ QList<Datenbankdatei::Vorgabe> Programmtabellen()
     return vorgaben;
 }
 
-// The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
-// SQLite's check finds it damaged ("" for a sound one). A rebuild that could not read every row
-// carries the mark of what it lost (`vermerkt`); the last state of those rows stays in
-// "Copy.mdb". A rebuild of the clerk's that lost nothing drops a mark the damaged file carried,
-// as the compaction after it would. `kompakt`: the rebuilt file has no free page, so that no
-// compaction needs to follow it. The start's repair keeps the "Copy.mdb" of a repair that left its
-// mark while the file is that repair's sound rebuild: the file is already repaired, and "Copy.mdb"
-// the only place of what it could not read. A file damaged again is repaired anew.
-QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bool& vermerkt,
-                  bool& kompakt)
+// The repair's first look at the file, all at once, each on a connection of its own in a thread
+// of its own: "Copy.mdb" as the file is, and SQLite's check of every row against the indexes on
+// that copy (so that the file itself may be written meanwhile); beside it the check of the
+// pages alone, which finds damaged pages in a fraction of the time and then breaks the other
+// off; once that has found nothing, the compacted file that a sound file becomes (`bauen` into
+// the file it is given), then checked. What the file holds decides each step, never which
+// thread comes first: damaged pages make no compaction, damage only the whole check sees makes
+// a whole one. Each answer waits only for what it needs, and failures are shown in the caller's
+// thread. The end waits for every helper.
+class Prüflauf
 {
-    vermerkt = false;
-    kompakt = false;
+public:
+    Prüflauf(const Datenbankverbindung& leser,
+             const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
+        : m_pfad(leser.Pfad()), m_art(leser.Leseweise())
+    {
+        m_kopie = std::async(std::launch::async, [this] {
+                      Datenbankverbindung eigene(m_pfad, m_art);
+                      Datenbankdatei::Abbilden(eigene, kopie());
+                  }).share();
+        m_seiten = std::async(std::launch::async, [this] { return Seitenprüfung(); }).share();
+        m_gründlich = std::async(std::launch::async, [this] { return Gründlich(); });
+        m_kompakt = std::async(std::launch::async, [this, bauen] { return Verdichtung(bauen); });
+    }
+
+    // Whether "Copy.mdb" was made; a failure is shown.
+    bool Gesichert()
+    {
+        if (!m_gesichert)
+            m_gesichert = schritt(true, [this] { m_kopie.get(); });
+        return *m_gesichert;
+    }
+
+    // The compacted file, unchecked yet, "" where damage stopped it or it failed;
+    // `versucht`: it was begun.
+    QString Kompakt(bool& versucht)
+    {
+        if (!m_verdichtet)
+            m_verdichtet = m_gebaut.get_future().get();
+        versucht = m_verdichtet->first;
+        return m_verdichtet->second;
+    }
+
+    // Whether the compacted file passed its check.
+    bool KompaktGeprüft()
+    {
+        if (!m_kompaktGeprüft)
+            m_kompaktGeprüft = m_kompakt.get();
+        return *m_kompaktGeprüft;
+    }
+
+    // What the check of the pages found ("" nothing, or it failed); it has ended then.
+    const QString& Seitenbefund()
+    {
+        if (!m_seitenbefund)
+            m_seitenbefund = m_seiten.get();
+        return *m_seitenbefund;
+    }
+
+    // SQLite's own findings of the b-trees in that check, for the rebuild's witnesses ("" where
+    // it did not give them).
+    const QString& Baumbefund()
+    {
+        Seitenbefund();
+        return m_baumbefund;
+    }
+
+    // SQLite's check: "" for a sound file, else what it found; nullopt where it failed (shown).
+    const std::optional<QString>& Schaden()
+    {
+        if (m_schaden)
+            return *m_schaden;
+        std::optional<QString> gründlich;
+        std::exception_ptr fehler;
+        try {
+            gründlich = m_gründlich.get();
+        } catch (const std::exception&) {
+            fehler = std::current_exception();
+        }
+        // Broken off by the check of the pages, which found the damage.
+        if ((!gründlich || gründlich->isEmpty()) && !Seitenbefund().isEmpty())
+            gründlich = Seitenbefund();
+        if (!gründlich && fehler)
+            schritt(true, [&fehler] { std::rethrow_exception(fehler); });
+        m_schaden = gründlich;
+        return *m_schaden;
+    }
+
+    bool Beschädigt()
+    {
+        const std::optional<QString>& schaden = Schaden();
+        return schaden && !schaden->isEmpty();
+    }
+
+private:
+    QString Seitenprüfung()
+    {
+        QString befund;
+        try {
+            Datenbankverbindung eigene(m_pfad, m_art);
+            befund =
+                Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Seiten, {}, &m_baumbefund);
+        } catch (const std::exception&) {
+            // The whole check says what failed.
+            m_baumbefund.clear();
+            return {};
+        }
+        if (!befund.isEmpty()) {
+            m_beschädigt = true;
+            const std::lock_guard sperre(m_sperre);
+            if (m_prüfend)
+                m_prüfend->Unterbrechen();
+        }
+        return befund;
+    }
+
+    // The whole check, of the copy where there is one; nullopt where the check of the pages
+    // found damage before it began.
+    std::optional<QString> Gründlich()
+    {
+        QString pfad = kopie();
+        try {
+            m_kopie.get();
+        } catch (const std::exception&) {
+            pfad = m_pfad;
+        }
+        Datenbankverbindung eigene(pfad, m_art);
+        {
+            const std::lock_guard sperre(m_sperre);
+            if (m_beschädigt)
+                return std::nullopt;
+            m_prüfend = &eigene;
+        }
+        const auto abmelden = qScopeGuard([this] {
+            const std::lock_guard sperre(m_sperre);
+            m_prüfend = nullptr;
+        });
+        const QString befund =
+            Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Gründlich, m_pfad);
+        if (!befund.isEmpty())
+            m_beschädigt = true;
+        return befund;
+    }
+
+    // Builds the compacted file where the check of the pages found nothing (told through
+    // m_gebaut), then checks it; whether it passed.
+    bool Verdichtung(const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
+    {
+        std::pair<bool, QString> ergebnis{false, QString()};
+        try {
+            if (m_seiten.get().isEmpty()) {
+                Datenbankverbindung eigene(m_pfad, m_art);
+                ergebnis.first = true;
+                ergebnis.second = gebaut([&](const QString& neu) { bauen(eigene, neu); });
+            }
+        } catch (const std::exception&) {
+            // Passed over, as the reorganisation passes it over.
+        }
+        m_gebaut.set_value(ergebnis);
+        if (ergebnis.second.isEmpty())
+            return false;
+        try {
+            neuPrüfen("komprimiert", ergebnis.second);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    const QString m_pfad;
+    const Leseart m_art;
+    std::atomic<bool> m_beschädigt{false};
+    std::mutex m_sperre;
+    Datenbankverbindung* m_prüfend = nullptr; // while the whole check runs
+    std::promise<std::pair<bool, QString>> m_gebaut;
+    std::optional<bool> m_gesichert;
+    std::optional<std::pair<bool, QString>> m_verdichtet;
+    std::optional<bool> m_kompaktGeprüft;
+    std::optional<QString> m_seitenbefund;
+    QString m_baumbefund; // the check of the pages' own, until it has ended
+    std::optional<std::optional<QString>> m_schaden;
+    // Last: they end first, each waiting for its thread.
+    std::shared_future<void> m_kopie;
+    std::shared_future<QString> m_seiten;
+    std::future<std::optional<QString>> m_gründlich;
+    std::future<bool> m_kompakt;
+};
+
+// The rebuilt file of the damaged file `leser` reads (NeuAufbauen), unchecked yet, with the
+// mark of what it lost (`vermerkt`). A rebuild of the clerk's that lost nothing drops a mark the
+// damaged file carried, as the compaction after it would. `kompakt`: the rebuilt file has no
+// free page, so that no compaction needs to follow it.
+QString aufgebaut(Datenbankverbindung& leser, Anlass anlass, const QString& baumbefund,
+                  bool& vermerkt, bool& kompakt)
+{
+    return gebaut([&](const QString& datei) {
+        const QList<Datenbankdatei::Verlust> verluste =
+            Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen(), baumbefund);
+        if (!verluste.isEmpty()) {
+            Reparaturvermerk::Schreiben(datei, verluste);
+            vermerkt = true;
+        }
+        Datenbankverbindung neu(datei);
+        if (!vermerkt && anlass == Anlass::Befehl && Reparaturvermerk::Vorhanden(neu)) {
+            Reparaturvermerk::Entfernen(neu);
+            neu.Ausführen(QStringLiteral("VACUUM"));
+        }
+        kompakt = neu.Einzelwert(QStringLiteral("PRAGMA freelist_count")).toLongLong() == 0;
+    });
+}
+
+// What the repair has done and found, for the steps after it.
+struct Reparaturstand
+{
+    bool gesichert = false; // "Copy.mdb" made
+    bool vermerkt = false;  // the rebuilt file carries the mark of a loss
+    bool erledigt = false;  // no reorganisation needs to follow
+    // The file to be written is the compacted one, written only once SQLite's check (still
+    // running) finds the file sound.
+    bool vorläufig = false;
+    std::optional<Prüflauf> prüflauf;
+    // The check of the rebuilt file, which throws what it finds.
+    std::future<void> prüfungNeu;
+
+    // Whether the file to be written may be: the rebuilt one once its check has passed (else
+    // thrown), the compacted one once it and SQLite's check of the damaged file have passed.
+    bool Freigabe()
+    {
+        if (prüfungNeu.valid())
+            prüfungNeu.get();
+        return !vorläufig || (prüflauf->KompaktGeprüft() && !prüflauf->Beschädigt());
+    }
+};
+
+// The rebuilt file (aufgebaut) of the damaged file `leser` reads, its failure shown; its check
+// (neuPrüfen) runs on while it is being written (Reparaturstand::prüfungNeu). `baumbefund`:
+// what SQLite's check of the pages found in the file just now, if it ran.
+QString neuAufgebaut(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& stand,
+                     const QString& baumbefund = {})
+{
+    QString neu;
+    stand.erledigt = false;
+    schritt(true,
+            [&] { neu = aufgebaut(leser, anlass, baumbefund, stand.vermerkt, stand.erledigt); });
+    stand.erledigt = stand.erledigt && !neu.isEmpty();
+    if (!neu.isEmpty())
+        stand.prüfungNeu = std::async(std::launch::async, [neu] { neuPrüfen("aufgebaut", neu); });
+    return neu;
+}
+
+// The repair's work on what `leser` reads: "Copy.mdb" as the file is, then a rebuilt file where
+// SQLite's check finds it damaged (aufgebaut), else the compacted file, as the reorganisation
+// makes it after the repair, which may come before the check's end (Reparaturstand::vorläufig). A
+// rebuild that could not read every row carries the mark of what it lost; the last state of those
+// rows stays in "Copy.mdb". The start's repair keeps the "Copy.mdb" of a repair that left its mark
+// while the file is that repair's sound rebuild: the file is already repaired, and "Copy.mdb" the
+// only place of what it could not read. A file damaged again is repaired anew.
+QString repariert(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& stand)
+{
+    // Each try of the write starts afresh.
+    stand.prüfungNeu = {};
+    stand.prüflauf.reset();
+    stand.vermerkt = stand.erledigt = stand.vorläufig = false;
     std::optional<QString> schaden;
     bool behalten =
         anlass == Anlass::Start && Reparaturvermerk::Vorhanden(leser) && DateiExistiert(kopie());
@@ -184,32 +459,36 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, bool& gesichert, bo
         // A check that failed finds no new damage to set the copy aside for.
         behalten = !schaden || schaden->isEmpty();
     }
-    gesichert = behalten || schritt(true, [&leser] { Datenbankdatei::Abbilden(leser, kopie()); });
     QString neu;
-    if (gesichert && !behalten)
-        schritt(true, [&] {
-            if (!schaden)
-                schaden = Datenbankdatei::Schaden(leser, Datenbankdatei::Prüfung::Gründlich);
-            if (schaden->isEmpty())
-                return;
-            neu = geprüftNeu("aufgebaut", [&](const QString& datei) {
-                const QList<Datenbankdatei::Verlust> verluste =
-                    Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen());
-                if (!verluste.isEmpty()) {
-                    Reparaturvermerk::Schreiben(datei, verluste);
-                    vermerkt = true;
-                }
-                Datenbankverbindung aufgebaut(datei);
-                if (!vermerkt && anlass == Anlass::Befehl &&
-                    Reparaturvermerk::Vorhanden(aufgebaut)) {
-                    Reparaturvermerk::Entfernen(aufgebaut);
-                    aufgebaut.Ausführen(QStringLiteral("VACUUM"));
-                }
-                kompakt =
-                    aufgebaut.Einzelwert(QStringLiteral("PRAGMA freelist_count")).toLongLong() == 0;
-            });
-        });
-    return neu;
+    if (behalten) {
+        stand.gesichert = true;
+        stand.erledigt = true;
+        // The start never removes the mark: it may follow a kill anywhere after the rebuild.
+        schritt(false, [&] { neu = komprimiert(leser, false); });
+        return neu;
+    }
+    stand.prüflauf.emplace(leser, [anlass](Datenbankverbindung& eigene, const QString& neu) {
+        verdichten(eigene, anlass == Anlass::Befehl && Reparaturvermerk::Vorhanden(eigene), neu);
+    });
+    Prüflauf& prüflauf = *stand.prüflauf;
+    stand.gesichert = prüflauf.Gesichert();
+    if (!stand.gesichert)
+        return {};
+    neu = prüflauf.Kompakt(stand.erledigt);
+    // Another program that has opened the file since the repair looked is asked about by the
+    // reorganisation's own look.
+    if (!neu.isEmpty() && Datenbankdatei::AnderswoGeöffnet(leser.Pfad())) {
+        QFile::remove(neu);
+        neu.clear();
+        stand.erledigt = false;
+    }
+    if (!neu.isEmpty()) {
+        stand.vorläufig = true;
+        return neu;
+    }
+    if (!prüflauf.Beschädigt())
+        return {};
+    return neuAufgebaut(leser, anlass, stand, prüflauf.Baumbefund());
 }
 
 // Tells the loss that the mark in "Stamm.mdb" holds and the clerk has not been told yet (of this
@@ -264,23 +543,42 @@ void reorganisieren(std::optional<bool> kopieDerReparatur, bool vermerkBehalten)
 // that follows it.
 void reparieren(Anlass anlass)
 {
-    bool gesichert = false;
-    bool vermerkt = false;
-    bool kompakt = false;
+    const QString repariertText = QStringLiteral("Stammdaten-Datenbank wird repariert...");
+    Reparaturstand stand;
     {
-        Arbeitsanzeige anzeige(QStringLiteral("Stammdaten-Datenbank wird repariert..."));
+        // The compacted file's writing shows as the reorganisation shows.
+        std::optional<Arbeitsanzeige> anzeige(std::in_place, repariertText);
+        const auto zeigen = [&anzeige](const QString& text) {
+            anzeige.reset();
+            anzeige.emplace(text);
+        };
         const bool weiter = AnderesProgramm::MitSperre(AnderesProgramm::Vorhaben::Reparieren, [&] {
             // Until the clerk has been told what the rebuild could not read: a run killed
             // before that is followed by the start's repair, which tells it.
             const Vormerkung vormerkung;
-            bool aufgebaut = false;
+            bool geschrieben = false;
             // The steps' failures are told once the write lock is given back: another
             // program's write would wait for the clerk's OK.
             Meldungsaufschub meldungen;
             try {
-                aufgebaut = umschreiben([&](Datenbankverbindung& leser) {
-                    return repariert(leser, anlass, gesichert, vermerkt, kompakt);
-                });
+                geschrieben = umschreiben(
+                    [&](Datenbankverbindung& leser) {
+                        const QString neu = repariert(leser, anlass, stand);
+                        if (stand.vorläufig)
+                            zeigen(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
+                        return neu;
+                    },
+                    [&stand] { return stand.Freigabe(); });
+                // The compacted file was given up: the check found damage after it was made.
+                if (!geschrieben && stand.vorläufig && stand.prüflauf->Beschädigt()) {
+                    stand.vorläufig = false;
+                    zeigen(repariertText);
+                    geschrieben = umschreiben(
+                        [&](Datenbankverbindung& leser) {
+                            return neuAufgebaut(leser, anlass, stand);
+                        },
+                        [&stand] { return stand.Freigabe(); });
+                }
                 meldungen.Zeigen();
             } catch (const Fehler& fehler) {
                 meldungen.Zeigen();
@@ -288,29 +586,28 @@ void reparieren(Anlass anlass)
                     throw;
                 // A file that SQLite cannot open at all: no program can use it, so it is copied
                 // as it lies, and the repair, which cannot read it either, says why.
-                if (!gesichert)
-                    gesichert = schritt(true, [] {
+                if (!stand.gesichert)
+                    stand.gesichert = schritt(true, [] {
                         Datenbankdatei::Kopieren(Programmordner::Datenbankdatei(), kopie());
                     });
-                if (gesichert)
+                if (stand.gesichert)
                     Fehler_anzeigen(fehler);
                 return;
             }
-            vermerkt = vermerkt && aufgebaut;
-            kompakt = kompakt && aufgebaut;
+            stand.vermerkt = stand.vermerkt && geschrieben;
             VerlustMelden();
         });
         if (!weiter)
             return;
     }
-    // A rebuilt file is as compact as the compaction would make it (the repair's compaction
-    // empties no table): it is only opened.
-    if (kompakt) {
+    // A file compacted by the repair, or rebuilt as compact as the compaction would make it
+    // (the repair's compaction empties no table), is only opened.
+    if (stand.erledigt) {
         schritt(false, StammdatenbankÖffnen);
         return;
     }
     // The start never removes the mark: it may follow a kill anywhere after the rebuild.
-    reorganisieren(gesichert, anlass == Anlass::Start || vermerkt);
+    reorganisieren(stand.gesichert, anlass == Anlass::Start || stand.vermerkt);
 }
 
 } // namespace

@@ -384,6 +384,47 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
 }
 
+// Damage that only SQLite's check of the rows against their indexes sees (one pigeon's country
+// changed in its row, not in its index; the pages sound): the compacted file, on its way into
+// "Stamm.mdb" while that check still runs, is given up once it ends, and the file is rebuilt
+// from its rows as the repair rebuilds a damaged file, without a word where it lost none.
+TEST_F(Beschädigung, damage_only_the_check_of_rows_sees_gives_the_compacted_file_up_for_a_rebuild)
+{
+    Datenbank.reset();
+    QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    const qsizetype ring = beschädigt.indexOf("Taube 01500");
+    // The row's values before it: country, year, club (2 bytes), number (2 bytes).
+    ASSERT_GT(ring, 6);
+    ASSERT_EQ(beschädigt.at(ring - 6), 'D');
+    beschädigt[ring - 6] = 'E';
+    DateiSchreiben(Datenbankdatei(), beschädigt);
+    {
+        Datenbankverbindung db(Datenbankdatei());
+        ASSERT_EQ(db.Einzelwert("PRAGMA quick_check"), QVariant("ok"));
+        ASSERT_NE(db.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    }
+    int übergeben = 0;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+        if (stelle == "Umschreiben übergeben")
+            ++übergeben;
+    });
+
+    mnuReparieren_Click();
+
+    // The compacted file's write, given up, and the rebuilt file's.
+    EXPECT_EQ(übergeben, 2);
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+    EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), tauben);
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT Land FROM Tauben WHERE ID=1500"), QVariant("E"));
+    EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Tauben WHERE Land='D'"),
+              QVariant(tauben - 1));
+    EXPECT_TRUE(dialoge->meldungen.isEmpty()) << dialoge->texte().join("\n").toStdString();
+    EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+    Datenbank.reset();
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
+
 // The rewrite tells another program's commit as the lock changes hands by SQLite's data version
 // of the file, read before the lock is given up and after it is taken again. Where SQLite
 // cannot tell it, nothing is written and the clerk reads why.

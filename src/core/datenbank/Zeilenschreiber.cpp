@@ -1,0 +1,158 @@
+#include "Zeilenschreiber.h"
+
+#include "Datenbankfehler.h"
+
+#include <sqlite3.h>
+
+namespace Datenbankdatei {
+
+namespace {
+
+// Rows handed over at once, and stacks of them waiting at most: the scan runs ahead of the
+// writing by that much and no further.
+constexpr int stapelzeilen = 512;
+constexpr size_t höchstensWartend = 8;
+
+} // namespace
+
+Zeilenschreiber::Zeilenschreiber(sqlite3_stmt* schreiben, int spalten)
+    : m_schreiben(schreiben), m_spalten(spalten)
+{
+    m_füllung.reserve(static_cast<size_t>(stapelzeilen * spalten));
+    m_faden = std::thread([this] { Schreiben(); });
+}
+
+Zeilenschreiber::~Zeilenschreiber()
+{
+    {
+        const std::lock_guard sperre(m_sperre);
+        m_schluss = true;
+        m_warteschlange.clear();
+    }
+    m_bereit.notify_all();
+    m_frei.notify_all();
+    if (m_faden.joinable())
+        m_faden.join();
+}
+
+void Zeilenschreiber::Aufnehmen(sqlite3_stmt* lesen)
+{
+    for (int i = 0; i < m_spalten; ++i) {
+        Wert wert;
+        wert.typ = sqlite3_column_type(lesen, i);
+        switch (wert.typ) {
+        case SQLITE_INTEGER:
+            wert.zahl = sqlite3_column_int64(lesen, i);
+            break;
+        case SQLITE_FLOAT:
+            wert.kommazahl = sqlite3_column_double(lesen, i);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* bytes = wert.typ == SQLITE_TEXT
+                                    ? static_cast<const void*>(sqlite3_column_text(lesen, i))
+                                    : sqlite3_column_blob(lesen, i);
+            wert.bytes =
+                QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(lesen, i));
+            break;
+        }
+        default:
+            break;
+        }
+        m_füllung.push_back(std::move(wert));
+    }
+    if (m_füllung.size() >= static_cast<size_t>(stapelzeilen * m_spalten))
+        Abgeben();
+}
+
+void Zeilenschreiber::Abgeben()
+{
+    if (m_füllung.empty())
+        return;
+    std::unique_lock sperre(m_sperre);
+    m_frei.wait(sperre, [this] { return m_warteschlange.size() < höchstensWartend || m_schluss; });
+    m_warteschlange.push_back(std::move(m_füllung));
+    m_füllung = Stapel();
+    m_füllung.reserve(static_cast<size_t>(stapelzeilen * m_spalten));
+    sperre.unlock();
+    m_bereit.notify_one();
+}
+
+std::vector<qint64> Zeilenschreiber::Ende(bool& alle)
+{
+    Abgeben();
+    {
+        const std::lock_guard sperre(m_sperre);
+        m_schluss = true;
+    }
+    m_bereit.notify_all();
+    m_faden.join();
+    if (m_fehler)
+        std::rethrow_exception(m_fehler);
+    alle = m_alle;
+    return std::move(m_geschrieben);
+}
+
+void Zeilenschreiber::Schreiben()
+{
+    for (;;) {
+        Stapel stapel;
+        {
+            std::unique_lock sperre(m_sperre);
+            m_bereit.wait(sperre, [this] { return !m_warteschlange.empty() || m_schluss; });
+            if (m_warteschlange.empty())
+                return;
+            stapel = std::move(m_warteschlange.front());
+            m_warteschlange.pop_front();
+        }
+        m_frei.notify_one();
+        // After a failure the rest is only taken off the queue, for the scan not to wait.
+        if (m_fehler)
+            continue;
+        try {
+            StapelSchreiben(stapel);
+        } catch (...) {
+            m_fehler = std::current_exception();
+        }
+    }
+}
+
+void Zeilenschreiber::StapelSchreiben(const Stapel& stapel)
+{
+    for (size_t anfang = 0; anfang + static_cast<size_t>(m_spalten) <= stapel.size();
+         anfang += static_cast<size_t>(m_spalten)) {
+        for (int i = 0; i < m_spalten; ++i) {
+            const Wert& wert = stapel[anfang + static_cast<size_t>(i)];
+            switch (wert.typ) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(m_schreiben, i + 1, wert.zahl);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(m_schreiben, i + 1, wert.kommazahl);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(m_schreiben, i + 1, wert.bytes.constData(),
+                                  static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_bind_blob(m_schreiben, i + 1, wert.bytes.constData(),
+                                  static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
+                break;
+            default:
+                sqlite3_bind_null(m_schreiben, i + 1);
+            }
+        }
+        const int geschrieben = sqlite3_step(m_schreiben);
+        sqlite3_reset(m_schreiben);
+        if ((geschrieben & 0xff) == SQLITE_CONSTRAINT) {
+            // Damaged values that break a rule of the table: lost as an unreadable row.
+            m_alle = false;
+            continue;
+        }
+        if (geschrieben != SQLITE_DONE)
+            DatenbankfehlerWerfen(sqlite3_db_handle(m_schreiben), geschrieben);
+        m_geschrieben.push_back(stapel[anfang].zahl);
+    }
+}
+
+} // namespace Datenbankdatei
