@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -219,8 +218,8 @@ public:
         return *m_gesichert;
     }
 
-    // The compacted file, unchecked yet, "" where damage stopped it or it failed;
-    // `versucht`: it was begun.
+    // The compacted file, unchecked yet; "" where the check of the pages found damage (then
+    // not `versucht`) or it failed.
     QString Kompakt(bool& versucht)
     {
         if (!m_verdichtet)
@@ -294,8 +293,8 @@ private:
             return {};
         }
         if (!befund.isEmpty()) {
-            m_beschädigt = true;
             const std::lock_guard sperre(m_sperre);
+            m_beschädigt = true;
             if (m_prüfend)
                 m_prüfend->Unterbrechen();
         }
@@ -323,11 +322,7 @@ private:
             const std::lock_guard sperre(m_sperre);
             m_prüfend = nullptr;
         });
-        const QString befund =
-            Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Gründlich, m_pfad);
-        if (!befund.isEmpty())
-            m_beschädigt = true;
-        return befund;
+        return Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Gründlich, m_pfad);
     }
 
     // Builds the compacted file where the check of the pages found nothing (told through
@@ -341,8 +336,8 @@ private:
                 ergebnis.first = true;
                 ergebnis.second = gebaut([&](const QString& neu) { bauen(eigene, neu); });
             }
-        } catch (const std::exception&) {
-            // Passed over, as the reorganisation passes it over.
+        } catch (...) {
+            // Passed over, as the reorganisation passes it over; the answer comes all the same.
         }
         m_gebaut.set_value(ergebnis);
         if (ergebnis.second.isEmpty())
@@ -350,15 +345,15 @@ private:
         try {
             neuPrüfen("komprimiert", ergebnis.second);
             return true;
-        } catch (const std::exception&) {
+        } catch (...) {
             return false;
         }
     }
 
     const QString m_pfad;
     const Leseart m_art;
-    std::atomic<bool> m_beschädigt{false};
     std::mutex m_sperre;
+    bool m_beschädigt = false;                // found by the check of the pages
     Datenbankverbindung* m_prüfend = nullptr; // while the whole check runs
     std::promise<std::pair<bool, QString>> m_gebaut;
     std::optional<bool> m_gesichert;
