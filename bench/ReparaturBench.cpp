@@ -159,7 +159,9 @@ void Reparieren(benchmark::State& state, const QString& vorlage)
     }
 }
 
-// SQLite's VACUUM INTO of the sound file into the same folder; the connection's opening untimed.
+// SQLite's VACUUM INTO of the sound file into the same folder, with SQLite's own cache (the
+// program's connections take a larger one, which makes a pass over the whole file slower); the
+// connection's opening untimed.
 void Verdichten(benchmark::State& state, const QString& heil)
 {
     const QString ziel = QFileInfo(heil).dir().filePath(QStringLiteral("Vakuum.mdb"));
@@ -167,6 +169,7 @@ void Verdichten(benchmark::State& state, const QString& heil)
         state.PauseTiming();
         QFile::remove(ziel);
         Datenbankverbindung db(heil);
+        db.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
         state.ResumeTiming();
         db.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     }
