@@ -449,11 +449,7 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_a_compaction_it_gives_up_los
     ASSERT_EQ(einmal.umgeschrieben.size(), 1);
     Hinlegen(heil);
     QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
-    const qsizetype ring = beschädigt.indexOf("Kennung 4711");
-    // The row's values before it: country, year, club (2 bytes), number (2 bytes).
-    ASSERT_GT(ring, 6);
-    ASSERT_EQ(beschädigt.at(ring - 6), 'D');
-    beschädigt[ring - 6] = 'E';
+    ASSERT_NO_FATAL_FAILURE(LandImSatzÄndern(beschädigt, "Kennung 4711"));
     DateiSchreiben(Datenbankdatei(), beschädigt);
     const QMap<QString, QByteArray> vorher = Ordnerstand();
 

@@ -109,3 +109,12 @@ void WurzelSetzen(const QString& datei, const QString& tabelle, qint64 seite)
 {
     WurzelÄndern(datei, tabelle, seite);
 }
+
+void LandImSatzÄndern(QByteArray& datei, const QByteArray& kennung)
+{
+    const qsizetype ring = datei.indexOf(kennung);
+    // The row's values before it: country, year, club (2 bytes), number (2 bytes).
+    ASSERT_GT(ring, 6);
+    ASSERT_EQ(datei.at(ring - 6), 'D');
+    datei[ring - 6] = 'E';
+}

@@ -49,3 +49,9 @@ void BlattVerderben(const QString& datei, qint64 seite, Blattschaden schaden, qu
 // Gives the table `tabelle` of the closed file the root page `seite` in its definition, as a
 // damaged schema row does.
 void WurzelSetzen(const QString& datei, const QString& tabelle, qint64 seite);
+
+// Changes the country of the pigeon whose ring information begins with `kennung` (its club and
+// number of two bytes each, its year one) from "D" to "E" in the bytes of its row alone, its
+// indexes keeping "D": damage that SQLite's check of pages does not see, only its check of the
+// rows against the indexes. Fails the test where the row does not lie so.
+void LandImSatzÄndern(QByteArray& datei, const QByteArray& kennung);

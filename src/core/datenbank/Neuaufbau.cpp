@@ -240,19 +240,6 @@ std::pair<bool, bool> Urteil(const Zeilenprüfung& prüfung, sqlite3_stmt* lesen
     return {true, !prüfung.fremd || !prüfung.fremd->contains(sqlite3_column_int64(lesen, 0))};
 }
 
-// Runs the insert of a row whose values are bound; false where it breaks a rule of the table
-// (damaged values), which loses it as an unreadable one.
-bool ZeileEinfügen(sqlite3_stmt* schreiben)
-{
-    const int geschrieben = sqlite3_step(schreiben);
-    sqlite3_reset(schreiben);
-    if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
-        return false;
-    if (geschrieben != SQLITE_DONE)
-        DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
-    return true;
-}
-
 // After a damaged stretch that begins behind the key `schlecht`: the first key after it from
 // which the rows can be read again, found by probing further and further ahead and then
 // narrowing the gap down; nullopt when nothing behind it can be read. Always above `schlecht`.
@@ -393,20 +380,6 @@ struct Spaltenbild
     QList<Zellwert> vorgaben;
 };
 
-Zellwert ZellwertVon(sqlite3_value* wert)
-{
-    Zellwert feld;
-    feld.art = sqlite3_value_type(wert);
-    if (feld.art == SQLITE_INTEGER)
-        feld.ganz = sqlite3_value_int64(wert);
-    else if (feld.art == SQLITE_FLOAT)
-        feld.zahl = sqlite3_value_double(wert);
-    else if (feld.art != SQLITE_NULL)
-        feld.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(wert)),
-                                sqlite3_value_bytes(wert));
-    return feld;
-}
-
 // SQLite's rule of a column's affinity by its declared type: the float's.
 bool Fließkomma(const QString& typ)
 {
@@ -468,33 +441,6 @@ QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
     return werte;
 }
 
-// Writes a row read from a page's own bytes; false where it breaks a rule of the table.
-bool BildSchreiben(const QList<Zellwert>& zeile, sqlite3_stmt* schreiben)
-{
-    for (int i = 0; i < zeile.size(); ++i) {
-        const Zellwert& wert = zeile[i];
-        switch (wert.art) {
-        case SQLITE_INTEGER:
-            sqlite3_bind_int64(schreiben, i + 1, wert.ganz);
-            break;
-        case SQLITE_FLOAT:
-            sqlite3_bind_double(schreiben, i + 1, wert.zahl);
-            break;
-        case SQLITE_TEXT:
-            sqlite3_bind_text(schreiben, i + 1, wert.bytes.constData(),
-                              static_cast<int>(wert.bytes.size()), SQLITE_TRANSIENT);
-            break;
-        case SQLITE_BLOB:
-            sqlite3_bind_blob(schreiben, i + 1, wert.bytes.constData(),
-                              static_cast<int>(wert.bytes.size()), SQLITE_TRANSIENT);
-            break;
-        default:
-            sqlite3_bind_null(schreiben, i + 1);
-        }
-    }
-    return ZeileEinfügen(schreiben);
-}
-
 // The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
 // from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
 // that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
@@ -527,7 +473,7 @@ void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
                 continue;
             const QList<Zellwert> zeile = Zeilenform(gelesen, *bild);
             if (zeile.size() != lage.spalten.size() || !Bestätigt(zeugen, zeile) ||
-                !BildSchreiben(zeile, schreiben))
+                !ZeileSchreiben(schreiben, zeile.constData(), static_cast<int>(zeile.size())))
                 continue;
             behalten.insert(gelesen.schlüssel);
             stand.behalten.push_back(gelesen.schlüssel);

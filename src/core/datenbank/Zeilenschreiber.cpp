@@ -15,6 +15,53 @@ constexpr size_t höchstensWartend = 8;
 
 } // namespace
 
+Zellwert ZellwertVon(sqlite3_value* wert)
+{
+    Zellwert feld;
+    feld.art = sqlite3_value_type(wert);
+    if (feld.art == SQLITE_INTEGER)
+        feld.ganz = sqlite3_value_int64(wert);
+    else if (feld.art == SQLITE_FLOAT)
+        feld.zahl = sqlite3_value_double(wert);
+    else if (feld.art != SQLITE_NULL)
+        feld.bytes = QByteArray(static_cast<const char*>(sqlite3_value_blob(wert)),
+                                sqlite3_value_bytes(wert));
+    return feld;
+}
+
+bool ZeileSchreiben(sqlite3_stmt* schreiben, const Zellwert* werte, int anzahl)
+{
+    // The values outlive the step: SQLite need not copy them.
+    for (int i = 0; i < anzahl; ++i) {
+        const Zellwert& wert = werte[i];
+        switch (wert.art) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(schreiben, i + 1, wert.ganz);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(schreiben, i + 1, wert.zahl);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(schreiben, i + 1, wert.bytes.constData(),
+                              static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(schreiben, i + 1, wert.bytes.constData(),
+                              static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(schreiben, i + 1);
+        }
+    }
+    const int geschrieben = sqlite3_step(schreiben);
+    sqlite3_reset(schreiben);
+    if ((geschrieben & 0xff) == SQLITE_CONSTRAINT)
+        return false;
+    if (geschrieben != SQLITE_DONE)
+        DatenbankfehlerWerfen(sqlite3_db_handle(schreiben), geschrieben);
+    return true;
+}
+
 Zeilenschreiber::Zeilenschreiber(sqlite3_stmt* schreiben, int spalten)
     : m_schreiben(schreiben), m_spalten(spalten)
 {
@@ -37,30 +84,8 @@ Zeilenschreiber::~Zeilenschreiber()
 
 void Zeilenschreiber::Aufnehmen(sqlite3_stmt* lesen)
 {
-    for (int i = 0; i < m_spalten; ++i) {
-        Wert wert;
-        wert.typ = sqlite3_column_type(lesen, i);
-        switch (wert.typ) {
-        case SQLITE_INTEGER:
-            wert.zahl = sqlite3_column_int64(lesen, i);
-            break;
-        case SQLITE_FLOAT:
-            wert.kommazahl = sqlite3_column_double(lesen, i);
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const void* bytes = wert.typ == SQLITE_TEXT
-                                    ? static_cast<const void*>(sqlite3_column_text(lesen, i))
-                                    : sqlite3_column_blob(lesen, i);
-            wert.bytes =
-                QByteArray(static_cast<const char*>(bytes), sqlite3_column_bytes(lesen, i));
-            break;
-        }
-        default:
-            break;
-        }
-        m_füllung.push_back(std::move(wert));
-    }
+    for (int i = 0; i < m_spalten; ++i)
+        m_füllung.push_back(ZellwertVon(sqlite3_column_value(lesen, i)));
     if (m_füllung.size() >= static_cast<size_t>(stapelzeilen * m_spalten))
         Abgeben();
 }
@@ -121,37 +146,10 @@ void Zeilenschreiber::StapelSchreiben(const Stapel& stapel)
 {
     for (size_t anfang = 0; anfang + static_cast<size_t>(m_spalten) <= stapel.size();
          anfang += static_cast<size_t>(m_spalten)) {
-        for (int i = 0; i < m_spalten; ++i) {
-            const Wert& wert = stapel[anfang + static_cast<size_t>(i)];
-            switch (wert.typ) {
-            case SQLITE_INTEGER:
-                sqlite3_bind_int64(m_schreiben, i + 1, wert.zahl);
-                break;
-            case SQLITE_FLOAT:
-                sqlite3_bind_double(m_schreiben, i + 1, wert.kommazahl);
-                break;
-            case SQLITE_TEXT:
-                sqlite3_bind_text(m_schreiben, i + 1, wert.bytes.constData(),
-                                  static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
-                break;
-            case SQLITE_BLOB:
-                sqlite3_bind_blob(m_schreiben, i + 1, wert.bytes.constData(),
-                                  static_cast<int>(wert.bytes.size()), SQLITE_STATIC);
-                break;
-            default:
-                sqlite3_bind_null(m_schreiben, i + 1);
-            }
-        }
-        const int geschrieben = sqlite3_step(m_schreiben);
-        sqlite3_reset(m_schreiben);
-        if ((geschrieben & 0xff) == SQLITE_CONSTRAINT) {
-            // Damaged values that break a rule of the table: lost as an unreadable row.
+        if (ZeileSchreiben(m_schreiben, &stapel[anfang], m_spalten))
+            m_geschrieben.push_back(stapel[anfang].ganz);
+        else
             m_alle = false;
-            continue;
-        }
-        if (geschrieben != SQLITE_DONE)
-            DatenbankfehlerWerfen(sqlite3_db_handle(m_schreiben), geschrieben);
-        m_geschrieben.push_back(stapel[anfang].zahl);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Seitenbild.h"
+
 #include <QByteArray>
 #include <condition_variable>
 #include <deque>
@@ -9,8 +11,16 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace Datenbankdatei {
+
+// A value as SQLite gives it, copied.
+Zellwert ZellwertVon(sqlite3_value* wert);
+
+// Binds `werte` to the parameters of the insert `schreiben` in order and runs it; false where the
+// row breaks a rule of the table (damaged values), which loses it as an unreadable one.
+bool ZeileSchreiben(sqlite3_stmt* schreiben, const Zellwert* werte, int anzahl);
 
 // Writes the rows a scan hands it into a new file, in a thread of its own while the scan reads
 // on: inserting a row takes about as long as reading and judging it. Each row's values are
@@ -35,14 +45,7 @@ public:
     std::vector<qint64> Ende(bool& alle);
 
 private:
-    struct Wert
-    {
-        int typ = 0;
-        qint64 zahl = 0;
-        double kommazahl = 0;
-        QByteArray bytes;
-    };
-    using Stapel = std::vector<Wert>;
+    using Stapel = std::vector<Zellwert>;
 
     void Schreiben();
     void StapelSchreiben(const Stapel& stapel);

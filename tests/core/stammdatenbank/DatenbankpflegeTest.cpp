@@ -392,11 +392,7 @@ TEST_F(Beschädigung, damage_only_the_check_of_rows_sees_gives_the_compacted_fil
 {
     Datenbank.reset();
     QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
-    const qsizetype ring = beschädigt.indexOf("Taube 01500");
-    // The row's values before it: country, year, club (2 bytes), number (2 bytes).
-    ASSERT_GT(ring, 6);
-    ASSERT_EQ(beschädigt.at(ring - 6), 'D');
-    beschädigt[ring - 6] = 'E';
+    ASSERT_NO_FATAL_FAILURE(LandImSatzÄndern(beschädigt, "Taube 01500"));
     DateiSchreiben(Datenbankdatei(), beschädigt);
     {
         Datenbankverbindung db(Datenbankdatei());
