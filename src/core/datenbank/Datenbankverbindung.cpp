@@ -26,6 +26,10 @@ namespace {
 // one too) for a new, empty database.
 constexpr qint64 mindestgröße = 512;
 
+// The most of a file that mapped reading maps (SQLite's own cap on Linux is 2 GB); beyond it
+// SQLite reads.
+constexpr qint64 abbildungsgröße = qint64(1) << 30;
+
 // More prepared statements than this and the cache starts afresh.
 constexpr qsizetype höchstensAnweisungen = 200;
 
@@ -139,7 +143,9 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
         SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
     const int ergebnis =
         sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
-                        lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name() : nullptr);
+                        lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name()
+                        : lesart & Lesemerkmal::Abbildung ? Gegenlesung::Abbildungsname()
+                                                          : nullptr);
     try {
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
@@ -151,6 +157,8 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
             Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
         if (lesart & Lesemerkmal::Nachsichtig)
             Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
+        if ((lesart & Lesemerkmal::Abbildung) && !(lesart & Lesemerkmal::Gegenlesung))
+            Ausführen(QStringLiteral("PRAGMA mmap_size=%1").arg(abbildungsgröße));
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a
         // row per fancier and site) would otherwise read its pages again and again.

@@ -50,6 +50,10 @@ enum class Lesemerkmal : unsigned {
     Gegenlesung = 1U << 2,
     // Opened only to read: a witness of the damaged file changes nothing in it.
     NurLesen = 1U << 3,
+    // SQLite reads the pages out of a mapping of the file into memory, not through a read
+    // each (Gegenlesung::Abbildungsname): for a file that nothing else changes or cuts while it
+    // is open, the repair's own copy. Not with Gegenlesung, which reads as it says.
+    Abbildung = 1U << 4,
 };
 Q_DECLARE_FLAGS(Leseart, Lesemerkmal)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Leseart)

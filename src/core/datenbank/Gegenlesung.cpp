@@ -8,6 +8,7 @@
 namespace {
 
 sqlite3_vfs gegenlesung;
+sqlite3_vfs abbildung;
 sqlite3_vfs* unten = nullptr;
 
 // A file of the layer: SQLite's own file right behind it.
@@ -15,7 +16,9 @@ struct Datei
 {
     sqlite3_file basis;
     const sqlite3_io_methods* echt;
-    bool hauptdatei; // the database file; a journal or log reads as SQLite's own layer gives it
+    bool hauptdatei;     // the database file; a journal or log reads as SQLite's own layer gives it
+    bool abbilden;       // of the mapping layer: pages come out of SQLite's mapping of the file
+    sqlite3_int64 länge; // as SQLite last asked, before it maps the file anew
 };
 
 sqlite3_file* Echt(sqlite3_file* datei)
@@ -31,7 +34,8 @@ const sqlite3_io_methods* Methoden(sqlite3_file* datei)
 int Lesen(sqlite3_file* datei, void* puffer, int menge, sqlite3_int64 stelle)
 {
     const int ergebnis = Methoden(datei)->xRead(Echt(datei), puffer, menge, stelle);
-    if (ergebnis != SQLITE_IOERR_SHORT_READ || !reinterpret_cast<Datei*>(datei)->hauptdatei)
+    const Datei* hülle = reinterpret_cast<Datei*>(datei);
+    if (ergebnis != SQLITE_IOERR_SHORT_READ || !hülle->hauptdatei || hülle->abbilden)
         return ergebnis;
     // SQLite's layer gave what the file holds and 0 for the rest.
     sqlite3_int64 länge = 0;
@@ -44,7 +48,10 @@ int Lesen(sqlite3_file* datei, void* puffer, int menge, sqlite3_int64 stelle)
 
 int Größe(sqlite3_file* datei, sqlite3_int64* länge)
 {
-    return Methoden(datei)->xFileSize(Echt(datei), länge);
+    const int ergebnis = Methoden(datei)->xFileSize(Echt(datei), länge);
+    if (ergebnis == SQLITE_OK)
+        reinterpret_cast<Datei*>(datei)->länge = *länge;
+    return ergebnis;
 }
 
 int Schließen(sqlite3_file* datei)
@@ -104,15 +111,23 @@ int IndexFreigeben(sqlite3_file* d, int l)
 {
     return Methoden(d)->xShmUnmap(Echt(d), l);
 }
-// No page is handed out of a mapping of the file: each goes through Lesen.
-int Holen(sqlite3_file*, sqlite3_int64, int, void** p)
+// The reading layer hands no page out of a mapping of the file: each goes through Lesen. The
+// mapping layer hands out every page but the file's last: SQLite may read a few bytes past a
+// damaged page, which past the mapping's end would be past the memory it holds. The length is
+// the one SQLite asked for before it mapped the file (it maps it as long as it is then).
+int Holen(sqlite3_file* datei, sqlite3_int64 stelle, int menge, void** p)
 {
+    const Datei* hülle = reinterpret_cast<Datei*>(datei);
     *p = nullptr;
-    return SQLITE_OK;
+    if (!hülle->abbilden || stelle + 2 * static_cast<sqlite3_int64>(menge) > hülle->länge)
+        return SQLITE_OK;
+    return Methoden(datei)->xFetch(Echt(datei), stelle, menge, p);
 }
-int Zurückgeben(sqlite3_file*, sqlite3_int64, void*)
+int Zurückgeben(sqlite3_file* datei, sqlite3_int64 stelle, void* p)
 {
-    return SQLITE_OK;
+    if (!reinterpret_cast<Datei*>(datei)->abbilden)
+        return SQLITE_OK;
+    return Methoden(datei)->xUnfetch(Echt(datei), stelle, p);
 }
 
 const sqlite3_io_methods methoden = {3,
@@ -135,7 +150,7 @@ const sqlite3_io_methods methoden = {3,
                                      Holen,
                                      Zurückgeben};
 
-int Öffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int art, int* ergebnisart)
+int Öffnen(sqlite3_vfs* schicht, const char* name, sqlite3_file* datei, int art, int* ergebnisart)
 {
     auto* hülle = reinterpret_cast<Datei*>(datei);
     hülle->basis.pMethods = nullptr;
@@ -143,9 +158,31 @@ int Öffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int art, int* e
     if (Echt(datei)->pMethods) {
         hülle->echt = Echt(datei)->pMethods;
         hülle->hauptdatei = (art & SQLITE_OPEN_MAIN_DB) != 0;
+        hülle->abbilden = schicht == &abbildung && hülle->hauptdatei && hülle->echt->iVersion >= 3;
+        hülle->länge = 0;
         hülle->basis.pMethods = &methoden;
     }
     return ergebnis;
+}
+
+void Anmelden(sqlite3_vfs& schicht, const char* name)
+{
+    schicht = *unten;
+    schicht.zName = name;
+    schicht.szOsFile = static_cast<int>(sizeof(Datei)) + unten->szOsFile;
+    schicht.xOpen = Öffnen;
+    schicht.pNext = nullptr;
+    sqlite3_vfs_register(&schicht, 0);
+}
+
+void Einrichten()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        unten = sqlite3_vfs_find(nullptr);
+        Anmelden(gegenlesung, "brevolux-gegenlesung");
+        Anmelden(abbildung, "brevolux-abbildung");
+    });
 }
 
 } // namespace
@@ -154,17 +191,14 @@ namespace Gegenlesung {
 
 const char* Name()
 {
-    static std::once_flag einmal;
-    std::call_once(einmal, [] {
-        unten = sqlite3_vfs_find(nullptr);
-        gegenlesung = *unten;
-        gegenlesung.zName = "brevolux-gegenlesung";
-        gegenlesung.szOsFile = static_cast<int>(sizeof(Datei)) + unten->szOsFile;
-        gegenlesung.xOpen = Öffnen;
-        gegenlesung.pNext = nullptr;
-        sqlite3_vfs_register(&gegenlesung, 0);
-    });
+    Einrichten();
     return gegenlesung.zName;
+}
+
+const char* Abbildungsname()
+{
+    Einrichten();
+    return abbildung.zName;
 }
 
 } // namespace Gegenlesung

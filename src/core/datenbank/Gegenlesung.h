@@ -12,4 +12,10 @@ namespace Gegenlesung {
 // The name of the layer for sqlite3_open_v2, registered at the first call.
 const char* Name();
 
+// A second layer, for a file that nothing changes while it is open: SQLite reads its pages out
+// of a mapping of the file into memory (with `PRAGMA mmap_size`), as its own layer would, but
+// the last page through a read: SQLite 3.40 may read a few bytes past a damaged page, past the
+// end of the mapping where it is the last. Short reads stay as SQLite's layer gives them.
+const char* Abbildungsname();
+
 } // namespace Gegenlesung

@@ -302,16 +302,19 @@ private:
     }
 
     // The whole check, of the copy where there is one; nullopt where the check of the pages
-    // found damage before it began.
+    // found damage before it began. The copy is read through a mapping of it: nothing else
+    // writes it, and SQLite's lookup of every row in each index takes half the time so.
     std::optional<QString> Gründlich()
     {
         QString pfad = kopie();
+        Leseart art = m_art | Lesemerkmal::Abbildung;
         try {
             m_kopie.get();
         } catch (const std::exception&) {
             pfad = m_pfad;
+            art = m_art;
         }
-        Datenbankverbindung eigene(pfad, m_art);
+        Datenbankverbindung eigene(pfad, art);
         {
             const std::lock_guard sperre(m_sperre);
             if (m_beschädigt)
@@ -333,6 +336,10 @@ private:
         try {
             if (m_seiten.get().isEmpty()) {
                 Datenbankverbindung eigene(m_pfad, m_art);
+                // SQLite writes the compacted file as safely as the connection writes its own
+                // file, which this one only reads: the compacted file is only read back into
+                // "Stamm.mdb" under its journal, or dropped, and needs no sync of its own.
+                eigene.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
                 ergebnis.first = true;
                 ergebnis.second = gebaut([&](const QString& neu) { bauen(eigene, neu); });
             }
@@ -379,11 +386,13 @@ QString aufgebaut(Datenbankverbindung& leser, Anlass anlass, const QString& baum
     return gebaut([&](const QString& datei) {
         const QList<Datenbankdatei::Verlust> verluste =
             Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen(), baumbefund);
+        Datenbankverbindung neu(datei);
+        // As the rebuild wrote it: a file of passage, which a sync would keep nothing safe of.
+        neu.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
         if (!verluste.isEmpty()) {
-            Reparaturvermerk::Schreiben(datei, verluste);
+            Reparaturvermerk::Schreiben(neu, verluste);
             vermerkt = true;
         }
-        Datenbankverbindung neu(datei);
         if (!vermerkt && anlass == Anlass::Befehl && Reparaturvermerk::Vorhanden(neu)) {
             Reparaturvermerk::Entfernen(neu);
             neu.Ausführen(QStringLiteral("VACUUM"));

@@ -9,9 +9,8 @@ namespace Reparaturvermerk {
 
 const QString Tabelle = QStringLiteral("Reparaturvermerk");
 
-void Schreiben(const QString& datei, const QList<Datenbankdatei::Verlust>& verluste)
+void Schreiben(Datenbankverbindung& db, const QList<Datenbankdatei::Verlust>& verluste)
 {
-    Datenbankverbindung db(datei);
     Transaktion transaktion(db);
     db.Ausführen(QStringLiteral("DROP TABLE IF EXISTS %1").arg(Tabelle));
     db.Ausführen(QStringLiteral("CREATE TABLE %1 (Tabelle TEXT, Fehlend INTEGER, Gesamt INTEGER, "

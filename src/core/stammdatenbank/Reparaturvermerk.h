@@ -19,9 +19,9 @@ namespace Reparaturvermerk {
 // The table's name.
 extern const QString Tabelle;
 
-// Writes the mark with the losses `verluste` into the rebuilt file `datei`, which no
-// connection has open, none of them told yet; a mark the file had goes. Throws Fehler.
-void Schreiben(const QString& datei, const QList<Datenbankdatei::Verlust>& verluste);
+// Writes the mark with the losses `verluste` into the rebuilt file `db` has open, none of them
+// told yet; a mark the file had goes. Throws Fehler.
+void Schreiben(Datenbankverbindung& db, const QList<Datenbankdatei::Verlust>& verluste);
 
 // Whether the database carries the mark; false where that cannot be read.
 bool Vorhanden(Datenbankverbindung& db);

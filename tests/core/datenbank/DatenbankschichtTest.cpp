@@ -5,8 +5,10 @@
 #include "Datenbankhilfen.h"
 #include "Kleindatentraeger.h"
 #include "Protokollmitschnitt.h"
+#include "Rohanweisung.h"
 #include "Sqlitedateien.h"
 #include "Zeitdienst.h"
+#include "Zellschaden.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +214,51 @@ TEST_F(Datenbankschicht, an_engine_failure_reads_in_german_and_its_english_detai
         EXPECT_TRUE(protokoll.Zeilen()[0].contains(QString::fromUtf8(fall.detail)))
             << protokoll.Zeilen()[0].toStdString();
     }
+}
+
+// The repair's own copy is read through a mapping of it into memory: every page but the last
+// (SQLite may read a few bytes past a damaged page, past the mapping where it is the last), and
+// nothing where a cut file is read as Gegenlesung says. What SQLite reads and finds stays the
+// same, on a sound file and on a damaged one.
+TEST_F(Datenbankschicht, a_mapped_reading_reads_the_last_page_and_finds_what_reads_find)
+{
+    const QString pfad = Datei("Abbild.mdb");
+    QMap<qint64, QByteArray> zeilen;
+    zeilen = BallastAnlegen(*Datenbankverbindung::Anlegen(pfad), 200);
+    const auto gelesen = [&pfad](Leseart art, int& gelesenSeiten, int& seiten) {
+        Datenbankverbindung db(pfad, art | Lesemerkmal::NurLesen);
+        const QMap<qint64, QByteArray> inhalt = BallastLesen(db);
+        seiten = db.Einzelwert("PRAGMA page_count").toInt();
+        int höchstens = 0;
+        sqlite3_db_status(db.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &gelesenSeiten, &höchstens, 0);
+        return inhalt;
+    };
+    int direkt = 0, abgebildet = 0, gegen = 0, seiten = 0;
+    EXPECT_EQ(gelesen({}, direkt, seiten), zeilen);
+    EXPECT_EQ(gelesen(Lesemerkmal::Abbildung, abgebildet, seiten), zeilen);
+    EXPECT_EQ(gelesen(Lesemerkmal::Abbildung | Lesemerkmal::Gegenlesung, gegen, seiten), zeilen);
+    ASSERT_GT(seiten, 10);
+    EXPECT_GE(direkt, seiten - 1);
+    // Page 1, which SQLite reads as it opens the file, before it maps it; and the last.
+    EXPECT_EQ(abgebildet, 2);
+    EXPECT_EQ(gegen, direkt);
+
+    const QList<Blatt> blätter = Blätter(pfad, "Ballast");
+    ASSERT_GE(blätter.size(), 3);
+    BlattVerderben(pfad, blätter[blätter.size() / 2].seite, Blattschaden::UmDrei);
+    BlattVerderben(pfad, blätter.last().seite, Blattschaden::Zellzahl);
+    const auto geprüft = [&pfad](Leseart art) {
+        Datenbankverbindung db(pfad, art | Lesemerkmal::NurLesen);
+        QStringList befund;
+        Vorbereitet prüfen = Vorbereiten(db.Handle(), "PRAGMA integrity_check");
+        while (sqlite3_step(prüfen.get()) == SQLITE_ROW)
+            befund.append(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(prüfen.get(), 0))));
+        return befund;
+    };
+    const QStringList befund = geprüft({});
+    EXPECT_NE(befund, QStringList{"ok"});
+    EXPECT_EQ(geprüft(Lesemerkmal::Abbildung), befund);
 }
 
 TEST_F(Datenbankschicht, a_null_text_binds_as_null_and_an_empty_one_as_the_empty_text)
