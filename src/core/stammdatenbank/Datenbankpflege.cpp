@@ -303,7 +303,7 @@ private:
 
     // The whole check, of the copy where there is one; nullopt where the check of the pages
     // found damage before it began. The copy is read through a mapping of it: nothing else
-    // writes it, and SQLite's lookup of every row in each index takes half the time so.
+    // writes it, and SQLite's lookup of every row in each index takes a third less time so.
     std::optional<QString> Gründlich()
     {
         QString pfad = kopie();

@@ -223,8 +223,8 @@ TEST_F(Datenbankschicht, an_engine_failure_reads_in_german_and_its_english_detai
 TEST_F(Datenbankschicht, a_mapped_reading_reads_the_last_page_and_finds_what_reads_find)
 {
     const QString pfad = Datei("Abbild.mdb");
-    QMap<qint64, QByteArray> zeilen;
-    zeilen = BallastAnlegen(*Datenbankverbindung::Anlegen(pfad), 200);
+    const QMap<qint64, QByteArray> zeilen =
+        BallastAnlegen(*Datenbankverbindung::Anlegen(pfad), 200);
     const auto gelesen = [&pfad](Leseart art, int& gelesenSeiten, int& seiten) {
         Datenbankverbindung db(pfad, art | Lesemerkmal::NurLesen);
         const QMap<qint64, QByteArray> inhalt = BallastLesen(db);
