@@ -116,8 +116,9 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
 // The lock changes hands between SQLite's transaction and its backup; a commit of another
 // program in that moment (SQLite's data version of the file tells it) makes it start again,
 // and a data version SQLite cannot tell ends it with 3000 before anything is written.
-// `freigeben`, where given, is asked once every page but the last is copied, while nothing of
-// them is in `pfad` yet: false gives the write up, `pfad` as it was (false returned).
+// `freigeben`, where given, is asked once every page but the last is copied, before the commit
+// (those pages may be in `pfad` already, the journal holding what they replace): false gives the
+// write up, the journal takes `pfad` back as it was (false returned).
 // A journal or log beside `pfad` is taken in by the opening. Throws Fehler (a file SQLite
 // cannot open: as the opening; no room: DatenträgerVoll), `pfad` as it was. True when it wrote.
 bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbindung&)>& bauen,

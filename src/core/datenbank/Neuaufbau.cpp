@@ -295,8 +295,8 @@ std::optional<qint64> Wiederaufnahme(sqlite3_stmt* lesen, std::optional<qint64> 
 // an error it resumes further on (Wiederaufnahme).
 Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeilenprüfung& prüfung)
 {
-    Zeilenschreiber schreiber(schreiben, sqlite3_column_count(lesen));
     const int spalten = sqlite3_column_count(lesen);
+    Zeilenschreiber schreiber(schreiben, spalten);
     Zeilenstand stand;
     std::optional<qint64> höchster;
     qint64 ab = std::numeric_limits<qint64>::min();

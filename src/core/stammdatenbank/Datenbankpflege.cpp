@@ -599,6 +599,7 @@ void reparieren(Anlass anlass)
                 return;
             }
             stand.vermerkt = stand.vermerkt && geschrieben;
+            stand.erledigt = stand.erledigt && geschrieben;
             VerlustMelden();
         });
         if (!weiter)
