@@ -141,11 +141,13 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
     const int art =
         (lesart & Lesemerkmal::NurLesen ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
         SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
-    const int ergebnis =
-        sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
-                        lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name()
-                        : lesart & Lesemerkmal::Abbildung ? Gegenlesung::Abbildungsname()
-                                                          : nullptr);
+    // A cut file's reading maps nothing.
+    const bool abgebildet =
+        (lesart & Lesemerkmal::Abbildung) && !(lesart & Lesemerkmal::Gegenlesung);
+    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
+                                         lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name()
+                                         : abgebildet ? Gegenlesung::Abbildungsname()
+                                                      : nullptr);
     try {
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);
@@ -157,7 +159,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
             Ausführen(QStringLiteral("PRAGMA cell_size_check=ON"));
         if (lesart & Lesemerkmal::Nachsichtig)
             Ausführen(QStringLiteral("PRAGMA writable_schema=ON"));
-        if ((lesart & Lesemerkmal::Abbildung) && !(lesart & Lesemerkmal::Gegenlesung))
+        if (abgebildet)
             Ausführen(QStringLiteral("PRAGMA mmap_size=%1").arg(abbildungsgröße));
         Ausführen(QStringLiteral("PRAGMA foreign_keys=ON"));
         // A season's database fits in memory: bulk commands (the loft measurement writes a

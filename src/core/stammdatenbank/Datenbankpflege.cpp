@@ -406,7 +406,9 @@ struct Reparaturstand
 {
     bool gesichert = false; // "Copy.mdb" made
     bool vermerkt = false;  // the rebuilt file carries the mark of a loss
-    bool erledigt = false;  // no reorganisation needs to follow
+    // No reorganisation needs to follow: what is written is compact. Holds only once it was
+    // written (cleared after the write where nothing was).
+    bool erledigt = false;
     // The file to be written is the compacted one, written only once SQLite's check (still
     // running) finds the file sound.
     bool vorläufig = false;
@@ -434,7 +436,6 @@ QString neuAufgebaut(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& 
     stand.erledigt = false;
     schritt(true,
             [&] { neu = aufgebaut(leser, anlass, baumbefund, stand.vermerkt, stand.erledigt); });
-    stand.erledigt = stand.erledigt && !neu.isEmpty();
     if (!neu.isEmpty())
         stand.prüfungNeu = std::async(std::launch::async, [neu] { neuPrüfen("aufgebaut", neu); });
     return neu;
@@ -484,7 +485,6 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& sta
     if (!neu.isEmpty() && Datenbankdatei::AnderswoGeöffnet(leser.Pfad())) {
         QFile::remove(neu);
         neu.clear();
-        stand.erledigt = false;
     }
     if (!neu.isEmpty()) {
         stand.vorläufig = true;
