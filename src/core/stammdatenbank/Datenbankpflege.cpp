@@ -407,7 +407,7 @@ struct Reparaturstand
     bool gesichert = false; // "Copy.mdb" made
     bool vermerkt = false;  // the rebuilt file carries the mark of a loss
     // No reorganisation needs to follow: what is written is compact. Holds only once it was
-    // written (cleared after the write where nothing was).
+    // written (cleared after the write where nothing was, or it failed).
     bool erledigt = false;
     // The file to be written is the compacted one, written only once SQLite's check (still
     // running) finds the file sound.
@@ -561,6 +561,9 @@ void reparieren(Anlass anlass)
             // before that is followed by the start's repair, which tells it.
             const Vormerkung vormerkung;
             bool geschrieben = false;
+            // Where nothing was written, also after a failure, the reorganisation follows.
+            const auto nurGeschrieben =
+                qScopeGuard([&] { stand.erledigt = stand.erledigt && geschrieben; });
             // The steps' failures are told once the write lock is given back: another
             // program's write would wait for the clerk's OK.
             Meldungsaufschub meldungen;
@@ -599,7 +602,6 @@ void reparieren(Anlass anlass)
                 return;
             }
             stand.vermerkt = stand.vermerkt && geschrieben;
-            stand.erledigt = stand.erledigt && geschrieben;
             VerlustMelden();
         });
         if (!weiter)

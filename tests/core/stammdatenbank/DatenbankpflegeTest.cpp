@@ -218,22 +218,33 @@ TEST_P(Komprimierungsfehler, a_failed_compaction_leaves_stamm_mdb_with_its_data)
 INSTANTIATE_TEST_SUITE_P(Datenbankpflege, Komprimierungsfehler,
                          ::testing::Values("abbruch", "beschaedigt"));
 
-// The repair's compaction of a sound file fails (a full disk for a moment): nothing of it is
-// written, and the reorganisation that follows the repair compacts the file with its own.
+// The repair's compaction of a sound file fails (a full disk for a moment), or its write into
+// "Stamm.mdb" does (told): nothing of it is written, and the reorganisation that follows the
+// repair compacts the file with its own.
 TEST_F(Datenbankpflege, a_repair_whose_compaction_failed_is_followed_by_the_reorganisation)
 {
-    int versuche = 0;
-    Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
-        if (stelle == "Datenbankpflege komprimiert" && ++versuche == 1)
-            throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
-    });
+    struct Fall
+    {
+        const char* stelle;
+        qsizetype meldungen;
+    };
+    for (const Fall& fall :
+         {Fall{"Datenbankpflege komprimiert", 0}, Fall{"Umschreiben übergeben", 1}}) {
+        SCOPED_TRACE(fall.stelle);
+        int versuche = 0;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString&) {
+            if (stelle == QString::fromUtf8(fall.stelle) && ++versuche == 1)
+                throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+        });
+        dialoge->meldungen.clear();
 
-    mnuReparieren_Click();
+        mnuReparieren_Click();
 
-    EXPECT_EQ(versuche, 2);
-    ASSERT_TRUE(Datenbank);
-    EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
-    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+        EXPECT_EQ(versuche, 2);
+        ASSERT_TRUE(Datenbank);
+        EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
+        EXPECT_EQ(dialoge->meldungen.size(), fall.meldungen);
+    }
 }
 
 // Damage to the closed file: bytes overwritten in one page of a table, of an index, or in the
