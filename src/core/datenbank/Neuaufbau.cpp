@@ -6,6 +6,7 @@
 #include "Kopierweise.h"
 #include "Reparaturzeugen.h"
 #include "Seitenbild.h"
+#include "Testeingriffe.h"
 #include "Zeilenschreiber.h"
 
 #include <QDebug>
@@ -15,7 +16,12 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <limits>
+#include <mutex>
 
 namespace Datenbankdatei {
 
@@ -172,6 +178,7 @@ struct Tabellenlage
     const Zweifel& zweifel;
     QString tabelle;
     QStringList spalten; // of the table's scan, the key first
+    bool sammeln;        // the rows of a table in doubt copied by SQLite itself (Sammellauf)
 };
 
 // The rows of a table as a scan kept them.
@@ -289,19 +296,22 @@ std::optional<qint64> Wiederaufnahme(sqlite3_stmt* lesen, std::optional<qint64> 
     return WeiterAb(lesen, basis);
 }
 
-// Copies the rows of the table that the scan `lesen` reads and `prüfung` lets pass into the
-// new file (`schreiben`). The scan moves strictly forward: a row is taken only above the
-// highest key of the tree read so far (a cell out of order is made of other bytes), and after
-// an error it resumes further on (Wiederaufnahme).
-Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeilenprüfung& prüfung)
+// The rows of the table that the scan `lesen` reads and `prüfung` lets pass, each handed to
+// `aufnehmen`; `anfang` hears where each run of the scan begins. The scan moves strictly
+// forward: a row is taken only above the highest key of the tree read so far (a cell out of
+// order is made of other bytes), and after an error it resumes further on (Wiederaufnahme).
+// The keys kept are the caller's to collect.
+template <typename Aufnehmen, typename Anfang, typename Gelesen>
+Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, const Zeilenprüfung& prüfung, Aufnehmen aufnehmen,
+                       Anfang anfang, Gelesen gelesen)
 {
     const int spalten = sqlite3_column_count(lesen);
-    Zeilenschreiber schreiber(schreiben, spalten);
     Zeilenstand stand;
     std::optional<qint64> höchster;
     qint64 ab = std::numeric_limits<qint64>::min();
     int leerläufe = 0;
     for (;;) {
+        anfang(ab);
         sqlite3_reset(lesen);
         sqlite3_bind_int64(lesen, 1, ab);
         bool weiter = false;
@@ -315,8 +325,9 @@ Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeile
                 höchster = schlüssel;
                 weiter = true;
             }
+            gelesen(schlüssel, behalten);
             if (behalten)
-                schreiber.Aufnehmen(lesen);
+                aufnehmen(lesen);
             else
                 stand.vollständig = false;
         }
@@ -329,6 +340,16 @@ Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeile
             break;
         ab = *nächster;
     }
+    return stand;
+}
+
+// Zeilenlauf, its rows written into the new file (`schreiben`) one by one beside the scan.
+Zeilenstand Einzellauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeilenprüfung& prüfung)
+{
+    Zeilenschreiber schreiber(schreiben, sqlite3_column_count(lesen));
+    Zeilenstand stand = Zeilenlauf(
+        lesen, prüfung, [&schreiber](sqlite3_stmt* zeile) { schreiber.Aufnehmen(zeile); },
+        [](qint64) {}, [](qint64, bool) {});
     bool alle = true;
     stand.behalten = schreiber.Ende(alle);
     stand.vollständig = stand.vollständig && alle;
@@ -357,6 +378,207 @@ std::optional<qint64> Übernehmen(const Tabellenlage& lage)
     if ((ergebnis & 0xff) != SQLITE_CORRUPT && (ergebnis & 0xff) != SQLITE_CONSTRAINT)
         DatenbankfehlerWerfen(lage.neu, ergebnis);
     return std::nullopt;
+}
+
+// A copy of a table in doubt that SQLite makes itself failed: SQLite refuses every write of the
+// new file's connection after a read of a damaged page in its transaction, so the whole
+// rebuild begins afresh, each row handed over on its own.
+struct Sammelfehler
+{
+};
+
+// A stretch of a scan (Zeilenlauf) of a table in doubt: where a statement that reads the same
+// rows seeks its first one, and each row the scan read, in the order it read them, with its
+// verdict.
+struct Scanlauf
+{
+    qint64 ab = 0;
+    std::vector<std::pair<qint64, bool>> gelesen;
+    qint64 behalten = 0;
+    size_t stelle = 0;   // of the statement's next row
+    bool anders = false; // the statement read another row than the scan
+};
+
+// SQLite's copy of the stretches of a scan into the new file, from the damaged file beside it
+// ("alt"), in one statement for each: its function "brevolux_lauf" gives each row the scan's
+// verdict where its key is the one the scan read at that place, and the statement ends with
+// the last row kept, so that it reads only what the scan read whole.
+class Sammelkopie
+{
+public:
+    explicit Sammelkopie(const Tabellenlage& lage) : m_neu(lage.neu), m_tabelle(lage.tabelle)
+    {
+        if (sqlite3_create_function_v2(m_neu, "brevolux_lauf", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                       this, Funktion, nullptr, nullptr, nullptr) != SQLITE_OK)
+            DatenbankfehlerWerfen(m_neu, sqlite3_errcode(m_neu));
+        m_kopieren = Versuchen(
+            m_neu, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM alt.%1 NOT INDEXED "
+                                  "WHERE rowid >= ?1 AND brevolux_lauf(rowid) ORDER BY rowid "
+                                  "LIMIT ?2")
+                       .arg(Bezeichner(lage.tabelle), Spaltenliste(lage.spalten)));
+    }
+
+    ~Sammelkopie()
+    {
+        m_kopieren.reset();
+        sqlite3_create_function_v2(m_neu, "brevolux_lauf", 1, SQLITE_UTF8, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+    }
+
+    Sammelkopie(const Sammelkopie&) = delete;
+    Sammelkopie& operator=(const Sammelkopie&) = delete;
+
+    // Copies the rows the scan kept of the stretch; throws Sammelfehler where it does not write
+    // exactly those.
+    void Kopieren(Scanlauf& lauf)
+    {
+        if (lauf.behalten == 0)
+            return;
+        int ergebnis = SQLITE_ERROR;
+        if (m_kopieren) {
+            m_lauf = &lauf;
+            sqlite3_bind_int64(m_kopieren.get(), 1, lauf.ab);
+            sqlite3_bind_int64(m_kopieren.get(), 2, lauf.behalten);
+            ergebnis = static_cast<int>(Eingriffswert(QStringLiteral("Sammelkopie"), m_tabelle,
+                                                      sqlite3_step(m_kopieren.get())));
+            sqlite3_reset(m_kopieren.get());
+            m_lauf = nullptr;
+        }
+        if (ergebnis != SQLITE_DONE || lauf.anders || sqlite3_changes64(m_neu) != lauf.behalten)
+            throw Sammelfehler();
+    }
+
+private:
+    static void Funktion(sqlite3_context* kontext, int, sqlite3_value** argumente)
+    {
+        Scanlauf& lauf = *static_cast<Sammelkopie*>(sqlite3_user_data(kontext))->m_lauf;
+        bool behalten = false;
+        if (lauf.stelle < lauf.gelesen.size() &&
+            lauf.gelesen[lauf.stelle].first == sqlite3_value_int64(argumente[0]))
+            behalten = lauf.gelesen[lauf.stelle++].second;
+        else
+            lauf.anders = true;
+        sqlite3_result_int(kontext, behalten ? 1 : 0);
+    }
+
+    sqlite3* m_neu;
+    QString m_tabelle;
+    Vorbereitet m_kopieren;
+    Scanlauf* m_lauf = nullptr; // while it is copied
+};
+
+// The stretches of a scan of a table in doubt, handed from the scan's thread to the copy as the
+// scan reads them: each run of the scan, cut into pieces where it goes on above every key it
+// read before (the copy of the next piece seeks that key, and lands where the scan went on;
+// where it does not, in a tree whose keys are out of order, the copy fails).
+class Laufband
+{
+public:
+    // The scan ends early: the copy failed.
+    struct Abbruch
+    {
+    };
+
+    void Anfang(qint64 ab)
+    {
+        Abgeben();
+        m_aktuell.ab = ab;
+        m_höchster.reset();
+    }
+
+    void Gelesen(qint64 schlüssel, bool behalten)
+    {
+        if (m_abbrechen)
+            throw Abbruch();
+        const bool weiter = !m_höchster || schlüssel > *m_höchster;
+        if (weiter && m_aktuell.gelesen.size() >= stück) {
+            Abgeben();
+            m_aktuell.ab = schlüssel;
+        }
+        if (weiter)
+            m_höchster = schlüssel;
+        m_aktuell.gelesen.emplace_back(schlüssel, behalten);
+        m_aktuell.behalten += behalten ? 1 : 0;
+    }
+
+    void Ende()
+    {
+        Abgeben();
+        const std::lock_guard sperre(m_sperre);
+        m_fertig = true;
+        m_bereit.notify_one();
+    }
+
+    void Abbrechen() { m_abbrechen = true; }
+
+    // The next stretch, as soon as the scan has handed it over; nothing once it has ended.
+    std::optional<Scanlauf> Nächster()
+    {
+        std::unique_lock sperre(m_sperre);
+        m_bereit.wait(sperre, [this] { return !m_fertige.empty() || m_fertig; });
+        if (m_fertige.empty())
+            return std::nullopt;
+        Scanlauf lauf = std::move(m_fertige.front());
+        m_fertige.pop_front();
+        return lauf;
+    }
+
+private:
+    static constexpr size_t stück = 1024;
+
+    void Abgeben()
+    {
+        if (m_aktuell.gelesen.empty())
+            return;
+        const std::lock_guard sperre(m_sperre);
+        m_fertige.push_back(std::move(m_aktuell));
+        m_aktuell = Scanlauf();
+        m_bereit.notify_one();
+    }
+
+    Scanlauf m_aktuell;               // the scan's thread's own
+    std::optional<qint64> m_höchster; // of the scan's run so far
+    std::atomic<bool> m_abbrechen = false;
+    std::mutex m_sperre;
+    std::condition_variable m_bereit;
+    std::deque<Scanlauf> m_fertige;
+    bool m_fertig = false;
+};
+
+// The rows of a table in doubt as Einzellauf keeps them, but only judged by the scan, which
+// writes nothing, in a thread of its own: SQLite copies the rows of each stretch of it itself
+// (Sammelkopie) as soon as the scan has read it, several times as fast as a row handed over at
+// a time.
+Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeilenprüfung& prüfung)
+{
+    Laufband band;
+    auto scan = std::async(std::launch::async, [&] {
+        const auto ende = qScopeGuard([&band] { band.Ende(); });
+        return Zeilenlauf(
+            lesen, prüfung, [](sqlite3_stmt*) {}, [&band](qint64 ab) { band.Anfang(ab); },
+            [&band](qint64 schlüssel, bool behalten) { band.Gelesen(schlüssel, behalten); });
+    });
+    std::vector<qint64> behalten;
+    try {
+        Sammelkopie kopie(lage);
+        while (std::optional<Scanlauf> lauf = band.Nächster()) {
+            kopie.Kopieren(*lauf);
+            for (const auto& [schlüssel, gehalten] : lauf->gelesen)
+                if (gehalten)
+                    behalten.push_back(schlüssel);
+        }
+    } catch (...) {
+        band.Abbrechen();
+        try {
+            scan.get();
+        } catch (const Laufband::Abbruch&) {
+        }
+        throw;
+    }
+    Zeilenstand stand = scan.get();
+    stand.behalten = std::move(behalten);
+    sqlite3_db_release_memory(lage.neu);
+    return stand;
 }
 
 // Whether an index of the table that no witness doubts holds entries for more rows than were
@@ -509,8 +731,12 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
         Vorbereitet gegensuchen = lage.lesen.gegen
                                       ? Vorbereiten(lage.lesen.gegen->Handle(), Suchanweisung(name))
                                       : Vorbereitet();
-        stand = Zeilenlauf(lesen.get(), schreiben.get(),
-                           {suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr, &fremd});
+        const Zeilenprüfung prüfung{suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr,
+                                    &fremd};
+        // A cut file's rows are copied as its second reading confirms them, one by one.
+        stand = lage.sammeln && bezeugt && !lage.lesen.gegen
+                    ? Sammellauf(lage, lesen.get(), prüfung)
+                    : Einzellauf(lesen.get(), schreiben.get(), prüfung);
     }
     // A cut file's rows each need the second reading, which a page's own bytes do not give.
     if (bezeugt && !lage.lesen.gegen)
@@ -633,10 +859,10 @@ std::optional<Verlust> Verlustrechnung(const QString& tabelle, Zeilenstand stand
 // Rebuilds one table in the new file: its definition, its rows, its indexes; its loss.
 std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
                                        const Zweifel& zweifel, const Eintrag& tabelle,
-                                       const QList<Eintrag>& indexe)
+                                       const QList<Eintrag>& indexe, bool sammeln)
 {
-    const Tabellenlage lage{lesen, neu, zweifel, tabelle.name,
-                            Spalten(lesen.geprüft->Handle(), tabelle.name)};
+    const Tabellenlage lage{
+        lesen, neu, zweifel, tabelle.name, Spalten(lesen.geprüft->Handle(), tabelle.name), sammeln};
     if (lage.spalten.isEmpty() || Roh(neu, tabelle.sql) != SQLITE_OK)
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
@@ -729,7 +955,7 @@ void VorgabenAnlegen(sqlite3* neu, const QList<Vorgabe>& vorgaben, bool ganz,
 // the marks, the triggers and views.
 QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
                         Datenbankverbindung& neu, const QList<Vorgabe>& vorgaben,
-                        const QString& baumbefund)
+                        const QString& baumbefund, bool sammeln)
 {
     const Schemastand schema = SchemaLesen(alt);
     if (std::none_of(schema.einträge.begin(), schema.einträge.end(),
@@ -751,7 +977,8 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
         for (const Eintrag& index : schema.einträge)
             if (index.art == QLatin1String("index") && index.tabelle == eintrag.name)
                 indexe.append(index);
-        if (const auto verlust = TabelleAufbauen(lesen, neu.Handle(), zweifel, eintrag, indexe))
+        if (const auto verlust =
+                TabelleAufbauen(lesen, neu.Handle(), zweifel, eintrag, indexe, sammeln))
             verluste.append(*verlust);
     }
     VorgabenAnlegen(neu.Handle(), vorgaben, schema.ganz && !zweifel.Bezweifelt(schemabaum),
@@ -778,10 +1005,19 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
     const Lesestellen lesen = LesestellenÖffnen(alt);
     DateiEntfernen(ziel);
     try {
-        auto neu = NeuAnlegen(alt, ziel);
-        QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben, baumbefund);
-        neu->Ausführen(QStringLiteral("DETACH alt"));
-        return verluste;
+        for (const bool sammeln : {true, false}) {
+            auto neu = NeuAnlegen(alt, ziel);
+            try {
+                QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben, baumbefund, sammeln);
+                neu->Ausführen(QStringLiteral("DETACH alt"));
+                return verluste;
+            } catch (const Sammelfehler&) {
+                qWarning().noquote() << QStringLiteral("Neuaufbau ohne Sammelkopie wiederholt");
+            }
+            neu.reset();
+            DateiEntfernen(ziel);
+        }
+        Q_UNREACHABLE();
     } catch (...) {
         QFile::remove(ziel);
         throw;

@@ -40,7 +40,9 @@
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written
-// in place and SQLite's result code of its query of the file's data version.
+// in place and SQLite's result code of its query of the file's data version; "Sammelkopie",
+// with the name of a table in doubt whose rows SQLite copies itself in the repair's rebuild and
+// SQLite's result code of that copy.
 namespace Testeingriffe {
 
 using Handler = std::function<void(const QString& stelle, const QString& detail)>;

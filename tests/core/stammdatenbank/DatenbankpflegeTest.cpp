@@ -23,6 +23,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -411,6 +412,58 @@ TEST_F(Beschädigung, a_rebuild_that_fails_is_reported_and_leaves_the_file_as_it
     EXPECT_EQ(seiten(Datenbankdatei()), seiten(Datei("Copy.mdb")));
     EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+}
+
+// The rows of a table in doubt are copied by SQLite itself, in one statement for each piece of
+// the scan that judged them. Where such a copy fails (as a read of a damaged page in it would,
+// after which SQLite writes nothing more in the rebuild's transaction), the rebuild begins
+// afresh with each row handed over on its own, and keeps the same rows and tells the same loss.
+TEST_F(Beschädigung, a_copy_of_a_tables_rows_that_fails_is_made_again_row_by_row)
+{
+    const int verloren = beschädigen("Tauben");
+    const QByteArray beschädigt = Dateiinhalt(Datenbankdatei());
+    const QString meldung =
+        QStringLiteral("Fehler 3049 ist aufgetreten!\nDie Datenbank war beschädigt. Nicht alle "
+                       "Datensätze der Tabellen Tauben (%1 von %2 fehlen) konnten gelesen werden; "
+                       "der Stand vor der Reparatur liegt in \"Copy.mdb\".")
+            .arg(verloren)
+            .arg(tauben);
+    for (const bool scheitern : {false, true}) {
+        SCOPED_TRACE(scheitern ? "the copy fails" : "the copy succeeds");
+        Datenbank.reset();
+        DateiSchreiben(Datenbankdatei(), beschädigt);
+        QFile::remove(Datei("Copy.mdb"));
+        dialoge->meldungen.clear();
+        int kopien = 0;
+        Testeingriffe::WertSetzen([&](const QString& stelle, const QString& tabelle, qint64 wert) {
+            if (stelle != "Sammelkopie" || tabelle != "Tauben")
+                return wert;
+            ++kopien;
+            return scheitern ? qint64(SQLITE_CORRUPT) : wert;
+        });
+
+        mnuReparieren_Click();
+
+        Testeingriffe::WertSetzen({});
+        // Pieces of the scan's runs before the damaged page and after it, each seeking where the
+        // one before ended; the rebuild made afresh copies none so.
+        if (scheitern)
+            EXPECT_EQ(kopien, 1);
+        else
+            EXPECT_GE(kopien, 3);
+        EXPECT_EQ(dialoge->texte(), QStringList{meldung});
+        ASSERT_TRUE(Datenbank);
+        EXPECT_EQ(Datenbank->Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
+        EXPECT_EQ(Anzahl(*Datenbank, "Tauben"), tauben - verloren);
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT count(*) FROM Tauben WHERE LfdNr<>ID OR "
+                                        "ZüchterID<>1+ID%3 OR RingInfo NOT LIKE printf('Taube "
+                                        "%05d%%', ID)"),
+                  QVariant(0));
+        EXPECT_EQ(Datenbank->Einzelwert("SELECT max(ID) FROM Tauben"), QVariant(tauben));
+        Datenbank.reset();
+        EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
+        EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    }
 }
 
 // Damage that only SQLite's check of the rows against their indexes sees (one pigeon's country
