@@ -296,14 +296,14 @@ std::optional<qint64> Wiederaufnahme(sqlite3_stmt* lesen, std::optional<qint64> 
     return WeiterAb(lesen, basis);
 }
 
-// The rows of the table that the scan `lesen` reads and `prüfung` lets pass, each handed to
-// `aufnehmen`; `anfang` hears where each run of the scan begins. The scan moves strictly
-// forward: a row is taken only above the highest key of the tree read so far (a cell out of
-// order is made of other bytes), and after an error it resumes further on (Wiederaufnahme).
-// The keys kept are the caller's to collect.
-template <typename Aufnehmen, typename Anfang, typename Gelesen>
-Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, const Zeilenprüfung& prüfung, Aufnehmen aufnehmen,
-                       Anfang anfang, Gelesen gelesen)
+// The rows of the table that the scan `lesen` reads, each handed to `gelesen` with whether
+// `prüfung` lets it pass; `anfang` hears where each run of the scan begins. The scan moves
+// strictly forward: a row is taken only above the highest key of the tree read so far (a cell
+// out of order is made of other bytes), and after an error it resumes further on
+// (Wiederaufnahme). The keys kept are the caller's to collect.
+template <typename Anfang, typename Gelesen>
+Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, const Zeilenprüfung& prüfung, Anfang anfang,
+                       Gelesen gelesen)
 {
     const int spalten = sqlite3_column_count(lesen);
     Zeilenstand stand;
@@ -325,10 +325,8 @@ Zeilenstand Zeilenlauf(sqlite3_stmt* lesen, const Zeilenprüfung& prüfung, Aufn
                 höchster = schlüssel;
                 weiter = true;
             }
-            gelesen(schlüssel, behalten);
-            if (behalten)
-                aufnehmen(lesen);
-            else
+            gelesen(lesen, behalten);
+            if (!behalten)
                 stand.vollständig = false;
         }
         if (ergebnis == SQLITE_DONE)
@@ -348,8 +346,11 @@ Zeilenstand Einzellauf(sqlite3_stmt* lesen, sqlite3_stmt* schreiben, const Zeile
 {
     Zeilenschreiber schreiber(schreiben, sqlite3_column_count(lesen));
     Zeilenstand stand = Zeilenlauf(
-        lesen, prüfung, [&schreiber](sqlite3_stmt* zeile) { schreiber.Aufnehmen(zeile); },
-        [](qint64) {}, [](qint64, bool) {});
+        lesen, prüfung, [](qint64) {},
+        [&schreiber](sqlite3_stmt* zeile, bool behalten) {
+            if (behalten)
+                schreiber.Aufnehmen(zeile);
+        });
     bool alle = true;
     stand.behalten = schreiber.Ende(alle);
     stand.vollständig = stand.vollständig && alle;
@@ -394,9 +395,6 @@ struct Scanlauf
 {
     qint64 ab = 0;
     std::vector<std::pair<qint64, bool>> gelesen;
-    qint64 behalten = 0;
-    size_t stelle = 0;   // of the statement's next row
-    bool anders = false; // the statement read another row than the scan
 };
 
 // SQLite's copy of the stretches of a scan into the new file, from the damaged file beside it
@@ -430,41 +428,49 @@ public:
 
     // Copies the rows the scan kept of the stretch; throws Sammelfehler where it does not write
     // exactly those.
-    void Kopieren(Scanlauf& lauf)
+    void Kopieren(const Scanlauf& lauf)
     {
-        if (lauf.behalten == 0)
+        const auto behalten =
+            std::count_if(lauf.gelesen.begin(), lauf.gelesen.end(),
+                          [](const std::pair<qint64, bool>& zeile) { return zeile.second; });
+        if (behalten == 0)
             return;
         int ergebnis = SQLITE_ERROR;
         if (m_kopieren) {
             m_lauf = &lauf;
+            m_stelle = 0;
+            m_anders = false;
             sqlite3_bind_int64(m_kopieren.get(), 1, lauf.ab);
-            sqlite3_bind_int64(m_kopieren.get(), 2, lauf.behalten);
+            sqlite3_bind_int64(m_kopieren.get(), 2, behalten);
             ergebnis = static_cast<int>(Eingriffswert(QStringLiteral("Sammelkopie"), m_tabelle,
                                                       sqlite3_step(m_kopieren.get())));
             sqlite3_reset(m_kopieren.get());
             m_lauf = nullptr;
         }
-        if (ergebnis != SQLITE_DONE || lauf.anders || sqlite3_changes64(m_neu) != lauf.behalten)
+        if (ergebnis != SQLITE_DONE || m_anders || sqlite3_changes64(m_neu) != behalten)
             throw Sammelfehler();
     }
 
 private:
     static void Funktion(sqlite3_context* kontext, int, sqlite3_value** argumente)
     {
-        Scanlauf& lauf = *static_cast<Sammelkopie*>(sqlite3_user_data(kontext))->m_lauf;
+        auto& kopie = *static_cast<Sammelkopie*>(sqlite3_user_data(kontext));
+        const std::vector<std::pair<qint64, bool>>& gelesen = kopie.m_lauf->gelesen;
         bool behalten = false;
-        if (lauf.stelle < lauf.gelesen.size() &&
-            lauf.gelesen[lauf.stelle].first == sqlite3_value_int64(argumente[0]))
-            behalten = lauf.gelesen[lauf.stelle++].second;
+        if (kopie.m_stelle < gelesen.size() &&
+            gelesen[kopie.m_stelle].first == sqlite3_value_int64(argumente[0]))
+            behalten = gelesen[kopie.m_stelle++].second;
         else
-            lauf.anders = true;
+            kopie.m_anders = true;
         sqlite3_result_int(kontext, behalten ? 1 : 0);
     }
 
     sqlite3* m_neu;
     QString m_tabelle;
     Vorbereitet m_kopieren;
-    Scanlauf* m_lauf = nullptr; // while it is copied
+    const Scanlauf* m_lauf = nullptr; // while it is copied
+    size_t m_stelle = 0;              // of the statement's next row in it
+    bool m_anders = false;            // the statement read another row than the scan
 };
 
 // The stretches of a scan of a table in doubt, handed from the scan's thread to the copy as the
@@ -498,7 +504,6 @@ public:
         if (weiter)
             m_höchster = schlüssel;
         m_aktuell.gelesen.emplace_back(schlüssel, behalten);
-        m_aktuell.behalten += behalten ? 1 : 0;
     }
 
     void Ende()
@@ -555,8 +560,10 @@ Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeil
     auto scan = std::async(std::launch::async, [&] {
         const auto ende = qScopeGuard([&band] { band.Ende(); });
         return Zeilenlauf(
-            lesen, prüfung, [](sqlite3_stmt*) {}, [&band](qint64 ab) { band.Anfang(ab); },
-            [&band](qint64 schlüssel, bool behalten) { band.Gelesen(schlüssel, behalten); });
+            lesen, prüfung, [&band](qint64 ab) { band.Anfang(ab); },
+            [&band](sqlite3_stmt* zeile, bool behalten) {
+                band.Gelesen(sqlite3_column_int64(zeile, 0), behalten);
+            });
     });
     std::vector<qint64> behalten;
     try {
