@@ -3,8 +3,10 @@
 // of the sound file, and of copies damaged in one place each (a flight-data leaf with its count
 // of cells raised by 7, the same leaf with its cell pointers three bytes off, the pigeons' root
 // page one of their own leaves, and one page of each kind present overwritten with random bytes,
-// chosen by the seed). Prints the medians' ratios (5 repetitions unless
-// --benchmark_repetitions says otherwise, interleaved).
+// chosen by the seed). Beside them SQLite's own steps of a rebuild with the largest table in
+// doubt, without a check or witness of ours ("SQLite_Schritte"): the floor of the damaged
+// copies' repair. Prints the medians' ratios (5 repetitions unless --benchmark_repetitions says
+// otherwise, interleaved).
 //
 // Options, before Google Benchmark's own:
 //   --datei=<file>       the sound season file instead of one built for the run
@@ -41,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace {
 
@@ -176,6 +179,105 @@ void Verdichten(benchmark::State& state, const QString& heil)
     QFile::remove(ziel);
 }
 
+// The table of the file attached as "alt" with the most rows.
+QString GrößteTabelle(Datenbankverbindung& db)
+{
+    QString größte;
+    qint64 meiste = -1;
+    for (auto tabellen = db.Abfrage(QStringLiteral(
+             "SELECT name FROM alt.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));
+         !tabellen.Ende(); tabellen.ZumNächsten()) {
+        const QString name = tabellen.Wert(0).toString();
+        const qint64 zeilen =
+            db.Einzelwert(QStringLiteral("SELECT count(*) FROM alt.\"%1\"").arg(name)).toLongLong();
+        if (zeilen > meiste) {
+            meiste = zeilen;
+            größte = name;
+        }
+    }
+    return größte;
+}
+
+// The sound file rebuilt into `neu` by SQLite alone, as the repair rebuilds a file with its
+// largest table in doubt, but without any check or witness of ours: each table made and copied
+// whole (SQLite copies such a table record by record), the largest row by row through a WHERE
+// that keeps every row, as a table in doubt must be copied; its indexes made after its rows; the
+// new file committed without a sync.
+void SqliteNeuAufbauen(const QString& heil, const QString& neu)
+{
+    auto db = Datenbankverbindung::Anlegen(neu);
+    db->Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
+    db->Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
+    db->Ausführen(QStringLiteral("PRAGMA cache_spill=65536"));
+    db->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    db->Ausführen(QStringLiteral("ATTACH ? AS alt"), {heil});
+    const QString größte = GrößteTabelle(*db);
+    QList<QStringList> tabellen; // name, definition, then the definitions of its indexes
+    for (auto liste = db->Abfrage(QStringLiteral(
+             "SELECT name, sql FROM alt.sqlite_master WHERE type='table' AND name NOT LIKE "
+             "'sqlite%'"));
+         !liste.Ende(); liste.ZumNächsten())
+        tabellen.append({liste.Wert(0).toString(), liste.Wert(1).toString()});
+    for (QStringList& tabelle : tabellen)
+        for (auto indexe = db->Abfrage(QStringLiteral("SELECT sql FROM alt.sqlite_master WHERE "
+                                                      "type='index' AND tbl_name=? AND sql "
+                                                      "IS NOT NULL"),
+                                       {tabelle[0]});
+             !indexe.Ende(); indexe.ZumNächsten())
+            tabelle.append(indexe.Wert(0).toString());
+    db->Ausführen(QStringLiteral("BEGIN"));
+    for (const QStringList& tabelle : tabellen) {
+        db->Ausführen(tabelle[1]);
+        const QString name = QStringLiteral("\"%1\"").arg(tabelle[0]);
+        if (tabelle[0] == größte) {
+            QStringList spalten{QStringLiteral("rowid")};
+            for (auto info = db->Abfrage(QStringLiteral("SELECT name FROM pragma_table_info(?, "
+                                                        "'alt')"),
+                                         {tabelle[0]});
+                 !info.Ende(); info.ZumNächsten())
+                spalten.append(QStringLiteral("\"%1\"").arg(info.Wert(0).toString()));
+            db->Ausführen(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM alt.%1 NOT "
+                                         "INDEXED WHERE rowid >= -9223372036854775807")
+                              .arg(name, spalten.join(QLatin1Char(','))));
+        } else {
+            db->Ausführen(QStringLiteral("INSERT INTO main.%1 SELECT * FROM alt.%1").arg(name));
+        }
+        for (qsizetype i = 2; i < tabelle.size(); ++i)
+            db->Ausführen(tabelle[i]);
+    }
+    db->Ausführen(QStringLiteral("COMMIT"));
+}
+
+// SQLite's own steps of a rebuild of the sound file with its largest table in doubt
+// (SqliteNeuAufbauen), then the rebuilt file written into a copy of the sound one under its
+// journal by SQLite's backup, as the repair writes it: the floor of the repair of the damaged
+// copies, without anything of ours. The copy untimed.
+void SqliteSchritte(benchmark::State& state, const QString& heil)
+{
+    const QDir ordner = QFileInfo(heil).dir();
+    const QString neu = ordner.filePath(QStringLiteral("Schritte.mdb"));
+    const QString ziel = ordner.filePath(QStringLiteral("Schritte-Ziel.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& datei : {neu, ziel, ziel + QStringLiteral("-journal")})
+            QFile::remove(datei);
+        DateiKopieren(heil, ziel);
+        state.ResumeTiming();
+        SqliteNeuAufbauen(heil, neu);
+        Datenbankverbindung von(neu);
+        von.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
+        Datenbankverbindung nach(ziel);
+        nach.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
+        nach.Ausführen(QStringLiteral("PRAGMA cache_spill=500"));
+        sqlite3_backup* kopie = sqlite3_backup_init(nach.Handle(), "main", von.Handle(), "main");
+        if (!kopie || sqlite3_backup_step(kopie, -1) != SQLITE_DONE)
+            state.SkipWithError("SQLite's backup failed");
+        sqlite3_backup_finish(kopie);
+    }
+    for (const QString& datei : {neu, ziel})
+        QFile::remove(datei);
+}
+
 // The times of the repair of each file in `ordner` against VACUUM INTO of its "heil.mdb".
 int Zeitnehmen(const QString& ordner)
 {
@@ -192,6 +294,9 @@ int Zeitnehmen(const QString& ordner)
     benchmark::RegisterBenchmark("VACUUM_INTO", [heil](benchmark::State& state) {
         Verdichten(state, heil);
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SQLite_Schritte", [heil](benchmark::State& state) {
+        SqliteSchritte(state, heil);
+    })->Unit(benchmark::kMillisecond);
     for (const QString& datei : dateien) {
         const QString pfad = QDir(ordner).filePath(datei);
         const std::string name = ("Reparatur/" + QFileInfo(datei).baseName()).toStdString();
@@ -206,6 +311,7 @@ int Zeitnehmen(const QString& ordner)
     benchmark::RunSpecifiedBenchmarks(&bericht);
     for (const char* nenner : {"VACUUM_INTO", "Reparatur/heil"}) {
         std::printf("\nThe repair against %s (medians):\n", nenner);
+        bericht.VerhältnisAusgeben("(SQLite_Schritte)", "SQLite_Schritte", nenner);
         for (const QString& datei : dateien) {
             const QByteArray name = ("Reparatur/" + QFileInfo(datei).baseName()).toUtf8();
             bericht.VerhältnisAusgeben(name.constData() + 10, name.constData(), nenner);
