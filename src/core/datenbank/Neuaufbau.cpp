@@ -73,6 +73,12 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Lesear
     return geprüft;
 }
 
+// Opens another connection that reads as `lesen.geprüft` does.
+Öffnen Geprüfte(const Lesestellen& lesen)
+{
+    return [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); };
+}
+
 Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
 {
     // A file cut short, or one with a definition SQLite refuses, reads as `alt` reads it.
@@ -751,20 +757,6 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     return stand;
 }
 
-// The names of the columns of the table's scan, the key first; empty where SQLite cannot read
-// the table's definition.
-QStringList Spalten(sqlite3* db, const QString& tabelle)
-{
-    QStringList spalten;
-    Vorbereitet lesen = Versuchen(db, Zeilenanweisung(tabelle));
-    if (!lesen)
-        return spalten;
-    spalten.append(QStringLiteral("rowid"));
-    for (int i = 1; i < sqlite3_column_count(lesen.get()); ++i)
-        spalten.append(QString::fromUtf8(sqlite3_column_name(lesen.get(), i)));
-    return spalten;
-}
-
 // Removes the rows of the new table that break the unique index `index` of the damaged file
 // (all but the first of each value, by key), before it is made again; returns their keys.
 // Nothing where the index's columns cannot be named.
@@ -865,11 +857,13 @@ std::optional<Verlust> Verlustrechnung(const QString& tabelle, Zeilenstand stand
 
 // Rebuilds one table in the new file: its definition, its rows, its indexes; its loss.
 std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
-                                       const Zweifel& zweifel, const Eintrag& tabelle,
-                                       const QList<Eintrag>& indexe, bool sammeln)
+                                       const Zweifel& zweifel, Zeugenvorrat& vorrat,
+                                       const Eintrag& tabelle, const QList<Eintrag>& indexe,
+                                       bool sammeln)
 {
     const Tabellenlage lage{
-        lesen, neu, zweifel, tabelle.name, Spalten(lesen.geprüft->Handle(), tabelle.name), sammeln};
+        lesen,  neu, zweifel, tabelle.name, Scanspalten(lesen.geprüft->Handle(), tabelle.name),
+        sammeln};
     if (lage.spalten.isEmpty() || Roh(neu, tabelle.sql) != SQLITE_OK)
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
@@ -884,10 +878,8 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
     }
     std::vector<Indexzeuge> zeugen;
     if (bezweifelt || lesen.gegen) {
-        zeugen = Indexzeugen(
-            lesen.geprüft->Handle(),
-            [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); }, tabelle.name,
-            lage.spalten, zweifel);
+        zeugen = Indexzeugen(lesen.geprüft->Handle(), Geprüfte(lesen), tabelle.name, lage.spalten,
+                             zweifel, vorrat);
         stand = Bezweifelt(lage, zeugen);
     }
     const QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
@@ -972,8 +964,12 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
                                     "zerstört.")
                          .arg(QDir::toNativeSeparators(alt.Pfad())));
     QList<Baum> bäume = Bäume(lesen.roh->Handle());
+    // The witnesses of the large tables are read while the others are asked.
+    Zeugenvorrat vorrat(lesen.geprüft->Handle(), Geprüfte(lesen), bäume, *lesen.seiten);
     bäume.append({schemabaum, schemabaum, 1, false});
     const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume, baumbefund);
+    vorrat.Beschränken(
+        [&](const QString& tabelle) { return lesen.gegen || zweifel.Bezweifelt(tabelle); });
     QList<Verlust> verluste;
     RohAusführen(neu.Handle(), QStringLiteral("BEGIN"));
     auto zurücknehmen = qScopeGuard([&neu] { Roh(neu.Handle(), QStringLiteral("ROLLBACK")); });
@@ -985,7 +981,7 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
             if (index.art == QLatin1String("index") && index.tabelle == eintrag.name)
                 indexe.append(index);
         if (const auto verlust =
-                TabelleAufbauen(lesen, neu.Handle(), zweifel, eintrag, indexe, sammeln))
+                TabelleAufbauen(lesen, neu.Handle(), zweifel, vorrat, eintrag, indexe, sammeln))
             verluste.append(*verlust);
     }
     VorgabenAnlegen(neu.Handle(), vorgaben, schema.ganz && !zweifel.Bezweifelt(schemabaum),

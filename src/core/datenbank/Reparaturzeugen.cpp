@@ -7,8 +7,10 @@
 #include <QDebug>
 #include <QHashFunctions>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <future>
+#include <mutex>
 
 namespace Reparaturzeugen {
 
@@ -435,9 +437,122 @@ qint64 Indexzeuge::Zeilen() const
     return zeilen;
 }
 
-std::vector<Indexzeuge>
-Indexzeugen(sqlite3* geprüft, const std::function<std::unique_ptr<Datenbankverbindung>()>& öffnen,
-            const QString& tabelle, const QStringList& spalten, const Zweifel& zweifel)
+struct Zeugenvorrat::Lesung
+{
+    QString tabelle;
+    QStringList werte;
+    Indexzeuge zeuge;
+    std::future<void> lauf;
+    std::mutex sperre;
+    Datenbankverbindung* verbindung = nullptr; // while it reads
+    bool abgebrochen = false;
+};
+
+void Zeugenvorrat::Vorauslesen(Lesung& lesung, const Öffnen& öffnen)
+{
+    const std::unique_ptr<Datenbankverbindung> eigene = öffnen();
+    {
+        const std::lock_guard sperre(lesung.sperre);
+        if (lesung.abgebrochen)
+            return;
+        lesung.verbindung = eigene.get();
+    }
+    const auto abmelden = qScopeGuard([&lesung] {
+        const std::lock_guard sperre(lesung.sperre);
+        lesung.verbindung = nullptr;
+    });
+    EinträgeLesen(eigene->Handle(), lesung.tabelle, lesung.werte, lesung.zeuge);
+}
+
+Zeugenvorrat::Zeugenvorrat() = default;
+
+Zeugenvorrat::Zeugenvorrat(sqlite3* geprüft, const Öffnen& öffnen, const QList<Baum>& bäume,
+                           const Seitenleser& seiten)
+{
+    QHash<QString, QSet<QString>> groß; // by table, its large indexes
+    for (const Baum& baum : bäume)
+        if (baum.index &&
+            BaumseiteLesen(seiten.Seite(baum.wurzel), baum.wurzel, seiten.Nutzbar()).art ==
+                Baumseite::Art::IndexInnen)
+            groß[baum.tabelle].insert(baum.name);
+    for (auto tabelle = groß.cbegin(); tabelle != groß.cend(); ++tabelle) {
+        const QStringList spalten = Scanspalten(geprüft, tabelle.key());
+        if (spalten.isEmpty())
+            continue;
+        for (auto& [zeuge, werte] : Indexe(geprüft, tabelle.key(), spalten)) {
+            if (!tabelle.value().contains(zeuge.name))
+                continue;
+            auto lesung = std::make_unique<Lesung>();
+            lesung->tabelle = tabelle.key();
+            lesung->werte = werte;
+            lesung->zeuge = std::move(zeuge);
+            Lesung* l = lesung.get();
+            l->lauf = std::async(std::launch::async, [l, öffnen] { Vorauslesen(*l, öffnen); });
+            m_lesungen.push_back(std::move(lesung));
+        }
+    }
+}
+
+Zeugenvorrat::~Zeugenvorrat()
+{
+    for (const std::unique_ptr<Lesung>& lesung : m_lesungen)
+        if (lesung->lauf.valid())
+            lesung->lauf.wait();
+}
+
+void Zeugenvorrat::Beschränken(const std::function<bool(const QString& tabelle)>& gebraucht)
+{
+    std::vector<std::unique_ptr<Lesung>> bleiben;
+    for (std::unique_ptr<Lesung>& lesung : m_lesungen) {
+        if (gebraucht(lesung->tabelle)) {
+            bleiben.push_back(std::move(lesung));
+            continue;
+        }
+        {
+            const std::lock_guard sperre(lesung->sperre);
+            lesung->abgebrochen = true;
+            if (lesung->verbindung)
+                lesung->verbindung->Unterbrechen();
+        }
+        lesung->lauf.wait();
+    }
+    m_lesungen = std::move(bleiben);
+}
+
+bool Zeugenvorrat::Nehmen(const QString& tabelle, const QStringList& werte, Indexzeuge& zeuge)
+{
+    for (std::unique_ptr<Lesung>& lesung : m_lesungen) {
+        if (lesung->zeuge.name != zeuge.name || lesung->tabelle != tabelle ||
+            lesung->werte != werte || !lesung->lauf.valid())
+            continue;
+        try {
+            lesung->lauf.get();
+        } catch (const std::exception&) {
+            // Read again when asked: a failure then ends the rebuild as it would have.
+            return false;
+        }
+        zeuge.einträge = std::move(lesung->zeuge.einträge);
+        zeuge.ganz = lesung->zeuge.ganz;
+        return true;
+    }
+    return false;
+}
+
+QStringList Scanspalten(sqlite3* db, const QString& tabelle)
+{
+    QStringList spalten;
+    Vorbereitet lesen = Versuchen(db, Zeilenanweisung(tabelle));
+    if (!lesen)
+        return spalten;
+    spalten.append(QStringLiteral("rowid"));
+    for (int i = 1; i < sqlite3_column_count(lesen.get()); ++i)
+        spalten.append(QString::fromUtf8(sqlite3_column_name(lesen.get(), i)));
+    return spalten;
+}
+
+std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const Öffnen& öffnen, const QString& tabelle,
+                                    const QStringList& spalten, const Zweifel& zweifel,
+                                    Zeugenvorrat& vorrat)
 {
     std::vector<Indexzeuge> zeugen;
     QList<QStringList> werte;
@@ -447,7 +562,7 @@ Indexzeugen(sqlite3* geprüft, const std::function<std::unique_ptr<Datenbankverb
     }
     std::vector<size_t> lesen;
     for (size_t i = 0; i < zeugen.size(); ++i)
-        if (!zweifel.Bezweifelt(zeugen[i].name))
+        if (!zweifel.Bezweifelt(zeugen[i].name) && !vorrat.Nehmen(tabelle, werte[i], zeugen[i]))
             lesen.push_back(i);
     if (lesen.size() == 1)
         EinträgeLesen(geprüft, tabelle, werte[lesen[0]], zeugen[lesen[0]]);

@@ -65,12 +65,6 @@ struct Zweifel
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };
 
-// Asks the witnesses of the file that the connection `roh` (which reads without the check of
-// cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
-// check of pages of the file, where it has just run on a connection that reads it as `roh`.
-Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
-                   const QString& baumbefund = {});
-
 // An index of a table as a witness of its rows: the entries read from the index's own tree,
 // each the key of its row with a hash of the values it holds.
 struct Indexzeuge
@@ -90,13 +84,54 @@ struct Indexzeuge
     qint64 Zeilen() const;
 };
 
+// Asks the witnesses of the file that the connection `roh` (which reads without the check of
+// cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
+// check of pages of the file, where it has just run on a connection that reads it as `roh`.
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
+                   const QString& baumbefund = {});
+
+// Opens another connection that reads the damaged file as the repair's checked one reads it.
+using Öffnen = std::function<std::unique_ptr<Datenbankverbindung>()>;
+
+// The entries of the file's large indexes (those whose root is an interior page) read ahead,
+// beside the repair's first steps, each on a connection of its own (`öffnen`): a table in doubt
+// then finds its witnesses read (Indexzeugen). The file does not change meanwhile, so an entry
+// read ahead is the one read later. The end waits for every reading.
+class Zeugenvorrat
+{
+public:
+    Zeugenvorrat(); // reads nothing ahead
+    Zeugenvorrat(sqlite3* geprüft, const Öffnen& öffnen, const QList<Baum>& bäume,
+                 const Seitenleser& seiten);
+    Zeugenvorrat(const Zeugenvorrat&) = delete;
+    Zeugenvorrat& operator=(const Zeugenvorrat&) = delete;
+    ~Zeugenvorrat();
+
+    // Fills `zeuge` (of `tabelle`, with the values `werte`) with its entries read ahead, then
+    // drops them here; false where it was not read ahead, or its reading failed.
+    bool Nehmen(const QString& tabelle, const QStringList& werte, Indexzeuge& zeuge);
+    // Breaks off and drops what was read ahead of the tables `gebraucht` says no, so that only
+    // the witnesses of the tables in doubt stay in memory.
+    void Beschränken(const std::function<bool(const QString& tabelle)>& gebraucht);
+
+private:
+    struct Lesung;
+    // One index's reading, in a thread of its own; broken off where Beschränken drops it.
+    static void Vorauslesen(Lesung& lesung, const Öffnen& öffnen);
+    std::vector<std::unique_ptr<Lesung>> m_lesungen;
+};
+
+// The names of the columns of the table's scan (Zeilenanweisung), the key first; empty where
+// SQLite cannot read the table's definition.
+QStringList Scanspalten(sqlite3* db, const QString& tabelle);
+
 // The indexes of the table that can witness its rows (each on its columns, not partial), each
 // read from its own tree on `geprüft` (with the check of cell sizes) where the tree is not in
-// doubt; several at once, each on a connection `öffnen` opens as `geprüft` reads.
-// `spalten`: the names of the columns of the table's scan, the key first.
-std::vector<Indexzeuge>
-Indexzeugen(sqlite3* geprüft, const std::function<std::unique_ptr<Datenbankverbindung>()>& öffnen,
-            const QString& tabelle, const QStringList& spalten, const Zweifel& zweifel);
+// doubt, or taken from `vorrat`; several at once, each on a connection `öffnen` opens as
+// `geprüft` reads. `spalten`: the names of the columns of the table's scan, the key first.
+std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const Öffnen& öffnen, const QString& tabelle,
+                                    const QStringList& spalten, const Zweifel& zweifel,
+                                    Zeugenvorrat& vorrat);
 
 // The statement that reads a table's rows from its own tree, from the key ?1 on.
 QString Zeilenanweisung(const QString& tabelle);

@@ -1,5 +1,6 @@
 #include "Datenbankdatei.h"
 #include "Reparaturzeugen.h"
+#include "Seitenbild.h"
 #include "Testumgebung.h"
 #include "Zellschaden.h"
 
@@ -7,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -287,6 +289,64 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The witnesses read ahead are those a reading when asked gives, and the rebuild takes them
+// instead of reading them again; those dropped are read again when asked.
+TEST(Zeugenvorrat, gives_the_witnesses_a_reading_gives_and_spares_it)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("Zeugen.mdb");
+    Anlegen(pfad);
+    Datenbankverbindung db(pfad, Lesemerkmal::Zellprüfung | Lesemerkmal::NurLesen);
+    // Each of the pigeons' indexes spans several pages: each is read ahead.
+    for (const char* index : {"Tauben_Züchter", "Tauben_Ring", "Tauben_Alles"})
+        ASSERT_EQ(db.Einzelwert("SELECT pagetype FROM dbstat WHERE name=? AND path='/'", {index}),
+                  QVariant("internal"))
+            << index;
+    const Seitenleser seiten(pfad);
+    const QList<Reparaturzeugen::Baum> bäume = Reparaturzeugen::Bäume(db.Handle());
+    const QStringList spalten = Reparaturzeugen::Scanspalten(db.Handle(), "Tauben");
+    const Reparaturzeugen::Zweifel zweifel;
+    const auto verbindung = [&pfad] {
+        return std::make_unique<Datenbankverbindung>(pfad, Lesemerkmal::Zellprüfung |
+                                                               Lesemerkmal::NurLesen);
+    };
+    // Only the readings when asked are counted: those ahead run in threads of their own.
+    std::atomic<int> geöffnet = 0;
+    const auto öffnen = [&] {
+        ++geöffnet;
+        return verbindung();
+    };
+    const auto lesen = [&](Reparaturzeugen::Zeugenvorrat& vorrat) {
+        geöffnet = 0;
+        std::vector<Reparaturzeugen::Indexzeuge> zeugen =
+            Reparaturzeugen::Indexzeugen(db.Handle(), öffnen, "Tauben", spalten, zweifel, vorrat);
+        QMap<QString, std::pair<bool, std::vector<std::pair<qint64, quint64>>>> gelesen;
+        for (const Reparaturzeugen::Indexzeuge& zeuge : zeugen)
+            gelesen[zeuge.name] = {zeuge.ganz, zeuge.einträge};
+        return std::pair(gelesen, geöffnet.load());
+    };
+    Reparaturzeugen::Zeugenvorrat keiner;
+    const auto [gefragt, gefragtGeöffnet] = lesen(keiner);
+    EXPECT_EQ(gefragtGeöffnet, 3);
+    ASSERT_EQ(gefragt.size(), 3);
+    for (const auto& [ganz, einträge] : gefragt)
+        EXPECT_TRUE(ganz && einträge.size() == 800);
+
+    {
+        Reparaturzeugen::Zeugenvorrat vorrat(db.Handle(), verbindung, bäume, seiten);
+        const auto [vorausgelesen, dannGeöffnet] = lesen(vorrat);
+        EXPECT_EQ(vorausgelesen, gefragt);
+        EXPECT_EQ(dannGeöffnet, 0);
+    }
+    {
+        Reparaturzeugen::Zeugenvorrat vorrat(db.Handle(), verbindung, bäume, seiten);
+        vorrat.Beschränken([](const QString& tabelle) { return tabelle != "Tauben"; });
+        const auto [wieder, wiederGeöffnet] = lesen(vorrat);
+        EXPECT_EQ(wieder, gefragt);
+        EXPECT_EQ(wiederGeöffnet, 3);
+    }
+}
 
 // Each witness statement reads the tree it names and no other: SQLite answers a bare count from
 // whichever index is narrowest, whatever INDEXED BY names, so that such a count would be no
