@@ -688,7 +688,15 @@ void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
         SpaltenbildLesen(lage.lesen.geprüft->Handle(), lage.tabelle);
     if (!bild)
         return;
-    QSet<qint64> behalten(stand.behalten.begin(), stand.behalten.end());
+    // The scan's keys, ordered, and those found here.
+    std::sort(stand.behalten.begin(), stand.behalten.end());
+    const auto gescannt = static_cast<std::ptrdiff_t>(stand.behalten.size());
+    QSet<qint64> gefunden;
+    const auto behalten = [&](qint64 schlüssel) {
+        return std::binary_search(stand.behalten.begin(), stand.behalten.begin() + gescannt,
+                                  schlüssel) ||
+               gefunden.contains(schlüssel);
+    };
     const auto überlauf = [&lage](qint64 seite) {
         return lage.zweifel.besitzer.value(seite) == QStringList{lage.tabelle};
     };
@@ -701,16 +709,16 @@ void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
         // A page the check finds sound whose rows the scan kept holds nothing more.
         if (!lage.zweifel.genannt.contains(seite) &&
             std::all_of(kopf.schlüssel.begin(), kopf.schlüssel.end(),
-                        [&](const std::optional<qint64>& s) { return s && behalten.contains(*s); }))
+                        [&](const std::optional<qint64>& s) { return s && behalten(*s); }))
             continue;
         for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
-            if (behalten.contains(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
+            if (behalten(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
                 continue;
             const QList<Zellwert> zeile = Zeilenform(gelesen, *bild);
             if (zeile.size() != lage.spalten.size() || !Bestätigt(zeugen, zeile) ||
                 !ZeileSchreiben(schreiben, zeile.constData(), static_cast<int>(zeile.size())))
                 continue;
-            behalten.insert(gelesen.schlüssel);
+            gefunden.insert(gelesen.schlüssel);
             stand.behalten.push_back(gelesen.schlüssel);
         }
     }
