@@ -179,17 +179,18 @@ void Verdichten(benchmark::State& state, const QString& heil)
     QFile::remove(ziel);
 }
 
-// The table of the file attached as "alt" with the most rows.
-QString GrößteTabelle(Datenbankverbindung& db)
+// The table of the file with the most rows.
+QString GrößteTabelle(const QString& pfad)
 {
+    Datenbankverbindung db(pfad);
     QString größte;
     qint64 meiste = -1;
     for (auto tabellen = db.Abfrage(QStringLiteral(
-             "SELECT name FROM alt.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));
+             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));
          !tabellen.Ende(); tabellen.ZumNächsten()) {
         const QString name = tabellen.Wert(0).toString();
         const qint64 zeilen =
-            db.Einzelwert(QStringLiteral("SELECT count(*) FROM alt.\"%1\"").arg(name)).toLongLong();
+            db.Einzelwert(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(name)).toLongLong();
         if (zeilen > meiste) {
             meiste = zeilen;
             größte = name;
@@ -200,10 +201,10 @@ QString GrößteTabelle(Datenbankverbindung& db)
 
 // The sound file rebuilt into `neu` by SQLite alone, as the repair rebuilds a file with its
 // largest table in doubt, but without any check or witness of ours: each table made and copied
-// whole (SQLite copies such a table record by record), the largest row by row through a WHERE
-// that keeps every row, as a table in doubt must be copied; its indexes made after its rows; the
-// new file committed without a sync.
-void SqliteNeuAufbauen(const QString& heil, const QString& neu)
+// whole (SQLite copies such a table record by record), the largest (`größte`) row by row through a
+// WHERE that keeps every row, as a table in doubt must be copied; its indexes made after its rows;
+// the new file committed without a sync.
+void SqliteNeuAufbauen(const QString& heil, const QString& größte, const QString& neu)
 {
     auto db = Datenbankverbindung::Anlegen(neu);
     db->Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -211,7 +212,6 @@ void SqliteNeuAufbauen(const QString& heil, const QString& neu)
     db->Ausführen(QStringLiteral("PRAGMA cache_spill=65536"));
     db->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
     db->Ausführen(QStringLiteral("ATTACH ? AS alt"), {heil});
-    const QString größte = GrößteTabelle(*db);
     QList<QStringList> tabellen; // name, definition, then the definitions of its indexes
     for (auto liste = db->Abfrage(QStringLiteral(
              "SELECT name, sql FROM alt.sqlite_master WHERE type='table' AND name NOT LIKE "
@@ -257,13 +257,14 @@ void SqliteSchritte(benchmark::State& state, const QString& heil)
     const QDir ordner = QFileInfo(heil).dir();
     const QString neu = ordner.filePath(QStringLiteral("Schritte.mdb"));
     const QString ziel = ordner.filePath(QStringLiteral("Schritte-Ziel.mdb"));
+    const QString größte = GrößteTabelle(heil);
     for (auto _ : state) {
         state.PauseTiming();
         for (const QString& datei : {neu, ziel, ziel + QStringLiteral("-journal")})
             QFile::remove(datei);
         DateiKopieren(heil, ziel);
         state.ResumeTiming();
-        SqliteNeuAufbauen(heil, neu);
+        SqliteNeuAufbauen(heil, größte, neu);
         Datenbankverbindung von(neu);
         von.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
         Datenbankverbindung nach(ziel);

@@ -869,9 +869,8 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
                                        const Eintrag& tabelle, const QList<Eintrag>& indexe,
                                        bool sammeln)
 {
-    const Tabellenlage lage{
-        lesen,  neu, zweifel, tabelle.name, Scanspalten(lesen.geprüft->Handle(), tabelle.name),
-        sammeln};
+    const QStringList spalten = Scanspalten(lesen.geprüft->Handle(), tabelle.name);
+    const Tabellenlage lage{lesen, neu, zweifel, tabelle.name, spalten, sammeln};
     if (lage.spalten.isEmpty() || Roh(neu, tabelle.sql) != SQLITE_OK)
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));

@@ -608,13 +608,7 @@ QList<std::pair<QString, QString>> Zeugenanweisungen(sqlite3* db, const QString&
 {
     QList<std::pair<QString, QString>> anweisungen{{tabelle, Zeilenanweisung(tabelle)},
                                                    {tabelle, Suchanweisung(tabelle)}};
-    QStringList spalten;
-    {
-        Vorbereitet lesen = Vorbereiten(db, Zeilenanweisung(tabelle));
-        for (int i = 0; i < sqlite3_column_count(lesen.get()); ++i)
-            spalten.append(QString::fromUtf8(sqlite3_column_name(lesen.get(), i)));
-    }
-    for (const auto& [zeuge, werte] : Indexe(db, tabelle, spalten))
+    for (const auto& [zeuge, werte] : Indexe(db, tabelle, Scanspalten(db, tabelle)))
         anweisungen.append({zeuge.name, Eintragsanweisung(tabelle, zeuge.name, werte)});
     return anweisungen;
 }

@@ -65,6 +65,12 @@ struct Zweifel
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };
 
+// Asks the witnesses of the file that the connection `roh` (which reads without the check of
+// cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
+// check of pages of the file, where it has just run on a connection that reads it as `roh`.
+Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
+                   const QString& baumbefund = {});
+
 // An index of a table as a witness of its rows: the entries read from the index's own tree,
 // each the key of its row with a hash of the values it holds.
 struct Indexzeuge
@@ -83,12 +89,6 @@ struct Indexzeuge
     // The number of rows the index holds entries for.
     qint64 Zeilen() const;
 };
-
-// Asks the witnesses of the file that the connection `roh` (which reads without the check of
-// cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
-// check of pages of the file, where it has just run on a connection that reads it as `roh`.
-Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
-                   const QString& baumbefund = {});
 
 // Opens another connection that reads the damaged file as the repair's checked one reads it.
 using Öffnen = std::function<std::unique_ptr<Datenbankverbindung>()>;
