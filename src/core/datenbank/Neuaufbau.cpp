@@ -79,20 +79,25 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Lesear
     return [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); };
 }
 
-Lesestellen LesestellenÖffnen(Datenbankverbindung& alt)
+// How the rebuild reads the file that a connection reading as `art` has open: a file cut short,
+// or one with a definition SQLite refuses, as that connection reads it.
+Leseart Grund(Leseart art)
 {
-    // A file cut short, or one with a definition SQLite refuses, reads as `alt` reads it.
-    const Leseart grund = (alt.Leseweise() & Lesemerkmal::Nachsichtig) | Lesemerkmal::NurLesen;
+    return (art & Lesemerkmal::Nachsichtig) | Lesemerkmal::NurLesen;
+}
+
+Lesestellen LesestellenÖffnen(const QString& pfad, Leseart grund)
+{
     Lesestellen lesen;
     lesen.grund = grund;
-    lesen.geprüft = GeprüftÖffnen(alt.Pfad(), grund);
-    lesen.roh = std::make_unique<Datenbankverbindung>(alt.Pfad(), grund);
-    if (QFileInfo(alt.Pfad()).size() %
-            alt.Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
+    lesen.geprüft = GeprüftÖffnen(pfad, grund);
+    lesen.roh = std::make_unique<Datenbankverbindung>(pfad, grund);
+    if (QFileInfo(pfad).size() %
+            lesen.roh->Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
         0)
-        lesen.gegen = std::make_unique<Datenbankverbindung>(
-            alt.Pfad(), grund | Lesemerkmal::Zellprüfung | Lesemerkmal::Gegenlesung);
-    lesen.seiten = std::make_unique<Seitenleser>(alt.Pfad());
+        lesen.gegen = std::make_unique<Datenbankverbindung>(pfad, grund | Lesemerkmal::Zellprüfung |
+                                                                      Lesemerkmal::Gegenlesung);
+    lesen.seiten = std::make_unique<Seitenleser>(pfad);
     for (Datenbankverbindung* db : {lesen.roh.get(), lesen.gegen.get()})
         if (db)
             db->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
@@ -957,11 +962,33 @@ void VorgabenAnlegen(sqlite3* neu, const QList<Vorgabe>& vorgaben, bool ganz,
     }
 }
 
+// The trees of the file that `roh` reads, with the tree of the definitions.
+QList<Baum> AlleBäume(sqlite3* roh)
+{
+    QList<Baum> bäume = Bäume(roh);
+    bäume.append({schemabaum, schemabaum, 1, false});
+    return bäume;
+}
+
+} // namespace
+
+// What a Vorlauf read.
+struct Vorlauf::Stand
+{
+    QString pfad;
+    Lesestellen lesen;
+    QList<Baum> bäume; // AlleBäume
+    std::optional<Zeugenvorrat> vorrat;
+    Seitenkarte karte;
+};
+
+namespace {
+
 // Every table with its rows and indexes, the tables of `vorgaben` it lacks, then the counters,
-// the marks, the triggers and views.
+// the marks, the triggers and views. `vorab`: what was read of the file before (Vorlauf).
 QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
                         Datenbankverbindung& neu, const QList<Vorgabe>& vorgaben,
-                        const QString& baumbefund, bool sammeln)
+                        const QString& baumbefund, bool sammeln, Vorlauf::Stand* vorab)
 {
     const Schemastand schema = SchemaLesen(alt);
     if (std::none_of(schema.einträge.begin(), schema.einträge.end(),
@@ -970,11 +997,15 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
                      QStringLiteral("In der Datenbank \"%1\" ist das Verzeichnis ihrer Tabellen "
                                     "zerstört.")
                          .arg(QDir::toNativeSeparators(alt.Pfad())));
-    QList<Baum> bäume = Bäume(lesen.roh->Handle());
+    const QList<Baum> bäume = vorab ? vorab->bäume : AlleBäume(lesen.roh->Handle());
     // The witnesses of the large tables are read while the others are asked.
-    Zeugenvorrat vorrat(lesen.geprüft->Handle(), Geprüfte(lesen), bäume, *lesen.seiten);
-    bäume.append({schemabaum, schemabaum, 1, false});
-    const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume, baumbefund);
+    std::optional<Zeugenvorrat> eigener;
+    Zeugenvorrat& vorrat =
+        vorab && vorab->vorrat
+            ? *vorab->vorrat
+            : eigener.emplace(lesen.geprüft->Handle(), Geprüfte(lesen), bäume, *lesen.seiten);
+    const Zweifel zweifel = Bezweifeln(lesen.roh->Handle(), *lesen.seiten, bäume, baumbefund,
+                                       vorab ? &vorab->karte : nullptr);
     vorrat.Beschränken(
         [&](const QString& tabelle) { return lesen.gegen || zweifel.Bezweifelt(tabelle); });
     QList<Verlust> verluste;
@@ -1009,21 +1040,90 @@ QList<Verlust> Aufbauen(Datenbankverbindung& alt, const Lesestellen& lesen,
 
 } // namespace
 
-QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
-                           const QList<Vorgabe>& vorgaben, const QString& baumbefund)
+Vorlauf::Vorlauf() = default;
+
+Vorlauf::~Vorlauf() = default;
+
+void Vorlauf::Lesen(const QString& pfad, Leseart art)
 {
-    const Lesestellen lesen = LesestellenÖffnen(alt);
+    auto stand = std::make_unique<Stand>();
+    // Before `stand` goes: Beenden reaches it only while it is there.
+    const auto abmelden = qScopeGuard([this] {
+        const std::lock_guard sperre(m_sperre);
+        m_lesend = nullptr;
+    });
+    try {
+        stand->pfad = pfad;
+        stand->lesen = LesestellenÖffnen(pfad, Grund(art));
+        stand->bäume = AlleBäume(stand->lesen.roh->Handle());
+        {
+            const std::lock_guard sperre(m_sperre);
+            if (m_beendet)
+                return;
+            stand->vorrat.emplace(stand->lesen.geprüft->Handle(), Geprüfte(stand->lesen),
+                                  stand->bäume, *stand->lesen.seiten);
+            m_lesend = stand.get();
+        }
+        stand->karte = Kartieren(stand->lesen.roh->Handle(), stand->bäume, *stand->lesen.seiten);
+        const std::lock_guard sperre(m_sperre);
+        m_lesend = nullptr;
+        if (!m_beendet)
+            m_stand = std::move(stand);
+    } catch (const std::exception&) {
+        // The rebuild reads for itself.
+    }
+}
+
+void Vorlauf::Beenden()
+{
+    const std::lock_guard sperre(m_sperre);
+    m_beendet = true;
+    if (m_lesend)
+        m_lesend->lesen.roh->Unterbrechen();
+    // A rebuild begun afresh has dropped the witnesses read ahead.
+    if (Stand* stand = m_lesend ? m_lesend : m_stand.get(); stand && stand->vorrat)
+        stand->vorrat->Beschränken([](const QString&) { return false; });
+    m_stand.reset();
+}
+
+Vorlauf::Stand* Vorlauf::Gelesen()
+{
+    const std::lock_guard sperre(m_sperre);
+    return m_beendet ? nullptr : m_stand.get();
+}
+
+QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
+                           const QList<Vorgabe>& vorgaben, const QString& baumbefund,
+                           Vorlauf* vorlauf)
+{
+    // Its connections end with the rebuild, as its own do, before the file is written.
+    const auto beenden = qScopeGuard([vorlauf] {
+        if (vorlauf)
+            vorlauf->Beenden();
+    });
+    const Leseart grund = Grund(alt.Leseweise());
+    Vorlauf::Stand* vorab = vorlauf ? vorlauf->Gelesen() : nullptr;
+    if (vorab && (vorab->pfad != alt.Pfad() || vorab->lesen.grund != grund))
+        vorab = nullptr;
+    Lesestellen eigene;
+    if (!vorab)
+        eigene = LesestellenÖffnen(alt.Pfad(), grund);
+    const Lesestellen& lesen = vorab ? vorab->lesen : eigene;
     DateiEntfernen(ziel);
     try {
         for (const bool sammeln : {true, false}) {
             auto neu = NeuAnlegen(alt, ziel);
             try {
-                QList<Verlust> verluste = Aufbauen(alt, lesen, *neu, vorgaben, baumbefund, sammeln);
+                QList<Verlust> verluste =
+                    Aufbauen(alt, lesen, *neu, vorgaben, baumbefund, sammeln, vorab);
                 neu->Ausführen(QStringLiteral("DETACH alt"));
                 return verluste;
             } catch (const Sammelfehler&) {
                 qWarning().noquote() << QStringLiteral("Neuaufbau ohne Sammelkopie wiederholt");
             }
+            // Afresh: the witnesses read ahead were taken.
+            if (vorab)
+                vorab->vorrat.reset();
             neu.reset();
             DateiEntfernen(ziel);
         }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -30,6 +32,36 @@ struct Vorgabe
     QList<std::pair<QString, QString>> indexe;
     // Held from a file's beginning; else from an upgrade on, so that an older file lacks it.
     bool immer = true;
+};
+
+// The first readings of a rebuild of a file that may prove damaged, made beside the check that
+// tells it, each on a connection of its own that only reads: the pages each tree reaches, and
+// the entries of the large indexes read ahead. The file must not change until they end. The end
+// waits for every reading.
+class Vorlauf
+{
+public:
+    Vorlauf();
+    ~Vorlauf();
+    Vorlauf(const Vorlauf&) = delete;
+    Vorlauf& operator=(const Vorlauf&) = delete;
+
+    // Reads the file `pfad` as a rebuild of a connection to it that reads as `art` says would;
+    // a failure leaves nothing for the rebuild, which then reads for itself.
+    void Lesen(const QString& pfad, Leseart art);
+    // Breaks the readings off (also from another thread), drops what they read and closes
+    // their connections: the file needs no rebuild, or the rebuild has ended.
+    void Beenden();
+
+    struct Stand;
+    // What was read, for the rebuild; nothing where the readings failed or have ended.
+    Stand* Gelesen();
+
+private:
+    std::mutex m_sperre;
+    bool m_beendet = false;
+    std::unique_ptr<Stand> m_stand; // once read, until Beenden
+    Stand* m_lesend = nullptr;      // while the pages are walked
 };
 
 // Builds the new file `ziel` from the damaged file of `alt`: the same CREATE statements, every
@@ -64,8 +96,10 @@ struct Vorgabe
 // is removed first. A file cut short (Abgeschnitten) is read as far as it goes, and a row only
 // where a second reading that gives the missing bytes as 1 reads it the same. `baumbefund`:
 // the b-tree findings of SQLite's check of the pages of the file as `alt` reads it, where that
-// check has just run (Schaden), else empty.
+// check has just run (Schaden), else empty. `vorlauf`: the first readings of this file as `alt`
+// reads it, made already (Vorlauf::Lesen has ended).
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
-                           const QList<Vorgabe>& vorgaben = {}, const QString& baumbefund = {});
+                           const QList<Vorgabe>& vorgaben = {}, const QString& baumbefund = {},
+                           Vorlauf* vorlauf = nullptr);
 
 } // namespace Datenbankdatei

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <future>
 #include <mutex>
+#include <optional>
 
 namespace Reparaturzeugen {
 
@@ -92,18 +93,6 @@ Befunde Prüfen(sqlite3* roh, const QList<Baum>& bäume, const QString& baumbefu
     return befunde;
 }
 
-// Which trees reach each page, and the pages of each tree, as SQLite's dbstat walks each from
-// its root; a walk that fails tells what it read so far.
-struct Seitenkarte
-{
-    QHash<qint64, QStringList> besitzer;
-    QHash<QString, QList<qint64>> seiten;
-    QSet<QString> abgebrochen;
-    // The entries of each tree by its pages' own counts: a table's rows on its leaves, an
-    // index's entries on all its pages.
-    QHash<QString, qint64> einträge;
-};
-
 // Whether the walk of a tree read it whole: each child of each of its interior pages, by the
 // page's own bytes, is among the pages it read.
 bool Durchlaufen(const QList<qint64>& seiten, const Seitenleser& leser)
@@ -114,48 +103,6 @@ bool Durchlaufen(const QList<qint64>& seiten, const Seitenleser& leser)
             if (!gelesen.contains(kind))
                 return false;
     return !seiten.isEmpty();
-}
-
-Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser)
-{
-    Seitenkarte karte;
-    // dbstat looks for further trees of the name through all the table definitions: where a
-    // damaged page ends them, each walk fails after its tree, and fails inside it only where
-    // it did not reach all of it.
-    Vorbereitet definitionen = Versuchen(
-        roh, QStringLiteral("SELECT name, rootpage, type FROM sqlite_master WHERE rootpage!=0"));
-    int gelesen = definitionen ? SQLITE_ROW : SQLITE_ERROR;
-    while (gelesen == SQLITE_ROW)
-        gelesen = sqlite3_step(definitionen.get());
-    const bool definitionenGanz = gelesen == SQLITE_DONE;
-    Vorbereitet lesen = Versuchen(
-        roh, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
-                            "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
-    for (const Baum& baum : bäume) {
-        if (!lesen) {
-            karte.abgebrochen.insert(baum.name);
-            continue;
-        }
-        sqlite3_reset(lesen.get());
-        const QByteArray name = baum.name.toUtf8();
-        sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int(lesen.get(), 2, baum.index ? 1 : 0);
-        QList<qint64>& seiten = karte.seiten[baum.name];
-        qint64& einträge = karte.einträge[baum.name];
-        int ergebnis;
-        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
-            const qint64 seite = sqlite3_column_int64(lesen.get(), 0);
-            einträge += sqlite3_column_int64(lesen.get(), 1);
-            seiten.append(seite);
-            QStringList& besitzer = karte.besitzer[seite];
-            if (!besitzer.contains(baum.name))
-                besitzer.append(baum.name);
-        }
-        if (ergebnis != SQLITE_DONE && (definitionenGanz || !Durchlaufen(seiten, leser)))
-            karte.abgebrochen.insert(baum.name);
-    }
-    return karte;
 }
 
 // The trees that reach a page below an interior page that the check finds no tree reaches: the
@@ -359,6 +306,48 @@ void EinträgeLesen(sqlite3* geprüft, const QString& tabelle, const QStringList
 
 } // namespace
 
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser)
+{
+    Seitenkarte karte;
+    // dbstat looks for further trees of the name through all the table definitions: where a
+    // damaged page ends them, each walk fails after its tree, and fails inside it only where
+    // it did not reach all of it.
+    Vorbereitet definitionen = Versuchen(
+        roh, QStringLiteral("SELECT name, rootpage, type FROM sqlite_master WHERE rootpage!=0"));
+    int gelesen = definitionen ? SQLITE_ROW : SQLITE_ERROR;
+    while (gelesen == SQLITE_ROW)
+        gelesen = sqlite3_step(definitionen.get());
+    const bool definitionenGanz = gelesen == SQLITE_DONE;
+    Vorbereitet lesen = Versuchen(
+        roh, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
+                            "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
+    for (const Baum& baum : bäume) {
+        if (!lesen) {
+            karte.abgebrochen.insert(baum.name);
+            continue;
+        }
+        sqlite3_reset(lesen.get());
+        const QByteArray name = baum.name.toUtf8();
+        sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int(lesen.get(), 2, baum.index ? 1 : 0);
+        QList<qint64>& seiten = karte.seiten[baum.name];
+        qint64& einträge = karte.einträge[baum.name];
+        int ergebnis;
+        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
+            const qint64 seite = sqlite3_column_int64(lesen.get(), 0);
+            einträge += sqlite3_column_int64(lesen.get(), 1);
+            seiten.append(seite);
+            QStringList& besitzer = karte.besitzer[seite];
+            if (!besitzer.contains(baum.name))
+                besitzer.append(baum.name);
+        }
+        if (ergebnis != SQLITE_DONE && (definitionenGanz || !Durchlaufen(seiten, leser)))
+            karte.abgebrochen.insert(baum.name);
+    }
+    return karte;
+}
+
 QList<Baum> Bäume(sqlite3* db)
 {
     QList<Baum> bäume;
@@ -374,11 +363,12 @@ QList<Baum> Bäume(sqlite3* db)
 }
 
 Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
-                   const QString& baumbefund)
+                   const QString& baumbefund, const Seitenkarte* vorab)
 {
     Zweifel zweifel;
     const Befunde befunde = Prüfen(roh, bäume, baumbefund);
-    const Seitenkarte karte = Kartieren(roh, bäume, seiten);
+    std::optional<Seitenkarte> eigene;
+    const Seitenkarte& karte = vorab ? *vorab : eigene.emplace(Kartieren(roh, bäume, seiten));
     qint64 seitenzahl = 0;
     if (Vorbereitet zahl = Versuchen(roh, QStringLiteral("PRAGMA page_count"));
         zahl && sqlite3_step(zahl.get()) == SQLITE_ROW)
@@ -514,7 +504,9 @@ void Zeugenvorrat::Beschränken(const std::function<bool(const QString& tabelle)
             if (lesung->verbindung)
                 lesung->verbindung->Unterbrechen();
         }
-        lesung->lauf.wait();
+        // One taken (Nehmen) has ended.
+        if (lesung->lauf.valid())
+            lesung->lauf.wait();
     }
     m_lesungen = std::move(bleiben);
 }

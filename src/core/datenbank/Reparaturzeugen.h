@@ -65,11 +65,27 @@ struct Zweifel
     bool Bezweifelt(const QString& baum) const { return bäume.contains(baum); }
 };
 
+// Which trees reach each page, and the pages of each tree, as SQLite's dbstat walks each from
+// its root; a walk that fails tells what it read so far.
+struct Seitenkarte
+{
+    QHash<qint64, QStringList> besitzer;
+    QHash<QString, QList<qint64>> seiten;
+    QSet<QString> abgebrochen;
+    // The entries of each tree by its pages' own counts: a table's rows on its leaves, an
+    // index's entries on all its pages.
+    QHash<QString, qint64> einträge;
+};
+
+// The walk of each of `bäume` on `roh` (which reads without the check of cell sizes).
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser);
+
 // Asks the witnesses of the file that the connection `roh` (which reads without the check of
 // cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
 // check of pages of the file, where it has just run on a connection that reads it as `roh`.
+// `vorab`: the walk of `bäume` (Kartieren) where it was made already, on such a connection.
 Zweifel Bezweifeln(sqlite3* roh, const Seitenleser& seiten, const QList<Baum>& bäume,
-                   const QString& baumbefund = {});
+                   const QString& baumbefund = {}, const Seitenkarte* vorab = nullptr);
 
 // An index of a table as a witness of its rows: the entries read from the index's own tree,
 // each the key of its row with a hash of the values it holds.

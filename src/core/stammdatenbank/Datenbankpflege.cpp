@@ -189,11 +189,12 @@ QList<Datenbankdatei::Vorgabe> Programmtabellen()
 // of its own: "Copy.mdb" as the file is, and SQLite's check of every row against the indexes on
 // that copy (so that the file itself may be written meanwhile); beside it the check of the
 // pages alone, which finds damaged pages in a fraction of the time and then breaks the other
-// off; once that has found nothing, the compacted file that a sound file becomes (`bauen` into
-// the file it is given), then checked. What the file holds decides each step, never which
-// thread comes first: damaged pages make no compaction, damage only the whole check sees makes
-// a whole one. Each answer waits only for what it needs, and failures are shown in the caller's
-// thread. The end waits for every helper.
+// off; and the compacted file that a sound file becomes (`bauen` into the file it is given),
+// given once that check has found nothing, then checked; and the first readings of a rebuild
+// (Datenbankdatei::Vorlauf), dropped where that check finds nothing. What the file holds decides
+// each step, never which thread comes first: damaged pages give no compaction, damage only the
+// whole check sees gives a whole one. Each answer waits only for what it needs, and failures are
+// shown in the caller's thread. The end waits for every helper.
 class Prüflauf
 {
 public:
@@ -206,6 +207,7 @@ public:
                       Datenbankdatei::Abbilden(eigene, kopie());
                   }).share();
         m_seiten = std::async(std::launch::async, [this] { return Seitenprüfung(); }).share();
+        m_vorlesen = std::async(std::launch::async, [this] { m_vorlauf.Lesen(m_pfad, m_art); });
         m_gründlich = std::async(std::launch::async, [this] { return Gründlich(); });
         m_kompakt = std::async(std::launch::async, [this, bauen] { return Verdichtung(bauen); });
     }
@@ -242,6 +244,16 @@ public:
         if (!m_seitenbefund)
             m_seitenbefund = m_seiten.get();
         return *m_seitenbefund;
+    }
+
+    // The rebuild's first readings of the file, made beside the check of the pages; nothing
+    // where that check found no damage.
+    Datenbankdatei::Vorlauf* Vorgelesen()
+    {
+        if (Seitenbefund().isEmpty())
+            return nullptr;
+        m_vorlesen.wait();
+        return &m_vorlauf;
     }
 
     // SQLite's own findings of the b-trees in that check, for the rebuild's witnesses ("" where
@@ -290,14 +302,17 @@ private:
         } catch (const std::exception&) {
             // The whole check says what failed.
             m_baumbefund.clear();
-            return {};
+            befund.clear();
         }
-        if (!befund.isEmpty()) {
-            const std::lock_guard sperre(m_sperre);
-            m_beschädigt = true;
-            if (m_prüfend)
-                m_prüfend->Unterbrechen();
+        if (befund.isEmpty()) {
+            // A rebuild that follows a finding of the whole check alone reads for itself.
+            m_vorlauf.Beenden();
+            return befund;
         }
+        const std::lock_guard sperre(m_sperre);
+        m_beschädigt = true;
+        if (m_prüfend)
+            m_prüfend->Unterbrechen();
         return befund;
     }
 
@@ -328,24 +343,32 @@ private:
         return Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Gründlich, m_pfad);
     }
 
-    // Builds the compacted file where the check of the pages found nothing (told through
-    // m_gebaut), then checks it; whether it passed.
+    // Builds the compacted file beside the check of the pages, to its end whatever that check
+    // finds, so that the files it makes and removes are the same each time; the file is given
+    // (through m_gebaut) only where that check found nothing, and removed else. Then checks it;
+    // whether it passed.
     bool Verdichtung(const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
     {
-        std::pair<bool, QString> ergebnis{false, QString()};
+        QString neu;
         try {
-            if (m_seiten.get().isEmpty()) {
-                Datenbankverbindung eigene(m_pfad, m_art);
-                // SQLite writes the compacted file as safely as the connection writes its own
-                // file, which this one only reads: the compacted file is only read back into
-                // "Stamm.mdb" under its journal, or dropped, and needs no sync of its own.
-                eigene.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
-                ergebnis.first = true;
-                ergebnis.second = gebaut([&](const QString& neu) { bauen(eigene, neu); });
-            }
+            Datenbankverbindung eigene(m_pfad, m_art);
+            // SQLite writes the compacted file as safely as the connection writes its own
+            // file, which this one only reads: the compacted file is only read back into
+            // "Stamm.mdb" under its journal, or dropped, and needs no sync of its own.
+            eigene.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
+            neu = gebaut([&](const QString& datei) { bauen(eigene, datei); });
         } catch (...) {
             // Passed over, as the reorganisation passes it over; the answer comes all the same.
         }
+        std::pair<bool, QString> ergebnis{false, QString()};
+        try {
+            ergebnis.first = m_seiten.get().isEmpty();
+        } catch (...) {
+        }
+        if (ergebnis.first)
+            ergebnis.second = neu;
+        else if (!neu.isEmpty())
+            QFile::remove(neu);
         m_gebaut.set_value(ergebnis);
         if (ergebnis.second.isEmpty())
             return false;
@@ -369,11 +392,13 @@ private:
     std::optional<QString> m_seitenbefund;
     QString m_baumbefund; // the check of the pages' own, until it has ended
     std::optional<std::optional<QString>> m_schaden;
+    Datenbankdatei::Vorlauf m_vorlauf;
     // Last: they end first, each waiting for its thread.
     std::shared_future<void> m_kopie;
     std::shared_future<QString> m_seiten;
     std::future<std::optional<QString>> m_gründlich;
     std::future<bool> m_kompakt;
+    std::future<void> m_vorlesen;
 };
 
 // The rebuilt file of the damaged file `leser` reads (NeuAufbauen), unchecked yet, with the
@@ -381,11 +406,11 @@ private:
 // damaged file carried, as the compaction after it would. `kompakt`: the rebuilt file has no
 // free page, so that no compaction needs to follow it.
 QString aufgebaut(Datenbankverbindung& leser, Anlass anlass, const QString& baumbefund,
-                  bool& vermerkt, bool& kompakt)
+                  Datenbankdatei::Vorlauf* vorlauf, bool& vermerkt, bool& kompakt)
 {
     return gebaut([&](const QString& datei) {
         const QList<Datenbankdatei::Verlust> verluste =
-            Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen(), baumbefund);
+            Datenbankdatei::NeuAufbauen(leser, datei, Programmtabellen(), baumbefund, vorlauf);
         Datenbankverbindung neu(datei);
         // As the rebuild wrote it: a file of passage, which a sync would keep nothing safe of.
         neu.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -428,14 +453,16 @@ struct Reparaturstand
 
 // The rebuilt file (aufgebaut) of the damaged file `leser` reads, its failure shown; its check
 // (neuPrüfen) runs on while it is being written (Reparaturstand::prüfungNeu). `baumbefund`:
-// what SQLite's check of the pages found in the file just now, if it ran.
+// what SQLite's check of the pages found in the file just now, if it ran, and `vorlauf` what
+// was read of it beside that check.
 QString neuAufgebaut(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& stand,
-                     const QString& baumbefund = {})
+                     const QString& baumbefund = {}, Datenbankdatei::Vorlauf* vorlauf = nullptr)
 {
     QString neu;
     stand.erledigt = false;
-    schritt(true,
-            [&] { neu = aufgebaut(leser, anlass, baumbefund, stand.vermerkt, stand.erledigt); });
+    schritt(true, [&] {
+        neu = aufgebaut(leser, anlass, baumbefund, vorlauf, stand.vermerkt, stand.erledigt);
+    });
     if (!neu.isEmpty())
         stand.prüfungNeu = std::async(std::launch::async, [neu] { neuPrüfen("aufgebaut", neu); });
     return neu;
@@ -492,7 +519,7 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& sta
     }
     if (!prüflauf.Beschädigt())
         return {};
-    return neuAufgebaut(leser, anlass, stand, prüflauf.Baumbefund());
+    return neuAufgebaut(leser, anlass, stand, prüflauf.Baumbefund(), prüflauf.Vorgelesen());
 }
 
 // Tells the loss that the mark in "Stamm.mdb" holds and the clerk has not been told yet (of this

@@ -136,8 +136,9 @@ protected:
     }
 
     // The rebuild of the damaged file as the repair opens it: as far as SQLite reads it where
-    // it refuses a definition.
-    std::pair<QList<Verlust>, QMap<QString, Zeilen>> aufbauen(const QString& ziel)
+    // it refuses a definition; `vorab` with what a Vorlauf read of it first.
+    std::pair<QList<Verlust>, QMap<QString, Zeilen>> aufbauen(const QString& ziel,
+                                                              bool vorab = false)
     {
         std::unique_ptr<Datenbankverbindung> alt;
         try {
@@ -145,7 +146,13 @@ protected:
         } catch (const Fehler&) {
             alt = std::make_unique<Datenbankverbindung>(beschädigt, Lesemerkmal::Nachsichtig);
         }
-        const QList<Verlust> verluste = Datenbankdatei::NeuAufbauen(*alt, ziel);
+        Datenbankdatei::Vorlauf vorlauf;
+        if (vorab) {
+            vorlauf.Lesen(alt->Pfad(), alt->Leseweise());
+            EXPECT_NE(vorlauf.Gelesen(), nullptr);
+        }
+        const QList<Verlust> verluste =
+            Datenbankdatei::NeuAufbauen(*alt, ziel, {}, {}, vorab ? &vorlauf : nullptr);
         alt.reset();
         Datenbankverbindung neu(ziel);
         EXPECT_EQ(neu.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
@@ -161,10 +168,10 @@ protected:
     QMap<QString, Zeilen> vorher;
 };
 
-// Each damage of a table or its index, rebuilt twice: the same rows each time, every row kept a
-// row of the sound file with its values, and the loss of each table told as its whole indexes
-// witness it: exactly where one holds every row, without a count where none does, and nothing
-// where no row was lost.
+// Each damage of a table or its index, rebuilt twice, and once more with what a Vorlauf read
+// beforehand: the same rows each time, every row kept a row of the sound file with its values,
+// and the loss of each table told as its whole indexes witness it: exactly where one holds every
+// row, without a count where none does, and nothing where no row was lost.
 TEST_P(Neuaufbau, keeps_only_the_tables_own_rows_and_tells_each_loss_as_its_witnesses_know_it)
 {
     const Fall& fall = GetParam();
@@ -174,10 +181,13 @@ TEST_P(Neuaufbau, keeps_only_the_tables_own_rows_and_tells_each_loss_as_its_witn
 
     const auto [verluste, nachher] = aufbauen(ordner.filePath("Neu1.mdb"));
     const auto [nochmal, wieder] = aufbauen(ordner.filePath("Neu2.mdb"));
+    const auto [vorab, vorabGelesen] = aufbauen(ordner.filePath("Neu3.mdb"), true);
 
     EXPECT_EQ(Dateiinhalt(beschädigt), bytes);
     EXPECT_EQ(nochmal, verluste);
     EXPECT_EQ(wieder, nachher);
+    EXPECT_EQ(vorab, verluste);
+    EXPECT_EQ(vorabGelesen, nachher);
     QList<Verlust> erwartet;
     for (const QString& tabelle : tabellen) {
         SCOPED_TRACE(tabelle.toStdString());
