@@ -975,7 +975,6 @@ QList<Baum> AlleBäume(sqlite3* roh)
 // What a Vorlauf read.
 struct Vorlauf::Stand
 {
-    QString pfad;
     Lesestellen lesen;
     QList<Baum> bäume; // AlleBäume
     std::optional<Zeugenvorrat> vorrat;
@@ -1053,7 +1052,6 @@ void Vorlauf::Lesen(const QString& pfad, Leseart art)
         m_lesend = nullptr;
     });
     try {
-        stand->pfad = pfad;
         stand->lesen = LesestellenÖffnen(pfad, Grund(art));
         stand->bäume = AlleBäume(stand->lesen.roh->Handle());
         {
@@ -1089,7 +1087,7 @@ void Vorlauf::Beenden()
 Vorlauf::Stand* Vorlauf::Gelesen()
 {
     const std::lock_guard sperre(m_sperre);
-    return m_beendet ? nullptr : m_stand.get();
+    return m_stand.get();
 }
 
 QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
@@ -1103,7 +1101,7 @@ QList<Verlust> NeuAufbauen(Datenbankverbindung& alt, const QString& ziel,
     });
     const Leseart grund = Grund(alt.Leseweise());
     Vorlauf::Stand* vorab = vorlauf ? vorlauf->Gelesen() : nullptr;
-    if (vorab && (vorab->pfad != alt.Pfad() || vorab->lesen.grund != grund))
+    if (vorab && (vorab->lesen.geprüft->Pfad() != alt.Pfad() || vorab->lesen.grund != grund))
         vorab = nullptr;
     Lesestellen eigene;
     if (!vorab)

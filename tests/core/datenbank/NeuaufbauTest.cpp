@@ -136,9 +136,10 @@ protected:
     }
 
     // The rebuild of the damaged file as the repair opens it: as far as SQLite reads it where
-    // it refuses a definition; `vorab` with what a Vorlauf read of it first.
+    // it refuses a definition; with what a Vorlauf read first of the file `vorab` (the damaged
+    // one, or another, which the rebuild must not take).
     std::pair<QList<Verlust>, QMap<QString, Zeilen>> aufbauen(const QString& ziel,
-                                                              bool vorab = false)
+                                                              const QString& vorab = {})
     {
         std::unique_ptr<Datenbankverbindung> alt;
         try {
@@ -147,12 +148,12 @@ protected:
             alt = std::make_unique<Datenbankverbindung>(beschädigt, Lesemerkmal::Nachsichtig);
         }
         Datenbankdatei::Vorlauf vorlauf;
-        if (vorab) {
-            vorlauf.Lesen(alt->Pfad(), alt->Leseweise());
+        if (!vorab.isEmpty()) {
+            vorlauf.Lesen(vorab, alt->Leseweise());
             EXPECT_NE(vorlauf.Gelesen(), nullptr);
         }
         const QList<Verlust> verluste =
-            Datenbankdatei::NeuAufbauen(*alt, ziel, {}, {}, vorab ? &vorlauf : nullptr);
+            Datenbankdatei::NeuAufbauen(*alt, ziel, {}, {}, vorab.isEmpty() ? nullptr : &vorlauf);
         alt.reset();
         Datenbankverbindung neu(ziel);
         EXPECT_EQ(neu.Einzelwert("PRAGMA integrity_check"), QVariant("ok"));
@@ -168,8 +169,9 @@ protected:
     QMap<QString, Zeilen> vorher;
 };
 
-// Each damage of a table or its index, rebuilt twice, and once more with what a Vorlauf read
-// beforehand: the same rows each time, every row kept a row of the sound file with its values,
+// Each damage of a table or its index, rebuilt twice, once more with what a Vorlauf read of it
+// beforehand, and once with a Vorlauf of the sound file, which it passes over: the same rows
+// each time, every row kept a row of the sound file with its values,
 // and the loss of each table told as its whole indexes witness it: exactly where one holds every
 // row, without a count where none does, and nothing where no row was lost.
 TEST_P(Neuaufbau, keeps_only_the_tables_own_rows_and_tells_each_loss_as_its_witnesses_know_it)
@@ -181,13 +183,16 @@ TEST_P(Neuaufbau, keeps_only_the_tables_own_rows_and_tells_each_loss_as_its_witn
 
     const auto [verluste, nachher] = aufbauen(ordner.filePath("Neu1.mdb"));
     const auto [nochmal, wieder] = aufbauen(ordner.filePath("Neu2.mdb"));
-    const auto [vorab, vorabGelesen] = aufbauen(ordner.filePath("Neu3.mdb"), true);
+    const auto [vorab, vorabGelesen] = aufbauen(ordner.filePath("Neu3.mdb"), beschädigt);
+    const auto [fremd, fremdGelesen] = aufbauen(ordner.filePath("Neu4.mdb"), heil);
 
     EXPECT_EQ(Dateiinhalt(beschädigt), bytes);
     EXPECT_EQ(nochmal, verluste);
     EXPECT_EQ(wieder, nachher);
     EXPECT_EQ(vorab, verluste);
     EXPECT_EQ(vorabGelesen, nachher);
+    EXPECT_EQ(fremd, verluste);
+    EXPECT_EQ(fremdGelesen, nachher);
     QList<Verlust> erwartet;
     for (const QString& tabelle : tabellen) {
         SCOPED_TRACE(tabelle.toStdString());
