@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Reparaturzeugen {
 
@@ -132,6 +133,29 @@ QList<qint64> Blattschlüssel(const Seitenleser& seiten, qint64 seite)
     return schlüssel;
 }
 
+// Those of `schlüssel` that a table leaf among `seiten` holds. The pages are read in a few
+// threads at once: a large table has thousands.
+QSet<qint64> Gehalten(const Seitenleser& leser, const QList<qint64>& seiten,
+                      const QSet<qint64>& schlüssel)
+{
+    constexpr qsizetype teile = 4;
+    const qsizetype stück = (seiten.size() + teile - 1) / teile;
+    std::vector<std::future<QSet<qint64>>> läufe;
+    for (qsizetype anfang = 0; anfang < seiten.size(); anfang += stück)
+        läufe.push_back(std::async(std::launch::async, [&, anfang] {
+            QSet<qint64> gefunden;
+            for (const qint64 seite : seiten.mid(anfang, stück))
+                for (const qint64 s : Blattschlüssel(leser, seite))
+                    if (schlüssel.contains(s))
+                        gefunden.insert(s);
+            return gefunden;
+        }));
+    QSet<qint64> gefunden;
+    for (auto& lauf : läufe)
+        gefunden.unite(lauf.get());
+    return gefunden;
+}
+
 // The rows whose overflow chain the check finds broken, by the table that reaches the cell,
 // on pages whose cells the check finds sound otherwise.
 void KettenZuordnen(const Befunde& befunde, const Seitenkarte& karte, const Seitenleser& seiten,
@@ -172,11 +196,11 @@ void BaumBezweifeln(const Baum& baum, const Befunde& befunde, const Seitenkarte&
     // A key of a cell made of other bytes may be that of a sound row on another page, which
     // the lookup by key then finds instead.
     if (!verworren.isEmpty()) {
+        QList<qint64> heile;
         for (const qint64 seite : karte.seiten.value(baum.name))
             if (!befunde.verworren.contains(seite) && karte.besitzer.value(seite).size() == 1)
-                for (const qint64 schlüssel : Blattschlüssel(seiten, seite))
-                    verworren.remove(schlüssel);
-        zweifel.geteilt[baum.name].unite(verworren);
+                heile.append(seite);
+        zweifel.geteilt[baum.name].unite(verworren.subtract(Gehalten(seiten, heile, verworren)));
     }
     for (const QString& anderer : karte.besitzer.value(baum.wurzel))
         if (anderer != baum.name) {
