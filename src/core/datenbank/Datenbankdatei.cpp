@@ -20,6 +20,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -128,6 +129,21 @@ void SqliteLesen(const QString& datei,
         ergebnis = lesen(offen, länge);
     if (ergebnis != SQLITE_OK)
         throw Datenbankfehler(ergebnis, QStringLiteral("%1 nicht lesbar").arg(datei));
+}
+
+// Puts what was written into `datei` on the disk, through SQLite's own file layer: its
+// descriptor stays open as long as a connection of this process holds a lock on the file. A
+// failure is left to the sync of the commit that follows.
+void Vorsichern(const QString& datei)
+{
+    try {
+        SqliteLesen(datei, [&datei](sqlite3_file* offen, sqlite3_int64) {
+            Eingriff(QStringLiteral("Vorsichern"), datei);
+            offen->pMethods->xSync(offen, SQLITE_SYNC_FULL);
+            return SQLITE_OK;
+        });
+    } catch (const Fehler&) {
+    }
 }
 
 // Why SQLite could not open the file at `pfad`, from its header, naming it `name`.
@@ -330,13 +346,18 @@ QString MitKleinemCache(Datenbankverbindung& db, const std::function<QString()>&
 // after a kill: with `freigeben`, every page but the last, then the last only once it gives the
 // write free (`frei` false where not; what it throws comes back in `fehler`). The last step's
 // result.
-int AlleSeiten(sqlite3_backup* kopie, const std::function<bool()>& freigeben, bool& frei,
-               std::exception_ptr& fehler)
+int AlleSeiten(sqlite3_backup* kopie, const QString& pfad, const std::function<bool()>& freigeben,
+               bool& frei, std::exception_ptr& fehler)
 {
     frei = true;
     int schritt = SQLITE_OK;
     if (freigeben) {
         schritt = sqlite3_backup_step(kopie, qMax(sqlite3_backup_pagecount(kopie) - 1, 0));
+        // While it waits, what is in the file goes onto the disk, so that the commit's sync has
+        // little left to do.
+        std::future<void> gesichert;
+        if (schritt == SQLITE_OK)
+            gesichert = std::async(std::launch::async, [&pfad] { Vorsichern(pfad); });
         try {
             frei = schritt != SQLITE_OK || freigeben();
         } catch (...) {
@@ -462,7 +483,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
         bool frei = true;
         std::exception_ptr freigabefehler;
         if (unverändert)
-            schritt = AlleSeiten(kopie, freigeben, frei, freigabefehler);
+            schritt = AlleSeiten(kopie, pfad, freigeben, frei, freigabefehler);
         // Ends the transaction: an unfinished copy leaves `pfad` as it was.
         const int ende = sqlite3_backup_finish(kopie);
         if (freigabefehler)

@@ -183,6 +183,21 @@ void Datenbankverbindung::Unterbrechen()
     sqlite3_interrupt(m_db);
 }
 
+void Datenbankverbindung::AbbrechenWenn(std::function<bool()> abbrechen)
+{
+    m_abbrechen = std::move(abbrechen);
+    if (!m_abbrechen) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        m_db, 1000,
+        [](void* verbindung) {
+            return static_cast<Datenbankverbindung*>(verbindung)->m_abbrechen() ? 1 : 0;
+        },
+        this);
+}
+
 Datenbankverbindung::~Datenbankverbindung()
 {
     Loslassen();

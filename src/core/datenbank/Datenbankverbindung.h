@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -177,6 +178,10 @@ public:
     // From any thread: breaks off the statement that runs on the connection now, which throws
     // as on a failure (SQLite's interrupt). Nothing where none runs.
     void Unterbrechen();
+    // From now on, in the connection's own thread: a statement breaks off as on Unterbrechen
+    // once `abbrechen` says so, also one begun after that (asked every thousand or so of
+    // SQLite's steps). An empty function ends it.
+    void AbbrechenWenn(std::function<bool()> abbrechen);
 
     // The SQLite handle, for maintenance that the layer does not wrap.
     sqlite3* Handle() const { return m_db; }
@@ -267,6 +272,7 @@ private:
     QString m_pfad;
     Leseart m_leseart;
     bool m_losgelassen = false;
+    std::function<bool()> m_abbrechen; // AbbrechenWenn
     bool m_vorausprotokoll = false;
     bool m_protokollFällig = false;           // the switch into the log, before the next change
     std::unique_ptr<Sperrwache> m_sperrwache; // in the log mode

@@ -36,7 +36,8 @@
 // program looks for the children of it that it guards; "Startsperre geöffnet", with the path of
 // the start's lock file once it is open, before the lock is taken on it; "Installation
 // angelegt", with the path of the installation's new database file once it is made and open,
-// before its tables.
+// before its tables; "Vorsichern", with the path of the database file that the repair's write
+// puts on the disk while it waits to be given free, before that sync.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written

@@ -12,11 +12,14 @@
 #include "Programmordner.h"
 #include "Reparaturvermerk.h"
 #include "Schema.h"
+#include "Stammdateien.h"
 #include "Testeingriffe.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -343,12 +346,15 @@ private:
         return Datenbankdatei::Schaden(eigene, Datenbankdatei::Prüfung::Gründlich, m_pfad);
     }
 
-    // Builds the compacted file beside the check of the pages, to its end whatever that check
-    // finds, so that the files it makes and removes are the same each time; the file is given
-    // (through m_gebaut) only where that check found nothing, and removed else. Then checks it;
-    // whether it passed.
+    // Builds the compacted file beside the check of the pages; the file is given (through
+    // m_gebaut) only where that check found nothing, and removed else. Where it finds damage
+    // the build breaks off, so that the rebuild, which builds under the same name, does not
+    // wait for it: only once SQLite's journal of the new file is there, which SQLite removes as
+    // it breaks off, so that the files it makes and removes are the same whenever the break
+    // comes. Then checks the file given; whether it passed.
     bool Verdichtung(const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
     {
+        const QString datei = neueDatei();
         QString neu;
         try {
             Datenbankverbindung eigene(m_pfad, m_art);
@@ -356,9 +362,16 @@ private:
             // file, which this one only reads: the compacted file is only read back into
             // "Stamm.mdb" under its journal, or dropped, and needs no sync of its own.
             eigene.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
-            neu = gebaut([&](const QString& datei) { bauen(eigene, datei); });
+            const QString journal = Stammdateien::Begleitdateien(datei).constFirst();
+            eigene.AbbrechenWenn(
+                [this, journal] { return m_beschädigt && QFileInfo::exists(journal); });
+            bauen(eigene, datei);
+            neu = datei;
         } catch (...) {
             // Passed over, as the reorganisation passes it over; the answer comes all the same.
+            // The compaction removes its file as it fails, a later step leaves it.
+            if (QFileInfo::exists(datei))
+                QFile::remove(datei);
         }
         std::pair<bool, QString> ergebnis{false, QString()};
         try {
@@ -383,7 +396,7 @@ private:
     const QString m_pfad;
     const Leseart m_art;
     std::mutex m_sperre;
-    bool m_beschädigt = false;                // found by the check of the pages
+    std::atomic<bool> m_beschädigt = false;   // found by the check of the pages
     Datenbankverbindung* m_prüfend = nullptr; // while the whole check runs
     std::promise<std::pair<bool, QString>> m_gebaut;
     std::optional<bool> m_gesichert;

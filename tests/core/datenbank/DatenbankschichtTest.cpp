@@ -343,6 +343,37 @@ TEST_F(Datenbankschicht, a_rolled_back_transaction_leaves_the_database_as_it_was
               Fehlernummer::KeineTransaktion);
 }
 
+// The compaction of the repair is broken off this way once its file is no longer wanted: the
+// statement fails where it stands and takes back what it wrote, also one begun after the
+// function said so; without the function, statements run to their end again.
+TEST_F(Datenbankschicht, a_statement_breaks_off_once_the_connection_is_told_to)
+{
+    auto db = Datenbankverbindung::Anlegen(Datei("Abbruch.mdb"));
+    db->Ausführen("CREATE TABLE t (n INTEGER PRIMARY KEY, text TEXT)");
+    const QString füllen = "WITH RECURSIVE z(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM z "
+                           "WHERE n<20000) INSERT INTO t SELECT n, hex(randomblob(20)) FROM z";
+    int gefragt = 0;
+    int ab = 0; // the question from which on it says so
+    db->AbbrechenWenn([&] { return ++gefragt >= ab; });
+    for (const int frage : {5, 1}) {
+        SCOPED_TRACE(frage);
+        gefragt = 0;
+        ab = frage;
+        EXPECT_NE(FehlerBei([&] { db->Ausführen(füllen); }), 0);
+        EXPECT_EQ(gefragt, frage);
+        EXPECT_EQ(db->Einzelwert("SELECT count(*) FROM t").toLongLong(), 0);
+    }
+    ab = 1 << 30;
+    db->Ausführen(füllen);
+    EXPECT_EQ(db->Einzelwert("SELECT count(*) FROM t").toLongLong(), 20000);
+    gefragt = 0;
+    db->AbbrechenWenn({});
+    db->Ausführen("DELETE FROM t");
+    db->Ausführen(füllen);
+    EXPECT_EQ(gefragt, 0);
+    EXPECT_EQ(db->Einzelwert("SELECT count(*) FROM t").toLongLong(), 20000);
+}
+
 TEST_F(Datenbankschicht, the_guard_undoes_a_command_that_fails_halfway)
 {
     auto befehl = [] {

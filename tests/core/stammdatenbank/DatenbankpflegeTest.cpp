@@ -145,6 +145,34 @@ TEST_F(Datenbankpflege, the_repair_at_start_up_opens_an_intact_file_without_a_me
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
 }
 
+// The repair's write syncs "Stamm.mdb" while it waits to be given free; where that sync fails,
+// the commit syncs the file itself, and nothing else changes.
+TEST_F(Datenbankpflege, a_failed_sync_of_the_file_ahead_of_the_repairs_commit_changes_nothing)
+{
+    const QStringList vorher = abbild(*Datenbank);
+    Datenbank.reset();
+    const QByteArray datei = seiten(Datenbankdatei());
+    QStringList gesichert;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& pfad) {
+        if (stelle != "Vorsichern")
+            return;
+        gesichert.append(QFileInfo(pfad).fileName());
+        throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+    });
+
+    mnuReparieren_Click();
+
+    Testeingriffe::Setzen({});
+    EXPECT_EQ(gesichert, QStringList{"Stamm.mdb"});
+    ASSERT_TRUE(Datenbank);
+    EXPECT_EQ(abbild(*Datenbank), vorher);
+    EXPECT_TRUE(dialoge->meldungen.isEmpty());
+    Datenbank.reset();
+    EXPECT_EQ(seiten(Datei("Copy.mdb")), datei);
+    EXPECT_EQ(Datenbankverbindung(Datenbankdatei()).Einzelwert("PRAGMA freelist_count"),
+              QVariant(0));
+}
+
 // A run killed while the program had the database open leaves the last commits in the
 // write-ahead log beside the file: the repair at the next start keeps them, in the repaired
 // file and in the copy of the file before it, which SQLite made with the log taken in.
