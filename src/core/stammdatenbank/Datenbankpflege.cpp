@@ -94,14 +94,16 @@ private:
     std::optional<QString> m_vorher;
 };
 
-// The new file that `bauen` builds; where it fails, the file is removed and the failure thrown.
+// The new file that `bauen` builds; where it fails, what is left of the file is removed (a
+// step that removed it itself leaves nothing) and the failure thrown.
 QString gebaut(const std::function<void(const QString&)>& bauen)
 {
     const QString neu = neueDatei();
     try {
         bauen(neu);
     } catch (...) {
-        QFile::remove(neu);
+        if (QFileInfo::exists(neu))
+            QFile::remove(neu);
         throw;
     }
     return neu;
@@ -354,7 +356,6 @@ private:
     // comes. Then checks the file given; whether it passed.
     bool Verdichtung(const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
     {
-        const QString datei = neueDatei();
         QString neu;
         try {
             Datenbankverbindung eigene(m_pfad, m_art);
@@ -362,16 +363,12 @@ private:
             // file, which this one only reads: the compacted file is only read back into
             // "Stamm.mdb" under its journal, or dropped, and needs no sync of its own.
             eigene.Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
-            const QString journal = Stammdateien::Begleitdateien(datei).constFirst();
+            const QString journal = Stammdateien::Begleitdateien(neueDatei()).constFirst();
             eigene.AbbrechenWenn(
                 [this, journal] { return m_beschädigt && QFileInfo::exists(journal); });
-            bauen(eigene, datei);
-            neu = datei;
+            neu = gebaut([&](const QString& datei) { bauen(eigene, datei); });
         } catch (...) {
             // Passed over, as the reorganisation passes it over; the answer comes all the same.
-            // The compaction removes its file as it fails, a later step leaves it.
-            if (QFileInfo::exists(datei))
-                QFile::remove(datei);
         }
         std::pair<bool, QString> ergebnis{false, QString()};
         try {
