@@ -703,7 +703,8 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel)
     }
 }
 
-void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
+void Abbilden(Datenbankverbindung& quelle, const QString& ziel,
+              const std::function<void()>& geschrieben)
 {
     for (const QString& datei : Stammdateien::Begleitdateien(ziel) + QStringList{ziel})
         DateiEntfernen(datei);
@@ -722,12 +723,17 @@ void Abbilden(Datenbankverbindung& quelle, const QString& ziel)
             const int ende = sqlite3_backup_finish(kopie);
             if (schritt != SQLITE_DONE)
                 DatenbankfehlerWerfen(nach->Handle(), ende != SQLITE_OK ? ende : schritt);
+            if (geschrieben)
+                geschrieben();
             return;
         }
         Schreibdatei kopie(ziel);
         RechteWie(quelle.Pfad(), ziel);
         DurchSqliteLesen(quelle.Pfad(),
                          [&kopie](const QByteArray& bytes) { kopie.Schreiben(bytes); });
+        if (geschrieben)
+            geschrieben();
+        Eingriff(QStringLiteral("Abbild sichern"), ziel);
         kopie.Schließen();
     } catch (...) {
         QFile::remove(ziel);

@@ -100,8 +100,10 @@ void Komprimieren(Datenbankverbindung& quelle, const QString& ziel);
 // in the log mode every page as SQLite reads it (its backup, which reads no record). Call it
 // while no program can write the file (under Umschreiben's lock). A file left at `ziel` is
 // removed first, with what lay beside it. Throws Fehler, and nothing of `ziel` stays then; no
-// room: DatenträgerVoll.
-void Abbilden(Datenbankverbindung& quelle, const QString& ziel);
+// room: DatenträgerVoll. `geschrieben` is called once every byte is in `ziel`, before they are
+// put on the disk (before the end in the log mode), for a reader that need not wait for that.
+void Abbilden(Datenbankverbindung& quelle, const QString& ziel,
+              const std::function<void()>& geschrieben = {});
 
 // Writes a new content into the database file `pfad` in place, under SQLite's write lock on it
 // from before the content is read until it is written, so that another program's commit either

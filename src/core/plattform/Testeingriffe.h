@@ -37,7 +37,9 @@
 // the start's lock file once it is open, before the lock is taken on it; "Installation
 // angelegt", with the path of the installation's new database file once it is made and open,
 // before its tables; "Vorsichern", with the path of the database file that the repair's write
-// puts on the disk while it waits to be given free, before that sync.
+// puts on the disk while it waits to be given free, before that sync; "Abbild sichern", with the
+// path of a copy of a database file's bytes (Datenbankdatei::Abbilden) once they are written,
+// before they are put on the disk.
 //
 // Points of Eingriffswert: "Freier Speicher", with the path whose file system was asked and
 // the bytes free there; "Umschreiben Datenversion", with the path of the database file written

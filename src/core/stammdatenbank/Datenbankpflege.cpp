@@ -207,10 +207,7 @@ public:
              const std::function<void(Datenbankverbindung&, const QString&)>& bauen)
         : m_pfad(leser.Pfad()), m_art(leser.Leseweise())
     {
-        m_kopie = std::async(std::launch::async, [this] {
-                      Datenbankverbindung eigene(m_pfad, m_art);
-                      Datenbankdatei::Abbilden(eigene, kopie());
-                  }).share();
+        m_kopie = std::async(std::launch::async, [this] { Abbilden(); }).share();
         m_seiten = std::async(std::launch::async, [this] { return Seitenprüfung(); }).share();
         m_vorlesen = std::async(std::launch::async, [this] { m_vorlauf.Lesen(m_pfad, m_art); });
         m_gründlich = std::async(std::launch::async, [this] { return Gründlich(); });
@@ -297,6 +294,23 @@ public:
     }
 
 private:
+    // "Copy.mdb"; tells the whole check once its bytes are there (true), or that there is none.
+    void Abbilden()
+    {
+        bool geschrieben = false;
+        try {
+            Datenbankverbindung eigene(m_pfad, m_art);
+            Datenbankdatei::Abbilden(eigene, kopie(), [this, &geschrieben] {
+                geschrieben = true;
+                m_kopieGeschrieben.set_value(true);
+            });
+        } catch (...) {
+            if (!geschrieben)
+                m_kopieGeschrieben.set_value(false);
+            throw;
+        }
+    }
+
     QString Seitenprüfung()
     {
         QString befund;
@@ -323,14 +337,14 @@ private:
 
     // The whole check, of the copy where there is one; nullopt where the check of the pages
     // found damage before it began. The copy is read through a mapping of it: nothing else
-    // writes it, and SQLite's lookup of every row in each index takes a third less time so.
+    // writes it, and SQLite's lookup of every row in each index takes a third less time so. It
+    // begins once the copy's bytes are written, while they go onto the disk (a copy that fails
+    // there fails the repair before it writes anything).
     std::optional<QString> Gründlich()
     {
         QString pfad = kopie();
         Leseart art = m_art | Lesemerkmal::Abbildung;
-        try {
-            m_kopie.get();
-        } catch (const std::exception&) {
+        if (!m_kopieLesbar.get()) {
             pfad = m_pfad;
             art = m_art;
         }
@@ -403,6 +417,8 @@ private:
     QString m_baumbefund; // the check of the pages' own, until it has ended
     std::optional<std::optional<QString>> m_schaden;
     Datenbankdatei::Vorlauf m_vorlauf;
+    std::promise<bool> m_kopieGeschrieben;
+    std::future<bool> m_kopieLesbar = m_kopieGeschrieben.get_future();
     // Last: they end first, each waiting for its thread.
     std::shared_future<void> m_kopie;
     std::shared_future<QString> m_seiten;
@@ -514,8 +530,12 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& sta
     });
     Prüflauf& prüflauf = *stand.prüflauf;
     stand.gesichert = prüflauf.Gesichert();
-    if (!stand.gesichert)
+    if (!stand.gesichert) {
+        // Its helpers end first: none may read the file or build beside it once it is given
+        // back, and the failure is shown after that.
+        stand.prüflauf.reset();
         return {};
+    }
     neu = prüflauf.Kompakt(stand.erledigt);
     // Another program that has opened the file since the repair looked is asked about by the
     // reorganisation's own look.

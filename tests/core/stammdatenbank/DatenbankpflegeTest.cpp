@@ -173,6 +173,34 @@ TEST_F(Datenbankpflege, a_failed_sync_of_the_file_ahead_of_the_repairs_commit_ch
               QVariant(0));
 }
 
+// The check of every row reads "Copy.mdb" while its bytes go onto the disk; where they cannot,
+// the repair ends there with the message, and the file stays as it was, with nothing beside it.
+TEST_F(Datenbankpflege, a_copy_that_cannot_be_put_on_the_disk_ends_the_repair_before_it_writes)
+{
+    const QStringList vorher = abbild(*Datenbank);
+    Datenbank.reset();
+    const QByteArray datei = seiten(Datenbankdatei());
+    QStringList gesichert;
+    Testeingriffe::Setzen([&](const QString& stelle, const QString& pfad) {
+        if (stelle != "Abbild sichern")
+            return;
+        gesichert.append(QFileInfo(pfad).fileName());
+        throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+    });
+
+    mnuReparieren_Click();
+
+    Testeingriffe::Setzen({});
+    EXPECT_EQ(gesichert, QStringList{"Copy.mdb"});
+    ASSERT_EQ(dialoge->meldungen.size(), 1);
+    EXPECT_TRUE(dialoge->letzterText().contains("Datenträger voll"))
+        << dialoge->letzterText().toStdString();
+    Datenbank.reset();
+    EXPECT_EQ(seiten(Datenbankdatei()), datei);
+    EXPECT_EQ(ordnerinhalt(), QStringList({"Stamm.mdb"}));
+    EXPECT_EQ(abbild(*std::make_unique<Datenbankverbindung>(Datenbankdatei())), vorher);
+}
+
 // A run killed while the program had the database open leaves the last commits in the
 // write-ahead log beside the file: the repair at the next start keeps them, in the repaired
 // file and in the copy of the file before it, which SQLite made with the log taken in.
