@@ -528,14 +528,17 @@ QString repariert(Datenbankverbindung& leser, Anlass anlass, Reparaturstand& sta
     stand.prüflauf.emplace(leser, [anlass](Datenbankverbindung& eigene, const QString& neu) {
         verdichten(eigene, anlass == Anlass::Befehl && Reparaturvermerk::Vorhanden(eigene), neu);
     });
+    // Its helpers end before the file is given back, unless the compacted file they still
+    // check is handed on: none may read the file or build beside it after that, and a failure
+    // is shown once they have.
+    const auto beenden = qScopeGuard([&stand] {
+        if (!stand.vorläufig)
+            stand.prüflauf.reset();
+    });
     Prüflauf& prüflauf = *stand.prüflauf;
     stand.gesichert = prüflauf.Gesichert();
-    if (!stand.gesichert) {
-        // Its helpers end first: none may read the file or build beside it once it is given
-        // back, and the failure is shown after that.
-        stand.prüflauf.reset();
+    if (!stand.gesichert)
         return {};
-    }
     neu = prüflauf.Kompakt(stand.erledigt);
     // Another program that has opened the file since the repair looked is asked about by the
     // reorganisation's own look.

@@ -86,7 +86,20 @@ protected:
         });
     }
 
+    // From now on the test point `punkt` fails like a full disk; the names of the files it was
+    // reached for go to `erreicht`.
+    void scheiternBei(const QString& punkt)
+    {
+        Testeingriffe::Setzen([this, punkt](const QString& stelle, const QString& pfad) {
+            if (stelle != punkt)
+                return;
+            erreicht.append(QFileInfo(pfad).fileName());
+            throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+        });
+    }
+
     QStringList warten;
+    QStringList erreicht;
 
     Testhauptfenster fenster;
 };
@@ -152,18 +165,12 @@ TEST_F(Datenbankpflege, a_failed_sync_of_the_file_ahead_of_the_repairs_commit_ch
     const QStringList vorher = abbild(*Datenbank);
     Datenbank.reset();
     const QByteArray datei = seiten(Datenbankdatei());
-    QStringList gesichert;
-    Testeingriffe::Setzen([&](const QString& stelle, const QString& pfad) {
-        if (stelle != "Vorsichern")
-            return;
-        gesichert.append(QFileInfo(pfad).fileName());
-        throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
-    });
+    scheiternBei("Vorsichern");
 
     mnuReparieren_Click();
 
     Testeingriffe::Setzen({});
-    EXPECT_EQ(gesichert, QStringList{"Stamm.mdb"});
+    EXPECT_EQ(erreicht, QStringList{"Stamm.mdb"});
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(abbild(*Datenbank), vorher);
     EXPECT_TRUE(dialoge->meldungen.isEmpty());
@@ -180,25 +187,20 @@ TEST_F(Datenbankpflege, a_copy_that_cannot_be_put_on_the_disk_ends_the_repair_be
     const QStringList vorher = abbild(*Datenbank);
     Datenbank.reset();
     const QByteArray datei = seiten(Datenbankdatei());
-    QStringList gesichert;
-    Testeingriffe::Setzen([&](const QString& stelle, const QString& pfad) {
-        if (stelle != "Abbild sichern")
-            return;
-        gesichert.append(QFileInfo(pfad).fileName());
-        throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
-    });
+    scheiternBei("Abbild sichern");
 
     mnuReparieren_Click();
 
     Testeingriffe::Setzen({});
-    EXPECT_EQ(gesichert, QStringList{"Copy.mdb"});
+    EXPECT_EQ(erreicht, QStringList{"Copy.mdb"});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->letzterText().contains("Datenträger voll"))
         << dialoge->letzterText().toStdString();
     Datenbank.reset();
     EXPECT_EQ(seiten(Datenbankdatei()), datei);
     EXPECT_EQ(ordnerinhalt(), QStringList({"Stamm.mdb"}));
-    EXPECT_EQ(abbild(*std::make_unique<Datenbankverbindung>(Datenbankdatei())), vorher);
+    Datenbankverbindung danach(Datenbankdatei());
+    EXPECT_EQ(abbild(danach), vorher);
 }
 
 // A run killed while the program had the database open leaves the last commits in the
