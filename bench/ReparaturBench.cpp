@@ -209,7 +209,6 @@ void SqliteNeuAufbauen(const QString& heil, const QString& größte, const QStri
     auto db = Datenbankverbindung::Anlegen(neu);
     db->Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
     db->Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
-    db->Ausführen(QStringLiteral("PRAGMA cache_spill=65536"));
     db->Ausführen(QStringLiteral("PRAGMA foreign_keys=OFF"));
     db->Ausführen(QStringLiteral("ATTACH ? AS alt"), {heil});
     QList<QStringList> tabellen; // name, definition, then the definitions of its indexes

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -153,15 +154,15 @@ void RohAusführen(sqlite3* db, const QString& sql)
         DatenbankfehlerWerfen(db, ergebnis);
 }
 
-// The new file, written once page by page, as the compaction's copies are, with the damaged file
-// beside it as "alt" to read from: only to read, with the check of cells once its definitions are
-// read.
+// The new file, with the damaged file beside it as "alt" to read from: only to read, with the
+// check of cells once its definitions are read. Its pages go into the file whenever the small
+// cache is full: unsynced, that costs no more than writing them at the commit, and a season's
+// file held in memory until then made its commit take a tenth of the rebuild.
 std::unique_ptr<Datenbankverbindung> NeuAnlegen(Datenbankverbindung& alt, const QString& ziel)
 {
     auto neu = Datenbankverbindung::Anlegen(ziel);
     RechteWie(alt.Pfad(), ziel);
     neu->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
-    Kopierweise::AmStückSchreiben(*neu);
     // A file of passage: it is checked and written into the database, or removed; a sync of it
     // would keep nothing safe.
     neu->Ausführen(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -564,17 +565,27 @@ private:
 // The rows of a table in doubt as Einzellauf keeps them, but only judged by the scan, which
 // writes nothing, in a thread of its own: SQLite copies the rows of each stretch of it itself
 // (Sammelkopie) as soon as the scan has read it, several times as fast as a row handed over at
-// a time.
-Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeilenprüfung& prüfung)
+// a time. `danach` follows the scan in its thread, beside the copy, with the keys it kept.
+Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeilenprüfung& prüfung,
+                       const std::function<void(const std::vector<qint64>&)>& danach)
 {
     Laufband band;
     auto scan = std::async(std::launch::async, [&] {
-        const auto ende = qScopeGuard([&band] { band.Ende(); });
-        return Zeilenlauf(
-            lesen, prüfung, [&band](qint64 ab) { band.Anfang(ab); },
-            [&band](sqlite3_stmt* zeile, bool behalten) {
-                band.Gelesen(sqlite3_column_int64(zeile, 0), behalten);
-            });
+        std::vector<qint64> gescannt;
+        Zeilenstand stand;
+        {
+            const auto ende = qScopeGuard([&band] { band.Ende(); });
+            stand = Zeilenlauf(
+                lesen, prüfung, [&band](qint64 ab) { band.Anfang(ab); },
+                [&band, &gescannt](sqlite3_stmt* zeile, bool behalten) {
+                    const qint64 schlüssel = sqlite3_column_int64(zeile, 0);
+                    band.Gelesen(schlüssel, behalten);
+                    if (behalten)
+                        gescannt.push_back(schlüssel);
+                });
+        }
+        danach(gescannt);
+        return stand;
     });
     std::vector<qint64> behalten;
     try {
@@ -681,20 +692,63 @@ QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
     return werte;
 }
 
+// What a page may add to the rows of a table in doubt beyond its scan (Fundseiten): its keys,
+// and each row read from its bytes that the table's whole indexes confirm and the scan did not
+// keep, in the order of its cells.
+struct Fundseite
+{
+    bool genannt = false; // named by the check of the pages
+    QList<std::optional<qint64>> schlüssel;
+    std::vector<std::pair<qint64, QList<Zellwert>>> zeilen;
+};
+
 // The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
 // from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
 // that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
 // interior page it cannot read and so reached by no tree. The pages are those of the table's
 // tree and those no tree reaches; an overflow chain only through the table's own pages.
-void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
-               const QSet<qint64>& fremd, sqlite3_stmt* schreiben, Zeilenstand& stand)
+// `gescannt`: the keys the scan kept, ascending. Writes nothing, so that it may run beside the
+// copy of the scan's rows; Nachtragen writes them.
+std::vector<Fundseite> Fundseiten(const Tabellenlage& lage, const Spaltenbild& bild,
+                                  const std::vector<Indexzeuge>& zeugen, const QSet<qint64>& fremd,
+                                  const std::vector<qint64>& gescannt)
 {
-    const std::optional<Spaltenbild> bild =
-        SpaltenbildLesen(lage.lesen.geprüft->Handle(), lage.tabelle);
-    if (!bild)
-        return;
-    // The scan's keys, ordered, and those found here.
-    std::sort(stand.behalten.begin(), stand.behalten.end());
+    const auto behalten = [&gescannt](qint64 schlüssel) {
+        return std::binary_search(gescannt.begin(), gescannt.end(), schlüssel);
+    };
+    const auto überlauf = [&lage](qint64 seite) {
+        return lage.zweifel.besitzer.value(seite) == QStringList{lage.tabelle};
+    };
+    std::vector<Fundseite> funde;
+    const QList<qint64> seiten = lage.zweifel.seiten.value(lage.tabelle) + lage.zweifel.verwaist;
+    for (const qint64 seite : seiten) {
+        Baumseite kopf =
+            BaumseiteLesen(lage.lesen.seiten->Seite(seite), seite, lage.lesen.seiten->Nutzbar());
+        if (kopf.art != Baumseite::Art::TabelleBlatt)
+            continue;
+        Fundseite fund{lage.zweifel.genannt.contains(seite), std::move(kopf.schlüssel), {}};
+        // A page the check finds sound whose rows the scan kept holds nothing more.
+        if (!fund.genannt &&
+            std::all_of(fund.schlüssel.begin(), fund.schlüssel.end(),
+                        [&](const std::optional<qint64>& s) { return s && behalten(*s); }))
+            continue;
+        for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
+            if (behalten(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
+                continue;
+            QList<Zellwert> zeile = Zeilenform(gelesen, bild);
+            if (zeile.size() == lage.spalten.size() && Bestätigt(zeugen, zeile))
+                fund.zeilen.emplace_back(gelesen.schlüssel, std::move(zeile));
+        }
+        funde.push_back(std::move(fund));
+    }
+    return funde;
+}
+
+// Writes the rows Fundseiten found into the new table, page by page, each key once: a page
+// whose keys all were kept by then is passed over. `stand` holds the scan's keys, ascending, and
+// those written are added.
+void Nachtragen(const std::vector<Fundseite>& funde, sqlite3_stmt* schreiben, Zeilenstand& stand)
+{
     const auto gescannt = static_cast<std::ptrdiff_t>(stand.behalten.size());
     QSet<qint64> gefunden;
     const auto behalten = [&](qint64 schlüssel) {
@@ -702,29 +756,17 @@ void Nachlesen(const Tabellenlage& lage, const std::vector<Indexzeuge>& zeugen,
                                   schlüssel) ||
                gefunden.contains(schlüssel);
     };
-    const auto überlauf = [&lage](qint64 seite) {
-        return lage.zweifel.besitzer.value(seite) == QStringList{lage.tabelle};
-    };
-    QList<qint64> seiten = lage.zweifel.seiten.value(lage.tabelle) + lage.zweifel.verwaist;
-    for (const qint64 seite : seiten) {
-        const Baumseite kopf =
-            BaumseiteLesen(lage.lesen.seiten->Seite(seite), seite, lage.lesen.seiten->Nutzbar());
-        if (kopf.art != Baumseite::Art::TabelleBlatt)
-            continue;
-        // A page the check finds sound whose rows the scan kept holds nothing more.
-        if (!lage.zweifel.genannt.contains(seite) &&
-            std::all_of(kopf.schlüssel.begin(), kopf.schlüssel.end(),
+    for (const Fundseite& fund : funde) {
+        if (!fund.genannt &&
+            std::all_of(fund.schlüssel.begin(), fund.schlüssel.end(),
                         [&](const std::optional<qint64>& s) { return s && behalten(*s); }))
             continue;
-        for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
-            if (behalten(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
-                continue;
-            const QList<Zellwert> zeile = Zeilenform(gelesen, *bild);
-            if (zeile.size() != lage.spalten.size() || !Bestätigt(zeugen, zeile) ||
+        for (const auto& [schlüssel, zeile] : fund.zeilen) {
+            if (gefunden.contains(schlüssel) ||
                 !ZeileSchreiben(schreiben, zeile.constData(), static_cast<int>(zeile.size())))
                 continue;
-            gefunden.insert(gelesen.schlüssel);
-            stand.behalten.push_back(gelesen.schlüssel);
+            gefunden.insert(schlüssel);
+            stand.behalten.push_back(schlüssel);
         }
     }
     std::sort(stand.behalten.begin(), stand.behalten.end());
@@ -751,6 +793,16 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
         QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
             .arg(Bezeichner(name), Spaltenliste(lage.spalten),
                  QStringList(lage.spalten.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    // A cut file's rows each need the second reading, which a page's own bytes do not give.
+    const std::optional<Spaltenbild> bild =
+        bezeugt && !lage.lesen.gegen ? SpaltenbildLesen(leser, name) : std::nullopt;
+    std::vector<Fundseite> funde;
+    bool nachgelesen = false;
+    const auto nachlesen = [&](const std::vector<qint64>& gescannt) {
+        if (bild)
+            funde = Fundseiten(lage, *bild, zeugen, fremd, gescannt);
+        nachgelesen = true;
+    };
     Zeilenstand stand{{}, false};
     if (lesen) {
         Vorbereitet suchen = bezeugt ? Vorbereitet() : Vorbereiten(leser, Suchanweisung(name));
@@ -761,12 +813,13 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
                                     &fremd};
         // A cut file's rows are copied as its second reading confirms them, one by one.
         stand = lage.sammeln && bezeugt && !lage.lesen.gegen
-                    ? Sammellauf(lage, lesen.get(), prüfung)
+                    ? Sammellauf(lage, lesen.get(), prüfung, nachlesen)
                     : Einzellauf(lesen.get(), schreiben.get(), prüfung);
     }
-    // A cut file's rows each need the second reading, which a page's own bytes do not give.
-    if (bezeugt && !lage.lesen.gegen)
-        Nachlesen(lage, zeugen, fremd, schreiben.get(), stand);
+    if (!nachgelesen)
+        nachlesen(stand.behalten);
+    if (bild)
+        Nachtragen(funde, schreiben.get(), stand);
     return stand;
 }
 
@@ -854,13 +907,17 @@ std::optional<Verlust> Verlustrechnung(const QString& tabelle, Zeilenstand stand
             return Verlust{tabelle, std::nullopt, std::nullopt};
         return std::nullopt;
     }
+    // Both ordered by key: one pass over each.
     qint64 fehlend = 0;
     std::optional<qint64> vorige;
+    auto gehalten = stand.behalten.cbegin();
     for (const auto& [schlüssel, summe] : bester->einträge) {
         if (vorige == schlüssel)
             continue;
         vorige = schlüssel;
-        if (!std::binary_search(stand.behalten.begin(), stand.behalten.end(), schlüssel))
+        while (gehalten != stand.behalten.cend() && *gehalten < schlüssel)
+            ++gehalten;
+        if (gehalten == stand.behalten.cend() || *gehalten != schlüssel)
             ++fehlend;
     }
     if (fehlend == 0)
