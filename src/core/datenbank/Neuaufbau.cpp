@@ -769,7 +769,9 @@ void Nachtragen(const std::vector<Fundseite>& funde, sqlite3_stmt* schreiben, Ze
             stand.behalten.push_back(schlüssel);
         }
     }
-    std::sort(stand.behalten.begin(), stand.behalten.end());
+    std::sort(stand.behalten.begin() + gescannt, stand.behalten.end());
+    std::inplace_merge(stand.behalten.begin(), stand.behalten.begin() + gescannt,
+                       stand.behalten.end());
 }
 
 // The rows of a table in doubt: confirmed by its whole indexes where it has one, else as its
