@@ -565,7 +565,8 @@ private:
 // The rows of a table in doubt as Einzellauf keeps them, but only judged by the scan, which
 // writes nothing, in a thread of its own: SQLite copies the rows of each stretch of it itself
 // (Sammelkopie) as soon as the scan has read it, several times as fast as a row handed over at
-// a time. `danach` follows the scan in its thread, beside the copy, with the keys it kept.
+// a time. `danach` follows the scan in its thread, beside the copy, with the keys it kept, which
+// are the rows copied: the copy throws where it writes others.
 Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeilenprüfung& prüfung,
                        const std::function<void(const std::vector<qint64>&)>& danach)
 {
@@ -584,18 +585,14 @@ Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeil
                         gescannt.push_back(schlüssel);
                 });
         }
-        danach(gescannt);
+        stand.behalten = std::move(gescannt);
+        danach(stand.behalten);
         return stand;
     });
-    std::vector<qint64> behalten;
     try {
         Sammelkopie kopie(lage);
-        while (std::optional<Scanlauf> lauf = band.Nächster()) {
+        while (std::optional<Scanlauf> lauf = band.Nächster())
             kopie.Kopieren(*lauf);
-            for (const auto& [schlüssel, gehalten] : lauf->gelesen)
-                if (gehalten)
-                    behalten.push_back(schlüssel);
-        }
     } catch (...) {
         band.Abbrechen();
         try {
@@ -605,7 +602,6 @@ Zeilenstand Sammellauf(const Tabellenlage& lage, sqlite3_stmt* lesen, const Zeil
         throw;
     }
     Zeilenstand stand = scan.get();
-    stand.behalten = std::move(behalten);
     sqlite3_db_release_memory(lage.neu);
     return stand;
 }
@@ -702,6 +698,15 @@ struct Fundseite
     std::vector<std::pair<qint64, QList<Zellwert>>> zeilen;
 };
 
+// Whether the page holds nothing more: the check finds it sound, and `behalten` holds each of
+// its keys.
+template <typename Behalten> bool Gedeckt(const Fundseite& fund, Behalten behalten)
+{
+    return !fund.genannt &&
+           std::all_of(fund.schlüssel.begin(), fund.schlüssel.end(),
+                       [&](const std::optional<qint64>& s) { return s && behalten(*s); });
+}
+
 // The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
 // from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
 // that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
@@ -727,10 +732,7 @@ std::vector<Fundseite> Fundseiten(const Tabellenlage& lage, const Spaltenbild& b
         if (kopf.art != Baumseite::Art::TabelleBlatt)
             continue;
         Fundseite fund{lage.zweifel.genannt.contains(seite), std::move(kopf.schlüssel), {}};
-        // A page the check finds sound whose rows the scan kept holds nothing more.
-        if (!fund.genannt &&
-            std::all_of(fund.schlüssel.begin(), fund.schlüssel.end(),
-                        [&](const std::optional<qint64>& s) { return s && behalten(*s); }))
+        if (Gedeckt(fund, behalten))
             continue;
         for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
             if (behalten(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
@@ -757,9 +759,7 @@ void Nachtragen(const std::vector<Fundseite>& funde, sqlite3_stmt* schreiben, Ze
                gefunden.contains(schlüssel);
     };
     for (const Fundseite& fund : funde) {
-        if (!fund.genannt &&
-            std::all_of(fund.schlüssel.begin(), fund.schlüssel.end(),
-                        [&](const std::optional<qint64>& s) { return s && behalten(*s); }))
+        if (Gedeckt(fund, behalten))
             continue;
         for (const auto& [schlüssel, zeile] : fund.zeilen) {
             if (gefunden.contains(schlüssel) ||
@@ -798,12 +798,10 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     // A cut file's rows each need the second reading, which a page's own bytes do not give.
     const std::optional<Spaltenbild> bild =
         bezeugt && !lage.lesen.gegen ? SpaltenbildLesen(leser, name) : std::nullopt;
-    std::vector<Fundseite> funde;
-    bool nachgelesen = false;
+    std::optional<std::vector<Fundseite>> funde;
     const auto nachlesen = [&](const std::vector<qint64>& gescannt) {
         if (bild)
             funde = Fundseiten(lage, *bild, zeugen, fremd, gescannt);
-        nachgelesen = true;
     };
     Zeilenstand stand{{}, false};
     if (lesen) {
@@ -818,10 +816,11 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
                     ? Sammellauf(lage, lesen.get(), prüfung, nachlesen)
                     : Einzellauf(lesen.get(), schreiben.get(), prüfung);
     }
-    if (!nachgelesen)
-        nachlesen(stand.behalten);
-    if (bild)
-        Nachtragen(funde, schreiben.get(), stand);
+    if (bild) {
+        if (!funde)
+            nachlesen(stand.behalten);
+        Nachtragen(*funde, schreiben.get(), stand);
+    }
     return stand;
 }
 

@@ -86,9 +86,9 @@ protected:
         });
     }
 
-    // From now on the test point `punkt` fails like a full disk; the names of the files it was
-    // reached for go to `erreicht`.
-    void scheiternBei(const QString& punkt)
+    // The clerk's repair with the test point `punkt` failing like a full disk; the names of the
+    // files it was reached for go to `erreicht`.
+    void reparierenScheiterndBei(const QString& punkt)
     {
         Testeingriffe::Setzen([this, punkt](const QString& stelle, const QString& pfad) {
             if (stelle != punkt)
@@ -96,6 +96,8 @@ protected:
             erreicht.append(QFileInfo(pfad).fileName());
             throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
         });
+        mnuReparieren_Click();
+        Testeingriffe::Setzen({});
     }
 
     QStringList warten;
@@ -165,11 +167,9 @@ TEST_F(Datenbankpflege, a_failed_sync_of_the_file_ahead_of_the_repairs_commit_ch
     const QStringList vorher = abbild(*Datenbank);
     Datenbank.reset();
     const QByteArray datei = seiten(Datenbankdatei());
-    scheiternBei("Vorsichern");
 
-    mnuReparieren_Click();
+    reparierenScheiterndBei("Vorsichern");
 
-    Testeingriffe::Setzen({});
     EXPECT_EQ(erreicht, QStringList{"Stamm.mdb"});
     ASSERT_TRUE(Datenbank);
     EXPECT_EQ(abbild(*Datenbank), vorher);
@@ -187,11 +187,9 @@ TEST_F(Datenbankpflege, a_copy_that_cannot_be_put_on_the_disk_ends_the_repair_be
     const QStringList vorher = abbild(*Datenbank);
     Datenbank.reset();
     const QByteArray datei = seiten(Datenbankdatei());
-    scheiternBei("Abbild sichern");
 
-    mnuReparieren_Click();
+    reparierenScheiterndBei("Abbild sichern");
 
-    Testeingriffe::Setzen({});
     EXPECT_EQ(erreicht, QStringList{"Copy.mdb"});
     ASSERT_EQ(dialoge->meldungen.size(), 1);
     EXPECT_TRUE(dialoge->letzterText().contains("Datenträger voll"))
