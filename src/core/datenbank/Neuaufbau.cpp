@@ -669,21 +669,23 @@ std::optional<Spaltenbild> SpaltenbildLesen(sqlite3* db, const QString& tabelle)
 }
 
 // A row read from a page's own bytes as the table's scan gives it: the key, then each column.
-QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
+QList<Zellwert> Zeilenform(Blattzeile&& zeile, const Spaltenbild& bild)
 {
     Zellwert schlüssel;
     schlüssel.art = SQLITE_INTEGER;
     schlüssel.ganz = zeile.schlüssel;
-    QList<Zellwert> werte{schlüssel};
+    QList<Zellwert> werte;
+    werte.reserve(bild.fließ.size() + 1);
+    werte.append(schlüssel);
     for (int i = 0; i < bild.fließ.size(); ++i) {
-        Zellwert wert = i < zeile.werte.size() ? zeile.werte[i] : bild.vorgaben[i];
-        if (i == bild.schlüssel)
-            wert = schlüssel;
+        Zellwert wert = i == bild.schlüssel      ? schlüssel
+                        : i < zeile.werte.size() ? std::move(zeile.werte[i])
+                                                 : bild.vorgaben[i];
         if (bild.fließ[i] && wert.art == SQLITE_INTEGER) {
             wert.art = SQLITE_FLOAT;
             wert.zahl = static_cast<double>(wert.ganz);
         }
-        werte.append(wert);
+        werte.append(std::move(wert));
     }
     return werte;
 }
@@ -693,8 +695,10 @@ QList<Zellwert> Zeilenform(const Blattzeile& zeile, const Spaltenbild& bild)
 // keep, in the order of its cells.
 struct Fundseite
 {
+    qint64 seite = 0;
     bool genannt = false; // named by the check of the pages
     QList<std::optional<qint64>> schlüssel;
+    bool gelesen = false; // its rows read (`zeilen`)
     std::vector<std::pair<qint64, QList<Zellwert>>> zeilen;
 };
 
@@ -707,40 +711,71 @@ template <typename Behalten> bool Gedeckt(const Fundseite& fund, Behalten behalt
                        [&](const std::optional<qint64>& s) { return s && behalten(*s); });
 }
 
-// The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
-// from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
-// that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
-// interior page it cannot read and so reached by no tree. The pages are those of the table's
-// tree and those no tree reaches; an overflow chain only through the table's own pages.
-// `gescannt`: the keys the scan kept, ascending. Writes nothing, so that it may run beside the
-// copy of the scan's rows; Nachtragen writes them.
-std::vector<Fundseite> Fundseiten(const Tabellenlage& lage, const Spaltenbild& bild,
-                                  const std::vector<Indexzeuge>& zeugen, const QSet<qint64>& fremd,
-                                  const std::vector<qint64>& gescannt)
+// The rows of the page of `fund` read from its bytes that the table's whole indexes confirm
+// and that no witness shows to be another's (`fremd`); an overflow chain only through the
+// table's own pages.
+void ZeilenLesen(const Tabellenlage& lage, const Spaltenbild& bild,
+                 const std::vector<Indexzeuge>& zeugen, const QSet<qint64>& fremd, Fundseite& fund)
 {
-    const auto behalten = [&gescannt](qint64 schlüssel) {
-        return std::binary_search(gescannt.begin(), gescannt.end(), schlüssel);
-    };
     const auto überlauf = [&lage](qint64 seite) {
         return lage.zweifel.besitzer.value(seite) == QStringList{lage.tabelle};
     };
+    for (Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, fund.seite, überlauf)) {
+        const qint64 schlüssel = gelesen.schlüssel;
+        if (fremd.contains(schlüssel))
+            continue;
+        QList<Zellwert> zeile = Zeilenform(std::move(gelesen), bild);
+        if (zeile.size() == lage.spalten.size() && Bestätigt(zeugen, zeile))
+            fund.zeilen.emplace_back(schlüssel, std::move(zeile));
+    }
+    fund.gelesen = true;
+}
+
+// The leaf pages a table in doubt may find rows on beyond its scan, read before the scan has
+// ended (nothing here depends on what it keeps), so that it runs beside the scan: those of the
+// table's tree and those no tree reaches, each with its keys; the rows of those the scan cannot
+// give (named by the check of the pages, or reached by no tree) read (ZeilenLesen).
+std::vector<Fundseite> Vorfunde(const Tabellenlage& lage, const Spaltenbild& bild,
+                                const std::vector<Indexzeuge>& zeugen, const QSet<qint64>& fremd)
+{
     std::vector<Fundseite> funde;
-    const QList<qint64> seiten = lage.zweifel.seiten.value(lage.tabelle) + lage.zweifel.verwaist;
-    for (const qint64 seite : seiten) {
+    const QList<qint64>& eigene = lage.zweifel.seiten.value(lage.tabelle);
+    const QList<qint64> seiten = eigene + lage.zweifel.verwaist;
+    for (qsizetype i = 0; i < seiten.size(); ++i) {
+        const qint64 seite = seiten[i];
         Baumseite kopf =
             BaumseiteLesen(lage.lesen.seiten->Seite(seite), seite, lage.lesen.seiten->Nutzbar());
         if (kopf.art != Baumseite::Art::TabelleBlatt)
             continue;
-        Fundseite fund{lage.zweifel.genannt.contains(seite), std::move(kopf.schlüssel), {}};
+        Fundseite fund{
+            seite, lage.zweifel.genannt.contains(seite), std::move(kopf.schlüssel), false, {}};
+        if (fund.genannt || i >= eigene.size())
+            ZeilenLesen(lage, bild, zeugen, fremd, fund);
+        funde.push_back(std::move(fund));
+    }
+    return funde;
+}
+
+// The rows of a table in doubt that SQLite's scan under the check of cells did not give, read
+// from the pages' own bytes where the table's whole indexes hold them: rows on pages that fail
+// that check (a raised count of cells), a cell a lowered count hides, rows on pages below an
+// interior page it cannot read and so reached by no tree. `vorab`: the pages as Vorfunde read
+// them; `gescannt`: the keys the scan kept, ascending. Writes nothing, so that it may run beside
+// the copy of the scan's rows; Nachtragen writes them.
+std::vector<Fundseite> Fundseiten(const Tabellenlage& lage, const Spaltenbild& bild,
+                                  const std::vector<Indexzeuge>& zeugen, const QSet<qint64>& fremd,
+                                  std::vector<Fundseite> vorab, const std::vector<qint64>& gescannt)
+{
+    const auto behalten = [&gescannt](qint64 schlüssel) {
+        return std::binary_search(gescannt.begin(), gescannt.end(), schlüssel);
+    };
+    std::vector<Fundseite> funde;
+    for (Fundseite& fund : vorab) {
         if (Gedeckt(fund, behalten))
             continue;
-        for (const Blattzeile& gelesen : Blattzeilen(*lage.lesen.seiten, seite, überlauf)) {
-            if (behalten(gelesen.schlüssel) || fremd.contains(gelesen.schlüssel))
-                continue;
-            QList<Zellwert> zeile = Zeilenform(gelesen, bild);
-            if (zeile.size() == lage.spalten.size() && Bestätigt(zeugen, zeile))
-                fund.zeilen.emplace_back(gelesen.schlüssel, std::move(zeile));
-        }
+        if (!fund.gelesen)
+            ZeilenLesen(lage, bild, zeugen, fremd, fund);
+        std::erase_if(fund.zeilen, [&](const auto& zeile) { return behalten(zeile.first); });
         funde.push_back(std::move(fund));
     }
     return funde;
@@ -799,9 +834,13 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     const std::optional<Spaltenbild> bild =
         bezeugt && !lage.lesen.gegen ? SpaltenbildLesen(leser, name) : std::nullopt;
     std::optional<std::vector<Fundseite>> funde;
+    std::future<std::vector<Fundseite>> vorfunde;
+    if (bild)
+        vorfunde =
+            std::async(std::launch::async, [&] { return Vorfunde(lage, *bild, zeugen, fremd); });
     const auto nachlesen = [&](const std::vector<qint64>& gescannt) {
         if (bild)
-            funde = Fundseiten(lage, *bild, zeugen, fremd, gescannt);
+            funde = Fundseiten(lage, *bild, zeugen, fremd, vorfunde.get(), gescannt);
     };
     Zeilenstand stand{{}, false};
     if (lesen) {
