@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +147,15 @@ QString programmdatei(const QString& name)
     return Programmordner::Datei(name);
 }
 
+// Ends a run's untimed set-up: what the runs before wrote goes onto the disk first, so that each
+// run starts as a repair of the office starts, with no other write on its way to the disk
+// (the repair syncs, VACUUM INTO does not: writes left over would slow only the repair).
+void Beginnen(benchmark::State& state)
+{
+    ::sync();
+    state.ResumeTiming();
+}
+
 // The repair of a copy of `vorlage` as "Stamm.mdb" of the program folder; the copy untimed.
 void Reparieren(benchmark::State& state, const QString& vorlage)
 {
@@ -155,7 +165,7 @@ void Reparieren(benchmark::State& state, const QString& vorlage)
         for (const char* name : {"Copy.mdb", "Stamm.mdb-journal"})
             QFile::remove(programmdatei(QString::fromLatin1(name)));
         DateiKopieren(vorlage, programmdatei("Stamm.mdb"));
-        state.ResumeTiming();
+        Beginnen(state);
         mnuReparieren_Click();
         if (!Datenbank)
             state.SkipWithError("the repair left no open database");
@@ -173,7 +183,7 @@ void Verdichten(benchmark::State& state, const QString& heil)
         QFile::remove(ziel);
         Datenbankverbindung db(heil);
         db.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
-        state.ResumeTiming();
+        Beginnen(state);
         db.Ausführen(QStringLiteral("VACUUM INTO ?"), {ziel});
     }
     QFile::remove(ziel);
@@ -262,7 +272,7 @@ void SqliteSchritte(benchmark::State& state, const QString& heil)
         for (const QString& datei : {neu, ziel, ziel + QStringLiteral("-journal")})
             QFile::remove(datei);
         DateiKopieren(heil, ziel);
-        state.ResumeTiming();
+        Beginnen(state);
         SqliteNeuAufbauen(heil, größte, neu);
         Datenbankverbindung von(neu);
         von.Ausführen(QStringLiteral("PRAGMA cache_size=-2000"));
