@@ -691,8 +691,9 @@ QList<Zellwert> Zeilenform(Blattzeile&& zeile, const Spaltenbild& bild)
 }
 
 // What a page may add to the rows of a table in doubt beyond its scan (Fundseiten): its keys,
-// and each row read from its bytes that the table's whole indexes confirm and the scan did not
-// keep, in the order of its cells.
+// and each row read from its bytes that the table's whole indexes confirm, in the order of its
+// cells; read ahead of the scan's end (Vorfunde), they include rows the scan kept until
+// Fundseiten takes those away.
 struct Fundseite
 {
     qint64 seite = 0;

@@ -294,6 +294,26 @@ INSTANTIATE_TEST_SUITE_P(
                              [&](char* seite) { qToBigEndian<quint32>(fremd, seite); });
              },
              {{"Notizen", Erwartet::Genau}}},
+        // Every leaf below such a page is reached by no tree; its rows, which the whole indexes
+        // hold, are read from the leaves' own bytes.
+        Fall{"table_interior_page_overwritten_under_one_index",
+             [](const QString& p) {
+                 SeiteÄndern(p, innen("Orte")(p), [](char* seite) {
+                     QRandomGenerator zufall(11);
+                     for (int i = 0; i < 4096; ++i)
+                         seite[i] = static_cast<char>(zufall.bounded(256));
+                 });
+             },
+             {}},
+        Fall{"table_interior_page_overwritten_under_several_indexes",
+             [](const QString& p) {
+                 SeiteÄndern(p, innen("Tauben")(p), [](char* seite) {
+                     QRandomGenerator zufall(13);
+                     for (int i = 0; i < 4096; ++i)
+                         seite[i] = static_cast<char>(zufall.bounded(256));
+                 });
+             },
+             {}},
         Fall{"index_interior_page_overwritten",
              [](const QString& p) {
                  SeiteÄndern(p, innen("Tauben_Alles")(p), [](char* seite) {
