@@ -137,12 +137,19 @@ QString geprüftNeu(const char* art, const std::function<void(const QString&)>& 
 // (Datenbankdatei::Umschreiben): the file keeps its permissions and its owner (another account
 // of the office may share it), another program's commit is either read or waits, and a kill
 // meanwhile leaves a journal that brings the file back. The new file goes afterwards. True
-// when it wrote.
+// when it wrote. `loslassen` waits for what still reads the new file beside the write: the file
+// goes only after it, for the next one built under its name would be read as this one, its
+// journal taken for this one's and played back.
 bool umschreiben(const std::function<QString(Datenbankverbindung&)>& bauen,
-                 const std::function<bool()>& freigeben = {})
+                 const std::function<bool()>& freigeben = {},
+                 const std::function<void()>& loslassen = {})
 {
     const Vormerkung vormerkung;
-    const auto entfernen = qScopeGuard([] { QFile::remove(neueDatei()); });
+    const auto entfernen = qScopeGuard([&loslassen] {
+        if (loslassen)
+            loslassen();
+        QFile::remove(neueDatei());
+    });
     return Datenbankdatei::Umschreiben(Programmordner::Datenbankdatei(), bauen, freigeben);
 }
 
@@ -230,6 +237,13 @@ public:
             m_verdichtet = m_gebaut.get_future().get();
         versucht = m_verdichtet->first;
         return m_verdichtet->second;
+    }
+
+    // Until the check of the compacted file has ended.
+    void KompaktAbwarten()
+    {
+        if (!m_kompaktGeprüft)
+            m_kompakt.wait();
     }
 
     // Whether the compacted file passed its check.
@@ -475,6 +489,16 @@ struct Reparaturstand
             prüfungNeu.get();
         return !vorläufig || (prüflauf->KompaktGeprüft() && !prüflauf->Beschädigt());
     }
+
+    // Until the checks of the file to be written have ended, also where the write failed
+    // before it asked for the release.
+    void Loslassen()
+    {
+        if (prüfungNeu.valid())
+            prüfungNeu.wait();
+        if (prüflauf)
+            prüflauf->KompaktAbwarten();
+    }
 };
 
 // The rebuilt file (aufgebaut) of the damaged file `leser` reads, its failure shown; its check
@@ -635,7 +659,7 @@ void reparieren(Anlass anlass)
                             zeigen(QStringLiteral("Stammdaten-Datenbank wird komprimiert..."));
                         return neu;
                     },
-                    [&stand] { return stand.Freigabe(); });
+                    [&stand] { return stand.Freigabe(); }, [&stand] { stand.Loslassen(); });
                 // The compacted file was given up: the check found damage after it was made.
                 if (!geschrieben && stand.vorläufig && stand.prüflauf->Beschädigt()) {
                     stand.vorläufig = false;
@@ -644,7 +668,7 @@ void reparieren(Anlass anlass)
                         [&](Datenbankverbindung& leser) {
                             return neuAufgebaut(leser, anlass, stand);
                         },
-                        [&stand] { return stand.Freigabe(); });
+                        [&stand] { return stand.Freigabe(); }, [&stand] { stand.Loslassen(); });
                 }
                 meldungen.Zeigen();
             } catch (const Fehler& fehler) {

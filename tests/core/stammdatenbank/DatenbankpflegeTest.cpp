@@ -22,9 +22,14 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -519,6 +524,64 @@ TEST_F(Beschädigung, a_copy_of_a_tables_rows_that_fails_is_made_again_row_by_ro
         Datenbank.reset();
         EXPECT_EQ(Dateiinhalt(Datei("Copy.mdb")), beschädigt);
         EXPECT_EQ(ordnerinhalt(), QStringList({"Copy.mdb", "Stamm.mdb"}));
+    }
+}
+
+// The file to be written is still being checked beside its write (the compacted file of a sound
+// file, the rebuilt one of a damaged file) when the write fails. The check reads that file to its
+// end: the file goes only after it, before the reorganisation builds its own under the same name.
+TEST_F(Beschädigung, a_write_that_fails_lets_the_check_of_its_file_end_before_the_file_goes)
+{
+    struct Fall
+    {
+        const char* name;
+        const char* prüfung; // the test point where the check of the new file begins
+        // The repair's and the reorganisation's, which cannot compact a damaged file.
+        int schreibversuche;
+    };
+    for (const Fall& fall : {Fall{"", "Datenbankpflege komprimiert", 2},
+                             Fall{"Tauben", "Datenbankpflege aufgebaut", 1}}) {
+        SCOPED_TRACE(fall.prüfung);
+        if (*fall.name)
+            beschädigen(fall.name);
+        const std::thread::id haupt = std::this_thread::get_id();
+        std::mutex sperre;
+        std::condition_variable signal;
+        bool gescheitert = false;
+        std::optional<bool> daBeimPrüfen;
+        int versuche = 0;
+        Testeingriffe::Setzen([&](const QString& stelle, const QString& datei) {
+            if (stelle == "Umschreiben übergeben" && ++versuche == 1) {
+                {
+                    const std::lock_guard gesperrt(sperre);
+                    gescheitert = true;
+                }
+                signal.notify_all();
+                throw Fehler(Fehlernummer::DatenträgerVoll, "Datenträger voll");
+            }
+            if (stelle != QString::fromUtf8(fall.prüfung) || std::this_thread::get_id() == haupt ||
+                daBeimPrüfen)
+                return;
+            // The check in its own thread begins once the write has failed. The bound only
+            // keeps a fault from hanging the test.
+            std::unique_lock gesperrt(sperre);
+            signal.wait_for(gesperrt, std::chrono::minutes(1), [&] { return gescheitert; });
+            // The failed write's way out is given some turns of the cores: a file removed
+            // without waiting for its check would go in them.
+            for (int runde = 0; runde < 2000 && QFileInfo::exists(datei); ++runde)
+                std::this_thread::yield();
+            daBeimPrüfen = gescheitert && QFileInfo::exists(datei);
+        });
+        dialoge->meldungen.clear();
+
+        mnuReparieren_Click();
+
+        Testeingriffe::Setzen({});
+        EXPECT_EQ(daBeimPrüfen, std::optional<bool>(true));
+        EXPECT_EQ(dialoge->texte(), QStringList({"Fehler 61 ist aufgetreten!\nDatenträger voll"}));
+        EXPECT_EQ(versuche, fall.schreibversuche);
+        ASSERT_TRUE(Datenbank);
+        EXPECT_EQ(Anzahl(*Datenbank, "Züchter"), 3);
     }
 }
 
