@@ -231,6 +231,16 @@ auto innen(const char* baum)
     return [=](const QString& pfad) { return Seiten(pfad, baum, "internal").at(0); };
 }
 
+// A page overwritten with random bytes of the seed.
+auto zufallsbytes(quint32 saat)
+{
+    return [=](char* seite) {
+        QRandomGenerator zufall(saat);
+        for (int i = 0; i < 4096; ++i)
+            seite[i] = static_cast<char>(zufall.bounded(256));
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Datenbankdatei, Neuaufbau,
     ::testing::Values(
@@ -297,31 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Every leaf below such a page is reached by no tree; its rows, which the whole indexes
         // hold, are read from the leaves' own bytes.
         Fall{"table_interior_page_overwritten_under_one_index",
-             [](const QString& p) {
-                 SeiteÄndern(p, innen("Orte")(p), [](char* seite) {
-                     QRandomGenerator zufall(11);
-                     for (int i = 0; i < 4096; ++i)
-                         seite[i] = static_cast<char>(zufall.bounded(256));
-                 });
-             },
+             [](const QString& p) { SeiteÄndern(p, innen("Orte")(p), zufallsbytes(11)); },
              {}},
         Fall{"table_interior_page_overwritten_under_several_indexes",
-             [](const QString& p) {
-                 SeiteÄndern(p, innen("Tauben")(p), [](char* seite) {
-                     QRandomGenerator zufall(13);
-                     for (int i = 0; i < 4096; ++i)
-                         seite[i] = static_cast<char>(zufall.bounded(256));
-                 });
-             },
+             [](const QString& p) { SeiteÄndern(p, innen("Tauben")(p), zufallsbytes(13)); },
              {}},
         Fall{"index_interior_page_overwritten",
-             [](const QString& p) {
-                 SeiteÄndern(p, innen("Tauben_Alles")(p), [](char* seite) {
-                     QRandomGenerator zufall(7);
-                     for (int i = 0; i < 4096; ++i)
-                         seite[i] = static_cast<char>(zufall.bounded(256));
-                 });
-             },
+             [](const QString& p) { SeiteÄndern(p, innen("Tauben_Alles")(p), zufallsbytes(7)); },
              {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
