@@ -377,6 +377,109 @@ QString Spaltenliste(const QStringList& spalten)
     return namen.join(QLatin1Char(','));
 }
 
+// The opcodes of SQLite's program for `sql` on `db`; none where SQLite refuses it.
+QStringList Programm(sqlite3* db, const QString& sql)
+{
+    QStringList befehle;
+    Vorbereitet erklären = Versuchen(db, QStringLiteral("EXPLAIN ") + sql);
+    while (erklären && sqlite3_step(erklären.get()) == SQLITE_ROW)
+        befehle.append(Spaltentext(erklären.get(), 1));
+    return befehle;
+}
+
+// A value SQLite answers on `db` (`wert` for ?1 where given), nothing where it refuses.
+std::optional<QString> Wert(sqlite3* db, const QString& sql, const QString& wert = {})
+{
+    Vorbereitet lesen = Versuchen(db, sql);
+    const QByteArray text = wert.toUtf8();
+    if (lesen && !wert.isNull())
+        sqlite3_bind_text(lesen.get(), 1, text.constData(), int(text.size()), SQLITE_STATIC);
+    if (!lesen || sqlite3_step(lesen.get()) != SQLITE_ROW)
+        return std::nullopt;
+    return Spaltentext(lesen.get(), 0);
+}
+
+// Whether SQLite's check of the table in the file of `db` finds none of its rows that it cannot
+// take: a record it cannot read, a NOT NULL or CHECK broken. Its findings of the table's pages
+// and those of its indexes (the first row, in one) are passed over: the witnesses judge those.
+bool ZeilenLesbar(sqlite3* db, const QString& tabelle)
+{
+    Vorbereitet prüfen =
+        Versuchen(db, QStringLiteral("PRAGMA quick_check(%1)").arg(Bezeichner(tabelle)));
+    if (!prüfen)
+        return false;
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW) {
+        const QString befund = Spaltentext(prüfen.get(), 0);
+        if (befund != QLatin1String("ok") && !befund.startsWith(QLatin1String("*** in database ")))
+            return false;
+    }
+    return ergebnis == SQLITE_DONE;
+}
+
+// What came of moving a table's records as they lie (Umlagern).
+enum class Umlage {
+    Ungeschrieben, // nothing written: the copy row by row follows
+    Verworfen,     // to be taken back; the copy row by row follows
+    Unlesbar,      // to be taken back: SQLite's check of the table in the damaged file found a
+                   // row it cannot take (a record it cannot read, a NOT NULL or CHECK broken);
+                   // the table is in doubt, and its rows are read on a connection of their own
+                   // (one read through the new file's connection would end its writes)
+};
+
+// The table's records moved as they lie (SQLite's transfer of a whole table, as VACUUM moves
+// them), its rowids kept, beside SQLite's check of the table's rows in the damaged file on the
+// reading connection `roh`; the number of rows, nothing where SQLite would not move them so or
+// its check found anything (`umlage` says what then). SQLite keeps the rowids of a table
+// without an INTEGER PRIMARY KEY only while it moves an index beside them: one of the table's
+// indexes that no witness doubts is moved, and dropped again; the indexes are made afresh.
+std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& indexe,
+                               Umlage& umlage)
+{
+    const QString tabelle = Bezeichner(lage.tabelle);
+    // An index the definition made itself (UNIQUE) would stay as it was moved.
+    if (Wert(lage.neu,
+             QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE "
+                            "type='index' AND tbl_name=?1"),
+             lage.tabelle) != QStringLiteral("0"))
+        return std::nullopt;
+    const QString umlegen = QStringLiteral("INSERT INTO main.%1 SELECT * FROM alt.%1").arg(tabelle);
+    const QStringList programm = Programm(lage.neu, umlegen);
+    if (!programm.contains(QLatin1String("RowData")))
+        return std::nullopt;
+    const auto begleiter = std::find_if(indexe.begin(), indexe.end(), [&](const Eintrag& index) {
+        return !lage.zweifel.Bezweifelt(index.name) && !index.sql.isEmpty();
+    });
+    const bool begleitet = programm.contains(QLatin1String("NewRowid"));
+    if (begleitet && begleiter == indexe.end())
+        return std::nullopt;
+    sqlite3* roh = lage.lesen.roh->Handle();
+    std::future<bool> lesbar =
+        std::async(std::launch::async, [roh, &lage] { return ZeilenLesbar(roh, lage.tabelle); });
+    umlage = Umlage::Verworfen;
+    const bool umgelegt = (!begleitet || Roh(lage.neu, begleiter->sql) == SQLITE_OK) &&
+                          Roh(lage.neu, umlegen) == SQLITE_OK;
+    const qint64 zeilen = sqlite3_changes64(lage.neu);
+    if (!lesbar.get()) {
+        umlage = Umlage::Unlesbar;
+        return std::nullopt;
+    }
+    // Rowids SQLite gave afresh would be 1 to n: the ends tell them from the old ones. Each
+    // end read from the table's own tree (a scan would read the narrowest index, maybe a
+    // damaged one, and SQLite would refuse every later write of the transaction).
+    const auto ende = [&](const char* wie, const char* datei) {
+        return Wert(lage.neu, QStringLiteral("SELECT %1(rowid) FROM %2.%3 NOT INDEXED")
+                                  .arg(QLatin1String(wie), QLatin1String(datei), tabelle));
+    };
+    if (!umgelegt || ende("min", "main") != ende("min", "alt") ||
+        ende("max", "main") != ende("max", "alt") ||
+        (begleitet &&
+         Roh(lage.neu, QStringLiteral("DROP INDEX main.%1").arg(Bezeichner(begleiter->name))) !=
+             SQLITE_OK))
+        return std::nullopt;
+    return zeilen;
+}
+
 // The table copied as it reads, in one statement of the new file's connection on the damaged
 // file beside it; the number of rows, nothing where SQLite could not read it whole.
 std::optional<qint64> Übernehmen(const Tabellenlage& lage)
@@ -973,7 +1076,7 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
                                        bool sammeln)
 {
     const QStringList spalten = Scanspalten(lesen.geprüft->Handle(), tabelle.name);
-    const Tabellenlage lage{lesen, neu, zweifel, tabelle.name, spalten, sammeln};
+    Tabellenlage lage{lesen, neu, zweifel, tabelle.name, spalten, sammeln};
     if (lage.spalten.isEmpty() || Roh(neu, tabelle.sql) != SQLITE_OK)
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
@@ -981,7 +1084,14 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
     Zeilenstand stand;
     // A cut file's rows each need the second reading.
     if (!bezweifelt && !lesen.gegen) {
-        const std::optional<qint64> kopiert = Übernehmen(lage);
+        Umlage umlage = Umlage::Ungeschrieben;
+        std::optional<qint64> kopiert = Umlagern(lage, indexe, umlage);
+        if (umlage == Umlage::Verworfen && !kopiert)
+            RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
+        if (!kopiert && umlage != Umlage::Unlesbar)
+            kopiert = Übernehmen(lage);
+        // SQLite's copy of the rows would read the row it cannot take.
+        lage.sammeln = lage.sammeln && umlage != Umlage::Unlesbar;
         bezweifelt = !kopiert || IndexWeißMehr(lage, indexe, *kopiert);
         if (bezweifelt)
             RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));

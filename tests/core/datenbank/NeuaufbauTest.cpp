@@ -37,10 +37,11 @@ Zeilen ZeilenLesen(Datenbankverbindung& db, const QString& tabelle)
     return zeilen;
 }
 
-const QStringList tabellen{"Ballast", "Orte", "Ringe", "Tauben", "Notizen"};
+const QStringList tabellen{"Ballast", "Orte", "Ringe", "Tauben", "Notizen", "Flüge"};
 
 // A file of tables with no index (Ballast), one index (Orte), one unique index (Ringe), several
-// indexes of one to three columns (Tauben), and long values in overflow chains (Notizen).
+// indexes of one to three columns (Tauben), long values in overflow chains (Notizen), and rows
+// without an INTEGER PRIMARY KEY, some of them deleted, under two indexes (Flüge).
 void Anlegen(const QString& pfad)
 {
     const auto datei = Datenbankverbindung::Anlegen(pfad);
@@ -60,6 +61,9 @@ void Anlegen(const QString& pfad)
           "CREATE INDEX Tauben_Alles ON Tauben (Züchter, Ring, Gewicht)",
           "CREATE TABLE Notizen (ID INTEGER PRIMARY KEY, Titel TEXT, Text TEXT)",
           "CREATE INDEX Notizen_Titel ON Notizen (Titel)",
+          "CREATE TABLE Flüge (Flug INTEGER NOT NULL, Taube INTEGER, Ankunft TEXT)",
+          "CREATE INDEX Flüge_Taube ON Flüge (Taube)",
+          "CREATE INDEX Flüge_Flug ON Flüge (Flug, Taube)",
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 600) INSERT INTO "
           "Orte SELECT i, printf('Ort %04d', i) || substr(hex(zeroblob(30)), 1, 50), 50000 + i, "
           "7000 + i % 37 FROM n",
@@ -70,7 +74,11 @@ void Anlegen(const QString& pfad)
           "printf('Taube %d ', i) || hex(zeroblob(50)) FROM n",
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 40) INSERT INTO "
           "Notizen SELECT i, printf('Notiz %d', i), printf('%d:', i) || hex(zeroblob(3000 + i)) "
-          "FROM n"})
+          "FROM n",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1500) INSERT "
+          "INTO "
+          "Flüge SELECT i % 5, 200 + i, printf('A%05d', i) FROM n",
+          "DELETE FROM Flüge WHERE rowid < 4 OR rowid % 7 = 0"})
         db.Ausführen(QString::fromUtf8(sql));
     transaktion.Bestätigen();
 }
@@ -231,6 +239,30 @@ auto innen(const char* baum)
     return [=](const QString& pfad) { return Seiten(pfad, baum, "internal").at(0); };
 }
 
+// The record of flight `i` of "Flüge" in the closed file, its header changed by `ändern` (the
+// header's bytes: its length, then the types of Flug, Taube and Ankunft): damage that SQLite's
+// check of the pages does not see.
+auto flugkopf(int i, const std::function<void(char*)>& ändern)
+{
+    return [=](const QString& pfad) {
+        const int flug = i % 5;
+        const int taube = 200 + i;
+        QByteArray satz;
+        satz.append(char(4)).append(char(flug == 0 ? 8 : flug == 1 ? 9 : 1)).append(char(2));
+        satz.append(char(13 + 2 * 6));
+        if (flug > 1)
+            satz.append(char(flug));
+        satz.append(char(taube >> 8)).append(char(taube & 0xff));
+        satz.append(QStringLiteral("A%1").arg(i, 5, 10, QLatin1Char('0')).toLatin1());
+        QByteArray inhalt = Dateiinhalt(pfad);
+        const qsizetype stelle = inhalt.indexOf(satz);
+        ASSERT_GE(stelle, 0);
+        ASSERT_EQ(inhalt.indexOf(satz, stelle + 1), -1);
+        ändern(inhalt.data() + stelle);
+        DateiSchreiben(pfad, inhalt);
+    };
+}
+
 // A page overwritten with random bytes of the seed.
 auto zufallsbytes(quint32 saat)
 {
@@ -314,7 +346,15 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Fall{"index_interior_page_overwritten",
              [](const QString& p) { SeiteÄndern(p, innen("Tauben_Alles")(p), zufallsbytes(7)); },
-             {}}),
+             {}},
+        // Flight 123's record says its first value takes two bytes where it takes one.
+        Fall{"record_header_unreadable_on_a_sound_page",
+             flugkopf(123, [](char* kopf) { kopf[1] = 2; }),
+             {{"Flüge", Erwartet::Genau}}},
+        // Flight 125's zero, a value of no bytes, becomes a NULL in its NOT NULL column.
+        Fall{"not_null_broken_on_a_sound_page",
+             flugkopf(125, [](char* kopf) { kopf[1] = 0; }),
+             {{"Flüge", Erwartet::Genau}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The witnesses read ahead are those a reading when asked gives, and the rebuild takes them
@@ -404,7 +444,7 @@ TEST(Zeugenanweisungen, each_opens_only_the_root_page_of_the_tree_it_names)
             indexe += baum != tabelle;
         }
     }
-    EXPECT_EQ(indexe, 6);
+    EXPECT_EQ(indexe, 8);
     // The check observes what it claims: the count SQLite answers from another tree.
     EXPECT_EQ(geöffnet("SELECT count(*) FROM Tauben INDEXED BY Tauben_Alles"),
               QSet<qint64>{wurzel("Tauben_Züchter")});
