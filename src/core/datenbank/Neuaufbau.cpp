@@ -417,6 +417,8 @@ bool ZeilenLesbar(sqlite3* db, const QString& tabelle)
     return ergebnis == SQLITE_DONE;
 }
 
+std::optional<qint64> Übernehmen(const Tabellenlage& lage);
+
 // What came of moving a table's records as they lie (Umlagern).
 enum class Umlage {
     Ungeschrieben, // nothing written: the copy row by row follows
@@ -434,7 +436,7 @@ enum class Umlage {
 // without an INTEGER PRIMARY KEY only while it moves an index beside them: one of the table's
 // indexes that no witness doubts is moved, and dropped again; the indexes are made afresh.
 std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& indexe,
-                               Umlage& umlage)
+                               Umlage& umlage, std::future<bool>& lesbar)
 {
     const QString tabelle = Bezeichner(lage.tabelle);
     // An index the definition made itself (UNIQUE) would stay as it was moved.
@@ -454,16 +456,12 @@ std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& i
     if (begleitet && begleiter == indexe.end())
         return std::nullopt;
     sqlite3* roh = lage.lesen.roh->Handle();
-    std::future<bool> lesbar =
+    lesbar =
         std::async(std::launch::async, [roh, &lage] { return ZeilenLesbar(roh, lage.tabelle); });
     umlage = Umlage::Verworfen;
     const bool umgelegt = (!begleitet || Roh(lage.neu, begleiter->sql) == SQLITE_OK) &&
                           Roh(lage.neu, umlegen) == SQLITE_OK;
     const qint64 zeilen = sqlite3_changes64(lage.neu);
-    if (!lesbar.get()) {
-        umlage = Umlage::Unlesbar;
-        return std::nullopt;
-    }
     // Rowids SQLite gave afresh would be 1 to n: the ends tell them from the old ones. Each
     // end read from the table's own tree (a scan would read the narrowest index, maybe a
     // damaged one, and SQLite would refuse every later write of the transaction).
@@ -475,9 +473,33 @@ std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& i
         ende("max", "main") != ende("max", "alt") ||
         (begleitet &&
          Roh(lage.neu, QStringLiteral("DROP INDEX main.%1").arg(Bezeichner(begleiter->name))) !=
-             SQLITE_OK))
+             SQLITE_OK)) {
+        if (!lesbar.get())
+            umlage = Umlage::Unlesbar;
         return std::nullopt;
+    }
     return zeilen;
+}
+
+// The rows of a table that no witness doubts, into the new file: moved as they lie, else
+// copied row by row; the number of rows, nothing where the table is in doubt after all.
+// `lesbar`: SQLite's check of the table's rows in the damaged file, still running where the
+// rows were moved (the indexes are made beside it).
+std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe,
+                               std::future<bool>& lesbar)
+{
+    Umlage umlage = Umlage::Ungeschrieben;
+    const std::optional<qint64> umgelagert = Umlagern(lage, indexe, umlage, lesbar);
+    if (umgelagert)
+        return umgelagert;
+    if (umlage == Umlage::Unlesbar) {
+        // SQLite's copy of the rows would read the row it cannot take.
+        lage.sammeln = false;
+        return std::nullopt;
+    }
+    if (umlage == Umlage::Verworfen)
+        RohAusführen(lage.neu, QStringLiteral("ROLLBACK TO tabelle"));
+    return Übernehmen(lage);
 }
 
 // The table copied as it reads, in one statement of the new file's connection on the damaged
@@ -1081,28 +1103,33 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
     bool bezweifelt = zweifel.Bezweifelt(tabelle.name);
-    Zeilenstand stand;
+    std::future<bool> lesbar;
     // A cut file's rows each need the second reading.
     if (!bezweifelt && !lesen.gegen) {
-        Umlage umlage = Umlage::Ungeschrieben;
-        std::optional<qint64> kopiert = Umlagern(lage, indexe, umlage);
-        if (umlage == Umlage::Verworfen && !kopiert)
-            RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
-        if (!kopiert && umlage != Umlage::Unlesbar)
-            kopiert = Übernehmen(lage);
-        // SQLite's copy of the rows would read the row it cannot take.
-        lage.sammeln = lage.sammeln && umlage != Umlage::Unlesbar;
+        const std::optional<qint64> kopiert = Kopieren(lage, indexe, lesbar);
         bezweifelt = !kopiert || IndexWeißMehr(lage, indexe, *kopiert);
         if (bezweifelt)
             RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
+        if (bezweifelt && lesbar.valid())
+            lage.sammeln = lage.sammeln && lesbar.get();
     }
+    Zeilenstand stand;
     std::vector<Indexzeuge> zeugen;
-    if (bezweifelt || lesen.gegen) {
+    const auto zweifelnd = [&] {
         zeugen = Indexzeugen(lesen.geprüft->Handle(), Geprüfte(lesen), tabelle.name, lage.spalten,
                              zweifel, vorrat);
         stand = Bezweifelt(lage, zeugen);
+    };
+    if (bezweifelt || lesen.gegen)
+        zweifelnd();
+    QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
+    if (lesbar.valid() && !lesbar.get()) {
+        RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
+        bezweifelt = true;
+        lage.sammeln = false;
+        zweifelnd();
+        entfernt = IndexeAnlegen(lage, indexe);
     }
-    const QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
     RohAusführen(neu, QStringLiteral("RELEASE tabelle"));
     return Verlustrechnung(tabelle.name, std::move(stand), zeugen, entfernt, bezweifelt);
 }
