@@ -436,7 +436,7 @@ enum class Umlage {
 // without an INTEGER PRIMARY KEY only while it moves an index beside them: one of the table's
 // indexes that no witness doubts is moved, and dropped again; the indexes are made afresh.
 std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& indexe,
-                               Umlage& umlage, std::future<bool>& lesbar)
+                               Umlage& umlage)
 {
     const QString tabelle = Bezeichner(lage.tabelle);
     // An index the definition made itself (UNIQUE) would stay as it was moved.
@@ -456,7 +456,7 @@ std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& i
     if (begleitet && begleiter == indexe.end())
         return std::nullopt;
     sqlite3* roh = lage.lesen.roh->Handle();
-    lesbar =
+    std::future<bool> lesbar =
         std::async(std::launch::async, [roh, &lage] { return ZeilenLesbar(roh, lage.tabelle); });
     umlage = Umlage::Verworfen;
     const bool umgelegt = (!begleitet || Roh(lage.neu, begleiter->sql) == SQLITE_OK) &&
@@ -469,27 +469,27 @@ std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& i
         return Wert(lage.neu, QStringLiteral("SELECT %1(rowid) FROM %2.%3 NOT INDEXED")
                                   .arg(QLatin1String(wie), QLatin1String(datei), tabelle));
     };
-    if (!umgelegt || ende("min", "main") != ende("min", "alt") ||
-        ende("max", "main") != ende("max", "alt") ||
-        (begleitet &&
-         Roh(lage.neu, QStringLiteral("DROP INDEX main.%1").arg(Bezeichner(begleiter->name))) !=
-             SQLITE_OK)) {
-        if (!lesbar.get())
-            umlage = Umlage::Unlesbar;
-        return std::nullopt;
-    }
-    return zeilen;
+    const bool umgelagert =
+        umgelegt && ende("min", "main") == ende("min", "alt") &&
+        ende("max", "main") == ende("max", "alt") &&
+        (!begleitet ||
+         Roh(lage.neu, QStringLiteral("DROP INDEX main.%1").arg(Bezeichner(begleiter->name))) ==
+             SQLITE_OK);
+    // Before anything reads the moved records through the new file's connection (the making
+    // of the indexes): one SQLite cannot read there would end its writes.
+    if (!lesbar.get())
+        umlage = Umlage::Unlesbar;
+    else if (umgelagert)
+        return zeilen;
+    return std::nullopt;
 }
 
 // The rows of a table that no witness doubts, into the new file: moved as they lie, else
 // copied row by row; the number of rows, nothing where the table is in doubt after all.
-// `lesbar`: SQLite's check of the table's rows in the damaged file, still running where the
-// rows were moved (the indexes are made beside it).
-std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe,
-                               std::future<bool>& lesbar)
+std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe)
 {
     Umlage umlage = Umlage::Ungeschrieben;
-    const std::optional<qint64> umgelagert = Umlagern(lage, indexe, umlage, lesbar);
+    const std::optional<qint64> umgelagert = Umlagern(lage, indexe, umlage);
     if (umgelagert)
         return umgelagert;
     if (umlage == Umlage::Unlesbar) {
@@ -1103,33 +1103,21 @@ std::optional<Verlust> TabelleAufbauen(const Lesestellen& lesen, sqlite3* neu,
         return Verlust{tabelle.name, std::nullopt, std::nullopt};
     RohAusführen(neu, QStringLiteral("SAVEPOINT tabelle"));
     bool bezweifelt = zweifel.Bezweifelt(tabelle.name);
-    std::future<bool> lesbar;
     // A cut file's rows each need the second reading.
     if (!bezweifelt && !lesen.gegen) {
-        const std::optional<qint64> kopiert = Kopieren(lage, indexe, lesbar);
+        const std::optional<qint64> kopiert = Kopieren(lage, indexe);
         bezweifelt = !kopiert || IndexWeißMehr(lage, indexe, *kopiert);
         if (bezweifelt)
             RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
-        if (bezweifelt && lesbar.valid())
-            lage.sammeln = lage.sammeln && lesbar.get();
     }
     Zeilenstand stand;
     std::vector<Indexzeuge> zeugen;
-    const auto zweifelnd = [&] {
+    if (bezweifelt || lesen.gegen) {
         zeugen = Indexzeugen(lesen.geprüft->Handle(), Geprüfte(lesen), tabelle.name, lage.spalten,
                              zweifel, vorrat);
         stand = Bezweifelt(lage, zeugen);
-    };
-    if (bezweifelt || lesen.gegen)
-        zweifelnd();
-    QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
-    if (lesbar.valid() && !lesbar.get()) {
-        RohAusführen(neu, QStringLiteral("ROLLBACK TO tabelle"));
-        bezweifelt = true;
-        lage.sammeln = false;
-        zweifelnd();
-        entfernt = IndexeAnlegen(lage, indexe);
     }
+    const QList<qint64> entfernt = IndexeAnlegen(lage, indexe);
     RohAusführen(neu, QStringLiteral("RELEASE tabelle"));
     return Verlustrechnung(tabelle.name, std::move(stand), zeugen, entfernt, bezweifelt);
 }

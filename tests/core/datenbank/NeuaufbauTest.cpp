@@ -351,6 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"record_header_unreadable_on_a_sound_page",
              flugkopf(123, [](char* kopf) { kopf[1] = 2; }),
              {{"Flüge", Erwartet::Genau}}},
+        // Flight 127's record claims a header longer than the record.
+        Fall{"record_header_past_its_record_on_a_sound_page",
+             flugkopf(127, [](char* kopf) { kopf[0] = 0x7f; }),
+             {{"Flüge", Erwartet::Genau}}},
         // Flight 125's zero, a value of no bytes, becomes a NULL in its NOT NULL column.
         Fall{"not_null_broken_on_a_sound_page",
              flugkopf(125, [](char* kopf) { kopf[1] = 0; }),
