@@ -432,9 +432,10 @@ enum class Umlage {
 // The table's records moved as they lie (SQLite's transfer of a whole table, as VACUUM moves
 // them), its rowids kept, beside SQLite's check of the table's rows in the damaged file on the
 // reading connection `roh`; the number of rows, nothing where SQLite would not move them so or
-// its check found anything (`umlage` says what then). SQLite keeps the rowids of a table
-// without an INTEGER PRIMARY KEY only while it moves an index beside them: one of the table's
-// indexes that no witness doubts is moved, and dropped again; the indexes are made afresh.
+// its check found anything (`umlage` says what then). Where SQLite's plan of the move gives the
+// rows new rowids (a table without an INTEGER PRIMARY KEY, or with AUTOINCREMENT), it keeps the
+// old ones only while it moves an index beside them: one of the table's indexes that no witness
+// doubts is moved, and dropped again; the indexes are made afresh.
 std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& indexe,
                                Umlage& umlage)
 {

@@ -75,9 +75,8 @@ void Anlegen(const QString& pfad)
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 40) INSERT INTO "
           "Notizen SELECT i, printf('Notiz %d', i), printf('%d:', i) || hex(zeroblob(3000 + i)) "
           "FROM n",
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1500) INSERT "
-          "INTO "
-          "Flüge SELECT i % 5, 200 + i, printf('A%05d', i) FROM n",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 1500) "
+          "INSERT INTO Flüge SELECT i % 5, 200 + i, printf('A%05d', i) FROM n",
           "DELETE FROM Flüge WHERE rowid < 4 OR rowid % 7 = 0"})
         db.Ausführen(QString::fromUtf8(sql));
     transaktion.Bestätigen();
