@@ -387,13 +387,10 @@ QStringList Programm(sqlite3* db, const QString& sql)
     return befehle;
 }
 
-// A value SQLite answers on `db` (`wert` for ?1 where given), nothing where it refuses.
-std::optional<QString> Wert(sqlite3* db, const QString& sql, const QString& wert = {})
+// The first value SQLite answers on `db`, nothing where it refuses or answers no row.
+std::optional<QString> Wert(sqlite3* db, const QString& sql)
 {
     Vorbereitet lesen = Versuchen(db, sql);
-    const QByteArray text = wert.toUtf8();
-    if (lesen && !wert.isNull())
-        sqlite3_bind_text(lesen.get(), 1, text.constData(), int(text.size()), SQLITE_STATIC);
     if (!lesen || sqlite3_step(lesen.get()) != SQLITE_ROW)
         return std::nullopt;
     return Spaltentext(lesen.get(), 0);
@@ -441,10 +438,7 @@ std::optional<qint64> Umlagern(const Tabellenlage& lage, const QList<Eintrag>& i
 {
     const QString tabelle = Bezeichner(lage.tabelle);
     // An index the definition made itself (UNIQUE) would stay as it was moved.
-    if (Wert(lage.neu,
-             QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE "
-                            "type='index' AND tbl_name=?1"),
-             lage.tabelle) != QStringLiteral("0"))
+    if (Wert(lage.neu, QStringLiteral("PRAGMA main.index_list(%1)").arg(tabelle)))
         return std::nullopt;
     const QString umlegen = QStringLiteral("INSERT INTO main.%1 SELECT * FROM alt.%1").arg(tabelle);
     const QStringList programm = Programm(lage.neu, umlegen);
@@ -493,6 +487,9 @@ std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe)
     const std::optional<qint64> umgelagert = Umlagern(lage, indexe, umlage);
     if (umgelagert)
         return umgelagert;
+    // The copy row by row reads through the new file's connection too.
+    if (umlage == Umlage::Ungeschrieben && !ZeilenLesbar(lage.lesen.roh->Handle(), lage.tabelle))
+        umlage = Umlage::Unlesbar;
     if (umlage == Umlage::Unlesbar) {
         // SQLite's copy of the rows would read the row it cannot take.
         lage.sammeln = false;

@@ -354,6 +354,15 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"record_header_past_its_record_on_a_sound_page",
              flugkopf(127, [](char* kopf) { kopf[0] = 0x7f; }),
              {{"Flüge", Erwartet::Genau}}},
+        // The same, with a leaf of each index in doubt: no index can be moved beside the
+        // records, so the table is copied row by row, and no whole index counts its loss.
+        Fall{"record_header_unreadable_with_every_index_in_doubt",
+             [](const QString& p) {
+                 flugkopf(123, [](char* kopf) { kopf[1] = 2; })(p);
+                 SeiteÄndern(p, blatt("Flüge_Taube", 0)(p), zufallsbytes(3));
+                 SeiteÄndern(p, blatt("Flüge_Flug", 0)(p), zufallsbytes(5));
+             },
+             {{"Flüge", Erwartet::OhneZahl}}},
         // Flight 125's zero, a value of no bytes, becomes a NULL in its NOT NULL column.
         Fall{"not_null_broken_on_a_sound_page",
              flugkopf(125, [](char* kopf) { kopf[1] = 0; }),
