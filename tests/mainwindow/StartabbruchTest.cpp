@@ -502,8 +502,9 @@ TEST_P(AbbruchBeimErstenSchreiben,
 
     int getötet = 0;
     int nullkopf = 0;
-    // Each of the first writes, then ever fewer of the hundreds that follow.
-    for (int schritt = 1;; schritt += schritt < 4 ? 1 : schritt / 2) {
+    // Each of the first sixteen writes, then ever fewer of those that follow: the journal's
+    // appends go out together, so that a small file's write takes only a few.
+    for (int schritt = 1;; schritt += schritt < 16 ? 1 : schritt / 2) {
         SCOPED_TRACE(schritt);
         Hinlegen(anfang);
         const Startlauf lauf = befehl.isEmpty()
@@ -542,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Programmstart, AbbruchBeimErstenSchreiben,
                              {"the_starts_repair", "", true, 12},
                              {"the_menus_repair", "mnuReparieren", true, 12},
                              {"the_backup", "Sichern", false, 10},
-                             {"the_restore", "Zurueckholen", false, 10},
+                             {"the_restore", "Zurueckholen", false, 8},
                              {"the_close", "Schliessen", false, 4},
                          }),
                          [](const auto& info) { return std::string(info.param.name); });

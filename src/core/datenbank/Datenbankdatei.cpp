@@ -438,7 +438,7 @@ bool Umschreiben(const QString& pfad, const std::function<QString(Datenbankverbi
     constexpr int versuche = 3;
     const Leseart art = Umschreibart(pfad);
     for (int versuch = 1;; ++versuch) {
-        Datenbankverbindung nach(pfad, art);
+        Datenbankverbindung nach(pfad, art | Lesemerkmal::Journalpuffer);
         // In the log mode every page would go through the log once more. Another program that
         // has the file open in it keeps it so; the log serves as well.
         try {

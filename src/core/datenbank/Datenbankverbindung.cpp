@@ -4,6 +4,7 @@
 #include "Datenbankfehler.h"
 #include "Feldwerte.h"
 #include "Gegenlesung.h"
+#include "Journalpuffer.h"
 #include "Sperrwache.h"
 #include "Sqlfunktionen.h"
 #include "Sqltext.h"
@@ -144,10 +145,12 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
     // A cut file's reading maps nothing.
     const bool abgebildet =
         (lesart & Lesemerkmal::Abbildung) && !(lesart & Lesemerkmal::Gegenlesung);
-    const int ergebnis = sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
-                                         lesart & Lesemerkmal::Gegenlesung ? Gegenlesung::Name()
-                                         : abgebildet ? Gegenlesung::Abbildungsname()
-                                                      : nullptr);
+    const int ergebnis =
+        sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, art,
+                        lesart & Lesemerkmal::Gegenlesung     ? Gegenlesung::Name()
+                        : abgebildet                          ? Gegenlesung::Abbildungsname()
+                        : lesart & Lesemerkmal::Journalpuffer ? Journalpuffer::Name()
+                                                              : nullptr);
     try {
         if (ergebnis != SQLITE_OK)
             DatenbankfehlerWerfen(m_db, ergebnis);

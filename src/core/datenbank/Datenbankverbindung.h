@@ -55,6 +55,9 @@ enum class Lesemerkmal : unsigned {
     // each (Gegenlesung::Abbildungsname): for a file that nothing else changes or cuts while it
     // is open, the repair's own copy. Not with Gegenlesung, which reads as it says.
     Abbildung = 1U << 4,
+    // The appends to the rollback journal gather in memory and go out together, before
+    // anything else changes the files (Journalpuffer::Name): for the write of a whole file.
+    Journalpuffer = 1U << 5,
 };
 Q_DECLARE_FLAGS(Leseart, Lesemerkmal)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Leseart)

@@ -1,0 +1,283 @@
+#include "Journalpuffer.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+sqlite3_vfs schicht;
+sqlite3_vfs* unten = nullptr;
+
+// Below SQLite's own limit of one write (128 KB).
+constexpr int pufferlänge = 64 * 1024;
+
+// What waits of a journal: bytes that follow each other from `anfang` on.
+struct Puffer
+{
+    sqlite3_int64 anfang = 0;
+    int menge = 0;
+    char bytes[pufferlänge];
+};
+
+// A file of the layer: SQLite's own file right behind it.
+struct Datei
+{
+    sqlite3_file basis;
+    const sqlite3_io_methods* echt;
+    const char* name;  // of a database file, as SQLite gave it, to find it by its journal
+    Datei* journal;    // of a database file: its journal, while that is open and gathers
+    Datei* hauptdatei; // of a journal that gathers: its database file
+    Puffer* puffer;    // of a journal that gathers
+};
+
+// The database files open through the layer, for their journals to find them.
+std::mutex registersperre;
+std::vector<Datei*> hauptdateien;
+
+sqlite3_file* Echt(sqlite3_file* datei)
+{
+    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<Datei*>(datei) + 1);
+}
+
+Datei* Hülle(sqlite3_file* datei)
+{
+    return reinterpret_cast<Datei*>(datei);
+}
+
+const sqlite3_io_methods* Methoden(sqlite3_file* datei)
+{
+    return Hülle(datei)->echt;
+}
+
+// Writes what waits of the journal `journal` (none where it does not gather).
+int Ausgeben(Datei* journal)
+{
+    if (!journal || !journal->puffer || journal->puffer->menge == 0)
+        return SQLITE_OK;
+    Puffer& puffer = *journal->puffer;
+    const int menge = puffer.menge;
+    puffer.menge = 0;
+    return journal->echt->xWrite(Echt(&journal->basis), puffer.bytes, menge, puffer.anfang);
+}
+
+// Before a call on `datei` other than a read of a database file: what its journal, or it as a
+// journal, holds back goes out.
+int Vorher(sqlite3_file* datei)
+{
+    Datei* hülle = Hülle(datei);
+    return Ausgeben(hülle->puffer ? hülle : hülle->journal);
+}
+
+int Schreiben(sqlite3_file* datei, const void* bytes, int menge, sqlite3_int64 stelle)
+{
+    Datei* hülle = Hülle(datei);
+    Puffer* puffer = hülle->puffer;
+    if (puffer && puffer->menge > 0 && stelle == puffer->anfang + puffer->menge &&
+        puffer->menge + menge <= pufferlänge) {
+        std::memcpy(puffer->bytes + puffer->menge, bytes, static_cast<size_t>(menge));
+        puffer->menge += menge;
+        return SQLITE_OK;
+    }
+    if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
+        return ergebnis;
+    if (puffer && menge <= pufferlänge) {
+        std::memcpy(puffer->bytes, bytes, static_cast<size_t>(menge));
+        puffer->anfang = stelle;
+        puffer->menge = menge;
+        return SQLITE_OK;
+    }
+    return Methoden(datei)->xWrite(Echt(datei), bytes, menge, stelle);
+}
+
+int Lesen(sqlite3_file* datei, void* bytes, int menge, sqlite3_int64 stelle)
+{
+    // A journal is read back only as it lies in the file; the database file's pages do not
+    // depend on what its journal holds back.
+    if (Hülle(datei)->puffer)
+        if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
+            return ergebnis;
+    return Methoden(datei)->xRead(Echt(datei), bytes, menge, stelle);
+}
+
+int Schließen(sqlite3_file* datei)
+{
+    Datei* hülle = Hülle(datei);
+    const int ausgegeben = Vorher(datei);
+    {
+        const std::lock_guard sperre(registersperre);
+        if (hülle->hauptdatei)
+            hülle->hauptdatei->journal = nullptr;
+        if (hülle->journal)
+            hülle->journal->hauptdatei = nullptr;
+        std::erase(hauptdateien, hülle);
+    }
+    delete hülle->puffer;
+    hülle->puffer = nullptr;
+    const int ergebnis = Methoden(datei)->xClose(Echt(datei));
+    return ausgegeben != SQLITE_OK ? ausgegeben : ergebnis;
+}
+
+int Größe(sqlite3_file* datei, sqlite3_int64* länge)
+{
+    if (Hülle(datei)->puffer)
+        if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
+            return ergebnis;
+    return Methoden(datei)->xFileSize(Echt(datei), länge);
+}
+
+// The other calls: what waits goes out first where they change or ask anything of the files.
+int Kürzen(sqlite3_file* d, sqlite3_int64 n)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xTruncate(Echt(d), n);
+}
+int Sichern(sqlite3_file* d, int f)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xSync(Echt(d), f);
+}
+int Sperren(sqlite3_file* d, int s)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xLock(Echt(d), s);
+}
+int Entsperren(sqlite3_file* d, int s)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xUnlock(Echt(d), s);
+}
+int Vorbehalten(sqlite3_file* d, int* r)
+{
+    return Methoden(d)->xCheckReservedLock(Echt(d), r);
+}
+int Steuern(sqlite3_file* d, int op, void* a)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xFileControl(Echt(d), op, a);
+}
+int Sektor(sqlite3_file* d)
+{
+    return Methoden(d)->xSectorSize(Echt(d));
+}
+int Eigenschaften(sqlite3_file* d)
+{
+    return Methoden(d)->xDeviceCharacteristics(Echt(d));
+}
+int IndexAbbilden(sqlite3_file* d, int i, int n, int s, void volatile** p)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xShmMap(Echt(d), i, n, s, p);
+}
+int IndexSperren(sqlite3_file* d, int o, int n, int f)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xShmLock(Echt(d), o, n, f);
+}
+void IndexSchranke(sqlite3_file* d)
+{
+    Vorher(d);
+    Methoden(d)->xShmBarrier(Echt(d));
+}
+int IndexFreigeben(sqlite3_file* d, int l)
+{
+    const int e = Vorher(d);
+    return e != SQLITE_OK ? e : Methoden(d)->xShmUnmap(Echt(d), l);
+}
+// A layer below without mappings hands out none.
+int Holen(sqlite3_file* d, sqlite3_int64 stelle, int menge, void** p)
+{
+    *p = nullptr;
+    return Methoden(d)->iVersion < 3 ? SQLITE_OK : Methoden(d)->xFetch(Echt(d), stelle, menge, p);
+}
+int Zurückgeben(sqlite3_file* d, sqlite3_int64 stelle, void* p)
+{
+    return Methoden(d)->iVersion < 3 ? SQLITE_OK : Methoden(d)->xUnfetch(Echt(d), stelle, p);
+}
+
+const sqlite3_io_methods methoden = {3,
+                                     Schließen,
+                                     Lesen,
+                                     Schreiben,
+                                     Kürzen,
+                                     Sichern,
+                                     Größe,
+                                     Sperren,
+                                     Entsperren,
+                                     Vorbehalten,
+                                     Steuern,
+                                     Sektor,
+                                     Eigenschaften,
+                                     IndexAbbilden,
+                                     IndexSperren,
+                                     IndexSchranke,
+                                     IndexFreigeben,
+                                     Holen,
+                                     Zurückgeben};
+
+// A journal gathers once it has found the database file of its own connection: SQLite names
+// the journal within the same piece of memory as that file, so that
+// sqlite3_filename_database gives that file's very name (another connection to the same file
+// has its own). Where it finds none, or no memory is left, it writes as SQLite's own layer.
+void Anschließen(Datei* hülle, const char* name)
+{
+    const char* hauptname = sqlite3_filename_database(name);
+    const std::lock_guard sperre(registersperre);
+    for (Datei* hauptdatei : hauptdateien) {
+        if (hauptdatei->name != hauptname || hauptdatei->journal)
+            continue;
+        hülle->puffer = new (std::nothrow) Puffer;
+        if (!hülle->puffer)
+            return;
+        hülle->hauptdatei = hauptdatei;
+        hauptdatei->journal = hülle;
+        return;
+    }
+}
+
+int Öffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int art, int* ergebnisart)
+{
+    Datei* hülle = Hülle(datei);
+    hülle->basis.pMethods = nullptr;
+    const int ergebnis = unten->xOpen(unten, name, Echt(datei), art, ergebnisart);
+    if (!Echt(datei)->pMethods)
+        return ergebnis;
+    hülle->echt = Echt(datei)->pMethods;
+    hülle->name = name;
+    hülle->journal = nullptr;
+    hülle->hauptdatei = nullptr;
+    hülle->puffer = nullptr;
+    hülle->basis.pMethods = &methoden;
+    if (ergebnis != SQLITE_OK || !name)
+        return ergebnis;
+    if (art & SQLITE_OPEN_MAIN_DB) {
+        const std::lock_guard sperre(registersperre);
+        hauptdateien.push_back(hülle);
+    } else if (art & SQLITE_OPEN_MAIN_JOURNAL) {
+        Anschließen(hülle, name);
+    }
+    return ergebnis;
+}
+
+} // namespace
+
+namespace Journalpuffer {
+
+const char* Name()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        unten = sqlite3_vfs_find(nullptr);
+        schicht = *unten;
+        schicht.zName = "brevolux-journalpuffer";
+        schicht.szOsFile = static_cast<int>(sizeof(Datei)) + unten->szOsFile;
+        schicht.xOpen = Öffnen;
+        schicht.pNext = nullptr;
+        sqlite3_vfs_register(&schicht, 0);
+    });
+    return schicht.zName;
+}
+
+} // namespace Journalpuffer
