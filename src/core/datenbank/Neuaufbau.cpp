@@ -414,7 +414,21 @@ bool ZeilenLesbar(sqlite3* db, const QString& tabelle)
     return ergebnis == SQLITE_DONE;
 }
 
-std::optional<qint64> Übernehmen(const Tabellenlage& lage);
+// The table copied as it reads, in one statement of the new file's connection on the damaged
+// file beside it; the number of rows, nothing where SQLite could not read it whole.
+std::optional<qint64> Übernehmen(const Tabellenlage& lage)
+{
+    const QString spalten = Spaltenliste(lage.spalten);
+    const int ergebnis = Roh(lage.neu, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM "
+                                                      "alt.%1 NOT INDEXED ORDER BY rowid")
+                                           .arg(Bezeichner(lage.tabelle), spalten));
+    sqlite3_db_release_memory(lage.neu);
+    if (ergebnis == SQLITE_OK)
+        return sqlite3_changes64(lage.neu);
+    if ((ergebnis & 0xff) != SQLITE_CORRUPT && (ergebnis & 0xff) != SQLITE_CONSTRAINT)
+        DatenbankfehlerWerfen(lage.neu, ergebnis);
+    return std::nullopt;
+}
 
 // What came of moving a table's records as they lie (Umlagern).
 enum class Umlage {
@@ -498,22 +512,6 @@ std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe)
     if (umlage == Umlage::Verworfen)
         RohAusführen(lage.neu, QStringLiteral("ROLLBACK TO tabelle"));
     return Übernehmen(lage);
-}
-
-// The table copied as it reads, in one statement of the new file's connection on the damaged
-// file beside it; the number of rows, nothing where SQLite could not read it whole.
-std::optional<qint64> Übernehmen(const Tabellenlage& lage)
-{
-    const QString spalten = Spaltenliste(lage.spalten);
-    const int ergebnis = Roh(lage.neu, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM "
-                                                      "alt.%1 NOT INDEXED ORDER BY rowid")
-                                           .arg(Bezeichner(lage.tabelle), spalten));
-    sqlite3_db_release_memory(lage.neu);
-    if (ergebnis == SQLITE_OK)
-        return sqlite3_changes64(lage.neu);
-    if ((ergebnis & 0xff) != SQLITE_CORRUPT && (ergebnis & 0xff) != SQLITE_CONSTRAINT)
-        DatenbankfehlerWerfen(lage.neu, ergebnis);
-    return std::nullopt;
 }
 
 // A copy of a table in doubt that SQLite makes itself failed: SQLite refuses every write of the
