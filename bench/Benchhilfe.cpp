@@ -17,6 +17,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
 #include <sqlite3.h>
 
 namespace Benchhilfe {
@@ -77,6 +78,29 @@ void filtern(QtMsgType typ, const QMessageLogContext& kontext, const QString& te
 void QtHinweiseFiltern()
 {
     vorher = qInstallMessageHandler(filtern);
+}
+
+void ProzessorenAusgeben(const char* wann)
+{
+    cpu_set_t alle;
+    if (sched_getaffinity(0, sizeof alle, &alle) != 0)
+        return;
+    std::printf("%s, the same loop on each processor (ms):", wann);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        cpu_set_t eine;
+        CPU_ZERO(&eine);
+        CPU_SET(cpu, &eine);
+        if (!CPU_ISSET(cpu, &alle) || sched_setaffinity(0, sizeof eine, &eine) != 0)
+            continue;
+        QElapsedTimer uhr;
+        uhr.start();
+        volatile quint64 summe = 0;
+        for (quint64 i = 0; i < 100'000'000; ++i)
+            summe = summe + i * i;
+        std::printf(" %d:%lld", cpu, static_cast<long long>(uhr.elapsed()));
+    }
+    sched_setaffinity(0, sizeof alle, &alle);
+    std::printf("\n");
 }
 
 void FensterVorbereiten()

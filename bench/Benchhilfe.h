@@ -119,6 +119,11 @@ public:
 // nothing about the measurement; every other message passes as before.
 void QtHinweiseFiltern();
 
+// Prints how long the same loop takes on each processor the benchmark may run on, pinned to it
+// in turn, headed by `wann`: on a shared host some run at half speed for minutes at a time, and
+// a benchmark's threads land on them at random.
+void ProzessorenAusgeben(const char* wann);
+
 // The console table as usual; besides it keeps each benchmark's real time per iteration: the
 // median of its repetitions, or its single run's time without repetitions.
 class Medianbericht : public benchmark::ConsoleReporter

@@ -6,7 +6,7 @@
 // chosen by the seed). Beside them SQLite's own steps of a rebuild with the largest table in
 // doubt, without a check or witness of ours ("SQLite_Schritte"): the floor of the damaged
 // copies' repair. Prints the medians' ratios (5 repetitions unless --benchmark_repetitions says
-// otherwise, interleaved).
+// otherwise, interleaved), and before and after the runs how fast each core runs the same loop.
 //
 // Options, before Google Benchmark's own:
 //   --datei=<file>       the sound season file instead of one built for the run
@@ -317,8 +317,10 @@ int Zeitnehmen(const QString& ordner)
     }
     std::printf("Database: %lld bytes in %s\n", static_cast<long long>(QFileInfo(heil).size()),
                 qPrintable(ordner));
+    Benchhilfe::ProzessorenAusgeben("Before");
     Benchhilfe::Medianbericht bericht;
     benchmark::RunSpecifiedBenchmarks(&bericht);
+    Benchhilfe::ProzessorenAusgeben("After");
     for (const char* nenner : {"VACUUM_INTO", "Reparatur/heil"}) {
         std::printf("\nThe repair against %s (medians):\n", nenner);
         bericht.VerhältnisAusgeben("(SQLite_Schritte)", "SQLite_Schritte", nenner);
