@@ -1,5 +1,7 @@
 #include "Gegenlesung.h"
 
+#include "Dateischicht.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -23,7 +25,7 @@ struct Datei
 
 sqlite3_file* Echt(sqlite3_file* datei)
 {
-    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<Datei*>(datei) + 1);
+    return Dateischicht::Darunter<Datei>(datei);
 }
 
 const sqlite3_io_methods* Methoden(sqlite3_file* datei)
@@ -165,23 +167,13 @@ int Öffnen(sqlite3_vfs* schicht, const char* name, sqlite3_file* datei, int art
     return ergebnis;
 }
 
-void Anmelden(sqlite3_vfs& schicht, const char* name)
-{
-    schicht = *unten;
-    schicht.zName = name;
-    schicht.szOsFile = static_cast<int>(sizeof(Datei)) + unten->szOsFile;
-    schicht.xOpen = Öffnen;
-    schicht.pNext = nullptr;
-    sqlite3_vfs_register(&schicht, 0);
-}
-
 void Einrichten()
 {
     static std::once_flag einmal;
     std::call_once(einmal, [] {
         unten = sqlite3_vfs_find(nullptr);
-        Anmelden(gegenlesung, "brevolux-gegenlesung");
-        Anmelden(abbildung, "brevolux-abbildung");
+        Dateischicht::Anmelden<Datei>(gegenlesung, unten, "brevolux-gegenlesung", Öffnen);
+        Dateischicht::Anmelden<Datei>(abbildung, unten, "brevolux-abbildung", Öffnen);
     });
 }
 

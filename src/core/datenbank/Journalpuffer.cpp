@@ -1,5 +1,7 @@
 #include "Journalpuffer.h"
 
+#include "Dateischicht.h"
+
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -39,7 +41,7 @@ std::vector<Datei*> hauptdateien;
 
 sqlite3_file* Echt(sqlite3_file* datei)
 {
-    return reinterpret_cast<sqlite3_file*>(reinterpret_cast<Datei*>(datei) + 1);
+    return Dateischicht::Darunter<Datei>(datei);
 }
 
 Datei* Hülle(sqlite3_file* datei)
@@ -270,12 +272,7 @@ const char* Name()
     static std::once_flag einmal;
     std::call_once(einmal, [] {
         unten = sqlite3_vfs_find(nullptr);
-        schicht = *unten;
-        schicht.zName = "brevolux-journalpuffer";
-        schicht.szOsFile = static_cast<int>(sizeof(Datei)) + unten->szOsFile;
-        schicht.xOpen = Öffnen;
-        schicht.pNext = nullptr;
-        sqlite3_vfs_register(&schicht, 0);
+        Dateischicht::Anmelden<Datei>(schicht, unten, "brevolux-journalpuffer", Öffnen);
     });
     return schicht.zName;
 }
