@@ -3,6 +3,7 @@
 #include "Dateioperationen.h"
 #include "Datenbankfehler.h"
 #include "Datenbankverbindung.h"
+#include "Indexpruefung.h"
 #include "Kopierweise.h"
 #include "Rohanweisung.h"
 #include "Stammdateien.h"
@@ -178,29 +179,50 @@ QString Unlesbar(const QString& pfad, const QString& name)
         .arg(Dateiname(name));
 }
 
+// The findings of SQLite's check `sql` on `db`, one a line; its first row also to `erste` where
+// asked. A check that found damage may stop at it; any other failure throws.
+QStringList Befunde(sqlite3* db, const QString& sql, QString* erste = nullptr)
+{
+    Vorbereitet prüfen = Vorbereiten(db, sql);
+    QStringList befunde;
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW) {
+        const QString zeile = Spaltentext(prüfen.get(), 0);
+        if (erste && befunde.isEmpty())
+            *erste = zeile;
+        befunde.append(zeile.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    if (ergebnis != SQLITE_DONE && (befunde.isEmpty() || (ergebnis & 0xff) != SQLITE_CORRUPT))
+        DatenbankfehlerWerfen(db, ergebnis);
+    return befunde;
+}
+
+// SQLite's whole check of the open file, in parts at once where a table has several indexes;
+// whole where the parts cannot run. An interrupt of the connection breaks the parts off too.
+QStringList Gründlich(Datenbankverbindung& db)
+{
+    const int unterbrechungen = db.Unterbrechungen();
+    if (!(db.Leseweise() & Lesemerkmal::Nachsichtig))
+        if (std::optional<QStringList> befunde =
+                Indexprüfung::Befunde(db.Handle(), [&db, unterbrechungen] {
+                    return db.Unterbrechungen() != unterbrechungen;
+                }))
+            return *befunde;
+    return Befunde(db.Handle(), QStringLiteral("PRAGMA integrity_check"));
+}
+
 // SQLite's check of the open file. Its report (English, one finding a line) goes to the log;
 // the clerk reads the damaged pages and the tables whose indexes do not fit their rows. The check
 // of pages alone gives its first row, every finding of the b-trees, to `baumbefund` where asked.
 QString Befund(Datenbankverbindung& db, const QString& name, qint64 seitenzahl, bool gründlich,
                QString* baumbefund)
 {
-    Vorbereitet prüfen =
-        Vorbereiten(db.Handle(), gründlich    ? QStringLiteral("PRAGMA integrity_check")
-                                 : baumbefund ? QStringLiteral("PRAGMA quick_check(2000000000)")
-                                              : QStringLiteral("PRAGMA quick_check"));
-    QStringList befunde;
-    int ergebnis;
-    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW) {
-        const QString zeile =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prüfen.get(), 0)));
-        if (baumbefund && befunde.isEmpty())
-            *baumbefund = zeile;
-        befunde.append(zeile.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    }
-    // A check that found damage may stop at it.
-    if (ergebnis != SQLITE_DONE && (befunde.isEmpty() || (ergebnis & 0xff) != SQLITE_CORRUPT))
-        DatenbankfehlerWerfen(db.Handle(), ergebnis);
-    prüfen.reset();
+    const QStringList befunde =
+        gründlich ? Gründlich(db)
+                  : Befunde(db.Handle(),
+                            baumbefund ? QStringLiteral("PRAGMA quick_check(2000000000)")
+                                       : QStringLiteral("PRAGMA quick_check"),
+                            baumbefund);
     if (befunde == QStringList{QStringLiteral("ok")})
         return {};
     qWarning().noquote()

@@ -17,8 +17,8 @@ namespace Datenbankdatei {
 // and, once its whole log is in it, it is no shorter than the length its header gives (no file
 // cut short); milliseconds on any size. Gründlich: the file opens, and SQLite's integrity check of
 // every page and record and of every index against its table (a row that its index misses shows
-// only so) finds nothing, whatever lies after the last page; some 200 ms on a season's database of
-// 18 MB (135,000 flight-data rows). Seiten: as Gründlich, but without the comparison of each
+// only so) finds nothing, whatever lies after the last page; in parts at once where a table has
+// several indexes (Indexprüfung). Seiten: as Gründlich, but without the comparison of each
 // index with its table (SQLite's quick_check), for a file that SQLite has just written from
 // rows it read (a compaction, a rebuild): a third of the time.
 enum class Prüfung { Öffnen, Gründlich, Seiten };

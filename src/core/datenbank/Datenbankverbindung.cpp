@@ -183,6 +183,7 @@ Datenbankverbindung::Datenbankverbindung(const QString& pfad, bool anlegen, Lese
 
 void Datenbankverbindung::Unterbrechen()
 {
+    ++m_unterbrechungen;
     sqlite3_interrupt(m_db);
 }
 

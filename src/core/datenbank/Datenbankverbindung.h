@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -181,6 +182,9 @@ public:
     // From any thread: breaks off the statement that runs on the connection now, which throws
     // as on a failure (SQLite's interrupt). Nothing where none runs.
     void Unterbrechen();
+    // How often Unterbrechen was called: work of the connection on connections of its own
+    // breaks off as it changes.
+    int Unterbrechungen() const { return m_unterbrechungen; }
     // From now on, in the connection's own thread: a statement breaks off as on Unterbrechen
     // once `abbrechen` says so, also one begun after that (asked every thousand or so of
     // SQLite's steps). An empty function ends it.
@@ -276,6 +280,7 @@ private:
     Leseart m_leseart;
     bool m_losgelassen = false;
     std::function<bool()> m_abbrechen; // AbbrechenWenn
+    std::atomic<int> m_unterbrechungen = 0;
     bool m_vorausprotokoll = false;
     bool m_protokollFällig = false;           // the switch into the log, before the next change
     std::unique_ptr<Sperrwache> m_sperrwache; // in the log mode
