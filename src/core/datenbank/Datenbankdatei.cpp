@@ -180,19 +180,13 @@ QString Unlesbar(const QString& pfad, const QString& name)
 }
 
 // The findings of SQLite's check `sql` on `db`, one a line; its first row also to `erste` where
-// asked. A check that found damage may stop at it; any other failure throws.
+// asked. A failure other than stopping at damage it found throws.
 QStringList Befunde(sqlite3* db, const QString& sql, QString* erste = nullptr)
 {
     Vorbereitet prüfen = Vorbereiten(db, sql);
     QStringList befunde;
-    int ergebnis;
-    while ((ergebnis = sqlite3_step(prüfen.get())) == SQLITE_ROW) {
-        const QString zeile = Spaltentext(prüfen.get(), 0);
-        if (erste && befunde.isEmpty())
-            *erste = zeile;
-        befunde.append(zeile.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    }
-    if (ergebnis != SQLITE_DONE && (befunde.isEmpty() || (ergebnis & 0xff) != SQLITE_CORRUPT))
+    const int ergebnis = Prüfzeilen(prüfen.get(), befunde, erste);
+    if (ergebnis != SQLITE_DONE)
         DatenbankfehlerWerfen(db, ergebnis);
     return befunde;
 }

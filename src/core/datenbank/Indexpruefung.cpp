@@ -7,6 +7,7 @@
 #include <QList>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <sys/mman.h>
@@ -129,6 +130,8 @@ private:
     {
         for (sqlite3_int64 geschrieben = 0; geschrieben < menge;) {
             const ssize_t stück = ::write(ziel, daten + geschrieben, menge - geschrieben);
+            if (stück < 0 && errno == EINTR)
+                continue;
             if (stück <= 0)
                 return false;
             geschrieben += stück;
@@ -156,18 +159,14 @@ void Prüfen(sqlite3* db, const QString& sql, Teilbefund& befund)
         befund.gescheitert = true;
         return;
     }
-    const qsizetype vorher = befund.zeilen.size();
-    int schritt;
-    while ((schritt = sqlite3_step(prüfen.get())) == SQLITE_ROW)
-        for (const QString& zeile :
-             Spaltentext(prüfen.get(), 0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (zeile != QLatin1String("ok"))
-                befund.zeilen.append(zeile);
-    if (schritt == SQLITE_DONE)
-        return;
-    if ((schritt & 0xff) == SQLITE_INTERRUPT)
+    QStringList zeilen;
+    const int ergebnis = Prüfzeilen(prüfen.get(), zeilen);
+    for (const QString& zeile : zeilen)
+        if (zeile != QLatin1String("ok"))
+            befund.zeilen.append(zeile);
+    if ((ergebnis & 0xff) == SQLITE_INTERRUPT)
         befund.unterbrochen = true;
-    else if ((schritt & 0xff) != SQLITE_CORRUPT || befund.zeilen.size() == vorher)
+    else if (ergebnis != SQLITE_DONE)
         befund.gescheitert = true;
 }
 
@@ -175,11 +174,6 @@ QString Tabellencheck(const QString& tabelle)
 {
     return QStringLiteral("PRAGMA main.integrity_check('%1')")
         .arg(QString(tabelle).replace(QLatin1Char('\''), QStringLiteral("''")));
-}
-
-bool Ausführen(sqlite3* db, const char* sql)
-{
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // One part: SQLite's check of each table of `teil` (with the index of its own to keep) on a
@@ -211,9 +205,10 @@ Teilbefund Teil(const Abbild& abbild, const QList<std::pair<QString, QString>>& 
         db, 1000,
         [](void* frage) { return (*static_cast<const std::function<bool()>*>(frage))() ? 1 : 0; },
         const_cast<std::function<bool()>*>(&abbrechen));
-    if (!Ausführen(db, zellprüfung ? "PRAGMA cell_size_check=ON" : "PRAGMA cell_size_check=OFF") ||
-        !Ausführen(db, "PRAGMA mmap_size=1073741824") || !Ausführen(db, "BEGIN") ||
-        !Ausführen(db, "PRAGMA writable_schema=ON"))
+    if (Roh(db, QStringLiteral("PRAGMA cell_size_check=%1; PRAGMA mmap_size=%2; BEGIN; PRAGMA "
+                               "writable_schema=ON")
+                    .arg(zellprüfung ? 1 : 0)
+                    .arg(größtesAbbild)) != SQLITE_OK)
         return befund;
     Vorbereitet weglassen =
         Versuchen(db, QStringLiteral("DELETE FROM main.sqlite_master WHERE type='index' AND sql "
@@ -231,7 +226,7 @@ Teilbefund Teil(const Abbild& abbild, const QList<std::pair<QString, QString>>& 
         sqlite3_reset(weglassen.get());
     }
     weglassen.reset();
-    if (!Ausführen(db, "PRAGMA writable_schema=RESET"))
+    if (Roh(db, QStringLiteral("PRAGMA writable_schema=RESET")) != SQLITE_OK)
         return befund;
     befund.gescheitert = false;
     for (const auto& [tabelle, index] : teil) {
@@ -239,7 +234,7 @@ Teilbefund Teil(const Abbild& abbild, const QList<std::pair<QString, QString>>& 
         if (befund.unterbrochen || befund.gescheitert)
             break;
     }
-    Ausführen(db, "ROLLBACK");
+    Roh(db, QStringLiteral("ROLLBACK"));
     return befund;
 }
 

@@ -134,12 +134,6 @@ Schemastand SchemaLesen(Datenbankverbindung& db)
     return schema;
 }
 
-// SQL on the new file whose failure is an answer: SQLite's result.
-int Roh(sqlite3* db, const QString& sql)
-{
-    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-}
-
 // Logs what the new file lacks because SQLite refused its definition (`was`: its name).
 void NichtAngelegt(sqlite3* neu, const QString& was)
 {

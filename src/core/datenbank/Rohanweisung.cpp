@@ -24,6 +24,29 @@ Vorbereitet Vorbereiten(sqlite3* db, const QString& sql)
     return anweisung;
 }
 
+int Roh(sqlite3* db, const QString& sql)
+{
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+int Prüfzeilen(sqlite3_stmt* prüfen, QStringList& zeilen, QString* erste)
+{
+    const qsizetype vorher = zeilen.size();
+    int ergebnis;
+    bool ersteZeile = true;
+    while ((ergebnis = sqlite3_step(prüfen)) == SQLITE_ROW) {
+        const QString zeile = Spaltentext(prüfen, 0);
+        if (erste && ersteZeile)
+            *erste = zeile;
+        ersteZeile = false;
+        zeilen.append(zeile.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    // A check that found damage may stop at it.
+    if ((ergebnis & 0xff) == SQLITE_CORRUPT && zeilen.size() > vorher)
+        return SQLITE_DONE;
+    return ergebnis;
+}
+
 int GeprüfterSchritt(sqlite3_stmt* anweisung)
 {
     const int ergebnis = sqlite3_step(anweisung);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <sqlite3.h>
 
@@ -18,6 +19,14 @@ Vorbereitet Versuchen(sqlite3* db, const QString& sql);
 
 // The statement prepared; a failure throws Fehler.
 Vorbereitet Vorbereiten(sqlite3* db, const QString& sql);
+
+// SQL whose failure is an answer: SQLite's result.
+int Roh(sqlite3* db, const QString& sql);
+
+// The report of SQLite's check `prüfen` (integrity_check, quick_check) appended to `zeilen`, one
+// finding a line; its first row also to `erste` where asked. SQLite's result of the last step,
+// SQLITE_DONE also where the check stopped at damage it had reported.
+int Prüfzeilen(sqlite3_stmt* prüfen, QStringList& zeilen, QString* erste = nullptr);
 
 // The step of a statement of a connection that reads with the check of cell sizes. SQLite
 // marks a page as taken in before it checks its cells, so a page that failed the check would be
