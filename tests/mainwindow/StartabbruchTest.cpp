@@ -209,7 +209,7 @@ TEST_F(Abbruchlauf, a_repair_killed_while_it_writes_into_the_file_is_repaired_at
                           "werden; der Stand vor der Reparatur liegt in \"Copy.mdb\"."});
 
     int imSchreiben = 0;
-    for (int schritt = 1;; schritt += 4) {
+    for (int schritt = 1;; ++schritt) {
         SCOPED_TRACE(schritt);
         Hinlegen(anfang);
         const std::optional<QStringList> gesagt =
@@ -293,7 +293,7 @@ TEST_P(AbbruchBeimErholen, the_next_start_finishes_what_the_kill_left)
         AbgebrochenSchreiben(Datenbankdatei(), Abbruchweise::Programm, fall.sql);
     } else {
         ini.StringValue("Brevolux", "Started", "False");
-        ASSERT_TRUE(AbgebrochenStarten(10, Abbruchstelle::Schreiben));
+        ASSERT_TRUE(AbgebrochenStarten(3, Abbruchstelle::Schreiben));
         ASSERT_TRUE(QFile::exists(Datenbankdatei() + "-journal"));
     }
     ASSERT_TRUE(mitBegleiternBeschädigt());
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
     Programmstart, AbbruchBeimErholen,
     ::testing::Values(
         Erholungsfall{"the_take_in_of_a_log_of_60_commits_that_grew_the_file", Erholung::Übernahme,
-                      SechzigCommits(), "4200/2/0", true, Abbruchstelle::Schreiben, 16, 20},
+                      SechzigCommits(), "4200/2/0", true, Abbruchstelle::Schreiben, 24, 20},
         Erholungsfall{"the_take_in_of_a_log_of_3_commits", Erholung::Übernahme, DreiCommits,
                       "600/4/10", false, Abbruchstelle::Schreiben, 16, 16},
         Erholungsfall{"the_take_in_of_a_log_of_3_commits_at_the_writes_into_journal_and_log",
@@ -452,7 +452,7 @@ TEST_P(MenübefehlAbgebrochen,
 
 INSTANTIATE_TEST_SUITE_P(Programmstart, MenübefehlAbgebrochen,
                          ::testing::ValuesIn(std::vector<Menübefehlsfall>{
-                             {"mnuReparieren", true, 4, 6}, {"mnuReorg", false, 2, 3}}),
+                             {"mnuReparieren", true, 1, 6}, {"mnuReorg", false, 2, 3}}),
                          [](const auto& info) { return std::string(info.param.befehl); });
 
 struct Erstschreibfall

@@ -2,6 +2,7 @@
 
 #include "Dateischicht.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -16,7 +17,7 @@ sqlite3_vfs* unten = nullptr;
 // Below SQLite's own limit of one write (128 KB).
 constexpr int pufferlänge = 64 * 1024;
 
-// What waits of a journal: bytes that follow each other from `anfang` on.
+// What waits of a file's writes: bytes that follow each other from `anfang` on.
 struct Puffer
 {
     sqlite3_int64 anfang = 0;
@@ -32,7 +33,11 @@ struct Datei
     const char* name;  // of a database file, as SQLite gave it, to find it by its journal
     Datei* journal;    // of a database file: its journal, while that is open and gathers
     Datei* hauptdatei; // of a journal that gathers: its database file
-    Puffer* puffer;    // of a journal that gathers
+    // What waits: of a journal that gathers, its appends; of a database file, its pages
+    // written while its journal gathers.
+    Puffer* puffer;
+    bool istJournal;
+    sqlite3_int64 ende; // of a journal that gathers: where its bytes end, as far as known
 };
 
 // The database files open through the layer, for their journals to find them.
@@ -54,53 +59,97 @@ const sqlite3_io_methods* Methoden(sqlite3_file* datei)
     return Hülle(datei)->echt;
 }
 
-// Writes what waits of the journal `journal` (none where it does not gather).
-int Ausgeben(Datei* journal)
+// Writes what waits of `datei` (none where it holds nothing back).
+int Ausgeben(Datei* datei)
 {
-    if (!journal || !journal->puffer || journal->puffer->menge == 0)
+    if (!datei || !datei->puffer || datei->puffer->menge == 0)
         return SQLITE_OK;
-    Puffer& puffer = *journal->puffer;
+    Puffer& puffer = *datei->puffer;
     const int menge = puffer.menge;
     puffer.menge = 0;
-    return journal->echt->xWrite(Echt(&journal->basis), puffer.bytes, menge, puffer.anfang);
+    return datei->echt->xWrite(Echt(&datei->basis), puffer.bytes, menge, puffer.anfang);
 }
 
-// Before a call on `datei` other than a read of a database file: what its journal, or it as a
-// journal, holds back goes out.
+// What waits of the database file goes out, after what waits of its journal: a page goes into
+// the file only after what the journal holds of it, as SQLite wrote them.
+int SeitenAusgeben(Datei* hauptdatei)
+{
+    if (!hauptdatei || !hauptdatei->puffer || hauptdatei->puffer->menge == 0)
+        return SQLITE_OK;
+    if (const int ergebnis = Ausgeben(hauptdatei->journal); ergebnis != SQLITE_OK)
+        return ergebnis;
+    return Ausgeben(hauptdatei);
+}
+
+// Before a call on `datei` other than a read or a write: what it and the other file of its
+// connection hold back goes out, the journal's first.
 int Vorher(sqlite3_file* datei)
 {
     Datei* hülle = Hülle(datei);
-    return Ausgeben(hülle->puffer ? hülle : hülle->journal);
+    Datei* hauptdatei = hülle->istJournal ? hülle->hauptdatei : hülle;
+    Datei* journal = hülle->istJournal ? hülle : hülle->journal;
+    if (const int ergebnis = Ausgeben(journal); ergebnis != SQLITE_OK)
+        return ergebnis;
+    return Ausgeben(hauptdatei);
 }
 
-int Schreiben(sqlite3_file* datei, const void* bytes, int menge, sqlite3_int64 stelle)
+// Gathers the write in the file's waiting bytes where it follows them; else what waits goes out
+// (`ausgeben`) and the write begins them anew.
+template <typename Ausgabe>
+int Sammeln(Datei* hülle, const void* bytes, int menge, sqlite3_int64 stelle, Ausgabe ausgeben)
 {
-    Datei* hülle = Hülle(datei);
     Puffer* puffer = hülle->puffer;
-    if (puffer && puffer->menge > 0 && stelle == puffer->anfang + puffer->menge &&
+    if (puffer->menge > 0 && stelle == puffer->anfang + puffer->menge &&
         puffer->menge + menge <= pufferlänge) {
         std::memcpy(puffer->bytes + puffer->menge, bytes, static_cast<size_t>(menge));
         puffer->menge += menge;
         return SQLITE_OK;
     }
+    if (const int ergebnis = ausgeben(); ergebnis != SQLITE_OK)
+        return ergebnis;
+    if (menge > pufferlänge)
+        return hülle->echt->xWrite(Echt(&hülle->basis), bytes, menge, stelle);
+    std::memcpy(puffer->bytes, bytes, static_cast<size_t>(menge));
+    puffer->anfang = stelle;
+    puffer->menge = menge;
+    return SQLITE_OK;
+}
+
+int Schreiben(sqlite3_file* datei, const void* bytes, int menge, sqlite3_int64 stelle)
+{
+    Datei* hülle = Hülle(datei);
+    if (hülle->istJournal) {
+        // The pages that wait go into the file before the journal changes what it holds (its
+        // header, which ends a transaction): only its appends may pass them.
+        if (stelle < hülle->ende)
+            if (const int ergebnis = SeitenAusgeben(hülle->hauptdatei); ergebnis != SQLITE_OK)
+                return ergebnis;
+        hülle->ende = std::max(hülle->ende, stelle + menge);
+        return Sammeln(hülle, bytes, menge, stelle, [hülle] { return Ausgeben(hülle); });
+    } else if (hülle->journal) {
+        if (!hülle->puffer)
+            hülle->puffer = new (std::nothrow) Puffer;
+        if (hülle->puffer)
+            return Sammeln(hülle, bytes, menge, stelle, [hülle] { return SeitenAusgeben(hülle); });
+    }
     if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
         return ergebnis;
-    if (puffer && menge <= pufferlänge) {
-        std::memcpy(puffer->bytes, bytes, static_cast<size_t>(menge));
-        puffer->anfang = stelle;
-        puffer->menge = menge;
-        return SQLITE_OK;
-    }
     return Methoden(datei)->xWrite(Echt(datei), bytes, menge, stelle);
 }
 
 int Lesen(sqlite3_file* datei, void* bytes, int menge, sqlite3_int64 stelle)
 {
-    // A journal is read back only as it lies in the file; the database file's pages do not
-    // depend on what its journal holds back.
-    if (Hülle(datei)->puffer)
-        if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
-            return ergebnis;
+    // A journal is read back only as it lies in the file; a page of the database file as it
+    // was last written. A read of the database file leaves the journal's appends waiting.
+    Datei* hülle = Hülle(datei);
+    const Puffer* puffer = hülle->puffer;
+    const bool überdeckt =
+        puffer && stelle < puffer->anfang + puffer->menge && puffer->anfang < stelle + menge;
+    const int ergebnis = hülle->istJournal ? Vorher(datei)
+                         : überdeckt       ? SeitenAusgeben(hülle)
+                                           : SQLITE_OK;
+    if (ergebnis != SQLITE_OK)
+        return ergebnis;
     return Methoden(datei)->xRead(Echt(datei), bytes, menge, stelle);
 }
 
@@ -124,9 +173,8 @@ int Schließen(sqlite3_file* datei)
 
 int Größe(sqlite3_file* datei, sqlite3_int64* länge)
 {
-    if (Hülle(datei)->puffer)
-        if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
-            return ergebnis;
+    if (const int ergebnis = Vorher(datei); ergebnis != SQLITE_OK)
+        return ergebnis;
     return Methoden(datei)->xFileSize(Echt(datei), länge);
 }
 
@@ -192,6 +240,8 @@ int IndexFreigeben(sqlite3_file* d, int l)
 int Holen(sqlite3_file* d, sqlite3_int64 stelle, int menge, void** p)
 {
     *p = nullptr;
+    if (const int e = Vorher(d); e != SQLITE_OK)
+        return e;
     return Methoden(d)->iVersion < 3 ? SQLITE_OK : Methoden(d)->xFetch(Echt(d), stelle, menge, p);
 }
 int Zurückgeben(sqlite3_file* d, sqlite3_int64 stelle, void* p)
@@ -233,6 +283,14 @@ void Anschließen(Datei* hülle, const char* name)
         hülle->puffer = new (std::nothrow) Puffer;
         if (!hülle->puffer)
             return;
+        sqlite3_int64 länge = 0;
+        if (hülle->echt->xFileSize(Echt(&hülle->basis), &länge) != SQLITE_OK) {
+            delete hülle->puffer;
+            hülle->puffer = nullptr;
+            return;
+        }
+        hülle->ende = länge;
+        hülle->istJournal = true;
         hülle->hauptdatei = hauptdatei;
         hauptdatei->journal = hülle;
         return;
@@ -251,6 +309,8 @@ int Öffnen(sqlite3_vfs*, const char* name, sqlite3_file* datei, int art, int* e
     hülle->journal = nullptr;
     hülle->hauptdatei = nullptr;
     hülle->puffer = nullptr;
+    hülle->istJournal = false;
+    hülle->ende = 0;
     hülle->basis.pMethods = &methoden;
     if (ergebnis != SQLITE_OK || !name)
         return ergebnis;
