@@ -80,6 +80,16 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Lesear
     return [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); };
 }
 
+// Opens another connection that reads as `lesen.roh` does.
+Öffnen Rohe(const Lesestellen& lesen)
+{
+    return [&lesen] {
+        auto roh = std::make_unique<Datenbankverbindung>(lesen.roh->Pfad(), lesen.grund);
+        roh->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+        return roh;
+    };
+}
+
 // How the rebuild reads the file that a connection reading as `art` has open: a file cut short,
 // or one with a definition SQLite refuses, as that connection reads it.
 Leseart Grund(Leseart art)
@@ -1267,6 +1277,9 @@ void Vorlauf::Lesen(const QString& pfad, Leseart art)
     try {
         stand->lesen = LesestellenÖffnen(pfad, Grund(art));
         stand->bäume = AlleBäume(stand->lesen.roh->Handle());
+        Datenbankverbindung& roh = *stand->lesen.roh;
+        // Beenden interrupts `roh`: the further walks end with it.
+        const int unterbrechungen = roh.Unterbrechungen();
         {
             const std::lock_guard sperre(m_sperre);
             if (m_beendet)
@@ -1275,7 +1288,9 @@ void Vorlauf::Lesen(const QString& pfad, Leseart art)
                                   stand->bäume, *stand->lesen.seiten);
             m_lesend = stand.get();
         }
-        stand->karte = Kartieren(stand->lesen.roh->Handle(), stand->bäume, *stand->lesen.seiten);
+        stand->karte =
+            Kartieren(roh.Handle(), stand->bäume, *stand->lesen.seiten, Rohe(stand->lesen),
+                      [&roh, unterbrechungen] { return roh.Unterbrechungen() != unterbrechungen; });
         const std::lock_guard sperre(m_sperre);
         m_lesend = nullptr;
         if (!m_beendet)

@@ -1,6 +1,7 @@
 #include "Reparaturzeugen.h"
 
 #include "Datenbankverbindung.h"
+#include "Fehler.h"
 #include "Feldtyp.h"
 #include "Seitenbild.h"
 
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -328,11 +330,58 @@ void EinträgeLesen(sqlite3* geprüft, const QString& tabelle, const QStringList
     std::sort(zeuge.einträge.begin(), zeuge.einträge.end());
 }
 
+// One tree's walk (Kartieren): its pages, its entries by their own counts, whether it broke off.
+struct Baumgang
+{
+    QList<qint64> seiten;
+    qint64 einträge = 0;
+    bool abgebrochen = false;
+};
+
+// Walks beside the first: the large tables' trees take most of the time.
+constexpr int weitereGänge = 3;
+
+Baumgang Gehen(sqlite3* db, const Baum& baum, bool definitionenGanz, const Seitenleser& leser)
+{
+    Baumgang gang;
+    Vorbereitet lesen = Versuchen(
+        db, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
+                           "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
+    if (!lesen) {
+        gang.abgebrochen = true;
+        return gang;
+    }
+    const QByteArray name = baum.name.toUtf8();
+    sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int(lesen.get(), 2, baum.index ? 1 : 0);
+    int ergebnis;
+    while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
+        gang.seiten.append(sqlite3_column_int64(lesen.get(), 0));
+        gang.einträge += sqlite3_column_int64(lesen.get(), 1);
+    }
+    gang.abgebrochen =
+        ergebnis != SQLITE_DONE && (definitionenGanz || !Durchlaufen(gang.seiten, leser));
+    return gang;
+}
+
+// Breaks the statements of `db` off once `abgebrochen` says so.
+void Abbrechbar(sqlite3* db, const std::function<bool()>& abgebrochen)
+{
+    if (abgebrochen)
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void* frage) {
+                return (*static_cast<const std::function<bool()>*>(frage))() ? 1 : 0;
+            },
+            const_cast<std::function<bool()>*>(&abgebrochen));
+}
+
 } // namespace
 
-Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser)
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser,
+                      const Öffnen& weitere, const std::function<bool()>& abgebrochen)
 {
-    Seitenkarte karte;
     // dbstat looks for further trees of the name through all the table definitions: where a
     // damaged page ends them, each walk fails after its tree, and fails inside it only where
     // it did not reach all of it.
@@ -342,32 +391,43 @@ Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser
     while (gelesen == SQLITE_ROW)
         gelesen = sqlite3_step(definitionen.get());
     const bool definitionenGanz = gelesen == SQLITE_DONE;
-    Vorbereitet lesen = Versuchen(
-        roh, QStringLiteral("SELECT pageno, CASE WHEN pagetype='leaf' OR (pagetype='internal' AND "
-                            "?2) THEN ncell ELSE 0 END FROM dbstat WHERE name=?1"));
-    for (const Baum& baum : bäume) {
-        if (!lesen) {
-            karte.abgebrochen.insert(baum.name);
-            continue;
-        }
-        sqlite3_reset(lesen.get());
-        const QByteArray name = baum.name.toUtf8();
-        sqlite3_bind_text(lesen.get(), 1, name.constData(), static_cast<int>(name.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int(lesen.get(), 2, baum.index ? 1 : 0);
-        QList<qint64>& seiten = karte.seiten[baum.name];
-        qint64& einträge = karte.einträge[baum.name];
-        int ergebnis;
-        while ((ergebnis = sqlite3_step(lesen.get())) == SQLITE_ROW) {
-            const qint64 seite = sqlite3_column_int64(lesen.get(), 0);
-            einträge += sqlite3_column_int64(lesen.get(), 1);
-            seiten.append(seite);
+    definitionen.reset();
+    // Several trees at once, each walk taking the next tree not yet taken; put together in the
+    // order of `bäume`.
+    std::vector<Baumgang> gänge(static_cast<size_t>(bäume.size()));
+    std::atomic<qsizetype> nächster = 0;
+    const auto gehen = [&](sqlite3* db) {
+        for (qsizetype i; (i = nächster++) < bäume.size();)
+            gänge[static_cast<size_t>(i)] = Gehen(db, bäume[i], definitionenGanz, leser);
+    };
+    std::vector<std::future<void>> läufe;
+    for (int weiterer = 0; weitere && weiterer < weitereGänge; ++weiterer)
+        läufe.push_back(std::async(std::launch::async, [&] {
+            std::unique_ptr<Datenbankverbindung> db;
+            try {
+                db = weitere();
+            } catch (const Fehler&) {
+                return; // the others walk its trees
+            }
+            Abbrechbar(db->Handle(), abgebrochen);
+            gehen(db->Handle());
+        }));
+    gehen(roh);
+    for (auto& lauf : läufe)
+        lauf.get();
+    Seitenkarte karte;
+    for (qsizetype i = 0; i < bäume.size(); ++i) {
+        Baumgang& gang = gänge[static_cast<size_t>(i)];
+        const QString& name = bäume[i].name;
+        for (const qint64 seite : gang.seiten) {
             QStringList& besitzer = karte.besitzer[seite];
-            if (!besitzer.contains(baum.name))
-                besitzer.append(baum.name);
+            if (!besitzer.contains(name))
+                besitzer.append(name);
         }
-        if (ergebnis != SQLITE_DONE && (definitionenGanz || !Durchlaufen(seiten, leser)))
-            karte.abgebrochen.insert(baum.name);
+        karte.seiten[name].append(gang.seiten);
+        karte.einträge[name] += gang.einträge;
+        if (gang.abgebrochen)
+            karte.abgebrochen.insert(name);
     }
     return karte;
 }

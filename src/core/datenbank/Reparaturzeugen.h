@@ -77,8 +77,14 @@ struct Seitenkarte
     QHash<QString, qint64> einträge;
 };
 
-// The walk of each of `bäume` on `roh` (which reads without the check of cell sizes).
-Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser);
+// Opens another connection that reads the damaged file as the repair's checked one reads it.
+using Öffnen = std::function<std::unique_ptr<Datenbankverbindung>()>;
+
+// The walk of each of `bäume` on `roh` (which reads without the check of cell sizes); with
+// `weitere`, several trees at once, each further walk on a connection it opens as `roh` reads,
+// broken off once `abgebrochen` says so (as an interrupt of `roh` breaks off its own).
+Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser,
+                      const Öffnen& weitere = {}, const std::function<bool()>& abgebrochen = {});
 
 // Asks the witnesses of the file that the connection `roh` (which reads without the check of
 // cell sizes) has open, and whose pages `seiten` reads. `baumbefund`: the first row of SQLite's
@@ -105,9 +111,6 @@ struct Indexzeuge
     // The number of rows the index holds entries for.
     qint64 Zeilen() const;
 };
-
-// Opens another connection that reads the damaged file as the repair's checked one reads it.
-using Öffnen = std::function<std::unique_ptr<Datenbankverbindung>()>;
 
 // The entries of the file's large indexes (those whose root is an interior page) read ahead,
 // beside the repair's first steps, each on a connection of its own (`öffnen`): a table in doubt

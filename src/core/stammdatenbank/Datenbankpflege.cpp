@@ -301,8 +301,12 @@ public:
         return *m_schaden;
     }
 
+    // Damaged pages decide it at once: the whole check, which they break off, would only add
+    // what it found before.
     bool Beschädigt()
     {
+        if (!Seitenbefund().isEmpty())
+            return true;
         const std::optional<QString>& schaden = Schaden();
         return schaden && !schaden->isEmpty();
     }
