@@ -39,6 +39,7 @@
 #include "Globale.h"
 #include "MsgBox.h"
 #include "Programmordner.h"
+#include "Sqliteschreiben.h"
 #include "Startaufrufe.h"
 #include "Testeingriffe.h"
 #include "Wechsellaufwerk.h"
@@ -58,7 +59,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,9 +93,6 @@ QByteArray Echtpfad(const QString& pfad)
 struct stat stamm = {};
 QByteArray journal;
 QByteArray protokoll;
-sqlite3_syscall_ptr echtesWrite = nullptr;
-sqlite3_syscall_ptr echtesPwrite = nullptr;
-sqlite3_syscall_ptr echtesPwrite64 = nullptr;
 
 bool Begleiter(int datei)
 {
@@ -117,27 +114,6 @@ void Gezählt(int datei)
         Schritt();
 }
 
-ssize_t Write(int datei, const void* bytes, size_t länge)
-{
-    Gezählt(datei);
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(echtesWrite)(datei, bytes,
-                                                                                länge);
-}
-
-ssize_t Pwrite(int datei, const void* bytes, size_t länge, off_t stelle)
-{
-    Gezählt(datei);
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(echtesPwrite)(
-        datei, bytes, länge, stelle);
-}
-
-ssize_t Pwrite64(int datei, const void* bytes, size_t länge, off64_t stelle)
-{
-    Gezählt(datei);
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(echtesPwrite64)(
-        datei, bytes, länge, stelle);
-}
-
 // `begleiter`: the writes into the journal and the log of the file, else those into the file.
 void SchreibenZählen(const QString& datei, bool begleiter)
 {
@@ -148,15 +124,7 @@ void SchreibenZählen(const QString& datei, bool begleiter)
         journal = pfad + "-journal";
         protokoll = pfad + "-wal";
     }
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    const auto ersetzen = [vfs](const char* name, sqlite3_syscall_ptr& echt, auto* eigen) {
-        echt = vfs->xGetSystemCall(vfs, name);
-        if (echt)
-            vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(eigen));
-    };
-    ersetzen("write", echtesWrite, &Write);
-    ersetzen("pwrite", echtesPwrite, &Pwrite);
-    ersetzen("pwrite64", echtesPwrite64, &Pwrite64);
+    SqliteSchreibenBeobachten(&Gezählt);
 }
 
 // The renames, unlinks, truncations and syncs of files in the program folder, counted where the

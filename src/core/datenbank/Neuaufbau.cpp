@@ -80,14 +80,18 @@ std::unique_ptr<Datenbankverbindung> GeprüftÖffnen(const QString& pfad, Lesear
     return [&lesen] { return GeprüftÖffnen(lesen.geprüft->Pfad(), lesen.grund); };
 }
 
+// The connection that reads `pfad` without the check of cells (Lesestellen::roh).
+std::unique_ptr<Datenbankverbindung> RohÖffnen(const QString& pfad, Leseart grund)
+{
+    auto roh = std::make_unique<Datenbankverbindung>(pfad, grund);
+    roh->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+    return roh;
+}
+
 // Opens another connection that reads as `lesen.roh` does.
 Öffnen Rohe(const Lesestellen& lesen)
 {
-    return [&lesen] {
-        auto roh = std::make_unique<Datenbankverbindung>(lesen.roh->Pfad(), lesen.grund);
-        roh->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
-        return roh;
-    };
+    return [&lesen] { return RohÖffnen(lesen.roh->Pfad(), lesen.grund); };
 }
 
 // How the rebuild reads the file that a connection reading as `art` has open: a file cut short,
@@ -102,16 +106,15 @@ Lesestellen LesestellenÖffnen(const QString& pfad, Leseart grund)
     Lesestellen lesen;
     lesen.grund = grund;
     lesen.geprüft = GeprüftÖffnen(pfad, grund);
-    lesen.roh = std::make_unique<Datenbankverbindung>(pfad, grund);
+    lesen.roh = RohÖffnen(pfad, grund);
     if (QFileInfo(pfad).size() %
             lesen.roh->Einzelwert(QStringLiteral("PRAGMA page_size")).toLongLong() !=
-        0)
+        0) {
         lesen.gegen = std::make_unique<Datenbankverbindung>(pfad, grund | Lesemerkmal::Zellprüfung |
                                                                       Lesemerkmal::Gegenlesung);
+        lesen.gegen->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
+    }
     lesen.seiten = std::make_unique<Seitenleser>(pfad);
-    for (Datenbankverbindung* db : {lesen.roh.get(), lesen.gegen.get()})
-        if (db)
-            db->Ausführen(QString::fromLatin1(Kopierweise::kleinerCache));
     return lesen;
 }
 

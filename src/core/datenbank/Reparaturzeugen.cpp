@@ -365,18 +365,6 @@ Baumgang Gehen(sqlite3* db, const Baum& baum, bool definitionenGanz, const Seite
     return gang;
 }
 
-// Breaks the statements of `db` off once `abgebrochen` says so.
-void Abbrechbar(sqlite3* db, const std::function<bool()>& abgebrochen)
-{
-    if (abgebrochen)
-        sqlite3_progress_handler(
-            db, 1000,
-            [](void* frage) {
-                return (*static_cast<const std::function<bool()>*>(frage))() ? 1 : 0;
-            },
-            const_cast<std::function<bool()>*>(&abgebrochen));
-}
-
 } // namespace
 
 Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser& leser,
@@ -409,7 +397,8 @@ Seitenkarte Kartieren(sqlite3* roh, const QList<Baum>& bäume, const Seitenleser
             } catch (const Fehler&) {
                 return; // the others walk its trees
             }
-            Abbrechbar(db->Handle(), abgebrochen);
+            if (abgebrochen)
+                db->AbbrechenWenn(abgebrochen);
             gehen(db->Handle());
         }));
     gehen(roh);

@@ -280,35 +280,19 @@ public:
         return m_baumbefund;
     }
 
-    // SQLite's check: "" for a sound file, else what it found; nullopt where it failed (shown).
-    const std::optional<QString>& Schaden()
-    {
-        if (m_schaden)
-            return *m_schaden;
-        std::optional<QString> gründlich;
-        std::exception_ptr fehler;
-        try {
-            gründlich = m_gründlich.get();
-        } catch (const std::exception&) {
-            fehler = std::current_exception();
-        }
-        // Broken off by the check of the pages, which found the damage.
-        if ((!gründlich || gründlich->isEmpty()) && !Seitenbefund().isEmpty())
-            gründlich = Seitenbefund();
-        if (!gründlich && fehler)
-            schritt(true, [&fehler] { std::rethrow_exception(fehler); });
-        m_schaden = gründlich;
-        return *m_schaden;
-    }
-
-    // Damaged pages decide it at once: the whole check, which they break off, would only add
-    // what it found before.
+    // Whether SQLite's check finds damage. Damaged pages decide it at once: the whole check,
+    // which they break off, would only add what it found before. Else the whole check decides;
+    // its failure is shown, and finds none.
     bool Beschädigt()
     {
         if (!Seitenbefund().isEmpty())
             return true;
-        const std::optional<QString>& schaden = Schaden();
-        return schaden && !schaden->isEmpty();
+        if (!m_gründlichBeschädigt) {
+            std::optional<QString> gründlich;
+            schritt(true, [&] { gründlich = m_gründlich.get(); });
+            m_gründlichBeschädigt = gründlich && !gründlich->isEmpty();
+        }
+        return *m_gründlichBeschädigt;
     }
 
 private:
@@ -433,7 +417,7 @@ private:
     std::optional<bool> m_kompaktGeprüft;
     std::optional<QString> m_seitenbefund;
     QString m_baumbefund; // the check of the pages' own, until it has ended
-    std::optional<std::optional<QString>> m_schaden;
+    std::optional<bool> m_gründlichBeschädigt;
     Datenbankdatei::Vorlauf m_vorlauf;
     std::promise<bool> m_kopieGeschrieben;
     std::future<bool> m_kopieLesbar = m_kopieGeschrieben.get_future();

@@ -1,66 +1,34 @@
 #include "Datenbankverbindung.h"
+#include "Sqliteschreiben.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// SQLite's own writes, counted where its file layer makes them; the process is killed before
-// write `grenze`.
-sqlite3_syscall_ptr echtesWrite = nullptr;
-sqlite3_syscall_ptr echtesPwrite = nullptr;
-sqlite3_syscall_ptr echtesPwrite64 = nullptr;
+// SQLite's writes counted where its file layer makes them; the process is killed before write
+// `grenze`.
 int zähler = 0;
 int grenze = 0;
 
-void Gezählt()
+void Gezählt(int)
 {
     if (++zähler == grenze)
         ::raise(SIGKILL);
 }
 
-ssize_t Write(int datei, const void* bytes, size_t länge)
-{
-    Gezählt();
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(echtesWrite)(datei, bytes,
-                                                                                länge);
-}
-
-ssize_t Pwrite(int datei, const void* bytes, size_t länge, off_t stelle)
-{
-    Gezählt();
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(echtesPwrite)(
-        datei, bytes, länge, stelle);
-}
-
-ssize_t Pwrite64(int datei, const void* bytes, size_t länge, off64_t stelle)
-{
-    Gezählt();
-    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(echtesPwrite64)(
-        datei, bytes, länge, stelle);
-}
-
 // Kills the process before SQLite's write `schritt` from now on.
 void TötenBei(int schritt)
 {
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    const auto ersetzen = [vfs](const char* name, sqlite3_syscall_ptr& echt, auto* eigen) {
-        echt = vfs->xGetSystemCall(vfs, name);
-        if (echt)
-            vfs->xSetSystemCall(vfs, name, reinterpret_cast<sqlite3_syscall_ptr>(eigen));
-    };
-    ersetzen("write", echtesWrite, &Write);
-    ersetzen("pwrite", echtesPwrite, &Pwrite);
-    ersetzen("pwrite64", echtesPwrite64, &Pwrite64);
     zähler = 0;
     grenze = schritt;
+    SqliteSchreibenBeobachten(&Gezählt);
 }
 
 // A table whose rows fill some 300 pages.
