@@ -521,9 +521,10 @@ std::optional<qint64> Kopieren(Tabellenlage& lage, const QList<Eintrag>& indexe)
     return Übernehmen(lage);
 }
 
-// A copy of a table in doubt that SQLite makes itself failed: SQLite refuses every write of the
-// new file's connection after a read of a damaged page in its transaction, so the whole
-// rebuild begins afresh, each row handed over on its own.
+// A copy of a table in doubt that SQLite makes itself failed (a damaged page, or a value beyond
+// those its scan read that SQLite cannot read): SQLite refuses every write of the new file's
+// connection after a read of a damaged page in its transaction, so the whole rebuild begins
+// afresh, each row handed over on its own.
 struct Sammelfehler
 {
 };
@@ -540,7 +541,7 @@ struct Scanlauf
 // SQLite's copy of the stretches of a scan into the new file, from the damaged file beside it
 // ("alt"), in one statement for each: its function "brevolux_lauf" gives each row the scan's
 // verdict where its key is the one the scan read at that place, and the statement ends with
-// the last row kept, so that it reads only what the scan read whole.
+// the last row kept, so that it reads no row the scan did not read.
 class Sammelkopie
 {
 public:
@@ -953,7 +954,12 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
     if (!bezeugt && lage.zweifel.fremdeWurzel.contains(name))
         return {{}, false};
     sqlite3* leser = lage.lesen.geprüft->Handle();
-    Vorbereitet lesen = Versuchen(leser, Zeilenanweisung(name));
+    // A cut file's rows are copied as its second reading confirms them, one by one.
+    const bool sammeln = lage.sammeln && bezeugt && !lage.lesen.gegen;
+    // Where SQLite copies the rows itself, the scan reads of each only what the witnesses judge
+    // it by: a fraction of the time of every column, so that the scan keeps ahead of the copy.
+    Vorbereitet lesen =
+        Versuchen(leser, sammeln ? Zeugenscan(name, lage.spalten, zeugen) : Zeilenanweisung(name));
     Vorbereitet schreiben = Vorbereiten(
         lage.neu,
         QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
@@ -979,10 +985,8 @@ Zeilenstand Bezweifelt(const Tabellenlage& lage, const std::vector<Indexzeuge>& 
                                       : Vorbereitet();
         const Zeilenprüfung prüfung{suchen.get(), gegensuchen.get(), bezeugt ? &zeugen : nullptr,
                                     &fremd};
-        // A cut file's rows are copied as its second reading confirms them, one by one.
-        stand = lage.sammeln && bezeugt && !lage.lesen.gegen
-                    ? Sammellauf(lage, lesen.get(), prüfung, nachlesen)
-                    : Einzellauf(lesen.get(), schreiben.get(), prüfung);
+        stand = sammeln ? Sammellauf(lage, lesen.get(), prüfung, nachlesen)
+                        : Einzellauf(lesen.get(), schreiben.get(), prüfung);
     }
     if (bild) {
         if (!funde)

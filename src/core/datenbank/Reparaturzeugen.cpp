@@ -651,6 +651,20 @@ QString Zeilenanweisung(const QString& tabelle)
         .arg(Bezeichner(tabelle));
 }
 
+QString Zeugenscan(const QString& tabelle, const QStringList& spalten,
+                   const std::vector<Indexzeuge>& zeugen)
+{
+    int bis = 0;
+    for (const Indexzeuge& zeuge : zeugen)
+        for (const int spalte : zeuge.spalten)
+            bis = qMax(bis, spalte);
+    QStringList gelesen{QStringLiteral("rowid")};
+    for (int i = 1; i <= bis && i < spalten.size(); ++i)
+        gelesen.append(Bezeichner(spalten[i]));
+    return QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid")
+        .arg(gelesen.join(QLatin1Char(',')), Bezeichner(tabelle));
+}
+
 QString Suchanweisung(const QString& tabelle)
 {
     return QStringLiteral("SELECT rowid, * FROM %1 NOT INDEXED WHERE rowid = ?1")
@@ -673,8 +687,13 @@ QList<std::pair<QString, QString>> Zeugenanweisungen(sqlite3* db, const QString&
 {
     QList<std::pair<QString, QString>> anweisungen{{tabelle, Zeilenanweisung(tabelle)},
                                                    {tabelle, Suchanweisung(tabelle)}};
-    for (const auto& [zeuge, werte] : Indexe(db, tabelle, Scanspalten(db, tabelle)))
+    const QStringList spalten = Scanspalten(db, tabelle);
+    std::vector<Indexzeuge> zeugen;
+    for (auto& [zeuge, werte] : Indexe(db, tabelle, spalten)) {
         anweisungen.append({zeuge.name, Eintragsanweisung(tabelle, zeuge.name, werte)});
+        zeugen.push_back(std::move(zeuge));
+    }
+    anweisungen.append({tabelle, Zeugenscan(tabelle, spalten, zeugen)});
     return anweisungen;
 }
 

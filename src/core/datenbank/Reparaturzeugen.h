@@ -154,6 +154,10 @@ std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const Öffnen& öffnen, c
 
 // The statement that reads a table's rows from its own tree, from the key ?1 on.
 QString Zeilenanweisung(const QString& tabelle);
+// The same, but of each row only the columns of the scan (`spalten`, the key first) up to the
+// last one a witness of `zeugen` holds: what the witnesses judge a row by.
+QString Zeugenscan(const QString& tabelle, const QStringList& spalten,
+                   const std::vector<Indexzeuge>& zeugen);
 // The statement that reads one row of a table by its key ?1 from the table's own tree.
 QString Suchanweisung(const QString& tabelle);
 // The statement that reads an index's entries from its own tree: the values `werte` it holds
