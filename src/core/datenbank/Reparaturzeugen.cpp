@@ -645,10 +645,20 @@ std::vector<Indexzeuge> Indexzeugen(sqlite3* geprüft, const Öffnen& öffnen, c
     return zeugen;
 }
 
+namespace {
+
+// The scan of the table's own tree from the key ?1 on, of the columns `gelesen`.
+QString Scan(const QString& tabelle, const QString& gelesen)
+{
+    return QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid")
+        .arg(gelesen, Bezeichner(tabelle));
+}
+
+} // namespace
+
 QString Zeilenanweisung(const QString& tabelle)
 {
-    return QStringLiteral("SELECT rowid, * FROM %1 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid")
-        .arg(Bezeichner(tabelle));
+    return Scan(tabelle, QStringLiteral("rowid, *"));
 }
 
 QString Zeugenscan(const QString& tabelle, const QStringList& spalten,
@@ -661,8 +671,7 @@ QString Zeugenscan(const QString& tabelle, const QStringList& spalten,
     QStringList gelesen{QStringLiteral("rowid")};
     for (int i = 1; i <= bis && i < spalten.size(); ++i)
         gelesen.append(Bezeichner(spalten[i]));
-    return QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid")
-        .arg(gelesen.join(QLatin1Char(',')), Bezeichner(tabelle));
+    return Scan(tabelle, gelesen.join(QLatin1Char(',')));
 }
 
 QString Suchanweisung(const QString& tabelle)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -425,6 +426,52 @@ TEST(Zeugenvorrat, gives_the_witnesses_a_reading_gives_and_spares_it)
         EXPECT_EQ(wieder, gefragt);
         EXPECT_EQ(wiederGeöffnet, 3);
     }
+}
+
+// The scan that only the witnesses judge reads of each row what they judge it by: each index of
+// each table holds every row of the sound file as that scan gives it, as it holds the row of
+// the scan of every column.
+TEST(Zeugenscan, gives_the_witnesses_each_row_as_the_scan_of_every_column_does)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("Zeugen.mdb");
+    Anlegen(pfad);
+    Datenbankverbindung db(pfad, Lesemerkmal::Zellprüfung | Lesemerkmal::NurLesen);
+    const auto öffnen = [&pfad] {
+        return std::make_unique<Datenbankverbindung>(pfad, Lesemerkmal::Zellprüfung |
+                                                               Lesemerkmal::NurLesen);
+    };
+    const Reparaturzeugen::Zweifel zweifel;
+    int gehalten = 0;
+    for (const QString& tabelle : tabellen) {
+        SCOPED_TRACE(tabelle.toStdString());
+        const QStringList spalten = Reparaturzeugen::Scanspalten(db.Handle(), tabelle);
+        Reparaturzeugen::Zeugenvorrat keiner;
+        const std::vector<Reparaturzeugen::Indexzeuge> zeugen =
+            Reparaturzeugen::Indexzeugen(db.Handle(), öffnen, tabelle, spalten, zweifel, keiner);
+        Vorbereitet alle = Vorbereiten(db.Handle(), Reparaturzeugen::Zeilenanweisung(tabelle));
+        Vorbereitet zeugenscan =
+            Vorbereiten(db.Handle(), Reparaturzeugen::Zeugenscan(tabelle, spalten, zeugen));
+        for (sqlite3_stmt* scan : {alle.get(), zeugenscan.get()})
+            sqlite3_bind_int64(scan, 1, std::numeric_limits<qint64>::min());
+        while (sqlite3_step(alle.get()) == SQLITE_ROW) {
+            ASSERT_EQ(sqlite3_step(zeugenscan.get()), SQLITE_ROW);
+            ASSERT_EQ(sqlite3_column_int64(zeugenscan.get(), 0),
+                      sqlite3_column_int64(alle.get(), 0));
+            for (const Reparaturzeugen::Indexzeuge& zeuge : zeugen) {
+                ASSERT_TRUE(zeuge.ganz) << zeuge.name.toStdString();
+                ASSERT_TRUE(zeuge.Hält(alle.get())) << zeuge.name.toStdString();
+                ASSERT_TRUE(zeuge.Hält(zeugenscan.get())) << zeuge.name.toStdString();
+                ++gehalten;
+            }
+        }
+        EXPECT_EQ(sqlite3_step(zeugenscan.get()), SQLITE_DONE);
+        // The flights' arrival, which no index holds, is not read.
+        if (tabelle == "Flüge") {
+            EXPECT_EQ(sqlite3_column_count(zeugenscan.get()), sqlite3_column_count(alle.get()) - 1);
+        }
+    }
+    EXPECT_GT(gehalten, 0);
 }
 
 // Each witness statement reads the tree it names and no other: SQLite answers a bare count from
